@@ -1,0 +1,81 @@
+# Helpers shared by every folder of the tree.
+
+set(KIT_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${KIT_TEST_TMP} ${KIT_TEST_TMP}/runtime ${KIT_TEST_TMP}/config)
+file(CHMOD ${KIT_TEST_TMP} ${KIT_TEST_TMP}/runtime ${KIT_TEST_TMP}/config
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# Environment of every test: sanitizer settings, headless toolkits, and temporary and
+# configuration folders inside the build tree, so tests never write outside it.
+set(KIT_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "QT_QPA_PLATFORM=offscreen"
+    "SDL_AUDIODRIVER=dummy"
+    "KIT_HEADLESS=1"
+    "TMPDIR=${KIT_TEST_TMP}"
+    "XDG_RUNTIME_DIR=${KIT_TEST_TMP}/runtime"
+    "XDG_CONFIG_HOME=${KIT_TEST_TMP}/config"
+    "KIT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "KIT_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+
+function(kit_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KIT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# kit_add_library(name [public dependencies...]): the static library of src/<name>/.
+function(kit_add_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  kit_warnings(${name})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}/deps.cmake)
+    include(${CMAKE_SOURCE_DIR}/src/${name}/deps.cmake)
+  endif()
+endfunction()
+
+# kit_add_tests(name): one test program of every tests/<name>/*.cpp, linked with the library
+# of the same name when there is one, registered case by case in CTest.
+function(kit_add_tests name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+  add_executable(test_${name} ${sources})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(TARGET ${name})
+    target_link_libraries(test_${name} PRIVATE ${name})
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  kit_warnings(test_${name})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
+    include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
+  endif()
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}")
+endfunction()
+
+# Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
+# normal build it is linked with our replay-and-mutate driver and run by CTest over the seed
+# corpus tests/fuzz/corpus/<name>/; scripts/fuzz builds the same file with libFuzzer.
+function(kit_add_fuzzers)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    get_filename_component(folder ${source} DIRECTORY)
+    get_filename_component(library ${folder} NAME)
+    if(library STREQUAL "driver")
+      continue()
+    endif()
+    add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)
+    target_link_libraries(fuzz_${name} PRIVATE ${library})
+    kit_warnings(fuzz_${name})
+    add_test(NAME fuzz_${name}
+             COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}")
+  endforeach()
+endfunction()

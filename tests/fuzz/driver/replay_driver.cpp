@@ -1,0 +1,94 @@
+// A small stand-in for libFuzzer's main: replays every file of the seed corpus, then a fixed
+// number of inputs mutated from the seeds with a fixed seed (byte flips, inserts, deletes and
+// splices), so each run of the test suite fuzzes briefly and always the same way.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<Bytes> readCorpus(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Bytes> corpus;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return corpus;
+}
+
+Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng) {
+    Bytes input = corpus[rng() % corpus.size()];
+    const int steps = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < steps; ++i) {
+        switch (rng() % 4) {
+        case 0:  // flip bits of one byte
+            if (!input.empty()) input[rng() % input.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+            break;
+        case 1:  // insert a random byte or one of the interesting ones
+        {
+            static const uint8_t interesting[] = {0, 0xFF, 0x7F, 0x80, '<', '>', '&', '"', '\\', '\n'};
+            uint8_t b = (rng() & 1) ? static_cast<uint8_t>(rng()) : interesting[rng() % sizeof interesting];
+            input.insert(input.begin() + static_cast<long>(input.empty() ? 0 : rng() % (input.size() + 1)), b);
+            break;
+        }
+        case 2:  // delete a run
+            if (!input.empty()) {
+                size_t at = rng() % input.size();
+                size_t n = 1 + rng() % std::min<size_t>(16, input.size() - at);
+                input.erase(input.begin() + static_cast<long>(at), input.begin() + static_cast<long>(at + n));
+            }
+            break;
+        default:  // splice a piece of another seed in
+        {
+            const Bytes& other = corpus[rng() % corpus.size()];
+            if (other.empty()) break;
+            size_t from = rng() % other.size();
+            size_t n = 1 + rng() % std::min<size_t>(64, other.size() - from);
+            size_t at = input.empty() ? 0 : rng() % (input.size() + 1);
+            input.insert(input.begin() + static_cast<long>(at), other.begin() + static_cast<long>(from),
+                         other.begin() + static_cast<long>(from + n));
+            break;
+        }
+        }
+    }
+    return input;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_DIR [MUTATIONS]\n", argv[0]);
+        return 2;
+    }
+    std::vector<Bytes> corpus = readCorpus(argv[1]);
+    if (corpus.empty()) corpus.push_back({});
+    for (const Bytes& seed : corpus) LLVMFuzzerTestOneInput(seed.data(), seed.size());
+
+    const long mutations = argc > 2 ? std::stol(argv[2]) : 20000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::mt19937 rng(12345);
+    long run = 0;
+    for (; run < mutations && std::chrono::steady_clock::now() < deadline; ++run) {
+        Bytes input = mutate(corpus, rng);
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+    }
+    std::printf("%zu seeds and %ld mutated inputs ran without a fault\n", corpus.size(), run);
+    return 0;
+}
