@@ -1,0 +1,17 @@
+#pragma once
+// Every file the programs write goes through saveFileAtomically: a temporary file beside the
+// target (mkstemp), everything written and fsync'ed, the mode of an existing target kept, then
+// renamed over the target (over the file a symlink points to, not the link). On any failure the
+// temporary file is removed, the old file stays untouched and the reason is returned.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// nullopt on success, else an error text naming the path and the system's reason.
+std::optional<std::string> saveFileAtomically(const std::filesystem::path& path,
+                                              std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// Code-page conversions for bytes that files store in a code page. Supported: 932 and 0 (the
+// "ANSI" code page, which is 932 here) as CP932, 950 as CP950, 20932 EUC-JP, 50220
+// ISO-2022-JP, 65001 UTF-8. Decoding never fails as a whole: each invalid byte gives U+FFFD.
+// Encoding never fails as a whole: a character the code page cannot hold becomes one '?'
+// (a surrogate pair counts as one character). No best-fit mapping.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr uint32_t kCodePageAnsi = 0;
+constexpr uint32_t kCodePageShiftJis = 932;
+constexpr uint32_t kCodePageBig5 = 950;
+constexpr uint32_t kCodePageEucJp = 20932;
+constexpr uint32_t kCodePageIso2022Jp = 50220;
+constexpr uint32_t kCodePageUtf8 = 65001;
+
+bool isSupportedCodePage(uint32_t codePage);
+
+// Bytes in the code page to UTF-16. nullopt only for an unsupported code page.
+std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t codePage);
+// UTF-16 to bytes in the code page. nullopt only for an unsupported code page.
+// When `lossy` is given it is set to true if any character became '?'.
+std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t codePage,
+                                          bool* lossy = nullptr);
+
+// Bytes of the text in CP932: ASCII and half-width katakana 1, other characters 2
+// (characters CP932 cannot hold count 2 as well).
+size_t cp932Length(std::u16string_view text);
+// The longest prefix of the text whose CP932 form fits in maxBytes; never splits a
+// surrogate pair.
+std::u16string cp932Prefix(std::u16string_view text, size_t maxBytes);
+
+}  // namespace platform
