@@ -1,0 +1,79 @@
+#include "platform/atomic_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+std::string reason(const std::filesystem::path& path, int error) {
+    return path.string() + ": " + std::strerror(error);
+}
+
+// The file to replace: the end of a symlink chain, so the link itself stays a link.
+std::filesystem::path finalTarget(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+        std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+}  // namespace
+
+std::optional<std::string> saveFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path target = finalTarget(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return reason(target, errno);
+
+    const auto failWith = [&](int error) {
+        close(fd);
+        unlink(temp.c_str());
+        return reason(target, error);
+    };
+
+    struct stat existing {};
+    mode_t mode;
+    if (stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0) return failWith(errno);
+
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failWith(errno);
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0) return failWith(errno);
+    if (close(fd) != 0) {
+        const int error = errno;
+        unlink(temp.c_str());
+        return reason(target, error);
+    }
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temp.c_str());
+        return reason(target, error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "platform/atomic_save.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AtomicSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "atomic-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(AtomicSave, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
+    const fs::path file = dir / "a.txt";
+    ASSERT_FALSE(platform::saveFileAtomically(file, "old"));
+    chmod(file.c_str(), 0640);
+    ASSERT_FALSE(platform::saveFileAtomically(file, "new content"));
+    EXPECT_EQ(slurp(file), "new content");
+    struct stat st {};
+    stat(file.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicSave, WritesThroughASymlinkToItsTarget) {
+    const fs::path real = dir / "real.txt";
+    const fs::path link = dir / "link.txt";
+    ASSERT_FALSE(platform::saveFileAtomically(real, "1"));
+    fs::create_symlink("real.txt", link);
+    ASSERT_FALSE(platform::saveFileAtomically(link, "2"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(real), "2");
+}
+
+TEST_F(AtomicSave, FailureLeavesTheOldFileIntact) {
+    const fs::path file = dir / "keep.txt";
+    ASSERT_FALSE(platform::saveFileAtomically(file, "precious"));
+    // A file size limit makes the write fail even for root, as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const auto error = platform::saveFileAtomically(file, "a longer replacement");
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("keep.txt"), std::string::npos);
+    EXPECT_EQ(slurp(file), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicSave, ReadOnlyFolderLeavesTheOldFileIntact) {
+    const fs::path file = dir / "keep.txt";
+    ASSERT_FALSE(platform::saveFileAtomically(file, "precious"));
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(platform::saveFileAtomically(file, "lost?"));
+    EXPECT_EQ(slurp(file), "precious");
+}
+
+TEST_F(AtomicSave, MissingFolderIsAnError) {
+    EXPECT_TRUE(platform::saveFileAtomically(dir / "no" / "such" / "file", "x"));
+}
