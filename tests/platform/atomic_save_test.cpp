@@ -77,10 +77,11 @@ TEST_F(AtomicSave, FailureLeavesTheOldFileIntact) {
 TEST_F(AtomicSave, ReadOnlyFolderLeavesTheOldFileIntact) {
     const fs::path file = dir / "keep.txt";
     ASSERT_FALSE(platform::saveFileAtomically(file, "precious"));
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_TRUE(platform::saveFileAtomically(file, "lost?"));
-    EXPECT_EQ(slurp(file), "precious");
+    const bool failed = platform::saveFileAtomically(file, "lost?").has_value();
+    // Root writes into read-only folders; everyone else must get the error.
+    EXPECT_EQ(failed, geteuid() != 0);
+    EXPECT_EQ(slurp(file), failed ? "precious" : "lost?");
 }
 
 TEST_F(AtomicSave, MissingFolderIsAnError) {
