@@ -37,115 +37,87 @@ size_t skipPlainAscii(const Byte* d, size_t i, size_t n) {
 
 bool inRange(Byte b, int lo, int hi) { return b >= lo && b <= hi; }
 
+// What a detector makes of a byte that is 0 or above 127: how many bytes it takes and how
+// many of them count, or that the whole score is `result`.
+struct Step {
+    size_t length;
+    int64_t counted;
+    bool stop = false;
+    int64_t result = 0;
+};
+
+Step take(size_t length, int64_t counted) { return {length, counted}; }
+Step stopWith(int64_t result) { return {0, 0, true, result}; }
+
 // Each score counts the bytes that form valid characters of one encoding, scanning left to
-// right. Shift_JIS: -1 when a 0 byte comes before the last byte.
-int64_t scoreShiftJis(const Byte* d, size_t n) {
+// right; every byte in 1..127 counts 1.
+template <class Other>
+int64_t scan(const Byte* d, size_t n, Other other) {
     int64_t score = 0;
     size_t i = 0;
-    while (i < n) {
+    for (;;) {
         const size_t next = skipPlainAscii(d, i, n);
         score += static_cast<int64_t>(next - i);
         i = next;
-        if (i >= n) break;
-        const Byte b = d[i];
-        if (b == 0) {
-            if (i + 1 < n) return -1;
-            ++i;
-        } else if (inRange(b, 161, 223)) {
-            ++score;
-            ++i;
-        } else if ((inRange(b, 129, 159) || inRange(b, 224, 252)) && i + 1 < n &&
-                   (inRange(d[i + 1], 64, 126) || inRange(d[i + 1], 128, 252))) {
-            score += 2;
-            i += 2;
-        } else {
-            ++i;
-        }
+        if (i >= n) return score;
+        const Step step = other(d, i, n);
+        if (step.stop) return step.result;
+        score += step.counted;
+        i += step.length;
     }
-    return score;
+}
+
+// Shift_JIS: -1 when a 0 byte comes before the last byte.
+int64_t scoreShiftJis(const Byte* d, size_t n) {
+    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
+        const Byte b = d[i];
+        if (b == 0) return i + 1 < n ? stopWith(-1) : take(1, 0);
+        if (inRange(b, 161, 223)) return take(1, 1);
+        if ((inRange(b, 129, 159) || inRange(b, 224, 252)) && i + 1 < n &&
+            (inRange(d[i + 1], 64, 126) || inRange(d[i + 1], 128, 252)))
+            return take(2, 2);
+        return take(1, 0);
+    });
 }
 
 int64_t scoreUtf8(const Byte* d, size_t n) {
-    int64_t score = 0;
-    size_t i = 0;
-    while (i < n) {
-        const size_t next = skipPlainAscii(d, i, n);
-        score += static_cast<int64_t>(next - i);
-        i = next;
-        if (i >= n) break;
+    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
         const Byte b = d[i];
-        if (b < 0x80) {
-            ++score;
-            ++i;
-        } else if (i + 1 >= n) {
-            ++i;
-        } else if (inRange(b, 192, 223) && inRange(d[i + 1], 128, 191)) {
-            score += 2;
-            i += 2;
-        } else if (i + 2 < n && inRange(b, 224, 239) && inRange(d[i + 1], 128, 191) &&
-                   d[i + 2] >= 128) {
-            score += 3;
-            i += 3;
-        } else if (i + 3 < n && inRange(b, 240, 247) && inRange(d[i + 1], 128, 191) &&
-                   d[i + 2] >= 128 && d[i + 3] >= 128) {
-            score += 4;
-            i += 4;
-        } else {
-            ++i;
-        }
-    }
-    return score;
+        if (b < 0x80) return take(1, 1);
+        if (i + 1 >= n) return take(1, 0);
+        if (inRange(b, 192, 223) && inRange(d[i + 1], 128, 191)) return take(2, 2);
+        if (i + 2 < n && inRange(b, 224, 239) && inRange(d[i + 1], 128, 191) && d[i + 2] >= 128)
+            return take(3, 3);
+        if (i + 3 < n && inRange(b, 240, 247) && inRange(d[i + 1], 128, 191) &&
+            d[i + 2] >= 128 && d[i + 3] >= 128)
+            return take(4, 4);
+        return take(1, 0);
+    });
 }
 
 // EUC-JP: 0 as soon as a byte above 127 (other than the last) starts no valid sequence.
 int64_t scoreEucJp(const Byte* d, size_t n) {
-    int64_t score = 0;
-    size_t i = 0;
-    while (i < n) {
-        const size_t next = skipPlainAscii(d, i, n);
-        score += static_cast<int64_t>(next - i);
-        i = next;
-        if (i >= n) break;
+    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
         const Byte b = d[i];
-        if (b < 0x80) {
-            ++score;
-            ++i;
-        } else if (i + 1 >= n) {
-            ++i;
-        } else if ((inRange(b, 161, 254) || b == 142) && d[i + 1] >= 161) {
-            score += 2;
-            i += 2;
-        } else if (b == 143 && i + 2 < n && inRange(d[i + 1], 161, 254) &&
-                   inRange(d[i + 2], 161, 254)) {
-            score += 3;
-            i += 3;
-        } else {
-            return 0;
-        }
-    }
-    return score;
+        if (b < 0x80) return take(1, 1);
+        if (i + 1 >= n) return take(1, 0);
+        if ((inRange(b, 161, 254) || b == 142) && d[i + 1] >= 161) return take(2, 2);
+        if (b == 143 && i + 2 < n && inRange(d[i + 1], 161, 254) && inRange(d[i + 2], 161, 254))
+            return take(3, 3);
+        return stopWith(0);
+    });
 }
 
 // Big5: -1 when the data holds a 0 byte anywhere.
 int64_t scoreBig5(const Byte* d, size_t n) {
-    int64_t score = 0;
-    size_t i = 0;
-    while (i < n) {
-        const size_t next = skipPlainAscii(d, i, n);
-        score += static_cast<int64_t>(next - i);
-        i = next;
-        if (i >= n) break;
+    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
         const Byte b = d[i];
-        if (b == 0) return -1;
+        if (b == 0) return stopWith(-1);
         if (i + 1 < n && (inRange(b, 161, 198) || inRange(b, 201, 249)) &&
-            (inRange(d[i + 1], 64, 126) || inRange(d[i + 1], 161, 254))) {
-            score += 2;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return score;
+            (inRange(d[i + 1], 64, 126) || inRange(d[i + 1], 161, 254)))
+            return take(2, 2);
+        return take(1, 0);
+    });
 }
 
 int detect(const Byte* d, size_t n) {
