@@ -1,0 +1,373 @@
+#include "foundation/game_resource_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <set>
+
+#include "foundation/exception.h"
+#include "foundation/file.h"
+#include "foundation/scramble_table.h"
+#include "platform/atomic_save.h"
+#include "platform/notifier.h"
+#include "platform/utf.h"
+
+namespace {
+
+constexpr char kSignature[4] = {'G', 'R', 'E', 'S'};
+constexpr uint32_t kHeaderSize = 16;
+constexpr uint8_t kEntryKind = 3;
+constexpr size_t kMaxNameLength = GameResourceFile::kMaxNameBytes + 1;
+
+uint32_t getU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t getU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+void putU32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+void putU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The low bytes of the scramble table, one period of the key stream.
+struct ScrambleKey {
+    uint8_t bytes[64];
+    ScrambleKey() {
+        for (size_t i = 0; i < 64; ++i) bytes[i] = static_cast<uint8_t>(kScrambleTable[i]);
+    }
+};
+const ScrambleKey& scrambleKey() {
+    static const ScrambleKey key;
+    return key;
+}
+
+void showArchiveMessage(const std::string& text) {
+    platform::notifier().showMessage("Quarnix", text, platform::NotifyIcon::Error);
+}
+
+std::u16string pathText(const std::filesystem::path& path) {
+    return platform::utf8ToUtf16(path.string());
+}
+
+[[noreturn]] void fail(const char16_t* message, const std::u16string& path) {
+    throw Exception(message + path);
+}
+
+constexpr const char16_t* kReadFailed = u"Couldn't read the gamedata.";
+constexpr const char16_t* kBroken = u"The gamedata is broken. ";
+
+}  // namespace
+
+// Where load takes its bytes from: the archive file, read through a small staging buffer for
+// the records and names and straight into each entry's own buffer for its data; or memory.
+class GameResourceFile::Source {
+public:
+    virtual ~Source() = default;
+    virtual uint64_t size() const = 0;
+    // Reads exactly count bytes at the current position; false on a read error or short read.
+    virtual bool read(uint8_t* out, size_t count) = 0;
+};
+
+namespace {
+
+class FileSource final : public GameResourceFile::Source {
+public:
+    explicit FileSource(File& file) : file(file), fileSize(file.getSize()) {}
+    uint64_t size() const override { return fileSize; }
+    bool read(uint8_t* out, size_t count) override {
+        const size_t buffered = std::min(count, end - begin);
+        std::memcpy(out, staging + begin, buffered);
+        begin += buffered;
+        out += buffered;
+        count -= buffered;
+        if (count == 0) return true;
+        size_t got = 0;
+        if (count >= sizeof staging) return file.read(out, count, got) && got == count;
+        if (!file.read(staging, sizeof staging, got) || got < count) return false;
+        std::memcpy(out, staging, count);
+        begin = count;
+        end = got;
+        return true;
+    }
+
+private:
+    File& file;
+    uint64_t fileSize;
+    uint8_t staging[64 * 1024];
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+class MemorySource final : public GameResourceFile::Source {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes(bytes) {}
+    uint64_t size() const override { return bytes.size(); }
+    bool read(uint8_t* out, size_t count) override {
+        if (count > bytes.size() - position) return false;
+        if (count) std::memcpy(out, bytes.data() + position, count);
+        position += count;
+        return true;
+    }
+
+private:
+    std::string_view bytes;
+    size_t position = 0;
+};
+
+}  // namespace
+
+GameResourceFile& GameResourceFile::getInstance() {
+    static GameResourceFile instance;
+    return instance;
+}
+
+void GameResourceFile::scramble(uint8_t* bytes, size_t length, const Header& header,
+                                uint64_t bodyOffset) {
+    if (header.scrambleEnabledFlag != 1 || header.scrambledFlag != 1) return;
+    const uint8_t* key = scrambleKey().bytes;
+    size_t i = 0;
+    // Up to the next period boundary, then whole periods (which the compiler vectorises).
+    for (size_t phase = bodyOffset % 64; phase != 0 && phase < 64 && i < length; ++phase, ++i)
+        bytes[i] ^= key[phase];
+    for (; length - i >= 64; i += 64)
+        for (size_t k = 0; k < 64; ++k) bytes[i + k] ^= key[k];
+    for (size_t k = 0; i < length; ++i, ++k) bytes[i] ^= key[k];
+}
+
+void GameResourceFile::load(const std::filesystem::path& path) {
+    clear();
+    const std::u16string text = pathText(path);
+    File file;
+    if (!file.open(path)) throw FileNotFoundException(u"Couldn't open the gamedata." + text);
+    // The staging buffer lives on the heap with the source.
+    auto source = std::make_unique<FileSource>(file);
+    loadFrom(*source, text);
+}
+
+void GameResourceFile::loadFromMemory(std::string_view bytes, const std::filesystem::path& path) {
+    clear();
+    MemorySource source(bytes);
+    loadFrom(source, pathText(path));
+}
+
+void GameResourceFile::loadFrom(Source& source, const std::u16string& path) {
+    try {
+        readEntries(source, path);
+    } catch (const std::bad_alloc&) {
+        clear();
+        fail(kReadFailed, path);
+    } catch (...) {
+        clear();
+        throw;
+    }
+}
+
+void GameResourceFile::readEntries(Source& source, const std::u16string& path) {
+    const uint64_t size = source.size();
+    uint8_t head[kFileHeaderSize];
+    const size_t headBytes = static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize));
+    if (!source.read(head, headBytes)) fail(kReadFailed, path);
+    if (headBytes >= 4 && std::memcmp(head, kSignature, 4) != 0)
+        fail(u"The gamedata is not supported. ", path);
+    if (headBytes >= 8 && getU32(head + 4) != kHeaderSize)
+        fail(u"The gamedata's header size is invalid.", path);
+    if (headBytes < kFileHeaderSize) fail(kBroken, path);
+    header.scrambledFlag = head[8];
+    header.scrambleEnabledFlag = head[9];
+    header.reserved0 = head[10];
+    header.reserved1 = head[11];
+    header.entryCount = getU32(head + 12);
+    header.reserved2 = getU32(head + 16);
+    header.reserved3 = getU32(head + 20);
+
+    uint64_t position = kFileHeaderSize;
+    while (position < size) {
+        const uint64_t left = size - position;
+        const uint64_t bodyOffset = position - kFileHeaderSize;
+        if (left < kEntryHeaderSize) fail(kBroken, path);
+        uint8_t record[kEntryHeaderSize];
+        if (!source.read(record, sizeof record)) fail(kReadFailed, path);
+        scramble(record, sizeof record, header, bodyOffset);
+        ChunkKind kind;
+        if (std::memcmp(record, "TEXT", 4) == 0)
+            kind = ChunkKind::Text;
+        else if (std::memcmp(record, "FILE", 4) == 0)
+            kind = ChunkKind::File;
+        else
+            fail(u"The gamedata has a invalid signature. ", path);
+        const uint32_t dataLength = getU32(record + 16);
+        const uint16_t nameLength = getU16(record + 28);
+        if (nameLength > kMaxNameLength) fail(u"The gamedata's file name size is invalid. ", path);
+        if (uint64_t(kEntryHeaderSize) + nameLength + dataLength > left) fail(kBroken, path);
+
+        uint8_t nameBytes[kMaxNameLength];
+        if (!source.read(nameBytes, nameLength)) fail(kReadFailed, path);
+        scramble(nameBytes, nameLength, header, bodyOffset + kEntryHeaderSize);
+        const auto* zero = static_cast<const uint8_t*>(std::memchr(nameBytes, 0, nameLength));
+        const size_t nameBytesUsed = zero ? static_cast<size_t>(zero - nameBytes) : nameLength;
+        std::u16string name = platform::utf8ToUtf16(
+            std::string_view(reinterpret_cast<const char*>(nameBytes), nameBytesUsed));
+        if (resources.find(name) != resources.end())
+            fail(u"The gamedata has a duplicate entry name. ", path);
+
+        ResourceData resource;
+        resource.name = name;
+        resource.size = dataLength;
+        resource.kind = kind;
+        resource.data = std::make_unique_for_overwrite<uint8_t[]>(dataLength);
+        if (!source.read(resource.data.get(), dataLength)) fail(kReadFailed, path);
+        scramble(resource.data.get(), dataLength, header,
+                 bodyOffset + kEntryHeaderSize + nameLength);
+        resources.emplace(std::move(name), std::move(resource));
+        position += kEntryHeaderSize + nameLength + uint64_t(dataLength);
+    }
+}
+
+bool GameResourceFile::save(const std::filesystem::path& path) {
+    // Names are checked before anything is read or written.
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    std::set<std::string_view> seen;
+    uint64_t estimate = kFileHeaderSize;
+    for (const EntryData& entry : entries) {
+        names.push_back(platform::utf16ToUtf8(entry.name));
+        const std::string& name = names.back();
+        if (name.size() > kMaxNameBytes) {
+            showArchiveMessage("The entry name is too long.\r\n" + name);
+            return false;
+        }
+        estimate += kEntryHeaderSize + name.size() + 1;
+        if (entry.filePath.empty()) {
+            estimate += entry.text.size() + 1;
+        } else {
+            std::error_code ec;
+            const auto fileSize = std::filesystem::file_size(entry.filePath, ec);
+            if (!ec) estimate += fileSize;
+        }
+    }
+    for (const std::string& name : names) {
+        if (!seen.insert(name).second) {
+            showArchiveMessage("The entry name is used twice.\r\n" + name);
+            return false;
+        }
+    }
+
+    header.entryCount = static_cast<uint32_t>(entries.size());
+    header.reserved2 = 0;
+    header.reserved3 = 0;
+    header.scrambledFlag = 1;
+
+    std::string archive;
+    archive.reserve(static_cast<size_t>(estimate));
+    archive.resize(kFileHeaderSize);
+    auto* head = reinterpret_cast<uint8_t*>(archive.data());
+    std::memcpy(head, kSignature, 4);
+    putU32(head + 4, kHeaderSize);
+    head[8] = header.scrambledFlag;
+    head[9] = header.scrambleEnabledFlag;
+    head[10] = header.reserved0;
+    head[11] = header.reserved1;
+    putU32(head + 12, header.entryCount);
+    putU32(head + 16, header.reserved2);
+    putU32(head + 20, header.reserved3);
+
+    // Appends one entry's record and name and room for its data; returns the data's offset.
+    auto appendEntry = [&archive](const char* signature, const std::string& name,
+                                  uint32_t dataLength) {
+        const size_t start = archive.size();
+        const uint16_t nameLength = static_cast<uint16_t>(name.size() + 1);
+        archive.resize(start + kEntryHeaderSize + nameLength + dataLength);
+        auto* record = reinterpret_cast<uint8_t*>(archive.data() + start);
+        std::memset(record, 0, kEntryHeaderSize);
+        std::memcpy(record, signature, 4);
+        putU32(record + 4, 20u + nameLength + dataLength);
+        record[12] = kEntryKind;
+        putU32(record + 16, dataLength);
+        putU16(record + 28, nameLength);
+        std::memcpy(record + kEntryHeaderSize, name.c_str(), nameLength);
+        return start + kEntryHeaderSize + nameLength;
+    };
+
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EntryData& entry = entries[i];
+        if (entry.filePath.empty()) {
+            std::string text = platform::utf16ToUtf8(entry.text);
+            const size_t at = appendEntry("TEXT", names[i], static_cast<uint32_t>(text.size() + 1));
+            std::memcpy(archive.data() + at, text.c_str(), text.size() + 1);
+            continue;
+        }
+        File source;
+        if (!source.open(entry.filePath)) {
+            showArchiveMessage("Couldn't open this file.\r\n" + entry.filePath.string());
+            return false;
+        }
+        const uint64_t fileSize = source.getSize();
+        if (fileSize > UINT32_MAX) {
+            showArchiveMessage("The file is too large for the archive.\r\n" +
+                               entry.filePath.string());
+            return false;
+        }
+        const size_t at = appendEntry("FILE", names[i], static_cast<uint32_t>(fileSize));
+        size_t got = 0;
+        if (!source.read(archive.data() + at, static_cast<size_t>(fileSize), got) ||
+            got != fileSize) {
+            showArchiveMessage("Couldn't read this file.\r\n" + entry.filePath.string());
+            return false;
+        }
+    }
+
+    scramble(reinterpret_cast<uint8_t*>(archive.data()) + kFileHeaderSize,
+             archive.size() - kFileHeaderSize, header);
+    if (auto error = platform::saveFileAtomically(path, archive)) {
+        platform::warn(*error);
+        showArchiveMessage(path.string() + "\r\nCouldn't open the resource file.");
+        return false;
+    }
+    return true;
+}
+
+void GameResourceFile::clear() {
+    entries.clear();
+    resources.clear();
+}
+
+void GameResourceFile::addTextEntry(std::u16string name, std::u16string text) {
+    entries.emplace_back(std::move(name), std::move(text), std::filesystem::path());
+}
+
+void GameResourceFile::addFileEntry(std::u16string name, std::filesystem::path filePath) {
+    entries.emplace_back(std::move(name), std::u16string(), std::move(filePath));
+}
+
+bool GameResourceFile::contains(std::u16string_view name) const {
+    return resources.find(name) != resources.end();
+}
+
+std::u16string GameResourceFile::getText(std::u16string_view name) const {
+    auto it = resources.find(name);
+    if (it == resources.end()) return {};
+    const auto* bytes = reinterpret_cast<const char*>(it->second.data.get());
+    const size_t size = it->second.size;
+    const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, size));
+    return platform::utf8ToUtf16(std::string_view(bytes, zero ? size_t(zero - bytes) : size));
+}
+
+std::optional<std::span<const uint8_t>> GameResourceFile::getEntryData(
+    std::u16string_view name) const {
+    auto it = resources.find(name);
+    if (it == resources.end()) return std::nullopt;
+    return std::span<const uint8_t>(it->second.data.get(), it->second.size);
+}
+
+uint32_t GameResourceFile::getEntrySize(std::u16string_view name) const {
+    auto it = resources.find(name);
+    return it == resources.end() ? 0 : it->second.size;
+}
+
+bool isArchiveMode() { return !GameResourceFile::getInstance().getResources().empty(); }
