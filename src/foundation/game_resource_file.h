@@ -99,8 +99,10 @@ public:
     static void scramble(uint8_t* bytes, size_t length, const Header& header,
                          uint64_t bodyOffset = 0);
 
-private:
+    // Where load takes its bytes from; defined beside load.
     class Source;
+
+private:
     void loadFrom(Source& source, const std::u16string& pathText);
     void readEntries(Source& source, const std::u16string& pathText);
 
