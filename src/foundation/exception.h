@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/format_string.h"
 #include "foundation/text_conversion.h"
 
 class Exception : public std::exception {
@@ -16,6 +17,11 @@ public:
     explicit Exception(const std::string& message, std::string where = {}, int32_t line = 0,
                        int32_t code = 0);
     explicit Exception(const char* message);
+    // An exception with a UTF-8 message formatted like printf (see format_string.h).
+    template <class... Args>
+    static Exception format(const char* fmt, const Args&... args) {
+        return Exception(formatNarrowString(fmt, args...));
+    }
     ~Exception() override = default;
 
     virtual std::u16string getMessage() const { return message; }
