@@ -1,0 +1,340 @@
+#include "foundation/xml_element.h"
+
+#include <climits>
+
+// ---- Node ----------------------------------------------------------------------------------
+
+Node::~Node() { deleteChildren(); }
+
+Element* Node::self() { return static_cast<Element*>(this); }
+
+void Node::deleteChildren() {
+    // Tear the subtree down without recursion: the children of a node about to be deleted are
+    // spliced in front of it, so every node is deleted only once it has no children and no
+    // next sibling left to own.
+    std::unique_ptr<Element> pending = std::move(firstChild);
+    lastChild = nullptr;
+    while (pending) {
+        Node& head = *pending;
+        if (head.firstChild) {
+            Element* last = head.lastChild;
+            std::unique_ptr<Element> kids = std::move(head.firstChild);
+            head.lastChild = nullptr;
+            last->nextSibling = std::move(pending);
+            pending = std::move(kids);
+        } else {
+            std::unique_ptr<Element> next = std::move(head.nextSibling);
+            pending = std::move(next);
+        }
+    }
+}
+
+bool Node::isInside(const Node* node) const {
+    for (const Node* n = this; n; n = n->parent)
+        if (n == node) return true;
+    return false;
+}
+
+int Node::getDepth() const {
+    int depth = 0;
+    for (const Node* n = parent; n; n = n->parent) ++depth;
+    return depth;
+}
+
+Element* Node::appendChild(std::unique_ptr<Element>&& child) {
+    if (!child || child->parent) return nullptr;
+    if (child->firstChild && isInside(child.get())) return nullptr;
+    if (static_cast<const Node*>(child.get()) == this) return nullptr;
+    Element* raw = child.get();
+    Node& node = *raw;
+    node.parent = self();
+    node.previousSibling = lastChild;
+    if (lastChild)
+        static_cast<Node*>(lastChild)->nextSibling = std::move(child);
+    else
+        firstChild = std::move(child);
+    lastChild = raw;
+    return raw;
+}
+
+Element* Node::appendChild(Element* node) {
+    if (!node || !node->parent || isInside(node)) return nullptr;
+    std::unique_ptr<Element> owned = static_cast<Node*>(node->parent)->removeChild(node);
+    return appendChild(std::move(owned));
+}
+
+std::unique_ptr<Element> Node::removeChild(Element* child) {
+    if (!child || child->parent != this) return nullptr;
+    Node& c = *child;
+    std::unique_ptr<Element> next = std::move(c.nextSibling);
+    Element* nextRaw = next.get();
+    std::unique_ptr<Element> owned;
+    if (c.previousSibling) {
+        Node& prev = *c.previousSibling;
+        owned = std::move(prev.nextSibling);
+        prev.nextSibling = std::move(next);
+    } else {
+        owned = std::move(firstChild);
+        firstChild = std::move(next);
+    }
+    if (nextRaw)
+        static_cast<Node*>(nextRaw)->previousSibling = c.previousSibling;
+    else
+        lastChild = c.previousSibling;
+    c.parent = nullptr;
+    c.previousSibling = nullptr;
+    return owned;
+}
+
+Element* nextInPreOrder(const Element* node, const Element* root) {
+    if (Element* child = node->getFirstChild()) return child;
+    while (node && node != root) {
+        if (Element* next = node->getNextSibling()) return next;
+        node = node->getParent();
+    }
+    return nullptr;
+}
+
+// ---- Element: copying ----------------------------------------------------------------------
+
+Element::Element(const Element& other) : Node() { assign(other); }
+
+Element& Element::operator=(const Element& other) {
+    assign(other);
+    return *this;
+}
+
+void Element::copyOwnFields(const Element& other) {
+    text = other.text;
+    name = other.name;
+    attributes = other.attributes;
+    cdata = other.cdata;
+    shortEmptyTag = other.shortEmptyTag;
+    caseSensitive = other.caseSensitive;
+}
+
+void Element::assign(const Element& other) {
+    if (&other == this) return;
+    // Copy the children first into a holder, so that `other` may be a descendant of this
+    // element (deleting our children would delete it).
+    Element holder;
+    const Element* source = other.getFirstChild();
+    Element* targetParent = &holder;
+    while (source) {
+        auto copy = std::make_unique<Element>();
+        copy->copyOwnFields(*source);
+        Element* added = targetParent->appendChild(std::move(copy));
+        if (source->getFirstChild()) {
+            targetParent = added;
+            source = source->getFirstChild();
+            continue;
+        }
+        while (source != &other && !source->getNextSibling()) {
+            source = source->getParent();
+            targetParent = targetParent->getParent();
+        }
+        source = source == &other ? nullptr : source->getNextSibling();
+    }
+    copyOwnFields(other);
+    deleteChildren();
+    while (Element* child = holder.getFirstChild()) appendChild(holder.removeChild(child));
+}
+
+// ---- Element: attributes -------------------------------------------------------------------
+
+namespace {
+
+char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    return true;
+}
+
+bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+}  // namespace
+
+const XmlAttribute* Element::lookup(std::u16string_view attributeName) const {
+    for (const XmlAttribute& a : attributes)
+        if (a.name.size() == attributeName.size() && std::u16string_view(a.name) == attributeName)
+            return &a;
+    if (!caseSensitive)
+        for (const XmlAttribute& a : attributes)
+            if (equalsIgnoringAsciiCase(a.name, attributeName)) return &a;
+    return nullptr;
+}
+
+const std::u16string* Element::findAttribute(std::u16string_view attributeName) const {
+    const XmlAttribute* a = lookup(attributeName);
+    return a ? &a->value : nullptr;
+}
+
+void Element::setAttribute(std::u16string_view attributeName, std::u16string_view value) {
+    for (XmlAttribute& a : attributes) {
+        if (std::u16string_view(a.name) == attributeName) {
+            a.value.assign(value);
+            return;
+        }
+    }
+    attributes.push_back({std::u16string(attributeName), std::u16string(value)});
+}
+
+void Element::setIntAttribute(std::u16string_view attributeName, int value) {
+    char16_t digits[16];
+    char16_t* end = digits + 16;
+    char16_t* p = end;
+    // Work in unsigned so INT_MIN has a positive magnitude.
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = u'-';
+    setAttribute(attributeName, std::u16string_view(p, static_cast<size_t>(end - p)));
+}
+
+std::u16string Element::getAttribute(std::u16string_view attributeName,
+                                     std::u16string_view defaultValue) const {
+    const XmlAttribute* a = lookup(attributeName);
+    return a ? a->value : std::u16string(defaultValue);
+}
+
+int Element::getIntAttribute(std::u16string_view attributeName, int defaultValue) const {
+    const XmlAttribute* a = lookup(attributeName);
+    if (!a) return defaultValue;
+    const std::u16string& v = a->value;
+    size_t i = 0;
+    while (i < v.size() && isBlank(v[i])) ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == u'+' || v[i] == u'-')) negative = v[i++] == u'-';
+    int64_t magnitude = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) {
+        magnitude = magnitude * 10 + (v[i] - u'0');
+        if (magnitude >= limit) {
+            magnitude = limit;  // saturate; keep reading nothing more
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+bool Element::hasAttribute(std::u16string_view attributeName) const {
+    return lookup(attributeName) != nullptr;
+}
+
+bool Element::removeAttribute(std::u16string_view attributeName) {
+    const XmlAttribute* a = lookup(attributeName);
+    if (!a) return false;
+    attributes.erase(attributes.begin() + (a - attributes.data()));
+    return true;
+}
+
+// ---- Element: text -------------------------------------------------------------------------
+
+void Element::setText(std::u16string_view value) {
+    if (name.empty()) {
+        if (cdata)
+            setCData(value);
+        else
+            text.assign(value);
+        return;
+    }
+    for (Element* c = getFirstChild(); c; c = c->getNextSibling()) {
+        if (c->isTextNode()) {
+            c->text.assign(value);
+            return;
+        }
+    }
+    auto node = std::make_unique<Element>();
+    node->text.assign(value);
+    appendChild(std::move(node));
+}
+
+void Element::addTextChild(std::u16string_view value) {
+    if (value.empty()) return;
+    auto node = std::make_unique<Element>();
+    node->text.assign(value);
+    appendChild(std::move(node));
+}
+
+void Element::setCData(std::u16string_view value) {
+    if (!name.empty()) return;
+    cdata = true;
+    text.clear();
+    text.reserve(value.size());
+    size_t start = 0;
+    for (;;) {
+        const size_t at = value.find(u"]]>", start);
+        if (at == std::u16string_view::npos) break;
+        text.append(value.substr(start, at - start));
+        text.append(u"]]&gt;");
+        start = at + 3;
+    }
+    text.append(value.substr(start));
+}
+
+std::u16string Element::getInnerText() const {
+    std::u16string out = text;
+    for (const Element* n = getFirstChild(); n; n = nextInPreOrder(n, this)) out += n->text;
+    return out;
+}
+
+Element* Element::findCDataChild() const {
+    for (Element* c = getFirstChild(); c; c = c->getNextSibling())
+        if (c->name.empty() && c->cdata) return c;
+    return nullptr;
+}
+
+std::u16string Element::getText() const {
+    if (name.empty() && cdata) return getInnerText();
+    const Element* c = findCDataChild();
+    return c ? c->getInnerText() : std::u16string();
+}
+
+std::vector<Element*> Element::collectCDataChildren() const {
+    std::vector<Element*> out;
+    for (Element* c = getFirstChild(); c; c = c->getNextSibling())
+        if (c->name.empty() && c->cdata) out.push_back(c);
+    return out;
+}
+
+Element* Element::findTextChild() const {
+    for (Element* c = getFirstChild(); c; c = c->getNextSibling())
+        if (c->name.empty()) return c;
+    return nullptr;
+}
+
+// ---- Element: search -----------------------------------------------------------------------
+
+std::vector<Element*> Element::getChildren() const {
+    std::vector<Element*> out;
+    for (Element* c = getFirstChild(); c; c = c->getNextSibling()) out.push_back(c);
+    return out;
+}
+
+std::vector<Element*> Element::getChildElements() const {
+    std::vector<Element*> out;
+    for (Element* c = getFirstChild(); c; c = c->getNextSibling())
+        if (!c->name.empty()) out.push_back(c);
+    return out;
+}
+
+Element* Element::findElement(std::u16string_view tagName) const {
+    if (tagName.empty()) return nullptr;
+    if (name == tagName) return const_cast<Element*>(this);
+    for (const Element* n = getFirstChild(); n; n = nextInPreOrder(n, this))
+        if (n->name == tagName) return const_cast<Element*>(n);
+    return nullptr;
+}
+
+std::vector<Element*> Element::getElementsByTagName(std::u16string_view tagName) const {
+    std::vector<Element*> out;
+    if (tagName.empty()) return out;
+    for (const Element* n = getFirstChild(); n; n = nextInPreOrder(n, this))
+        if (n->name == tagName) out.push_back(const_cast<Element*>(n));
+    return out;
+}

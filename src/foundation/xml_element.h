@@ -1,0 +1,163 @@
+#pragma once
+// The in-memory XML tree: elements, text nodes and CDATA nodes. Every node of a tree is an
+// `Element`; a node owns its children (through std::unique_ptr), so deleting a node deletes its
+// subtree. Attributes keep the order in which they were first set, so files are written back in
+// a stable order. No operation of the tree recurses: deep trees cannot overflow the stack.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Element;
+
+// Tree links. Only `Element` derives from it.
+class Node {
+public:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual ~Node();
+
+    Element* getParent() const { return parent; }
+    Element* getFirstChild() const { return firstChild.get(); }
+    Element* getLastChild() const { return lastChild; }
+    Element* getNextSibling() const { return nextSibling.get(); }
+    Element* getPreviousSibling() const { return previousSibling; }
+    bool hasChildren() const { return firstChild != nullptr; }
+
+    // Appends a detached node as the last child and returns it. Refused (null, and `child`
+    // keeps the node) when `child` is null or this node lies inside `child`'s subtree.
+    Element* appendChild(std::unique_ptr<Element>&& child);
+    // Moves a node that belongs to a tree (its own parent owns it) to the end of this node's
+    // children; unlinks it first. Refused (null, nothing changes) for a detached node, and when
+    // this node is `node` or lies inside its subtree.
+    Element* appendChild(Element* node);
+    // Unlinks a child and hands it over; null (nothing changes) when it is not a child of this.
+    std::unique_ptr<Element> removeChild(Element* child);
+    // Deletes every child (and their subtrees).
+    void deleteChildren();
+    // Number of ancestors: 0 for a root or a detached node.
+    int getDepth() const;
+    // Whether this node is `node` or one of its descendants.
+    bool isInside(const Node* node) const;
+
+protected:
+    Node() = default;
+
+private:
+    Element* self();
+
+    Element* parent = nullptr;
+    std::unique_ptr<Element> firstChild;
+    std::unique_ptr<Element> nextSibling;
+    Element* previousSibling = nullptr;
+    Element* lastChild = nullptr;
+};
+
+struct XmlAttribute {
+    std::u16string name;
+    std::u16string value;
+};
+
+// A node of the tree. Kinds: an element has a non-empty name; a text node has an empty name
+// and is not CDATA; a CDATA node has an empty name and the CDATA flag.
+class Element : public Node {
+public:
+    // A text node.
+    Element() = default;
+    explicit Element(std::u16string name) : name(std::move(name)) {}
+    // A detached deep copy.
+    Element(const Element& other);
+    Element& operator=(const Element& other);
+    ~Element() override = default;
+
+    // Copies name, text, attributes, flags and a deep copy of the children of `other`; this
+    // element's own children are deleted. The element stays where it is in its tree (its owner
+    // keeps owning it). Copying an ancestor of this element is allowed.
+    virtual void assign(const Element& other);
+
+    // Kinds and names.
+    bool isTextNode() const { return name.empty() && !cdata; }
+    bool isCData() const { return cdata; }
+    bool isElementNode() const { return !name.empty(); }
+    std::u16string getName() const { return name; }
+    std::u16string getTagName() const { return name; }
+    const std::u16string& name16() const { return name; }
+    void setName(std::u16string newName) { name = std::move(newName); }
+
+    // Attributes. Names compare exactly; with the case-sensitive flag cleared, a lookup that
+    // finds no exact match falls back to an ASCII case-insensitive search.
+    void setAttribute(std::u16string_view attributeName, std::u16string_view value);
+    void setIntAttribute(std::u16string_view attributeName, int value);
+    std::u16string getAttribute(std::u16string_view attributeName,
+                                std::u16string_view defaultValue = {}) const;
+    // Decimal reading: leading blanks and a sign, digits up to the first non-digit (none gives
+    // 0), saturated to the 32-bit range; `defaultValue` when the attribute is absent.
+    int getIntAttribute(std::u16string_view attributeName, int defaultValue = 0) const;
+    bool hasAttribute(std::u16string_view attributeName) const;
+    bool removeAttribute(std::u16string_view attributeName);
+    // The value or null.
+    const std::u16string* findAttribute(std::u16string_view attributeName) const;
+    // Every attribute in the order in which it was first set.
+    const std::vector<XmlAttribute>& getAttributes() const { return attributes; }
+    // Replaces all attributes at once (the reader's fast path); names must be unique.
+    void setAttributes(std::vector<XmlAttribute> list) { attributes = std::move(list); }
+    void setCaseSensitive(bool flag) { caseSensitive = flag; }
+    bool isCaseSensitive() const { return caseSensitive; }
+
+    // Text.
+    // CDATA node: setCData; text node: replaces its text; element: sets the text of its first
+    // text-node child, or appends a new text node when there is none.
+    void setText(std::u16string_view value);
+    // Appends a text node holding `value` when it is not empty.
+    void addTextChild(std::u16string_view value);
+    // On a nameless node: sets the text, marks it CDATA and turns every "]]>" into "]]&gt;".
+    // No effect on an element.
+    void setCData(std::u16string_view value);
+    // The node's own text (text and CDATA nodes).
+    const std::u16string& getNodeText() const { return text; }
+    // Own text followed by the inner text of every descendant in document order.
+    std::u16string getInnerText() const;
+    // CDATA node: its inner text; other nodes: the inner text of the first CDATA child.
+    std::u16string getText() const;
+    Element* findCDataChild() const;
+    std::vector<Element*> collectCDataChildren() const;
+    // The first child that is a text or CDATA node, or null.
+    Element* findTextChild() const;
+
+    // Flags.
+    void setShortEmptyTag(bool flag) { shortEmptyTag = flag; }
+    bool getShortEmptyTagFlag() const { return shortEmptyTag; }
+    // True when the flag is set and the element has no children.
+    bool isShortEmptyTag() const { return shortEmptyTag && !hasChildren(); }
+
+    // Search.
+    // All children in order (elements, text and CDATA nodes).
+    std::vector<Element*> getChildren() const;
+    // The children that are elements, in order.
+    std::vector<Element*> getChildElements() const;
+    // Null for an empty name; this element when its name matches; else the first match of a
+    // depth-first pre-order search of the descendants.
+    Element* findElement(std::u16string_view tagName) const;
+    // Every descendant (not this element) with that name, in depth-first pre-order.
+    std::vector<Element*> getElementsByTagName(std::u16string_view tagName) const;
+
+    // Text form (see xml_writer.h): the start tag (or the escaped text, or the CDATA section)
+    // and the whole element with its subtree, indented by its depth in its tree.
+    std::u16string writeStartTag() const;
+    std::u16string writeElement() const;
+
+private:
+    void copyOwnFields(const Element& other);
+    const XmlAttribute* lookup(std::u16string_view attributeName) const;
+
+    std::u16string text;
+    std::u16string name;
+    std::vector<XmlAttribute> attributes;
+    bool cdata = false;
+    bool shortEmptyTag = false;
+    bool caseSensitive = true;
+};
+
+// The next node after `node` in depth-first pre-order within the subtree of `root`, or null.
+Element* nextInPreOrder(const Element* node, const Element* root);

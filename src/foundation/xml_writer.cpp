@@ -1,0 +1,337 @@
+#include "foundation/xml_writer.h"
+
+#include <bit>
+#include <cstring>
+
+#include "foundation/xml_element.h"
+#include "platform/atomic_save.h"
+#include "platform/code_page.h"
+#include "platform/notifier.h"
+#include "platform/utf.h"
+
+namespace {
+
+// Characters that escaping may change: & < > " ' LF CR.
+constexpr bool mayNeedEscape(char16_t c) {
+    return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\n' ||
+           c == u'\r';
+}
+
+struct EscapeTable {
+    bool special[128] = {};
+    constexpr EscapeTable() {
+        for (char16_t c = 0; c < 128; ++c) special[c] = mayNeedEscape(c);
+    }
+};
+constexpr EscapeTable kEscape;
+
+void appendDecimal(std::u16string& out, uint32_t value) {
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* p = end;
+    do {
+        *--p = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    out.append(p, static_cast<size_t>(end - p));
+}
+
+bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Appends text of names, CDATA and the declaration: characters the filter rejects become "?".
+void appendRaw(std::u16string& out, std::u16string_view text, XmlCharFilter* filter) {
+    if (!filter) {
+        out.append(text);
+        return;
+    }
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        char32_t cp = c;
+        size_t units = 1;
+        if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
+            cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
+        if (filter->canHold(cp)) {
+            out.append(text.substr(i, units));
+        } else {
+            out.push_back(u'?');
+            filter->lossy = true;
+        }
+        i += units;
+    }
+}
+
+void indent(std::u16string& out, int depth) { out.append(static_cast<size_t>(depth), u'\t'); }
+
+bool endsWithIndent(std::u16string_view text, int depth) {
+    if (text.size() < static_cast<size_t>(depth)) return false;
+    for (size_t i = text.size() - static_cast<size_t>(depth); i < text.size(); ++i)
+        if (text[i] != u'\t') return false;
+    return true;
+}
+
+bool startsWithLineEnd(std::u16string_view text) {
+    return text.size() >= 2 && text[0] == u'\r' && text[1] == u'\n';
+}
+
+void appendStartTag(std::u16string& out, const Element& e, XmlCharFilter* filter) {
+    if (e.isTextNode()) {
+        appendEscapedXml(out, e.getNodeText(), false, 0, filter);
+        return;
+    }
+    if (e.isCData()) {
+        out.append(u"<![CDATA[");
+        const bool wasLossy = filter && filter->lossy;
+        appendRaw(out, e.getNodeText(), filter);
+        if (filter && filter->lossy && !wasLossy)
+            platform::warn("XML: a CDATA section holds characters the document's encoding "
+                           "cannot hold; they were written as \"?\"");
+        out.append(u"]]>");
+        return;
+    }
+    out.push_back(u'<');
+    appendRaw(out, e.name16(), filter);
+    for (const XmlAttribute& a : e.getAttributes()) {
+        out.push_back(u' ');
+        appendRaw(out, a.name, filter);
+        out.append(u"=\"");
+        appendEscapedXml(out, a.value, true, 2, filter);
+        out.push_back(u'"');
+    }
+    out.append(e.isShortEmptyTag() ? std::u16string_view(u" />") : std::u16string_view(u">"));
+}
+
+void appendEndTag(std::u16string& out, const Element& e, XmlCharFilter* filter) {
+    out.append(u"</");
+    appendRaw(out, e.name16(), filter);
+    out.push_back(u'>');
+}
+
+// Writes a child that is not a text node: indentation (unless the text before it already ends
+// with it), start tag, and for an element with content its opening of the content.
+// Returns true when the caller must descend into the element's children.
+bool openChild(std::u16string& out, const Element& c, int depth, XmlCharFilter* filter) {
+    const Element* prev = c.getPreviousSibling();
+    if (!(prev && prev->isTextNode() && endsWithIndent(prev->getNodeText(), depth)))
+        indent(out, depth);
+    appendStartTag(out, c, filter);
+    if (c.isCData() || c.isShortEmptyTag()) return false;
+    if (!c.hasChildren()) {
+        appendEndTag(out, c, filter);
+        return false;
+    }
+    if (!c.getFirstChild()->isTextNode()) out.append(u"\r\n");
+    return true;
+}
+
+// Closes the content of an element whose children were written.
+void closeContent(std::u16string& out, const Element& e, int depth, XmlCharFilter* filter) {
+    if (!e.getFirstChild()->isTextNode()) {
+        const Element* last = e.getLastChild();
+        if (!(last->isTextNode() && endsWithIndent(last->getNodeText(), depth))) indent(out, depth);
+    }
+    appendEndTag(out, e, filter);
+}
+
+// The line end written after a non-text child, unless the text that follows starts with one
+// (so that reading the output back and writing it again gives the same bytes).
+void afterChild(std::u16string& out, const Element& c) {
+    const Element* next = c.getNextSibling();
+    if (!(next && next->isTextNode() && startsWithLineEnd(next->getNodeText())))
+        out.append(u"\r\n");
+}
+
+}  // namespace
+
+void appendEscapedXml(std::u16string& out, std::u16string_view text, bool newlineEscapes,
+                      int mode, XmlCharFilter* filter) {
+    const char16_t* p = text.data();
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        const char16_t* run = p;
+        if (filter) {
+            while (p < end && (*p < 128 ? !kEscape.special[*p] : false)) ++p;
+        } else {
+            while (p < end && (*p >= 128 || !kEscape.special[*p])) ++p;
+        }
+        out.append(run, static_cast<size_t>(p - run));
+        if (p == end) break;
+        const char16_t c = *p;
+        if (c >= 128) {
+            // Only with a filter: a character the target may not hold.
+            char32_t cp = c;
+            size_t units = 1;
+            if (isHigh(c) && p + 1 < end && isLow(p[1])) {
+                cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (p[1] - 0xDC00);
+                units = 2;
+            }
+            if (filter->canHold(cp)) {
+                out.append(p, units);
+            } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+                // A lone surrogate has no reference the reader accepts.
+                out.push_back(u'?');
+                filter->lossy = true;
+            } else {
+                out.append(u"&#");
+                appendDecimal(out, static_cast<uint32_t>(cp));
+                out.push_back(u';');
+            }
+            p += units;
+            continue;
+        }
+        switch (c) {
+        case u'&': out.append(u"&amp;"); break;
+        case u'<': out.append(u"&lt;"); break;
+        case u'>': out.append(u"&gt;"); break;
+        case u'"': out.append(u"&quot;"); break;
+        case u'\'':
+            if (mode == 2)
+                out.push_back(u'\'');
+            else
+                out.append(u"&apos;");
+            break;
+        case u'\n':
+            if (!newlineEscapes)
+                out.push_back(c);
+            else if (p + 1 != end)
+                out.append(u"\\n");
+            break;
+        case u'\r':
+            if (!newlineEscapes) out.push_back(c);
+            break;
+        default: out.push_back(c); break;
+        }
+        ++p;
+    }
+}
+
+std::u16string escapeXml(std::u16string_view text, bool newlineEscapes, int mode) {
+    std::u16string out;
+    out.reserve(text.size());
+    appendEscapedXml(out, text, newlineEscapes, mode, nullptr);
+    return out;
+}
+
+void appendElementXml(std::u16string& out, const Element& element, XmlCharFilter* filter) {
+    if (element.isTextNode()) {
+        appendStartTag(out, element, filter);
+        return;
+    }
+    const int baseDepth = element.getDepth();
+    indent(out, baseDepth);
+    appendStartTag(out, element, filter);
+    if (element.isCData() || element.isShortEmptyTag()) return;
+    if (!element.hasChildren()) {
+        appendEndTag(out, element, filter);
+        return;
+    }
+    if (!element.getFirstChild()->isTextNode()) out.append(u"\r\n");
+
+    // Iterative walk over the subtree: `node` is the child being written, `depth` its depth.
+    const Element* node = element.getFirstChild();
+    int depth = baseDepth + 1;
+    while (node) {
+        if (node->isTextNode()) {
+            appendStartTag(out, *node, filter);
+        } else if (openChild(out, *node, depth, filter)) {
+            node = node->getFirstChild();
+            ++depth;
+            continue;
+        } else {
+            afterChild(out, *node);
+        }
+        // Move on: next sibling, or close finished parents.
+        while (!node->getNextSibling()) {
+            const Element* parent = node->getParent();
+            --depth;
+            closeContent(out, *parent, depth, filter);
+            if (parent == &element) return;
+            afterChild(out, *parent);
+            node = parent;
+        }
+        node = node->getNextSibling();
+    }
+}
+
+std::u16string Element::writeStartTag() const {
+    std::u16string out;
+    appendStartTag(out, *this, nullptr);
+    return out;
+}
+
+std::u16string Element::writeElement() const {
+    std::u16string out;
+    appendElementXml(out, *this, nullptr);
+    return out;
+}
+
+void writeByteOrderMark(std::string& out, int encoding) {
+    switch (encoding) {
+    case -1:
+    case 1: out.append("\xFF\xFE"); break;
+    case 2: out.append("\xFE\xFF"); break;
+    case 4: out.append("\xEF\xBB\xBF"); break;
+    default: break;
+    }
+}
+
+namespace {
+
+void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
+    const size_t start = out.size();
+    out.resize(start + text.size() * 2);
+    char* dst = out.data() + start;
+    const bool swap = bigEndian == (std::endian::native == std::endian::little);
+    if (!swap) {
+        std::memcpy(dst, text.data(), text.size() * 2);
+        return;
+    }
+    for (char16_t c : text) {
+        *dst++ = static_cast<char>(c >> 8);
+        *dst++ = static_cast<char>(c & 0xFF);
+    }
+}
+
+bool appendCodePage(std::string& out, std::u16string_view text, uint32_t codePage) {
+    std::optional<std::string> bytes = platform::encodeCodePage(text, codePage);
+    if (!bytes) return false;
+    out += *bytes;
+    return true;
+}
+
+}  // namespace
+
+bool writeWideText(std::string& out, std::u16string_view text, int encoding) {
+    switch (encoding) {
+    case -1:
+    case 1: appendUtf16(out, text, false); return true;
+    case 2: appendUtf16(out, text, true); return true;
+    case 0:
+    case 5: return text.empty() || appendCodePage(out, text, platform::kCodePageShiftJis);
+    case 3:
+    case 4: out += platform::utf16ToUtf8(text); return true;
+    case 6: return text.empty() || appendCodePage(out, text, platform::kCodePageBig5);
+    case 7: return text.empty() || appendCodePage(out, text, platform::kCodePageEucJp);
+    case 9: return text.empty() || appendCodePage(out, text, platform::kCodePageIso2022Jp);
+    default: return false;
+    }
+}
+
+bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, int encoding) {
+    std::string bytes;
+    writeByteOrderMark(bytes, encoding);
+    if (!writeWideText(bytes, text, encoding)) return false;
+    if (auto error = platform::saveFileAtomically(path, bytes)) {
+        platform::warn(*error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,177 @@
+#include "foundation/xml_element.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+std::unique_ptr<Element> element(const char16_t* name) { return std::make_unique<Element>(name); }
+
+std::vector<std::u16string> names(const std::vector<Element*>& list) {
+    std::vector<std::u16string> out;
+    for (const Element* e : list) out.push_back(e->isTextNode() ? u"#" + e->getNodeText() : e->getName());
+    return out;
+}
+
+using Names = std::vector<std::u16string>;
+
+}  // namespace
+
+TEST(XmlElement, AttributesKeepFirstOrderAndLastValue) {
+    Element e(u"x");
+    e.setAttribute(u"b", u"1");
+    e.setAttribute(u"a", u"2");
+    e.setAttribute(u"b", u"3");
+    ASSERT_EQ(e.getAttributes().size(), 2u);
+    EXPECT_EQ(e.getAttributes()[0].name, u"b");
+    EXPECT_EQ(e.getAttributes()[1].name, u"a");
+    EXPECT_EQ(e.getAttribute(u"b"), u"3");
+    EXPECT_EQ(e.getAttribute(u"zz", u"dflt"), u"dflt");
+    EXPECT_TRUE(e.removeAttribute(u"b"));
+    EXPECT_FALSE(e.removeAttribute(u"b"));
+    e.setAttribute(u"b", u"4");
+    EXPECT_EQ(e.getAttributes()[1].name, u"b");
+    e.setIntAttribute(u"n", -5);
+    EXPECT_EQ(e.getAttribute(u"n"), u"-5");
+    e.setIntAttribute(u"m", INT_MIN);
+    EXPECT_EQ(e.getAttribute(u"m"), u"-2147483648");
+}
+
+TEST(XmlElement, IntAttributeReadsLeadingDigitsAndSaturates) {
+    struct Case {
+        const char16_t* value;
+        int expected;
+    } cases[] = {
+        {u"12abc", 12},          {u"abc", 0},           {u"  -7", -7},
+        {u"+3", 3},              {u"2147483647", INT_MAX}, {u"2147483648", INT_MAX},
+        {u"-2147483648", INT_MIN}, {u"-99999999999999999999", INT_MIN}, {u"", 0},
+    };
+    for (const Case& c : cases) {
+        Element e(u"x");
+        e.setAttribute(u"v", c.value);
+        EXPECT_EQ(e.getIntAttribute(u"v", 7), c.expected) << std::string(c.value, c.value + 1);
+    }
+    EXPECT_EQ(Element(u"x").getIntAttribute(u"v", 7), 7);
+}
+
+TEST(XmlElement, CaseInsensitiveLookupOnlyWhenFlagCleared) {
+    Element e(u"x");
+    e.setAttribute(u"Name", u"upper");
+    e.setAttribute(u"name", u"lower");
+    EXPECT_FALSE(e.hasAttribute(u"NAME"));
+    e.setCaseSensitive(false);
+    EXPECT_EQ(e.getAttribute(u"name"), u"lower");  // exact match first
+    EXPECT_EQ(e.getAttribute(u"NAME"), u"upper");
+    e.setAttribute(u"Count", u"4");
+    EXPECT_EQ(e.getIntAttribute(u"count", 0), 4);
+}
+
+TEST(XmlElement, TextAndCData) {
+    Element root(u"r");
+    root.appendChild(element(u"child"));
+    root.setText(u"v");
+    EXPECT_EQ(names(root.getChildren()), (Names{u"child", u"#v"}));
+    root.setText(u"w");  // replaces the existing text child
+    EXPECT_EQ(names(root.getChildren()), (Names{u"child", u"#w"}));
+    root.addTextChild(u"");
+    EXPECT_EQ(root.getChildren().size(), 2u);
+
+    Element cdata;
+    cdata.setCData(u"a]]>b]]>");
+    EXPECT_EQ(cdata.getNodeText(), u"a]]&gt;b]]&gt;");
+    EXPECT_TRUE(cdata.isCData());
+    Element named(u"n");
+    named.setCData(u"a]]>b");
+    EXPECT_FALSE(named.isCData());
+    EXPECT_TRUE(named.getNodeText().empty());
+
+    auto c = std::make_unique<Element>();
+    c->setCData(u"data");
+    Element* cdataChild = root.appendChild(std::move(c));
+    EXPECT_EQ(root.findCDataChild(), cdataChild);
+    EXPECT_EQ(root.getText(), u"data");
+    EXPECT_EQ(root.findTextChild()->getNodeText(), u"w");
+    EXPECT_EQ(root.getInnerText(), u"wdata");
+    EXPECT_EQ(names(root.getChildElements()), (Names{u"child"}));
+}
+
+TEST(XmlElement, SearchIsPreOrderAndExcludesOrIncludesSelf) {
+    Element data(u"data");
+    Element* a = data.appendChild(element(u"a"));
+    a->appendChild(element(u"data"));
+    data.appendChild(element(u"data"));
+    EXPECT_EQ(data.findElement(u""), nullptr);
+    EXPECT_EQ(data.findElement(u"data"), &data);
+    EXPECT_EQ(data.getElementsByTagName(u"data").size(), 2u);
+    EXPECT_EQ(data.getElementsByTagName(u"data")[0]->getParent(), a);
+    EXPECT_EQ(data.findElement(u"missing"), nullptr);
+}
+
+TEST(XmlElement, RemoveAppendAndMoveKeepLinksConsistent) {
+    Element p(u"p");
+    Element other(u"o");
+    Element* a = p.appendChild(element(u"a"));
+    Element* b = p.appendChild(element(u"b"));
+    Element* c = p.appendChild(element(u"c"));
+    Element* foreign = other.appendChild(element(u"f"));
+
+    EXPECT_EQ(p.removeChild(foreign), nullptr);  // not a child of p
+    EXPECT_EQ(other.getFirstChild(), foreign);
+
+    std::unique_ptr<Element> removed = p.removeChild(b);
+    ASSERT_EQ(removed.get(), b);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_EQ(b->getNextSibling(), nullptr);
+    EXPECT_EQ(a->getNextSibling(), c);
+    EXPECT_EQ(c->getPreviousSibling(), a);
+
+    // Moving a node that is in a tree unlinks it from its old parent first.
+    EXPECT_EQ(p.appendChild(foreign), foreign);
+    EXPECT_EQ(other.getFirstChild(), nullptr);
+    EXPECT_EQ(names(p.getChildren()), (Names{u"a", u"c", u"f"}));
+    EXPECT_EQ(p.getLastChild(), foreign);
+    EXPECT_EQ(foreign->getDepth(), 1);
+
+    // A node cannot be appended inside its own subtree; the caller keeps it.
+    auto top = element(u"top");
+    Element* inner = top->appendChild(element(u"inner"));
+    EXPECT_EQ(inner->appendChild(std::move(top)), nullptr);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(inner->appendChild(inner), nullptr);
+    EXPECT_EQ(inner->appendChild(top.get()), nullptr);  // detached: nobody to take it from
+}
+
+TEST(XmlElement, AssignCopiesDeeplyAndAcceptsOwnDescendant) {
+    Element source(u"s");
+    source.setAttribute(u"k", u"v");
+    source.setShortEmptyTag(true);
+    Element* child = source.appendChild(element(u"c"));
+    child->setText(u"t");
+
+    Element copy(source);
+    EXPECT_EQ(copy.getAttribute(u"k"), u"v");
+    EXPECT_TRUE(copy.getShortEmptyTagFlag());
+    copy.getFirstChild()->setAttribute(u"changed", u"1");
+    EXPECT_FALSE(child->hasAttribute(u"changed"));
+    EXPECT_EQ(copy.getInnerText(), u"t");
+
+    // Assigning a descendant of the element itself.
+    source.assign(*child);
+    EXPECT_EQ(source.getName(), u"c");
+    EXPECT_EQ(names(source.getChildren()), (Names{u"#t"}));
+}
+
+TEST(XmlElement, DeepTreesNeedNoRecursion) {
+    constexpr int depth = 100000;
+    auto root = element(u"a");
+    Element* tip = root.get();
+    for (int i = 0; i < depth; ++i) tip = tip->appendChild(element(u"a"));
+    tip->setText(u"x");
+    EXPECT_EQ(tip->getDepth(), depth);
+    EXPECT_EQ(root->getInnerText(), u"x");
+    EXPECT_EQ(root->getElementsByTagName(u"a").size(), static_cast<size_t>(depth));
+    Element copy(*root);
+    EXPECT_EQ(copy.findElement(u"a"), &copy);
+    root.reset();  // destruction must not recurse either
+}
