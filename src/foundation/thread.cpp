@@ -1,0 +1,193 @@
+#include "foundation/thread.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "foundation/file_logger.h"
+#include "foundation/text_conversion.h"
+#include "platform/clock.h"
+#include "platform/main_thread.h"
+#include "platform/manual_reset_event.h"
+
+// Everything the worker touches of its Thread: owned jointly by the object and the worker.
+struct Thread::Shared {
+    platform::StopFlag stopRequested;
+    // Created signalled, so the worker counts as waiting only once it has suspended itself.
+    platform::ManualResetEvent resumeEvent{true};
+    std::atomic<bool> ended{false};
+    std::atomic<int32_t> exitCode{0};
+    bool started = false;
+};
+
+namespace {
+
+std::function<bool()>& waitHook() {
+    static std::function<bool()>* hook = new std::function<bool()>;
+    return *hook;
+}
+
+// The block of the worker running on this thread, so that the body's calls never read the
+// object's own bookkeeping (which a later start() replaces).
+struct CurrentWorker {
+    const Thread* object = nullptr;
+    Thread::Shared* shared = nullptr;
+};
+thread_local CurrentWorker currentWorker;
+
+void reportError(const std::string& text) {
+    logErrorLine(toWide(text));
+    std::fprintf(stderr, "ERROR: %s\n", text.c_str());
+}
+
+std::shared_ptr<Thread::Shared> idleBlock() {
+    auto block = std::make_shared<Thread::Shared>();
+    block->stopRequested.set();
+    return block;
+}
+
+}  // namespace
+
+Thread::Thread() : shared(idleBlock()) {}
+
+Thread::~Thread() {
+    // A subclass must stop its worker in its own destructor: by now its members are gone.
+    assert(!worker.joinable() || shared->ended.load());
+    Thread::stop();
+    if (worker.joinable()) worker.detach();  // destroyed on its own worker
+}
+
+void Thread::threadEntry(std::shared_ptr<Shared> block, Thread* object) {
+    currentWorker = {object, block.get()};
+    int32_t code = -1;
+    try {
+        code = object->run();
+    } catch (const std::exception& e) {
+        reportError(e.what());
+    } catch (...) {
+        reportError("unknown exception in a worker thread");
+    }
+    currentWorker = {};
+    block->exitCode.store(code);
+    block->ended.store(true);
+    platform::MainThread::notifyWaiters();
+}
+
+uint32_t Thread::start() {
+    stop();
+    std::shared_ptr<Shared> previous = shared;
+    shared = std::make_shared<Shared>();
+    shared->started = true;
+    try {
+        worker = std::thread(&Thread::threadEntry, shared, this);
+    } catch (const std::system_error& e) {
+        shared = std::move(previous);
+        reportError(std::string("cannot create a thread: ") + e.what());
+        return 0;
+    }
+    threadId = worker.get_id();
+    return 1;
+}
+
+bool Thread::onWorker() const {
+    return currentWorker.object == this;
+}
+
+void Thread::stop() {
+    if (onWorker()) {
+        currentWorker.shared->stopRequested.set();
+        return;
+    }
+    std::shared_ptr<Shared> block = shared;
+    block->stopRequested.set();
+    if (!worker.joinable()) return;
+    resume();
+    platform::Clock& clock = platform::currentClock();
+    const uint32_t startMs = clock.nowMs();
+    for (;;) {
+        pumpMessagesWhileWaiting();
+        if (platform::MainThread::waitUntil([&] { return block->ended.load(); }, 1)) {
+            worker.join();
+            return;
+        }
+        if (clock.nowMs() - startMs > stopLimitMs) {
+            reportError("thread did not stop within " + std::to_string(stopLimitMs) +
+                        " ms; left running");
+            worker.detach();
+            return;
+        }
+    }
+}
+
+void Thread::resume() {
+    if (shared->started) shared->resumeEvent.set();
+}
+
+bool Thread::isWaiting() const {
+    return !shared->resumeEvent.isSet();
+}
+
+bool Thread::isRunning() {
+    pumpMessagesWhileWaiting();
+    return shared->started && !shared->ended.load();
+}
+
+void Thread::suspend() {
+    if (!onWorker()) return;
+    Shared& block = *currentWorker.shared;
+    if (!block.resumeEvent.isSet() || block.stopRequested.isSet()) return;
+    block.resumeEvent.reset();
+    // A stop requested just before the reset may not have resumed us: go on instead.
+    if (block.stopRequested.isSet()) {
+        block.resumeEvent.set();
+        return;
+    }
+    platform::MainThread::notifyWaiters();
+    block.resumeEvent.wait();
+}
+
+Thread::WaitResult Thread::resumeAndWait(std::optional<uint32_t> limitMs) {
+    resume();
+    return waitForSuspension(limitMs);
+}
+
+Thread::WaitResult Thread::waitForSuspension(std::optional<uint32_t> limitMs) {
+    if (!shared->started) return WaitResult::Ended;
+    std::shared_ptr<Shared> block = shared;
+    auto settled = [&] { return block->ended.load() || !block->resumeEvent.isSet(); };
+    platform::Clock& clock = platform::currentClock();
+    const uint32_t startMs = clock.nowMs();
+    for (;;) {
+        if (block->ended.load()) return WaitResult::Ended;
+        if (!block->resumeEvent.isSet()) return WaitResult::Suspended;
+        pumpMessagesWhileWaiting();
+        if (platform::MainThread::waitUntil(settled, 1)) continue;
+        if (limitMs && clock.nowMs() - startMs > *limitMs) return WaitResult::TimedOut;
+    }
+}
+
+bool Thread::isStopRequested() const {
+    return stopFlag().isSet();
+}
+
+const platform::StopFlag& Thread::stopFlag() const {
+    if (onWorker()) return currentWorker.shared->stopRequested;
+    return shared->stopRequested;
+}
+
+int32_t Thread::getExitCode() const {
+    return shared->exitCode.load();
+}
+
+bool Thread::pumpMessagesWhileWaiting() {
+    const std::function<bool()>& hook = waitHook();
+    if (hook) return hook();
+    return platform::MainThread::isMainThread() && platform::MainThread::serve();
+}
+
+void Thread::setWaitHook(std::function<bool()> hook) {
+    waitHook() = std::move(hook);
+}
