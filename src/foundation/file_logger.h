@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/format_string.h"
+#include "foundation/text_conversion.h"
+
 class Log {
 public:
     Log() = default;
@@ -69,5 +72,19 @@ private:
 
 void logErrorLine(std::u16string_view text);
 void logWarningLine(std::u16string_view text);
+
+// An error line from a printf-style format, UTF-16 or UTF-8.
+template <class... Args>
+void logError(std::u16string_view format, const Args&... args) {
+    if (FileLogger::getInstance().isEnabled()) logErrorLine(formatWString(format, args...));
+}
+template <class... Args>
+void logError(std::string_view format, const Args&... args) {
+    if (FileLogger::getInstance().isEnabled()) {
+        logErrorLine(toWide(formatNarrowString(format, args...)));
+    }
+}
+
 // Never writes anything.
-inline void logDebug(std::u16string_view) {}
+template <class Format, class... Args>
+void logDebug(const Format&, const Args&...) {}

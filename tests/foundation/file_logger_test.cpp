@@ -63,7 +63,7 @@ TEST_F(LogFile, LinesAreUtf16WithPrefixAndCrLfAfterOneByteOrderMark) {
     logger.warn(u"");
     logger.info(u"\u00E4");
     logger.debug(u"never");
-    logDebug(u"never");
+    logDebug(u"never %d", 1);
     logger.close();
     EXPECT_EQ(slurp(dir / "Game.log"), bom + utf16le("ERROR: x\r\nWARN: \r\nINFO: ") +
                                            std::string("\xE4\0", 2) + utf16le("\r\n"));
@@ -93,7 +93,7 @@ TEST_F(LogFile, AFileThatCannotBeOpenedIsReportedOnceAndLinesAreDropped) {
     EXPECT_FALSE(logger.isOpen());
 }
 
-TEST_F(LogFile, PlatformWarningsReachTheLogOnceItExists) {
+TEST_F(LogFile, TheSingletonTakesPlatformWarningsAndFormattedErrors) {
     FileLogger& log = FileLogger::getInstance();
     const std::string oldName = log.getFileName();
     log.setFileName((dir / "shared.log").string());
@@ -101,8 +101,12 @@ TEST_F(LogFile, PlatformWarningsReachTheLogOnceItExists) {
     testing::internal::CaptureStderr();
     platform::warn("disk is slow");
     const std::string err = testing::internal::GetCapturedStderr();
+    logError(u"%s has %d items", u"list", 3);
+    logError("narrow %s", "\xC3\xA4");
     log.setOutputEnabled(false);
     log.setFileName(oldName);
     EXPECT_EQ(err, "WARN: disk is slow\n");
-    EXPECT_EQ(slurp(dir / "shared.log"), bom + utf16le("WARN: disk is slow\r\n"));
+    EXPECT_EQ(slurp(dir / "shared.log"),
+              bom + utf16le("WARN: disk is slow\r\nERROR: list has 3 items\r\nERROR: narrow ") +
+                  std::string("\xE4\0", 2) + utf16le("\r\n"));
 }
