@@ -229,26 +229,90 @@ void GameResourceFile::readEntries(Source& source, const std::u16string& path) {
     }
 }
 
+namespace {
+
+// Gathers the body in a reused buffer, scrambles each buffer-full with its offset into the body
+// and hands it to the atomic write, so saving needs no copy of the whole archive in memory.
+class BodyWriter {
+public:
+    BodyWriter(const platform::AtomicWrite& write, const GameResourceFile::Header& header)
+        : write(write), header(header), buffer(std::make_unique_for_overwrite<uint8_t[]>(kCapacity)) {}
+
+    // Room for n (at most kCapacity) contiguous bytes.
+    uint8_t* reserve(size_t n) {
+        if (kCapacity - used < n) flush();
+        uint8_t* at = buffer.get() + used;
+        used += n;
+        return at;
+    }
+    // Appends the next count bytes of an open file; false when it ends early or fails.
+    bool appendFile(File& file, uint64_t count) {
+        while (count > 0) {
+            if (used == kCapacity) flush();
+            const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, kCapacity - used));
+            size_t got = 0;
+            if (!file.read(buffer.get() + used, chunk, got) || got != chunk) return false;
+            used += chunk;
+            count -= chunk;
+        }
+        return true;
+    }
+    void append(const void* bytes, size_t count) {
+        const auto* from = static_cast<const uint8_t*>(bytes);
+        while (count > 0) {
+            if (used == kCapacity) flush();
+            const size_t chunk = std::min(count, kCapacity - used);
+            std::memcpy(buffer.get() + used, from, chunk);
+            used += chunk;
+            from += chunk;
+            count -= chunk;
+        }
+    }
+    // False once a write has failed; nothing more is written then.
+    bool flush() {
+        GameResourceFile::scramble(buffer.get(), used, header, bodyOffset);
+        if (writeOk) writeOk = write(std::string_view(reinterpret_cast<const char*>(buffer.get()), used));
+        bodyOffset += used;
+        used = 0;
+        return writeOk;
+    }
+    bool ok() const { return writeOk; }
+
+private:
+    static constexpr size_t kCapacity = 256 * 1024;
+    const platform::AtomicWrite& write;
+    const GameResourceFile::Header& header;
+    std::unique_ptr<uint8_t[]> buffer;
+    size_t used = 0;
+    uint64_t bodyOffset = 0;
+    bool writeOk = true;
+};
+
+// Fills one entry record (32 bytes) and its name.
+void putEntryRecord(uint8_t* record, const char* signature, const std::string& name,
+                    uint32_t dataLength) {
+    const auto nameLength = static_cast<uint16_t>(name.size() + 1);
+    std::memset(record, 0, GameResourceFile::kEntryHeaderSize);
+    std::memcpy(record, signature, 4);
+    putU32(record + 4, 20u + nameLength + dataLength);
+    record[12] = kEntryKind;
+    putU32(record + 16, dataLength);
+    putU16(record + 28, nameLength);
+    std::memcpy(record + GameResourceFile::kEntryHeaderSize, name.c_str(), nameLength);
+}
+
+}  // namespace
+
 bool GameResourceFile::save(const std::filesystem::path& path) {
     // Names are checked before anything is read or written.
     std::vector<std::string> names;
     names.reserve(entries.size());
     std::set<std::string_view> seen;
-    uint64_t estimate = kFileHeaderSize;
     for (const EntryData& entry : entries) {
         names.push_back(platform::utf16ToUtf8(entry.name));
-        const std::string& name = names.back();
-        if (name.size() > kMaxNameBytes) {
-            showArchiveMessage("The entry name is too long.\r\n" + name);
+        if (names.back().size() > kMaxNameBytes) {
+            showArchiveMessage("The entry name is too long.\r\n" + names.back());
             return false;
-        }
-        estimate += kEntryHeaderSize + name.size() + 1;
-        if (entry.filePath.empty()) {
-            estimate += entry.text.size() + 1;
-        } else {
-            std::error_code ec;
-            const auto fileSize = std::filesystem::file_size(entry.filePath, ec);
-            if (!ec) estimate += fileSize;
         }
     }
     for (const std::string& name : names) {
@@ -263,70 +327,65 @@ bool GameResourceFile::save(const std::filesystem::path& path) {
     header.reserved3 = 0;
     header.scrambledFlag = 1;
 
-    std::string archive;
-    archive.reserve(static_cast<size_t>(estimate));
-    archive.resize(kFileHeaderSize);
-    auto* head = reinterpret_cast<uint8_t*>(archive.data());
-    std::memcpy(head, kSignature, 4);
-    putU32(head + 4, kHeaderSize);
-    head[8] = header.scrambledFlag;
-    head[9] = header.scrambleEnabledFlag;
-    head[10] = header.reserved0;
-    head[11] = header.reserved1;
-    putU32(head + 12, header.entryCount);
-    putU32(head + 16, header.reserved2);
-    putU32(head + 20, header.reserved3);
+    // A source file that fails stops the save with its own message.
+    std::string entryMessage;
+    const auto produce = [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
+        uint8_t head[kFileHeaderSize];
+        std::memcpy(head, kSignature, 4);
+        putU32(head + 4, kHeaderSize);
+        head[8] = header.scrambledFlag;
+        head[9] = header.scrambleEnabledFlag;
+        head[10] = header.reserved0;
+        head[11] = header.reserved1;
+        putU32(head + 12, header.entryCount);
+        putU32(head + 16, header.reserved2);
+        putU32(head + 20, header.reserved3);
+        if (!write(std::string_view(reinterpret_cast<const char*>(head), sizeof head)))
+            return std::nullopt;
 
-    // Appends one entry's record and name and room for its data; returns the data's offset.
-    auto appendEntry = [&archive](const char* signature, const std::string& name,
-                                  uint32_t dataLength) {
-        const size_t start = archive.size();
-        const uint16_t nameLength = static_cast<uint16_t>(name.size() + 1);
-        archive.resize(start + kEntryHeaderSize + nameLength + dataLength);
-        auto* record = reinterpret_cast<uint8_t*>(archive.data() + start);
-        std::memset(record, 0, kEntryHeaderSize);
-        std::memcpy(record, signature, 4);
-        putU32(record + 4, 20u + nameLength + dataLength);
-        record[12] = kEntryKind;
-        putU32(record + 16, dataLength);
-        putU16(record + 28, nameLength);
-        std::memcpy(record + kEntryHeaderSize, name.c_str(), nameLength);
-        return start + kEntryHeaderSize + nameLength;
+        BodyWriter body(write, header);
+        for (size_t i = 0; i < entries.size() && body.ok(); ++i) {
+            const EntryData& entry = entries[i];
+            const size_t recordSize = kEntryHeaderSize + names[i].size() + 1;
+            if (entry.filePath.empty()) {
+                const std::string text = platform::utf16ToUtf8(entry.text);
+                if (text.size() >= UINT32_MAX) {
+                    entryMessage = "The text is too large for the archive.\r\n" + names[i];
+                    return entryMessage;
+                }
+                putEntryRecord(body.reserve(recordSize), "TEXT", names[i],
+                               static_cast<uint32_t>(text.size() + 1));
+                body.append(text.c_str(), text.size() + 1);
+                continue;
+            }
+            const std::string sourceName = entry.filePath.string();
+            File source;
+            if (!source.open(entry.filePath)) {
+                entryMessage = "Couldn't open this file.\r\n" + sourceName;
+                return entryMessage;
+            }
+            const uint64_t fileSize = source.getSize();
+            if (fileSize > UINT32_MAX) {
+                entryMessage = "The file is too large for the archive.\r\n" + sourceName;
+                return entryMessage;
+            }
+            putEntryRecord(body.reserve(recordSize), "FILE", names[i],
+                           static_cast<uint32_t>(fileSize));
+            if (!body.appendFile(source, fileSize)) {
+                entryMessage = "Couldn't read this file.\r\n" + sourceName;
+                return entryMessage;
+            }
+        }
+        body.flush();
+        return std::nullopt;
     };
-
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const EntryData& entry = entries[i];
-        if (entry.filePath.empty()) {
-            std::string text = platform::utf16ToUtf8(entry.text);
-            const size_t at = appendEntry("TEXT", names[i], static_cast<uint32_t>(text.size() + 1));
-            std::memcpy(archive.data() + at, text.c_str(), text.size() + 1);
-            continue;
+    if (auto error = platform::saveFileAtomically(path, produce)) {
+        if (!entryMessage.empty()) {
+            showArchiveMessage(entryMessage);
+        } else {
+            platform::warn(*error);
+            showArchiveMessage(path.string() + "\r\nCouldn't open the resource file.");
         }
-        File source;
-        if (!source.open(entry.filePath)) {
-            showArchiveMessage("Couldn't open this file.\r\n" + entry.filePath.string());
-            return false;
-        }
-        const uint64_t fileSize = source.getSize();
-        if (fileSize > UINT32_MAX) {
-            showArchiveMessage("The file is too large for the archive.\r\n" +
-                               entry.filePath.string());
-            return false;
-        }
-        const size_t at = appendEntry("FILE", names[i], static_cast<uint32_t>(fileSize));
-        size_t got = 0;
-        if (!source.read(archive.data() + at, static_cast<size_t>(fileSize), got) ||
-            got != fileSize) {
-            showArchiveMessage("Couldn't read this file.\r\n" + entry.filePath.string());
-            return false;
-        }
-    }
-
-    scramble(reinterpret_cast<uint8_t*>(archive.data()) + kFileHeaderSize,
-             archive.size() - kFileHeaderSize, header);
-    if (auto error = platform::saveFileAtomically(path, archive)) {
-        platform::warn(*error);
-        showArchiveMessage(path.string() + "\r\nCouldn't open the resource file.");
         return false;
     }
     return true;
@@ -338,11 +397,11 @@ void GameResourceFile::clear() {
 }
 
 void GameResourceFile::addTextEntry(std::u16string name, std::u16string text) {
-    entries.emplace_back(std::move(name), std::move(text), std::filesystem::path());
+    entries.push_back(EntryData{std::move(name), std::move(text), {}});
 }
 
 void GameResourceFile::addFileEntry(std::u16string name, std::filesystem::path filePath) {
-    entries.emplace_back(std::move(name), std::u16string(), std::move(filePath));
+    entries.push_back(EntryData{std::move(name), {}, std::move(filePath)});
 }
 
 bool GameResourceFile::contains(std::u16string_view name) const {

@@ -36,8 +36,6 @@ public:
     // Writer input: an empty filePath makes a TEXT entry of text, otherwise a FILE entry with
     // the bytes of the file at filePath when the archive is saved.
     struct EntryData {
-        EntryData(std::u16string name, std::u16string text, std::filesystem::path filePath)
-            : name(std::move(name)), text(std::move(text)), filePath(std::move(filePath)) {}
         std::u16string name;
         std::u16string text;
         std::filesystem::path filePath;

@@ -28,6 +28,15 @@ std::filesystem::path finalTarget(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::string> saveFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    return saveFileAtomically(path, [bytes](const AtomicWrite& write) -> std::optional<std::string> {
+        write(bytes);
+        return std::nullopt;
+    });
+}
+
+std::optional<std::string> saveFileAtomically(
+    const std::filesystem::path& path,
+    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
     const std::filesystem::path target = finalTarget(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
@@ -51,17 +60,27 @@ std::optional<std::string> saveFileAtomically(const std::filesystem::path& path,
     }
     if (fchmod(fd, mode) != 0) return failWith(errno);
 
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failWith(errno);
+    int writeError = 0;
+    const AtomicWrite write = [&](std::string_view bytes) {
+        const char* data = bytes.data();
+        size_t left = bytes.size();
+        while (writeError == 0 && left > 0) {
+            const ssize_t n = ::write(fd, data, left);
+            if (n < 0) {
+                if (errno != EINTR) writeError = errno;
+                continue;
+            }
+            data += n;
+            left -= static_cast<size_t>(n);
         }
-        data += n;
-        left -= static_cast<size_t>(n);
+        return writeError == 0;
+    };
+    if (std::optional<std::string> error = produce(write)) {
+        close(fd);
+        unlink(temp.c_str());
+        return error;
     }
+    if (writeError != 0) return failWith(writeError);
     if (fsync(fd) != 0) return failWith(errno);
     if (close(fd) != 0) {
         const int error = errno;

@@ -4,6 +4,7 @@
 // renamed over the target (over the file a symlink points to, not the link). On any failure the
 // temporary file is removed, the old file stays untouched and the reason is returned.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,5 +14,14 @@ namespace platform {
 // nullopt on success, else an error text naming the path and the system's reason.
 std::optional<std::string> saveFileAtomically(const std::filesystem::path& path,
                                               std::string_view bytes);
+
+// The same for content produced piece by piece, so a large file needs no second copy in
+// memory. produce gets a write function (false once a write has failed) and answers nullopt,
+// or an error text to abandon the save: the temporary file is removed, the old file stays
+// and that text is returned.
+using AtomicWrite = std::function<bool(std::string_view)>;
+std::optional<std::string> saveFileAtomically(
+    const std::filesystem::path& path,
+    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
 
 }  // namespace platform

@@ -87,3 +87,23 @@ TEST_F(AtomicSave, ReadOnlyFolderLeavesTheOldFileIntact) {
 TEST_F(AtomicSave, MissingFolderIsAnError) {
     EXPECT_TRUE(platform::saveFileAtomically(dir / "no" / "such" / "file", "x"));
 }
+
+TEST_F(AtomicSave, PiecewiseContentOrAbandonedSave) {
+    const fs::path file = dir / "pieces.bin";
+    ASSERT_FALSE(platform::saveFileAtomically(file, "old"));
+    const auto error = platform::saveFileAtomically(
+        file, [](const platform::AtomicWrite& write) -> std::optional<std::string> {
+            write("half");
+            return "source vanished";
+        });
+    EXPECT_EQ(error, "source vanished");
+    EXPECT_EQ(slurp(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    ASSERT_FALSE(platform::saveFileAtomically(
+        file, [](const platform::AtomicWrite& write) -> std::optional<std::string> {
+            if (!write("one ") || !write("") || !write("two")) return "write failed";
+            return std::nullopt;
+        }));
+    EXPECT_EQ(slurp(file), "one two");
+}

@@ -1,0 +1,187 @@
+// Archive load and save against the plain file operations they stand on: loading a 200 MB
+// archive of 2,000 entries of 100 KB against reading the file whole into memory, and saving it
+// against writing the same number of bytes to a file (with fsync, as every save here does).
+// Also the peak resident memory of a process that only loads the archive.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/file.h"
+#include "foundation/game_resource_file.h"
+#include "foundation/text_conversion.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEntries = 2000;
+constexpr size_t kEntrySize = 100 * 1024;
+
+fs::path workFolder;
+fs::path archivePath;
+std::unique_ptr<GameResourceFile> writer;
+
+// The scratch folder sits beside the program (build-release/), not in a memory-backed /tmp.
+void generate() {
+    std::string pattern = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                           "bench-archive-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    workFolder = pattern;
+    fs::create_directory(workFolder / "src");
+    writer = std::make_unique<GameResourceFile>();
+    std::string data(kEntrySize, '\0');
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < kEntries; ++i) {
+        for (char& c : data) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = static_cast<char>(x);
+        }
+        const fs::path source = workFolder / "src" / ("entry" + std::to_string(i) + ".bin");
+        std::ofstream(source, std::ios::binary).write(data.data(), std::streamsize(data.size()));
+        writer->addFileEntry(u"Data/entry" + toWide(std::to_string(i)) + u".bin", source);
+    }
+    archivePath = workFolder / "GameData.gamedata";
+    if (!writer->save(archivePath)) throw std::runtime_error("cannot save the archive");
+}
+
+std::string readWhole(const fs::path& path) {
+    File file;
+    if (!file.open(path)) throw std::runtime_error("cannot open " + path.string());
+    std::string bytes(file.getSize(), '\0');
+    size_t got = 0;
+    file.read(bytes.data(), bytes.size(), got);
+    return bytes;
+}
+
+void BM_ReadWholeFile(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string bytes = readWhole(archivePath);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+void BM_LoadArchive(benchmark::State& state) {
+    GameResourceFile archive;
+    for (auto _ : state) {
+        archive.load(archivePath);
+        benchmark::DoNotOptimize(archive.getResources().size());
+        state.PauseTiming();
+        archive.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_WriteBytes(benchmark::State& state) {
+    const std::string bytes = readWhole(archivePath);
+    const fs::path target = workFolder / "plain.bin";
+    for (auto _ : state) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    fs::remove(target);
+}
+
+void BM_SaveArchive(benchmark::State& state) {
+    const fs::path target = workFolder / "saved.gamedata";
+    for (auto _ : state)
+        if (!writer->save(target)) state.SkipWithError("save failed");
+    fs::remove(target);
+}
+
+BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveArchive)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Keeps each benchmark's real time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Loads the archive in a child process that does nothing else and answers its peak resident
+// memory in kB.
+long measureLoadPeakKb() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        // Start the child's peak from its current size, not the parent's history.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        long peak = -1;
+        {
+            GameResourceFile archive;
+            archive.load(archivePath);
+            peak = peakResidentKb();
+        }
+        if (::write(pipeFds[1], &peak, sizeof peak) != sizeof peak) _exit(1);
+        _exit(0);
+    }
+    ::close(pipeFds[1]);
+    long peak = -1;
+    if (::read(pipeFds[0], &peak, sizeof peak) != sizeof peak) peak = -1;
+    ::close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return peak;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    generate();
+    const double archiveMb = double(fs::file_size(archivePath)) / (1024.0 * 1024.0);
+    std::printf("archive: %d entries of %zu bytes, %.1f MB\n", kEntries, kEntrySize, archiveMb);
+    const long peakKb = measureLoadPeakKb();
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    writer.reset();
+    fs::remove_all(workFolder);
+
+    // A ratio of benchmarks left out by a filter prints as "n/a".
+    auto& t = reporter.times;
+    auto ratio = [&t](const char* measured, const char* reference) {
+        return t.count(measured) && t.count(reference) ? t[measured] / t[reference] : 0.0;
+    };
+    const double loadRatio = ratio("BM_LoadArchive/iterations:10", "BM_ReadWholeFile/iterations:10");
+    const double saveRatio = ratio("BM_SaveArchive/iterations:5", "BM_WriteBytes/iterations:5");
+    const double peakRatio = (double(peakKb) / 1024.0) / archiveMb;
+    auto show = [](double value) { return value > 0 ? std::to_string(value).substr(0, 4) + "x" : "n/a"; };
+    std::printf("load / read whole file: %s (target at most 1.5x)\n", show(loadRatio).c_str());
+    std::printf("load peak resident: %.1f MB = %.2fx the archive (target at most 1.1x)\n",
+                double(peakKb) / 1024.0, peakRatio);
+    std::printf("save / write same bytes: %s (target at most 1.5x)\n", show(saveRatio).c_str());
+    return (loadRatio <= 1.5 && peakRatio <= 1.1 && saveRatio <= 1.5) ? 0 : 1;
+}
