@@ -8,9 +8,11 @@
 
 #include "foundation/exception.h"
 #include "foundation/file.h"
+#include "foundation/message_box.h"
 #include "foundation/scramble_table.h"
+#include "foundation/text_file.h"
 #include "platform/atomic_save.h"
-#include "platform/notifier.h"
+#include "platform/notifier.h"  // warn
 #include "platform/utf.h"
 
 namespace {
@@ -47,12 +49,8 @@ const ScrambleKey& scrambleKey() {
     return key;
 }
 
-void showArchiveMessage(const std::string& text) {
-    platform::notifier().showMessage("Quarnix", text, platform::NotifyIcon::Error);
-}
-
 std::u16string pathText(const std::filesystem::path& path) {
-    return platform::utf8ToUtf16(path.string());
+    return toWide(path.string());
 }
 
 [[noreturn]] void fail(const char16_t* message, const std::u16string& path) {
@@ -211,7 +209,7 @@ void GameResourceFile::readEntries(Source& source, const std::u16string& path) {
         scramble(nameBytes, nameLength, header, bodyOffset + kEntryHeaderSize);
         const auto* zero = static_cast<const uint8_t*>(std::memchr(nameBytes, 0, nameLength));
         const size_t nameBytesUsed = zero ? static_cast<size_t>(zero - nameBytes) : nameLength;
-        std::u16string name = platform::utf8ToUtf16(
+        std::u16string name = utf8ToWide(
             std::string_view(reinterpret_cast<const char*>(nameBytes), nameBytesUsed));
         if (resources.find(name) != resources.end())
             fail(u"The gamedata has a duplicate entry name. ", path);
@@ -311,13 +309,13 @@ bool GameResourceFile::save(const std::filesystem::path& path) {
     for (const EntryData& entry : entries) {
         names.push_back(platform::utf16ToUtf8(entry.name));
         if (names.back().size() > kMaxNameBytes) {
-            showArchiveMessage("The entry name is too long.\r\n" + names.back());
+            showMessage("The entry name is too long.\r\n" + names.back());
             return false;
         }
     }
     for (const std::string& name : names) {
         if (!seen.insert(name).second) {
-            showArchiveMessage("The entry name is used twice.\r\n" + name);
+            showMessage("The entry name is used twice.\r\n" + name);
             return false;
         }
     }
@@ -381,10 +379,10 @@ bool GameResourceFile::save(const std::filesystem::path& path) {
     };
     if (auto error = platform::saveFileAtomically(path, produce)) {
         if (!entryMessage.empty()) {
-            showArchiveMessage(entryMessage);
+            showMessage(entryMessage);
         } else {
             platform::warn(*error);
-            showArchiveMessage(path.string() + "\r\nCouldn't open the resource file.");
+            showMessage(path.string() + "\r\nCouldn't open the resource file.");
         }
         return false;
     }
@@ -414,7 +412,7 @@ std::u16string GameResourceFile::getText(std::u16string_view name) const {
     const auto* bytes = reinterpret_cast<const char*>(it->second.data.get());
     const size_t size = it->second.size;
     const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, size));
-    return platform::utf8ToUtf16(std::string_view(bytes, zero ? size_t(zero - bytes) : size));
+    return utf8ToWide(std::string_view(bytes, zero ? size_t(zero - bytes) : size));
 }
 
 std::optional<std::span<const uint8_t>> GameResourceFile::getEntryData(
