@@ -111,7 +111,7 @@ bool formatInteger(Text<Char>& out, const Spec& spec, char conversion, const Arg
     else if (signedConversion && spec.plus) prefix = "+";
     else if (signedConversion && spec.space) prefix = " ";
     if (spec.alternate && magnitude != 0 && base == 16) prefix += conversion == 'X' ? "0X" : "0x";
-    if (spec.alternate && base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
+    if (spec.alternate && base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(digits.begin(), '0');
     appendNumber(out, spec, prefix, digits, spec.zero && spec.precision < 0);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -37,104 +38,114 @@ size_t skipPlainAscii(const Byte* d, size_t i, size_t n) {
 
 bool inRange(Byte b, int lo, int hi) { return b >= lo && b <= hi; }
 
-// What a detector makes of a byte that is 0 or above 127: how many bytes it takes and how
-// many of them count, or that the whole score is `result`.
-struct Step {
-    size_t length;
-    int64_t counted;
-    bool stop = false;
-    int64_t result = 0;
-};
+// Detection scores each encoding by the bytes that form valid characters of it (scanning left
+// to right, an invalid byte counting nothing), starts with Shift_JIS and lets UTF-8, EUC-JP and
+// Big5 in turn replace the best only with a strictly higher score; and unless the best score
+// is the size, the answer is Shift_JIS after all. A score never exceeds the size, so another
+// encoding wins exactly when it is the first after Shift_JIS in which every byte counts. So
+// each check below only answers whether every byte counts, and stops at the first that does
+// not: a Shift_JIS file is scanned once.
 
-Step take(size_t length, int64_t counted) { return {length, counted}; }
-Step stopWith(int64_t result) { return {0, 0, true, result}; }
-
-// Each score counts the bytes that form valid characters of one encoding, scanning left to
-// right; every byte in 1..127 counts 1.
+// Runs one check: every byte in 1..127 counts; `other(d, i, n)` gives the length of the valid
+// character starting with the 0 or high byte at i, or 0 when that byte counts nothing.
 template <class Other>
-int64_t scan(const Byte* d, size_t n, Other other) {
-    int64_t score = 0;
+bool allBytesCount(const Byte* d, size_t n, Other other) {
     size_t i = 0;
     for (;;) {
-        const size_t next = skipPlainAscii(d, i, n);
-        score += static_cast<int64_t>(next - i);
-        i = next;
-        if (i >= n) return score;
-        const Step step = other(d, i, n);
-        if (step.stop) return step.result;
-        score += step.counted;
-        i += step.length;
+        i = skipPlainAscii(d, i, n);
+        if (i >= n) return true;
+        const size_t length = other(d, i, n);
+        if (length == 0) return false;
+        i += length;
     }
 }
 
-// Shift_JIS: -1 when a 0 byte comes before the last byte.
-int64_t scoreShiftJis(const Byte* d, size_t n) {
-    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
-        const Byte b = d[i];
-        if (b == 0) return i + 1 < n ? stopWith(-1) : take(1, 0);
-        if (inRange(b, 161, 223)) return take(1, 1);
-        if ((inRange(b, 129, 159) || inRange(b, 224, 252)) && i + 1 < n &&
-            (inRange(d[i + 1], 64, 126) || inRange(d[i + 1], 128, 252)))
-            return take(2, 2);
-        return take(1, 0);
-    });
+// Shift_JIS: half-width katakana 161..223; a lead 129..159 or 224..252 with a trail 64..126 or
+// 128..252. A 0 byte counts nothing (before the last byte it makes the text Binary). This is
+// the one check a Shift_JIS file is read through whole, so it goes by tables.
+constexpr uint8_t kSingle = 1, kLead = 2, kTrail = 4;
+
+constexpr std::array<uint8_t, 256> makeShiftJisTable() {
+    std::array<uint8_t, 256> table{};
+    for (int b = 1; b < 128; ++b) table[b] = kSingle;
+    for (int b = 161; b <= 223; ++b) table[b] = kSingle;
+    for (int b = 129; b <= 159; ++b) table[b] = kLead;
+    for (int b = 224; b <= 252; ++b) table[b] = kLead;
+    for (int b = 64; b <= 126; ++b) table[b] |= kTrail;
+    for (int b = 128; b <= 252; ++b) table[b] |= kTrail;
+    return table;
 }
 
-int64_t scoreUtf8(const Byte* d, size_t n) {
-    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
+constexpr std::array<uint8_t, 256> kShiftJis = makeShiftJisTable();
+
+bool isShiftJis(const Byte* d, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        if (d[i] < 0x80 && d[i] != 0) {
+            i = skipPlainAscii(d, i, n);
+            continue;
+        }
+        const uint8_t kind = kShiftJis[d[i]];
+        if (kind & kSingle) {
+            ++i;
+        } else if ((kind & kLead) && i + 1 < n && (kShiftJis[d[i + 1]] & kTrail)) {
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// UTF-8 as the detector sees it: leads 192..223, 224..239 and 240..247, each with a first
+// continuation in 128..191 and further bytes of 128 or more. A 0 byte counts.
+bool isUtf8(const Byte* d, size_t n) {
+    return allBytesCount(d, n, [](const Byte* d, size_t i, size_t n) -> size_t {
         const Byte b = d[i];
-        if (b < 0x80) return take(1, 1);
-        if (i + 1 >= n) return take(1, 0);
-        if (inRange(b, 192, 223) && inRange(d[i + 1], 128, 191)) return take(2, 2);
+        if (b < 0x80) return 1;
+        if (i + 1 >= n) return 0;
+        if (inRange(b, 192, 223) && inRange(d[i + 1], 128, 191)) return 2;
         if (i + 2 < n && inRange(b, 224, 239) && inRange(d[i + 1], 128, 191) && d[i + 2] >= 128)
-            return take(3, 3);
+            return 3;
         if (i + 3 < n && inRange(b, 240, 247) && inRange(d[i + 1], 128, 191) &&
             d[i + 2] >= 128 && d[i + 3] >= 128)
-            return take(4, 4);
-        return take(1, 0);
+            return 4;
+        return 0;
     });
 }
 
-// EUC-JP: 0 as soon as a byte above 127 (other than the last) starts no valid sequence.
-int64_t scoreEucJp(const Byte* d, size_t n) {
-    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
+// EUC-JP: a lead 161..254 or 142 with a byte of 161 or more; 143 with two bytes in 161..254.
+// A 0 byte counts.
+bool isEucJp(const Byte* d, size_t n) {
+    return allBytesCount(d, n, [](const Byte* d, size_t i, size_t n) -> size_t {
         const Byte b = d[i];
-        if (b < 0x80) return take(1, 1);
-        if (i + 1 >= n) return take(1, 0);
-        if ((inRange(b, 161, 254) || b == 142) && d[i + 1] >= 161) return take(2, 2);
+        if (b < 0x80) return 1;
+        if (i + 1 >= n) return 0;
+        if ((inRange(b, 161, 254) || b == 142) && d[i + 1] >= 161) return 2;
         if (b == 143 && i + 2 < n && inRange(d[i + 1], 161, 254) && inRange(d[i + 2], 161, 254))
-            return take(3, 3);
-        return stopWith(0);
+            return 3;
+        return 0;
     });
 }
 
-// Big5: -1 when the data holds a 0 byte anywhere.
-int64_t scoreBig5(const Byte* d, size_t n) {
-    return scan(d, n, [](const Byte* d, size_t i, size_t n) {
+// Big5: a lead 161..198 or 201..249 with a trail 64..126 or 161..254. A 0 byte fails.
+bool isBig5(const Byte* d, size_t n) {
+    return allBytesCount(d, n, [](const Byte* d, size_t i, size_t n) -> size_t {
         const Byte b = d[i];
-        if (b == 0) return stopWith(-1);
         if (i + 1 < n && (inRange(b, 161, 198) || inRange(b, 201, 249)) &&
             (inRange(d[i + 1], 64, 126) || inRange(d[i + 1], 161, 254)))
-            return take(2, 2);
-        return take(1, 0);
+            return 2;
+        return 0;
     });
 }
 
 int detect(const Byte* d, size_t n) {
-    const int64_t shiftJis = scoreShiftJis(d, n);
-    if (shiftJis == -1) return kEncodingBinary;
-    const int64_t size = static_cast<int64_t>(n);
-    int best = kEncodingShiftJis;
-    int64_t bestScore = shiftJis;
-    // Ties keep the earlier candidate: Shift_JIS, UTF-8, EUC-JP, Big5.
-    const int64_t utf8 = scoreUtf8(d, n);
-    if (utf8 > bestScore) { best = kEncodingUtf8; bestScore = utf8; }
-    const int64_t eucJp = scoreEucJp(d, n);
-    if (eucJp > bestScore) { best = kEncodingEucJp; bestScore = eucJp; }
-    const int64_t big5 = scoreBig5(d, n);
-    if (big5 > bestScore) { best = kEncodingBig5; bestScore = big5; }
-    if (bestScore < size || (big5 == size && shiftJis == size)) return kEncodingShiftJis;
-    return best;
+    if (n >= 2 && std::memchr(d, 0, n - 1)) return kEncodingBinary;
+    if (isShiftJis(d, n)) return kEncodingShiftJis;
+    if (isUtf8(d, n)) return kEncodingUtf8;
+    if (isEucJp(d, n)) return kEncodingEucJp;
+    if (isBig5(d, n)) return kEncodingBig5;
+    return kEncodingShiftJis;
 }
 
 // UTF-16 up to the first 0 unit; an odd last byte is dropped.

@@ -133,3 +133,76 @@ TEST_F(TextFileOnDisk, OnlyRegularFilesAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The detection rule written out plainly: four scores counting the bytes that form valid
+// characters, Shift_JIS preferred on ties, Shift_JIS unless the best score is the size.
+int detectByScores(const std::string& text) {
+    const auto* d = reinterpret_cast<const unsigned char*>(text.data());
+    const long n = static_cast<long>(text.size());
+    const auto in = [](int b, int lo, int hi) { return b >= lo && b <= hi; };
+    long sjis = 0, utf8 = 0, euc = 0, big5 = 0;
+    for (long i = 0; i < n;) {
+        const int b = d[i];
+        if (b == 0) { if (i < n - 1) { sjis = -1; break; } ++i; }
+        else if (b < 128 || in(b, 161, 223)) { ++sjis; ++i; }
+        else if ((in(b, 129, 159) || in(b, 224, 252)) && i + 1 < n && (in(d[i + 1], 64, 126) || in(d[i + 1], 128, 252))) { sjis += 2; i += 2; }
+        else ++i;
+    }
+    if (sjis == -1) return 8;
+    for (long i = 0; i < n;) {
+        const int b = d[i];
+        if (b < 128) { ++utf8; ++i; }
+        else if (i + 1 >= n) ++i;
+        else if (in(b, 192, 223) && in(d[i + 1], 128, 191)) { utf8 += 2; i += 2; }
+        else if (i + 2 < n && in(b, 224, 239) && in(d[i + 1], 128, 191) && d[i + 2] >= 128) { utf8 += 3; i += 3; }
+        else if (i + 3 < n && in(b, 240, 247) && in(d[i + 1], 128, 191) && d[i + 2] >= 128 && d[i + 3] >= 128) { utf8 += 4; i += 4; }
+        else ++i;
+    }
+    for (long i = 0; i < n;) {
+        const int b = d[i];
+        if (b < 128) { ++euc; ++i; }
+        else if (i + 1 >= n) ++i;
+        else if ((in(b, 161, 254) || b == 142) && d[i + 1] >= 161) { euc += 2; i += 2; }
+        else if (b == 143 && i + 2 < n && in(d[i + 1], 161, 254) && in(d[i + 2], 161, 254)) { euc += 3; i += 3; }
+        else { euc = 0; break; }
+    }
+    for (long i = 0; i < n;) {
+        const int b = d[i];
+        if (b == 0) { big5 = -1; break; }
+        if (b < 128) { ++big5; ++i; }
+        else if (i + 1 < n && (in(b, 161, 198) || in(b, 201, 249)) && (in(d[i + 1], 64, 126) || in(d[i + 1], 161, 254))) { big5 += 2; i += 2; }
+        else ++i;
+    }
+    int best = 5;
+    long bestScore = sjis;
+    if (utf8 > bestScore) { best = 3; bestScore = utf8; }
+    if (euc > bestScore) { best = 7; bestScore = euc; }
+    if (big5 > bestScore) { best = 6; bestScore = big5; }
+    if (bestScore < n || (big5 == n && sjis == n)) return 5;
+    return best;
+}
+
+TEST(TextFile, DetectionAgreesWithTheScoresOnRandomText) {
+    // Bytes drawn from the boundaries of every range the scores look at.
+    const unsigned char alphabet[] = {0, 'a', 0x3F, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x8E, 0x8F,
+                                      0x9F, 0xA0, 0xA1, 0xBF, 0xC0, 0xC6, 0xC7, 0xC9, 0xDF,
+                                      0xE0, 0xEF, 0xF0, 0xF7, 0xF9, 0xFC, 0xFD, 0xFE, 0xFF};
+    uint32_t state = 12345;
+    const auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    int disagreements = 0;
+    for (int round = 0; round < 50000; ++round) {
+        std::string text(next() % 9, '\0');
+        // Mostly characters of one family, so every verdict is reached often.
+        const unsigned family = next() % 4;
+        for (char& c : text) {
+            const unsigned pick = next() % sizeof alphabet;
+            c = static_cast<char>(family == 0 || next() % 4 == 0 ? alphabet[pick] : alphabet[1 + pick % 27]);
+        }
+        if (detectEncoding(text) != detectByScores(text)) ++disagreements;
+    }
+    EXPECT_EQ(disagreements, 0);
+}
+
+}  // namespace
