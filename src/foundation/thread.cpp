@@ -57,7 +57,12 @@ Thread::~Thread() {
     // A subclass must stop its worker in its own destructor: by now its members are gone.
     assert(!worker.joinable() || shared->ended.load());
     Thread::stop();
-    if (worker.joinable()) worker.detach();  // destroyed on its own worker
+    if (worker.joinable()) {
+        worker.detach();  // destroyed on its own worker
+        return;
+    }
+    // A body left running would outlive the object it runs on.
+    assert(!shared->started || shared->ended.load());
 }
 
 void Thread::threadEntry(std::shared_ptr<Shared> block, Thread* object) {
