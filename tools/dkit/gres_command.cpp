@@ -1,0 +1,232 @@
+// dkit gres pack [--text-ext EXT,...] DIR OUT: packs every file under DIR into an archive.
+// dkit gres list ARCHIVE: one line "TEXT|FILE<TAB>size<TAB>name" per entry, in name order.
+// dkit gres extract ARCHIVE DIR: writes the entries below DIR; entry names are outside input
+// and checked like stored paths; existing files are never overwritten.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dkit_commands.h"
+#include "foundation/exception.h"
+#include "foundation/file.h"
+#include "foundation/game_resource_file.h"
+#include "foundation/list_files.h"
+#include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
+#include "platform/atomic_save.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// "path: reason" when the path cannot be opened as a regular file for reading, else "".
+std::string unopenable(const std::string& path) {
+    File file;
+    if (file.open(path)) return {};
+    if (errno == EINVAL) return path + ": not a regular file";
+    return path + ": " + std::strerror(errno);
+}
+
+int pack(const std::vector<std::string>& args) {
+    std::set<std::string> textExtensions;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--text-ext") {
+            if (++i == args.size()) return dkit::usageError("gres pack");
+            size_t start = 0;
+            while (start <= args[i].size()) {
+                size_t comma = args[i].find(',', start);
+                if (comma == std::string::npos) comma = args[i].size();
+                std::string extension = args[i].substr(start, comma - start);
+                if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+                if (!extension.empty()) textExtensions.insert(lowerAscii(extension));
+                start = comma + 1;
+            }
+        } else if (args[i].rfind("--", 0) == 0) {
+            return dkit::usageError("gres pack");
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() != 2) return dkit::usageError("gres pack");
+    std::string folder = paths[0];
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return dkit::fail(folder + ": " + (ec ? ec.message() : "not a folder"));
+
+    std::vector<std::string> listed;
+    listFiles(folder, listed, INT_MAX);
+    GameResourceFile archive;
+    for (const std::string& path : listed) {
+        if (!fs::is_regular_file(path, ec)) continue;
+        const std::u16string name = toWide(path.substr(folder.size() + 1));
+        const std::string fileName = fs::path(path).filename().string();
+        const size_t dot = fileName.rfind('.');
+        const bool isText =
+            dot != std::string::npos && textExtensions.count(lowerAscii(fileName.substr(dot + 1)));
+        if (!isText) {
+            archive.addFileEntry(name, path);
+            continue;
+        }
+        std::u16string text;
+        if (readTextFile(fs::path(path), text) < 0) {
+            const std::string reason = unopenable(path);
+            return dkit::fail(reason.empty() ? path + ": cannot be read" : reason);
+        }
+        archive.addTextEntry(name, std::move(text));
+    }
+    // save shows its own message naming the entry or the path.
+    if (!archive.save(paths[1])) return dkit::fail(paths[1] + ": archive not written");
+    return 0;
+}
+
+// Loads the archive, or answers the failure message.
+std::string loadArchive(GameResourceFile& archive, const std::string& path) {
+    if (std::string reason = unopenable(path); !reason.empty()) return reason;
+    try {
+        archive.load(path);
+    } catch (const Exception& e) {
+        return toMultiByte(e.toString());
+    }
+    return {};
+}
+
+int list(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("gres list");
+    GameResourceFile archive;
+    if (std::string error = loadArchive(archive, args[0]); !error.empty()) return dkit::fail(error);
+    for (const auto& [name, resource] : archive.getResources()) {
+        const bool text = resource.kind == GameResourceFile::ChunkKind::Text;
+        std::printf("%s\t%u\t%s\n", text ? "TEXT" : "FILE", resource.size, toMultiByte(name).c_str());
+    }
+    return std::fflush(stdout) == 0 ? 0 : dkit::fail("cannot write the output");
+}
+
+// The entry name as a relative path below the extraction folder: "\" is a separator, "." and
+// empty components are dropped. Empty names, NUL, absolute forms ("/x", "\x", "C:x",
+// "\\server\x") and ".." components are refused; the reason is set then.
+std::string relativeEntryPath(const std::string& name, std::string& reason) {
+    if (name.empty()) return reason = "empty entry name", "";
+    if (name.find('\0') != std::string::npos) return reason = "entry name holds NUL", "";
+    if (name[0] == '/' || name[0] == '\\') return reason = "absolute entry name", "";
+    const bool letter = (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z');
+    if (name.size() >= 2 && letter && name[1] == ':') return reason = "entry name has a drive", "";
+    std::string path;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        const std::string component = name.substr(start, end - start);
+        if (component == "..") return reason = "entry name leaves the folder", "";
+        if (!component.empty() && component != ".") path += (path.empty() ? "" : "/") + component;
+        start = end + 1;
+    }
+    if (path.empty()) reason = "entry name names no file";
+    return path;
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+    const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end();
+}
+
+int extract(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0)
+        return dkit::usageError("gres extract");
+    GameResourceFile archive;
+    if (std::string error = loadArchive(archive, args[0]); !error.empty()) return dkit::fail(error);
+    const fs::path folder = args[1];
+
+    // Every name is checked before anything is written, so a bad archive writes nothing.
+    struct Planned {
+        std::string relative;
+        const GameResourceFile::ResourceData* resource;
+    };
+    std::vector<Planned> planned;
+    std::set<std::string> targets;
+    std::vector<std::string> problems;
+    for (const auto& [name, resource] : archive.getResources()) {
+        const std::string shown = toMultiByte(name);
+        std::string reason;
+        std::string relative = relativeEntryPath(shown, reason);
+        std::error_code ec;
+        if (reason.empty() && !targets.insert(relative).second) reason = "names the same file twice";
+        if (reason.empty() && fs::exists(fs::symlink_status(folder / relative, ec)))
+            reason = "exists, not overwritten";
+        if (!reason.empty()) {
+            problems.push_back(shown + ": " + reason);
+            continue;
+        }
+        planned.push_back({std::move(relative), &resource});
+    }
+    for (const std::string& target : targets)
+        for (size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', slash + 1))
+            if (targets.count(target.substr(0, slash)))
+                problems.push_back(target.substr(0, slash) + ": is a file and a folder");
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) dkit::fail(problem);
+        return 1;
+    }
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) return dkit::fail(folder.string() + ": " + ec.message());
+    for (const Planned& entry : planned) {
+        const fs::path target = root / entry.relative;
+        fs::create_directories(target.parent_path(), ec);
+        // A symlinked folder already inside DIR must not carry the file elsewhere.
+        const fs::path parent = fs::canonical(target.parent_path(), ec);
+        if (ec || !isInside(parent, root))
+            return dkit::fail(entry.relative + ": folder leaves " + folder.string());
+        size_t size = entry.resource->size;
+        if (entry.resource->kind == GameResourceFile::ChunkKind::Text && size > 0 &&
+            entry.resource->data[size - 1] == 0)
+            --size;
+        const std::string_view bytes(reinterpret_cast<const char*>(entry.resource->data.get()), size);
+        if (auto error = platform::saveFileAtomically(parent / target.filename(), bytes))
+            return dkit::fail(*error);
+    }
+    return 0;
+}
+
+const dkit::Registration packCommand({
+    "gres pack",
+    "dkit gres pack [--text-ext EXT,...] DIR OUT",
+    "Packs every file under DIR into the archive OUT, named by its path relative to DIR with\n"
+    "\"/\", in sorted order. Files whose extension is listed become TEXT entries (read with\n"
+    "encoding detection, stored as UTF-8); all others FILE entries with their bytes.",
+    pack,
+});
+
+const dkit::Registration listCommand({
+    "gres list",
+    "dkit gres list ARCHIVE",
+    "Prints one line per entry of ARCHIVE, in name order: TEXT or FILE, the data size and the\n"
+    "name, separated by TABs.",
+    list,
+});
+
+const dkit::Registration extractCommand({
+    "gres extract",
+    "dkit gres extract ARCHIVE DIR",
+    "Writes every entry of ARCHIVE below DIR (TEXT entries without their terminating zero\n"
+    "byte). Names that are empty, absolute, hold a drive or a \"..\" component are refused, and\n"
+    "existing files are not overwritten; then nothing is written.",
+    extract,
+});
+
+}  // namespace
