@@ -1,0 +1,430 @@
+#include "platform/ini_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <mutex>
+
+#include "platform/atomic_save.h"
+#include "platform/case_fold.h"
+#include "platform/code_page.h"
+#include "platform/notifier.h"
+#include "platform/path_resolver.h"
+#include "platform/read_file.h"
+#include "platform/utf.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kMaxIniBytes = uint64_t{64} << 20;
+
+std::recursive_mutex& iniMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view trimmed(std::u16string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool isQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+bool hasOuterQuotes(std::u16string_view value) {
+    return value.size() >= 2 && isQuote(value.front()) && value.front() == value.back();
+}
+
+bool hasLineBreak(std::u16string_view text) {
+    return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+
+}  // namespace
+
+IniDocument::IniDocument() = default;
+
+void IniDocument::classify(Line& line) {
+    line.name.clear();
+    line.value.clear();
+    const std::u16string_view text = trimmed(line.text);
+    if (!text.empty() && text.front() == u'[') {
+        line.kind = Kind::Section;
+        std::u16string_view name = text.substr(1);
+        const size_t close = name.find(u']');
+        if (close != std::u16string_view::npos) name = name.substr(0, close);
+        line.name = trimmed(name);
+    } else if (!text.empty() && text.front() == u';') {
+        line.kind = Kind::Comment;
+    } else if (const size_t equals = text.find(u'='); equals != std::u16string_view::npos) {
+        line.kind = Kind::Key;
+        line.name = trimmed(text.substr(0, equals));
+        std::u16string_view value = trimmed(text.substr(equals + 1));
+        if (hasOuterQuotes(value)) value = value.substr(1, value.size() - 2);
+        line.value = value;
+    } else {
+        line.kind = Kind::Other;
+    }
+}
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+    IniDocument doc;
+    size_t pos = 0;
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        doc.encoding = IniEncoding::Utf16Le;
+        pos = 2;
+    } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        doc.encoding = IniEncoding::Utf8;
+        pos = 3;
+    }
+    const bool wide = doc.encoding == IniEncoding::Utf16Le;
+    const size_t unit = wide ? 2 : 1;
+    const auto unitAt = [&](size_t i) -> char16_t {
+        if (!wide) return static_cast<unsigned char>(bytes[i]);
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    bool firstEnding = true;
+    while (pos < bytes.size()) {
+        // Find the next LF unit; a lone odd byte at the end of a UTF-16 file is kept raw.
+        size_t end = pos;
+        while (end + unit <= bytes.size() && unitAt(end) != u'\n') end += unit;
+        const bool hasLf = end + unit <= bytes.size();
+        Line line;
+        size_t contentEnd = hasLf ? end : bytes.size();
+        if (hasLf) {
+            line.ending = Ending::Lf;
+            if (contentEnd >= pos + unit && unitAt(contentEnd - unit) == u'\r') {
+                line.ending = Ending::CrLf;
+                contentEnd -= unit;
+            }
+            if (firstEnding) {
+                doc.defaultEnding = line.ending;
+                firstEnding = false;
+            }
+        }
+        line.raw.assign(bytes.substr(pos, contentEnd - pos));
+        switch (doc.encoding) {
+        case IniEncoding::Utf16Le:
+            line.text.reserve(line.raw.size() / 2);
+            for (size_t i = 0; i + 1 < line.raw.size(); i += 2)
+                line.text.push_back(static_cast<char16_t>(
+                    static_cast<unsigned char>(line.raw[i]) |
+                    (static_cast<unsigned char>(line.raw[i + 1]) << 8)));
+            break;
+        case IniEncoding::Utf8:
+            line.text = utf8ToUtf16(line.raw);
+            break;
+        case IniEncoding::Cp932:
+            line.text = decodeCodePage(line.raw, kCodePageShiftJis).value_or(std::u16string());
+            break;
+        }
+        classify(line);
+        doc.lines.push_back(std::move(line));
+        pos = hasLf ? end + unit : bytes.size();
+    }
+    return doc;
+}
+
+void IniDocument::encodeLine(std::string& out, const Line& line) const {
+    if (!line.dirty) {
+        out += line.raw;
+    } else {
+        switch (encoding) {
+        case IniEncoding::Utf16Le:
+            for (char16_t c : line.text) {
+                out += static_cast<char>(c & 0xFF);
+                out += static_cast<char>(c >> 8);
+            }
+            break;
+        case IniEncoding::Utf8:
+            out += utf16ToUtf8(line.text);
+            break;
+        case IniEncoding::Cp932:
+            out += encodeCodePage(line.text, kCodePageShiftJis).value_or(std::string());
+            break;
+        }
+    }
+    const bool wide = encoding == IniEncoding::Utf16Le;
+    if (line.ending == Ending::CrLf) out += wide ? std::string("\r\0\n\0", 4) : std::string("\r\n");
+    else if (line.ending == Ending::Lf) out += wide ? std::string("\n\0", 2) : std::string("\n");
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    if (encoding == IniEncoding::Utf16Le) out = "\xFF\xFE";
+    else if (encoding == IniEncoding::Utf8) out = "\xEF\xBB\xBF";
+    for (const Line& line : lines) encodeLine(out, line);
+    return out;
+}
+
+std::optional<std::string> IniDocument::load(const std::filesystem::path& path) {
+    std::lock_guard lock(iniMutex());
+    *this = IniDocument();
+    ReadFailure failure;
+    const std::optional<std::string> bytes = readRegularFile(path, &failure, kMaxIniBytes);
+    if (!bytes) {
+        if (failure.code == ENOENT) return std::nullopt;
+        return failure.message;
+    }
+    *this = parse(*bytes);
+    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::save(const std::filesystem::path& path) const {
+    std::lock_guard lock(iniMutex());
+    std::optional<std::string> error = saveFileAtomically(path, serialize());
+    noteFilesChanged();
+    return error;
+}
+
+size_t IniDocument::findSection(std::u16string_view section) const {
+    const std::u16string_view wanted = trimmed(section);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Kind::Section && equalsFolded(lines[i].name, wanted)) return i;
+    return lines.size();
+}
+
+size_t IniDocument::sectionEnd(size_t header) const {
+    size_t i = header + 1;
+    while (i < lines.size() && lines[i].kind != Kind::Section) ++i;
+    return i;
+}
+
+size_t IniDocument::findKey(size_t header, std::u16string_view key) const {
+    const std::u16string_view wanted = trimmed(key);
+    const size_t end = sectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i)
+        if (lines[i].kind == Kind::Key && equalsFolded(lines[i].name, wanted)) return i;
+    return lines.size();
+}
+
+std::optional<std::u16string> IniDocument::find(std::u16string_view section,
+                                                 std::u16string_view key) const {
+    const size_t header = findSection(section);
+    if (header == lines.size()) return std::nullopt;
+    const size_t at = findKey(header, key);
+    if (at == lines.size()) return std::nullopt;
+    return lines[at].value;
+}
+
+std::u16string IniDocument::getString(std::u16string_view section, std::u16string_view key,
+                                      std::u16string_view defaultValue) const {
+    std::optional<std::u16string> value = find(section, key);
+    return value ? std::move(*value) : std::u16string(defaultValue);
+}
+
+int32_t IniDocument::getInt(std::u16string_view section, std::u16string_view key,
+                            int32_t defaultValue) const {
+    const std::optional<std::u16string> value = find(section, key);
+    if (!value) return defaultValue;
+    size_t i = 0;
+    while (i < value->size() && isBlank((*value)[i])) ++i;
+    bool negative = false;
+    if (i < value->size() && ((*value)[i] == u'-' || (*value)[i] == u'+'))
+        negative = (*value)[i++] == u'-';
+    const int64_t limit = negative ? -int64_t{INT32_MIN} : INT32_MAX;
+    int64_t magnitude = 0;
+    for (; i < value->size() && (*value)[i] >= u'0' && (*value)[i] <= u'9'; ++i)
+        magnitude = std::min<int64_t>(limit, magnitude * 10 + ((*value)[i] - u'0'));
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+void IniDocument::insertLine(size_t at, std::u16string text) {
+    // The line before gets a line end if it was the unterminated last line of the file.
+    if (at > 0 && lines[at - 1].ending == Ending::None) lines[at - 1].ending = defaultEnding;
+    Line line;
+    line.text = std::move(text);
+    line.dirty = true;
+    line.ending = defaultEnding;
+    classify(line);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+std::optional<std::string> IniDocument::setString(std::u16string_view section,
+                                                  std::u16string_view key,
+                                                  std::u16string_view value) {
+    const std::u16string_view sectionName = trimmed(section);
+    const std::u16string_view keyName = trimmed(key);
+    const auto refuse = [&](const char* what) {
+        return std::optional<std::string>("Cannot store [" + utf16ToUtf8(section) + "] " +
+                                          utf16ToUtf8(key) + ": " + what + ".");
+    };
+    if (sectionName.empty()) return refuse("the section name is empty");
+    if (keyName.empty()) return refuse("the key is empty");
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return refuse("a line break cannot be stored");
+    if (sectionName.find(u']') != std::u16string_view::npos)
+        return refuse("a section name cannot hold ']'");
+    if (keyName.find(u'=') != std::u16string_view::npos) return refuse("a key cannot hold '='");
+    if (keyName.front() == u'[' || keyName.front() == u';')
+        return refuse("a key cannot start with '[' or ';'");
+
+    std::u16string stored(value);
+    if (!stored.empty() && (isBlank(stored.front()) || isBlank(stored.back()) ||
+                            hasOuterQuotes(stored)))
+        stored = u"\"" + stored + u"\"";
+
+    if (encoding == IniEncoding::Cp932) {
+        bool lossy = false;
+        const std::u16string probe = std::u16string(sectionName) + std::u16string(keyName) + stored;
+        encodeCodePage(probe, kCodePageShiftJis, &lossy);
+        if (lossy) {
+            // The whole file becomes UTF-16LE so that no text turns into '?'.
+            encoding = IniEncoding::Utf16Le;
+            for (Line& line : lines) line.dirty = true;
+        }
+    }
+
+    const size_t header = findSection(sectionName);
+    if (header == lines.size()) {
+        insertLine(lines.size(), u"[" + std::u16string(sectionName) + u"]");
+        insertLine(lines.size(), std::u16string(keyName) + u"=" + stored);
+    } else if (const size_t at = findKey(header, keyName); at != lines.size()) {
+        Line& line = lines[at];
+        // The key keeps its spelling; only the line is rewritten.
+        line.text = line.name + u"=" + stored;
+        line.dirty = true;
+        classify(line);
+    } else {
+        size_t after = header;
+        const size_t end = sectionEnd(header);
+        for (size_t i = header + 1; i < end; ++i)
+            if (lines[i].kind == Kind::Key) after = i;
+        insertLine(after + 1, std::u16string(keyName) + u"=" + stored);
+    }
+    modified = true;
+    return std::nullopt;
+}
+
+bool IniDocument::deleteKey(std::u16string_view section, std::u16string_view key) {
+    const size_t header = findSection(section);
+    if (header == lines.size()) return false;
+    bool removed = false;
+    for (size_t at = findKey(header, key); at != lines.size(); at = findKey(header, key)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        removed = true;
+    }
+    modified |= removed;
+    return removed;
+}
+
+bool IniDocument::deleteSection(std::u16string_view section) {
+    bool removed = false;
+    for (size_t header = findSection(section); header != lines.size();
+         header = findSection(section)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
+        removed = true;
+    }
+    modified |= removed;
+    return removed;
+}
+
+std::vector<IniDocument::Entry> IniDocument::entries() const {
+    std::vector<Entry> out;
+    for (size_t header = 0; header < lines.size(); ++header) {
+        if (lines[header].kind != Kind::Section) continue;
+        if (findSection(lines[header].name) != header) continue;  // a later duplicate
+        const size_t end = sectionEnd(header);
+        for (size_t i = header + 1; i < end; ++i) {
+            if (lines[i].kind != Kind::Key || findKey(header, lines[i].name) != i) continue;
+            out.push_back(Entry{lines[header].name, lines[i].name, lines[i].value});
+        }
+    }
+    return out;
+}
+
+namespace {
+
+template <typename Edit>
+bool editFile(const std::filesystem::path& path, std::string* error, Edit edit) {
+    std::lock_guard lock(iniMutex());
+    IniDocument doc;
+    std::optional<std::string> failure = doc.load(path);
+    if (!failure) failure = edit(doc);
+    if (!failure && doc.isModified()) failure = doc.save(path);
+    if (failure) {
+        warn("Settings not written: " + *failure);
+        if (error) *error = *failure;
+        return false;
+    }
+    return true;
+}
+
+IniDocument readForCall(const std::filesystem::path& path) {
+    IniDocument doc;
+    if (std::optional<std::string> failure = doc.load(path))
+        warn("Settings not read: " + *failure);
+    return doc;
+}
+
+}  // namespace
+
+std::u16string getProfileString(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view defaultValue,
+                                const std::filesystem::path& path) {
+    std::lock_guard lock(iniMutex());
+    return readForCall(path).getString(section, key, defaultValue);
+}
+
+std::string getProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue, const std::filesystem::path& path) {
+    return utf16ToUtf8(getProfileString(utf8ToUtf16(section), utf8ToUtf16(key),
+                                        utf8ToUtf16(defaultValue), path));
+}
+
+int32_t getProfileInt(std::u16string_view section, std::u16string_view key, int32_t defaultValue,
+                      const std::filesystem::path& path) {
+    std::lock_guard lock(iniMutex());
+    return readForCall(path).getInt(section, key, defaultValue);
+}
+
+int32_t getProfileInt(std::string_view section, std::string_view key, int32_t defaultValue,
+                      const std::filesystem::path& path) {
+    return getProfileInt(utf8ToUtf16(section), utf8ToUtf16(key), defaultValue, path);
+}
+
+bool writeProfileString(std::u16string_view section, std::u16string_view key,
+                        std::u16string_view value, const std::filesystem::path& path,
+                        std::string* error) {
+    return editFile(path, error,
+                    [&](IniDocument& doc) { return doc.setString(section, key, value); });
+}
+
+bool writeProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::filesystem::path& path, std::string* error) {
+    return writeProfileString(utf8ToUtf16(section), utf8ToUtf16(key), utf8ToUtf16(value), path,
+                              error);
+}
+
+bool deleteProfileKey(std::u16string_view section, std::u16string_view key,
+                      const std::filesystem::path& path, std::string* error) {
+    return editFile(path, error, [&](IniDocument& doc) {
+        doc.deleteKey(section, key);
+        return std::optional<std::string>();
+    });
+}
+
+bool deleteProfileKey(std::string_view section, std::string_view key,
+                      const std::filesystem::path& path, std::string* error) {
+    return deleteProfileKey(utf8ToUtf16(section), utf8ToUtf16(key), path, error);
+}
+
+bool deleteProfileSection(std::u16string_view section, const std::filesystem::path& path,
+                          std::string* error) {
+    return editFile(path, error, [&](IniDocument& doc) {
+        doc.deleteSection(section);
+        return std::optional<std::string>();
+    });
+}
+
+bool deleteProfileSection(std::string_view section, const std::filesystem::path& path,
+                          std::string* error) {
+    return deleteProfileSection(utf8ToUtf16(section), path, error);
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#pragma once
+// Ini files ("profiles"): sections in brackets, key=value lines, comments after ';'.
+//
+// Reading: FF FE means UTF-16LE, EF BB BF UTF-8, anything else CP932; lines end in CR LF or LF.
+// "[name]" opens a section (the name runs to the first ']' or the line end); "key=value" is a
+// key, both trimmed of blanks, and one pair of enclosing double or single quotes is removed
+// from the value. Other lines are ignored and kept. Sections and keys compare ignoring case
+// (case_fold.h) and the first match wins; keys before the first section belong to none.
+//
+// Writing changes the first matching key in place, adds a missing key after the last key of
+// its section and a missing section at the end. A file keeps its encoding, byte-order mark and
+// line ends, and lines that were not changed keep their bytes; a new file is CP932 with CR LF.
+// When a text cannot be held in CP932 the file becomes UTF-16LE with FF FE, so nothing is
+// lost to '?'. Each save is atomic; one process-wide lock serialises the reads and writes of
+// the single calls.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class IniEncoding { Cp932, Utf8, Utf16Le };
+
+class IniDocument {
+public:
+    struct Entry {
+        std::u16string section;
+        std::u16string key;
+        std::u16string value;
+    };
+
+    // A new, empty file.
+    IniDocument();
+    static IniDocument parse(std::string_view bytes);
+    std::string serialize() const;
+
+    // A missing file gives an empty document; any other failure an error text, with the
+    // document left empty. Files over 64 MB are refused.
+    std::optional<std::string> load(const std::filesystem::path& path);
+    // nullopt on success, else an error text; the old file is then untouched.
+    std::optional<std::string> save(const std::filesystem::path& path) const;
+
+    std::optional<std::u16string> find(std::u16string_view section, std::u16string_view key) const;
+    std::u16string getString(std::u16string_view section, std::u16string_view key,
+                             std::u16string_view defaultValue) const;
+    // Leading blanks, a sign and decimal digits up to the first other character; no digits
+    // give 0, values beyond 32 bits saturate; a missing key gives the default.
+    int32_t getInt(std::u16string_view section, std::u16string_view key,
+                   int32_t defaultValue) const;
+    // Refuses (with an error text) names that could not be read back as given: an empty
+    // section or key, a line break anywhere, ']' in a section, '=' in a key, a key starting
+    // with '[' or ';'. Values with outer blanks or outer quotes are written quoted.
+    std::optional<std::string> setString(std::u16string_view section, std::u16string_view key,
+                                         std::u16string_view value);
+    // Remove the key from the section, or every section of that name with all its lines.
+    // True when something was removed.
+    bool deleteKey(std::u16string_view section, std::u16string_view key);
+    bool deleteSection(std::u16string_view section);
+
+    // Every value a lookup can reach, in file order.
+    std::vector<Entry> entries() const;
+    IniEncoding getEncoding() const { return encoding; }
+    bool isModified() const { return modified; }
+
+private:
+    enum class Kind : uint8_t { Other, Comment, Section, Key };
+    enum class Ending : uint8_t { None, Lf, CrLf };
+    struct Line {
+        std::string raw;      // the bytes as read, without the line end
+        std::u16string text;  // the decoded line
+        std::u16string name;  // section name or key
+        std::u16string value;
+        Kind kind = Kind::Other;
+        Ending ending = Ending::None;
+        bool dirty = false;   // text changed: encode it instead of writing raw
+    };
+    static void classify(Line& line);
+    size_t findSection(std::u16string_view section) const;  // lines.size() when absent
+    size_t sectionEnd(size_t header) const;
+    size_t findKey(size_t header, std::u16string_view key) const;
+    void insertLine(size_t at, std::u16string text);
+    void encodeLine(std::string& out, const Line& line) const;
+
+    std::vector<Line> lines;
+    IniEncoding encoding = IniEncoding::Cp932;
+    Ending defaultEnding = Ending::CrLf;
+    bool modified = false;
+};
+
+// The single calls on a file, Win32 style. A file that cannot be read gives the default on
+// read (with a warning) and makes every write fail, so it is never replaced.
+std::u16string getProfileString(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view defaultValue,
+                                const std::filesystem::path& path);
+std::string getProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue, const std::filesystem::path& path);
+int32_t getProfileInt(std::u16string_view section, std::u16string_view key, int32_t defaultValue,
+                      const std::filesystem::path& path);
+int32_t getProfileInt(std::string_view section, std::string_view key, int32_t defaultValue,
+                      const std::filesystem::path& path);
+// True on success; on failure `error` (when given) receives the reason.
+bool writeProfileString(std::u16string_view section, std::u16string_view key,
+                        std::u16string_view value, const std::filesystem::path& path,
+                        std::string* error = nullptr);
+bool writeProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::filesystem::path& path, std::string* error = nullptr);
+bool deleteProfileKey(std::u16string_view section, std::u16string_view key,
+                      const std::filesystem::path& path, std::string* error = nullptr);
+bool deleteProfileKey(std::string_view section, std::string_view key,
+                      const std::filesystem::path& path, std::string* error = nullptr);
+bool deleteProfileSection(std::u16string_view section, const std::filesystem::path& path,
+                          std::string* error = nullptr);
+bool deleteProfileSection(std::string_view section, const std::filesystem::path& path,
+                          std::string* error = nullptr);
+
+}  // namespace platform

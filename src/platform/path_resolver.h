@@ -1,0 +1,75 @@
+#pragma once
+// Turns paths stored in project files ("Graphics\Town.png", written on Windows, in any letter
+// case) into real paths under the project folder.
+//
+// A stored path is refused, with a message naming it, when it is empty, holds a NUL, is
+// absolute ("/x", "\x", "C:x", "\\server\x") or has a ".." component. Backslashes separate
+// components like slashes; "." and empty components are dropped. Each component is matched
+// exactly first, then ignoring case (see case_fold.h); a directory entry whose name is not
+// UTF-8 is also compared in its CP932 reading. With several case-insensitive matches and no
+// exact one the first in byte order wins and a warning is given once. Components that do not
+// exist are kept as given, so opening the result reports the missing file. A result that
+// passes through a symbolic link must still lie inside the project folder once the links are
+// followed.
+//
+// Directory listings are cached. A listing is checked against its directory's modification
+// time when a name is not found in it and otherwise at most every few hundred milliseconds;
+// writes made through this layer (noteFilesChanged) drop the cached listings of every resolver.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class PathResult {
+public:
+    static PathResult success(std::filesystem::path path);
+    static PathResult failure(std::string error);
+
+    bool ok() const { return error_.empty(); }
+    explicit operator bool() const { return ok(); }
+    const std::filesystem::path& path() const { return path_; }
+    // The reason the stored path was refused; empty on success.
+    const std::string& error() const { return error_; }
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+};
+
+class PathResolver {
+public:
+    explicit PathResolver(std::filesystem::path root);
+    ~PathResolver();
+    PathResolver(const PathResolver&) = delete;
+    PathResolver& operator=(const PathResolver&) = delete;
+
+    const std::filesystem::path& getRoot() const { return root; }
+
+    // The real path of a stored path (UTF-8, or UTF-16 converted to UTF-8).
+    PathResult resolve(std::string_view stored) const;
+    PathResult resolve(std::u16string_view stored) const;
+    // Resolves the folders and keeps the last component as given, for a file to be written.
+    PathResult resolveForWrite(std::string_view stored) const;
+    PathResult resolveForWrite(std::u16string_view stored) const;
+
+    // Drops every cached listing.
+    void clearCache() const;
+    // How long a listing is trusted before its directory is looked at again (default 200 ms).
+    void setRevalidationInterval(uint32_t milliseconds);
+
+private:
+    struct Cache;
+    PathResult resolvePath(std::string_view stored, bool forWrite) const;
+
+    std::filesystem::path root;
+    std::unique_ptr<Cache> cache;
+};
+
+// Called after this layer created, replaced or removed a file or folder, so that every resolver
+// rereads listings that may have changed within the file system's time granularity.
+void noteFilesChanged();
+
+}  // namespace platform

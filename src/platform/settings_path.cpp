@@ -1,0 +1,67 @@
+#include "platform/settings_path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/atomic_save.h"
+#include "platform/notifier.h"
+#include "platform/program_location.h"
+#include "platform/read_file.h"
+
+namespace platform {
+
+namespace {
+
+// Creates every missing folder of `folder` with mode 0700.
+bool makePrivateFolders(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            warn("Cannot create the settings folder " + part + ": " + strerrordesc_np(errno));
+            return false;
+        }
+        if (slash == std::string::npos) return true;
+    }
+}
+
+}  // namespace
+
+std::string configHomeFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && home[0] == '/' ? home : "/tmp") + "/.config";
+}
+
+std::string locateIniFile(const std::string& programDirectory, const std::string& programName,
+                          const std::string& configHome) {
+    const std::string besideProgram = programDirectory + programName + ".ini";
+    if (!programDirectory.empty() && ::access(programDirectory.c_str(), W_OK) == 0)
+        return besideProgram;
+    const std::string folder = configHome + "/" + programName;
+    const std::string path = folder + "/" + programName + ".ini";
+    if (!makePrivateFolders(folder)) return path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && !programDirectory.empty()) {
+        ReadFailure failure;
+        if (const std::optional<std::string> bytes = readRegularFile(besideProgram, &failure)) {
+            if (const std::optional<std::string> error = saveFileAtomically(path, *bytes))
+                warn("Cannot copy the settings file: " + *error);
+        } else if (failure.code != ENOENT) {
+            warn("Cannot copy the settings file: " + failure.message);
+        }
+    }
+    return path;
+}
+
+const std::string& getIniFilePath() {
+    static const std::string path =
+        locateIniFile(getApplicationDirectory(), getApplicationName(), configHomeFolder());
+    return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// The program's settings file: "<program folder>/<program>.ini" when the program's folder is
+// writable, else "$XDG_CONFIG_HOME/<program>/<program>.ini" (default ~/.config; folders made
+// with mode 0700). When that file does not exist yet but one beside the program does, it is
+// copied there on first use, so settings shipped with the program carry over.
+#include <string>
+
+namespace platform {
+
+// Computed once (UTF-8).
+const std::string& getIniFilePath();
+
+// The rule behind getIniFilePath, on given inputs: programDirectory ends with '/'; configHome
+// is the base folder used when the program's folder is not writable.
+std::string locateIniFile(const std::string& programDirectory, const std::string& programName,
+                          const std::string& configHome);
+
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config.
+std::string configHomeFolder();
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The program's private temporary folder: made on first use with mkdtemp (mode 0700) under
+// $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, named "<prefix>-XXXXXX"; removed recursively,
+// without following symbolic links, at normal exit. Never a fixed shared name, so two
+// programs or two users never meet in it. A forked child makes its own folder and leaves its
+// parent's alone.
+#include <string>
+
+namespace platform {
+
+// The name prefix of folders made from now on (default: the program's name). '/' becomes '_'.
+void setTempFolderPrefix(std::string prefix);
+// Makes the folder when there is none. True when it was made by this call; false when one
+// already existed or it could not be made (`error` then receives the reason).
+bool createTempFolder(std::string* error = nullptr);
+// The folder with a trailing '/', made when missing; empty (with a warning) when it cannot be.
+std::string getTempFolder();
+// Whether this process currently has its folder.
+bool hasTempFolder();
+// Removes the folder and everything in it; the next use makes a new one. False when
+// something could not be removed.
+bool removeTempFolder();
+
+}  // namespace platform
