@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/path_resolver.h"
+
 namespace platform {
 
 namespace {
@@ -92,6 +94,7 @@ std::optional<std::string> saveFileAtomically(
         unlink(temp.c_str());
         return reason(target, error);
     }
+    noteFilesChanged();
     return std::nullopt;
 }
 

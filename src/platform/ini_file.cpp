@@ -9,7 +9,6 @@
 #include "platform/case_fold.h"
 #include "platform/code_page.h"
 #include "platform/notifier.h"
-#include "platform/path_resolver.h"
 #include "platform/read_file.h"
 #include "platform/utf.h"
 
@@ -176,9 +175,7 @@ std::optional<std::string> IniDocument::load(const std::filesystem::path& path) 
 
 std::optional<std::string> IniDocument::save(const std::filesystem::path& path) const {
     std::lock_guard lock(iniMutex());
-    std::optional<std::string> error = saveFileAtomically(path, serialize());
-    noteFilesChanged();
-    return error;
+    return saveFileAtomically(path, serialize());
 }
 
 size_t IniDocument::findSection(std::u16string_view section) const {

@@ -65,7 +65,8 @@ bool makeFolder(TempState& s, std::string* error) {
     for (char& c : prefix)
         if (c == '/') c = '_';
     int lastError = ENOENT;
-    for (const char* base : {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), "/tmp"}) {
+    const char* const bases[] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), "/tmp"};
+    for (const char* base : bases) {
         if (!usableBase(base)) continue;
         std::string pattern = std::string(base) + "/" + prefix + "-XXXXXX";
         if (::mkdtemp(pattern.data())) {

@@ -1,0 +1,121 @@
+#include "foundation/utilities.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+template <typename Char>
+std::vector<std::basic_string<Char>> splitText(std::basic_string_view<Char> text,
+                                               std::basic_string_view<Char> separator) {
+    std::vector<std::basic_string<Char>> pieces;
+    if (text.empty()) return pieces;
+    if (separator.empty()) {
+        pieces.emplace_back(text);
+        return pieces;
+    }
+    size_t start = 0;
+    for (size_t found; (found = text.find(separator, start)) != text.npos;
+         start = found + separator.size())
+        pieces.emplace_back(text.substr(start, found - start));
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+template <typename Char>
+std::basic_string<Char> replaceText(std::basic_string_view<Char> text,
+                                    std::basic_string_view<Char> search,
+                                    std::basic_string_view<Char> replacement) {
+    if (search.empty()) return std::basic_string<Char>(text);
+    std::basic_string<Char> out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t found; (found = text.find(search, start)) != text.npos;
+         start = found + search.size()) {
+        out.append(text.substr(start, found - start));
+        out.append(replacement);
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+// The two aligned rows of the full-width folding: ASCII, and the full-width forms as code page
+// 932 decodes them (so the quotation marks are U+201D and U+2019).
+constexpr std::u16string_view kAsciiRow =
+    u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?_";
+constexpr std::u16string_view kFullWidthRow =
+    u"\u3000０１２３４５６７８９ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
+    u"ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ"
+    u"！\u201D＃＄％＆\u2019（）＊＋，－．／：；＜＝＞？＿";
+static_assert(kAsciiRow.size() == 85 && kFullWidthRow.size() == 85);
+
+// The full-width row sorted, with the ASCII character of each, for binary search.
+const std::array<std::pair<char16_t, char16_t>, 85>& halfWidthTable() {
+    static const auto table = [] {
+        std::array<std::pair<char16_t, char16_t>, 85> pairs{};
+        for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = {kFullWidthRow[i], kAsciiRow[i]};
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+    return splitText(text, separator);
+}
+
+std::vector<std::u16string> split(std::u16string_view text, std::u16string_view separator) {
+    return splitText(text, separator);
+}
+
+std::string replaceAll(std::string_view text, std::string_view search,
+                       std::string_view replacement) {
+    return replaceText(text, search, replacement);
+}
+
+std::u16string replaceAllWide(std::u16string_view text, std::u16string_view search,
+                              std::u16string_view replacement) {
+    return replaceText(text, search, replacement);
+}
+
+int32_t parseInteger(std::string_view text) {
+    if (text.empty()) return 0;
+    const bool negative = text[0] == '-';
+    size_t start = negative ? 1 : 0;
+    uint32_t base = 10;
+    if (text.size() >= 3 && text[0] == '0') {
+        if (text[1] == 'x' || text[1] == 'X') base = 16, start = 2;
+        else if (text[1] == 'b' || text[1] == 'B') base = 2, start = 2;
+    }
+    uint32_t value = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        value = value * base + digit;
+    }
+    return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+std::u16string toHalfWidth(std::u16string_view text) {
+    const auto& table = halfWidthTable();
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (c <= 0xFF) continue;
+        const auto it = std::lower_bound(table.begin(), table.end(), std::pair<char16_t, char16_t>(c, 0));
+        if (it != table.end() && it->first == c) c = it->second;
+    }
+    return out;
+}
+
+std::u16string toLowerAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+    return out;
+}
