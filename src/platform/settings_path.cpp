@@ -39,9 +39,14 @@ std::string configHomeFolder() {
 
 std::string locateIniFile(const std::string& programDirectory, const std::string& programName,
                           const std::string& configHome) {
-    const std::string besideProgram = programDirectory + programName + ".ini";
     if (!programDirectory.empty() && ::access(programDirectory.c_str(), W_OK) == 0)
-        return besideProgram;
+        return programDirectory + programName + ".ini";
+    return userIniFile(programDirectory, programName, configHome);
+}
+
+std::string userIniFile(const std::string& programDirectory, const std::string& programName,
+                        const std::string& configHome) {
+    const std::string besideProgram = programDirectory + programName + ".ini";
     const std::string folder = configHome + "/" + programName;
     const std::string path = folder + "/" + programName + ".ini";
     if (!makePrivateFolders(folder)) return path;

@@ -14,6 +14,10 @@ const std::string& getIniFilePath();
 // is the base folder used when the program's folder is not writable.
 std::string locateIniFile(const std::string& programDirectory, const std::string& programName,
                           const std::string& configHome);
+// The settings file under configHome: its folders are made and the file beside the program,
+// when there is one, is copied there unless it exists already.
+std::string userIniFile(const std::string& programDirectory, const std::string& programName,
+                        const std::string& configHome);
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config.
 std::string configHomeFolder();

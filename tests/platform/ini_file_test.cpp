@@ -1,0 +1,169 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/utf.h"
+#include "scratch_folder.h"
+
+using platform::IniDocument;
+using platform::IniEncoding;
+
+namespace {
+
+// Section names and keys with odd case, blanks, quotes, comments, junk, duplicates.
+const char kSample[] =
+    "; settings\r\n"
+    "orphan=before any section\r\n"
+    "[Main]\r\n"
+    "Name = Hero \r\n"
+    "Quoted=\"  padded  \"\r\n"
+    "Single='x'\r\n"
+    "Half=\"open\r\n"
+    "name=second wins nothing\r\n"
+    "\x01\xFF junk line without equals\r\n"
+    "  [  Spaced Section  ]  trailing\r\n"
+    "Key=v\r\n"
+    "[Unclosed\r\n"
+    "K=u\r\n"
+    "[main]\r\n"
+    "Name=duplicate section\r\n"
+    "Extra=only here\r\n"
+    "[\xEF\xBC\xA1\xC3\x84]\r\n"  // full-width A, Latin-1 A umlaut
+    "Wide=w\r\n";
+
+}  // namespace
+
+TEST(IniDocument, ReadsLikeTheProfileFunctions) {
+    // The sample is UTF-8 text without a byte-order mark, so it reads as CP932: use only ASCII
+    // there, and a UTF-8 document for the folded names.
+    const IniDocument doc = IniDocument::parse(kSample);
+    const struct { const char16_t* section; const char16_t* key; const char16_t* value; } cases[] = {
+        {u"main", u"NAME", u"Hero"},
+        {u"MAIN", u"quoted", u"  padded  "},
+        {u"Main", u"Single", u"x"},
+        {u"Main", u"Half", u"\"open"},
+        {u"spaced section", u"key", u"v"},
+        {u" Spaced Section ", u"Key", u"v"},
+        {u"Unclosed", u"k", u"u"},
+        {u"Main", u"Extra", nullptr},   // the first section of a name is the one read
+        {u"Main", u"orphan", nullptr},
+        {u"Missing", u"Name", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::u16string> value = doc.find(c.section, c.key);
+        if (c.value) EXPECT_EQ(value, std::u16string(c.value));
+        else EXPECT_FALSE(value);
+    }
+    EXPECT_EQ(doc.getString(u"Missing", u"x", u"fallback"), u"fallback");
+    EXPECT_EQ(doc.serialize(), kSample);
+
+    const IniDocument utf8 = IniDocument::parse(std::string("\xEF\xBB\xBF") + kSample);
+    EXPECT_EQ(utf8.getEncoding(), IniEncoding::Utf8);
+    EXPECT_EQ(utf8.find(u"\uFF41\u00E4", u"WIDE"), u"w");
+    EXPECT_EQ(utf8.find(u"\uFF21\u00C4", u"wide"), u"w");
+}
+
+TEST(IniDocument, ReadsIntegers) {
+    const IniDocument doc = IniDocument::parse(
+        "[N]\na= 42abc\nb=-7\nc=+5\nd=x\ne=99999999999\nf=-99999999999\ng=\"12\"\nh=\n");
+    const struct { const char16_t* key; int32_t value; } cases[] = {
+        {u"a", 42}, {u"b", -7}, {u"c", 5}, {u"d", 0}, {u"e", INT32_MAX}, {u"f", INT32_MIN},
+        {u"g", 12}, {u"h", 0}, {u"missing", 99},
+    };
+    for (const auto& c : cases) EXPECT_EQ(doc.getInt(u"n", c.key, 99), c.value) << platform::utf16ToUtf8(c.key);
+}
+
+TEST(IniDocument, WritesInPlaceAppendsAndKeepsEverythingElse) {
+    IniDocument doc = IniDocument::parse(
+        "; top\r\n[Main]\r\nNAME = old\r\nOther=1\r\n; trailing comment\r\n\r\n[Next]\r\nx=1");
+    ASSERT_FALSE(doc.setString(u"main", u"name", u"new"));      // in place, spelling kept
+    ASSERT_FALSE(doc.setString(u"MAIN", u"Added", u" padded ")); // after the last key
+    ASSERT_FALSE(doc.setString(u"next", u"y", u"'q'"));         // after an unterminated line
+    ASSERT_FALSE(doc.setString(u"New", u"k", u"v"));            // a new section at the end
+    EXPECT_EQ(doc.serialize(),
+              "; top\r\n[Main]\r\nNAME=new\r\nOther=1\r\nAdded=\" padded \"\r\n"
+              "; trailing comment\r\n\r\n[Next]\r\nx=1\r\ny=\"'q'\"\r\n[New]\r\nk=v\r\n");
+    // Values with outer blanks or quotes read back as written.
+    const IniDocument again = IniDocument::parse(doc.serialize());
+    EXPECT_EQ(again.find(u"Main", u"Added"), u" padded ");
+    EXPECT_EQ(again.find(u"Next", u"y"), u"'q'");
+
+    IniDocument lf = IniDocument::parse("[a]\nk=1\n");
+    ASSERT_FALSE(lf.setString(u"a", u"j", u"2"));
+    EXPECT_EQ(lf.serialize(), "[a]\nk=1\nj=2\n");
+
+    IniDocument fresh;
+    ASSERT_FALSE(fresh.setString(u"S", u"k", u"v"));
+    EXPECT_EQ(fresh.serialize(), "[S]\r\nk=v\r\n");
+}
+
+TEST(IniDocument, RefusesNamesThatCannotBeReadBack) {
+    IniDocument doc;
+    const struct { const char16_t* section; const char16_t* key; const char16_t* value; } cases[] = {
+        {u"", u"k", u"v"}, {u"  ", u"k", u"v"}, {u"a]b", u"k", u"v"}, {u"s", u"", u"v"},
+        {u"s", u"a=b", u"v"}, {u"s", u"[k", u"v"}, {u"s", u";k", u"v"},
+        {u"s", u"k", u"line\nbreak"}, {u"s\r", u"k", u"v"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(doc.setString(c.section, c.key, c.value)) << platform::utf16ToUtf8(c.key);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.serialize(), "");
+}
+
+TEST(IniDocument, TextOutsideCp932TurnsTheFileIntoUtf16) {
+    IniDocument doc = IniDocument::parse("; \x82\xA0 comment\r\n[S]\r\nk=\x8A\xBF\r\n");
+    ASSERT_FALSE(doc.setString(u"S", u"name", u"J\u00E4ger \U0001F600"));
+    EXPECT_EQ(doc.getEncoding(), IniEncoding::Utf16Le);
+    const std::string bytes = doc.serialize();
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    const std::u16string expected = u"; \u3042 comment\r\n[S]\r\nk=\u6F22\r\nname=J\u00E4ger \U0001F600\r\n";
+    EXPECT_EQ(bytes.substr(2), std::string(reinterpret_cast<const char*>(expected.data()),
+                                           expected.size() * 2));
+    const IniDocument again = IniDocument::parse(bytes);
+    EXPECT_EQ(again.find(u"s", u"NAME"), u"J\u00E4ger \U0001F600");
+    EXPECT_EQ(again.find(u"s", u"k"), u"\u6F22");
+}
+
+TEST(IniDocument, DeletesKeysAndWholeSections) {
+    IniDocument doc = IniDocument::parse(
+        "[A]\r\nk=1\r\nK=2\r\nj=3\r\n; about B\r\n[B]\r\nx=1\r\n[a]\r\nk=4\r\n[C]\r\n");
+    EXPECT_TRUE(doc.deleteKey(u"a", u"K"));
+    EXPECT_FALSE(doc.deleteKey(u"a", u"k"));
+    EXPECT_FALSE(doc.deleteKey(u"missing", u"k"));
+    EXPECT_EQ(doc.serialize(), "[A]\r\nj=3\r\n; about B\r\n[B]\r\nx=1\r\n[a]\r\nk=4\r\n[C]\r\n");
+    EXPECT_TRUE(doc.deleteSection(u"A"));  // both sections named A, with all their lines
+    EXPECT_EQ(doc.serialize(), "[B]\r\nx=1\r\n[C]\r\n");
+    EXPECT_FALSE(doc.deleteSection(u"A"));
+}
+
+TEST(IniProfile, SingleCallsOnFiles) {
+    ScratchFolder dir;
+    const auto file = dir / "Game.ini";
+    EXPECT_EQ(platform::getProfileString("Logger", "OutputType", "none", file), "none");
+    EXPECT_EQ(platform::getProfileInt("Logger", "OutputType", 7, file), 7);
+    ASSERT_TRUE(platform::writeProfileString("Logger", "OutputType", "1", file));
+    ASSERT_TRUE(platform::writeProfileString(u"Player", u"Name", u"\u30A2\u30EA\u30B9", file));
+    EXPECT_EQ(readWholeFile(file), "[Logger]\r\nOutputType=1\r\n[Player]\r\nName=\x83\x41\x83\x8A\x83\x58\r\n");
+    EXPECT_EQ(platform::getProfileInt(u"LOGGER", u"outputtype", 0, file), 1);
+    EXPECT_EQ(platform::getProfileString(u"player", u"name", u"", file), u"\u30A2\u30EA\u30B9");
+    ASSERT_TRUE(platform::deleteProfileKey("Logger", "OutputType", file));
+    ASSERT_TRUE(platform::deleteProfileSection("Player", file));
+    EXPECT_EQ(readWholeFile(file), "[Logger]\r\n");
+    // Deleting from a file that does not exist changes nothing and creates nothing.
+    EXPECT_TRUE(platform::deleteProfileSection("x", dir / "none.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
+}
+
+TEST(IniProfile, AFileThatCannotBeReadIsNeverReplaced) {
+    ScratchFolder dir;
+    const auto blocked = dir / "blocked.ini";
+    std::filesystem::create_directory(blocked);
+    std::string error;
+    EXPECT_EQ(platform::getProfileString("S", "k", "default", blocked), "default");
+    EXPECT_FALSE(platform::writeProfileString("S", "k", "v", blocked, &error));
+    EXPECT_NE(error.find("blocked.ini"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_FALSE(platform::writeProfileString("", "k", "v", dir / "new.ini", &error));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.ini"));
+}
