@@ -1,0 +1,835 @@
+#include "foundation/xml_parser.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unordered_map>
+
+#include "foundation/exception.h"
+#include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
+#include "foundation/xml_entities.h"
+#include "foundation/xml_writer.h"
+#include "platform/atomic_save.h"
+#include "platform/code_page.h"
+#include "platform/notifier.h"
+
+namespace {
+
+constexpr const char* kTitle = "Quarnix";
+const std::u16string_view kRule41 = u"-----------------------------------------";  // 41 "-"
+
+// Character classes of the state machine. Characters from U+0080 up count as letters, so
+// element and attribute names may be written in any script.
+enum : uint8_t { kBlank = 1, kNameStart = 2, kNameChar = 4 };
+
+struct CharTable {
+    uint8_t cls[128] = {};
+    constexpr CharTable() {
+        for (int c = 0; c <= 32; ++c) cls[c] = kBlank;
+        for (int c = 'a'; c <= 'z'; ++c) cls[c] = kNameStart | kNameChar;
+        for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kNameStart | kNameChar;
+        for (int c = '0'; c <= '9'; ++c) cls[c] = kNameChar;
+        cls[':'] = cls['_'] = kNameStart | kNameChar;
+        cls['-'] = cls['.'] = kNameChar;
+    }
+};
+constexpr CharTable kChars;
+
+inline bool isBlank(char16_t c) { return c <= 32; }
+inline bool isNameStart(char16_t c) { return c >= 128 || (kChars.cls[c] & kNameStart); }
+inline bool isNameChar(char16_t c) { return c >= 128 || (kChars.cls[c] & kNameChar); }
+inline bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// Appends a code point the reader accepts from a reference: U+0001..U+10FFFF without the
+// surrogates. Returns false (nothing appended) for any other value.
+bool appendReferenced(std::u16string& out, uint32_t value) {
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    if (value < 0x10000) {
+        out.push_back(static_cast<char16_t>(value));
+    } else {
+        value -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+    }
+    return true;
+}
+
+// Appends the character(s) of an entity name; false (nothing appended) when it is unknown.
+bool appendEntity(std::u16string& out, std::u16string_view name) {
+    if (name.size() >= 3 && name[0] == u'#') {
+        const bool hex = name[1] == u'x' || name[1] == u'X';
+        uint64_t value = 0;
+        for (size_t i = hex ? 2 : 1; i < name.size(); ++i) {
+            const int digit = hex ? hexValue(name[i]) : (isDigit(name[i]) ? name[i] - u'0' : -1);
+            if (digit < 0) break;
+            value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+            if (value > 0x10FFFF) return false;  // also stops any overflow
+        }
+        return appendReferenced(out, static_cast<uint32_t>(value));
+    }
+    const XmlEntity* begin = kXmlEntities;
+    const XmlEntity* end = kXmlEntities + kXmlEntityCount;
+    const XmlEntity* it = std::lower_bound(
+        begin, end, name, [](const XmlEntity& e, std::u16string_view n) { return e.name < n; });
+    if (it == end || it->name != name) return false;
+    out.push_back(it->code);
+    return true;
+}
+
+std::u16string decimal(size_t value) { return toWide(std::to_string(value)); }
+
+}  // namespace
+
+// ---- The state machine -------------------------------------------------------------------
+
+class XmlMachine {
+public:
+    XmlMachine(XMLParser& parser, std::u16string_view text) : parser(parser), s(text.data()), n(text.size()) {}
+
+    // Runs over the whole text. Throws ParserException; `pos` is then the failing character.
+    void run();
+
+    XMLParser& parser;
+    const char16_t* s;
+    size_t n;
+    size_t pos = 0;
+
+    int state = 0;
+    int kind = 0;
+    std::u16string buffer;
+    std::u16string tagName;
+    std::u16string attributeName;
+    std::u16string entityName;
+    bool entityPending = false;
+    char16_t quote = 0;
+    std::vector<XmlAttribute> pending;
+
+    std::unique_ptr<Element> root;
+    Element* current = nullptr;
+    std::vector<Element*> open;
+
+    bool sawDeclaration = false;
+    std::u16string declaration;
+    int declaredEncoding = 0;
+
+private:
+    [[noreturn]] void fail(int check, std::u16string message = {}, int failKind = 0) {
+        throw ParserException(std::move(message), check, failKind);
+    }
+    // One character of data with an entity pending; `terminator` is the character that ends
+    // the data run ("<" in text, the quote in a value). Returns whether `c` was consumed.
+    bool entityChar(char16_t c, char16_t terminator);
+    void addText();
+    void addCData();
+    void completeTag();
+    void openElement();
+    void closeElement();
+    void readDeclaration();
+    void setPendingAttribute();
+};
+
+bool XmlMachine::entityChar(char16_t c, char16_t terminator) {
+    if (c != terminator && (c == u';' || isBlank(c))) {
+        if (appendEntity(buffer, entityName)) {
+            entityPending = false;
+            return true;
+        }
+    } else if (c != terminator) {
+        entityName.push_back(c);
+        return true;
+    }
+    // Unknown: the reference stays as written and the character is read again.
+    buffer.push_back(u'&');
+    buffer += entityName;
+    entityPending = false;
+    return false;
+}
+
+void XmlMachine::addText() {
+    if (!current) return;
+    if (std::none_of(buffer.begin(), buffer.end(), [](char16_t c) { return c > 32; })) return;
+    std::unique_ptr<Element> node = parser.createElement(std::u16string());
+    node->setText(buffer);
+    current->appendChild(std::move(node));
+}
+
+void XmlMachine::addCData() {
+    // The buffer holds "[CDATA[" + content + "]]".
+    if (!current || buffer.size() <= 9) return;
+    std::unique_ptr<Element> node = parser.createElement(std::u16string());
+    node->setCData(std::u16string_view(buffer).substr(7, buffer.size() - 9));
+    current->appendChild(std::move(node));
+}
+
+void XmlMachine::setPendingAttribute() {
+    for (XmlAttribute& a : pending) {
+        if (a.name == attributeName) {
+            a.value.swap(buffer);
+            buffer.clear();
+            return;
+        }
+    }
+    pending.push_back({std::move(attributeName), std::move(buffer)});
+    attributeName.clear();
+    buffer.clear();
+}
+
+void XmlMachine::openElement() {
+    if (open.size() >= kXmlMaxOpenElements) fail(661, u"Elements are nested too deeply.");
+    std::unique_ptr<Element> element = parser.createElement(tagName);
+    element->setAttributes(std::move(pending));
+    pending.clear();
+    Element* raw = element.get();
+    if (current)
+        current->appendChild(std::move(element));
+    else
+        root = std::move(element);
+    current = raw;
+    open.push_back(raw);
+}
+
+void XmlMachine::closeElement() {
+    if (!current) fail(647, u"要素");
+    if (current->name16() != tagName)
+        fail(654, u"タグの対応が間違っています。終了タグが必要です:\r\n" + tagName + u" -> " +
+                      current->name16());
+    current->setShortEmptyTag(kind == 2);
+    if (!open.empty()) open.pop_back();
+    if (current->getParent()) current = current->getParent();
+}
+
+void XmlMachine::readDeclaration() {
+    auto value = [&](std::u16string_view name) -> std::u16string {
+        for (const XmlAttribute& a : pending)
+            if (a.name == name) return a.value;
+        return {};
+    };
+    const std::u16string version = value(u"version");
+    const std::u16string encoding = value(u"encoding");
+    if (version.empty()) fail(538, u"version attribute is empty");
+    if (encoding.empty()) fail(540, u"encoding attribute is empty");
+    // The values are escaped so that the rebuilt declaration always reads back the same.
+    std::u16string text = u"<?xml version=\"" + escapeXml(version, true, 2) + u"\" encoding=\"" +
+                          escapeXml(encoding, true, 2) + u"\"";
+    for (const XmlAttribute& a : pending) {
+        if (a.name == u"version" || a.name == u"encoding") continue;
+        text += u" " + a.name + u"=\"" + escapeXml(a.value, true, 2) + u"\"";
+    }
+    text += u"?>";
+
+    std::u16string normal;
+    for (char16_t c : encoding) {
+        if (isDigit(c)) normal.push_back(c);
+        else if (isAsciiLetter(c)) normal.push_back(c >= u'a' ? static_cast<char16_t>(c - 32) : c);
+    }
+    int code;
+    if (normal == u"EUCJP") code = kXmlEncodingEucJp;
+    else if (normal == u"SHIFTJIS") code = kXmlEncodingShiftJis;
+    else if (normal == u"UTF8") code = kXmlEncodingUtf8;
+    else if (normal == u"UTF16") code = kXmlEncodingUtf16;
+    else fail(578, encoding + u": This encoding is not supported");
+
+    sawDeclaration = true;
+    declaration = text;
+    declaredEncoding = code;
+    parser.attemptDeclaredEncoding = code;
+
+    const int detected = parser.detectedEncoding;
+    if (detected != kXmlEncodingNone && detected != code) {
+        std::u16string message = u"\r\n" + text + u"\r\n" + std::u16string(50, u'-') +
+                                  u"\r\nSomething is wrong with the xml encoding.\r\n"
+                                  u"Please edit the encoding in the xml file.\r\n\r\n" +
+                                  encoding + u" (xml)   !=   " +
+                                  toWide(getEncodingName(XMLParser::toTextEncoding(detected, false))) +
+                                  u" (detected)";
+        fail(599, std::move(message), 4);
+    }
+}
+
+void XmlMachine::completeTag() {
+    if (kind == 3 || kind == 2) openElement();
+    if (kind == 4 || kind == 2) closeElement();
+    if (kind == 0 && tagName == u"xml") readDeclaration();
+}
+
+void XmlMachine::run() {
+    static const std::u16string_view kMarkups[] = {u"--", u"[CDATA[", u"DOCTYPE"};
+    while (pos < n) {
+        const char16_t c = s[pos];
+        switch (state) {
+        case 0:  // character data
+            if (entityPending) {
+                if (entityChar(c, u'<')) ++pos;
+                break;
+            }
+            if (c == u'<') {
+                if (!buffer.empty()) addText();
+                buffer.clear();
+                pending.clear();
+                state = 1;
+                ++pos;
+            } else if (c == u'&') {
+                entityPending = true;
+                entityName.clear();
+                ++pos;
+            } else {
+                size_t end = pos + 1;
+                while (end < n && s[end] != u'<' && s[end] != u'&') ++end;
+                buffer.append(s + pos, end - pos);
+                pos = end;
+            }
+            break;
+        case 1:  // after "<"
+            if (isNameStart(c)) {
+                buffer.push_back(c);
+                kind = 3;
+                state = 2;
+            } else if (c == u'/') {
+                kind = 4;
+                state = 2;
+            } else if (c == u'?') {
+                kind = 0;
+                state = 2;
+            } else if (c == u'!') {
+                kind = 1;
+                state = 3;
+            } else {
+                fail(308);
+            }
+            ++pos;
+            break;
+        case 2:  // tag name
+            if (isNameChar(c)) {
+                size_t end = pos + 1;
+                while (end < n && isNameChar(s[end])) ++end;
+                buffer.append(s + pos, end - pos);
+                pos = end;
+                break;
+            }
+            tagName.swap(buffer);
+            buffer.clear();
+            if (c == u'>') {
+                completeTag();
+                state = 0;
+            } else if (c == u'/') {
+                if (kind != 3) fail(322);
+                kind = 2;
+                state = 4;
+            } else if (!isBlank(c)) {
+                fail(329);
+            } else {
+                state = 5;
+            }
+            ++pos;
+            break;
+        case 3: {  // after "<!"
+            buffer.push_back(c);
+            ++pos;
+            if (buffer == kMarkups[0]) state = 10;
+            else if (buffer == kMarkups[1]) state = 13;
+            else if (buffer == kMarkups[2]) state = 18;
+            else if (std::none_of(std::begin(kMarkups), std::end(kMarkups),
+                                  [&](std::u16string_view m) { return m.starts_with(buffer); })) {
+                // Some other declaration ("<!ELEMENT ..."): skip it like a DOCTYPE.
+                if (c == u'>') {
+                    buffer.clear();
+                    state = 0;
+                } else {
+                    state = 18;
+                }
+            }
+            break;
+        }
+        case 4:  // expect ">"
+            if (c != u'>') fail(395);
+            completeTag();
+            state = 0;
+            ++pos;
+            break;
+        case 5:  // inside a tag
+            if (isBlank(c)) {
+                ++pos;
+            } else if (isNameStart(c)) {
+                buffer.push_back(c);
+                state = 6;
+                ++pos;
+            } else if (c == u'>') {
+                completeTag();
+                state = 0;
+                ++pos;
+            } else if (c == u'?') {
+                if (kind != 0) fail(344, u"? is an invalid character.");
+                state = 4;
+                ++pos;
+            } else if (c == u'/') {
+                if (kind != 3) fail(348, u"/ is an invalid character.");
+                kind = 2;
+                state = 4;
+                ++pos;
+            } else {
+                fail(354, std::u16string(1, c) + u" is an invalid character.");
+            }
+            break;
+        case 6:  // attribute name
+            if (isNameChar(c)) {
+                size_t end = pos + 1;
+                while (end < n && isNameChar(s[end])) ++end;
+                buffer.append(s + pos, end - pos);
+                pos = end;
+            } else if (c == u'=') {
+                attributeName.swap(buffer);
+                buffer.clear();
+                state = 7;
+                ++pos;
+            } else {
+                fail(365);
+            }
+            break;
+        case 7:  // after "="
+            if (c != u'\'' && c != u'"') fail(373);
+            quote = c;
+            state = 8;
+            ++pos;
+            break;
+        case 8:  // attribute value
+            if (entityPending) {
+                if (entityChar(c, quote)) ++pos;
+            } else if (c == quote) {
+                setPendingAttribute();
+                state = 5;
+                ++pos;
+            } else if (c == u'&') {
+                entityPending = true;
+                entityName.clear();
+                ++pos;
+            } else {
+                size_t end = pos + 1;
+                while (end < n && s[end] != quote && s[end] != u'&') ++end;
+                buffer.append(s + pos, end - pos);
+                pos = end;
+            }
+            break;
+        case 10:  // comment
+            while (pos < n && s[pos] != u'-') ++pos;
+            if (pos < n) {
+                state = 11;
+                ++pos;
+            }
+            break;
+        case 11:
+            state = c == u'-' ? 12 : 10;
+            ++pos;
+            break;
+        case 12:
+            if (c == u'>') {
+                buffer.clear();
+                state = 0;
+            } else if (c != u'-') {
+                state = 10;
+            }
+            ++pos;
+            break;
+        case 13: {  // CDATA
+            size_t end = pos;
+            while (end < n && s[end] != u']') ++end;
+            if (end < n) {
+                ++end;
+                state = 14;
+            }
+            buffer.append(s + pos, end - pos);
+            pos = end;
+            break;
+        }
+        case 14:
+            buffer.push_back(c);
+            state = c == u']' ? 15 : 13;
+            ++pos;
+            break;
+        case 15:
+            if (c == u'>') {
+                addCData();
+                buffer.clear();
+                state = 0;
+            } else {
+                buffer.push_back(c);
+                if (c != u']') state = 13;
+            }
+            ++pos;
+            break;
+        case 18:  // DOCTYPE and other skipped declarations
+            while (pos < n && s[pos] != u'>') ++pos;
+            if (pos < n) {
+                buffer.clear();
+                state = 0;
+                ++pos;
+            }
+            break;
+        default: fail(0);
+        }
+    }
+    if (!open.empty()) fail(660, u"Element is not closed: " + open.back()->name16());
+}
+
+// ---- XMLParser -----------------------------------------------------------------------------
+
+XMLParser::XMLParser() = default;
+XMLParser::~XMLParser() = default;
+
+std::unique_ptr<Element> XMLParser::createElement(std::u16string name) {
+    return std::make_unique<Element>(std::move(name));
+}
+
+void XMLParser::clear() {
+    root.reset();
+    detectedEncoding = kXmlEncodingNone;
+}
+
+Element* XMLParser::findElement(std::u16string_view name) const {
+    return root ? root->findElement(name) : nullptr;
+}
+
+std::vector<Element*> XMLParser::getElements(std::u16string_view name) const {
+    std::vector<Element*> out;
+    if (!root) return out;
+    if (root->name16() == name) out.push_back(root.get());
+    std::vector<Element*> rest = root->getElementsByTagName(name);
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+void XMLParser::report(const std::u16string& text) const {
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::exists(path, ec)) {
+        const std::u16string question = text + u"\r\n" + std::u16string(kRule41) +
+                                        u"\r\nDo you want to open the xml file?";
+        if (platform::notifier().askYesNo(kTitle, toMultiByte(question), platform::NotifyIcon::Warning,
+                                          false))
+            platform::notifier().openWithDesktop(path.string());
+    } else {
+        platform::notifier().showMessage(kTitle, toMultiByte(text), platform::NotifyIcon::Warning);
+    }
+}
+
+XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool reportMissingRoot) {
+    attemptDeclaredEncoding = kXmlEncodingNone;
+    XmlMachine machine(*this, text);
+    try {
+        machine.run();
+        if (!machine.root) {
+            if (!reportMissingRoot) return Outcome::NoRoot;
+            machine.pos = text.size();
+            throw ParserException(u"Couldn't retrieve the root element.", 89);
+        }
+    } catch (const ParserException& e) {
+        // Row and column of the failing character: lines counted from 1, columns from 0.
+        const size_t at = std::min(machine.pos, text.size());
+        const size_t lineStart = [&] {
+            const size_t lf = text.substr(0, at).rfind(u'\n');
+            return lf == std::u16string_view::npos ? 0 : lf + 1;
+        }();
+        const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
+        const size_t column = at - lineStart;
+        const std::u16string_view excerpt = text.substr(lineStart, column + 10);
+        std::u16string full = u"Exception at " + toWide(path.string()) + u": Row:" + decimal(row) +
+                              u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) +
+                              u"\r\n" + std::u16string(excerpt) + u"  <--- Please fix here.\r\n" +
+                              std::u16string(kRule41) + u"\r\n" + e.getMessage();
+        if (e.getKind() == 4) throw ParserException(std::move(full), e.getCheck(), 4);
+        report(full);
+        return Outcome::Reported;
+    }
+    root = std::move(machine.root);
+    if (machine.sawDeclaration) {
+        declaration = std::move(machine.declaration);
+        declaredEncoding = machine.declaredEncoding;
+    }
+    return Outcome::Parsed;
+}
+
+bool XMLParser::parse(std::u16string_view text) {
+    return parseDocument(text, true) == Outcome::Parsed;
+}
+
+bool XMLParser::load(std::u16string_view widePath) {
+    return load(std::filesystem::path(toMultiByte(widePath)));
+}
+
+bool XMLParser::load(const std::filesystem::path& file) {
+    const std::filesystem::path remembered = path;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        errno = 0;
+        loadStatus = XmlLoadStatus::Missing;
+        return false;
+    }
+    std::u16string text;
+    const int encoding = readTextFile(file, text, -1);
+    if (encoding < 0) {
+        loadStatus = XmlLoadStatus::Unreadable;
+        return false;
+    }
+    if (text.empty() && std::filesystem::file_size(file, ec) == 0) {
+        loadStatus = XmlLoadStatus::Empty;
+        return false;
+    }
+    detectedEncoding = toXmlEncoding(encoding);
+    path = file;
+
+    auto failed = [&] {
+        detectedEncoding = kXmlEncodingNone;
+        path = remembered;
+        loadStatus = XmlLoadStatus::ParseFailed;
+        return false;
+    };
+
+    // First reading: an encoding mismatch, or a text without a root that raised no error
+    // (UTF-16 without byte-order mark), is retried in the declared encoding; any other error
+    // has been reported and ends here.
+    try {
+        switch (parseDocument(text, false)) {
+        case Outcome::Parsed: loadStatus = XmlLoadStatus::Loaded; return true;
+        case Outcome::Reported: return failed();
+        case Outcome::NoRoot: break;
+        }
+    } catch (const ParserException&) {
+    }
+
+    std::u16string again;
+    const int retried = readTextFile(file, again, toTextEncoding(attemptDeclaredEncoding, false));
+    if (retried < 0) return failed();
+    detectedEncoding = toXmlEncoding(retried);
+    try {
+        if (parseDocument(again, true) == Outcome::Parsed) {
+            loadStatus = XmlLoadStatus::Loaded;
+            return true;
+        }
+    } catch (const ParserException& e) {
+        platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()),
+                                         platform::NotifyIcon::Warning);
+    }
+    return failed();
+}
+
+int XMLParser::toXmlEncoding(int textEncoding) {
+    switch (textEncoding) {
+    case kEncodingAnsi: return kXmlEncodingAnsi;
+    case kEncodingUtf8:
+    case kEncodingUtf8Bom: return kXmlEncodingUtf8;
+    case kEncodingUnicode: return kXmlEncodingUtf16;
+    case kEncodingEucJp: return kXmlEncodingEucJp;
+    case kEncodingShiftJis: return kXmlEncodingShiftJis;
+    default: return kXmlEncodingNone;
+    }
+}
+
+int XMLParser::toTextEncoding(int xmlEncoding, bool withBom) {
+    switch (xmlEncoding) {
+    case kXmlEncodingAnsi: return kEncodingAnsi;
+    case kXmlEncodingUtf8: return withBom ? kEncodingUtf8Bom : kEncodingUtf8;
+    case kXmlEncodingEucJp: return kEncodingEucJp;
+    case kXmlEncodingShiftJis: return kEncodingShiftJis;
+    default: return kEncodingUnicode;
+    }
+}
+
+// ---- Entities and second-level decoding ----------------------------------------------------
+
+std::u16string XMLParser::lookupEntity(std::u16string_view name) {
+    std::u16string out;
+    appendEntity(out, name);
+    return out;
+}
+
+namespace {
+
+// The reference shape decodeText recognises at `start` (just after an "&"): "#" and decimal
+// digits, or letters, then ";", the whole reference ("&" included, ";" excluded) at most 10
+// characters. Returns the position after the ";", or 0 when there is none.
+size_t referenceEnd(std::u16string_view text, size_t start) {
+    size_t j = start;
+    if (j < text.size() && text[j] == u'#') {
+        ++j;
+        while (j < text.size() && isDigit(text[j])) ++j;
+    } else {
+        while (j < text.size() && isAsciiLetter(text[j])) ++j;
+    }
+    if (j >= text.size() || text[j] != u';' || 1 + (j - start) > 10) return 0;
+    return j + 1;
+}
+
+}  // namespace
+
+std::u16string XMLParser::decodeText(std::u16string_view text, bool newlineAsSpace) {
+    std::u16string out;
+    out.reserve(text.size());
+    bool afterAmpersand = false;  // the previous entity decoded to "&" and ended just here
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c == u'&' || afterAmpersand) {
+            const size_t start = c == u'&' ? i + 1 : i;
+            if (const size_t end = referenceEnd(text, start)) {
+                if (c != u'&') out.pop_back();  // "&amp;lt;" decodes to "<"
+                const std::u16string_view name = text.substr(start, end - 1 - start);
+                std::u16string value;
+                if (!name.empty() && name[0] == u'#') {
+                    uint32_t number = 0;
+                    for (char16_t d : name.substr(1)) number = number * 10 + (d - u'0');
+                    if (name.size() > 1) appendReferenced(value, number);
+                } else {
+                    appendEntity(value, name);
+                }
+                if (value.empty()) value = u"!";
+                out += value;
+                afterAmpersand = value == u"&";
+                i = end;
+                continue;
+            }
+        }
+        afterAmpersand = false;
+        if (c == u'\\') {
+            if (i + 1 < text.size()) {
+                const char16_t next = text[i + 1];
+                if (next == u'n') out += u"\r\n";
+                else if (next == u't') out.push_back(u'\t');
+                else if (next != u'r') out.push_back(next);
+            }
+            i += 2;
+        } else if (c == u'\r' || c == u'\n') {
+            if (newlineAsSpace) out.push_back(u' ');
+            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::u16string XMLParser::encodeText(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        switch (c) {
+        case u'\\': out += u"\\\\"; break;
+        case u'&':
+            // Only an "&" that decodeText would read as a reference needs protecting.
+            if (referenceEnd(text, i + 1)) out.push_back(u'\\');
+            out.push_back(u'&');
+            break;
+        case u'\r':
+            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+                out += u"\\n";
+                ++i;
+            }
+            break;
+        case u'\n': out += u"\\n"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+namespace {
+
+// Characters a code page holds: those that come back unchanged when encoded and read again
+// the way the reader reads that encoding.
+class CodePageFilter : public XmlCharFilter {
+public:
+    CodePageFilter(uint32_t codePage, int textEncoding) : codePage(codePage), textEncoding(textEncoding) {}
+    bool canHold(char32_t cp) override {
+        auto [it, inserted] = cache.try_emplace(cp, false);
+        if (inserted) {
+            std::u16string one;
+            if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+            appendReferenced(one, static_cast<uint32_t>(cp));
+            bool lost = false;
+            const std::optional<std::string> bytes = platform::encodeCodePage(one, codePage, &lost);
+            if (bytes && !lost) {
+                std::u16string back;
+                ::decodeText(*bytes, back, textEncoding);
+                it->second = back == one;
+            }
+        }
+        return it->second;
+    }
+
+private:
+    uint32_t codePage;
+    int textEncoding;
+    std::unordered_map<char32_t, bool> cache;
+};
+
+}  // namespace
+
+int XMLParser::getSaveEncoding() const {
+    int declared = declaredEncoding;
+    if (declaration.find(u"Shift_JIS") != std::u16string::npos)
+        declared = kXmlEncodingShiftJis;
+    else if (declaration.find(u"UTF-8") != std::u16string::npos)
+        declared = kXmlEncodingUtf8;
+    return toTextEncoding(declared, true);
+}
+
+std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
+    if (!root) return std::nullopt;
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter;
+    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
+        filter = std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
+    else if (encoding == kEncodingEucJp)
+        filter = std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+
+    std::u16string text;
+    text.reserve(1 << 16);
+    const std::u16string_view head =
+        declaration.empty() ? std::u16string_view(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+                            : std::u16string_view(declaration);
+    if (filter) {
+        // The declaration holds no references; characters the target cannot hold become "?".
+        for (char16_t c : head) text.push_back(c < 0x80 || filter->canHold(c) ? c : u'?');
+    } else {
+        text += head;
+    }
+    text += u"\r\n";
+    appendElementXml(text, *root, filter.get());
+    if (lossy) *lossy = filter && filter->lossy;
+
+    std::string bytes;
+    bytes.reserve(text.size() * 2 + 3);
+    writeByteOrderMark(bytes, encoding);
+    if (!writeWideText(bytes, text, encoding)) return std::nullopt;
+    return bytes;
+}
+
+bool XMLParser::saveAs(const std::filesystem::path& target) {
+    const std::optional<std::string> bytes = writeDocument();
+    if (!bytes) {
+        if (!root)
+            platform::notifier().showMessage(
+                kTitle,
+                "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
+                "file.\nIt may be a kind of bag.",
+                platform::NotifyIcon::Warning);
+        return false;
+    }
+    if (auto error = platform::saveFileAtomically(target, *bytes)) {
+        platform::warn(*error);
+        return false;
+    }
+    return true;
+}
+
+bool XMLParser::save() { return saveAs(path); }

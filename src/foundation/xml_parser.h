@@ -1,0 +1,110 @@
+#pragma once
+// The XML document: reads a file or a text into the element tree, owns the tree and writes it
+// back. The reader is a small non-validating state machine: elements, attributes in single or
+// double quotes, named and numeric character references, CDATA sections, comments, the XML
+// declaration and a skipped DOCTYPE. Errors end in one report (row, column, the offending line
+// and a message) shown through the platform notifier; a failed parse keeps the previous tree.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/xml_element.h"
+
+// What the last `load` found, so a caller can tell "no file" from "a file that does not parse"
+// (and never save defaults over the latter).
+enum class XmlLoadStatus { NotLoaded, Loaded, Missing, Empty, Unreadable, ParseFailed };
+
+// XML encoding codes, as declared in a document or derived from the detected text encoding.
+constexpr int kXmlEncodingNone = 0;
+constexpr int kXmlEncodingAnsi = 1;
+constexpr int kXmlEncodingUtf8 = 2;
+constexpr int kXmlEncodingUtf16 = 3;
+constexpr int kXmlEncodingEucJp = 4;
+constexpr int kXmlEncodingShiftJis = 5;
+
+// Most open elements a document may have at once.
+constexpr size_t kXmlMaxOpenElements = 1000;
+
+class XMLParser {
+public:
+    XMLParser();
+    virtual ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    // Reads a file (encoding detected, checked against the declaration, and read once more in
+    // the declared encoding when they disagree) and parses it. On failure the tree, the path and
+    // the encodings are as before; `getLoadStatus` tells why.
+    bool load(const std::filesystem::path& path);
+    bool load(std::u16string_view path);
+    XmlLoadStatus getLoadStatus() const { return loadStatus; }
+
+    // Parses a text; a success replaces the tree, a failure shows its report and keeps the old
+    // tree. Throws ParserException (kind 4) only for an encoding declaration that contradicts
+    // the encoding detected by the last `load`, which `load` handles.
+    virtual bool parse(std::u16string_view text);
+    // Makes the node objects of a parse; a subclass may return its own kind of element.
+    virtual std::unique_ptr<Element> createElement(std::u16string name);
+    // Deletes the tree and forgets the detected encoding.
+    void clear();
+
+    Element* getRootElement() const { return root.get(); }
+    void setRootElement(std::unique_ptr<Element> element) { root = std::move(element); }
+    // Null without a root, else findElement on the root.
+    Element* findElement(std::u16string_view name) const;
+    // The root when its name matches, followed by every matching descendant in pre-order.
+    std::vector<Element*> getElements(std::u16string_view name) const;
+
+    const std::filesystem::path& getPath() const { return path; }
+    void setPath(std::filesystem::path newPath) { path = std::move(newPath); }
+    // The declaration as rebuilt by the last successful parse that had one ("" when none).
+    const std::u16string& getDeclaration() const { return declaration; }
+    int getDeclaredEncoding() const { return declaredEncoding; }
+    int getDetectedEncoding() const { return detectedEncoding; }
+
+    // Writes the document in the encoding its declaration names (UTF-16LE with FF FE when it
+    // names none), by atomic save. Without a root it shows a message and returns false.
+    bool saveAs(const std::filesystem::path& target);
+    // saveAs to the path of the last successful load.
+    bool save();
+    // The bytes saveAs would write; nullopt without a root. `lossy` is set when a character the
+    // target encoding cannot hold had to become "?" (in a name or a CDATA section).
+    std::optional<std::string> writeDocument(bool* lossy = nullptr) const;
+    // The text encoding (as used by writeTextFile) saveAs writes in.
+    int getSaveEncoding() const;
+
+    // The character(s) of an entity name ("amp", "#65", "#x42"), or "" for an unknown name.
+    static std::u16string lookupEntity(std::u16string_view name);
+    // Second-level decoding of stored texts: entities, backslash escapes (\n gives CR LF, \t a
+    // TAB, \r nothing, \x gives x) and line breaks (dropped, or one space each).
+    static std::u16string decodeText(std::u16string_view text, bool newlineAsSpace);
+    // The inverse of decodeText for texts whose line breaks are CR LF:
+    // decodeText(encodeText(s), false) == s. Texts without "\", "&" and line breaks come out
+    // unchanged.
+    static std::u16string encodeText(std::u16string_view text);
+
+    // Text encoding (readTextFile's numbers) to XML encoding code and back.
+    static int toXmlEncoding(int textEncoding);
+    static int toTextEncoding(int xmlEncoding, bool withBom);
+
+private:
+    enum class Outcome { Parsed, NoRoot, Reported };
+    Outcome parseDocument(std::u16string_view text, bool reportMissingRoot);
+    void report(const std::u16string& text) const;
+
+    std::unique_ptr<Element> root;
+    std::filesystem::path path;
+    std::u16string declaration;
+    int declaredEncoding = kXmlEncodingNone;
+    int detectedEncoding = kXmlEncodingNone;
+    // Encoding declared by the text of the latest parse attempt (successful or not; none when
+    // it had no declaration); the retry of `load` reads the file again in it, so a UTF-16 file
+    // without byte-order mark and declaration is read as UTF-16.
+    int attemptDeclaredEncoding = kXmlEncodingNone;
+    XmlLoadStatus loadStatus = XmlLoadStatus::NotLoaded;
+
+    friend class XmlMachine;
+};
