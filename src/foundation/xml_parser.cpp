@@ -217,11 +217,11 @@ void XmlMachine::readDeclaration() {
     if (version.empty()) fail(538, u"version attribute is empty");
     if (encoding.empty()) fail(540, u"encoding attribute is empty");
     // The values are escaped so that the rebuilt declaration always reads back the same.
-    std::u16string text = u"<?xml version=\"" + escapeXml(version, true, 2) + u"\" encoding=\"" +
-                          escapeXml(encoding, true, 2) + u"\"";
+    std::u16string text = u"<?xml version=\"" + escapeXml(version, false, 2) + u"\" encoding=\"" +
+                          escapeXml(encoding, false, 2) + u"\"";
     for (const XmlAttribute& a : pending) {
         if (a.name == u"version" || a.name == u"encoding") continue;
-        text += u" " + a.name + u"=\"" + escapeXml(a.value, true, 2) + u"\"";
+        text += u" " + a.name + u"=\"" + escapeXml(a.value, false, 2) + u"\"";
     }
     text += u"?>";
 
