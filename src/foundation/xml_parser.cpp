@@ -12,6 +12,7 @@
 #include "platform/atomic_save.h"
 #include "platform/code_page.h"
 #include "platform/notifier.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ int hexValue(char16_t c) {
 // surrogates. Returns false (nothing appended) for any other value.
 bool appendReferenced(std::u16string& out, uint32_t value) {
     if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    if (value < 0x10000) {
-        out.push_back(static_cast<char16_t>(value));
-    } else {
-        value -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
-    }
+    platform::appendCodePoint(out, value);
     return true;
 }
 
@@ -127,6 +122,8 @@ private:
     // One character of data with an entity pending; `terminator` is the character that ends
     // the data run ("<" in text, the quote in a value). Returns whether `c` was consumed.
     bool entityChar(char16_t c, char16_t terminator);
+    // One step of character data (text or an attribute value) that ends at `terminator`.
+    void data(char16_t c, char16_t terminator);
     void addText();
     void addCData();
     void completeTag();
@@ -151,6 +148,21 @@ bool XmlMachine::entityChar(char16_t c, char16_t terminator) {
     buffer += entityName;
     entityPending = false;
     return false;
+}
+
+void XmlMachine::data(char16_t c, char16_t terminator) {
+    if (entityPending) {
+        if (entityChar(c, terminator)) ++pos;
+    } else if (c == u'&') {
+        entityPending = true;
+        entityName.clear();
+        ++pos;
+    } else {
+        size_t end = pos + 1;
+        while (end < n && s[end] != terminator && s[end] != u'&') ++end;
+        buffer.append(s + pos, end - pos);
+        pos = end;
+    }
 }
 
 void XmlMachine::addText() {
@@ -266,25 +278,14 @@ void XmlMachine::run() {
         const char16_t c = s[pos];
         switch (state) {
         case 0:  // character data
-            if (entityPending) {
-                if (entityChar(c, u'<')) ++pos;
-                break;
-            }
-            if (c == u'<') {
+            if (c == u'<' && !entityPending) {
                 if (!buffer.empty()) addText();
                 buffer.clear();
                 pending.clear();
                 state = 1;
                 ++pos;
-            } else if (c == u'&') {
-                entityPending = true;
-                entityName.clear();
-                ++pos;
             } else {
-                size_t end = pos + 1;
-                while (end < n && s[end] != u'<' && s[end] != u'&') ++end;
-                buffer.append(s + pos, end - pos);
-                pos = end;
+                data(c, u'<');
             }
             break;
         case 1:  // after "<"
@@ -400,21 +401,12 @@ void XmlMachine::run() {
             ++pos;
             break;
         case 8:  // attribute value
-            if (entityPending) {
-                if (entityChar(c, quote)) ++pos;
-            } else if (c == quote) {
+            if (c == quote && !entityPending) {
                 setPendingAttribute();
                 state = 5;
                 ++pos;
-            } else if (c == u'&') {
-                entityPending = true;
-                entityName.clear();
-                ++pos;
             } else {
-                size_t end = pos + 1;
-                while (end < n && s[end] != quote && s[end] != u'&') ++end;
-                buffer.append(s + pos, end - pos);
-                pos = end;
+                data(c, quote);
             }
             break;
         case 10:  // comment

@@ -39,6 +39,16 @@ void appendDecimal(std::u16string& out, uint32_t value) {
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// The code point at p (a surrogate pair counts as one); `units` receives its length.
+char32_t codePointAt(const char16_t* p, const char16_t* end, size_t& units) {
+    if (isHigh(*p) && p + 1 < end && isLow(p[1])) {
+        units = 2;
+        return 0x10000 + ((static_cast<char32_t>(*p) - 0xD800) << 10) + (p[1] - 0xDC00);
+    }
+    units = 1;
+    return *p;
+}
+
 // Appends text of names, CDATA and the declaration: characters the filter rejects become "?".
 void appendRaw(std::u16string& out, std::u16string_view text, XmlCharFilter* filter) {
     if (!filter) {
@@ -53,12 +63,8 @@ void appendRaw(std::u16string& out, std::u16string_view text, XmlCharFilter* fil
             ++i;
             continue;
         }
-        char32_t cp = c;
         size_t units = 1;
-        if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
-            cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            units = 2;
-        }
+        const char32_t cp = codePointAt(text.data() + i, text.data() + text.size(), units);
         if (filter->canHold(cp)) {
             out.append(text.substr(i, units));
         } else {
@@ -167,12 +173,8 @@ void appendEscapedXml(std::u16string& out, std::u16string_view text, bool newlin
         const char16_t c = *p;
         if (c >= 128) {
             // Only with a filter: a character the target may not hold.
-            char32_t cp = c;
             size_t units = 1;
-            if (isHigh(c) && p + 1 < end && isLow(p[1])) {
-                cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (p[1] - 0xDC00);
-                units = 2;
-            }
+            const char32_t cp = codePointAt(p, end, units);
             if (filter->canHold(cp)) {
                 out.append(p, units);
             } else if (cp >= 0xD800 && cp <= 0xDFFF) {
