@@ -1,0 +1,114 @@
+// GIF and JPEG through Qt's image readers (first frame, no automatic rotation, allocation
+// capped), after the GIF header probe that finds the transparent colour. Pixels the decoder
+// leaves transparent take the probe's colour (alpha byte 0), which becomes the colour key;
+// without one they stay 0 and the key is the top-left colour. Every pixel gets alpha byte 0.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include <cstring>
+
+#include "foundation/exception.h"
+#include "media/bitmap.h"
+
+int64_t probeGifTransparentColor(const uint8_t* data, size_t size) {
+    if (size < 13 || std::memcmp(data, "GIF", 3) != 0 ||
+        (std::memcmp(data + 3, "87a", 3) != 0 && std::memcmp(data + 3, "89a", 3) != 0))
+        return -2;
+    size_t at = 6;
+    const uint8_t packed = data[at + 4];
+    at += 7;
+    std::vector<uint32_t> palette;
+    if (packed & 0x80) {
+        const size_t entries = size_t{1} << ((packed & 7) + 1);
+        for (size_t i = 0; i < entries && at + 3 <= size; ++i, at += 3)
+            palette.push_back(static_cast<uint32_t>(data[at]) << 16 |
+                              static_cast<uint32_t>(data[at + 1]) << 8 | data[at + 2]);
+    }
+    auto byteAt = [&](size_t i) -> int { return i < size ? data[i] : -1; };
+    for (int round = 0; round < 31; ++round) {
+        if (byteAt(at) != 0x21) break;
+        const int label = byteAt(at + 1);
+        at += 2;
+        if (label == 0xF9) {
+            const int flags = byteAt(at + 1);
+            const int index = byteAt(at + 4);
+            if (flags < 0 || index < 0) break;
+            at += 6;
+            if (flags & 1)
+                return static_cast<size_t>(index) < palette.size() ? palette[static_cast<size_t>(index)] : 0;
+        } else if (label == 0xFE) {
+            const int length = byteAt(at);
+            if (length < 0) break;
+            at += static_cast<size_t>(length) + 2;
+        } else if (label == 0xFF) {
+            int length = byteAt(at);
+            while (length > 0) {
+                at += static_cast<size_t>(length) + 1;
+                length = byteAt(at);
+            }
+            if (length < 0) break;
+            at += 1;
+        } else {
+            const int length = byteAt(at);
+            if (length < 0) break;
+            at += static_cast<size_t>(length) + 1;
+        }
+    }
+    return -1;
+}
+
+void Bitmap::loadGIF(const uint8_t* data, size_t size, std::u16string_view extension,
+                     const std::u16string& shownPath) {
+    const char* where = "Bitmap::LoadGIFFile";
+    int64_t transparent = -1;
+    QByteArray format;
+    if (extension == u".gif") {
+        transparent = probeGifTransparentColor(data, size);
+        if (transparent == -2) throw Exception(shownPath, where, __LINE__, 0);
+        format = "gif";
+    } else if (extension == u".jpg" || extension == u".jpeg") {
+        format = "jpeg";
+    } else {
+        throw Exception(shownPath, where, __LINE__, 0);
+    }
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                               static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)));
+    const QSize size2 = reader.size();
+    if (size2.isValid() && (size2.width() > MaxSide || size2.height() > MaxSide ||
+                            static_cast<int64_t>(size2.width()) * size2.height() > MaxPixels))
+        throw Exception(u"Picture too large (" + QString::number(size2.width()).toStdU16String() +
+                            u" x " + QString::number(size2.height()).toStdU16String() + u"): " +
+                            shownPath,
+                        where, __LINE__, 0);
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull())
+        throw Exception(shownPath + u": " + reader.errorString().toStdU16String(), where, __LINE__, 0);
+    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
+    if (!create(decoded.width(), decoded.height()))
+        throw Exception(u"Couldn't create the picture surface: " + shownPath, where, __LINE__, 0);
+    // The probe's value (red << 16 | green << 8 | blue) is used as a COLORREF as it stands,
+    // both for the covered pixels and for the key, so the two always match.
+    const COLORREF key = transparent >= 0 ? static_cast<COLORREF>(transparent) : 0;
+    for (int y = 0; y < decoded.height(); ++y) {
+        const uint8_t* src = decoded.constScanLine(y);
+        uint8_t* dst = bits + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < decoded.width(); ++x, src += 4, dst += 4) {
+            if (src[3] == 0) {
+                if (transparent >= 0) storeColor(dst, key, 0);
+            } else {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+                dst[3] = 0;
+            }
+        }
+    }
+    setColorKey(transparent >= 0 ? key : pixelColor(bits));
+    forceOpaque();
+}

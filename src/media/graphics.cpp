@@ -1,0 +1,698 @@
+#include "media/graphics.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "foundation/text_conversion.h"
+#include "media/picture_io.h"
+
+namespace {
+
+constexpr int MaxSurfaceSide = 4096;
+
+QColor toQColor(COLORREF color) { return QColor(colorRed(color), colorGreen(color), colorBlue(color)); }
+
+bool textAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// Lines of a text for measuring: the pieces between runs of CR and LF.
+std::vector<std::u16string_view> splitAtLineBreaks(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(u"\r\n", end);
+        if (start == std::u16string_view::npos) break;
+    }
+    return lines;
+}
+
+int tabStop(const QFontMetrics& metrics) { return std::max(1, 8 * metrics.averageCharWidth()); }
+
+int lineWidth(const QFontMetrics& metrics, std::u16string_view line) {
+    int width = 0;
+    const int stop = tabStop(metrics);
+    size_t start = 0;
+    while (true) {
+        size_t tab = line.find(u'\t', start);
+        std::u16string_view piece = line.substr(start, tab == std::u16string_view::npos
+                                                           ? std::u16string_view::npos
+                                                           : tab - start);
+        width += metrics.horizontalAdvance(
+            QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size())));
+        if (tab == std::u16string_view::npos) break;
+        width = (width / stop + 1) * stop;
+        start = tab + 1;
+    }
+    return width;
+}
+
+}  // namespace
+
+Graphics::Graphics() = default;
+
+Graphics::Graphics(int width, int height) {
+    if (width != 0 || height != 0)
+        surface.create(std::min(width, MaxSurfaceSide), std::min(height, MaxSurfaceSide));
+}
+
+Graphics::~Graphics() = default;
+
+void Graphics::createImage(int width, int height) {
+    reset();
+    surface.create(std::min(width, MaxSurfaceSide), std::min(height, MaxSurfaceSide));
+    originX = originY = 0;
+    if (!surface.getBitmap().isEmpty()) fillColor = 0xFFFFFF;
+}
+
+void Graphics::reset() {
+    originX = originY = 0;
+    surface.release();
+    brushColor = 1;
+    textColor = 0xFFFFFF;
+    backgroundColor = 1;
+    penStyle = PenSolid;
+    penWidth = 1;
+    penColor = 0xFFFFFF;
+    fillColor = 0xFFFFFF;
+    font = LogFont();
+}
+
+void Graphics::clear() {
+    Bitmap& bitmap = surface.getBitmap();
+    if (uint8_t* bits = bitmap.getBits())
+        std::memset(bits, 0, static_cast<size_t>(bitmap.getStride()) * bitmap.getHeight());
+}
+
+void Graphics::setPen(int style, int width, COLORREF color) {
+    penStyle = style;
+    penWidth = width;
+    penColor = color;
+}
+
+void Graphics::setFillColor(COLORREF color) {
+    fillColor = color & 0xFFFFFF;
+    brushColor = static_cast<int>(fillColor);
+}
+
+void Graphics::setFont(const LogFont& value) { font = value; }
+
+int Graphics::getFontHeight() {
+    if (!textAvailable()) return 0;
+    QFontMetrics metrics(toQFont(font));
+    return metrics.ascent() + metrics.descent();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Own pixel code
+
+void Graphics::fillRect(const Rect& rect) {
+    Bitmap& bitmap = surface.getBitmap();
+    uint8_t* bits = bitmap.getBits();
+    if (!bits) return;
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap.getWidth());
+    const int bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap.getHeight());
+    if (left >= right || top >= bottom) return;
+    uint8_t pixel[4];
+    storeColor(pixel, fillColor, 0);
+    uint32_t value;
+    std::memcpy(&value, pixel, 4);
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * bitmap.getStride());
+        std::fill(row + left, row + right, value);
+    }
+}
+
+void Graphics::fillRect(int x, int y, int width, int height) { fillRect(Rect(x, y, width, height)); }
+
+void Graphics::fillRectAlpha(const Rect& rect, COLORREF color, int alpha) {
+    if (alpha <= 0) return;
+    if (alpha >= 255) {
+        const COLORREF saved = fillColor;
+        fillColor = color & 0xFFFFFF;
+        fillRect(rect);
+        fillColor = saved;
+        return;
+    }
+    Bitmap& bitmap = surface.getBitmap();
+    uint8_t* bits = bitmap.getBits();
+    if (!bits) return;
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap.getWidth());
+    const int bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap.getHeight());
+    if (left >= right || top >= bottom) return;
+    uint8_t u[256];
+    for (int i = 0; i < 256; ++i) u[i] = static_cast<uint8_t>(i - i * alpha / 255);
+    const uint8_t tb = static_cast<uint8_t>(colorBlue(color) * alpha / 255);
+    const uint8_t tg = static_cast<uint8_t>(colorGreen(color) * alpha / 255);
+    const uint8_t tr = static_cast<uint8_t>(colorRed(color) * alpha / 255);
+    for (int y = top; y < bottom; ++y) {
+        uint8_t* p = bits + static_cast<ptrdiff_t>(y) * bitmap.getStride() + left * 4;
+        for (int x = left; x < right; ++x, p += 4) {
+            p[0] = static_cast<uint8_t>(tb + u[p[0]]);
+            p[1] = static_cast<uint8_t>(tg + u[p[1]]);
+            p[2] = static_cast<uint8_t>(tr + u[p[2]]);
+        }
+    }
+}
+
+void Graphics::grayscale(const Rect& rect) {
+    Bitmap& bitmap = surface.getBitmap();
+    uint8_t* bits = bitmap.getBits();
+    if (!bits) return;
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap.getWidth());
+    const int bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap.getHeight());
+    const bool keyed = bitmap.isColorKeyEnabled();
+    const COLORREF key = bitmap.getColorKey();
+    for (int y = top; y < bottom; ++y) {
+        uint8_t* p = bits + static_cast<ptrdiff_t>(y) * bitmap.getStride() + left * 4;
+        for (int x = left; x < right; ++x, p += 4) {
+            if (keyed && pixelColor(p) == key) continue;
+            const auto grey = static_cast<uint8_t>((77 * p[2] + 151 * p[1] + 28 * p[0]) >> 8);
+            p[0] = p[1] = p[2] = grey;
+        }
+    }
+}
+
+void Graphics::drawFocusRect(const Rect& rect) {
+    Bitmap& bitmap = surface.getBitmap();
+    uint8_t* bits = bitmap.getBits();
+    if (!bits || rect.width <= 0 || rect.height <= 0) return;
+    const int x0 = rect.x - originX, y0 = rect.y - originY;
+    const int x1 = x0 + rect.width - 1, y1 = y0 + rect.height - 1;
+    auto invert = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= bitmap.getWidth() || y >= bitmap.getHeight()) return;
+        uint8_t* p = bits + static_cast<ptrdiff_t>(y) * bitmap.getStride() + x * 4;
+        p[0] ^= 0xFF;
+        p[1] ^= 0xFF;
+        p[2] ^= 0xFF;
+    };
+    // Walk the outline once, inverting every other pixel.
+    int step = 0;
+    for (int x = x0; x <= x1; ++x, ++step)
+        if (step % 2 == 0) invert(x, y0);
+    for (int y = y0 + 1; y <= y1; ++y, ++step)
+        if (step % 2 == 0) invert(x1, y);
+    if (y1 > y0)
+        for (int x = x1 - 1; x >= x0; --x, ++step)
+            if (step % 2 == 0) invert(x, y1);
+    if (x1 > x0)
+        for (int y = y1 - 1; y > y0; --y, ++step)
+            if (step % 2 == 0) invert(x0, y);
+}
+
+void fillTriangle(Graphics& graphics, const Vertex& a, const Vertex& b, const Vertex& c,
+                  COLORREF color) {
+    Bitmap& bitmap = graphics.getImage().getBitmap();
+    uint8_t* bits = bitmap.getBits();
+    if (!bits) return;
+    const Vertex* v[3] = {&a, &b, &c};
+    std::sort(v, v + 3, [](const Vertex* p, const Vertex* q) { return p->y < q->y; });
+    const int firstRow = static_cast<int>(std::floor(v[0]->y + 0.5f));
+    const int endRow = static_cast<int>(std::floor(v[2]->y + 0.5f));
+    if (firstRow >= endRow) return;
+    auto edgeX = [](const Vertex* from, const Vertex* to, float y) {
+        const float dy = to->y - from->y;
+        if (dy == 0) return from->x;
+        return from->x + (to->x - from->x) / dy * (y - from->y);
+    };
+    for (int row = firstRow; row < endRow; ++row) {
+        const float centre = static_cast<float>(row) + 0.5f;
+        const float xa = edgeX(v[0], v[2], centre);
+        const float xb = centre < v[1]->y ? edgeX(v[0], v[1], centre) : edgeX(v[1], v[2], centre);
+        if (row < 0 || row >= bitmap.getHeight()) continue;
+        const int from = std::max(0, static_cast<int>(std::floor(std::min(xa, xb) + 0.5f)));
+        const int to = std::min(bitmap.getWidth(), static_cast<int>(std::floor(std::max(xa, xb) + 0.5f)));
+        uint8_t* p = bits + static_cast<ptrdiff_t>(row) * bitmap.getStride();
+        for (int x = from; x < to; ++x) storeColor(p + x * 4, color, 0);
+    }
+}
+
+// The block-transfer path: nearest-neighbour with the compositor's column and row rule,
+// mirrored on a negative width, all four bytes copied, pixels whose source lies outside the
+// picture skipped.
+void Graphics::blit(const Bitmap& bitmap, const Rect& destination, const Rect& source) {
+    Bitmap& target = surface.getBitmap();
+    uint8_t* dstBits = target.getBits();
+    const uint8_t* srcBits = bitmap.getBits();
+    if (!dstBits || !srcBits || destination.width == 0 || destination.height == 0 ||
+        source.width == 0 || source.height == 0)
+        return;
+    const bool mirrored = destination.width < 0;
+    const int width = std::abs(destination.width);
+    const int height = std::abs(destination.height);
+    const double sx = static_cast<double>(source.width) / width;
+    const double sy = static_cast<double>(source.height) / height;
+    const int x0 = destination.x - originX;
+    const int y0 = destination.y - originY;
+    const int targetWidth = target.getWidth(), targetHeight = target.getHeight();
+    const int sourceWidth = bitmap.getWidth(), sourceHeight = bitmap.getHeight();
+    const int jFirst = mirrored ? std::max(0, x0 - (targetWidth - 1)) : std::max(0, -x0);
+    const int jEnd = mirrored ? std::min(width, x0 + 1) : std::min<int64_t>(width, int64_t{targetWidth} - x0);
+    if (jFirst >= jEnd) return;
+    std::vector<int> columns(static_cast<size_t>(jEnd - jFirst));
+    for (int j = jFirst; j < jEnd; ++j) {
+        const int column = static_cast<int>(source.x + j * sx);
+        columns[static_cast<size_t>(j - jFirst)] = column >= 0 && column < sourceWidth ? column * 4 : -1;
+    }
+    const int direction = mirrored ? -1 : 1;
+    for (int i = 0; i < height; ++i) {
+        const int y = y0 + i;
+        if (y < 0 || y >= targetHeight) continue;
+        const int row = static_cast<int>(i * sy + source.y);
+        if (row < 0 || row >= sourceHeight) continue;
+        const uint8_t* src = srcBits + static_cast<ptrdiff_t>(row) * bitmap.getStride();
+        uint8_t* dst = dstBits + static_cast<ptrdiff_t>(y) * target.getStride() + (x0 + direction * jFirst) * 4;
+        for (int j = jFirst; j < jEnd; ++j, dst += direction * 4) {
+            const int offset = columns[static_cast<size_t>(j - jFirst)];
+            if (offset >= 0) std::memcpy(dst, src + offset, 4);
+        }
+    }
+}
+
+void Graphics::drawBitmap(const Bitmap& bitmap, const Rect& destination, const Rect& source) {
+    blit(bitmap, destination, source);
+}
+
+// The picture compositor: colour key or per-pixel alpha, opacity, tint, mirroring and
+// nearest-neighbour scaling. The destination's alpha byte is never written.
+void Graphics::drawImage(Image& image, const Rect& destination, const Rect& source) {
+    const double opacity = std::clamp(image.getOpacity(), 0.0, 1.0);
+    const int a = static_cast<int>(opacity * 255);
+    const Bitmap& bitmap = image.getBitmap();
+    Bitmap& target = surface.getBitmap();
+    uint8_t* dstBits = target.getBits();
+    const uint8_t* srcBits = bitmap.getBits();
+    if (a == 0 || destination.width == 0 || destination.height == 0 || source.width == 0 ||
+        source.height == 0 || !dstBits || !srcBits)
+        return;
+    const bool alphaFlag = bitmap.hasAlpha();
+    const bool keyed = bitmap.isColorKeyEnabled();
+    if (!alphaFlag && !keyed) {
+        blit(bitmap, destination, source);
+        return;
+    }
+    const uint32_t tint = image.getTint();
+    const int tintAlpha = static_cast<int>(tint >> 24);
+    const int tintBlue = colorBlue(tint), tintGreen = colorGreen(tint), tintRed = colorRed(tint);
+    const int keep = 255 - tintAlpha;
+    uint8_t t[256], u[256];
+    if (a < 255)
+        for (int i = 0; i < 256; ++i) {
+            t[i] = static_cast<uint8_t>(i * a / 255);
+            u[i] = static_cast<uint8_t>(i - t[i]);
+        }
+
+    const bool mirrored = destination.width < 0;
+    const int width = std::abs(destination.width);
+    const int height = std::abs(destination.height);
+    const double sx = static_cast<double>(source.width) / width;
+    const double sy = static_cast<double>(source.height) / height;
+    const int x0 = destination.x - originX;
+    const int y0 = destination.y - originY;
+    const int targetWidth = target.getWidth(), targetHeight = target.getHeight();
+    const int sourceWidth = bitmap.getWidth(), sourceHeight = bitmap.getHeight();
+    const int jFirst = mirrored ? std::max(0, x0 - (targetWidth - 1)) : std::max(0, -x0);
+    const int jEnd = mirrored ? std::min(width, x0 + 1) : std::min<int64_t>(width, int64_t{targetWidth} - x0);
+    if (jFirst >= jEnd) return;
+    std::vector<int> columns(static_cast<size_t>(jEnd - jFirst));
+    for (int j = jFirst; j < jEnd; ++j) {
+        const int column = static_cast<int>(source.x + j * sx);
+        columns[static_cast<size_t>(j - jFirst)] = column >= 0 && column < sourceWidth ? column * 4 : -1;
+    }
+    const COLORREF key = bitmap.getColorKey();
+    const int direction = mirrored ? -4 : 4;
+    for (int i = 0; i < height; ++i) {
+        const int y = y0 + i;
+        if (y < 0 || y >= targetHeight) continue;
+        const int row = static_cast<int>(i * sy + source.y);
+        if (row < 0 || row >= sourceHeight) continue;
+        const uint8_t* src = srcBits + static_cast<ptrdiff_t>(row) * bitmap.getStride();
+        uint8_t* dst = dstBits + static_cast<ptrdiff_t>(y) * target.getStride() +
+                       (x0 + (mirrored ? -jFirst : jFirst)) * 4;
+        const int* column = columns.data();
+        for (int j = jFirst; j < jEnd; ++j, dst += direction, ++column) {
+            if (*column < 0) continue;
+            const uint8_t* s = src + *column;
+            int pixelAlpha;
+            if (alphaFlag) {
+                pixelAlpha = s[3];
+                if (pixelAlpha == 0) continue;
+            } else {
+                pixelAlpha = 255;
+                if (keyed && pixelColor(s) == key) continue;
+            }
+            int b = s[0], g = s[1], r = s[2];
+            if (tintAlpha != 0) {
+                b = tintBlue + (b - tintBlue) * keep / 255;
+                g = tintGreen + (g - tintGreen) * keep / 255;
+                r = tintRed + (r - tintRed) * keep / 255;
+            }
+            if (pixelAlpha < 255) {
+                b = dst[0] + (b - dst[0]) * pixelAlpha / 255;
+                g = dst[1] + (g - dst[1]) * pixelAlpha / 255;
+                r = dst[2] + (r - dst[2]) * pixelAlpha / 255;
+            }
+            if (a == 255) {
+                dst[0] = static_cast<uint8_t>(b);
+                dst[1] = static_cast<uint8_t>(g);
+                dst[2] = static_cast<uint8_t>(r);
+            } else {
+                dst[0] = static_cast<uint8_t>(t[b] + u[dst[0]]);
+                dst[1] = static_cast<uint8_t>(t[g] + u[dst[1]]);
+                dst[2] = static_cast<uint8_t>(t[r] + u[dst[2]]);
+            }
+        }
+    }
+}
+
+void Graphics::drawImage(Image& image) { drawImage(image, getImageBounds(image), Rect(0, 0, image.getWidth(), image.getHeight())); }
+
+void Graphics::drawImageAlpha(Image& image, const Rect& destination, const Rect& source, int alpha) {
+    const double saved = image.getOpacity();
+    image.setOpacity(alpha / 255.0);
+    drawImage(image, destination, source);
+    image.setOpacity(saved);
+}
+
+Rect getImageBounds(const Image& image) {
+    return Rect(image.getX(), image.getY(), static_cast<int>(image.getWidth() * image.getScaleX()),
+                static_cast<int>(image.getHeight() * image.getScaleY()));
+}
+
+void Graphics::drawTo(Graphics& target, int x, int y, int, int, uint32_t rasterOperation) {
+    if (rasterOperation != SRCCOPY && rasterOperation != SRCPAINT) {
+        picture_io::logError("Graphics::drawTo: unsupported raster operation " +
+                             std::to_string(rasterOperation));
+        return;
+    }
+    Bitmap& from = surface.getBitmap();
+    Bitmap& to = target.surface.getBitmap();
+    if (from.isEmpty() || to.isEmpty()) return;
+    const int left = x + originX, top = y + originY;
+    const int width = from.getWidth(), height = from.getHeight();
+    const int jFirst = std::max(0, -left), jEnd = std::min(width, to.getWidth() - left);
+    const int iFirst = std::max(0, -top), iEnd = std::min(height, to.getHeight() - top);
+    if (jFirst >= jEnd || iFirst >= iEnd) return;
+    // A copy onto the same surface reads from a snapshot, so overlap cannot smear.
+    std::vector<uint8_t> snapshot;
+    const uint8_t* srcBits = from.getBits();
+    if (&target == this) {
+        snapshot.assign(srcBits, srcBits + static_cast<size_t>(from.getStride()) * height);
+        srcBits = snapshot.data();
+    }
+    const size_t bytes = static_cast<size_t>(jEnd - jFirst) * 4;
+    for (int i = iFirst; i < iEnd; ++i) {
+        const uint8_t* src = srcBits + static_cast<ptrdiff_t>(i) * from.getStride() + jFirst * 4;
+        uint8_t* dst = to.getBits() + static_cast<ptrdiff_t>(top + i) * to.getStride() + (left + jFirst) * 4;
+        if (rasterOperation == SRCCOPY) {
+            std::memcpy(dst, src, bytes);
+        } else {
+            for (size_t k = 0; k < bytes; ++k) dst[k] |= src[k];
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// QPainter route
+
+bool Graphics::beginPainter(QPainter& painter, QImage& view) {
+    Bitmap& bitmap = surface.getBitmap();
+    if (bitmap.isEmpty()) return false;
+    view = QImage(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(),
+                  QImage::Format_RGB32);
+    if (!painter.begin(&view)) return false;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    return true;
+}
+
+namespace {
+QPen makePen(int style, int width, COLORREF color) {
+    if (style == PenNull) return QPen(Qt::NoPen);
+    QPen pen(toQColor(color));
+    pen.setWidth(std::max(1, width));
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine};
+    pen.setStyle(style >= 0 && style < 5 ? styles[style] : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+}  // namespace
+
+void Graphics::fillQuad(const Point points[4]) {
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setPen(makePen(penStyle, penWidth, penColor));
+    painter.setBrush(toQColor(fillColor));
+    QPoint corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = QPoint(points[i].x, points[i].y);
+    painter.drawPolygon(corners, 4);
+}
+
+void Graphics::drawLine(int x1, int y1, int x2, int y2, COLORREF color) {
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setPen(color == 0xFFFFFFFFu ? makePen(penStyle, penWidth, penColor) : makePen(PenSolid, 1, color));
+    painter.drawLine(x1, y1, x2, y2);
+}
+
+void Graphics::drawPolygon(const Point* points, int count, int width, COLORREF color) {
+    if (count <= 0) return;
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setPen(makePen(PenSolid, width, color));
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+    painter.drawPolygon(polygon);
+}
+
+void Graphics::drawDoubleFrame(const Rect& rect, int width, COLORREF innerColor, COLORREF outerColor) {
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(makePen(PenSolid, width, outerColor));
+    painter.drawRect(QRect(rect.x, rect.y, rect.width - 1, rect.height - 1));
+    if (width - 1 > 0) {
+        painter.setPen(makePen(PenSolid, width - 1, innerColor));
+        painter.drawRect(QRect(rect.x, rect.y, rect.width - 1, rect.height - 1));
+    }
+}
+
+void Graphics::drawRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight) {
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setPen(makePen(penStyle, penWidth, penColor));
+    painter.setBrush(toQColor(fillColor));
+    painter.drawRoundedRect(QRect(x, y, width - 1, height - 1), cornerWidth / 2.0, cornerHeight / 2.0);
+}
+
+void Graphics::drawEllipse(int x, int y, int width, int height) {
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setPen(makePen(penStyle, penWidth, penColor));
+    painter.setBrush(toQColor(fillColor));
+    painter.drawEllipse(QRect(x, y, width - 1, height - 1));
+}
+
+void Graphics::drawPie(int x, int y, int width, int height, double startAngle, double sweepAngle) {
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setPen(makePen(penStyle, penWidth, penColor));
+    painter.setBrush(toQColor(fillColor));
+    const int rx = width / 2, ry = height / 2;
+    const QRectF box(x + rx - rx, y + ry - ry, 2.0 * rx, 2.0 * ry);
+    // Angles in degrees, counter-clockwise from three o'clock, as QPainter counts them.
+    painter.drawPie(box, static_cast<int>(std::lround(startAngle * 16)),
+                    static_cast<int>(std::lround(sweepAngle * 16)));
+}
+
+// Text: lines at line feeds, each cut at its last carriage return; tabs every 8 average
+// character widths; aligned by the text alignment; an opaque background fills the line's box.
+void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, int y) {
+    const QFontMetrics metrics(painter.font());
+    const int width = lineWidth(metrics, line);
+    const int horizontal = textAlign & 6;
+    const int vertical = textAlign & 24;
+    int left = x;
+    if (horizontal == TextAlignCenter) left = x - width / 2;
+    else if (horizontal == TextAlignRight) left = x - width;
+    int baseline = y + metrics.ascent();
+    if (vertical == TextAlignBaseline) baseline = y;
+    else if (vertical == TextAlignBottom) baseline = y - metrics.descent();
+    if (backgroundMode == Opaque)
+        painter.fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+                         toQColor(backgroundColor == 1 ? 0xFFFFFF : static_cast<COLORREF>(backgroundColor)));
+    const int stop = tabStop(metrics);
+    int advance = 0;
+    size_t start = 0;
+    while (true) {
+        size_t tab = line.find(u'\t', start);
+        std::u16string_view piece = line.substr(start, tab == std::u16string_view::npos
+                                                           ? std::u16string_view::npos
+                                                           : tab - start);
+        const QString text = QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size()));
+        painter.drawText(left + advance, baseline, text);
+        advance += metrics.horizontalAdvance(text);
+        if (tab == std::u16string_view::npos) break;
+        advance = (advance / stop + 1) * stop;
+        start = tab + 1;
+    }
+}
+
+void Graphics::drawStringWith(std::u16string_view text, int x, int y, COLORREF color) {
+    if (!textAvailable()) return;
+    QPainter painter;
+    QImage view;
+    if (!beginPainter(painter, view)) return;
+    painter.setFont(toQFont(font));
+    painter.setPen(toQColor(color));
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QFontMetrics metrics(painter.font());
+    const int advance = metrics.ascent() + metrics.descent() + lineSpacing;
+    size_t start = 0;
+    while (true) {
+        size_t feed = text.find(u'\n', start);
+        if (feed == std::u16string_view::npos) {
+            drawTextLine(painter, text.substr(start), x, y);
+            break;
+        }
+        std::u16string_view line = text.substr(start, feed - start);
+        size_t cr = line.rfind(u'\r');
+        if (cr != std::u16string_view::npos) line = line.substr(0, cr);
+        drawTextLine(painter, line, x, y);
+        y += advance;
+        start = feed + 1;
+    }
+}
+
+void Graphics::drawString(std::u16string_view text, int x, int y) { drawStringWith(text, x, y, textColor); }
+
+void Graphics::drawStringCopy(std::u16string text, int x, int y) { drawStringWith(text, x, y, textColor); }
+
+void Graphics::drawBorderString(std::u16string_view text, int x, int y, COLORREF color, COLORREF borderColor) {
+    const COLORREF saved = textColor;
+    textColor = borderColor;
+    drawString(text, x - 1, y);
+    drawString(text, x, y - 1);
+    drawString(text, x + 1, y);
+    drawString(text, x, y + 1);
+    textColor = color;
+    drawString(text, x, y);
+    textColor = saved;
+}
+
+void Graphics::drawBorderStringA(std::string_view text, int x, int y, COLORREF color, COLORREF borderColor) {
+    drawBorderString(toWide(text), x, y, color, borderColor);
+}
+
+int Graphics::getStringWidth(std::u16string_view text) {
+    if (!textAvailable()) return 0;
+    const QFontMetrics metrics(toQFont(font));
+    int widest = 0;
+    for (std::u16string_view line : splitAtLineBreaks(text)) widest = std::max(widest, lineWidth(metrics, line));
+    return static_cast<int16_t>(widest);
+}
+
+int Graphics::getStringWidthA(std::string_view text) { return getStringWidth(toWide(text)); }
+
+int Graphics::shrinkFontToFit(LogFont& value, std::u16string_view text, int maxWidth) {
+    setFont(value);
+    if (static_cast<int64_t>(text.size()) * std::abs(value.height) < maxWidth) return 0;
+    if (getStringWidth(text) <= maxWidth) return 0;
+    int steps = 0;
+    while (std::abs(value.height) > 8) {
+        value.height += value.height < 0 ? 1 : -1;
+        ++steps;
+        setFont(value);
+        if (getStringWidth(text) <= maxWidth) break;
+    }
+    return steps;
+}
+
+int measureStringWidth(std::u16string_view text, const LogFont& font) {
+    Graphics graphics(1, 1);
+    graphics.setFont(font);
+    return graphics.getStringWidth(text);
+}
+
+void drawFormattedString(Graphics& graphics, int x, int y, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    graphics.drawStringCopy(toWide(text), x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skin frame
+
+namespace {
+Image& builtInSkin() {
+    static Image skin = [] {
+        Image image;
+        Bitmap& bitmap = image.getBitmap();
+        bitmap.setAlphaEnabled(true);
+        image.create(64, 64);
+        uint8_t* bits = bitmap.getBits();
+        std::memset(bits, 0, static_cast<size_t>(bitmap.getStride()) * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool border = x < 2 || y < 2 || x >= 62 || y >= 62;
+                const bool corner = (x == 0 || x == 63) && (y == 0 || y == 63);
+                if (border && !corner) std::memset(bits + y * bitmap.getStride() + x * 4, 255, 4);
+            }
+        return image;
+    }();
+    return skin;
+}
+}  // namespace
+
+void drawSkinFrame(Graphics& graphics, Image* skin, int x, int y, int width, int height) {
+    Image& picture = skin ? *skin : builtInSkin();
+    auto piece = [&](int sx, int sy, int dx, int dy) {
+        graphics.drawImage(picture, Rect(dx, dy, 16, 16), Rect(sx, sy, 16, 16));
+    };
+    piece(0, 0, x, y);
+    piece(48, 0, x + width - 16, y);
+    piece(0, 48, x, y + height - 16);
+    piece(48, 48, x + width - 16, y + height - 16);
+    const int across = (width + 15) / 16 - 2;
+    for (int k = 1; k <= across; ++k) {
+        piece(16, 0, x + 16 * k, y);
+        piece(16, 48, x + 16 * k, y + height - 16);
+    }
+    const int down = (height + 15) / 16 - 2;
+    for (int k = 1; k <= down; ++k) {
+        piece(0, 16, x, y + 16 * k);
+        piece(48, 16, x + width - 16, y + 16 * k);
+    }
+}

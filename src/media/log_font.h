@@ -1,0 +1,24 @@
+#pragma once
+// A font as the drawing code describes it (face, height, weight, italic, underline, strike-out,
+// character set), turned into a QFont in one place. |height| is the pixel size; faces go through
+// one table: the Japanese Gothic and Mincho faces map to IPAGothic and IPAMincho, everything else
+// (the default GUI face included) to DejaVu Sans, with fontconfig's fallback for missing glyphs.
+#include <QFont>
+
+#include <string>
+
+struct LogFont {
+    std::u16string face = u"MS UI Gothic";
+    int height = 12;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charSet = 128;
+
+    bool operator==(const LogFont&) const = default;
+};
+
+// The installed family that stands for a face name.
+QString mapFontFace(const std::u16string& face);
+QFont toQFont(const LogFont& font);

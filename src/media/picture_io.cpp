@@ -1,0 +1,43 @@
+#include "media/picture_io.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "foundation/text_conversion.h"
+#include "platform/notifier.h"
+
+namespace picture_io {
+
+namespace {
+std::string toSlashes(const std::u16string& path) {
+    std::string narrow = toMultiByte(path);
+    for (char& c : narrow)
+        if (c == '\\') c = '/';
+    return narrow;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> resolve(const std::u16string& storedPath) {
+    if (storedPath.empty()) return std::nullopt;
+    std::filesystem::path file(toSlashes(storedPath));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+std::filesystem::path outputPath(const std::u16string& path) {
+    return std::filesystem::path(toSlashes(path));
+}
+
+bool readFile(const std::filesystem::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool archiveMode() { return false; }
+
+void logError(const std::string& text) { platform::warn("ERROR: " + text); }
+
+}  // namespace picture_io
