@@ -457,8 +457,8 @@ QPen makePen(int style, int width, COLORREF color) {
 }  // namespace
 
 void Graphics::fillQuad(const Point points[4]) {
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
     painter.setBrush(toQColor(fillColor));
@@ -468,8 +468,8 @@ void Graphics::fillQuad(const Point points[4]) {
 }
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2, COLORREF color) {
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setPen(color == 0xFFFFFFFFu ? makePen(penStyle, penWidth, penColor) : makePen(PenSolid, 1, color));
     painter.drawLine(x1, y1, x2, y2);
@@ -477,8 +477,8 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2, COLORREF color) {
 
 void Graphics::drawPolygon(const Point* points, int count, int width, COLORREF color) {
     if (count <= 0) return;
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(PenSolid, width, color));
     QPolygon polygon;
@@ -487,8 +487,8 @@ void Graphics::drawPolygon(const Point* points, int count, int width, COLORREF c
 }
 
 void Graphics::drawDoubleFrame(const Rect& rect, int width, COLORREF innerColor, COLORREF outerColor) {
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(makePen(PenSolid, width, outerColor));
@@ -500,8 +500,8 @@ void Graphics::drawDoubleFrame(const Rect& rect, int width, COLORREF innerColor,
 }
 
 void Graphics::drawRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight) {
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
     painter.setBrush(toQColor(fillColor));
@@ -509,8 +509,8 @@ void Graphics::drawRoundRect(int x, int y, int width, int height, int cornerWidt
 }
 
 void Graphics::drawEllipse(int x, int y, int width, int height) {
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
     painter.setBrush(toQColor(fillColor));
@@ -518,8 +518,8 @@ void Graphics::drawEllipse(int x, int y, int width, int height) {
 }
 
 void Graphics::drawPie(int x, int y, int width, int height, double startAngle, double sweepAngle) {
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
     painter.setBrush(toQColor(fillColor));
@@ -565,8 +565,8 @@ void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, 
 
 void Graphics::drawStringWith(std::u16string_view text, int x, int y, COLORREF color) {
     if (!textAvailable()) return;
+    QImage view;  // outlives the painter
     QPainter painter;
-    QImage view;
     if (!beginPainter(painter, view)) return;
     painter.setFont(toQFont(font));
     painter.setPen(toQColor(color));
