@@ -4,7 +4,8 @@
 #include <iterator>
 
 #include "foundation/text_conversion.h"
-#include "platform/notifier.h"
+#include "foundation/file_logger.h"
+#include "foundation/runtime_settings.h"
 
 namespace picture_io {
 
@@ -36,8 +37,8 @@ bool readFile(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
-bool archiveMode() { return false; }
+bool archiveMode() { return RuntimeSettings::getInstance().isArchiveMode(); }
 
-void logError(const std::string& text) { platform::warn("ERROR: " + text); }
+void logError(const std::string& text) { logErrorLine(toWide(text)); }
 
 }  // namespace picture_io

@@ -10,7 +10,7 @@
 #include "media/bitmap.h"
 #include "picture_fixtures.h"
 #include "picture_test_support.h"
-#include "platform/notifier.h"
+#include "foundation/file_logger.h"
 
 using picture_fixtures::Pixels;
 using testing::HasSubstr;
@@ -233,21 +233,24 @@ TEST_F(PictureFiles, SavingPngAndBmp) {
     EXPECT_EQ(back.getLastError(), u"Couldn't crate Bitmap File");
 }
 
-std::vector<std::string> capturedLog;
-void captureWarning(const std::string& line) { capturedLog.push_back(line); }
-
 TEST(BitmapCreate, LimitsAndLogLines) {
-    capturedLog.clear();
-    platform::setWarningSink(captureWarning);
+    const auto folder = scratchFolder("create_log");
+    FileLogger& log = FileLogger::getInstance();
+    log.setFileName((folder / "log.log").string());
+    log.setOutputEnabled(true);
     Bitmap bitmap;
     EXPECT_FALSE(bitmap.create(0, 5));
     EXPECT_FALSE(bitmap.create(-1, 5));
     EXPECT_FALSE(bitmap.create(40000, 5));
     EXPECT_FALSE(bitmap.create(5, -32767));
-    platform::setWarningSink(nullptr);
-    ASSERT_EQ(capturedLog.size(), 3u);
-    EXPECT_THAT(capturedLog[0], HasSubstr("Cannot create bitmap with width less than 0. W-1, H5"));
-    EXPECT_THAT(capturedLog[1], HasSubstr("Cannot create bitmaps with more than 32767 pixels. W40000, H5"));
+    log.setOutputEnabled(false);
+    const std::string bytes = readFileBytes(folder / "log.log");
+    std::string text;  // the UTF-16LE log as ASCII
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+    EXPECT_EQ(text,
+              "ERROR: InvalidParamException: Cannot create bitmap with width less than 0. W-1, H5\r\n"
+              "ERROR: InvalidParamException: Cannot create bitmaps with more than 32767 pixels. W40000, H5\r\n"
+              "ERROR: InvalidParamException: Cannot create bitmaps with more than 32767 pixels. W5, H-32767\r\n");
 
     ASSERT_TRUE(bitmap.create(3, -2));
     EXPECT_EQ(bitmap.getHeight(), 2);
