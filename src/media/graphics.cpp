@@ -40,23 +40,87 @@ std::vector<std::u16string_view> splitAtLineBreaks(std::u16string_view text) {
 
 int tabStop(const QFontMetrics& metrics) { return std::max(1, 8 * metrics.averageCharWidth()); }
 
-int lineWidth(const QFontMetrics& metrics, std::u16string_view line) {
+// Walks a line's pieces between tabs: piece(text, x) for each, x advancing to the next tab
+// stop after a tab. Returns the line's width.
+template <class PieceFunction>
+int walkTabs(const QFontMetrics& metrics, std::u16string_view line, PieceFunction piece) {
     int width = 0;
     const int stop = tabStop(metrics);
     size_t start = 0;
     while (true) {
-        size_t tab = line.find(u'\t', start);
-        std::u16string_view piece = line.substr(start, tab == std::u16string_view::npos
-                                                           ? std::u16string_view::npos
-                                                           : tab - start);
-        width += metrics.horizontalAdvance(
-            QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size())));
+        const size_t tab = line.find(u'\t', start);
+        const std::u16string_view part =
+            line.substr(start, tab == std::u16string_view::npos ? std::u16string_view::npos : tab - start);
+        const QString text = QString::fromUtf16(part.data(), static_cast<qsizetype>(part.size()));
+        piece(text, width);
+        width += metrics.horizontalAdvance(text);
         if (tab == std::u16string_view::npos) break;
         width = (width / stop + 1) * stop;
         start = tab + 1;
     }
     return width;
 }
+
+int lineWidth(const QFontMetrics& metrics, std::u16string_view line) {
+    return walkTabs(metrics, line, [](const QString&, int) {});
+}
+
+// The nearest-neighbour mapping of a destination rectangle onto a source rectangle, shared by
+// the compositor and the block transfer: destination columns jFirst..jEnd−1 lie on the target
+// (mirrored on a negative width); each has its source byte offset, −1 outside the picture.
+struct Sampling {
+    bool mirrored = false;
+    int height = 0;
+    double sy = 0;
+    int x0 = 0, y0 = 0;
+    int jFirst = 0, jEnd = 0;
+    std::vector<int> columns;
+
+    Sampling(const Rect& destination, const Rect& source, int originX, int originY,
+             int targetWidth, int sourceWidth) {
+        mirrored = destination.width < 0;
+        const int width = std::abs(destination.width);
+        height = std::abs(destination.height);
+        const double sx = static_cast<double>(source.width) / width;
+        sy = static_cast<double>(source.height) / height;
+        x0 = destination.x - originX;
+        y0 = destination.y - originY;
+        jFirst = mirrored ? std::max(0, x0 - (targetWidth - 1)) : std::max(0, -x0);
+        jEnd = mirrored ? std::min(width, x0 + 1)
+                        : static_cast<int>(std::min<int64_t>(width, int64_t{targetWidth} - x0));
+        if (jFirst >= jEnd) return;
+        columns.resize(static_cast<size_t>(jEnd - jFirst));
+        for (int j = jFirst; j < jEnd; ++j) {
+            const int column = static_cast<int>(source.x + j * sx);
+            columns[static_cast<size_t>(j - jFirst)] = column >= 0 && column < sourceWidth ? column * 4 : -1;
+        }
+    }
+    bool empty() const { return jFirst >= jEnd; }
+    // Source row of destination row i, −1 outside the picture.
+    int sourceRow(int i, const Rect& source, int sourceHeight) const {
+        const int row = static_cast<int>(i * sy + source.y);
+        return row >= 0 && row < sourceHeight ? row : -1;
+    }
+    // Calls pixel(destination byte pointer, source byte pointer) for every destination pixel
+    // that lies on the target and samples inside the picture.
+    template <class PixelFunction>
+    void forEachPixel(Bitmap& target, const Bitmap& picture, const Rect& source, PixelFunction pixel) const {
+        const int step = mirrored ? -4 : 4;
+        for (int i = 0; i < height; ++i) {
+            const int y = y0 + i;
+            if (y < 0 || y >= target.getHeight()) continue;
+            const int row = sourceRow(i, source, picture.getHeight());
+            if (row < 0) continue;
+            const uint8_t* src = picture.getBits() + static_cast<ptrdiff_t>(row) * picture.getStride();
+            uint8_t* dst = target.getBits() + static_cast<ptrdiff_t>(y) * target.getStride() +
+                           (x0 + (mirrored ? -jFirst : jFirst)) * 4;
+            for (int offset : columns) {
+                if (offset >= 0) pixel(dst, src + offset);
+                dst += step;
+            }
+        }
+    }
+};
 
 }  // namespace
 
@@ -120,12 +184,9 @@ int Graphics::getFontHeight() {
 void Graphics::fillRect(const Rect& rect) {
     Bitmap& bitmap = surface.getBitmap();
     uint8_t* bits = bitmap.getBits();
-    if (!bits) return;
-    const int left = std::max(rect.x, 0);
-    const int top = std::max(rect.y, 0);
-    const int right = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap.getWidth());
-    const int bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap.getHeight());
-    if (left >= right || top >= bottom) return;
+    const Rect area = clipToSurface(rect, bitmap.getWidth(), bitmap.getHeight());
+    if (!bits || area.isEmpty()) return;
+    const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     uint8_t pixel[4];
     storeColor(pixel, fillColor, 0);
     uint32_t value;
@@ -149,12 +210,9 @@ void Graphics::fillRectAlpha(const Rect& rect, COLORREF color, int alpha) {
     }
     Bitmap& bitmap = surface.getBitmap();
     uint8_t* bits = bitmap.getBits();
-    if (!bits) return;
-    const int left = std::max(rect.x, 0);
-    const int top = std::max(rect.y, 0);
-    const int right = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap.getWidth());
-    const int bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap.getHeight());
-    if (left >= right || top >= bottom) return;
+    const Rect area = clipToSurface(rect, bitmap.getWidth(), bitmap.getHeight());
+    if (!bits || area.isEmpty()) return;
+    const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     uint8_t u[256];
     for (int i = 0; i < 256; ++i) u[i] = static_cast<uint8_t>(i - i * alpha / 255);
     const uint8_t tb = static_cast<uint8_t>(colorBlue(color) * alpha / 255);
@@ -173,11 +231,9 @@ void Graphics::fillRectAlpha(const Rect& rect, COLORREF color, int alpha) {
 void Graphics::grayscale(const Rect& rect) {
     Bitmap& bitmap = surface.getBitmap();
     uint8_t* bits = bitmap.getBits();
-    if (!bits) return;
-    const int left = std::max(rect.x, 0);
-    const int top = std::max(rect.y, 0);
-    const int right = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap.getWidth());
-    const int bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap.getHeight());
+    const Rect area = clipToSurface(rect, bitmap.getWidth(), bitmap.getHeight());
+    if (!bits || area.isEmpty()) return;
+    const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     const bool keyed = bitmap.isColorKeyEnabled();
     const COLORREF key = bitmap.getColorKey();
     for (int y = top; y < bottom; ++y) {
@@ -254,36 +310,9 @@ void Graphics::blit(const Bitmap& bitmap, const Rect& destination, const Rect& s
     if (!dstBits || !srcBits || destination.width == 0 || destination.height == 0 ||
         source.width == 0 || source.height == 0)
         return;
-    const bool mirrored = destination.width < 0;
-    const int width = std::abs(destination.width);
-    const int height = std::abs(destination.height);
-    const double sx = static_cast<double>(source.width) / width;
-    const double sy = static_cast<double>(source.height) / height;
-    const int x0 = destination.x - originX;
-    const int y0 = destination.y - originY;
-    const int targetWidth = target.getWidth(), targetHeight = target.getHeight();
-    const int sourceWidth = bitmap.getWidth(), sourceHeight = bitmap.getHeight();
-    const int jFirst = mirrored ? std::max(0, x0 - (targetWidth - 1)) : std::max(0, -x0);
-    const int jEnd = mirrored ? std::min(width, x0 + 1) : std::min<int64_t>(width, int64_t{targetWidth} - x0);
-    if (jFirst >= jEnd) return;
-    std::vector<int> columns(static_cast<size_t>(jEnd - jFirst));
-    for (int j = jFirst; j < jEnd; ++j) {
-        const int column = static_cast<int>(source.x + j * sx);
-        columns[static_cast<size_t>(j - jFirst)] = column >= 0 && column < sourceWidth ? column * 4 : -1;
-    }
-    const int direction = mirrored ? -1 : 1;
-    for (int i = 0; i < height; ++i) {
-        const int y = y0 + i;
-        if (y < 0 || y >= targetHeight) continue;
-        const int row = static_cast<int>(i * sy + source.y);
-        if (row < 0 || row >= sourceHeight) continue;
-        const uint8_t* src = srcBits + static_cast<ptrdiff_t>(row) * bitmap.getStride();
-        uint8_t* dst = dstBits + static_cast<ptrdiff_t>(y) * target.getStride() + (x0 + direction * jFirst) * 4;
-        for (int j = jFirst; j < jEnd; ++j, dst += direction * 4) {
-            const int offset = columns[static_cast<size_t>(j - jFirst)];
-            if (offset >= 0) std::memcpy(dst, src + offset, 4);
-        }
-    }
+    const Sampling sampling(destination, source, originX, originY, target.getWidth(), bitmap.getWidth());
+    if (sampling.empty()) return;
+    sampling.forEachPixel(target, bitmap, source, [](uint8_t* dst, const uint8_t* s) { std::memcpy(dst, s, 4); });
 }
 
 void Graphics::drawBitmap(const Bitmap& bitmap, const Rect& destination, const Rect& source) {
@@ -319,67 +348,39 @@ void Graphics::drawImage(Image& image, const Rect& destination, const Rect& sour
             u[i] = static_cast<uint8_t>(i - t[i]);
         }
 
-    const bool mirrored = destination.width < 0;
-    const int width = std::abs(destination.width);
-    const int height = std::abs(destination.height);
-    const double sx = static_cast<double>(source.width) / width;
-    const double sy = static_cast<double>(source.height) / height;
-    const int x0 = destination.x - originX;
-    const int y0 = destination.y - originY;
-    const int targetWidth = target.getWidth(), targetHeight = target.getHeight();
-    const int sourceWidth = bitmap.getWidth(), sourceHeight = bitmap.getHeight();
-    const int jFirst = mirrored ? std::max(0, x0 - (targetWidth - 1)) : std::max(0, -x0);
-    const int jEnd = mirrored ? std::min(width, x0 + 1) : std::min<int64_t>(width, int64_t{targetWidth} - x0);
-    if (jFirst >= jEnd) return;
-    std::vector<int> columns(static_cast<size_t>(jEnd - jFirst));
-    for (int j = jFirst; j < jEnd; ++j) {
-        const int column = static_cast<int>(source.x + j * sx);
-        columns[static_cast<size_t>(j - jFirst)] = column >= 0 && column < sourceWidth ? column * 4 : -1;
-    }
+    const Sampling sampling(destination, source, originX, originY, target.getWidth(), bitmap.getWidth());
+    if (sampling.empty()) return;
     const COLORREF key = bitmap.getColorKey();
-    const int direction = mirrored ? -4 : 4;
-    for (int i = 0; i < height; ++i) {
-        const int y = y0 + i;
-        if (y < 0 || y >= targetHeight) continue;
-        const int row = static_cast<int>(i * sy + source.y);
-        if (row < 0 || row >= sourceHeight) continue;
-        const uint8_t* src = srcBits + static_cast<ptrdiff_t>(row) * bitmap.getStride();
-        uint8_t* dst = dstBits + static_cast<ptrdiff_t>(y) * target.getStride() +
-                       (x0 + (mirrored ? -jFirst : jFirst)) * 4;
-        const int* column = columns.data();
-        for (int j = jFirst; j < jEnd; ++j, dst += direction, ++column) {
-            if (*column < 0) continue;
-            const uint8_t* s = src + *column;
-            int pixelAlpha;
-            if (alphaFlag) {
-                pixelAlpha = s[3];
-                if (pixelAlpha == 0) continue;
-            } else {
-                pixelAlpha = 255;
-                if (keyed && pixelColor(s) == key) continue;
-            }
-            int b = s[0], g = s[1], r = s[2];
-            if (tintAlpha != 0) {
-                b = tintBlue + (b - tintBlue) * keep / 255;
-                g = tintGreen + (g - tintGreen) * keep / 255;
-                r = tintRed + (r - tintRed) * keep / 255;
-            }
-            if (pixelAlpha < 255) {
-                b = dst[0] + (b - dst[0]) * pixelAlpha / 255;
-                g = dst[1] + (g - dst[1]) * pixelAlpha / 255;
-                r = dst[2] + (r - dst[2]) * pixelAlpha / 255;
-            }
-            if (a == 255) {
-                dst[0] = static_cast<uint8_t>(b);
-                dst[1] = static_cast<uint8_t>(g);
-                dst[2] = static_cast<uint8_t>(r);
-            } else {
-                dst[0] = static_cast<uint8_t>(t[b] + u[dst[0]]);
-                dst[1] = static_cast<uint8_t>(t[g] + u[dst[1]]);
-                dst[2] = static_cast<uint8_t>(t[r] + u[dst[2]]);
-            }
+    sampling.forEachPixel(target, bitmap, source, [&](uint8_t* dst, const uint8_t* s) {
+        int pixelAlpha;
+        if (alphaFlag) {
+            pixelAlpha = s[3];
+            if (pixelAlpha == 0) return;
+        } else {
+            pixelAlpha = 255;
+            if (keyed && pixelColor(s) == key) return;
         }
-    }
+        int b = s[0], g = s[1], r = s[2];
+        if (tintAlpha != 0) {
+            b = tintBlue + (b - tintBlue) * keep / 255;
+            g = tintGreen + (g - tintGreen) * keep / 255;
+            r = tintRed + (r - tintRed) * keep / 255;
+        }
+        if (pixelAlpha < 255) {
+            b = dst[0] + (b - dst[0]) * pixelAlpha / 255;
+            g = dst[1] + (g - dst[1]) * pixelAlpha / 255;
+            r = dst[2] + (r - dst[2]) * pixelAlpha / 255;
+        }
+        if (a == 255) {
+            dst[0] = static_cast<uint8_t>(b);
+            dst[1] = static_cast<uint8_t>(g);
+            dst[2] = static_cast<uint8_t>(r);
+        } else {
+            dst[0] = static_cast<uint8_t>(t[b] + u[dst[0]]);
+            dst[1] = static_cast<uint8_t>(t[g] + u[dst[1]]);
+            dst[2] = static_cast<uint8_t>(t[r] + u[dst[2]]);
+        }
+    });
 }
 
 void Graphics::drawImage(Image& image) { drawImage(image, getImageBounds(image), Rect(0, 0, image.getWidth(), image.getHeight())); }
@@ -546,21 +547,7 @@ void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, 
     if (backgroundMode == Opaque)
         painter.fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
                          toQColor(backgroundColor == 1 ? 0xFFFFFF : static_cast<COLORREF>(backgroundColor)));
-    const int stop = tabStop(metrics);
-    int advance = 0;
-    size_t start = 0;
-    while (true) {
-        size_t tab = line.find(u'\t', start);
-        std::u16string_view piece = line.substr(start, tab == std::u16string_view::npos
-                                                           ? std::u16string_view::npos
-                                                           : tab - start);
-        const QString text = QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size()));
-        painter.drawText(left + advance, baseline, text);
-        advance += metrics.horizontalAdvance(text);
-        if (tab == std::u16string_view::npos) break;
-        advance = (advance / stop + 1) * stop;
-        start = tab + 1;
-    }
+    walkTabs(metrics, line, [&](const QString& text, int advance) { painter.drawText(left + advance, baseline, text); });
 }
 
 void Graphics::drawStringWith(std::u16string_view text, int x, int y, COLORREF color) {

@@ -1,7 +1,8 @@
 #pragma once
 // A rectangle as x, y, width and height; left/top/right/bottom give the edge form
 // (right = x + width, bottom = y + height) for code that thinks in edges.
-#include <string>
+#include <algorithm>
+#include <cstdint>
 
 struct Rect {
     int x = 0;
@@ -28,3 +29,13 @@ struct Rect {
     }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The part of rect inside a surface of width × height (empty when none is).
+inline Rect clipToSurface(const Rect& rect, int width, int height) {
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const auto right = std::min<int64_t>(int64_t{rect.x} + rect.width, width);
+    const auto bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, height);
+    if (left >= right || top >= bottom) return Rect();
+    return Rect(left, top, static_cast<int>(right - left), static_cast<int>(bottom - top));
+}
