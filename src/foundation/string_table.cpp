@@ -126,7 +126,9 @@ std::u16string StringTable::toXmlText() const {
     for (const auto& [key, text] : table) {
         Element* entry = root.appendChild(std::make_unique<Element>(u"string"));
         entry->setAttribute(u"name", key);
-        entry->appendChild(std::make_unique<Element>())->setText(text);
+        // readElement decodes what it reads, so the text is written in the form that decodes
+        // back to it; texts without "\\", "&" and line breaks are written as they are.
+        entry->appendChild(std::make_unique<Element>())->setText(XMLParser::encodeText(text));
     }
     return root.writeElement();
 }

@@ -48,7 +48,8 @@ public:
     void readElement(const Element* element);
     // readElement of the first "StringTable" element of other's last loaded document.
     void readTableOf(const StringTable& other);
-    // The whole table as the XML text of one "StringTable" element, in key order.
+    // The whole table as the XML text of one "StringTable" element, in key order; what it
+    // writes, readElement reads back unchanged.
     std::u16string toXmlText() const;
 
     const Table& getTable() const { return table; }

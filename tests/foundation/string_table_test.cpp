@@ -151,11 +151,12 @@ TEST_F(StringTableTest, LoadFallsBackToTheProgramFolder) {
     EXPECT_EQ(table.get(u"Tavern"), u"Pub");
 }
 
-// What toXmlText writes, readElement reads back unchanged (texts without backslashes).
+// What toXmlText writes, readElement reads back unchanged, backslashes and line breaks too.
 TEST_F(StringTableTest, XmlTextRoundTrip) {
     StringTable table;
     table.set(u"Quote", u"\"<a & b>\" 'x'");
     table.set(u"Lines", u"one\r\ntwo");
+    table.set(u"Price", u"\\100 &amp; \\n");
     table.set(u"", u"empty key");
     table.set(u"Empty", u"");
     table.set(u"Kana", u"宿屋");
