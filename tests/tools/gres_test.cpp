@@ -107,7 +107,7 @@ TEST_F(GresTool, ListReportsMalformedArchives) {
 // Entry names come from outside: each of these is refused by name and nothing at all is
 // extracted, not even the harmless entry beside it.
 TEST_F(GresTool, ExtractRefusesNamesLeavingTheFolder) {
-    const char* names[] = {"../x", "a/../../x", "/etc/x", "\\x", "\\\\server\\x", "C:x", "sub\\..\\..\\x", ""};
+    const char* names[] = {"../x", "a/../../x", "/etc/x", "\\x", "\\\\server\\x", "C:x", "sub\\..\\..\\x", "", "./."};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const fs::path archive = dir / "evil";
@@ -115,10 +115,22 @@ TEST_F(GresTool, ExtractRefusesNamesLeavingTheFolder) {
         const fs::path out = dir / "out";
         const DkitResult result = runDkit({"gres", "extract", archive.string(), out.string()});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err.rfind(std::string("dkit: ") + name + ": ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.rfind(std::string("dkit: Stored path \"") + name + "\" ", 0), 0u)
+            << result.err;
         EXPECT_FALSE(fs::exists(out / "fine"));
         EXPECT_FALSE(fs::exists(dir / "x"));
     }
+    // A symlinked folder inside the target folder does not carry an entry out of it.
+    fs::create_directories(dir / "linked" / "inside");
+    fs::create_directory(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "linked" / "away");
+    writeBytes(dir / "through-link", header(1) + entry("FILE", "away/x", "1"));
+    const DkitResult linked =
+        runDkit({"gres", "extract", (dir / "through-link").string(), (dir / "linked").string()});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_NE(linked.err.find("\"away/x\""), std::string::npos) << linked.err;
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "x"));
+
     // Backslashes are separators and "." components vanish, as in stored paths.
     writeBytes(dir / "ok", header(1) + entry("FILE", "sub\\./deeper\\f", "3"));
     ASSERT_EQ(runDkit({"gres", "extract", (dir / "ok").string(), (dir / "ok-out").string()}).status, 0);

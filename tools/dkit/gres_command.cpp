@@ -2,7 +2,6 @@
 // dkit gres list ARCHIVE: one line "TEXT|FILE<TAB>size<TAB>name" per entry, in name order.
 // dkit gres extract ARCHIVE DIR: writes the entries below DIR; entry names are outside input
 // and checked like stored paths; existing files are never overwritten.
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -19,7 +18,9 @@
 #include "foundation/list_files.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "foundation/utilities.h"
 #include "platform/atomic_save.h"
+#include "platform/path_resolver.h"
 
 namespace fs = std::filesystem;
 
@@ -45,14 +46,9 @@ int pack(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--text-ext") {
             if (++i == args.size()) return dkit::usageError("gres pack");
-            size_t start = 0;
-            while (start <= args[i].size()) {
-                size_t comma = args[i].find(',', start);
-                if (comma == std::string::npos) comma = args[i].size();
-                std::string extension = args[i].substr(start, comma - start);
+            for (std::string extension : split(args[i], ",")) {
                 if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
                 if (!extension.empty()) textExtensions.insert(lowerAscii(extension));
-                start = comma + 1;
             }
         } else if (args[i].rfind("--", 0) == 0) {
             return dkit::usageError("gres pack");
@@ -115,44 +111,21 @@ int list(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? 0 : dkit::fail("cannot write the output");
 }
 
-// The entry name as a relative path below the extraction folder: "\" is a separator, "." and
-// empty components are dropped. Empty names, NUL, absolute forms ("/x", "\x", "C:x",
-// "\\server\x") and ".." components are refused; the reason is set then.
-std::string relativeEntryPath(const std::string& name, std::string& reason) {
-    if (name.empty()) return reason = "empty entry name", "";
-    if (name.find('\0') != std::string::npos) return reason = "entry name holds NUL", "";
-    if (name[0] == '/' || name[0] == '\\') return reason = "absolute entry name", "";
-    const bool letter = (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z');
-    if (name.size() >= 2 && letter && name[1] == ':') return reason = "entry name has a drive", "";
-    std::string path;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        const std::string component = name.substr(start, end - start);
-        if (component == "..") return reason = "entry name leaves the folder", "";
-        if (!component.empty() && component != ".") path += (path.empty() ? "" : "/") + component;
-        start = end + 1;
-    }
-    if (path.empty()) reason = "entry name names no file";
-    return path;
-}
-
-bool isInside(const fs::path& path, const fs::path& root) {
-    const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end();
-}
-
 int extract(const std::vector<std::string>& args) {
     if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0)
         return dkit::usageError("gres extract");
     GameResourceFile archive;
     if (std::string error = loadArchive(archive, args[0]); !error.empty()) return dkit::fail(error);
     const fs::path folder = args[1];
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return dkit::fail(folder.string() + ": " + ec.message());
 
-    // Every name is checked before anything is written, so a bad archive writes nothing.
+    // Names are checked like stored paths (no absolute forms, no "..", no link out of the
+    // folder) before anything is written, so a bad archive writes nothing.
+    const platform::PathResolver resolver(folder);
     struct Planned {
-        std::string relative;
+        fs::path target;
         const GameResourceFile::ResourceData* resource;
     };
     std::vector<Planned> planned;
@@ -160,20 +133,22 @@ int extract(const std::vector<std::string>& args) {
     std::vector<std::string> problems;
     for (const auto& [name, resource] : archive.getResources()) {
         const std::string shown = toMultiByte(name);
-        std::string reason;
-        std::string relative = relativeEntryPath(shown, reason);
-        std::error_code ec;
-        if (reason.empty() && !targets.insert(relative).second) reason = "names the same file twice";
-        if (reason.empty() && fs::exists(fs::symlink_status(folder / relative, ec)))
-            reason = "exists, not overwritten";
-        if (!reason.empty()) {
-            problems.push_back(shown + ": " + reason);
+        const platform::PathResult resolved = resolver.resolveForWrite(shown);
+        if (!resolved) {
+            problems.push_back(resolved.error());
             continue;
         }
-        planned.push_back({std::move(relative), &resource});
+        const std::string target = resolved.path().string();
+        if (!targets.insert(target).second)
+            problems.push_back(shown + ": names the same file as another entry");
+        else if (fs::exists(fs::symlink_status(resolved.path(), ec)))
+            problems.push_back(shown + ": exists, not overwritten");
+        else
+            planned.push_back({resolved.path(), &resource});
     }
     for (const std::string& target : targets)
-        for (size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', slash + 1))
+        for (size_t slash = target.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = target.rfind('/', slash - 1))
             if (targets.count(target.substr(0, slash)))
                 problems.push_back(target.substr(0, slash) + ": is a file and a folder");
     if (!problems.empty()) {
@@ -181,24 +156,14 @@ int extract(const std::vector<std::string>& args) {
         return 1;
     }
 
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const fs::path root = fs::canonical(folder, ec);
-    if (ec) return dkit::fail(folder.string() + ": " + ec.message());
     for (const Planned& entry : planned) {
-        const fs::path target = root / entry.relative;
-        fs::create_directories(target.parent_path(), ec);
-        // A symlinked folder already inside DIR must not carry the file elsewhere.
-        const fs::path parent = fs::canonical(target.parent_path(), ec);
-        if (ec || !isInside(parent, root))
-            return dkit::fail(entry.relative + ": folder leaves " + folder.string());
+        fs::create_directories(entry.target.parent_path(), ec);
         size_t size = entry.resource->size;
         if (entry.resource->kind == GameResourceFile::ChunkKind::Text && size > 0 &&
             entry.resource->data[size - 1] == 0)
             --size;
         const std::string_view bytes(reinterpret_cast<const char*>(entry.resource->data.get()), size);
-        if (auto error = platform::saveFileAtomically(parent / target.filename(), bytes))
-            return dkit::fail(*error);
+        if (auto error = platform::saveFileAtomically(entry.target, bytes)) return dkit::fail(*error);
     }
     return 0;
 }
