@@ -8,6 +8,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/list_files.h"
+#include "platform/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +16,8 @@ namespace {
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "file-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    ScratchFolder scratch;
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(FileTest, ReadsRegularFilesOnly) {

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "foundation/exception.h"
 #include "foundation/gres_bytes.h"
 #include "foundation/scramble_table.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace gres_bytes;
@@ -18,37 +17,24 @@ namespace {
 
 class GameResourceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "gres-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string readAll(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void writeAll(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     static std::string dataOf(const GameResourceFile& archive, std::u16string_view name) {
         auto data = archive.getEntryData(name);
         if (!data) return "<none>";
         return std::string(reinterpret_cast<const char*>(data->data()), data->size());
     }
 
-    fs::path dir;
+    ScratchFolder scratch;
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(GameResourceFileTest, SavesScrambledAndLoadsBack) {
-    writeAll(dir / "b", "\x01\x02\x03");
+    scratch.write("b", "\x01\x02\x03");
     GameResourceFile archive;
     archive.addTextEntry(u"a.txt", u"x");
     archive.addFileEntry(u"b", dir / "b");
     ASSERT_TRUE(archive.save(dir / "out.gamedata"));
 
-    const std::string bytes = readAll(dir / "out.gamedata");
+    const std::string bytes = readWholeFile(dir / "out.gamedata");
     ASSERT_EQ(bytes.size(), 101u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("GRES\x10\0\0\0", 8));
     EXPECT_EQ(bytes[8], 1);   // scrambled
@@ -79,7 +65,7 @@ TEST_F(GameResourceFileTest, SavesScrambledAndLoadsBack) {
 TEST_F(GameResourceFileTest, EmptyArchiveIsTheHeaderAlone) {
     GameResourceFile archive;
     ASSERT_TRUE(archive.save(dir / "empty"));
-    EXPECT_EQ(readAll(dir / "empty"), header(0, 16, "GRES", 1));
+    EXPECT_EQ(readWholeFile(dir / "empty"), header(0, 16, "GRES", 1));
     GameResourceFile loaded;
     loaded.load(dir / "empty");
     EXPECT_TRUE(loaded.getResources().empty());
@@ -115,20 +101,19 @@ TEST_F(GameResourceFileTest, FileAndMemoryLoadsAgreeAcrossSizes) {
     for (size_t i = 0; i < std::size(sizes); ++i) {
         std::string data(sizes[i], '\0');
         for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>(k * 31 + i);
-        const fs::path source = dir / ("f" + std::to_string(i));
-        writeAll(source, data);
-        archive.addFileEntry(u"dir/f" + toWide(std::to_string(i)), source);
+        archive.addFileEntry(u"dir/f" + toWide(std::to_string(i)),
+                             scratch.write("f" + std::to_string(i), data));
     }
     ASSERT_TRUE(archive.save(dir / "many"));
 
     GameResourceFile fromFile;
     GameResourceFile fromMemory;
     fromFile.load(dir / "many");
-    fromMemory.loadFromMemory(readAll(dir / "many"), "many");
+    fromMemory.loadFromMemory(readWholeFile(dir / "many"), "many");
     ASSERT_EQ(fromFile.getResources().size(), std::size(sizes));
     for (size_t i = 0; i < std::size(sizes); ++i) {
         const std::u16string name = u"dir/f" + toWide(std::to_string(i));
-        const std::string expected = readAll(dir / ("f" + std::to_string(i)));
+        const std::string expected = readWholeFile(dir / ("f" + std::to_string(i)));
         EXPECT_EQ(dataOf(fromFile, name), expected) << i;
         EXPECT_EQ(dataOf(fromMemory, name), expected) << i;
     }
@@ -175,7 +160,7 @@ TEST_F(GameResourceFileTest, MalformedArchivesFailAndLeaveNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeAll(dir / "bad", c.bytes);
+        scratch.write("bad", c.bytes);
         for (bool fromFile : {true, false}) {
             GameResourceFile archive;
             archive.addTextEntry(u"pending", u"p");
@@ -209,12 +194,12 @@ TEST_F(GameResourceFileTest, UnopenableArchiveIsFileNotFound) {
 // A bad entry list shows one message naming the entry or path and leaves the old archive as
 // it was.
 TEST_F(GameResourceFileTest, SaveRefusesBadEntriesAndKeepsOldArchive) {
-    writeAll(dir / "src", "s");
+    scratch.write("src", "s");
     fs::create_directory(dir / "locked");
     GameResourceFile old;
     old.addTextEntry(u"old", u"o");
     ASSERT_TRUE(old.save(dir / "locked" / "out"));
-    const std::string oldBytes = readAll(dir / "locked" / "out");
+    const std::string oldBytes = readWholeFile(dir / "locked" / "out");
 
     struct Case {
         const char* what;
@@ -244,7 +229,7 @@ TEST_F(GameResourceFileTest, SaveRefusesBadEntriesAndKeepsOldArchive) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].title, "Quarnix");
         EXPECT_EQ(calls[0].text.rfind(c.messageStart, 0), 0u) << calls[0].text;
-        EXPECT_EQ(readAll(dir / "locked" / "out"), oldBytes);
+        EXPECT_EQ(readWholeFile(dir / "locked" / "out"), oldBytes);
     }
 }
 

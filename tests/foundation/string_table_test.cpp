@@ -11,6 +11,7 @@
 #include "foundation/xml_parser.h"
 #include "platform/program_location.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +30,10 @@ void writeXml(const fs::path& path, std::u16string_view text) {
 
 class StringTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "strings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        StringTable::getInstance().clear();
-    }
-    void TearDown() override {
-        StringTable::getInstance().clear();
-        fs::remove_all(dir);
-    }
-    fs::path dir;
+    void SetUp() override { StringTable::getInstance().clear(); }
+    void TearDown() override { StringTable::getInstance().clear(); }
+    ScratchFolder scratch;
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(StringTableTest, MissingKeyShowsAsItselfAndIsRemembered) {
