@@ -23,7 +23,11 @@ std::recursive_mutex& iniMutex() {
     return mutex;
 }
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// Blanks trimmed around names and values: white space other than the line feed, so a stray
+// CR at the end of an unterminated last line means nothing.
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+}
 
 std::u16string_view trimmed(std::u16string_view text) {
     size_t begin = 0, end = text.size();
@@ -231,8 +235,13 @@ int32_t IniDocument::getInt(std::u16string_view section, std::u16string_view key
 }
 
 void IniDocument::insertLine(size_t at, std::u16string text) {
-    // The line before gets a line end if it was the unterminated last line of the file.
-    if (at > 0 && lines[at - 1].ending == Ending::None) lines[at - 1].ending = defaultEnding;
+    // The line before gets a line end if it was the unterminated last line of the file. A
+    // stray odd byte at the end of a UTF-16 file is dropped then, keeping the units aligned.
+    if (at > 0 && lines[at - 1].ending == Ending::None) {
+        Line& previous = lines[at - 1];
+        previous.ending = defaultEnding;
+        if (encoding == IniEncoding::Utf16Le && previous.raw.size() % 2 != 0) previous.dirty = true;
+    }
     Line line;
     line.text = std::move(text);
     line.dirty = true;
@@ -266,10 +275,12 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
         stored = u"\"" + stored + u"\"";
 
     if (encoding == IniEncoding::Cp932) {
+        // Lossy also when a character would come back as another one (iconv maps a few
+        // characters such as U+00A3 one way only).
         bool lossy = false;
         const std::u16string probe = std::u16string(sectionName) + std::u16string(keyName) + stored;
-        encodeCodePage(probe, kCodePageShiftJis, &lossy);
-        if (lossy) {
+        const std::optional<std::string> encoded = encodeCodePage(probe, kCodePageShiftJis, &lossy);
+        if (lossy || !encoded || decodeCodePage(*encoded, kCodePageShiftJis) != probe) {
             // The whole file becomes UTF-16LE so that no text turns into '?'.
             encoding = IniEncoding::Utf16Le;
             for (Line& line : lines) line.dirty = true;

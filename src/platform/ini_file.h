@@ -3,7 +3,7 @@
 //
 // Reading: FF FE means UTF-16LE, EF BB BF UTF-8, anything else CP932; lines end in CR LF or LF.
 // "[name]" opens a section (the name runs to the first ']' or the line end); "key=value" is a
-// key, both trimmed of blanks, and one pair of enclosing double or single quotes is removed
+// key, both trimmed of blanks (space, tab, CR, VT, FF), and one pair of enclosing double or single quotes is removed
 // from the value. Other lines are ignored and kept. Sections and keys compare ignoring case
 // (case_fold.h) and the first match wins; keys before the first section belong to none.
 //
