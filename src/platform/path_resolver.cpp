@@ -174,7 +174,7 @@ PathResolver::PathResolver(std::filesystem::path rootFolder)
     : root(std::move(rootFolder)), cache(std::make_unique<Cache>()) {
     std::string text = root.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
-    if (text.empty()) text = ".";
+    if (text.empty()) text.push_back('.');
     cache->rootText = text;
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(text, ec);

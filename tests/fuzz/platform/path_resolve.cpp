@@ -47,11 +47,20 @@ struct Tree {
     }
 };
 
-bool inside(const fs::path& path, const std::string& root) {
+// The path with its links followed lies inside root. Names too long for the file system stop
+// the canonical form; the part before them is checked, and after them no ".." may follow.
+bool inside(fs::path path, const std::string& root) {
     std::error_code ec;
-    const std::string real = fs::weakly_canonical(path, ec).string();
-    if (ec) return false;
-    return real == root || real.rfind(root + "/", 0) == 0;
+    for (fs::path rest;; path = path.parent_path()) {
+        const std::string real = fs::weakly_canonical(path, ec).string();
+        if (!ec) {
+            for (const fs::path& part : rest)
+                if (part == "..") return false;
+            return real == root || real.rfind(root + "/", 0) == 0;
+        }
+        if (!path.has_relative_path()) return false;
+        rest = path.filename() / rest;
+    }
 }
 
 void check(const platform::PathResult& result, const std::string& root) {
