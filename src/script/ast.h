@@ -1,0 +1,104 @@
+#pragma once
+// Syntax-tree nodes of the script parser, the arena that owns them, and the list helpers.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct Symbol;
+
+// Node types. Operator nodes use the opcode numbers of their instruction or their token code.
+enum NodeType : int32_t {
+    NODE_PAIR = 0,
+    NODE_ADD = 1,
+    NODE_SUB = 2,
+    NODE_MUL = 3,
+    NODE_DIV = 4,
+    NODE_MOD = 5,
+    NODE_LAND = 10,
+    NODE_LOR = 11,
+    NODE_NOT = 12,
+    NODE_LT = 29,
+    NODE_LE = 30,
+    NODE_EQ = 31,
+    NODE_NE = 32,
+    NODE_GE = 33,
+    NODE_GT = 34,
+    NODE_METHOD_CALL = 35,
+    NODE_CALL = 36,
+    NODE_NEW = 41,
+    NODE_ASSIGN = 61,
+    NODE_CLASS = 261,
+    NODE_FUNCTION = 262,
+    NODE_VAR = 263,
+    NODE_DECLARATOR = 264,
+    NODE_NAME_TYPE = 265,
+    NODE_IF = 266,
+    NODE_RETURN = 268,
+    NODE_BLOCK = 269,
+    NODE_FOR = 271,
+    NODE_WHILE = 272,
+    NODE_SWITCH = 274,
+    NODE_CASE = 275,
+    NODE_DEFAULT = 276,
+    NODE_BREAK = 277,
+    NODE_CONTINUE = 278,
+    NODE_TYPEOF = 284,
+    NODE_IS = 285,
+    NODE_CONDITIONAL = 286,
+    NODE_SYMBOL = 299,
+    NODE_INT = 300,
+    NODE_NUMBER = 301,
+    NODE_BOOL = 302,
+    NODE_STRING = 303,
+    NODE_NULL = 306,
+    NODE_BITAND = 311,
+    NODE_BITOR = 312,
+    NODE_BITXOR = 315,
+    NODE_SHR = 316,
+    NODE_SHL = 317,
+    NODE_DEC = 329,
+    NODE_INC = 330,
+    NODE_LIST = 512,
+    NODE_INDEX = 513,
+    NODE_REF = 515,
+};
+
+struct AST {
+    int32_t type = 0;
+    int32_t value = 0;
+    int32_t line = 0;
+    int32_t file = 0;
+    Symbol* symbol = nullptr;
+    AST* left = nullptr;
+    AST* right = nullptr;
+    // Last cell appended to the chain that starts here, so appending stays linear.
+    AST* tail = nullptr;
+    // Nesting level of the tree below this node; statements start again at 0.
+    int32_t level = 0;
+};
+
+// Owns every node of one compiler. Nodes are taken from blocks and given back all at once;
+// `liveCount` counts the nodes handed out since the last release.
+class NodeArena {
+public:
+    AST* make();
+    void releaseAll();
+    int64_t liveCount() const { return live; }
+
+private:
+    static constexpr size_t kBlockSize = 4096;
+    std::vector<std::unique_ptr<AST[]>> blocks;
+    size_t block = 0;
+    size_t used = 0;
+    int64_t live = 0;
+};
+
+// Appends a LIST cell holding `item` behind the last node reached from `list` through the
+// right links; a null `list` gives the new cell. Answers the head.
+AST* appendToList(NodeArena& arena, AST* list, AST* item);
+// Item of the n-th cell; throws CompileException("bad access to list\n") on a non-list node.
+AST* listNth(AST* cell, int n);
+// Deep copy, with every copied node taken from the arena.
+AST* copyAST(NodeArena& arena, const AST* node);
+// Number of cells in a chain of LIST nodes.
+int listLength(const AST* cell);

@@ -1,0 +1,31 @@
+#pragma once
+// Process-wide registries the compiler consults: the bound classes and the native global
+// functions. Both are filled at start-up, before the first compile, and only read afterwards,
+// so they take no lock.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/class_interface.h"
+
+// Native global function: reads its arguments from the interpreter, answers an int.
+using NativeFunction = int (*)(Interpreter& vm);
+
+// Adds a class; a class whose name is already registered takes the old entry's place.
+void registerScriptClass(ClassInterface* scriptClass);
+// The class of exactly that name, or null.
+ClassInterface* findScriptClass(std::string_view name);
+// Its place in registration order, or -1.
+int findScriptClassIndex(std::string_view name);
+// Every class in registration order.
+const std::vector<ClassInterface*>& getScriptClasses();
+
+// Adds (or replaces) a native global function.
+void registerGlobalFunction(NativeFunction function, std::string_view name);
+// The native entry of that name, or null.
+NativeFunction findGlobalFunction(std::string_view name);
+// The names, sorted ascending.
+std::vector<std::string> getGlobalFunctionNames();
+
+// Empties both registries; for tests that install their own.
+void clearScriptRegistries();

@@ -1,0 +1,231 @@
+#pragma once
+// The script compiler: sources and includes, lexer, parser driver, code generator and the
+// tables of the compiled program. Every compiler keeps its own parse state, so compilers on
+// different threads do not meet; only the class and function registries are shared.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/ast.h"
+#include "script/compile_exception.h"
+#include "script/instruction.h"
+#include "script/symbol_table.h"
+
+union SCRIPTYYSTYPE;
+
+// One error found by the code generator.
+struct CompilerError {
+    std::string text;
+    int code = 0;
+    std::u16string fileName;
+    int line = 0;
+};
+
+// The compiled program: constant tables and instructions.
+class CodeGenerator {
+public:
+    std::vector<std::u16string> strings;
+    std::vector<double> numbers;
+    std::vector<INSTR> code;
+
+    int count() const { return static_cast<int>(code.size()); }
+    // Index of the text in the string table, added when absent.
+    int stringIndex(std::u16string_view text);
+    // Appends a number (equal numbers are not merged) and answers its index.
+    int addNumber(double value);
+    // Writes `target` into the b of the jump at `index`; with `follow`, also into the jumps
+    // chained through b until a negative b or a self-reference.
+    void patch(int index, int target, bool follow);
+    void clear();
+
+private:
+    std::unordered_map<std::u16string, int> stringLookup;
+};
+
+// One open loop while its body is compiled.
+struct BreakContinueBlock {
+    int kind = 0;
+    std::u16string startLabel;
+    std::u16string continueLabel;
+    std::u16string endLabel;
+    int storageHeight = 0;
+};
+
+class Compiler {
+public:
+    struct Environment {
+        AST* node = nullptr;
+        Symbol* symbol = nullptr;
+        std::string typeName;
+        int kind = 0;
+        int slot = 0;
+        int valueInstr = 0;
+        int depth = 0;
+    };
+
+    struct IncludedScript {
+        std::u16string text;
+        std::u16string path;
+        int savedLine = 0;
+        int savedPos = 0;
+        bool finished = false;
+    };
+
+    // Finds an include: fills the resolved name and the text and answers true, or false when
+    // there is no such file. The default searches the archive, then the disk.
+    using IncludeLoader = std::function<bool(Compiler& compiler, std::u16string_view name,
+                                             std::u16string& path, std::u16string& text)>;
+
+    Compiler();
+    Compiler(const Compiler&) = delete;
+    Compiler& operator=(const Compiler&) = delete;
+
+    void reset();
+    void setSource(std::u16string text, std::u16string path);
+    // Pushes a source: the given text, or the file found for `name` (read at once).
+    bool includeScript(std::u16string_view name, std::u16string text);
+    // Absolute and lexically normal, against the working folder.
+    std::u16string resolvePath(std::u16string_view path) const;
+    std::u16string currentFileName() const;
+    void addError(const AST* node, int code, std::string_view name);
+    int nameIndex(std::string_view name);
+    std::u16string errorText() const;
+
+    // Parses every pushed source; throws CompileException with the 101 report on failure.
+    int parse();
+    // Compiles the parsed trees; throws CompileException with every error found.
+    void generate();
+    // reset, setSource, parse, generate.
+    void compile(std::u16string text, std::u16string path = {});
+
+    // The folder relative include names are searched from (the current folder by default).
+    void setWorkingFolder(std::filesystem::path folder) { workingFolder = std::move(folder); }
+    const std::filesystem::path& getWorkingFolder() const { return workingFolder; }
+    void setIncludeLoader(IncludeLoader loader) { includeLoader = std::move(loader); }
+
+    const CodeGenerator& getOutput() const { return output; }
+    const std::vector<std::string>& getNames() const { return names; }
+    const std::vector<CompilerError>& getErrors() const { return errors; }
+    const std::vector<IncludedScript>& getSources() const { return sources; }
+    int64_t liveNodeCount() const { return arena.liveCount(); }
+    const std::vector<AST*>& getTopLevel() const { return topLevel; }
+
+    // Used by the generated parser and the lexer.
+    int nextToken(SCRIPTYYSTYPE* value);
+    AST* makeAST(int type, AST* left, AST* right);
+    AST* makeLiteralNode(int value, int type);
+    AST* makeSymbolNode(std::string_view name);
+    AST* append(AST* list, AST* item);
+    AST* copy(const AST* node) { return copyAST(arena, node); }
+    AST* defineFunction(AST* name, AST* params, AST* body);
+    void addTopLevel(AST* element) { topLevel.push_back(element); }
+    void setParseError(std::u16string message);
+    bool hasParseError() const { return !parseError.empty(); }
+    int findEnvironment(const Symbol* symbol) const;
+
+    // Deepest tree the parser accepts.
+    static constexpr int kMaxNesting = 1000;
+
+private:
+    // Lexer.
+    char16_t readChar();
+    void unreadChar();
+    void skipBlanks();
+    bool readStringLiteral(std::u16string& result);
+    int scanNumber(char16_t first, SCRIPTYYSTYPE* value);
+    int scanIdentifier(char16_t first, SCRIPTYYSTYPE* value);
+    int scanHash(SCRIPTYYSTYPE* value);
+    int lexFailure(std::u16string message, int atLine = -1);
+    // Skips blanks and comments; false when a block comment ran to the end of the text.
+    bool skipBlanksAndComments();
+    bool endOfSource();
+    void makeCurrent(int index);
+
+    // Include search.
+    bool findInclude(std::u16string_view name, std::u16string& path, std::u16string& text);
+    void pushSource(std::u16string text, std::u16string path);
+
+    // Code generation: emit operations.
+    int emitOp(int op, int b, int x = 0);
+    int emitLabelOp(int op, std::u16string_view label);
+    int emitSimple(int op);
+    int addEnvironment(Symbol* symbol, int kind, int slot);
+    void setEnvCount(int count);
+    int storageHeight() const;
+
+    // Statements.
+    void compileStatement(AST* node);
+    void compileBlock(AST* list);
+    void compileIf(AST* condition, AST* thenPart, AST* elsePart);
+    void compileWhile(AST* condition, AST* body);
+    void compileFor(AST* init, AST* condition, AST* step, AST* body);
+    bool compileBreak();
+    bool compileContinue();
+    void compileReturn(AST* value);
+    void declareClass(AST* node);
+    void compileFunction(AST* node);
+    void compileVarDecl(AST* list);
+    void pushBlock(int kind);
+    void popBlock();
+
+    // Expressions.
+    void compileExpr(AST* node);
+    void compileAccessChain(AST* ref);
+    void compileLoadVar(AST* node);
+    void compileStoreVar(AST* target, AST* value);
+    void compileIncDec(AST* node);
+    int compileArgs(AST* list);
+    void compileCall(AST* nameNode, AST* arguments);
+    void compileMethodCall(AST* chain, AST* arguments);
+    void compileNew(AST* classNode, AST* arguments);
+    void compileIs(AST* node);
+    void compileConditional(AST* condition, AST* thenPart, AST* elsePart);
+    void compileArrayLiteral(AST* list);
+    void emitVariable(int loadOrStore, const Environment& env, const Symbol* symbol);
+
+    // Scope saved on entry to a block, loop, branch or function.
+    struct Scope {
+        int envCount;
+        int nextSlot;
+    };
+    Scope enterScope();
+    void leaveScope(const Scope& scope);
+
+    std::vector<Environment> environments;
+    int declKind = 3;
+    std::vector<AST*> topLevel;
+    std::vector<BreakContinueBlock> blocks;
+    std::vector<CompilerError> errors;
+    int envCount = 0;
+    int nextSlot = 0;
+    int depth = 0;
+    bool inFunction = false;
+    SymbolTable symbols;
+    std::vector<std::string> names;
+    std::unordered_map<std::string, int> nameLookup;
+    std::vector<IncludedScript> sources;
+    std::u16string_view text;  // the text of sources[current]
+    int current = -1;
+    int line = 0;
+    int pos = 0;
+    CodeGenerator output;
+
+    NodeArena arena;
+    std::string wordBuffer;
+    std::string digitBuffer;
+    std::u16string parseError;
+    int parseErrorLine = -1;
+    bool tooDeep = false;
+    std::filesystem::path workingFolder;
+    IncludeLoader includeLoader;
+};
+
+// Reads the hexadecimal digits of `text` from `start` on and answers them; `value` receives the
+// colour: three digits doubled to 0xRRGGBB, eight digits rotated right by 8 bits (the last
+// byte moves to the top), any other count the plain value (wrapping at 32 bits); 0 without
+// digits.
+std::u16string readHexColorDigits(std::u16string_view text, size_t start, uint32_t& value);
