@@ -40,7 +40,11 @@ void CodeGenerator::clear() {
     stringLookup.clear();
 }
 
-Compiler::Compiler() { reset(); }
+Compiler::Compiler() {
+    std::error_code ec;
+    workingFolder = std::filesystem::current_path(ec);
+    reset();
+}
 
 void Compiler::reset() {
     pos = 0;
@@ -108,11 +112,6 @@ bool Compiler::includeScript(std::u16string_view name, std::u16string sourceText
         }
     pushSource(std::move(sourceText), std::move(path));
     return true;
-}
-
-bool Compiler::findInclude(std::u16string_view name, std::u16string& path, std::u16string& found) {
-    if (includeLoader) return includeLoader(*this, name, path, found);
-    return false;
 }
 
 std::u16string Compiler::resolvePath(std::u16string_view path) const {

@@ -234,7 +234,7 @@ int Compiler::scanHash(SCRIPTYYSTYPE* value) {
     if (!readStringLiteral(name)) return lexFailure(u"string literal is not closed", quoteLine);
     if (!includeScript(name, {})) {
         pos = hashPos;
-        return lexFailure(u"Couldn't open this file: " + name);
+        return lexFailure(u"Couldn't open this file: " + name, hashLine);
     }
     return 0;  // continue in the included source
 }

@@ -5,9 +5,7 @@
 #include "platform/utf.h"
 #include "script/compiler.h"
 
-namespace {
-
-std::string quoted(const std::u16string& text) {
+std::string quoteText(std::u16string_view text) {
     std::string out = "\"";
     for (char c : platform::utf16ToUtf8(text)) {
         switch (c) {
@@ -22,6 +20,8 @@ std::string quoted(const std::u16string& text) {
     return out + "\"";
 }
 
+namespace {
+
 template <typename T>
 const T* at(const std::vector<T>& table, int index) {
     return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<size_t>(index)] : nullptr;
@@ -32,7 +32,7 @@ std::string operandText(const Compiler& compiler, const INSTR& instr) {
     const auto& names = compiler.getNames();
     switch (instr.opcode) {
     case OP_PUSHS: case OP_LABEL: case OP_GOTO: case OP_ENTRY:
-        if (const auto* text = at(output.strings, instr.b)) return quoted(*text);
+        if (const auto* text = at(output.strings, instr.b)) return quoteText(*text);
         break;
     case OP_PUSHD:
         if (const double* number = at(output.numbers, instr.b)) {
