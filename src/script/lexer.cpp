@@ -5,15 +5,13 @@
 #include "script/compiler.h"
 #include "script/parser_glue.h"
 #include "script/reserved_words.h"
+#include "script/script_chars.h"
 #include "script_parser.h"
 
 namespace {
 
 constexpr int kEndOfInput = -1;
 
-bool isBlank(char16_t c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
-bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 int hexDigit(char16_t c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -57,7 +55,7 @@ void Compiler::unreadChar() {
 void Compiler::skipBlanks() {
     for (;;) {
         const char16_t c = readChar();
-        if (!isBlank(c)) {
+        if (!isScriptBlank(c)) {
             unreadChar();
             return;
         }
@@ -136,20 +134,9 @@ bool Compiler::readStringLiteral(std::u16string& result) {
         }
         if (c == '\\') {
             const char16_t e = readChar();
-            switch (e) {
-            case 0: return false;
-            case 'n': result += u'\n'; break;
-            case 't': result += u'\t'; break;
-            case 'f': result += u'\f'; break;
-            case 'r': break;
-            case '!': case '.': case '^':
-                result += u'\\';
-                result += e;
-                break;
-            default:
-                if (e == '\n') ++line;
-                result += e;
-            }
+            if (e == 0) return false;
+            if (e == '\n') ++line;
+            appendEscaped(e, result);
             continue;
         }
         if (c == '\n') ++line;
@@ -171,14 +158,14 @@ int Compiler::scanNumber(char16_t first, SCRIPTYYSTYPE* value) {
             digitBuffer = "0";
         }
     } else {
-        for (c = first; isDigit(c); c = readChar()) {
+        for (c = first; isScriptDigit(c); c = readChar()) {
             integer = integer * 10u + static_cast<uint32_t>(c - '0');
             digitBuffer += static_cast<char>(c);
         }
     }
     if (c == '.') {
         digitBuffer += '.';
-        for (c = readChar(); isDigit(c); c = readChar()) digitBuffer += static_cast<char>(c);
+        for (c = readChar(); isScriptDigit(c); c = readChar()) digitBuffer += static_cast<char>(c);
         unreadChar();
         double number = 0;
         std::from_chars(digitBuffer.data(), digitBuffer.data() + digitBuffer.size(), number);
@@ -196,7 +183,7 @@ int Compiler::scanIdentifier(char16_t first, SCRIPTYYSTYPE* value) {
     do {
         wordBuffer += static_cast<char>(c);
         c = readChar();
-    } while (isLetter(c) || isDigit(c));
+    } while (isScriptLetter(c) || isScriptDigit(c));
     unreadChar();
     const int code = lookupReservedWord(std::string_view(wordBuffer));
     switch (code) {
@@ -224,7 +211,7 @@ int Compiler::scanHash(SCRIPTYYSTYPE* value) {
     const int hashLine = line;
     if (!skipBlanksAndComments()) return lexFailure(u"'#' is bad char", hashLine);
     wordBuffer.clear();
-    for (char16_t c = readChar(); isLetter(c) || isDigit(c); c = readChar()) wordBuffer += static_cast<char>(c);
+    for (char16_t c = readChar(); isScriptLetter(c) || isScriptDigit(c); c = readChar()) wordBuffer += static_cast<char>(c);
     unreadChar();
     if (wordBuffer != "include") return lexFailure(u"'#' is bad char");
     skipBlanks();
@@ -333,8 +320,8 @@ int Compiler::nextToken(SCRIPTYYSTYPE* value) {
         case '{': case '}':
             return c;
         default:
-            if (isDigit(c)) return scanNumber(c, value);
-            if (isLetter(c)) return scanIdentifier(c, value);
+            if (isScriptDigit(c)) return scanNumber(c, value);
+            if (isScriptLetter(c)) return scanIdentifier(c, value);
             std::u16string shown;
             if (c >= 0xD800 && c <= 0xDBFF && pos < static_cast<int>(text.size()) &&
                 text[static_cast<size_t>(pos)] >= 0xDC00 && text[static_cast<size_t>(pos)] <= 0xDFFF) {

@@ -1,21 +1,19 @@
 #include "script/tokenizer.h"
 
 #include "script/reserved_words.h"
+#include "script/script_chars.h"
 
 namespace {
 
-bool isWhite(char16_t c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
-bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 // The C library's atoi without its undefined overflow: blanks, a sign, digits, modulo 2^32.
 int decimalValue(const std::u16string& text) {
     size_t i = 0;
-    while (i < text.size() && isWhite(text[i])) ++i;
+    while (i < text.size() && isScriptBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     uint32_t value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    for (; i < text.size() && isScriptDigit(text[i]); ++i) value = value * 10u + static_cast<uint32_t>(text[i] - '0');
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
@@ -56,7 +54,7 @@ void Tokenizer::unread() {
 void Tokenizer::skipWhite() {
     for (;;) {
         const char16_t c = read();
-        if (!isWhite(c)) {
+        if (!isScriptBlank(c)) {
             unread();
             return;
         }
@@ -94,23 +92,12 @@ void Tokenizer::readString() {
         }
         if (c == '\\') {
             const char16_t e = read();
-            switch (e) {
-            case 'n': result += u'\n'; break;
-            case 't': result += u'\t'; break;
-            case 'f': result += u'\f'; break;
-            case 'r': break;
-            case '!': case '.': case '^':
-                result += u'\\';
-                result += e;
-                break;
-            default:
-                if (e == 0 && pos > text.size()) {
-                    unread();
-                    continue;
-                }
-                if (e == '\n') ++line;
-                result += e;
+            if (e == 0 && pos > text.size()) {
+                unread();
+                continue;
             }
+            if (e == '\n') ++line;
+            appendEscaped(e, result);
             continue;
         }
         if (c == '\n') ++line;
@@ -161,13 +148,13 @@ int Tokenizer::lex() {
             unread();
             return 47;
         }
-        if (isDigit(c)) {
-            for (char16_t d = read(); isDigit(d); d = read()) tokenText += d;
+        if (isScriptDigit(c)) {
+            for (char16_t d = read(); isScriptDigit(d); d = read()) tokenText += d;
             unread();
             return 301;
         }
-        if (isLetter(c)) {
-            for (char16_t d = read(); isLetter(d) || isDigit(d); d = read()) tokenText += d;
+        if (isScriptLetter(c)) {
+            for (char16_t d = read(); isScriptLetter(d) || isScriptDigit(d); d = read()) tokenText += d;
             unread();
             const int code = lookupReservedWord(std::u16string_view(tokenText));
             return code != -1 ? code : 305;
