@@ -4,6 +4,7 @@
 #include "foundation/game_resource_file.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "platform/path_resolver.h"
 #include "script/compiler.h"
 
 namespace {
@@ -14,20 +15,13 @@ std::u16string_view lastComponent(std::u16string_view name) {
     return cut == std::u16string_view::npos ? name : name.substr(cut + 1);
 }
 
-// The real file for a stored name under root, or empty. Names that would leave the root are
-// refused.
-std::filesystem::path resolveOnDisk(const std::filesystem::path& root, std::u16string_view stored) {
-    std::string name = toMultiByte(stored);
-    for (char& c : name)
-        if (c == '\\') c = '/';
-    const std::filesystem::path relative(name);
-    if (name.empty() || relative.has_root_path() || (name.size() >= 2 && name[1] == ':')) return {};
-    for (const auto& part : relative)
-        if (part == "..") return {};
-    std::filesystem::path full = root / relative;
+// The real file for a stored name under the resolver's root (backslashes accepted, names
+// matched ignoring case), or empty. Absolute names and names with ".." are refused.
+std::filesystem::path resolveOnDisk(const platform::PathResolver& resolver, std::u16string_view stored) {
+    const platform::PathResult result = resolver.resolve(stored);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) return {};
-    return full;
+    if (!result || !std::filesystem::is_regular_file(result.path(), ec)) return {};
+    return result.path();
 }
 
 }  // namespace
@@ -46,19 +40,20 @@ bool Compiler::findInclude(std::u16string_view name, std::u16string& path, std::
         }
     }
 
-    std::filesystem::path file = resolveOnDisk(workingFolder, name);
+    const platform::PathResolver resolver(workingFolder);
+    std::filesystem::path file = resolveOnDisk(resolver, name);
     if (file.empty()) {
         // Beside the newest source that came from a file.
         for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
             if (it->path.empty()) continue;
             std::filesystem::path folder = std::filesystem::path(toMultiByte(it->path)).parent_path();
             if (folder.is_relative()) folder = workingFolder / folder;
-            file = resolveOnDisk(folder, name);
+            file = resolveOnDisk(platform::PathResolver(folder), name);
             break;
         }
     }
-    if (file.empty()) file = resolveOnDisk(workingFolder, u"Scripts/" + std::u16string(name));
-    if (file.empty()) file = resolveOnDisk(workingFolder, u"Scripts/" + std::u16string(lastComponent(name)));
+    if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(name));
+    if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(lastComponent(name)));
     if (file.empty()) return false;
 
     std::u16string text;
