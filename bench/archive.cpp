@@ -55,19 +55,22 @@ void generate() {
     if (!writer->save(archivePath)) throw std::runtime_error("cannot save the archive");
 }
 
-std::string readWhole(const fs::path& path) {
+// The reference: one read of the whole file into one fresh, uninitialised buffer.
+std::unique_ptr<char[]> readWhole(const fs::path& path, size_t& size) {
     File file;
     if (!file.open(path)) throw std::runtime_error("cannot open " + path.string());
-    std::string bytes(file.getSize(), '\0');
+    size = file.getSize();
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
     size_t got = 0;
-    file.read(bytes.data(), bytes.size(), got);
+    file.read(bytes.get(), size, got);
     return bytes;
 }
 
 void BM_ReadWholeFile(benchmark::State& state) {
     for (auto _ : state) {
-        std::string bytes = readWhole(archivePath);
-        benchmark::DoNotOptimize(bytes.data());
+        size_t size = 0;
+        auto bytes = readWhole(archivePath, size);
+        benchmark::DoNotOptimize(bytes.get());
     }
 }
 
@@ -83,7 +86,9 @@ void BM_LoadArchive(benchmark::State& state) {
 }
 
 void BM_WriteBytes(benchmark::State& state) {
-    const std::string bytes = readWhole(archivePath);
+    size_t size = 0;
+    const std::unique_ptr<char[]> buffer = readWhole(archivePath, size);
+    const std::string_view bytes(buffer.get(), size);
     const fs::path target = workFolder / "plain.bin";
     for (auto _ : state) {
         const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
