@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/case_fold.h"
+
 // ---- Node ----------------------------------------------------------------------------------
 
 Node::~Node() { deleteChildren(); }
@@ -144,15 +146,6 @@ void Element::assign(const Element& other) {
 
 namespace {
 
-char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    return true;
-}
-
 bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 }  // namespace
@@ -163,7 +156,7 @@ const XmlAttribute* Element::lookup(std::u16string_view attributeName) const {
             return &a;
     if (!caseSensitive)
         for (const XmlAttribute& a : attributes)
-            if (equalsIgnoringAsciiCase(a.name, attributeName)) return &a;
+            if (platform::equalsFolded(a.name, attributeName)) return &a;
     return nullptr;
 }
 

@@ -86,7 +86,7 @@ public:
     void setName(std::u16string newName) { name = std::move(newName); }
 
     // Attributes. Names compare exactly; with the case-sensitive flag cleared, a lookup that
-    // finds no exact match falls back to an ASCII case-insensitive search.
+    // finds no exact match falls back to a case-insensitive search (platform::equalsFolded).
     void setAttribute(std::u16string_view attributeName, std::u16string_view value);
     void setIntAttribute(std::u16string_view attributeName, int value);
     std::u16string getAttribute(std::u16string_view attributeName,

@@ -100,6 +100,8 @@ public:
     int state = 0;
     int kind = 0;
     std::u16string buffer;
+    // Where character data goes: the buffer in text, the attribute's value inside a value.
+    std::u16string* sink = &buffer;
     std::u16string tagName;
     std::u16string attributeName;
     std::u16string entityName;
@@ -110,6 +112,14 @@ public:
     std::unique_ptr<Element> root;
     Element* current = nullptr;
     std::vector<Element*> open;
+
+    // Finding a repeated attribute name in a tag without comparing every pair: an open
+    // addressing table of the names' positions in `pending`, valid for the tag `tagSerial`.
+    static constexpr size_t kSlots = 256;
+    uint32_t slotTag[kSlots] = {};
+    uint16_t slotIndex[kSlots] = {};
+    uint32_t tagSerial = 1;
+    size_t lastAttributeCount = 0;
 
     bool sawDeclaration = false;
     std::u16string declaration;
@@ -130,12 +140,15 @@ private:
     void openElement();
     void closeElement();
     void readDeclaration();
-    void setPendingAttribute();
+    // After "=": the attribute named `attributeName` receives the value that follows.
+    void startValue();
+    // Forgets the attributes of the previous tag.
+    void startTag();
 };
 
 bool XmlMachine::entityChar(char16_t c, char16_t terminator) {
     if (c != terminator && (c == u';' || isBlank(c))) {
-        if (appendEntity(buffer, entityName)) {
+        if (appendEntity(*sink, entityName)) {
             entityPending = false;
             return true;
         }
@@ -144,8 +157,8 @@ bool XmlMachine::entityChar(char16_t c, char16_t terminator) {
         return true;
     }
     // Unknown: the reference stays as written and the character is read again.
-    buffer.push_back(u'&');
-    buffer += entityName;
+    sink->push_back(u'&');
+    *sink += entityName;
     entityPending = false;
     return false;
 }
@@ -160,7 +173,7 @@ void XmlMachine::data(char16_t c, char16_t terminator) {
     } else {
         size_t end = pos + 1;
         while (end < n && s[end] != terminator && s[end] != u'&') ++end;
-        buffer.append(s + pos, end - pos);
+        sink->append(s + pos, end - pos);
         pos = end;
     }
 }
@@ -181,22 +194,52 @@ void XmlMachine::addCData() {
     current->appendChild(std::move(node));
 }
 
-void XmlMachine::setPendingAttribute() {
-    for (XmlAttribute& a : pending) {
-        if (a.name == attributeName) {
-            a.value.swap(buffer);
-            buffer.clear();
-            return;
-        }
+void XmlMachine::startTag() {
+    pending.clear();
+    if (++tagSerial == 0) {
+        std::fill(std::begin(slotTag), std::end(slotTag), 0u);
+        tagSerial = 1;
     }
-    pending.push_back({std::move(attributeName), std::move(buffer)});
+}
+
+void XmlMachine::startValue() {
+    XmlAttribute* same = nullptr;
+    size_t slot = kSlots;
+    if (pending.size() < kSlots / 2) {
+        uint32_t hash = 2166136261u;
+        for (char16_t c : attributeName) hash = (hash ^ c) * 16777619u;
+        slot = (hash ^ (hash >> 16)) & (kSlots - 1);
+        while (slotTag[slot] == tagSerial) {
+            if (pending[slotIndex[slot]].name == attributeName) {
+                same = &pending[slotIndex[slot]];
+                break;
+            }
+            slot = (slot + 1) & (kSlots - 1);
+        }
+    } else {
+        for (XmlAttribute& a : pending)
+            if (a.name == attributeName) same = &a;
+    }
+    if (same) {
+        // A repeated name keeps its first place and takes the last value.
+        same->value.clear();
+        sink = &same->value;
+        return;
+    }
+    if (slot < kSlots) {
+        slotTag[slot] = tagSerial;
+        slotIndex[slot] = static_cast<uint16_t>(pending.size());
+    }
+    if (pending.empty()) pending.reserve(lastAttributeCount);
+    pending.emplace_back(XmlAttribute{std::move(attributeName), std::u16string()});
     attributeName.clear();
-    buffer.clear();
+    sink = &pending.back().value;
 }
 
 void XmlMachine::openElement() {
     if (open.size() >= kXmlMaxOpenElements) fail(661, u"Elements are nested too deeply.");
     std::unique_ptr<Element> element = parser.createElement(tagName);
+    lastAttributeCount = pending.size();
     element->setAttributes(std::move(pending));
     pending.clear();
     Element* raw = element.get();
@@ -281,7 +324,7 @@ void XmlMachine::run() {
             if (c == u'<' && !entityPending) {
                 if (!buffer.empty()) addText();
                 buffer.clear();
-                pending.clear();
+                startTag();
                 state = 1;
                 ++pos;
             } else {
@@ -359,9 +402,11 @@ void XmlMachine::run() {
             if (isBlank(c)) {
                 ++pos;
             } else if (isNameStart(c)) {
-                buffer.push_back(c);
+                size_t end = pos + 1;
+                while (end < n && isNameChar(s[end])) ++end;
+                buffer.append(s + pos, end - pos);
+                pos = end;
                 state = 6;
-                ++pos;
             } else if (c == u'>') {
                 completeTag();
                 state = 0;
@@ -388,6 +433,7 @@ void XmlMachine::run() {
             } else if (c == u'=') {
                 attributeName.swap(buffer);
                 buffer.clear();
+                startValue();
                 state = 7;
                 ++pos;
             } else {
@@ -402,7 +448,7 @@ void XmlMachine::run() {
             break;
         case 8:  // attribute value
             if (c == quote && !entityPending) {
-                setPendingAttribute();
+                sink = &buffer;
                 state = 5;
                 ++pos;
             } else {

@@ -1,0 +1,141 @@
+// The XML reader and writer on a generated 10 MB UTF-16LE database document (5,000 "data"
+// elements of about 60 attributes under one root): parsing the bytes against pugixml's
+// load_buffer of the same bytes (a reference only, never linked into the programs), and
+// writing the tree back into memory, whose bytes must equal the input (checked before timing).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
+
+#if __has_include(<pugixml.hpp>)
+#include <pugixml.hpp>
+#define KIT_HAVE_PUGIXML 1
+#endif
+
+namespace {
+
+constexpr int kRecords = 5000;
+constexpr int kAttributes = 60;
+
+std::string documentBytes;
+
+// A database-like list: numbers, names (some Japanese), flags and a description with an
+// escaped line break and an ampersand.
+std::string generate() {
+    static const char16_t* const kNames[] = {u"ゴブリン", u"Slime", u"竜王", u"Knight & Squire",
+                                             u"魔法使い", u"Bat"};
+    XMLParser parser;
+    auto root = std::make_unique<Element>(u"EnemyList");
+    uint32_t x = 2463534242u;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (int i = 0; i < kRecords; ++i) {
+        auto data = std::make_unique<Element>(u"data");
+        data->setShortEmptyTag(true);
+        data->setIntAttribute(u"id", i);
+        data->setAttribute(u"name", kNames[i % 6]);
+        data->setAttribute(u"description",
+                           u"Line one\nline \"two\" <b> & a longer tail of text that a database "
+                           u"description would hold, about one line of a message window.");
+        for (int a = 3; a < kAttributes; ++a)
+            data->setIntAttribute(u"param" + toWide(std::to_string(a)),
+                                  static_cast<int>(next() % (a < 20 ? 100 : 100000)));
+        root->appendChild(std::move(data));
+    }
+    parser.setRootElement(std::move(root));
+    return *parser.writeDocument();
+}
+
+void BM_ParseOurs(benchmark::State& state) {
+    for (auto _ : state) {
+        std::u16string text;
+        decodeText(documentBytes, text, kEncodingUndefined);
+        XMLParser parser;
+        if (!parser.parse(text)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(parser.getRootElement());
+    }
+}
+
+#ifdef KIT_HAVE_PUGIXML
+void BM_ParsePugixml(benchmark::State& state) {
+    for (auto _ : state) {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(
+            documentBytes.data(), documentBytes.size(), pugi::parse_default, pugi::encoding_utf16_le);
+        if (!result) state.SkipWithError("pugixml parse failed");
+        benchmark::DoNotOptimize(document.first_child());
+    }
+}
+BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+#endif
+
+void BM_WriteOurs(benchmark::State& state) {
+    std::u16string text;
+    decodeText(documentBytes, text, kEncodingUndefined);
+    XMLParser parser;
+    parser.parse(text);
+    for (auto _ : state) {
+        std::optional<std::string> bytes = parser.writeDocument();
+        benchmark::DoNotOptimize(bytes->data());
+    }
+}
+
+BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    documentBytes = generate();
+    std::printf("document: %d records of %d attributes, %.1f MB UTF-16LE\n", kRecords, kAttributes,
+                double(documentBytes.size()) / (1024.0 * 1024.0));
+
+    // The round trip must be exact before anything is timed.
+    {
+        std::u16string text;
+        decodeText(documentBytes, text, kEncodingUndefined);
+        XMLParser parser;
+        if (!parser.parse(text) || parser.writeDocument() != documentBytes) {
+            std::printf("FAILED: writing the parsed document does not give the same bytes\n");
+            return 1;
+        }
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
+    const double ours = time("BM_ParseOurs/min_time:1.000");
+    const double pugi = time("BM_ParsePugixml/min_time:1.000");
+    const double write = time("BM_WriteOurs/min_time:1.000");
+    bool ok = ours > 0 && ours <= 300 && write > 0 && write <= 200;
+    std::printf("parse: %.1f ms (target at most 300 ms)\n", ours);
+    if (pugi > 0) {
+        std::printf("parse / pugixml load_buffer: %.2fx (target at most 3x)\n", ours / pugi);
+        ok = ok && ours / pugi <= 3.0;
+    } else {
+        std::printf("parse / pugixml load_buffer: n/a (pugixml not found)\n");
+    }
+    std::printf("write into memory: %.1f ms (target at most 200 ms), output byte-identical\n", write);
+    return ok ? 0 : 1;
+}
