@@ -18,6 +18,7 @@
 #include "foundation/file.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/text_conversion.h"
+#include "ratio_reporter.h"
 
 namespace fs = std::filesystem;
 
@@ -116,15 +117,6 @@ BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveArchive)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each benchmark's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 long peakResidentKb() {
     std::ifstream status("/proc/self/status");

@@ -12,6 +12,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
+#include "ratio_reporter.h"
 
 #if __has_include(<pugixml.hpp>)
 #include <pugixml.hpp>
@@ -93,14 +94,6 @@ void BM_WriteOurs(benchmark::State& state) {
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
