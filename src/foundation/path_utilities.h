@@ -32,6 +32,7 @@ bool makeDirectoryPath(std::string_view path);
 bool makeUniqueFileName(std::string& path, bool create);
 
 // The private temporary folder (platform/temp_folder.h), ending with '/'; made on first use.
+// Empty when it cannot be made.
 std::string getTempFolderPath();
 // Sets the name the folder is made with and makes it; true when it was made now (false when
 // the folder already existed, which then keeps its name).
