@@ -1,6 +1,7 @@
 #include "script/ast.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "script/compile_exception.h"
@@ -10,9 +11,8 @@ AST* NodeArena::make() {
         ++block;
         used = 0;
     }
-    if (block == blocks.size()) blocks.push_back(std::make_unique<AST[]>(kBlockSize));
-    AST* node = &blocks[block][used++];
-    *node = AST{};
+    if (block == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockSize * sizeof(AST)));
+    AST* node = new (blocks[block].get() + used++ * sizeof(AST)) AST{};
     ++live;
     return node;
 }

@@ -87,7 +87,8 @@ public:
 
 private:
     static constexpr size_t kBlockSize = 4096;
-    std::vector<std::unique_ptr<AST[]>> blocks;
+    // Raw storage; make() constructs each node in place, so no block is cleared in advance.
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
     size_t block = 0;
     size_t used = 0;
     int64_t live = 0;

@@ -153,19 +153,20 @@ int Compiler::scanNumber(char16_t first, SCRIPTYYSTYPE* value) {
         if (c == 'x' || c == 'X') {
             for (c = readChar(); hexDigit(c) >= 0; c = readChar())
                 integer = integer * 16u + static_cast<uint32_t>(hexDigit(c));
-            digitBuffer = std::to_string(integer);
+            const std::string hex = std::to_string(integer);
+            digitBuffer.append(hex);
         } else {
-            digitBuffer = "0";
+            digitBuffer.push_back('0');
         }
     } else {
         for (c = first; isScriptDigit(c); c = readChar()) {
             integer = integer * 10u + static_cast<uint32_t>(c - '0');
-            digitBuffer += static_cast<char>(c);
+            digitBuffer.push_back(static_cast<char>(c));
         }
     }
     if (c == '.') {
-        digitBuffer += '.';
-        for (c = readChar(); isScriptDigit(c); c = readChar()) digitBuffer += static_cast<char>(c);
+        digitBuffer.push_back('.');
+        for (c = readChar(); isScriptDigit(c); c = readChar()) digitBuffer.push_back(static_cast<char>(c));
         unreadChar();
         double number = 0;
         std::from_chars(digitBuffer.data(), digitBuffer.data() + digitBuffer.size(), number);

@@ -1,0 +1,104 @@
+// Compiling generated scripts of 10,000 and 100,000 lines, and the editor tokenizer over the
+// 10,000-line text. The larger compile should take at most about ten times the smaller one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/text_conversion.h"
+#include "script/class_registry.h"
+#include "script/compiler.h"
+#include "script/tokenizer.h"
+
+namespace {
+
+class BenchClass : public ClassInterface {
+public:
+    BenchClass() : ClassInterface("Sprite") {}
+    std::vector<std::string> getMemberNames(int) const override { return {}; }
+    bool isStatic(std::string_view member) const override { return member == "create"; }
+    bool hasMember(std::string_view member) const override { return member == "create" || member == "move"; }
+    bool call(Interpreter&, std::string_view, OperandData&) override { return false; }
+    void* construct(Interpreter&) override { return nullptr; }
+    void destroy(void*) override {}
+};
+
+// About 30 bytes a line: functions with parameters and defaults, nested loops and ifs,
+// operators of every level, strings and method calls on a bound class.
+std::u16string generateScript(int lines) {
+    std::string text = "#include \"lib.txt\"\nvar total = 0;\nvar sprite : Sprite = Sprite.create(1);\n";
+    int written = 3;
+    for (int f = 0; written < lines; ++f) {
+        const std::string n = std::to_string(f);
+        text += "function f" + n + "(a, b = " + n + ", c = \"text" + n + "\") {\n";
+        text += "  var s = 0;\n";
+        text += "  for (var i = 0; i < a; i++) {\n";
+        text += "    var k = i * 2 + b % 3 - (a << 1) / 4;\n";
+        text += "    while (k > 0 && s != 7 || !k) {\n";
+        text += "      if (k & 1 | b ^ 2) s += k >> 1; else s -= 1.5;\n";
+        text += "      k--;\n";
+        text += "    }\n";
+        text += "    sprite.move(k, s, \"step\");\n";
+        text += "  }\n";
+        text += "  return s == a ? c : typeof s;\n";
+        text += "}\n";
+        text += "total = total + f" + n + "(" + n + ");\n";
+        written += 13;
+    }
+    return toWide(text);
+}
+
+const std::u16string& script(int lines) {
+    static const std::u16string small = generateScript(10000);
+    static const std::u16string large = generateScript(100000);
+    return lines == 10000 ? small : large;
+}
+
+void setUp() {
+    static BenchClass sprite;
+    registerScriptClass(&sprite);
+}
+
+void BM_Compile(benchmark::State& state) {
+    setUp();
+    const std::u16string& text = script(static_cast<int>(state.range(0)));
+    Compiler compiler;
+    compiler.setIncludeLoader([](Compiler&, std::u16string_view, std::u16string& path, std::u16string& found) {
+        path = u"lib.txt";
+        found = u"function helper(x) { return x + 1; }\n";
+        return true;
+    });
+    for (auto _ : state) {
+        compiler.compile(text);
+        benchmark::DoNotOptimize(compiler.getOutput().code.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Compile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void BM_Tokenizer(benchmark::State& state) {
+    const std::u16string& text = script(10000);
+    for (auto _ : state) {
+        Tokenizer tokenizer(text);
+        int count = 0;
+        while (tokenizer.hasMore()) {
+            tokenizer.nextToken();
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_Tokenizer)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("script sizes: 10,000 lines = %zu code units, 100,000 lines = %zu code units\n",
+                script(10000).size(), script(100000).size());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
