@@ -18,9 +18,34 @@ std::string toSlashes(const std::u16string& path) {
 }
 }  // namespace
 
+namespace {
+std::unique_ptr<platform::PathResolver>& resolverSlot() {
+    static std::unique_ptr<platform::PathResolver> resolver;
+    return resolver;
+}
+}  // namespace
+
+const platform::PathResolver& projectResolver() {
+    auto& resolver = resolverSlot();
+    if (!resolver) {
+        std::error_code ec;
+        resolver = std::make_unique<platform::PathResolver>(std::filesystem::current_path(ec));
+    }
+    return *resolver;
+}
+
+void setProjectFolder(const std::filesystem::path& folder) {
+    resolverSlot() = std::make_unique<platform::PathResolver>(folder);
+}
+
 std::optional<std::filesystem::path> resolve(const std::u16string& storedPath) {
     if (storedPath.empty()) return std::nullopt;
     std::filesystem::path file(toSlashes(storedPath));
+    if (!file.is_absolute()) {
+        platform::PathResult result = projectResolver().resolve(storedPath);
+        if (!result) return std::nullopt;
+        file = result.path();
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     return file;

@@ -5,10 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/path_resolver.h"
+
 namespace picture_io {
 
-// The real file a stored path (separators as given, relative to the project folder) names,
-// or nullopt when it names nothing readable or would leave the project folder.
+// The resolver of paths stored in project data, rooted at the project folder (the working
+// folder unless setProjectFolder named another). Set at start-up, before pictures load.
+const platform::PathResolver& projectResolver();
+void setProjectFolder(const std::filesystem::path& folder);
+// The real file a path names, or nullopt when it names nothing readable. A relative path is
+// stored project data: it goes through the project resolver (names matched ignoring case,
+// never leaving the project folder). An absolute path is one of the program's own files.
 std::optional<std::filesystem::path> resolve(const std::u16string& storedPath);
 // A path the program writes (its own files and the pictures it saves).
 std::filesystem::path outputPath(const std::u16string& path);
