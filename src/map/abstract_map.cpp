@@ -1,0 +1,5 @@
+#include "map/abstract_map.h"
+
+AbstractMap::~AbstractMap() = default;
+
+bool AbstractMap::saveAsImage(const std::string&, COLORREF, COLORREF) { return false; }

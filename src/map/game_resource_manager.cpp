@@ -1,0 +1,202 @@
+#include "map/game_resource_manager.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "foundation/file_logger.h"
+#include "foundation/text_conversion.h"
+#include "map/direction.h"
+#include "media/picture_io.h"
+
+namespace {
+
+struct KindInfo {
+    const char16_t* listName;
+    const char16_t* folder;
+};
+constexpr KindInfo kinds[] = {
+    {u"BackgroundMusicList", u"Audio/BGM"},         {u"BackgroundSoundList", u"Audio/BGS"},
+    {u"SoundEffectList", u"Audio/SE"},              {u"EnemyImageList", u"Graphics/Enemies"},
+    {u"BackgroundList", u"Graphics/Backgrounds"},   {u"FloorList", u"Graphics/Dungeon/Floors"},
+    {u"CeilingList", u"Graphics/Dungeon/Ceilings"}, {u"WallList", u"Graphics/Dungeon/Walls"},
+    {u"DoorList", u"Graphics/Dungeon/Doors"},
+};
+
+std::u16string withSlashes(std::u16string_view path) {
+    std::u16string result(path);
+    for (char16_t& c : result)
+        if (c == u'\\') c = u'/';
+    return result;
+}
+
+bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ResourceItem::~ResourceItem() = default;
+
+std::unique_ptr<Element> ResourceItem::toXML(std::u16string_view tagName) const {
+    auto element = std::make_unique<Element>(std::u16string(tagName));
+    element->setShortEmptyTag(true);
+    element->setIntAttribute(u"id", id);
+    element->setAttribute(u"path", toWide(path));
+    return element;
+}
+
+std::unique_ptr<Element> ImageResourceItem::toXML(std::u16string_view tagName) const {
+    auto element = ResourceItem::toXML(tagName);
+    element->setIntAttribute(u"movementType", movementType);
+    element->setIntAttribute(u"scalingType", scalingType);
+    return element;
+}
+
+bool ResourceItemList::isUsed(int id) const {
+    for (const auto& item : items)
+        if (item->getId() == id) return true;
+    return false;
+}
+
+void ResourceItemList::add(std::unique_ptr<ResourceItem> item) {
+    int id = item->getId();
+    if (id == -1) id = getCount();
+    while (isUsed(id)) {
+        if (id == INT_MAX) {
+            id = 0;
+            while (isUsed(id)) ++id;
+            break;
+        }
+        ++id;
+    }
+    item->setId(id);
+    items.push_back(std::move(item));
+}
+
+ResourceItem* ResourceItemList::get(int index) const {
+    return index >= 0 && index < getCount() ? items[static_cast<size_t>(index)].get() : nullptr;
+}
+
+GameResourceManager& GameResourceManager::getInstance() {
+    static GameResourceManager manager;
+    static const bool loaded = manager.load();
+    (void)loaded;
+    return manager;
+}
+
+bool GameResourceManager::load() { return loadFile(u"Data/ResourceManager.xml"); }
+
+bool GameResourceManager::loadFile(std::u16string_view path) {
+    const std::optional<std::filesystem::path> file = picture_io::resolve(std::u16string(path));
+    if (!file) {
+        for (auto& [kind, list] : lists) list.clear();
+        return true;
+    }
+    XMLParser document;
+    if (!document.load(*file)) {
+        logErrorLine(u"GameResourceManager: " + std::u16string(path) + u" could not be read; the catalogue is unchanged");
+        return true;
+    }
+    readDocument(document.getRootElement());
+    return true;
+}
+
+bool GameResourceManager::readDocument(const Element* root) {
+    for (auto& [kind, list] : lists) list.clear();
+    if (!root) return false;
+    for (int kind = 1; kind <= 9; ++kind) {
+        const Element* listElement = root->findElement(kinds[kind - 1].listName);
+        if (!listElement) continue;
+        if (kind == ResourceEnemyImage) {
+            if (const std::u16string* scale = listElement->findAttribute(u"scale")) {
+                const std::string text = toMultiByte(*scale);
+                char* end = nullptr;
+                const float value = std::strtof(text.c_str(), &end);
+                if (end != text.c_str()) enemyImageScale = value;
+            }
+        }
+        for (const Element* child : listElement->getChildElements()) {
+            const int id = child->getIntAttribute(u"id", -1);
+            std::string path = toMultiByte(withSlashes(child->getAttribute(u"path")));
+            const std::u16string& tag = child->name16();
+            std::unique_ptr<ResourceItem> item;
+            if (tag == u"Background")
+                item = std::make_unique<ImageResourceItem>(id, std::move(path), child->getIntAttribute(u"movementType", 0),
+                                                           child->getIntAttribute(u"scalingType", 0));
+            else if (tag == u"Texture")
+                item = std::make_unique<TextureResourceItem>(id, std::move(path));
+            else
+                item = std::make_unique<ResourceItem>(id, std::move(path));
+            addItem(kind, std::move(item));
+        }
+    }
+    return true;
+}
+
+ResourceItemList& GameResourceManager::getList(int kind) { return lists[kind]; }
+
+std::u16string GameResourceManager::getResourceListFolder(int kind) const { return getResourceFolder(kind); }
+
+ResourceItemList& getResourceList(int kind) { return GameResourceManager::getInstance().getList(kind); }
+
+int getResourceTypeCount() { return 9; }
+
+std::u16string getResourceTypeName(int index) { return index >= 0 && index < 9 ? kinds[index].listName : u""; }
+
+std::u16string getResourceFolder(int kind) {
+    if (kind >= 1 && kind <= 9) return kinds[kind - 1].folder;
+    return kind == ResourceTile ? u"Graphics/Tile" : u"";
+}
+
+ResourceItem* findResourceItem(int kind, std::u16string_view path) {
+    const std::u16string wanted = withSlashes(path);
+    const std::u16string folder = getResourceFolder(kind) + u"/";
+    ResourceItemList& list = getResourceList(kind);
+    for (int i = 0; i < list.getCount(); ++i) {
+        ResourceItem* item = list.get(i);
+        if (equalsIgnoringAsciiCase(folder + toWide(item->getPath()), wanted)) return item;
+    }
+    return nullptr;
+}
+
+std::u16string getImageFolder(int type) {
+    if (type == 10 || type == 14 || (type >= 19 && type <= 22)) return getResourceFolder(ResourceBackground);
+    if (type == 11 || type == 13) return u"Graphics/System";
+    return u"Graphics/Dungeon";
+}
+
+int getFloorImageResourceType(int type) {
+    switch (type) {
+    case 15: case 23: return ResourceFloor;
+    case 16: case 24: return ResourceCeiling;
+    case 17: return ResourceWall;
+    case 18: return ResourceDoor;
+    default: return ResourceBackground;
+    }
+}
+
+std::u16string getDirectionSuffix(int direction) {
+    switch (direction) {
+    case Direction::East: return u"_e";
+    case Direction::South: return u"_s";
+    case Direction::West: return u"_w";
+    default: return u"_n";
+    }
+}
+
+std::u16string getFileTitle(std::u16string_view path, bool withoutExtension) {
+    const size_t slash = path.find_last_of(u"/\\");
+    std::u16string name(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+    if (withoutExtension) {
+        const size_t dot = name.rfind(u'.');
+        if (dot != std::u16string::npos) name.resize(dot);
+    }
+    return name;
+}

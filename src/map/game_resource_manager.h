@@ -1,0 +1,108 @@
+#pragma once
+// The project's catalogue of music, sounds and pictures ("Data/ResourceManager.xml"): one list
+// per resource kind, each entry a numbered path relative to the kind's folder ("/" separated);
+// background entries also say how they move and scale. The naming rules of the floor pictures
+// live here too.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/xml_parser.h"
+
+// Resource kinds, numbered from 1.
+enum ResourceType : int {
+    ResourceBackgroundMusic = 1, ResourceBackgroundSound = 2, ResourceSoundEffect = 3,
+    ResourceEnemyImage = 4, ResourceBackground = 5, ResourceFloor = 6, ResourceCeiling = 7,
+    ResourceWall = 8, ResourceDoor = 9, ResourceTile = 10
+};
+
+class ResourceItem {
+public:
+    ResourceItem(int id, std::string path) : id(id), path(std::move(path)) {}
+    virtual ~ResourceItem();
+    // A new element of that name, written as a short empty tag, with "id" and "path".
+    virtual std::unique_ptr<Element> toXML(std::u16string_view tagName) const;
+
+    int getId() const { return id; }
+    void setId(int value) { id = value; }
+    const std::string& getPath() const { return path; }
+    void setPath(std::string value) { path = std::move(value); }
+
+protected:
+    int id;
+    std::string path;
+};
+
+class ImageResourceItem : public ResourceItem {
+public:
+    ImageResourceItem(int id, std::string path, int movementType, int scalingType)
+        : ResourceItem(id, std::move(path)), movementType(movementType), scalingType(scalingType) {}
+    std::unique_ptr<Element> toXML(std::u16string_view tagName) const override;
+    int getMovementType() const { return movementType; }
+    int getScalingType() const { return scalingType; }
+
+private:
+    int movementType;
+    int scalingType;
+};
+
+// An entry read from a "Texture" element.
+class TextureResourceItem : public ResourceItem {
+public:
+    using ResourceItem::ResourceItem;
+};
+
+class ResourceItemList {
+public:
+    // The item keeps its id when no other item has it; −1 becomes the current count; a number
+    // in use is raised by 1 until it is free (past the largest int, the lowest free number).
+    void add(std::unique_ptr<ResourceItem> item);
+    int getCount() const { return static_cast<int>(items.size()); }
+    ResourceItem* get(int index) const;
+    void clear() { items.clear(); }
+
+private:
+    bool isUsed(int id) const;
+    std::vector<std::unique_ptr<ResourceItem>> items;
+};
+
+class GameResourceManager {
+public:
+    GameResourceManager() = default;
+    GameResourceManager(const GameResourceManager&) = delete;
+    GameResourceManager& operator=(const GameResourceManager&) = delete;
+
+    // The program's catalogue, loaded on first use.
+    static GameResourceManager& getInstance();
+    // Reads "Data/ResourceManager.xml"; always true. A missing file empties the lists; a file
+    // that does not parse leaves them as they were and is logged.
+    bool load();
+    bool loadFile(std::u16string_view path);
+    // Clears every list, then reads kinds 1..9 from the document; false without a root.
+    bool readDocument(const Element* root);
+    ResourceItemList& getList(int kind);
+    void addItem(int kind, std::unique_ptr<ResourceItem> item) { getList(kind).add(std::move(item)); }
+    float getEnemyImageScale() const { return enemyImageScale; }
+    std::u16string getResourceListFolder(int kind) const;
+
+private:
+    std::map<int, ResourceItemList> lists;
+    float enemyImageScale = 1.3f;
+};
+
+ResourceItemList& getResourceList(int kind);
+int getResourceTypeCount();
+// The list element name of kind index + 1 (index 0..8), "" otherwise.
+std::u16string getResourceTypeName(int index);
+std::u16string getResourceFolder(int kind);
+// The first item whose folder + "/" + path names the same file as path (backslashes turned
+// into "/", ASCII case ignored), or null.
+ResourceItem* findResourceItem(int kind, std::u16string_view path);
+// Floor picture naming rules.
+std::u16string getImageFolder(int floorImageType);
+int getFloorImageResourceType(int floorImageType);
+// "_n", "_e", "_s", "_w" for north, east, south, west; "_n" otherwise.
+std::u16string getDirectionSuffix(int direction);
+std::u16string getFileTitle(std::u16string_view path, bool withoutExtension);
