@@ -7,6 +7,7 @@
 #include "foundation/text_conversion.h"
 #include "map/direction.h"
 #include "media/picture_io.h"
+#include "platform/case_fold.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ std::u16string withSlashes(std::u16string_view path) {
     for (char16_t& c : result)
         if (c == u'\\') c = u'/';
     return result;
-}
-
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -161,7 +151,7 @@ ResourceItem* findResourceItem(int kind, std::u16string_view path) {
     ResourceItemList& list = getResourceList(kind);
     for (int i = 0; i < list.getCount(); ++i) {
         ResourceItem* item = list.get(i);
-        if (equalsIgnoringAsciiCase(folder + toWide(item->getPath()), wanted)) return item;
+        if (platform::equalsFolded(folder + toWide(item->getPath()), wanted)) return item;
     }
     return nullptr;
 }

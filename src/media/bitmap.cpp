@@ -10,17 +10,6 @@
 
 namespace {
 
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 [[noreturn]] void throwLoadError(const std::u16string& message, const char* where, int line) {
     throw Exception(message, where, line, 0);
 }
@@ -348,7 +337,7 @@ bool Bitmap::saveAs(const std::u16string& target) {
         return false;
     }
     std::string bytes;
-    const bool png = equalsIgnoringCase(pictureExtension(target), u".png");
+    const bool png = pictureExtension(target) == u".png";
     if (png) {
         if (!encodePNG(bytes)) return false;
     } else {
