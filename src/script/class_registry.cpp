@@ -1,5 +1,6 @@
 #include "script/class_registry.h"
 
+#include <atomic>
 #include <map>
 #include <unordered_map>
 
@@ -39,10 +40,17 @@ std::map<std::string, NativeFunction, std::less<>>& functionTable() {
     return table;
 }
 
+std::atomic<uint64_t> registryGeneration{1};
+
 }  // namespace
+
+uint64_t getScriptRegistryGeneration() { return registryGeneration.load(std::memory_order_relaxed); }
+
+void bumpScriptRegistryGeneration() { registryGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 void registerScriptClass(ClassInterface* scriptClass) {
     if (!scriptClass) return;
+    bumpScriptRegistryGeneration();
     ClassRegistry& registry = classRegistry();
     auto it = registry.index.find(scriptClass->getName());
     if (it != registry.index.end()) {
@@ -67,6 +75,7 @@ int findScriptClassIndex(std::string_view name) {
 const std::vector<ClassInterface*>& getScriptClasses() { return classRegistry().classes; }
 
 void registerGlobalFunction(NativeFunction function, std::string_view name) {
+    bumpScriptRegistryGeneration();
     functionTable().insert_or_assign(std::string(name), function);
 }
 
@@ -83,6 +92,7 @@ std::vector<std::string> getGlobalFunctionNames() {
 }
 
 void clearScriptRegistries() {
+    bumpScriptRegistryGeneration();
     classRegistry() = ClassRegistry{};
     functionTable().clear();
 }

@@ -2,6 +2,7 @@
 // Process-wide registries the compiler consults: the bound classes and the native global
 // functions. Both are filled at start-up, before the first compile, and only read afterwards,
 // so they take no lock.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,3 +30,8 @@ std::vector<std::string> getGlobalFunctionNames();
 
 // Empties both registries; for tests that install their own.
 void clearScriptRegistries();
+
+// A number that changes whenever a class, a member or a global function is registered, so that
+// lookups cached by a running program can tell they are stale.
+uint64_t getScriptRegistryGeneration();
+void bumpScriptRegistryGeneration();

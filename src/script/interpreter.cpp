@@ -1,0 +1,474 @@
+// The interpreter: compiling, building, running on a thread or synchronously, host calls and
+// the object list with its collector. The instruction loop is in interpreter_loop.cpp.
+#include "script/interpreter.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+#include "foundation/game_resource_file.h"
+#include "foundation/message_box.h"
+#include "foundation/text_file.h"
+#include "script/bound_class.h"
+#include "script/compiler.h"
+#include "script/script_containers.h"
+#include "script/script_library.h"
+
+namespace {
+
+constexpr size_t kInitialStackSlots = 1024;
+
+bool loadScriptText(const std::filesystem::path& folder, std::u16string_view name, std::u16string& path,
+                    std::u16string& text) {
+    // The archive holds scripts under "Scripts/" + file name.
+    if (isArchiveMode()) {
+        std::filesystem::path p(toMultiByte(name));
+        const std::u16string entry = u"Scripts/" + toWide(p.filename().string());
+        const GameResourceFile& archive = GameResourceFile::getInstance();
+        if (archive.contains(entry)) {
+            path = entry;
+            text = archive.getText(entry);
+            return true;
+        }
+    }
+    std::filesystem::path p(toMultiByte(name));
+    if (p.is_relative()) p = folder / p;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(p, error)) return false;
+    std::u16string read;
+    if (readTextFile(p, read) < 0) return false;
+    path = toWide(p.lexically_normal().string());
+    text = std::move(read);
+    return true;
+}
+
+}  // namespace
+
+Interpreter::Interpreter() : compiler(std::make_unique<Compiler>()) {
+    compiler->setIncludeLoader([this](Compiler&, std::u16string_view name, std::u16string& path,
+                                      std::u16string& text) {
+        return loadScriptText(workingFolder.empty() ? std::filesystem::current_path() : workingFolder, name, path,
+                              text);
+    });
+}
+
+Interpreter::~Interpreter() {
+    Thread::stop();
+    destroyObjects();
+    for (SCString* text : stringConstants) text->release();
+}
+
+void Interpreter::setWorkingFolder(std::filesystem::path folder) {
+    workingFolder = std::move(folder);
+    compiler->setWorkingFolder(workingFolder);
+}
+
+// ---- compiling and building ---------------------------------------------------------------
+
+void Interpreter::compileScript(const std::u16string& text, const std::u16string& extraIncludeText) {
+    try {
+        compiler->setSource(text, sourceName);
+        if (!extraIncludeText.empty()) compiler->includeScript(u"", extraIncludeText);
+        if (includeGlobal) {
+            const std::u16string global = u"Scripts/Global.txt";
+            const bool inArchive = isArchiveMode() && GameResourceFile::getInstance().contains(global);
+            const std::filesystem::path folder =
+                workingFolder.empty() ? std::filesystem::current_path() : workingFolder;
+            std::error_code error;
+            if (inArchive || std::filesystem::is_regular_file(folder / "Scripts" / "Global.txt", error))
+                compiler->includeScript(global, {});
+        }
+        compiler->parse();
+        compiler->generate();
+    } catch (...) {
+        program.clear();
+        labels.clear();
+        compiler->reset();
+        throw;
+    }
+    build();
+}
+
+bool Interpreter::compileFile(const std::u16string& path) {
+    std::u16string resolved;
+    std::u16string text;
+    const std::filesystem::path folder = workingFolder.empty() ? std::filesystem::current_path() : workingFolder;
+    if (!loadScriptText(folder, path, resolved, text) || text.empty()) return false;
+    sourceName = path;
+    compileScript(text);
+    return true;
+}
+
+void Interpreter::build() {
+    resetStack();
+    labels.clear();
+    returnPending = false;
+    const CodeGenerator& output = compiler->getOutput();
+    const std::vector<INSTR>& code = output.code;
+
+    for (SCString* text : stringConstants) text->release();
+    stringConstants.clear();
+    for (const std::u16string& text : output.strings) stringConstants.push_back(SCString::make(text));
+    numberConstants = output.numbers;
+    wideNames.clear();
+    for (const std::string& name : compiler->getNames()) wideNames.push_back(toWide(name));
+
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (code[i].opcode == OP_LABEL || code[i].opcode == OP_ENTRY)
+            labels.push_back(Label{static_cast<int32_t>(i), code[i].b, code[i].opcode == OP_ENTRY});
+    }
+
+    program.clear();
+    caches.clear();
+    program.reserve(code.size());
+    for (const INSTR& in : code) {
+        Instr out{in.opcode, in.a, in.b, 0};
+        switch (in.opcode) {
+        case OP_GOTO: {
+            const int32_t target = findLabel(in.b, false, true);
+            if (target >= 0) {
+                out.op = OP_JUMP_RESOLVED;
+                out.b = target;
+            } else {
+                out.op = OP_NOP;
+            }
+            break;
+        }
+        case OP_PUSHS:
+            if (in.b < 0 || in.b >= static_cast<int32_t>(stringConstants.size())) out = Instr{OP_PUSHI, 0, 0, 0};
+            break;
+        case OP_PUSHD:
+            if (in.b < 0 || in.b >= static_cast<int32_t>(numberConstants.size())) out = Instr{OP_PUSHI, 0, 0, 0};
+            break;
+        case OP_CCALL:
+        case OP_NEW:
+            out.c = static_cast<int32_t>(caches.size());
+            caches.emplace_back();
+            break;
+        case OP_CALL:
+            if (in.a == 0) {
+                out.c = static_cast<int32_t>(caches.size());
+                caches.emplace_back();
+            }
+            break;
+        case OP_INC:
+        case OP_DEC: out.c = in.mode; break;
+        default:
+            if (in.opcode > OP_SETSP) out.op = OP_NOP;
+            break;
+        }
+        program.push_back(out);
+    }
+}
+
+int32_t Interpreter::findLabel(int32_t id, bool entry, bool last) const {
+    if (last) {
+        for (size_t i = labels.size(); i-- > 0;)
+            if (labels[i].id == id && labels[i].entry == entry) return labels[i].index;
+    } else {
+        for (const Label& label : labels)
+            if (label.id == id && label.entry == entry) return label.index;
+    }
+    return -1;
+}
+
+bool Interpreter::isEntry(int32_t index) const {
+    return index >= 0 && index < static_cast<int32_t>(program.size()) && program[static_cast<size_t>(index)].op == OP_ENTRY;
+}
+
+// ---- reset, objects and the collector ------------------------------------------------------
+
+void Interpreter::destroyObjects() {
+    for (ObjectRecord* record : objects) {
+        if (record->classDef) record->classDef->destroy(record->instance);
+        delete record;
+    }
+    objects.clear();
+    for (ObjectRecord* record : hostRecords) delete record;
+    hostRecords.clear();
+}
+
+void Interpreter::resetStack() {
+    // Values first: they may point at records.
+    stack.clear();
+    args.clear();
+    pinned.clear();
+    callReceiver = OperandData();
+    destroyObjects();
+    if (compiler) stack.resize(kInitialStackSlots);
+    collectThreshold = 1000;
+    pc = 0;
+    top = -1;
+    mark = 0;
+}
+
+ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_t& type) {
+    auto* bound = dynamic_cast<BoundClass*>(cls);
+    Object<OperandData>* values = bound ? bound->scriptValues(instance) : nullptr;
+    type = VM_OBJECT;
+    if (cls && values) {
+        if (cls->getName() == "Array" && dynamic_cast<Array<OperandData>*>(values))
+            type = VM_ARRAY;
+        else if (cls->getName() == "Object")
+            type = VM_TABLE;
+    }
+    auto* record = new ObjectRecord{cls, instance, values, false};
+    try {
+        objects.push_back(record);
+    } catch (...) {
+        delete record;
+        if (cls) cls->destroy(instance);
+        throw;
+    }
+    if (objects.size() - 1 >= collectThreshold) {
+        pendingRoot = record;
+        collectGarbage();
+        pendingRoot = nullptr;
+    }
+    return record;
+}
+
+namespace {
+
+struct MarkContext {
+    std::vector<Object<OperandData>*> work;
+};
+
+void markValue(const OperandData& value, void* context) {
+    if (!value.isObject()) return;
+    ObjectRecord* record = value.u.o;
+    if (record->marked) return;
+    record->marked = true;
+    if (record->values) static_cast<MarkContext*>(context)->work.push_back(record->values);
+}
+
+}  // namespace
+
+void Interpreter::collectGarbage() {
+    MarkContext context;
+    // Every slot of the stack vector is a root, the ones above the top too: a slot keeps
+    // what it last held until it is overwritten, and a later access may read it.
+    for (const OperandData& value : stack) markValue(value, &context);
+    for (const OperandData& value : args) markValue(value, &context);
+    for (const OperandData& value : pinned) markValue(value, &context);
+    markValue(callReceiver, &context);
+    if (pendingRoot) markValue(OperandData::object(VM_OBJECT, pendingRoot), &context);
+    while (!context.work.empty()) {
+        Object<OperandData>* values = context.work.back();
+        context.work.pop_back();
+        values->visitValues(markValue, &context);
+    }
+    size_t kept = 0;
+    for (ObjectRecord* record : objects) {
+        if (record->marked) {
+            record->marked = false;
+            objects[kept++] = record;
+        } else {
+            if (record->classDef) record->classDef->destroy(record->instance);
+            delete record;
+        }
+    }
+    objects.resize(kept);
+    for (ObjectRecord* record : hostRecords) record->marked = false;
+    collectThreshold = std::max(collectThreshold, 2 * objects.size());
+}
+
+void Interpreter::newObject(std::string_view className, void* instance) {
+    ClassInterface* cls = findScriptClass(className);
+    if (!cls) cls = builtinClassFallback(className);
+    int32_t type = VM_OBJECT;
+    ObjectRecord* record = addObject(cls, instance, type);
+    push(OperandData::object(type, record));
+}
+
+OperandData Interpreter::makeUserPointer(std::string_view className, void* instance) {
+    auto* record = new ObjectRecord{findScriptClass(className), instance, nullptr, false};
+    hostRecords.push_back(record);
+    if (auto* bound = dynamic_cast<BoundClass*>(record->classDef); bound && instance)
+        record->values = bound->scriptValues(instance);
+    return OperandData::object(VM_USERPTR, record);
+}
+
+ObjectRecord* Interpreter::makePermanentRecord(ClassInterface* classDef, void* instance) {
+    // Marked for good: the collector neither follows nor frees it.
+    return new ObjectRecord{classDef, instance, nullptr, true};
+}
+
+void Interpreter::setReturnValue(const OperandData& value) {
+    if (stack.empty()) stack.resize(kInitialStackSlots);
+    if (top < 0) top = 0;
+    stack[0] = value;
+}
+
+OperandData Interpreter::getReturnValue() const {
+    if (stack.empty() || top < 0) return OperandData();
+    return stack[0];
+}
+
+// ---- stack growth and errors ---------------------------------------------------------------
+
+void Interpreter::growFor(int64_t slot) {
+    if (slot < 0) fail(u"Exception: invalid stack slot");
+    if (slot >= kMaxStackSlots) fail(u"Exception: stack overflow");
+    size_t size = std::max<size_t>(stack.size(), 64);
+    while (static_cast<int64_t>(size) <= slot) size *= 2;
+    size = std::min<size_t>(size, kMaxStackSlots);
+    stack.resize(size);
+}
+
+void Interpreter::ensureSlot(int64_t slot) {
+    if (slot < 0 || slot >= static_cast<int64_t>(stack.size())) growFor(slot);
+}
+
+void Interpreter::reportError(const std::u16string& text) { showMessage(text); }
+
+void Interpreter::fail(const std::u16string& text) {
+    reportError(text);
+    throw ScriptAbort(text, "Interpreter", 0, 1);
+}
+
+const std::string& Interpreter::nameAt(int32_t index) const {
+    static const std::string unknown = "?";
+    const std::vector<std::string>& names = compiler->getNames();
+    if (index < 0 || index >= static_cast<int32_t>(names.size())) return unknown;
+    return names[static_cast<size_t>(index)];
+}
+
+std::string Interpreter::slotName(const OperandData& value) const { return nameAt(value.nameIndex); }
+
+// ---- running -------------------------------------------------------------------------------
+
+namespace {
+struct RunMode {
+    RunMode(bool& synchronous, const platform::StopFlag*& active, bool sync, const platform::StopFlag* flag)
+        : synchronous(synchronous), active(active), savedSync(synchronous), savedFlag(active) {
+        synchronous = sync;
+        active = flag;
+    }
+    ~RunMode() {
+        synchronous = savedSync;
+        active = savedFlag;
+    }
+    bool& synchronous;
+    const platform::StopFlag*& active;
+    bool savedSync;
+    const platform::StopFlag* savedFlag;
+};
+}  // namespace
+
+int32_t Interpreter::run() {
+    if (program.empty()) return kNoProgram;
+    const platform::StopFlag& flag = stopFlag();
+    RunMode mode(synchronous, activeStop, false, &flag);
+    bool aborted = false;
+    int32_t result = kFinished;
+    try {
+        result = execute(flag, std::numeric_limits<uint64_t>::max());
+    } catch (const ScriptAbort&) {
+        aborted = true;
+    } catch (const std::exception& e) {
+        reportError(u"Exception: " + toWide(e.what()));
+        aborted = true;
+    }
+    unpinAll();
+    callReceiver = OperandData();
+    if (returnPending && top >= 0) {
+        stack[0] = stack[static_cast<size_t>(top)];
+        returnPending = false;
+    }
+    const bool stoppedFromOutside = result == kStopped && !aborted;
+    Thread::stop();  // on the worker this only sets the flag
+    if (aborted) return kRuntimeError;
+    return stoppedFromOutside ? kStopped : kFinished;
+}
+
+void Interpreter::runToEnd() {
+    if (program.empty()) return;
+    syncStop.clear();
+    RunMode mode(synchronous, activeStop, true, &syncStop);
+    try {
+        execute(syncStop, std::numeric_limits<uint64_t>::max());
+    } catch (const ScriptAbort&) {
+        unpinAll();
+        throw;
+    } catch (const std::exception& e) {
+        unpinAll();
+        const std::u16string text = u"Exception: " + toWide(e.what());
+        reportError(text);
+        throw ScriptAbort(text, "Interpreter::runToEnd", 0, 1);
+    }
+    unpinAll();
+}
+
+int32_t Interpreter::runSteps(uint64_t steps) {
+    if (program.empty()) return kNoProgram;
+    syncStop.clear();
+    RunMode mode(synchronous, activeStop, true, &syncStop);
+    try {
+        const int32_t result = execute(syncStop, steps);
+        unpinAll();
+        return result;
+    } catch (const ScriptAbort&) {
+        unpinAll();
+        throw;
+    } catch (const std::exception& e) {
+        unpinAll();
+        const std::u16string text = u"Exception: " + toWide(e.what());
+        reportError(text);
+        throw ScriptAbort(text, "Interpreter::runSteps", 0, 1);
+    }
+}
+
+bool Interpreter::step() { return runSteps(1) == 4; }
+
+bool Interpreter::callFunction(std::u16string_view name, int32_t n, bool asynchronous) {
+    int32_t entry = -1;
+    for (const Label& label : labels) {
+        if (!label.entry || label.id < 0 || label.id >= static_cast<int32_t>(stringConstants.size())) continue;
+        if (stringConstants[static_cast<size_t>(label.id)]->view() == name) {
+            entry = label.index;
+            break;
+        }
+    }
+    return callFunctionAt(entry, n, asynchronous);
+}
+
+bool Interpreter::callFunctionAt(int32_t entry, int32_t n, bool asynchronous) {
+    auto drop = [&] {
+        if (n > 0) top = std::max(-1, top - n);
+    };
+    if (isRunning()) {
+        // The script is busy: the caller's arguments do not belong on its stack. A waiting
+        // script may still be let run up to its next wait.
+        drop();
+        if (isWaiting()) resumeAndWait();
+        return false;
+    }
+    if (entry < 0 || !isEntry(entry)) {
+        drop();
+        return false;
+    }
+    returnPending = true;
+    pushInt(n);
+    pushInt(static_cast<int32_t>(program.size()) - 1);
+    pc = entry;
+    if (!asynchronous) {
+        try {
+            runToEnd();
+        } catch (const ScriptAbort&) {
+            returnPending = false;
+            return false;
+        }
+        if (returnPending && top >= 0) stack[0] = stack[static_cast<size_t>(top)];
+        returnPending = false;
+        return true;
+    }
+    if (!start()) return false;
+    waitForSuspension();
+    return true;
+}
+
+void Interpreter::initScriptLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { registerBuiltinClasses(); });
+}

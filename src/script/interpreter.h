@@ -1,0 +1,239 @@
+#pragma once
+// The script engine instance: a compiler, the compiled program in the machine's own form, and
+// the stack machine that runs it, either on a thread of its own (handing over to the main
+// thread frame by frame) or synchronously on the caller's thread.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "foundation/thread.h"
+#include "platform/stop_flag.h"
+#include "script/class_registry.h"
+#include "script/operand_data.h"
+
+class Compiler;
+class BoundFunction;
+
+namespace interpreter {
+// A script error: a wrong argument count of a native, a bad argument, a failure of the machine.
+class InterpreterException : public Exception {
+public:
+    using Exception::Exception;
+};
+}  // namespace interpreter
+
+// A failure after which the script's stack cannot be trusted. It has been reported where it
+// happened; it ends only the script that caused it.
+class ScriptAbort : public interpreter::InterpreterException {
+public:
+    using interpreter::InterpreterException::InterpreterException;
+};
+
+class Interpreter : public Thread {
+public:
+    // run() results.
+    static constexpr int32_t kFinished = 0;
+    static constexpr int32_t kStopped = 1;
+    static constexpr int32_t kNoProgram = 2;
+    static constexpr int32_t kRuntimeError = 3;
+
+    // Largest stack, in slots.
+    static constexpr int32_t kMaxStackSlots = 1048576;
+
+    Interpreter();
+    ~Interpreter() override;
+
+    // ---- compiling ----
+    void setIncludeGlobalScript(bool value) { includeGlobal = value; }
+    // The name of the main script, used in error texts.
+    void setSourceName(std::u16string name) { sourceName = std::move(name); }
+    // The folder include names and "Scripts/Global.txt" are looked up in (the current folder
+    // by default).
+    void setWorkingFolder(std::filesystem::path folder);
+    // Compiles the text (with "Scripts/Global.txt" when enabled) and builds it; a compile
+    // error is thrown as CompileException and leaves no program.
+    void compileScript(const std::u16string& text, const std::u16string& extraIncludeText = {});
+    // Reads the script from the archive ("Scripts/" + file name) or the disk and compiles it;
+    // false for an empty or unreadable text.
+    bool compileFile(const std::u16string& path);
+    // Resets the stack and turns the compiler's code into the machine's form.
+    void build();
+    bool hasProgram() const { return !program.empty(); }
+    Compiler& getCompiler() { return *compiler; }
+
+    // ---- running ----
+    // The thread body: 2 without a program, 1 stopped from outside, 3 ended by a run-time
+    // error, 0 finished.
+    int32_t run() override;
+    // Runs on the calling thread until the program ends; a run-time error that ends the
+    // script is passed on as ScriptAbort.
+    void runToEnd();
+    // Runs at most `steps` instructions on the calling thread: 0 finished, 4 the steps were
+    // used up; a run-time error that ends the script is passed on.
+    int32_t runSteps(uint64_t steps);
+    // One instruction; false when the program has finished.
+    bool step();
+    // Calls a script function by name / by entry with n arguments the caller pushed.
+    bool callFunction(std::u16string_view name, int32_t n, bool asynchronous);
+    bool callFunctionAt(int32_t entry, int32_t n, bool asynchronous);
+    // Empties the stack (1024 int 0 slots when a compiler exists), destroys every object,
+    // drops the host values; the program stays.
+    virtual void resetStack();
+
+    // ---- the stack interface of natives ----
+    // Argument count of the current native call (the int on top).
+    int32_t getTop() const { return stack[static_cast<size_t>(top)].toInt(); }
+    // Argument i of the current native call (0 first).
+    const OperandData& argument(int32_t i) const {
+        return stack[static_cast<size_t>(top - getTop() + i)];
+    }
+    int32_t getType(int32_t i) const { return argument(i).type; }
+    OperandData getOperand(int32_t i) const { return argument(i); }
+    std::u16string getString(int32_t i) const { return argument(i).toString(); }
+    int64_t getInteger(int32_t i) const { return argument(i).toInt64(); }
+
+    void push(const OperandData& value) {
+        if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
+        stack[static_cast<size_t>(++top)] = value;
+    }
+    void pushInt(int32_t value) {
+        if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
+        stack[static_cast<size_t>(++top)].set(VM_INT, value);
+    }
+    void pushString(std::u16string_view text) { push(OperandData(text)); }
+    OperandData pop() { return stack[static_cast<size_t>(top--)]; }
+    // Index of the top slot (-1 when empty).
+    int32_t getStackTop() const { return top; }
+
+    void setReturnValue(const OperandData& value);
+    OperandData getReturnValue() const;
+    double getReturnNumber() const { return getReturnValue().toNumber(); }
+
+    // Registers a new object of the named class (type 7 "Array", 8 "Object", 9 otherwise) and
+    // pushes it.
+    void newObject(std::string_view className, void* instance);
+    // A value of type 10 for an instance the host owns, of a registered class; the value is
+    // valid until the next resetStack.
+    // Registers a new Array made by a native and pushes it.
+    void pushNewArray(Array<OperandData>* array);
+    OperandData makeUserPointer(std::string_view className, void* instance);
+    void pushUserPointer(std::string_view className, void* instance) {
+        push(makeUserPointer(className, instance));
+    }
+
+    // Values a running native keeps across calls that may collect (roots of the collector).
+    void pin(const OperandData& value) { pinned.push_back(value); }
+    void unpinAll() { pinned.clear(); }
+
+    // Values the host hands in, read by _getArgs.
+    std::vector<OperandData> args;
+
+    // ---- for the waits ----
+    // Whether the current run is on the caller's thread (formulas, synchronous calls).
+    bool isSynchronous() const { return synchronous; }
+    // Whether the current run was asked to stop.
+    bool isStopping() const { return activeStop && activeStop->isSet(); }
+    // The stop flag of the current run (null when not running), for interruptible sleeps.
+    const platform::StopFlag* getActiveStopFlag() const { return activeStop; }
+
+    // ---- for tests and tools ----
+    int32_t getMark() const { return mark; }
+    int32_t getPc() const { return pc; }
+    size_t getStackCapacity() const { return stack.size(); }
+    size_t getObjectCount() const { return objects.size(); }
+    size_t getCollectThreshold() const { return collectThreshold; }
+    // Runs the collector now, whatever the threshold.
+    void collectGarbage();
+    const std::u16string& getSourceName() const { return sourceName; }
+
+    // Process-wide: the built-in library, once (thread-safe).
+    static void initScriptLibrary();
+
+    // The record of an object value that belongs to no interpreter (never collected).
+    static ObjectRecord* makePermanentRecord(ClassInterface* classDef, void* instance);
+
+private:
+    struct Instr {
+        uint8_t op;
+        int32_t a;
+        int32_t b;
+        int32_t c;
+    };
+    struct CallCache {
+        uint64_t generation = 0;
+        int32_t keyType = -1;
+        const void* keyClass = nullptr;
+        ClassInterface* cls = nullptr;
+        BoundFunction* head = nullptr;
+        NativeFunction native = nullptr;
+    };
+    struct Label {
+        int32_t index;
+        int32_t id;
+        bool entry;
+    };
+    enum : uint8_t { OP_JUMP_RESOLVED = 64 + 1, OP_INTERNAL_COUNT };
+
+    // 0 finished, 1 stopped, 4 budget used up.
+    int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    void growFor(int64_t slot);
+    void growTo(int64_t size);
+    void ensureSlot(int64_t slot);
+    int32_t argCount();
+    [[noreturn]] void fail(const std::u16string& text);
+    OperandData& resolveElement(int32_t slot);
+    int32_t argumentSlot(int32_t b);
+    int32_t storageSlot(int32_t op, int32_t b);
+    void doStore(int32_t slot, int32_t nameIndex);
+    void doLoad(int32_t slot);
+    void doIncDec(int32_t slot, int32_t nameIndex, int delta);
+    void doDivMod(bool mod);
+    void doReturn();
+    void doCallScript(int32_t slot);
+    void doCallNative(const Instr& instr);
+    void doMethodCall(const Instr& instr);
+    void doNew(const Instr& instr);
+    // Appends a record to the object list, collecting first (with the new record as a root)
+    // when the list has reached the threshold.
+    ObjectRecord* addObject(ClassInterface* cls, void* instance, int32_t& type);
+    void destroyObjects();
+    void reportError(const std::u16string& text);
+    const std::string& nameAt(int32_t index) const;
+    std::string slotName(const OperandData& value) const;
+    int32_t findLabel(int32_t id, bool entry, bool last) const;
+    bool isEntry(int32_t index) const;
+    ClassInterface* lookupClass(CallCache& cache, std::string_view name, int32_t keyType, const void* keyClass);
+
+    // The program.
+    std::unique_ptr<Compiler> compiler;
+    std::vector<Instr> program;
+    std::vector<CallCache> caches;
+    std::vector<Label> labels;
+    std::vector<SCString*> stringConstants;
+    std::vector<double> numberConstants;
+    std::vector<std::u16string> wideNames;
+    std::u16string sourceName;
+    bool includeGlobal = true;
+    std::filesystem::path workingFolder;
+
+    // The machine.
+    std::vector<OperandData> stack;
+    int32_t top = -1;
+    int32_t mark = 0;
+    int32_t pc = 0;
+    std::vector<ObjectRecord*> objects;
+    std::vector<ObjectRecord*> hostRecords;
+    size_t collectThreshold = 1000;
+    bool returnPending = false;
+    std::vector<OperandData> pinned;
+    OperandData callReceiver;
+    ObjectRecord* pendingRoot = nullptr;
+
+    bool synchronous = false;
+    const platform::StopFlag* activeStop = nullptr;
+    platform::StopFlag syncStop;
+};

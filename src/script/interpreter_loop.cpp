@@ -1,0 +1,792 @@
+// The instruction loop of the script machine and the instructions that leave it (calls,
+// element resolution, object creation).
+#include <cmath>
+#include <limits>
+
+#include "foundation/message_box.h"
+#include "script/bound_class.h"
+#include "script/compiler.h"
+#include "script/interpreter.h"
+#include "script/script_containers.h"
+#include "script/script_library.h"
+
+namespace {
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+}  // namespace
+
+int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
+    const Instr* const code = program.data();
+    const int32_t size = static_cast<int32_t>(program.size());
+    int32_t p = pc;
+    int32_t t = top;
+    OperandData* S = stack.data();
+    int32_t cap = static_cast<int32_t>(stack.size());
+    const Instr* in = nullptr;
+
+#define SAVE() (pc = p, top = t)
+#define LOAD() (p = pc, t = top, S = stack.data(), cap = static_cast<int32_t>(stack.size()))
+#define ENSURE(n)                \
+    if (t + (n) >= cap) {        \
+        SAVE();                  \
+        growFor(int64_t(t) + (n)); \
+        LOAD();                  \
+    }
+#define NEED(k) \
+    if (t < (k) - 1) goto underflow;
+#define NEXT goto next
+
+#if defined(__GNUC__)
+    static void* const table[] = {
+#define SCRIPT_OPCODE_LABEL(id, text) &&op_##id,
+        SCRIPT_OPCODES(SCRIPT_OPCODE_LABEL)
+#undef SCRIPT_OPCODE_LABEL
+        &&op_JUMP_RESOLVED,
+    };
+    static_assert(sizeof(table) / sizeof(table[0]) == OP_JUMP_RESOLVED + 1);
+#define DISPATCH goto* table[in->op]
+#define CASE(id) op_##id:
+#else
+#define DISPATCH goto dispatch
+#define CASE(id) case OP_##id:
+#endif
+
+next:
+    if (stop.isSet()) {
+        SAVE();
+        return kStopped;
+    }
+    if (budget-- == 0) {
+        SAVE();
+        return 4;
+    }
+    if (static_cast<uint32_t>(p) >= static_cast<uint32_t>(size)) {
+        SAVE();
+        if (p < 0) fail(u"Exception: program counter out of range");
+        return kFinished;
+    }
+    in = code + p;
+    ++p;
+    DISPATCH;
+
+#if !defined(__GNUC__)
+dispatch:
+    switch (in->op) {
+#endif
+
+    CASE(NOP)
+    CASE(PUSH)
+    CASE(POPR)
+    CASE(LABEL)
+    CASE(BLT)
+    CASE(BLE)
+    CASE(BEQ)
+    CASE(BGE)
+    CASE(BGT)
+    CASE(ENTRY)
+    CASE(ASSGN)
+    CASE(PUSHF)
+    CASE(SETFR)
+    CASE(INCFR)
+    CASE(DECFR)
+    CASE(LVAL_DOT_METHOD_OR_PROPERTY)
+    CASE(End)
+    CASE(GOTO)  // resolved when the program is built
+    NEXT;
+
+    CASE(ADD) {
+        NEED(2);
+        OperandData& s = S[t - 1];
+        const OperandData& v = S[t];
+        if (s.isIntLike() && v.isIntLike()) {
+            s.type = VM_INT;
+            s.u.i = static_cast<int32_t>(static_cast<uint32_t>(s.u.i) + static_cast<uint32_t>(v.u.i));
+        } else if (s.type == VM_NUMBER && v.type == VM_NUMBER) {
+            s.u.d += v.u.d;
+        } else {
+            scriptAdd(s, v);
+        }
+        --t;
+        NEXT;
+    }
+    CASE(SUB) {
+        NEED(2);
+        S[t - 1].setNumber(S[t - 1].toNumber() - S[t].toNumber());
+        --t;
+        NEXT;
+    }
+    CASE(MUL) {
+        NEED(2);
+        S[t - 1].setNumber(S[t - 1].toNumber() * S[t].toNumber());
+        --t;
+        NEXT;
+    }
+    CASE(DIV) {
+        NEED(2);
+        OperandData& s = S[t - 1];
+        const OperandData& v = S[t];
+        if (s.isIntLike() && v.isIntLike()) {
+            if (v.u.i == 0) {
+                SAVE();
+                reportError(u"Exception: division by zero");
+                LOAD();
+                S[t - 1].set(VM_INT, 0);
+            } else if (v.u.i == -1) {
+                s.set(VM_INT, static_cast<int32_t>(0u - static_cast<uint32_t>(s.u.i)));
+            } else {
+                s.set(VM_INT, s.u.i / v.u.i);
+            }
+        } else {
+            s.setNumber(s.toNumber() / v.toNumber());
+        }
+        --t;
+        NEXT;
+    }
+    CASE(MOD) {
+        NEED(2);
+        const int32_t a = S[t - 1].toInt();
+        const int32_t b = S[t].toInt();
+        int32_t r = 0;
+        if (b == 0) {
+            SAVE();
+            reportError(u"Exception: division by zero");
+            LOAD();
+        } else if (b != -1) {
+            r = a % b;
+        }
+        S[t - 1].set(VM_INT, r);
+        --t;
+        NEXT;
+    }
+    CASE(CSIGN) {
+        NEED(1);
+        S[t].setNumber(-S[t].toNumber());
+        NEXT;
+    }
+    CASE(AND) {
+        NEED(2);
+        S[t - 1].set(VM_INT, S[t - 1].toInt() & S[t].toInt());
+        --t;
+        NEXT;
+    }
+    CASE(OR) {
+        NEED(2);
+        S[t - 1].set(VM_INT, S[t - 1].toInt() | S[t].toInt());
+        --t;
+        NEXT;
+    }
+    CASE(XOR) {
+        NEED(2);
+        S[t - 1].set(VM_INT, S[t - 1].toInt() ^ S[t].toInt());
+        --t;
+        NEXT;
+    }
+    CASE(RSHIFT) {
+        NEED(2);
+        S[t - 1].set(VM_INT, S[t - 1].toInt() >> (S[t].toInt() & 31));
+        --t;
+        NEXT;
+    }
+    CASE(LSHIFT) {
+        NEED(2);
+        S[t - 1].set(VM_INT, static_cast<int32_t>(static_cast<uint32_t>(S[t - 1].toInt()) << (S[t].toInt() & 31)));
+        --t;
+        NEXT;
+    }
+    CASE(LAND) {
+        NEED(1);
+        if (S[t].isZero())
+            p = in->b;
+        else
+            --t;
+        NEXT;
+    }
+    CASE(LOR) {
+        NEED(1);
+        if (!S[t].isZero())
+            p = in->b;
+        else
+            --t;
+        NEXT;
+    }
+    CASE(NOT) {
+        NEED(1);
+        S[t].setBoolean(S[t].isZero());
+        NEXT;
+    }
+    CASE(COPY) {
+        NEED(1);
+        ENSURE(1);
+        S[t + 1] = S[t];
+        ++t;
+        NEXT;
+    }
+    CASE(PUSHI) {
+        ENSURE(1);
+        ++t;
+        S[t].set(VM_INT, in->b);
+        S[t].nameIndex = -1;
+        NEXT;
+    }
+    CASE(PUSHB) {
+        ENSURE(1);
+        ++t;
+        S[t].setBoolean(in->b != 0);
+        S[t].nameIndex = -1;
+        NEXT;
+    }
+    CASE(PUSHD) {
+        ENSURE(1);
+        ++t;
+        S[t].setNumber(numberConstants[static_cast<size_t>(in->b)]);
+        S[t].nameIndex = -1;
+        NEXT;
+    }
+    CASE(PUSHS) {
+        ENSURE(1);
+        ++t;
+        SCString* text = stringConstants[static_cast<size_t>(in->b)];
+        text->retain();
+        S[t] = OperandData::adopt(text);
+        NEXT;
+    }
+    CASE(PUSHARY) {
+        const int32_t count = in->b;
+        if (count < 0 || count > t + 1) goto underflow;
+        SAVE();
+        {
+            auto* array = new Array<OperandData>();
+            try {
+                array->elements.assign(stack.begin() + (top - count + 1), stack.begin() + top + 1);
+                for (OperandData& element : array->elements) element.nameIndex = -1;
+            } catch (...) {
+                delete array;
+                throw;
+            }
+            top -= count;
+            pushNewArray(array);
+        }
+        LOAD();
+        NEXT;
+    }
+    CASE(ARRAYD) {
+        ENSURE(1);
+        ++t;
+        S[t].set(VM_INDEXCOUNT, in->b);
+        NEXT;
+    }
+    CASE(DOT) {
+        ENSURE(1);
+        ++t;
+        S[t].set(VM_MEMBER, in->b);
+        NEXT;
+    }
+    CASE(REMOVE)
+    CASE(POP) {
+        if (t >= 0) --t;
+        NEXT;
+    }
+    CASE(JUMP)
+    CASE(JUMP_RESOLVED) {
+        p = in->b;
+        NEXT;
+    }
+    CASE(COMP) {
+        NEED(2);
+        bool unordered = false;
+        const int c = scriptCompare(S[t - 1], S[t], unordered);
+        S[t - 1].set(VM_INT, c);
+        --t;
+        NEXT;
+    }
+    CASE(BEQ0) {
+        NEED(1);
+        const bool zero = S[t].isZero();
+        --t;
+        if (zero) p = in->b;
+        NEXT;
+    }
+    CASE(BNE) {
+        NEED(1);
+        const bool zero = S[t].isZero();
+        --t;
+        if (!zero) p = in->b;
+        NEXT;
+    }
+    CASE(REL) {
+        const int32_t kind = in->b;
+        if (kind < OP_BLT || kind > OP_BGT) NEXT;
+        NEED(2);
+        OperandData& s = S[t - 1];
+        const OperandData& v = S[t];
+        bool result;
+        if (s.isIntLike() && v.isIntLike()) {
+            const int32_t a = s.u.i;
+            const int32_t b = v.u.i;
+            switch (kind) {
+            case OP_BLT: result = a < b; break;
+            case OP_BLE: result = a <= b; break;
+            case OP_BEQ: result = a == b; break;
+            case OP_BNE: result = a != b; break;
+            case OP_BGE: result = a >= b; break;
+            default: result = a > b; break;
+            }
+        } else if (kind == OP_BEQ || kind == OP_BNE) {
+            result = scriptEquals(s, v) == (kind == OP_BEQ);
+        } else {
+            bool unordered = false;
+            const int c = scriptCompare(s, v, unordered);
+            if (unordered) {
+                result = false;
+            } else {
+                switch (kind) {
+                case OP_BLT: result = c < 0; break;
+                case OP_BLE: result = c <= 0; break;
+                case OP_BGE: result = c >= 0; break;
+                default: result = c > 0; break;
+                }
+            }
+        }
+        s.setBoolean(result);
+        --t;
+        NEXT;
+    }
+    CASE(CCALL) {
+        SAVE();
+        doMethodCall(*in);
+        LOAD();
+        NEXT;
+    }
+    CASE(CALL) {
+        SAVE();
+        if (in->a == 0)
+            doCallNative(*in);
+        else
+            doCallScript(in->a == 1 ? argumentSlot(in->b) : in->a == 2 ? mark + in->b + 1 : in->b);
+        LOAD();
+        NEXT;
+    }
+    CASE(FRAME) {
+        SAVE();
+        if (static_cast<int64_t>(stack.size()) <= int64_t(top) + 101) growTo(int64_t(top) + 200);
+        if (static_cast<int64_t>(stack.size()) <= top) growTo(int64_t(top) + 1000);
+        pushInt(mark);
+        mark = top;
+        LOAD();
+        NEXT;
+    }
+    CASE(RET) {
+        SAVE();
+        doReturn();
+        LOAD();
+        NEXT;
+    }
+    CASE(HALT) {
+        SAVE();
+        while (mark != 0) {
+            pushInt(0);
+            doReturn();
+        }
+        return kFinished;
+    }
+    CASE(NEW) {
+        SAVE();
+        doNew(*in);
+        LOAD();
+        NEXT;
+    }
+    CASE(CAST) {
+        NEED(1);
+        S[t].cast(in->b);
+        NEXT;
+    }
+    CASE(STOREG) {
+        const int32_t slot = in->b;
+        if (t >= 0 && S[t].type != VM_INDEXCOUNT && static_cast<uint32_t>(slot) <= static_cast<uint32_t>(t)) {
+            if (slot != t) S[slot] = S[t];
+            S[slot].nameIndex = in->a;
+            NEXT;
+        }
+        SAVE();
+        doStore(slot, in->a);
+        LOAD();
+        NEXT;
+    }
+    CASE(STOREL) {
+        const int32_t slot = mark + 1 + in->b;
+        if (t >= 0 && S[t].type != VM_INDEXCOUNT && static_cast<uint32_t>(slot) <= static_cast<uint32_t>(t)) {
+            if (slot != t) S[slot] = S[t];
+            S[slot].nameIndex = in->a;
+            NEXT;
+        }
+        SAVE();
+        doStore(slot, in->a);
+        LOAD();
+        NEXT;
+    }
+    CASE(STOREA) {
+        SAVE();
+        doStore(argumentSlot(in->b), in->a);
+        LOAD();
+        NEXT;
+    }
+    CASE(LOADG) {
+        const int32_t slot = in->b;
+        if ((t < 0 || S[t].type != VM_INDEXCOUNT) && static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
+            ENSURE(1);
+            S[t + 1] = S[slot];
+            ++t;
+            NEXT;
+        }
+        SAVE();
+        doLoad(slot);
+        LOAD();
+        NEXT;
+    }
+    CASE(LOADL) {
+        const int32_t slot = mark == 0 ? in->b : mark + 1 + in->b;
+        if ((t < 0 || S[t].type != VM_INDEXCOUNT) && static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
+            ENSURE(1);
+            S[t + 1] = S[slot];
+            ++t;
+            NEXT;
+        }
+        SAVE();
+        doLoad(slot);
+        LOAD();
+        NEXT;
+    }
+    CASE(LOADA) {
+        SAVE();
+        doLoad(argumentSlot(in->b));
+        LOAD();
+        NEXT;
+    }
+    CASE(TYPEOF) {
+        NEED(1);
+        S[t] = OperandData(std::u16string_view(toWide(OperandData::getTypeName(S[t].type))));
+        NEXT;
+    }
+    CASE(IS) {
+        NEED(1);
+        const bool same = S[t].getClassName() == nameAt(in->b);
+        S[t] = OperandData::boolean(same);
+        NEXT;
+    }
+    CASE(INC)
+    CASE(DEC) {
+        const int delta = in->op == OP_INC ? 1 : -1;
+        SAVE();
+        const int32_t slot = in->c == OP_STOREA ? argumentSlot(in->b) : in->c == OP_STOREL ? mark + 1 + in->b : in->b;
+        doIncDec(slot, in->a, delta);
+        LOAD();
+        NEXT;
+    }
+    CASE(SETSP) {
+        const int64_t newTop = int64_t(mark) + in->b;
+        if (newTop < -1) {
+            SAVE();
+            fail(u"Exception: invalid stack slot");
+        }
+        if (newTop > t) {
+            ENSURE(static_cast<int32_t>(newTop - t));
+            for (int32_t i = t + 1; i <= newTop; ++i) {
+                S[i].set(VM_INT, 0);
+                S[i].nameIndex = -1;
+            }
+        }
+        t = static_cast<int32_t>(newTop);
+        NEXT;
+    }
+
+#if !defined(__GNUC__)
+    default: NEXT;
+    }
+#endif
+
+underflow:
+    SAVE();
+    fail(u"Exception: stack underflow");
+
+#undef SAVE
+#undef LOAD
+#undef ENSURE
+#undef NEED
+#undef NEXT
+#undef DISPATCH
+#undef CASE
+}
+
+// ---- slots and element resolution ------------------------------------------------------------
+
+void Interpreter::growTo(int64_t size) {
+    if (size > kMaxStackSlots) size = kMaxStackSlots;
+    if (size > static_cast<int64_t>(stack.size())) stack.resize(static_cast<size_t>(size));
+    if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(int64_t(top) + 1);
+}
+
+int32_t Interpreter::argCount() {
+    if (top < 0) fail(u"Exception: stack underflow");
+    const int32_t n = stack[static_cast<size_t>(top)].toInt();
+    if (n < 0 || n > top) fail(u"Exception: stack underflow");
+    return n;
+}
+
+int32_t Interpreter::argumentSlot(int32_t b) {
+    if (mark < 2 || mark > top) fail(u"Exception: invalid stack slot");
+    const int64_t n = stack[static_cast<size_t>(mark - 2)].toInt();
+    const int64_t slot = int64_t(mark) - n - 2 + b;
+    if (slot < 0 || slot >= kMaxStackSlots) fail(u"Exception: invalid stack slot");
+    return static_cast<int32_t>(slot);
+}
+
+OperandData& Interpreter::resolveElement(int32_t slot) {
+    OperandData* base = &stack[static_cast<size_t>(slot)];
+    const int32_t n = stack[static_cast<size_t>(top)].u.i;
+    --top;
+    if (n < 0 || n > top + 1) fail(u"Exception: stack underflow");
+    const int32_t first = top - n + 1;
+    for (int32_t k = first; k <= top; ++k) {
+        const OperandData& key = stack[static_cast<size_t>(k)];
+        if (key.type == VM_MEMBER) {
+            if (base->type == VM_TABLE) {
+                const int32_t name = key.u.i;
+                static const std::u16string unknown = u"?";
+                const std::u16string& text =
+                    name >= 0 && name < static_cast<int32_t>(wideNames.size()) ? wideNames[static_cast<size_t>(name)] : unknown;
+                base = &base->getTable()->getProperty(text);
+            }
+        } else if (base->type == VM_ARRAY) {
+            std::vector<OperandData>& elements = base->getArray()->elements;
+            const int32_t index = key.toInt();
+            if (index < 0 || static_cast<size_t>(index) >= elements.size()) {
+                fail(u"Exception: symbol name: " + toWide(slotName(*base)) + u"\r\n" + u"invalid array subscript " +
+                     toWide(intToString(index)));
+            }
+            base = &elements[static_cast<size_t>(index)];
+        }
+    }
+    top = first - 1;
+    return *base;
+}
+
+void Interpreter::doStore(int32_t slot, int32_t nameIndex) {
+    if (slot < 0) fail(u"Exception: invalid stack slot");
+    ensureSlot(slot);
+    if (top < 0) fail(u"Exception: stack underflow");
+    if (stack[static_cast<size_t>(top)].type == VM_INDEXCOUNT) {
+        OperandData& target = resolveElement(slot);
+        if (top < 0) fail(u"Exception: stack underflow");
+        target = stack[static_cast<size_t>(top)];
+        target.nameIndex = nameIndex;
+        return;
+    }
+    OperandData& target = stack[static_cast<size_t>(slot)];
+    target = stack[static_cast<size_t>(top)];
+    target.nameIndex = nameIndex;
+}
+
+void Interpreter::doLoad(int32_t slot) {
+    if (slot < 0) fail(u"Exception: invalid stack slot");
+    ensureSlot(slot);
+    if (top >= 0 && stack[static_cast<size_t>(top)].type == VM_INDEXCOUNT) {
+        OperandData value = resolveElement(slot);
+        push(value);
+        return;
+    }
+    OperandData value = stack[static_cast<size_t>(slot)];
+    push(value);
+}
+
+void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
+    if (slot < 0) fail(u"Exception: invalid stack slot");
+    ensureSlot(slot);
+    OperandData& target = top >= 0 && stack[static_cast<size_t>(top)].type == VM_INDEXCOUNT
+                              ? resolveElement(slot)
+                              : stack[static_cast<size_t>(slot)];
+    target.nameIndex = nameIndex;
+    if (target.isIntLike())
+        target.set(VM_INT, static_cast<int32_t>(static_cast<uint32_t>(target.u.i) + static_cast<uint32_t>(delta)));
+    else if (target.type == VM_NUMBER)
+        target.u.d += delta;
+}
+
+// ---- calls -----------------------------------------------------------------------------------
+
+void Interpreter::doReturn() {
+    if (mark <= 0 || mark > top) fail(u"Exception: return without a frame");
+    OperandData result = stack[static_cast<size_t>(top)];
+    top = mark;
+    const int32_t savedMark = stack[static_cast<size_t>(top--)].toInt();
+    if (top < 1) fail(u"Exception: stack underflow");
+    const int32_t returnPc = stack[static_cast<size_t>(top--)].toInt();
+    const int32_t n = stack[static_cast<size_t>(top--)].toInt();
+    if (n < 0 || n > top + 1 || savedMark < 0 || savedMark > top) fail(u"Exception: corrupt call frame");
+    top -= n;
+    mark = savedMark;
+    pc = returnPc;
+    push(result);
+}
+
+void Interpreter::doCallScript(int32_t slot) {
+    if (slot < 0) fail(u"Exception: invalid stack slot");
+    ensureSlot(slot);
+    const OperandData& target = stack[static_cast<size_t>(slot)];
+    if (target.type == VM_FUNCTION && isEntry(target.u.i)) {
+        const int32_t entry = target.u.i;
+        argCount();
+        pushInt(pc);
+        pc = entry;
+        return;
+    }
+    const std::string name = slotName(target);
+    reportError(toWide(name) + u" is not a function");
+    const int32_t n = argCount();
+    top -= n + 1;
+    pushInt(0);
+}
+
+void Interpreter::doCallNative(const Instr& instr) {
+    const std::string& name = nameAt(instr.b);
+    CallCache& cache = caches[static_cast<size_t>(instr.c)];
+    const uint64_t generation = getScriptRegistryGeneration();
+    if (cache.generation != generation) {
+        cache.generation = generation;
+        cache.native = findGlobalFunction(name);
+    }
+    const int32_t n = argCount();
+    const int32_t before = top;
+    if (cache.native) {
+        try {
+            cache.native(*this);
+        } catch (const ScriptAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            reportError(u"GlobalFunctionCallException: " + toWide(name) + u"()\r\n" + e.getMessage());
+        } catch (const std::exception& e) {
+            reportError(u"GlobalFunctionCallException: " + toWide(name) + u"()\r\n" + toWide(e.what()));
+        }
+    }
+    OperandData result = top > before ? stack[static_cast<size_t>(top)] : getReturnValue();
+    top = before - n - 1;
+    push(result);
+}
+
+ClassInterface* Interpreter::lookupClass(CallCache& cache, std::string_view name, int32_t keyType, const void* keyClass) {
+    const uint64_t generation = getScriptRegistryGeneration();
+    if (cache.generation == generation && cache.keyType == keyType && cache.keyClass == keyClass) return cache.cls;
+    cache.generation = generation;
+    cache.keyType = keyType;
+    cache.keyClass = keyClass;
+    cache.cls = findScriptClass(name);
+    cache.head = nullptr;
+    return cache.cls;
+}
+
+void Interpreter::doMethodCall(const Instr& instr) {
+    if (top < 1) fail(u"Exception: stack underflow");
+    const int32_t classIndex = stack[static_cast<size_t>(top--)].toInt();
+    callReceiver = stack[static_cast<size_t>(top--)];
+    const int32_t n = argCount();
+    const std::string& method = nameAt(instr.b);
+    CallCache& cache = caches[static_cast<size_t>(instr.c)];
+
+    std::string className = nameAt(classIndex);
+    ClassInterface* cls;
+    if (className == "Object") {
+        className = callReceiver.getClassName();
+        cls = lookupClass(cache, className, -1 - callReceiver.type, callReceiver.getClassDef());
+    } else {
+        cls = lookupClass(cache, className, classIndex, nullptr);
+    }
+    if (cls && !cache.head) {
+        if (auto* bound = dynamic_cast<BoundClass*>(cls)) cache.head = bound->findFunction(method);
+    }
+
+    const int32_t before = top;
+    bool failed = false;
+    bool accepted = false;
+    try {
+        if (cache.head) {
+            void* instance = callReceiver.getInstance();
+            for (BoundFunction* f = cache.head; f && !accepted; f = f->next.get()) accepted = f->call(*this, instance);
+        } else if (cls) {
+            accepted = cls->call(*this, method, callReceiver);
+        }
+    } catch (const ScriptAbort&) {
+        throw;
+    } catch (const Exception& e) {
+        failed = true;
+        reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className) + u"." + toWide(method) +
+                    u"()\r\n===\r\n" + e.getMessage());
+    } catch (const std::exception& e) {
+        failed = true;
+        reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className) + u"." + toWide(method) +
+                    u"()\r\n===\r\n" + toWide(e.what()));
+    }
+    if (failed) top = before;
+
+    if (!accepted && !failed && top == before) {
+        // A script function held in a table property (or the receiver itself) called as a
+        // method: arguments and count are already in call order.
+        const OperandData* function = nullptr;
+        if (callReceiver.type == VM_FUNCTION) {
+            function = &callReceiver;
+        } else if (callReceiver.type == VM_TABLE) {
+            function = callReceiver.getTable()->findProperty(toWide(method));
+        }
+        if (function && function->type == VM_FUNCTION && isEntry(function->u.i)) {
+            const int32_t entry = function->u.i;
+            callReceiver = OperandData();
+            pushInt(pc);
+            pc = entry;
+            return;
+        }
+    }
+    callReceiver = OperandData();
+    if (top <= before) {
+        top = before;
+        reportError(toWide(className) + u"." + toWide(method) + u" is passed invalidate args");
+        push(getReturnValue());
+    }
+    OperandData result = stack[static_cast<size_t>(top)];
+    top = before - n - 1;
+    push(result);
+}
+
+void Interpreter::doNew(const Instr& instr) {
+    const std::string& className = nameAt(instr.b);
+    CallCache& cache = caches[static_cast<size_t>(instr.c)];
+    ClassInterface* cls = lookupClass(cache, className, instr.b, nullptr);
+    const int32_t n = argCount();
+    if (!cls) {
+        top -= n + 1;
+        pushInt(0);
+        return;
+    }
+    if (className == "String") {
+        top -= n + 1;
+        push(OperandData(std::u16string_view()));
+        return;
+    }
+    void* instance = nullptr;
+    try {
+        instance = cls->construct(*this);
+    } catch (const ScriptAbort&) {
+        throw;
+    } catch (const Exception& e) {
+        fail(u"Exception: " + e.getMessage());
+    } catch (const std::exception& e) {
+        fail(toWide(e.what()));
+    }
+    const int32_t count = argCount();
+    top -= count + 1;
+    int32_t type = VM_OBJECT;
+    ObjectRecord* record = addObject(cls, instance, type);
+    push(OperandData::object(type, record));
+}
+
+void Interpreter::pushNewArray(Array<OperandData>* array) {
+    int32_t type = VM_ARRAY;
+    ObjectRecord* record = addObject(builtinClassFallback("Array"), array, type);
+    push(OperandData::object(type, record));
+}

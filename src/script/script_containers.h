@@ -1,0 +1,144 @@
+#pragma once
+// The script containers: tables ("Object"), arrays ("Array") and dictionaries ("Dictionary").
+// The interpreter owns every container a program makes and frees it through its class.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/operand_data.h"
+
+// Largest number of elements an Array may hold.
+constexpr size_t kMaxArrayLength = 16777216;
+
+// Raised when an Array would grow past kMaxArrayLength.
+[[noreturn]] void throwArrayTooLarge();
+
+template <class V>
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    // Property lines "name = text\r\n" in name order; a table being printed already gives "...".
+    virtual std::u16string toString();
+    // Calls `visit` for every value the container holds (the collector's marking).
+    virtual void visitValues(void (*visit)(const V& value, void* context), void* context) const {
+        for (const auto& entry : properties) visit(*entry.second, context);
+    }
+
+    // The property of that name, created as int 0 when missing.
+    V& getProperty(const std::u16string& name) {
+        auto it = properties.find(name);
+        if (it == properties.end()) it = properties.emplace(name, std::make_unique<V>()).first;
+        return *it->second;
+    }
+    // The property or null, without creating it.
+    const V* findProperty(const std::u16string& name) const {
+        auto it = properties.find(name);
+        return it == properties.end() ? nullptr : it->second.get();
+    }
+
+    std::map<std::u16string, std::unique_ptr<V>> properties;
+
+protected:
+    // Set while the container's text is being made, so a cycle prints "..." instead.
+    bool printing = false;
+    struct PrintGuard {
+        explicit PrintGuard(bool& flag) : flag(flag) { flag = true; }
+        ~PrintGuard() { flag = false; }
+        bool& flag;
+    };
+};
+
+template <class V>
+class Array : public Object<V> {
+public:
+    std::u16string toString() override { return join(u", "); }
+    void visitValues(void (*visit)(const V& value, void* context), void* context) const override {
+        for (const V& v : elements) visit(v, context);
+    }
+
+    int32_t length() { return static_cast<int32_t>(elements.size()); }
+    std::u16string join(const std::u16string& separator);
+    int32_t push(const V& value) {
+        if (elements.size() >= kMaxArrayLength) throwArrayTooLarge();
+        elements.push_back(value);
+        return static_cast<int32_t>(elements.size());
+    }
+    V pop() {
+        if (elements.empty()) return V();
+        V result = std::move(elements.back());
+        elements.pop_back();
+        return result;
+    }
+    std::u16string toText() { return toString(); }
+
+    std::vector<V> elements;
+};
+
+template <class V>
+class Map : public Object<V> {
+public:
+    std::u16string toString() override;
+    void visitValues(void (*visit)(const V& value, void* context), void* context) const override {
+        for (const auto& entry : entries) visit(entry.second, context);
+    }
+
+    V get(const std::u16string& key) { return entries[key]; }
+    void set(const std::u16string& key, const V& value) { entries.insert_or_assign(key, value); }
+    int32_t size() { return static_cast<int32_t>(entries.size()); }
+    std::u16string toText() { return toString(); }
+
+    std::map<std::u16string, V> entries;
+};
+
+template <class V>
+std::u16string Object<V>::toString() {
+    if (printing) return u"...";
+    PrintGuard guard(printing);
+    std::u16string out;
+    for (const auto& entry : properties) {
+        out += entry.first;
+        out += u" = ";
+        out += entry.second->toString();
+        out += u"\r\n";
+    }
+    return out;
+}
+
+template <class V>
+std::u16string Array<V>::join(const std::u16string& separator) {
+    if (this->printing) return u"...";
+    typename Object<V>::PrintGuard guard(this->printing);
+    std::u16string out;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        // A String element is appended without an intermediate copy.
+        const V& element = elements[i];
+        if (element.type == VM_STRING)
+            out += element.stringView();
+        else
+            out += element.toString();
+        if (i + 1 < elements.size()) out += separator;
+    }
+    return out;
+}
+
+template <class V>
+std::u16string Map<V>::toString() {
+    if (this->printing) return u"...";
+    typename Object<V>::PrintGuard guard(this->printing);
+    std::u16string out = u"{";
+    bool first = true;
+    for (const auto& entry : entries) {
+        if (!first) out += u", ";
+        first = false;
+        out += entry.first;
+        out += u": ";
+        out += entry.second.toString();
+    }
+    out += u"}";
+    return out;
+}

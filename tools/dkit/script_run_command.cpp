@@ -1,0 +1,176 @@
+// dkit script run [options] FILE: runs a script headless. The script runs on its own thread;
+// this command is its frame loop: every frame advances a virtual clock by 16 ms and resumes the
+// waiting script until it waits again or ends. trace() prints on stdout, message boxes on stderr.
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dkit_commands.h"
+#include "foundation/random.h"
+#include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
+#include "platform/clock.h"
+#include "script/compile_exception.h"
+#include "script/interpreter.h"
+#include "script/script_library.h"
+
+namespace {
+
+constexpr const char* kName = "script run";
+
+bool parseNumber(const std::string& text, int64_t& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Keys of the frame being run: button A (and so any key) in the frames given with --key.
+class FrameInput : public ScriptInputState {
+public:
+    bool isButtonATyped() override { return typed; }
+    bool isAnyKeyTyped() override { return typed; }
+    bool typed = false;
+};
+
+// Removes the private ini file at the end of the run.
+struct TemporaryFile {
+    std::filesystem::path path;
+    ~TemporaryFile() {
+        if (path.empty()) return;
+        std::error_code error;
+        std::filesystem::remove_all(path.parent_path(), error);
+    }
+};
+
+int runScript(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    std::set<int64_t> keyFrames;
+    int64_t maxFrames = 100000;
+    bool showFrames = false;
+    bool noGlobal = false;
+    bool seeded = false;
+    int64_t seed = 0;
+    std::string iniPath;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](int64_t& out) { return i + 1 < args.size() && parseNumber(args[++i], out); };
+        if (arg == "--seed") {
+            if (!value(seed)) return dkit::usageError(kName);
+            seeded = true;
+        } else if (arg == "--key") {
+            int64_t frame = 0;
+            if (!value(frame)) return dkit::usageError(kName);
+            keyFrames.insert(frame);
+        } else if (arg == "--max-frames") {
+            if (!value(maxFrames) || maxFrames < 0) return dkit::usageError(kName);
+        } else if (arg == "--show-frames") {
+            showFrames = true;
+        } else if (arg == "--no-global") {
+            noGlobal = true;
+        } else if (arg == "--ini") {
+            if (i + 1 >= args.size()) return dkit::usageError(kName);
+            iniPath = args[++i];
+        } else if (arg.rfind("--", 0) == 0) {
+            return dkit::usageError(kName);
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 1) return dkit::usageError(kName);
+
+    std::u16string text;
+    if (readTextFile(std::filesystem::path(files[0]), text) < 0) return dkit::fail("cannot read " + files[0]);
+
+    TemporaryFile privateIni;
+    if (iniPath.empty()) {
+        std::string folder = (std::filesystem::temp_directory_path() / "dkit-script-XXXXXX").string();
+        if (::mkdtemp(folder.data())) {
+            privateIni.path = std::filesystem::path(folder) / "script.ini";
+            iniPath = privateIni.path.string();
+        }
+    }
+
+    auto clock = std::make_shared<platform::FakeClock>(0);
+    platform::setCurrentClock(clock);
+    if (seeded) setRandomState(RandomState{123456789, 362436069, 521288629, static_cast<uint32_t>(seed)});
+    auto input = std::make_shared<FrameInput>();
+    setScriptInputState(input);
+    setTraceSink([](std::u16string_view line) {
+        const std::string utf8 = toMultiByte(line) + "\n";
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        std::fflush(stdout);
+    });
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    setScriptProjectFolder(folder);
+    setScriptIniPath(iniPath);
+    Interpreter::initScriptLibrary();
+    registerGlobalWaits();
+
+    int status = 0;
+    {
+        Interpreter vm;
+        vm.setIncludeGlobalScript(!noGlobal);
+        vm.setWorkingFolder(folder);
+        vm.setSourceName(toWide(files[0]));
+        try {
+            vm.compileScript(text);
+        } catch (const CompileException& e) {
+            const std::string report = e.reportUtf8();
+            std::fwrite(report.data(), 1, report.size(), stderr);
+            status = 1;
+        }
+        if (status == 0) {
+            if (!vm.start()) {
+                status = dkit::fail("cannot start the script thread");
+            } else {
+                vm.waitForSuspension();
+                int64_t frame = 0;
+                while (vm.isRunning()) {
+                    if (frame >= maxFrames) {
+                        status = 4;
+                        break;
+                    }
+                    ++frame;
+                    if (showFrames) {
+                        std::printf("-- frame %lld\n", static_cast<long long>(frame));
+                        std::fflush(stdout);
+                    }
+                    clock->advance(16);
+                    input->typed = keyFrames.count(frame) > 0;
+                    vm.resumeAndWait();
+                }
+                vm.stop();
+                if (status == 0 && vm.getExitCode() == Interpreter::kRuntimeError) status = 3;
+            }
+        }
+    }
+    setTraceSink(nullptr);
+    setScriptInputState(nullptr);
+    platform::setCurrentClock(nullptr);
+    return status;
+}
+
+const dkit::Registration runCommand({
+    kName,
+    "dkit script run [--seed N] [--key FRAME]... [--max-frames N] [--show-frames] [--ini FILE] [--no-global] FILE",
+    "Runs the script FILE headless on a script thread, frame by frame on a virtual clock (16 ms a\n"
+    "frame). trace() prints on stdout, message boxes go to stderr.\n"
+    "  --seed N        seeds the random source (Math.random)\n"
+    "  --key FRAME     button A is typed in that frame (repeatable)\n"
+    "  --max-frames N  stops the script after N frames (default 100000; status 4)\n"
+    "  --show-frames   prints \"-- frame N\" at each frame\n"
+    "  --ini FILE      the ini file of IniFile (default a private temporary file)\n"
+    "  --no-global     does not include Scripts/Global.txt\n"
+    "Exit status: 0 finished, 1 compile error or unreadable FILE, 2 usage error, 3 ended by a\n"
+    "run-time error, 4 stopped at the frame limit.",
+    runScript,
+});
+
+}  // namespace
