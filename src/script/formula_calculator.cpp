@@ -1,0 +1,118 @@
+#include "script/formula_calculator.h"
+
+#include "foundation/message_box.h"
+#include "foundation/text_conversion.h"
+#include "script/class_registry.h"
+#include "script/compile_exception.h"
+#include "script/interpreter.h"
+#include "script/reserved_words.h"
+
+namespace {
+
+bool isUsableName(const std::u16string& name) {
+    if (name.empty()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(digit && i > 0)) return false;
+    }
+    return lookupReservedWord(name) < 0;
+}
+
+}  // namespace
+
+CalculatorManager& CalculatorManager::getInstance() {
+    static CalculatorManager instance;
+    return instance;
+}
+
+CalculatorManager::~CalculatorManager() { clear(); }
+
+void CalculatorManager::clear() {
+    interpreters.clear();
+    shared.reset();
+    sharedTried = false;
+}
+
+std::u16string CalculatorManager::makeScriptText(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
+                                                 const std::u16string& extraText) {
+    std::u16string text;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string index = toWide(std::to_string(i));
+        const std::u16string letter(1, static_cast<char16_t>(u'a' + i));
+        text += u"var " + letter + u" = _getArgs(" + index + u");";
+        const std::u16string& name = args[i].name;
+        if (name != letter && isUsableName(name)) text += u"var " + name + u" = _getArgs(" + index + u");";
+    }
+    text += extraText;
+    if (formulaText.find(u'\n') == std::u16string::npos)
+        text += u"_ret = " + formulaText + u"; ";
+    else
+        text += u"function __formula() {" + formulaText + u"; } _ret = __formula();";
+    return text;
+}
+
+Interpreter* CalculatorManager::getInterpreter(const std::u16string& scriptText) {
+    auto it = interpreters.find(scriptText);
+    if (it != interpreters.end()) return it->second.get();
+    Interpreter::initScriptLibrary();
+    auto interpreter = std::make_unique<Interpreter>();
+    interpreter->setIncludeGlobalScript(false);
+    try {
+        interpreter->compileScript(scriptText);
+    } catch (const Exception& e) {
+        showMessage(e.getMessage());
+        interpreter.reset();
+    }
+    Interpreter* result = interpreter.get();
+    interpreters.emplace(scriptText, std::move(interpreter));
+    return result;
+}
+
+int32_t CalculatorManager::calculate(int32_t id, const std::vector<FormulaArg>& args, const std::u16string& extraText) {
+    std::optional<std::u16string> text = formulaSource ? formulaSource(id) : std::nullopt;
+    if (!text) return -1;
+    return evaluate(*text, args, extraText);
+}
+
+int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
+                                    const std::u16string& extraText) {
+    Interpreter* interpreter = getInterpreter(makeScriptText(formulaText, args, extraText));
+    if (!interpreter) return -1;
+    interpreter->resetStack();
+    for (const FormulaArg& arg : args) {
+        if (!arg.instance || !findScriptClass(toMultiByte(arg.className))) {
+            showMessage(u"Formula argument of class \"" + arg.className + u"\" is not a registered object.");
+            interpreter->resetStack();
+            return -1;
+        }
+        interpreter->args.push_back(interpreter->makeUserPointer(toMultiByte(arg.className), arg.instance));
+    }
+    try {
+        interpreter->runToEnd();
+    } catch (const ScriptAbort&) {
+        return -1;  // reported where it happened
+    } catch (const Exception& e) {
+        showMessage(e.getMessage());
+        return -1;
+    }
+    return saturateToInt(interpreter->getReturnValue().toNumber());
+}
+
+Interpreter* CalculatorManager::getSharedInterpreter() {
+    if (shared || sharedTried) return shared.get();
+    sharedTried = true;
+    Interpreter::initScriptLibrary();
+    auto interpreter = std::make_unique<Interpreter>();
+    interpreter->setIncludeGlobalScript(false);
+    try {
+        if (!interpreter->compileFile(u"Scripts/Formula.txt")) return nullptr;
+        interpreter->runToEnd();
+    } catch (const Exception& e) {
+        showMessage(e.getMessage());
+        return nullptr;
+    }
+    shared = std::move(interpreter);
+    return shared.get();
+}

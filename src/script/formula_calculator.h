@@ -1,0 +1,61 @@
+#pragma once
+// The formula calculator: a formula text and a list of bound objects become a small script
+// ("var a = _getArgs(0);_ret = <formula>; "), compiled once per distinct text and evaluated
+// synchronously on the caller's thread. Formulas are evaluated from one thread at a time.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Interpreter;
+
+// One argument: the class it is bound as and the object. `name` also declares the argument
+// under that name when it is a usable identifier other than its letter.
+struct FormulaArg {
+    std::u16string name;
+    std::u16string className;
+    void* instance = nullptr;
+};
+
+class CalculatorManager {
+public:
+    // Finds the text of the formula with an id (the formula database); nullopt when none.
+    using FormulaSource = std::function<std::optional<std::u16string>(int32_t id)>;
+
+    static CalculatorManager& getInstance();
+
+    CalculatorManager() = default;
+    CalculatorManager(const CalculatorManager&) = delete;
+    CalculatorManager& operator=(const CalculatorManager&) = delete;
+    ~CalculatorManager();
+
+    void setFormulaSource(FormulaSource source) { formulaSource = std::move(source); }
+
+    // The formula of that id evaluated; -1 when there is none.
+    int32_t calculate(int32_t id, const std::vector<FormulaArg>& args, const std::u16string& extraText = {});
+    // The result truncated to an int; -1 after a compile error, a bad argument or a failure.
+    int32_t evaluate(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
+                     const std::u16string& extraText = {});
+    // The cached interpreter of a generated text (compiled on first use); null when it did
+    // not compile (the error was shown once).
+    Interpreter* getInterpreter(const std::u16string& scriptText);
+    // The generated script text.
+    static std::u16string makeScriptText(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
+                                         const std::u16string& extraText);
+
+    // The game's shared formula interpreter, "Scripts/Formula.txt" run once; null when the
+    // file cannot be read or compiled.
+    Interpreter* getSharedInterpreter();
+
+    // Drops every cached interpreter.
+    void clear();
+
+private:
+    std::map<std::u16string, std::unique_ptr<Interpreter>> interpreters;
+    std::unique_ptr<Interpreter> shared;
+    bool sharedTried = false;
+    FormulaSource formulaSource;
+};

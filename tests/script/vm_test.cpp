@@ -1,0 +1,178 @@
+// The machine run through compiled scripts: operator rules, conversions, run-time errors, the
+// collector and the stack.
+#include <gmock/gmock.h>
+
+#include "script/compiler.h"
+#include "script/script_containers.h"
+#include "vm_test_support.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+TEST_F(ScriptTest, OperatorRulesAndTextForms) {
+    ASSERT_TRUE(run(uR"(
+        trace("3" + 4); trace(4 + "3"); trace(true + 1); trace(7 / 2); trace(7.0 / 2); trace(2 - 1);
+        trace("abc" < "abd"); trace("10" < 9); trace(9 < "10"); trace(2.0);
+        var u = new Array(1); trace(u[0]);
+        function f() { return 1; } trace(f);
+        trace(typeof 1); trace(typeof 1.0); trace(typeof new Object()); trace(typeof new Date());
+        var c: int = -2.7; trace(c);
+        var s = "  12abc"; trace(s * 1); var t = "abc"; trace(t * 1);
+        trace(7 % 3); trace(-7 % 3); trace(6 & 3); trace(6 | 3); trace(6 ^ 3); trace(-8 >> 1);
+        trace(!0); trace(!"0"); trace("" == 0); trace("a" == "a"); trace(1 == 1.0);
+    )"));
+    EXPECT_THAT(traces(),
+                ElementsAreArray({"34", "7", "true", "3", "3.5000000000000000", "1.0000000000000000", "true", "false",
+                                  "true", "2.0000000000000000", "undefined", "function", "int", "number", "table",
+                                  "object", "-2", "12.0000000000000000", "0.0000000000000000", "1", "-1", "2", "7",
+                                  "5", "-4", "true", "true", "true", "true", "true"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ScriptTest, ConversionsAreDefinedAtTheEdges) {
+    ASSERT_TRUE(run(uR"(
+        var nan = 0.0 / 0; trace(nan); var i: int = nan; trace(i);
+        var inf = 1.0 / 0; trace(inf); trace(-inf); var j: int = inf; trace(j); var k: int = -inf; trace(k);
+        var big: int = 3000000000.0; trace(big); var small: int = -3000000000.0; trace(small);
+        trace(2147483647 + 1); trace(1 << 31); var huge = Math.pow(10, 300); trace(Math.round(huge)); trace(Math.floor(-huge));
+        var m: int = -2147483647 - 1; var minus: int = -1; trace(m / minus); trace(m % minus);
+        var x = 2147483647; x++; trace(x);
+    )"));
+    EXPECT_THAT(traces(), ElementsAreArray({"nan", "0", "inf", "-inf", "2147483647", "-2147483648", "2147483647",
+                                            "-2147483648", "-2147483648", "-2147483648", "2147483647", "-2147483648",
+                                            "-2147483648", "0", "-2147483648"}));
+}
+
+TEST(ScriptValues, NumberTextWithoutTheCLocale) {
+    EXPECT_EQ(formatScriptNumber(1.5), u"1.5000000000000000");
+    EXPECT_EQ(formatScriptNumber(1e300).size(), 64u);
+    EXPECT_EQ(parseScriptNumber(u"  -1.5e2x"), -150.0);
+    EXPECT_EQ(parseScriptNumber(u".5"), 0.5);
+    EXPECT_EQ(parseScriptNumber(u"0x10"), 0.0);
+    EXPECT_EQ(parseScriptNumber(u"inf"), 0.0);
+    EXPECT_EQ(parseScriptNumber(u"1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(sizeof(OperandData), 16u);
+}
+
+TEST_F(ScriptTest, RuntimeErrorsReportAndGoOn) {
+    struct Case {
+        const char16_t* script;
+        std::vector<std::string> trace;
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"var z = 1 / 0; trace(z); trace(5 % 0);", {"0", "0"}, "Exception: division by zero"},
+        {u"var f = 5; f(); trace(\"after\");", {"after"}, "f is not a function"},
+        {u"var a = [1]; a.push(a); trace(a.toString());", {"1, ..."}, nullptr},
+        {u"var o = new Object(); o.self = o; trace(o);", {"self = ...\r\n"}, nullptr},
+        {u"Math.acos(2); trace(\"on\");", {"on"}, "The range of x must be [-1, 1]."},
+        {u"\"abc\".indexOf(\"a\", 1, 2);", {}, "String.indexOf is passed invalidate args"},
+        {u"_ret = 5; var r = MB(); trace(r);", {"5"}, nullptr},
+        {u"var g = 5; trace(g[0]); var h = g[1] + 1; trace(h);", {"5", "6"}, nullptr},
+        {u"class A { ; } var b = new A(1); trace(b); trace(\"ok\");", {"0", "ok"}, nullptr},
+        {u"function h() { trace(\"in\"); exit(); trace(\"no\"); } h(); trace(\"no\");", {"in"}, nullptr},
+        {u"function r(n) { if (n == 0) return 0; return r(n - 1) + 1; } trace(r(3000));", {"3000"}, nullptr},
+        {u"var o = new Object(); trace(o.m); o.m = 2; o.n = 1; trace(o);", {"0", "m = 2\r\nn = 1\r\n"}, nullptr},
+        {u"var v = _getArgs(\"x\"); trace(\"on\");", {"on"}, "GlobalFunctionCallException: _getArgs()"},
+        {u"var a = [1, 2, 3]; a.splice(); trace(a.length());", {"3"}, "Not enough arguments."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.script));
+        EXPECT_TRUE(run(c.script));
+        EXPECT_EQ(traces(), c.trace);
+        const auto boxes = messages();
+        if (c.message) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_THAT(boxes[0], HasSubstr(c.message));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+}
+
+TEST_F(ScriptTest, FailuresThatEndTheScript) {
+    EXPECT_FALSE(run(u"var x = [1, 2, 3]; trace(\"a\"); var y = x[5]; trace(\"b\");"));
+    EXPECT_THAT(traces(), ElementsAre("a"));
+    auto boxes = messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], HasSubstr("Exception: symbol name: x\r\n"));
+
+    Interpreter vm;
+    EXPECT_FALSE(run(vm, u"function down(n) { return down(n + 1); } down(0);"));
+    boxes = messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Exception: stack overflow");
+    // The interpreter is usable again after a reset.
+    vm.build();
+    EXPECT_EQ(vm.getStackTop(), -1);
+}
+
+TEST_F(ScriptTest, CollectorKeepsWhatIsReachable) {
+    Interpreter vm;
+    // (a) an Array held only by a Dictionary, (b) a table that holds itself, (c) a large
+    // structure that becomes garbage; a thousand garbage arrays force collections.
+    ASSERT_TRUE(run(vm, uR"(
+        var d = new Dictionary(); d.set("k", [1, 2, 3]);
+        var o = new Object(); o.self = o; o.list = [4];
+        var big = new Array(); var i = 0;
+        while (i < 3000) { big.push([i]); i++; }
+        big = 0;
+        i = 0;
+        while (i < 3000) { var g = [i]; i++; }
+        var k = d.get("k"); trace(k.toString()); var l = o.list; trace(l.toString());
+    )"));
+    EXPECT_THAT(traces(), ElementsAre("1, 2, 3", "4"));
+    EXPECT_LE(vm.getObjectCount(), vm.getCollectThreshold());
+    vm.collectGarbage();
+    EXPECT_LT(vm.getObjectCount(), 100u);
+}
+
+TEST_F(ScriptTest, CollectorKeepsHostArgumentsAndPinnedValues) {
+    Interpreter vm;
+    ASSERT_TRUE(run(vm, u"_ret = [[7]];"));
+    OperandData outer = vm.getReturnValue();
+    OperandData inner = outer.getArray()->elements[0];
+    vm.args.push_back(outer);
+    vm.pin(inner);
+    vm.setReturnValue(OperandData(0));
+    // Stale stack slots count as roots too, so clear them to see only args and pins at work.
+    for (int i = 0; i < 16; ++i) vm.push(OperandData(0));
+    vm.collectGarbage();
+    EXPECT_EQ(vm.getObjectCount(), 2u);
+    EXPECT_EQ(inner.getArray()->elements[0].toInt(), 7);
+}
+
+TEST_F(ScriptTest, SoakLoopKeepsTheStackAndObjectsBounded) {
+    const auto loop = [](int n) {
+        return u"var i = 0; while (true) { var k = [i, \"x\" + i]; var d = new Dictionary(); d.set(\"k\", k); i++; "
+               u"if (i >= " + toWide(std::to_string(n)) + u") break; }";
+    };
+    Interpreter once;
+    ASSERT_TRUE(run(once, loop(1)));
+    Interpreter many;
+    ASSERT_TRUE(run(many, loop(100000)));
+    EXPECT_EQ(many.getStackTop(), once.getStackTop());
+    EXPECT_LT(many.getStackCapacity(), 2048u);
+    EXPECT_LE(many.getObjectCount(), many.getCollectThreshold());
+}
+
+TEST_F(ScriptTest, GotoSeesOnlyLoopLabelsAndCallsOnlyFunctions) {
+    // A function named like the loop's generated labels neither captures the loop's jumps nor
+    // is shadowed by them for calls by name.
+    const std::u16string loop = u"var n = 0; while (n < 3) { n++; if (n == 1) continue; } trace(n);";
+    Interpreter probe;
+    probe.setIncludeGlobalScript(false);
+    probe.compileScript(loop);
+    std::u16string label;
+    for (const INSTR& in : probe.getCompiler().getOutput().code)
+        if (in.opcode == OP_LABEL && label.empty()) label = probe.getCompiler().getOutput().strings[size_t(in.b)];
+    ASSERT_FALSE(label.empty());
+    const std::u16string script = loop + u" function " + label + u"() { trace(\"fn\"); return 9; }";
+    Interpreter vm;
+    ASSERT_TRUE(run(vm, script));
+    EXPECT_THAT(traces(), ElementsAre("3"));
+    EXPECT_TRUE(vm.callFunction(label, 0, false));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 9);
+    EXPECT_THAT(traces(), ElementsAre("fn"));
+}
