@@ -249,17 +249,21 @@ public:
     explicit SQClassDef(std::string name) : BoundClass(std::move(name)) {}
 
     // Adds an overload (the chain keeps the first registration and the latest later one).
-    template <class R, class... A>
-    void addMethod(R (T::*function)(A...), const std::string& member, bool hidden = false) {
-        addOverload(member, makeAdapter<R (T::*)(A...), true, false>(function, false, hidden));
+    // Member functions of T or of a base of T.
+    template <class R, class C, class... A>
+    void addMethod(R (C::*function)(A...), const std::string& member, bool hidden = false) {
+        static_assert(std::is_base_of_v<C, T>);
+        addOverload(member, makeAdapter<R (C::*)(A...), true, false>(function, false, hidden));
     }
-    template <class R, class... A>
-    void addMethod(R (T::*function)(A...) const, const std::string& member, bool hidden = false) {
-        addOverload(member, makeAdapter<R (T::*)(A...) const, true, false>(function, false, hidden));
+    template <class R, class C, class... A>
+    void addMethod(R (C::*function)(A...) const, const std::string& member, bool hidden = false) {
+        static_assert(std::is_base_of_v<C, T>);
+        addOverload(member, makeAdapter<R (C::*)(A...) const, true, false>(function, false, hidden));
     }
-    template <class R, class... A>
-    void addVoidMethod(R (T::*function)(A...), const std::string& member, bool hidden = false) {
-        replace(member, makeAdapter<R (T::*)(A...), true, true>(function, false, hidden));
+    template <class R, class C, class... A>
+    void addVoidMethod(R (C::*function)(A...), const std::string& member, bool hidden = false) {
+        static_assert(std::is_base_of_v<C, T>);
+        replace(member, makeAdapter<R (C::*)(A...), true, true>(function, false, hidden));
     }
     template <class R, class... A>
     void addStaticMethod(R (*function)(A...), const std::string& member, bool hidden = false) {

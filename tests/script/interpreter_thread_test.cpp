@@ -1,0 +1,134 @@
+// Script threads: the hand-over with the caller, stopping, host calls into a script.
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "vm_test_support.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// Resumes until the script ends; answers how many resumes it took.
+int resumesUntilEnd(Interpreter& vm) {
+    int resumes = 0;
+    while (vm.isRunning() && resumes < 100) {
+        vm.resumeAndWait();
+        ++resumes;
+    }
+    return resumes;
+}
+
+}  // namespace
+
+TEST_F(ScriptTest, WaitFrameHandsOverOncePerFrame) {
+    Interpreter vm;
+    vm.setIncludeGlobalScript(false);
+    vm.compileScript(u"waitFrame(2); trace(\"a\"); waitFrame(0); trace(\"b\");");
+    ASSERT_TRUE(vm.start());
+    vm.waitForSuspension();
+    EXPECT_EQ(resumesUntilEnd(vm), 4);
+    EXPECT_THAT(traces(), ElementsAre("a", "b"));
+    EXPECT_EQ(vm.getExitCode(), Interpreter::kFinished);
+}
+
+TEST_F(ScriptTest, StopEndsASleepingScriptAtOnce) {
+    Interpreter vm;
+    vm.setIncludeGlobalScript(false);
+    vm.compileScript(u"trace(\"sleeping\"); System.sleep(100000); trace(\"woke\");");
+    ASSERT_TRUE(vm.start());
+    while (traces().empty()) vm.waitForSuspension(1);
+    vm.stop();
+    EXPECT_FALSE(vm.isRunning());
+    EXPECT_TRUE(traces().empty());
+    EXPECT_EQ(vm.getExitCode(), Interpreter::kStopped);
+}
+
+TEST_F(ScriptTest, StopEndsARunawayLoop) {
+    Interpreter vm;
+    vm.setIncludeGlobalScript(false);
+    vm.compileScript(u"var i = 0; while (true) { i++; }");
+    ASSERT_TRUE(vm.start());
+    vm.stop();
+    EXPECT_EQ(vm.getExitCode(), Interpreter::kStopped);
+}
+
+TEST_F(ScriptTest, ARuntimeErrorEndsOnlyItsOwnScript) {
+    Interpreter failing;
+    Interpreter healthy;
+    failing.setIncludeGlobalScript(false);
+    healthy.setIncludeGlobalScript(false);
+    failing.compileScript(u"var x = [1, 2, 3]; waitFrame(0); var y = x[5]; trace(\"never\");");
+    healthy.compileScript(u"waitFrame(0); waitFrame(0); trace(\"healthy\");");
+    ASSERT_TRUE(failing.start());
+    ASSERT_TRUE(healthy.start());
+    failing.waitForSuspension();
+    healthy.waitForSuspension();
+    for (int frame = 0; frame < 3; ++frame) {
+        failing.resumeAndWait();
+        healthy.resumeAndWait();
+    }
+    EXPECT_FALSE(failing.isRunning());
+    EXPECT_FALSE(healthy.isRunning());
+    EXPECT_EQ(failing.getExitCode(), Interpreter::kRuntimeError);
+    EXPECT_EQ(healthy.getExitCode(), Interpreter::kFinished);
+    EXPECT_THAT(traces(), ElementsAre("healthy"));
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(ScriptTest, HostCallsIntoAScript) {
+    Interpreter vm;
+    EXPECT_EQ(vm.run(), Interpreter::kNoProgram);
+    ASSERT_TRUE(run(vm, u"function add(a, b) { return a + b; } function later() { waitFrame(0); trace(\"later\"); }"));
+    // Synchronous call.
+    vm.pushInt(2);
+    vm.pushInt(3);
+    EXPECT_TRUE(vm.callFunction(u"add", 2, false));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 5);
+    // An unknown name drops the arguments.
+    const int32_t top = vm.getStackTop();
+    vm.pushInt(1);
+    EXPECT_FALSE(vm.callFunction(u"missing", 1, false));
+    EXPECT_EQ(vm.getStackTop(), top);
+    // Asynchronous: returns at the first wait; a call while the script runs is refused and
+    // its arguments dropped, but lets the waiting script go on.
+    EXPECT_TRUE(vm.callFunction(u"later", 0, true));
+    EXPECT_TRUE(vm.isRunning());
+    EXPECT_TRUE(traces().empty());
+    vm.pushInt(7);
+    EXPECT_FALSE(vm.callFunction(u"add", 1, false));
+    while (vm.isRunning()) vm.resumeAndWait();
+    EXPECT_THAT(traces(), ElementsAre("later"));
+    // Only the function's result is left; the refused call's argument did not stay below it.
+    EXPECT_EQ(vm.getStackTop(), top + 1);
+}
+
+TEST_F(ScriptTest, SoakOnAScriptThreadWithAVirtualClock) {
+    auto clock = std::make_shared<platform::FakeClock>();
+    auto previous = platform::setCurrentClock(clock);
+    const auto script = [](int n) {
+        return u"function work() { var i = 0; while (true) { var k = [i, \"x\" + i]; var d = new Dictionary(); "
+               u"d.set(\"k\", k); i++; waitFrame(0); if (i >= " +
+               toWide(std::to_string(n)) + u") break; } } work();";
+    };
+    std::vector<int32_t> tops;
+    size_t capacity = 0;
+    for (int n : {1, 3000}) {
+        Interpreter vm;
+        vm.setIncludeGlobalScript(false);
+        vm.compileScript(script(n));
+        ASSERT_TRUE(vm.start());
+        vm.waitForSuspension();
+        while (vm.isRunning()) {
+            clock->advance(16);
+            vm.resumeAndWait();
+            ASSERT_LE(vm.getObjectCount(), vm.getCollectThreshold());
+        }
+        tops.push_back(vm.getStackTop());
+        capacity = vm.getStackCapacity();
+    }
+    EXPECT_EQ(tops[0], tops[1]);
+    EXPECT_LT(capacity, 2048u);
+    platform::setCurrentClock(previous);
+}
