@@ -55,6 +55,8 @@ void setScriptProjectFolder(std::filesystem::path folder);
 std::filesystem::path getScriptProjectFolder();
 // The ini file IniFile reads and writes (the program's ini file by default).
 void setScriptIniPath(std::filesystem::path path);
+// The path set, or empty for the program's own ini file.
+std::filesystem::path getScriptIniPath();
 
 // Milliseconds since 1970 for Date; null restores the system clock.
 void setScriptWallClock(std::function<int64_t()> nowMs);

@@ -13,7 +13,10 @@
 #include "platform/atomic_save.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
+#include "platform/ini_file.h"
 #include "platform/notifier.h"
+#include "platform/path_resolver.h"
+#include "platform/settings_path.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
 
@@ -308,24 +311,13 @@ int scriptArraySplice(Array<OperandData>& self, Interpreter& vm) {
 namespace {
 
 // The file a script names, inside the project folder; nullopt for a name that would leave it
-// (absolute, drive letter, "..", leading dot).
-std::optional<std::filesystem::path> projectFile(const std::u16string& name) {
-    if (name.empty() || name[0] == u'.' || name[0] == u'/' || name[0] == u'\\') return std::nullopt;
-    if (name.find(u':') != std::u16string::npos) return std::nullopt;
-    std::u16string normal = name;
-    std::replace(normal.begin(), normal.end(), u'\\', u'/');
-    size_t start = 0;
-    while (start <= normal.size()) {
-        size_t end = normal.find(u'/', start);
-        if (end == std::u16string::npos) end = normal.size();
-        if (normal.substr(start, end - start) == u"..") return std::nullopt;
-        start = end + 1;
-    }
-    const std::filesystem::path folder = getScriptProjectFolder().lexically_normal();
-    const std::filesystem::path target = (folder / toMultiByte(normal)).lexically_normal();
-    const auto relative = target.lexically_relative(folder);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-    return target;
+// (absolute, drive letter, "..") or that starts with a dot.
+std::optional<std::filesystem::path> projectFile(const std::u16string& name, bool forWrite) {
+    if (name.empty() || name[0] == u'.') return std::nullopt;
+    const platform::PathResolver resolver(getScriptProjectFolder());
+    const platform::PathResult result = forWrite ? resolver.resolveForWrite(name) : resolver.resolve(name);
+    if (!result) return std::nullopt;
+    return result.path();
 }
 
 [[noreturn]] void invalidFileName() {
@@ -387,7 +379,7 @@ std::string utf16Bytes(std::u16string_view text, bool bigEndian) {
 }  // namespace
 
 std::u16string scriptReadText(std::u16string path) {
-    const auto file = projectFile(path);
+    const auto file = projectFile(path, false);
     if (!file) return {};
     std::u16string text;
     if (readTextFile(*file, text) < 0) return {};
@@ -402,7 +394,7 @@ int scriptWriteText(Interpreter& vm) {
     const std::u16string text = vm.getString(1);
     const std::u16string encoding = vm.getString(2);
     if (path.empty()) return 0;
-    const auto file = projectFile(path);
+    const auto file = projectFile(path, true);
     if (!file) invalidFileName();
 
     std::string bytes;
@@ -430,16 +422,48 @@ int scriptWriteText(Interpreter& vm) {
     std::error_code error;
     std::filesystem::create_directories(file->parent_path(), error);
     if (platform::saveFileAtomically(*file, bytes)) return 0;
+    platform::noteFilesChanged();
     vm.setReturnValue(OperandData::boolean(true));
     return 0;
 }
 
 // ---- IniFile ---------------------------------------------------------------------------------
 
-std::u16string scriptIniRead(std::u16string, std::u16string) { return {}; }
-void scriptIniWrite(std::u16string, std::u16string, std::u16string) {}
-void scriptIniEraseKey(std::u16string, std::u16string) {}
-void scriptIniEraseSection(std::u16string) {}
+namespace {
+
+std::filesystem::path iniPath() {
+    std::filesystem::path path = getScriptIniPath();
+    return path.empty() ? std::filesystem::path(platform::getIniFilePath()) : path;
+}
+
+// A section or key that would change the file's structure is refused.
+bool usableSection(const std::u16string& section) { return section.find_first_of(u"]\r\n") == std::u16string::npos; }
+bool usableKey(const std::u16string& key) { return !key.empty() && key.find_first_of(u"=\r\n") == std::u16string::npos; }
+
+}  // namespace
+
+std::u16string scriptIniRead(std::u16string section, std::u16string key) {
+    if (!usableSection(section) || !usableKey(key)) return {};
+    std::u16string value = platform::getProfileString(section, key, u"__error__", iniPath());
+    if (value.rfind(u"__error__", 0) == 0) return {};
+    return value;
+}
+
+void scriptIniWrite(std::u16string section, std::u16string key, std::u16string value) {
+    if (!usableSection(section) || !usableKey(key)) return;
+    value = value.substr(0, value.find_first_of(u"\r\n"));
+    platform::writeProfileString(section, key, value, iniPath());
+}
+
+void scriptIniEraseKey(std::u16string section, std::u16string key) {
+    if (!usableSection(section) || !usableKey(key)) return;
+    platform::deleteProfileKey(section, key, iniPath());
+}
+
+void scriptIniEraseSection(std::u16string section) {
+    if (!usableSection(section)) return;
+    platform::deleteProfileSection(section, iniPath());
+}
 
 // ---- WinAPI.ShellExecute ---------------------------------------------------------------------
 
@@ -447,7 +471,7 @@ int32_t scriptShellExecute(std::u16string file, std::u16string parameters) {
     if (!parameters.empty()) platform::warn("ShellExecute: parameters ignored: " + toMultiByte(parameters));
     const bool url = file.rfind(u"http://", 0) == 0 || file.rfind(u"https://", 0) == 0;
     if (url) return platform::notifier().openWithDesktop(toMultiByte(file)) ? 33 : 5;
-    const auto path = projectFile(file);
+    const auto path = projectFile(file, false);
     if (!path) return 5;
     std::error_code error;
     if (!std::filesystem::exists(*path, error)) return 2;
