@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "foundation/text_conversion.h"
+#include "foundation/utilities.h"
 #include "script/class_interface.h"
 #include "script/script_containers.h"
 
@@ -144,21 +145,8 @@ std::u16string scriptToFullWidth(std::u16string_view text) {
     return out;
 }
 
-std::u16string scriptToHalfWidth(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out) {
-        if (c <= 0xFF) continue;
-        for (char16_t h : kHalfWidth)
-            if (fullWidthOf(h) == c) {
-                c = h;
-                break;
-            }
-    }
-    return out;
-}
-
 std::u16string SCString::toFullWidth() const { return scriptToFullWidth(view()); }
-std::u16string SCString::toHalfWidth() const { return scriptToHalfWidth(view()); }
+std::u16string SCString::toHalfWidth() const { return ::toHalfWidth(view()); }
 
 std::u16string SCString::fromCharCode(int32_t code) {
     return std::u16string(1, static_cast<char16_t>(static_cast<uint32_t>(code) & 0xFFFF));

@@ -19,7 +19,6 @@
 #include "script/sq_class_def.h"
 
 std::u16string scriptToFullWidth(std::u16string_view text);
-std::u16string scriptToHalfWidth(std::u16string_view text);
 
 namespace {
 
@@ -153,7 +152,6 @@ uint32_t nextScriptRandom() {
 // ---- texts ---------------------------------------------------------------------------------
 
 std::u16string toFullWidth(std::u16string_view text) { return scriptToFullWidth(text); }
-std::u16string toHalfWidth(std::u16string_view text) { return scriptToHalfWidth(text); }
 std::string han2zen(std::string_view text) { return toMultiByte(scriptToFullWidth(toWide(text))); }
 
 // ---- locale --------------------------------------------------------------------------------
