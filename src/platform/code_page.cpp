@@ -80,6 +80,22 @@ int cp932GapByte(char16_t c) {
     }
 }
 
+// Characters that iconv encodes to a byte sequence which decodes to another character (a
+// best-fit mapping). They count as characters the code page cannot hold.
+bool isOneWay(uint32_t codePage, char16_t c) {
+    static constexpr char16_t cp932[] = {0x00A2, 0x00A3, 0x00A5, 0x00AC, 0x2014,
+                                         0x2016, 0x203E, 0x2212, 0x301C};
+    static constexpr char16_t eucJp[] = {0x00A5, 0x203E};
+    if (isCp932(codePage)) {
+        for (char16_t x : cp932)
+            if (x == c) return true;
+    } else if (codePage == kCodePageEucJp) {
+        for (char16_t x : eucJp)
+            if (x == c) return true;
+    }
+    return false;
+}
+
 bool isAscii(std::string_view bytes) {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -157,6 +173,15 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
     if (asciiIsIdentity(codePage) && isAscii(text)) return std::string(text.begin(), text.end());
     iconv_t cd = handleCache.get(codePage, false);
     if (!cd) return std::nullopt;
+
+    std::u16string withoutOneWay;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0xA0 || !isOneWay(codePage, text[i])) continue;
+        if (withoutOneWay.empty()) withoutOneWay.assign(text);
+        withoutOneWay[i] = u'?';
+        if (lossy) *lossy = true;
+    }
+    if (!withoutOneWay.empty()) text = withoutOneWay;
 
     std::string out(text.size() * 2 + 16, '\0');
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));

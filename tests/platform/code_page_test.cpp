@@ -33,6 +33,11 @@ TEST(CodePage, InvalidBytesAndUnmappableCharacters) {
               "J?rgen ? ?");
     EXPECT_TRUE(lossy);
     EXPECT_EQ(encode(u"x\xD800y", kCodePageShiftJis), "x?y");
+    // No best-fit: characters whose bytes would read back as another character become '?'.
+    lossy = false;
+    EXPECT_EQ(encodeCodePage(u"\u00A3\u2212\uFFE1", kCodePageShiftJis, &lossy).value(), "??\x81\x92");
+    EXPECT_TRUE(lossy);
+    EXPECT_EQ(encode(u"\u00A5", kCodePageEucJp), "?");
     EXPECT_FALSE(decodeCodePage("x", 1252).has_value());
     EXPECT_FALSE(isSupportedCodePage(437));
 }
