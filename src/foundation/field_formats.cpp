@@ -1,0 +1,133 @@
+#include "foundation/field_formats.h"
+
+#include <limits>
+
+namespace {
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+// Calls visit(index, item) for each ","-separated item, at most maxCount of them.
+template <class Visit>
+void forEachItem(std::u16string_view text, size_t maxCount, Visit visit) {
+    if (text.empty()) return;
+    size_t index = 0;
+    size_t start = 0;
+    while (index < maxCount) {
+        const size_t comma = text.find(u',', start);
+        const size_t end = comma == std::u16string_view::npos ? text.size() : comma;
+        visit(index++, text.substr(start, end - start));
+        if (comma == std::u16string_view::npos) break;
+        start = comma + 1;
+    }
+}
+
+// Truncation to the element's width is the unsigned conversion (well defined, no overflow).
+template <class T>
+void parseList(std::u16string_view text, T* array, size_t maxCount) {
+    forEachItem(text, maxCount, [array](size_t i, std::u16string_view item) {
+        array[i] = static_cast<T>(static_cast<uint32_t>(readDecimal(item)));
+    });
+}
+
+template <class T>
+std::u16string joinList(const T* array, size_t n) {
+    std::u16string out;
+    out.reserve(n * 4);
+    for (size_t i = 0; i < n; ++i) {
+        if (i) out.push_back(u',');
+        appendDecimal(out, static_cast<int64_t>(array[i]));
+    }
+    return out;
+}
+
+}  // namespace
+
+int32_t readDecimal(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    int64_t value = 0;
+    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > limit) value = limit;  // saturate; keeps the arithmetic bounded
+    }
+    if (negative) value = -value;
+    return static_cast<int32_t>(clampValue<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+void appendDecimal(std::u16string& out, int64_t value) {
+    char16_t buffer[24];
+    size_t n = 0;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        buffer[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) out.push_back(u'-');
+    while (n) out.push_back(buffer[--n]);
+}
+
+std::u16string decimalText(int64_t value) {
+    std::u16string out;
+    appendDecimal(out, value);
+    return out;
+}
+
+CsvParser::CsvParser(std::u16string_view text) {
+    forEachItem(text, std::numeric_limits<size_t>::max(),
+                [this](size_t, std::u16string_view item) { items.emplace_back(item); });
+}
+
+std::vector<std::string> splitToStringVector(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    if (separator.empty()) {
+        pieces.emplace_back(text);
+        return pieces;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) break;
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+void parseByteList(std::u16string_view text, uint8_t* array, size_t maxCount) { parseList(text, array, maxCount); }
+void parseByteList(std::u16string_view text, int8_t* array, size_t maxCount) { parseList(text, array, maxCount); }
+void parseWordList(std::u16string_view text, uint16_t* array, size_t maxCount) { parseList(text, array, maxCount); }
+void parseIntList(std::u16string_view text, uint32_t* array, size_t maxCount) { parseList(text, array, maxCount); }
+void parseIntList(std::u16string_view text, int32_t* array, size_t maxCount) { parseList(text, array, maxCount); }
+
+std::u16string joinByteList(const uint8_t* array, size_t n) { return joinList(array, n); }
+std::u16string joinWordList(const uint16_t* array, size_t n) { return joinList(array, n); }
+std::u16string joinIntList(const uint32_t* array, size_t n) { return joinList(array, n); }
+std::u16string joinIntList(const int32_t* array, size_t n) { return joinList(array, n); }
+
+std::u16string formatByteTriple(const Dice& dice) {
+    const uint8_t bytes[3] = {dice.number, dice.sides, dice.bonus};
+    return joinList(bytes, 3);
+}
+
+Dice parseIntTriple(std::u16string_view text) {
+    int32_t values[3] = {0, 0, 0};
+    forEachItem(text, 3, [&values](size_t i, std::u16string_view item) { values[i] = readDecimal(item); });
+    return Dice(values[0], values[1], values[2]);
+}
+
+std::u16string abilitiesToString(const int8_t* abilities) { return joinList(abilities, kAbilityCount); }
+
+int getAbilityAt(const int8_t* abilities, int i) {
+    return i >= 0 && i < kAbilityCount ? abilities[i] : 0;
+}
+
+int parameterIndex(int n) { return n >= 1 && n <= 10 ? n - 1 : -1; }
+
+int getAbilityByParameter(const int8_t* abilities, int n) {
+    return getAbilityAt(abilities, parameterIndex(n));
+}

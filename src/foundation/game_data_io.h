@@ -1,0 +1,39 @@
+#pragma once
+// Where the database files lie: by default the folder "Data/" of the project (the working
+// folder); dkit and tests point it elsewhere. In the game it also holds the one shared XML
+// document of the packed archive's database text. Files are found through the project's path
+// resolver, so names match case-insensitively and never leave the folder.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class XMLParser;
+
+class GameDataIO {
+public:
+    static GameDataIO& getInstance();
+
+    // The data folder as a path prefix ("Data/" by default).
+    std::string getDataFolder() const;
+    // Points the data folder at another folder (absolute or relative to the working folder).
+    void setDataFolder(const std::filesystem::path& folder);
+    // Back to "Data/" under the working folder.
+    void resetDataFolder();
+
+    // The existing regular file of that name inside the data folder, or nullopt.
+    std::optional<std::filesystem::path> findFile(const std::string& fileName) const;
+    // Where a file of that name is written (an existing file of another letter case is reused).
+    std::filesystem::path pathForWrite(const std::string& fileName) const;
+
+    // The shared parser of the archived database document (empty until the game fills it).
+    XMLParser& getParser();
+
+    ~GameDataIO();
+
+private:
+    GameDataIO();
+    std::filesystem::path root;  // the folder names are resolved in
+    std::string prefix;          // "Data/" or ""
+    std::unique_ptr<XMLParser> parser;
+};
