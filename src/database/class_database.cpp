@@ -1,0 +1,40 @@
+#include "database/class_database.h"
+
+static_assert(datFieldsFit(MyrCharClassData::fields(), MyrCharClassData::kDatRecordSize));
+
+MyrCharClassData::MyrCharClassData(std::span<const uint8_t> record) {
+    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharClassData_)");
+    readDatFields(*this, record, fields());
+}
+
+std::unique_ptr<Element> MyrCharClassData::toXmlElement() const {
+    auto element = BaseDatabaseModel::toXmlElement();
+    writeXmlFields(*this, *element, fields());
+    return element;
+}
+
+void MyrCharClassData::fromXmlElement(const Element& element) {
+    BaseDatabaseModel::fromXmlElement(element);
+    readXmlFields(*this, element, fields());
+}
+
+void MyrCharClassData::setShortName(std::u16string_view text) { shortName = limitText(text, 8); }
+
+uint32_t MyrCharClassData::getLevelUpExp(int32_t i) const {
+    if (i < 0) return 0;
+    if (i < kLevelCount) return levelUpEXPs[size_t(i)];
+    const uint32_t last = levelUpEXPs[kLevelCount - 1];
+    const uint32_t step = last - levelUpEXPs[kLevelCount - 2];
+    return last + step * static_cast<uint32_t>(i - (kLevelCount - 1));
+}
+
+MyrCharClassList& MyrCharClassList::getInstance() {
+    static MyrCharClassList instance;
+    return instance;
+}
+
+bool MyrCharClassList::load(const std::string& path, int minCount) {
+    const bool result = GameDataList::load(path, minCount);
+    fixIds(0);
+    return result;
+}

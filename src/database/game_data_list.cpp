@@ -1,0 +1,121 @@
+#include "database/game_data_list.h"
+
+
+#include "foundation/field_formats.h"
+#include "foundation/file.h"
+#include "foundation/text_conversion.h"
+#include "platform/atomic_save.h"
+#include "platform/notifier.h"
+
+namespace database_detail {
+
+void showDatabaseMessage(const std::u16string& text) {
+    platform::notifier().showMessage("Quarnix", toMultiByte(text), platform::NotifyIcon::Error);
+}
+
+const Element* findListElement(const Element* start, std::u16string_view tag) {
+    if (!start) return nullptr;
+    if (tag.empty()) return start;
+    return start->findElement(std::u16string(tag));
+}
+
+std::u16string listRootName(std::u16string_view tag, const std::string& fileName) {
+    if (!tag.empty()) return std::u16string(tag);
+    return toWide(fileName.substr(0, fileName.rfind('.')));
+}
+
+ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName) {
+    const auto path = GameDataIO::getInstance().findFile(fileName);
+    if (!path) return ReadStatus::Absent;
+    if (parser.load(*path)) return ReadStatus::Read;
+    switch (parser.getLoadStatus()) {
+    case XMLParser::LoadStatus::Missing:
+    case XMLParser::LoadStatus::Empty:
+        return ReadStatus::Absent;
+    default:
+        return ReadStatus::Failed;
+    }
+}
+
+bool writeDataFile(const std::string& fileName, std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(2 + text.size() * 2);
+    bytes += "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    const auto path = GameDataIO::getInstance().pathForWrite(fileName);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (const auto error = platform::saveFileAtomically(path, bytes)) {
+        showDatabaseMessage(toWide(*error));
+        return false;
+    }
+    return true;
+}
+
+ReadStatus readDatRecords(const std::string& path, size_t recordSize,
+                          const std::function<void(std::span<const uint8_t>)>& record) {
+    const auto file = GameDataIO::getInstance().findFile(path);
+    if (!file) return ReadStatus::Absent;
+    File in;
+    std::string bytes;
+    size_t got = 0;
+    bool ok = in.open(*file);
+    if (ok) {
+        bytes.resize(size_t(in.getSize()));
+        ok = in.read(bytes.data(), bytes.size(), got) && got == bytes.size();
+    }
+    if (!ok) {
+        showDatabaseMessage(u"Exception: Coludn't read .dat file. " + toWide(file->string()));
+        return ReadStatus::Failed;
+    }
+    if (bytes.empty()) return ReadStatus::Absent;
+    if (bytes.size() < 2) {
+        showDatabaseMessage(u"Exception: Coludn't read .dat file.");
+        return ReadStatus::Failed;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t fileRecordSize = size_t{data[0]} | size_t{data[1]} << 8;
+    const size_t body = bytes.size() - 2;
+    if (body == 0) return ReadStatus::Read;
+    if (recordSize == 0) {
+        showDatabaseMessage(u"Exception: .dat file is not supported.");
+        return ReadStatus::Failed;
+    }
+    if (fileRecordSize != recordSize) {
+        showDatabaseMessage(u"Exception: dataSize is different. " + decimalText(int64_t(recordSize)) + u" != " +
+                            decimalText(int64_t(fileRecordSize)));
+        return ReadStatus::Failed;
+    }
+    const size_t whole = body / recordSize;
+    for (size_t k = 0; k < whole; ++k) record(std::span<const uint8_t>(data + 2 + k * recordSize, recordSize));
+    if (body % recordSize != 0) {
+        showDatabaseMessage(u"Exception: Coludn't read .dat file. (record " + decimalText(int64_t(whole)) + u")");
+        return ReadStatus::Failed;
+    }
+    return ReadStatus::Read;
+}
+
+bool writeListFile(const std::string& fileName, std::u16string_view root,
+                   const std::vector<std::u16string>& records) {
+    std::u16string text;
+    size_t total = 64;
+    for (const auto& r : records) total += r.size() + 3;
+    text.reserve(total);
+    text += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<";
+    text += root;
+    text += u">\r\n";
+    for (const auto& r : records) {
+        text += u'\t';
+        text += r;
+        text += u"\r\n";
+    }
+    text += u"</";
+    text += root;
+    text += u">\r\n";
+    return writeDataFile(fileName, text);
+}
+
+}  // namespace database_detail

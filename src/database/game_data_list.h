@@ -1,0 +1,273 @@
+#pragma once
+// The list template every database is an instance of: an owned, ordered list of records
+// loaded from a UTF-16 XML file in the data folder or from a fixed-record `.dat` file, saved
+// back as XML, found by id and repaired when ids are missing or duplicated.
+//
+// A list that could not be read (a file that exists but does not parse, a document without the
+// list element, a `.dat` file with an error) is marked unread: `save` then refuses to write
+// its file, so a broken or partly read file is never replaced by what little was read.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/base_database_model.h"
+#include "foundation/game_data_io.h"
+#include "foundation/text_conversion.h"
+#include "foundation/xml_element.h"
+#include "foundation/xml_parser.h"
+
+namespace database_detail {
+
+// Shows a message box titled with the maker's name.
+void showDatabaseMessage(const std::u16string& text);
+
+// Outcome of reading a list file.
+enum class ReadStatus { Read, Absent, Failed };
+
+// Loads data folder + fileName into the parser. Absent for a missing or empty file; Failed
+// (after the reader's own report) for a file that cannot be read or does not parse.
+ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName);
+
+// The list element of a document: the root when the tag is empty, else the first element named
+// by the tag (the root itself or a descendant).
+const Element* findListElement(const Element* start, std::u16string_view tag);
+
+// Reads the `.dat` file data folder + path and hands each whole record to `record`. A missing
+// file reads nothing. Reports the errors of the format once each (record size, truncated last
+// record, a list without `.dat` form) and returns Failed after any of them.
+ReadStatus readDatRecords(const std::string& path, size_t recordSize,
+                          const std::function<void(std::span<const uint8_t>)>& record);
+
+// Writes FF FE, the declaration, "<root>", one TAB-indented line per record text and
+// "</root>" (CR LF line ends) to data folder + fileName, atomically. False (after a message)
+// when the file cannot be written.
+bool writeListFile(const std::string& fileName, std::u16string_view root,
+                   const std::vector<std::u16string>& records);
+
+// Writes FF FE and the text as UTF-16LE to data folder + fileName (the folder is created),
+// atomically. False (after a message naming the file and the reason) on failure.
+bool writeDataFile(const std::string& fileName, std::u16string_view text);
+
+// The root name of a saved list: the tag, else the file name before its last ".".
+std::u16string listRootName(std::u16string_view tag, const std::string& fileName);
+
+// Hands out the highest free id of firstId .. firstId + n - 1 to every record, visited from the
+// last, whose id is below firstId or shared with another record.
+template <class GetId, class SetId>
+void fixIds(size_t n, int32_t firstId, GetId getId, SetId setId) {
+    std::map<int64_t, int> counts;
+    for (size_t i = 0; i < n; ++i) ++counts[getId(i)];
+    for (size_t i = n; i-- > 0;) {
+        const int64_t id = getId(i);
+        if (id >= firstId && counts[id] == 1) continue;
+        if (counts[id] > 0) --counts[id];
+        for (int64_t candidate = int64_t{firstId} + int64_t(n) - 1; candidate >= firstId; --candidate) {
+            auto it = counts.find(candidate);
+            if (it == counts.end() || it->second == 0) {
+                counts[candidate] = 1;
+                setId(i, static_cast<int32_t>(candidate));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace database_detail
+
+// Records read their element through the base's virtuals when they are `BaseDatabaseModel`s,
+// otherwise through their own `readXml` and `writeXml`.
+template <class Model>
+concept DatabaseRecord = std::derived_from<Model, BaseDatabaseModel>;
+
+template <class Model>
+concept DatRecord = requires { { Model::kDatRecordSize } -> std::convertible_to<size_t>; };
+
+template <class Model, class List>
+class GameDataList {
+public:
+    GameDataList() = default;
+    GameDataList(const GameDataList&) = delete;
+    GameDataList& operator=(const GameDataList&) = delete;
+    virtual ~GameDataList() { clear(); }
+
+    // Position of the record with that id; the template's ids are positions.
+    virtual int indexOf(int id) const { return id; }
+
+    // Reads tag + ".xml" when the path names no XML file and that file exists, else the `.dat`
+    // file of the path; an XML path is read as it is. Pads to minCount default records.
+    virtual bool load(const std::string& path, int minCount) {
+        fileName = path;
+        clear();
+        unreadSource.clear();
+        if (path.find(".xml") == std::string::npos) {
+            fileName = toMultiByte(getTagName()) + ".xml";
+            if (GameDataIO::getInstance().findFile(fileName)) return readXmlFile(fileName, minCount);
+            return readDatFile(path, minCount);
+        }
+        return readXmlFile(path, minCount);
+    }
+
+    // Reads the records from the list element found in (or at) the given element.
+    virtual bool readXml(const Element* root, int minCount) {
+        fileName.clear();
+        clear();
+        unreadSource.clear();
+        return readXmlElement(getTagName(), root, minCount);
+    }
+
+    virtual bool save() {
+        if (fileName.empty()) {
+            const std::u16string tag = getTagName();
+            if (tag.empty()) {
+                database_detail::showDatabaseMessage(u"Exception: database fileName and tagName are empty.");
+                return false;
+            }
+            fileName = toMultiByte(tag) + ".xml";
+        }
+        if (!unreadSource.empty()) {
+            database_detail::showDatabaseMessage(u"Exception: " + toWide(unreadSource) +
+                                                 u" could not be read completely, so " +
+                                                 toWide(GameDataIO::getInstance().getDataFolder() + fileName) +
+                                                 u" is not written.");
+            return false;
+        }
+        return writeXmlFile(fileName);
+    }
+
+    static std::u16string getTagName() { return List::kTagName; }
+    const std::string& getFileName() const { return fileName; }
+    // Whether the last load or readXml failed on an existing file (save then refuses).
+    bool isUnread() const { return !unreadSource.empty(); }
+
+    void clear() { records.clear(); }
+    int size() const { return static_cast<int>(records.size()); }
+    Model* get(int i) const { return i >= 0 && i < size() ? records[size_t(i)].get() : nullptr; }
+    Model* getById(int id) const { return get(indexOf(id)); }
+
+    void fixIds(int32_t firstId) {
+        database_detail::fixIds(
+            records.size(), firstId, [this](size_t i) { return int64_t{records[i]->getId()}; },
+            [this](size_t i, int32_t id) { records[i]->setId(id); });
+    }
+
+    // Inserts before position i when i is below size(), else appends.
+    void insert(std::unique_ptr<Model> record, int i) {
+        if (!record) throw std::logic_error("data != NULL");
+        if (i >= 0 && i < size()) records.insert(records.begin() + i, std::move(record));
+        else records.push_back(std::move(record));
+    }
+    bool remove(int i) {
+        if (i < 0 || i >= size()) return false;
+        records.erase(records.begin() + i);
+        return true;
+    }
+    void move(int from, int to) {
+        if (from == to || from < 0 || to < 0 || from >= size() || to >= size()) return;
+        auto record = std::move(records[size_t(from)]);
+        records.erase(records.begin() + from);
+        records.insert(records.begin() + to, std::move(record));
+    }
+    // Replaces the record at index (below size()); the displaced record is destroyed.
+    void set(int index, std::unique_ptr<Model> record) {
+        if (index < 0 || index >= size()) throw std::logic_error("index < size()");
+        if (!record) throw std::logic_error("data != NULL");
+        records[size_t(index)] = std::move(record);
+    }
+
+    // Texts of the records as the list file holds them (one element text each).
+    std::vector<std::u16string> recordTexts() const {
+        std::vector<std::u16string> texts;
+        texts.reserve(records.size());
+        for (const auto& record : records) texts.push_back(recordText(*record));
+        return texts;
+    }
+
+    static std::u16string recordText(const Model& record) {
+        if constexpr (DatabaseRecord<Model>) return record.toXmlElement()->writeElement();
+        else return record.writeXml();
+    }
+
+protected:
+    // The position of the last record with that id, or -1: the look-up of lists whose ids need
+    // not equal positions.
+    int indexOfFromLast(int id) const {
+        for (int i = size() - 1; i >= 0; --i)
+            if (int64_t{records[size_t(i)]->getId()} == id) return i;
+        return -1;
+    }
+
+    bool readXmlFile(const std::string& name, int minCount) {
+        if (!records.empty()) throw std::logic_error("datas.empty()");
+        XMLParser parser;
+        const auto status = database_detail::loadListDocument(parser, name);
+        bool ok = true;
+        if (status == database_detail::ReadStatus::Read) {
+            const Element* list = database_detail::findListElement(parser.getRootElement(), getTagName());
+            if (!list) {
+                markUnread(name);
+                return false;
+            }
+            readChildren(*list);
+        } else if (status == database_detail::ReadStatus::Failed) {
+            markUnread(name);
+            ok = false;
+        }
+        pad(minCount);
+        return ok;
+    }
+
+    bool readXmlElement(std::u16string_view tag, const Element* element, int minCount) {
+        if (!records.empty()) throw std::logic_error("datas.empty()");
+        if (tag.empty() || !element) return false;
+        const Element* list = element->findElement(std::u16string(tag));
+        if (!list) return false;
+        readChildren(*list);
+        pad(minCount);
+        return true;
+    }
+
+    bool readDatFile(const std::string& path, int minCount) {
+        if (!records.empty()) throw std::logic_error("datas.empty()");
+        size_t recordSize = 0;
+        if constexpr (DatRecord<Model>) recordSize = Model::kDatRecordSize;
+        const auto status = database_detail::readDatRecords(path, recordSize, [this](std::span<const uint8_t> bytes) {
+            if constexpr (DatRecord<Model>) records.push_back(std::make_unique<Model>(bytes));
+        });
+        pad(minCount);
+        if (status == database_detail::ReadStatus::Failed) {
+            markUnread(path);
+            return false;
+        }
+        return true;
+    }
+
+    bool writeXmlFile(const std::string& name) {
+        return database_detail::writeListFile(name, database_detail::listRootName(getTagName(), name), recordTexts());
+    }
+
+    void readChildren(const Element& list) {
+        for (const Element* child : list.getChildElements()) {
+            auto record = std::make_unique<Model>();
+            if constexpr (DatabaseRecord<Model>) record->fromXmlElement(*child);
+            else record->readXml(*child);
+            records.push_back(std::move(record));
+        }
+    }
+
+    void pad(int minCount) {
+        while (size() < minCount) records.push_back(std::make_unique<Model>());
+    }
+
+    void markUnread(const std::string& name) { unreadSource = GameDataIO::getInstance().getDataFolder() + name; }
+
+    std::vector<std::unique_ptr<Model>> records;
+    std::string fileName;
+    std::string unreadSource;  // the data file that failed to read; empty when all went well
+};

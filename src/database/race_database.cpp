@@ -1,0 +1,44 @@
+#include "database/race_database.h"
+
+static_assert(datFieldsFit(MyrCharRaceData::fields(), MyrCharRaceData::kDatRecordSize));
+
+MyrCharRaceData::MyrCharRaceData(std::span<const uint8_t> record) : MyrCharRaceData() {
+    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharRaceData_)");
+    readDatFields(*this, record, fields());
+}
+
+std::unique_ptr<Element> MyrCharRaceData::toXmlElement() const {
+    auto element = BaseDatabaseModel::toXmlElement();
+    writeXmlFields(*this, *element, fields());
+    return element;
+}
+
+void MyrCharRaceData::fromXmlElement(const Element& element) {
+    BaseDatabaseModel::fromXmlElement(element);
+    readXmlFields(*this, element, fields());
+}
+
+void MyrCharRaceData::setShortName(std::u16string_view text) { shortName = limitText(text, 6); }
+
+uint8_t MyrCharRaceData::getStateResistance(int n) const {
+    return n >= 0 && n < kTableSize ? stateResistance[size_t(n)] : 0;
+}
+
+void MyrCharRaceData::setRate(int n, uint16_t value) {
+    if (n >= 0 && n < kTableSize) attributeEffectivenessRates[size_t(n)] = value;
+}
+
+uint16_t MyrCharRaceData::getRate(int n) const {
+    return n >= 0 && n < kTableSize ? attributeEffectivenessRates[size_t(n)] : 0;
+}
+
+MyrCharRace& MyrCharRace::getInstance() {
+    static MyrCharRace instance;
+    return instance;
+}
+
+bool MyrCharRace::load(const std::string& path, int minCount) {
+    const bool result = GameDataList::load(path, minCount);
+    fixIds(0);
+    return result;
+}

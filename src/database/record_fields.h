@@ -1,0 +1,252 @@
+#pragma once
+// One table per record declares every stored field once: its XML attribute, its reading
+// default, how a value is stored (truncated, clamped, normalised), its `.dat` offset and, for
+// texts, its byte limit. The same table drives reading a `.dat` record, reading the XML
+// element and writing it (in table order), and the record's tests; a compile-time check keeps
+// the `.dat` fields inside the record and apart from each other.
+//
+// A table is a std::tuple of field descriptors built with designated initializers:
+//
+//     using F = RecordFields<StateModel>;
+//     static constexpr auto fields() {
+//         return std::tuple{F::Int<&StateModel::priority>{.xml = u"priority", .dat = 24}, ...};
+//     }
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <memory>
+#include <type_traits>
+
+#include "foundation/dice.h"
+#include "foundation/field_formats.h"
+#include "foundation/xml_element.h"
+#include "platform/code_page.h"
+
+// Little-endian reads at a byte offset of a `.dat` record (explicit byte reads: no packed
+// struct, no alignment assumption).
+inline uint32_t readLittleEndian(std::span<const uint8_t> record, size_t offset, size_t bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value |= uint32_t{record[offset + i]} << (8 * i);
+    return value;
+}
+
+// A NUL-terminated CP932 text of at most `size` bytes (no NUL: the whole field), as UTF-16;
+// bytes that are not CP932 become U+FFFD.
+std::u16string readDatText(std::span<const uint8_t> record, size_t offset, size_t size);
+
+// The longest prefix of the text whose CP932 form fits in maxBytes (0: no limit).
+std::u16string limitText(std::u16string_view text, size_t maxBytes);
+
+// How an integer is stored after reading or setting.
+enum class Store : uint8_t {
+    Truncate,        // the low bits of the value (unsigned conversion)
+    NonZeroIsOne,    // any value other than 0 stores 1
+    NegativeIsZero,  // a negative value stores 0, else the low bits
+};
+
+// Width of an integer inside the `.dat` record when it differs from the member's own.
+enum class DatInt : uint8_t { Natural, U16, I16 };
+
+template <class T>
+struct ArrayTraits;
+template <class T, size_t N>
+struct ArrayTraits<std::array<T, N>> {
+    using Element = T;
+    static constexpr size_t count = N;
+};
+
+template <class>
+struct MemberType;
+template <class C, class T>
+struct MemberType<T C::*> {
+    using Type = T;
+};
+
+template <class Model>
+struct RecordFields {
+    using WriteIf = bool (*)(const Model&);
+
+    // An integer field of any width; written as the decimal of its stored type (so unsigned
+    // fields are written unsigned and signed fields signed).
+    template <auto Member>
+    struct Int {
+        using T = typename MemberType<decltype(Member)>::Type;
+        const char16_t* xml = nullptr;  // null: not in the XML form
+        int dat = -1;                   // offset in the `.dat` record; -1: not in it
+        DatInt datForm = DatInt::Natural;
+        int64_t readDefault = 0;
+        bool keepWhenAbsent = false;  // a missing attribute keeps the current value
+        Store store = Store::Truncate;
+        WriteIf writeIf = nullptr;  // null: always written
+
+        static T convert(int64_t value, Store store) {
+            if (store == Store::NonZeroIsOne) return static_cast<T>(value != 0 ? 1 : 0);
+            if (store == Store::NegativeIsZero && value < 0) return T{};
+            if constexpr (std::is_same_v<T, bool>) return value != 0;
+            else return static_cast<T>(static_cast<uint64_t>(value));
+        }
+        void set(Model& model, int64_t value) const { model.*Member = convert(value, store); }
+        int64_t get(const Model& model) const { return static_cast<int64_t>(model.*Member); }
+
+        void readXml(Model& model, const Element& element) const {
+            if (!xml) return;
+            const int64_t fallback = keepWhenAbsent ? get(model) : readDefault;
+            if (!element.hasAttribute(xml)) {
+                if (!keepWhenAbsent) set(model, fallback);
+                return;
+            }
+            set(model, element.getIntAttribute(xml, 0));
+        }
+        void writeXml(const Model& model, Element& element) const {
+            if (!xml || (writeIf && !writeIf(model))) return;
+            element.setAttribute(xml, decimalText(get(model)));
+        }
+        constexpr size_t datSize() const {
+            return datForm == DatInt::Natural ? sizeof(T) : 2;
+        }
+        void readDat(Model& model, std::span<const uint8_t> record) const {
+            if (dat < 0) return;
+            const uint32_t raw = readLittleEndian(record, size_t(dat), datSize());
+            if (datForm == DatInt::I16) {
+                set(model, static_cast<int16_t>(static_cast<uint16_t>(raw)));
+            } else if constexpr (std::is_signed_v<T>) {
+                if (datForm == DatInt::Natural && sizeof(T) == 1) set(model, static_cast<int8_t>(raw));
+                else if (datForm == DatInt::Natural && sizeof(T) == 2) set(model, static_cast<int16_t>(raw));
+                else if (datForm == DatInt::Natural) set(model, static_cast<int32_t>(raw));
+                else set(model, raw);
+            } else {
+                set(model, raw);
+            }
+        }
+    };
+
+    // A text cut to a CP932 byte limit; in the `.dat` record a NUL-terminated field.
+    template <auto Member>
+    struct Text {
+        const char16_t* xml = nullptr;
+        int dat = -1;
+        int datBytes = 0;  // size of the `.dat` field
+        int limit = 0;     // CP932 byte limit; 0: none
+
+        void set(Model& model, std::u16string_view text) const {
+            model.*Member = limitText(text, size_t(limit));
+        }
+        void readXml(Model& model, const Element& element) const {
+            if (xml) set(model, element.getAttribute(xml, u""));
+        }
+        void writeXml(const Model& model, Element& element) const {
+            if (xml) element.setAttribute(xml, model.*Member);
+        }
+        constexpr size_t datSize() const { return size_t(datBytes); }
+        void readDat(Model& model, std::span<const uint8_t> record) const {
+            if (dat >= 0) set(model, readDatText(record, size_t(dat), size_t(datBytes)));
+        }
+    };
+
+    // A `Dice` written "%d,%d,%d"; three bytes in the `.dat` record.
+    template <auto Member>
+    struct DiceField {
+        const char16_t* xml = nullptr;
+        int dat = -1;
+
+        void readXml(Model& model, const Element& element) const {
+            if (xml) model.*Member = parseIntTriple(element.getAttribute(xml, u""));
+        }
+        void writeXml(const Model& model, Element& element) const {
+            if (xml) element.setAttribute(xml, formatByteTriple(model.*Member));
+        }
+        constexpr size_t datSize() const { return 3; }
+        void readDat(Model& model, std::span<const uint8_t> record) const {
+            if (dat >= 0) model.*Member = Dice(record[size_t(dat)], record[size_t(dat) + 1], record[size_t(dat) + 2]);
+        }
+    };
+
+    // A fixed array of numbers written as decimals joined by ","; elements beyond the items of
+    // the text keep their values. An older attribute name is read instead of `xml` when the
+    // element carries the attribute `oldTrigger`.
+    template <auto Member>
+    struct List {
+        using Array = typename MemberType<decltype(Member)>::Type;
+        using T = typename ArrayTraits<Array>::Element;
+        static constexpr size_t count = ArrayTraits<Array>::count;
+        const char16_t* xml = nullptr;
+        int dat = -1;
+        const char16_t* oldName = nullptr;
+        const char16_t* oldTrigger = nullptr;
+
+        void readXml(Model& model, const Element& element) const {
+            if (!xml) return;
+            const char16_t* name = oldTrigger && element.hasAttribute(oldTrigger) ? oldName : xml;
+            const std::u16string text = element.getAttribute(name, u"");
+            auto& array = model.*Member;
+            if constexpr (sizeof(T) == 1) parseByteList(text, array.data(), count);
+            else if constexpr (sizeof(T) == 2) parseWordList(text, array.data(), count);
+            else parseIntList(text, array.data(), count);
+        }
+        void writeXml(const Model& model, Element& element) const {
+            if (!xml) return;
+            const auto& array = model.*Member;
+            if constexpr (std::is_same_v<T, int8_t> && count == kAbilityCount) element.setAttribute(xml, abilitiesToString(array.data()));
+            else if constexpr (sizeof(T) == 1 && std::is_unsigned_v<T>) element.setAttribute(xml, joinByteList(array.data(), count));
+            else if constexpr (sizeof(T) == 2) element.setAttribute(xml, joinWordList(array.data(), count));
+            else element.setAttribute(xml, joinIntList(array.data(), count));
+        }
+        constexpr size_t datSize() const { return count * sizeof(T); }
+        void readDat(Model& model, std::span<const uint8_t> record) const {
+            if (dat < 0) return;
+            auto& array = model.*Member;
+            for (size_t i = 0; i < count; ++i)
+                array[i] = static_cast<T>(readLittleEndian(record, size_t(dat) + i * sizeof(T), sizeof(T)));
+        }
+    };
+};
+
+template <class Model, class Table>
+void readXmlFields(Model& model, const Element& element, const Table& table) {
+    std::apply([&](const auto&... field) { (field.readXml(model, element), ...); }, table);
+}
+
+template <class Model, class Table>
+void writeXmlFields(const Model& model, Element& element, const Table& table) {
+    std::apply([&](const auto&... field) { (field.writeXml(model, element), ...); }, table);
+}
+
+template <class Model, class Table>
+void readDatFields(Model& model, std::span<const uint8_t> record, const Table& table) {
+    std::apply([&](const auto&... field) { (field.readDat(model, record), ...); }, table);
+}
+
+// True when every `.dat` field lies inside a record of recordSize bytes and no two overlap.
+template <class Table>
+constexpr bool datFieldsFit(const Table& table, size_t recordSize) {
+    constexpr size_t n = std::tuple_size_v<Table>;
+    std::array<std::pair<size_t, size_t>, n> spans{};
+    size_t used = 0;
+    bool inside = true;
+    std::apply(
+        [&](const auto&... field) {
+            ((field.dat >= 0 ? (spans[used++] = {size_t(field.dat), field.datSize()},
+                                inside = inside && size_t(field.dat) + field.datSize() <= recordSize)
+                             : false),
+             ...);
+        },
+        table);
+    std::sort(spans.begin(), spans.begin() + used);
+    for (size_t i = 1; i < used; ++i)
+        if (spans[i - 1].first + spans[i - 1].second > spans[i].first) return false;
+    return inside;
+}
+
+// A new element "data" (short empty tag) with the fields of the table, in table order.
+template <class Model, class Table>
+std::unique_ptr<Element> makeFieldElement(const Model& model, const Table& table) {
+    auto element = std::make_unique<Element>(u"data");
+    element->setShortEmptyTag(true);
+    writeXmlFields(model, *element, table);
+    return element;
+}

@@ -1,0 +1,45 @@
+#include "database/skill_database.h"
+
+#include "foundation/language_setting.h"
+
+static_assert(datFieldsFit(SkillModel::fields(), SkillModel::kDatRecordSize));
+
+SkillModel::SkillModel(std::span<const uint8_t> record) {
+    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharSkillData_)");
+    readDatFields(*this, record, fields());
+}
+
+std::unique_ptr<Element> SkillModel::toXmlElement() const {
+    auto element = BaseDatabaseModel::toXmlElement();
+    writeXmlFields(*this, *element, fields());
+    return element;
+}
+
+void SkillModel::fromXmlElement(const Element& element) {
+    BaseDatabaseModel::fromXmlElement(element);
+    readXmlFields(*this, element, fields());
+}
+
+void SkillModel::setDescription(std::u16string_view text) { description = limitText(text, 58); }
+
+std::u16string SkillModel::getDescription() const {
+    return LanguageSetting::getInstance().isSecondLanguage() ? description2 : description;
+}
+
+std::u16string SkillModel::getDescription2() const {
+    return LanguageSetting::getInstance().isSecondLanguage() ? description : description2;
+}
+
+SkillDatabase& SkillDatabase::getInstance() {
+    static SkillDatabase instance;
+    return instance;
+}
+
+bool SkillDatabase::load(const std::string& path, int minCount) {
+    const bool result = GameDataList::load(path, minCount);
+    if (records.empty()) return result;
+    records[0]->setId(0);
+    for (int i = 1; i < size(); ++i)
+        if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) records[size_t(i)]->setId(i);
+    return result;
+}
