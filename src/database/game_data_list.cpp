@@ -3,15 +3,15 @@
 
 #include "foundation/field_formats.h"
 #include "foundation/file.h"
+#include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
+#include "foundation/xml_writer.h"
 #include "platform/atomic_save.h"
-#include "platform/notifier.h"
+#include "platform/path_resolver.h"
 
 namespace database_detail {
 
-void showDatabaseMessage(const std::u16string& text) {
-    platform::notifier().showMessage("Quarnix", toMultiByte(text), platform::NotifyIcon::Error);
-}
+void showDatabaseMessage(const std::u16string& text) { showMessage(text); }
 
 const Element* findListElement(const Element* start, std::u16string_view tag) {
     if (!start) return nullptr;
@@ -29,8 +29,8 @@ ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName) {
     if (!path) return ReadStatus::Absent;
     if (parser.load(*path)) return ReadStatus::Read;
     switch (parser.getLoadStatus()) {
-    case XMLParser::LoadStatus::Missing:
-    case XMLParser::LoadStatus::Empty:
+    case XmlLoadStatus::Missing:
+    case XmlLoadStatus::Empty:
         return ReadStatus::Absent;
     default:
         return ReadStatus::Failed;
@@ -40,14 +40,11 @@ ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName) {
 bool writeDataFile(const std::string& fileName, std::u16string_view text) {
     std::string bytes;
     bytes.reserve(2 + text.size() * 2);
-    bytes += "\xFF\xFE";
-    for (const char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
+    writeByteOrderMark(bytes, 1);
+    writeWideText(bytes, text, 1);
     const auto path = GameDataIO::getInstance().pathForWrite(fileName);
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::create_directories(path.parent_path(), ec)) platform::noteFilesChanged();
     if (const auto error = platform::saveFileAtomically(path, bytes)) {
         showDatabaseMessage(toWide(*error));
         return false;
@@ -98,23 +95,27 @@ ReadStatus readDatRecords(const std::string& path, size_t recordSize,
     return ReadStatus::Read;
 }
 
+void appendListText(std::u16string& out, std::u16string_view root, const std::vector<std::u16string>& records) {
+    size_t total = out.size() + 2 * root.size() + 8;
+    for (const auto& r : records) total += r.size() + 3;
+    out.reserve(total);
+    out += u'<';
+    out += root;
+    out += u">\r\n";
+    for (const auto& r : records) {
+        out += u'\t';
+        out += r;
+        out += u"\r\n";
+    }
+    out += u"</";
+    out += root;
+    out += u">\r\n";
+}
+
 bool writeListFile(const std::string& fileName, std::u16string_view root,
                    const std::vector<std::u16string>& records) {
-    std::u16string text;
-    size_t total = 64;
-    for (const auto& r : records) total += r.size() + 3;
-    text.reserve(total);
-    text += u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<";
-    text += root;
-    text += u">\r\n";
-    for (const auto& r : records) {
-        text += u'\t';
-        text += r;
-        text += u"\r\n";
-    }
-    text += u"</";
-    text += root;
-    text += u">\r\n";
+    std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
+    appendListText(text, root, records);
     return writeDataFile(fileName, text);
 }
 

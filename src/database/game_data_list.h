@@ -55,6 +55,9 @@ bool writeListFile(const std::string& fileName, std::u16string_view root,
 // atomically. False (after a message naming the file and the reason) on failure.
 bool writeDataFile(const std::string& fileName, std::u16string_view text);
 
+// "<root>" CR LF, TAB + record text + CR LF per record, "</root>" CR LF, appended to out.
+void appendListText(std::u16string& out, std::u16string_view root, const std::vector<std::u16string>& records);
+
 // The root name of a saved list: the tag, else the file name before its last ".".
 std::u16string listRootName(std::u16string_view tag, const std::string& fileName);
 
@@ -187,6 +190,13 @@ public:
         texts.reserve(records.size());
         for (const auto& record : records) texts.push_back(recordText(*record));
         return texts;
+    }
+
+    // The list block of the archived database document and of "Types.xml".
+    std::u16string writeListText() const {
+        std::u16string text;
+        database_detail::appendListText(text, getTagName(), recordTexts());
+        return text;
     }
 
     static std::u16string recordText(const Model& record) {

@@ -3,13 +3,16 @@
 #include <system_error>
 
 #include "foundation/xml_parser.h"
+#include "platform/path_resolver.h"
 
 GameDataIO& GameDataIO::getInstance() {
     static GameDataIO instance;
     return instance;
 }
 
-GameDataIO::GameDataIO() : root("."), prefix("Data/"), parser(std::make_unique<XMLParser>()) {}
+GameDataIO::GameDataIO()
+    : root("."), prefix("Data/"), resolver(std::make_unique<platform::PathResolver>(root)),
+      parser(std::make_unique<XMLParser>()) {}
 
 GameDataIO::~GameDataIO() = default;
 
@@ -25,22 +28,25 @@ std::string GameDataIO::getDataFolder() const {
 void GameDataIO::setDataFolder(const std::filesystem::path& folder) {
     root = folder;
     prefix.clear();
+    resolver = std::make_unique<platform::PathResolver>(root);
 }
 
 void GameDataIO::resetDataFolder() {
     root = ".";
     prefix = "Data/";
+    resolver = std::make_unique<platform::PathResolver>(root);
 }
 
 std::optional<std::filesystem::path> GameDataIO::findFile(const std::string& fileName) const {
-    const std::filesystem::path path = root / (prefix + fileName);
+    const auto resolved = resolver->resolve(prefix + fileName);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    return path;
+    if (!resolved || !std::filesystem::is_regular_file(resolved.path(), ec)) return std::nullopt;
+    return resolved.path();
 }
 
 std::filesystem::path GameDataIO::pathForWrite(const std::string& fileName) const {
-    return root / (prefix + fileName);
+    const auto resolved = resolver->resolveForWrite(prefix + fileName);
+    return resolved ? resolved.path() : root / (prefix + fileName);
 }
 
 XMLParser& GameDataIO::getParser() { return *parser; }

@@ -9,6 +9,9 @@
 #include <string>
 
 class XMLParser;
+namespace platform {
+class PathResolver;
+}
 
 class GameDataIO {
 public:
@@ -35,5 +38,6 @@ private:
     GameDataIO();
     std::filesystem::path root;  // the folder names are resolved in
     std::string prefix;          // "Data/" or ""
+    std::unique_ptr<platform::PathResolver> resolver;
     std::unique_ptr<XMLParser> parser;
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/game_data_io.h"
 #include "foundation/xml_parser.h"
+#include "platform/path_resolver.h"
 #include "platform/utf.h"
 
 std::string utf16File(std::string_view utf8WithLf) {
@@ -46,6 +47,7 @@ void DataFolderTest::TearDown() {
 
 void DataFolderTest::writeFile(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder / name, std::ios::binary) << bytes;
+    platform::noteFilesChanged();
 }
 
 std::string DataFolderTest::readFile(const std::string& name) const {
