@@ -5,8 +5,7 @@
 static_assert(datFieldsFit(MyrAttributeData::fields(), MyrAttributeData::kDatRecordSize));
 
 MyrAttributeData::MyrAttributeData(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrAttributeData_)");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
 }
 
 void MyrAttributeData::setName(std::u16string_view text) { name = limitText(text, 19); }

@@ -3,19 +3,7 @@
 static_assert(datFieldsFit(MyrCharClassData::fields(), MyrCharClassData::kDatRecordSize));
 
 MyrCharClassData::MyrCharClassData(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharClassData_)");
-    readDatFields(*this, record, fields());
-}
-
-std::unique_ptr<Element> MyrCharClassData::toXmlElement() const {
-    auto element = BaseDatabaseModel::toXmlElement();
-    writeXmlFields(*this, *element, fields());
-    return element;
-}
-
-void MyrCharClassData::fromXmlElement(const Element& element) {
-    BaseDatabaseModel::fromXmlElement(element);
-    readXmlFields(*this, element, fields());
+    readDatRecord(*this, record);
 }
 
 void MyrCharClassData::setShortName(std::u16string_view text) { shortName = limitText(text, 8); }

@@ -12,7 +12,7 @@
 #include "database/record_fields.h"
 #include "foundation/base_database_model.h"
 
-class MyrCharClassData : public BaseDatabaseModel {
+class MyrCharClassData : public FieldDatabaseModel<MyrCharClassData> {
 public:
     static constexpr size_t kDatRecordSize = 476;
     static constexpr int kLevelCount = 25;
@@ -20,9 +20,6 @@ public:
 
     MyrCharClassData() = default;
     explicit MyrCharClassData(std::span<const uint8_t> record);
-
-    std::unique_ptr<Element> toXmlElement() const override;
-    void fromXmlElement(const Element& element) override;
 
     const std::u16string& getShortName() const { return shortName; }
     // At most 8 CP932 bytes.

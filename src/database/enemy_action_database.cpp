@@ -3,8 +3,7 @@
 static_assert(datFieldsFit(EnemyActionData::fields(), EnemyActionData::kDatRecordSize));
 
 EnemyActionData::EnemyActionData(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(_EnemyActionData)");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
     setCommandSkillIds();
 }
 

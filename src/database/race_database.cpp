@@ -3,19 +3,7 @@
 static_assert(datFieldsFit(MyrCharRaceData::fields(), MyrCharRaceData::kDatRecordSize));
 
 MyrCharRaceData::MyrCharRaceData(std::span<const uint8_t> record) : MyrCharRaceData() {
-    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharRaceData_)");
-    readDatFields(*this, record, fields());
-}
-
-std::unique_ptr<Element> MyrCharRaceData::toXmlElement() const {
-    auto element = BaseDatabaseModel::toXmlElement();
-    writeXmlFields(*this, *element, fields());
-    return element;
-}
-
-void MyrCharRaceData::fromXmlElement(const Element& element) {
-    BaseDatabaseModel::fromXmlElement(element);
-    readXmlFields(*this, element, fields());
+    readDatRecord(*this, record);
 }
 
 void MyrCharRaceData::setShortName(std::u16string_view text) { shortName = limitText(text, 6); }

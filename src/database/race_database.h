@@ -11,16 +11,13 @@
 #include "database/record_fields.h"
 #include "foundation/base_database_model.h"
 
-class MyrCharRaceData : public BaseDatabaseModel {
+class MyrCharRaceData : public FieldDatabaseModel<MyrCharRaceData> {
 public:
     static constexpr size_t kDatRecordSize = 102;
     static constexpr int kTableSize = 16;
 
     MyrCharRaceData() { attributeEffectivenessRates.fill(100); }
     explicit MyrCharRaceData(std::span<const uint8_t> record);
-
-    std::unique_ptr<Element> toXmlElement() const override;
-    void fromXmlElement(const Element& element) override;
 
     const std::u16string& getShortName() const { return shortName; }
     // At most 6 CP932 bytes.

@@ -22,6 +22,9 @@
 #include <memory>
 #include <type_traits>
 
+#include <stdexcept>
+
+#include "foundation/base_database_model.h"
 #include "foundation/dice.h"
 #include "foundation/field_formats.h"
 #include "foundation/xml_element.h"
@@ -250,3 +253,26 @@ std::unique_ptr<Element> makeFieldElement(const Model& model, const Table& table
     writeXmlFields(model, *element, table);
     return element;
 }
+
+// Decodes one `.dat` record into a model through its field table.
+template <class Model>
+void readDatRecord(Model& model, std::span<const uint8_t> record) {
+    if (record.size() != Model::kDatRecordSize) throw std::logic_error("recordSize == kDatRecordSize");
+    readDatFields(model, record, Model::fields());
+}
+
+// A database record whose own fields are declared by `Derived::fields()`: the element is the
+// base's "data" element followed by the fields in table order.
+template <class Derived>
+class FieldDatabaseModel : public BaseDatabaseModel {
+public:
+    std::unique_ptr<Element> toXmlElement() const override {
+        auto element = BaseDatabaseModel::toXmlElement();
+        writeXmlFields(static_cast<const Derived&>(*this), *element, Derived::fields());
+        return element;
+    }
+    void fromXmlElement(const Element& element) override {
+        BaseDatabaseModel::fromXmlElement(element);
+        readXmlFields(static_cast<Derived&>(*this), element, Derived::fields());
+    }
+};

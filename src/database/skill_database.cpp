@@ -5,19 +5,7 @@
 static_assert(datFieldsFit(SkillModel::fields(), SkillModel::kDatRecordSize));
 
 SkillModel::SkillModel(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharSkillData_)");
-    readDatFields(*this, record, fields());
-}
-
-std::unique_ptr<Element> SkillModel::toXmlElement() const {
-    auto element = BaseDatabaseModel::toXmlElement();
-    writeXmlFields(*this, *element, fields());
-    return element;
-}
-
-void SkillModel::fromXmlElement(const Element& element) {
-    BaseDatabaseModel::fromXmlElement(element);
-    readXmlFields(*this, element, fields());
+    readDatRecord(*this, record);
 }
 
 void SkillModel::setDescription(std::u16string_view text) { description = limitText(text, 58); }

@@ -10,16 +10,13 @@
 #include "database/record_fields.h"
 #include "foundation/base_database_model.h"
 
-class SkillModel : public BaseDatabaseModel {
+class SkillModel : public FieldDatabaseModel<SkillModel> {
 public:
     static constexpr size_t kDatRecordSize = 120;
     static constexpr uint8_t kLightSource = 6;
 
     SkillModel() = default;
     explicit SkillModel(std::span<const uint8_t> record);
-
-    std::unique_ptr<Element> toXmlElement() const override;
-    void fromXmlElement(const Element& element) override;
 
     uint8_t getType() const { return type; }
     void setType(uint8_t v) { type = v; }

@@ -6,8 +6,7 @@
 static_assert(datFieldsFit(StateModel::fields(), StateModel::kDatRecordSize));
 
 StateModel::StateModel(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("recordSize == sizeof(MyrCharStateData_)");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
 }
 
 void StateModel::setName(std::u16string_view text) { name = limitText(text, 10); }
