@@ -1,0 +1,38 @@
+// Text into the XML reader, then the resource catalogue's reader and the sprite list's
+// animation reader on a scratch object.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "map/game_resource_manager.h"
+#include "map/sprite.h"
+#include "map/sprite_list.h"
+#include "platform/notifier.h"
+
+namespace {
+// Parse reports are not shown.
+class SilentNotifier : public platform::Notifier {
+public:
+    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
+    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
+    bool openWithDesktop(const std::string&) override { return false; }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const auto installed = platform::setNotifier(std::make_shared<SilentNotifier>());
+    (void)installed;
+    std::u16string text;
+    text.reserve(size);
+    for (size_t i = 0; i < size; ++i) text += static_cast<char16_t>(data[i]);
+    XMLParser parser;
+    if (!parser.parse(text)) return 0;
+    GameResourceManager catalogue;
+    catalogue.readDocument(parser.getRootElement());
+    for (int kind = 1; kind <= 9; ++kind) catalogue.getList(kind).getCount();
+    for (const Element* sprite : parser.getElements(u"Sprite")) {
+        GameObject object;
+        readAnimations(object, *sprite);
+    }
+    return 0;
+}

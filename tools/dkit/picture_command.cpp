@@ -1,0 +1,292 @@
+// dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
+// and renders the fixed test scene with an injected clock and random generator.
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "dkit_commands.h"
+#include "foundation/exception.h"
+#include "foundation/random.h"
+#include "foundation/runtime_settings.h"
+#include "foundation/text_conversion.h"
+#include "media/effect.h"
+#include "media/graphics.h"
+#include "media/picture_io.h"
+#include "media/textured_fill.h"
+#include "picture_fixtures.h"
+#include "platform/atomic_save.h"
+#include "platform/clock.h"
+
+namespace {
+
+// Qt's image readers and fonts want an application object; without a display it runs on the
+// offscreen platform.
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "dkit";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+}
+
+struct Options {
+    std::vector<std::string> positional;
+    bool archiveMode = false;
+    std::optional<std::string> project;
+    std::string effect = "none";
+    int at = 500;
+    uint32_t seed = 1;
+};
+
+bool parseOptions(const std::vector<std::string>& args, Options& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--archive-mode") options.archiveMode = true;
+        else if (arg == "--project") { if (!value(text)) return false; options.project = text; }
+        else if (arg == "--effect") { if (!value(options.effect)) return false; }
+        else if (arg == "--at") { if (!value(text)) return false; options.at = std::atoi(text.c_str()); }
+        else if (arg == "--seed") { if (!value(text)) return false; options.seed = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10)); }
+        else if (arg.rfind("--", 0) == 0) return false;
+        else options.positional.push_back(arg);
+    }
+    return true;
+}
+
+void applyOptions(const Options& options) {
+    RuntimeSettings::getInstance().setArchiveMode(options.archiveMode);
+    if (options.project) picture_io::setProjectFolder(*options.project);
+}
+
+// Loads a picture; prints the loader's message and returns false on failure.
+bool loadPicture(Bitmap& bitmap, const std::string& path) {
+    try {
+        if (bitmap.load(toWide(path))) return true;
+        std::fprintf(stderr, "dkit: %s: the picture could not be decoded\n", path.c_str());
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "dkit: %s (%s)\n", e.what(), e.getWhere().c_str());
+    }
+    return false;
+}
+
+int fixtures(const std::vector<std::string>& args) {
+    if (args.size() != 1) return dkit::usageError("picture fixtures");
+    ensureApplication();
+    const std::filesystem::path folder(args[0]);
+    for (const auto& file : picture_fixtures::buildAll()) {
+        const std::filesystem::path target = folder / file.name;
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (auto error = platform::saveFileAtomically(target, file.bytes)) return dkit::fail(*error);
+    }
+    return 0;
+}
+
+int convert(const std::vector<std::string>& args) {
+    Options options;
+    if (!parseOptions(args, options) || options.positional.size() != 2) return dkit::usageError("picture convert");
+    ensureApplication();
+    applyOptions(options);
+    Bitmap bitmap;
+    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!bitmap.saveAs(toWide(options.positional[1]))) return dkit::fail(toMultiByte(bitmap.getLastError()));
+    return 0;
+}
+
+int info(const std::vector<std::string>& args) {
+    Options options;
+    if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture info");
+    ensureApplication();
+    applyOptions(options);
+    Bitmap bitmap;
+    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    std::printf("width: %d\nheight: %d\nalpha: %s\nkey flag: %s\nkey: 0x%06x\npath: %s\n", bitmap.getWidth(),
+                bitmap.getHeight(), bitmap.hasAlpha() ? "on" : "off", bitmap.isColorKeyEnabled() ? "on" : "off",
+                bitmap.getColorKey(), toMultiByte(bitmap.getPath()).c_str());
+    return 0;
+}
+
+int compare(const std::vector<std::string>& args) {
+    if (args.size() != 2) return dkit::usageError("picture compare");
+    ensureApplication();
+    Bitmap a, b;
+    if (!loadPicture(a, args[0]) || !loadPicture(b, args[1])) return 2;
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
+        std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
+        return 1;
+    }
+    long differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const uint32_t pa = a.getPixel(x, y), pb = b.getPixel(x, y);
+            if (pa == pb) continue;
+            if (differing++ == 0)
+                std::printf("first difference at (%d, %d): 0x%08x and 0x%08x (bytes A R G B)\n", x, y, pa, pb);
+        }
+    if (differing == 0) return 0;
+    std::printf("%ld pixels differ\n", differing);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The test scene
+
+void fillPicture(Image& image, int width, int height, bool alpha, uint32_t (*pixel)(int x, int y)) {
+    image.getBitmap().setAlphaEnabled(alpha);
+    image.create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.getBitmap().setPixel(x, y, pixel(x, y));
+}
+
+// A 32 × 32 keyed picture loaded from BMP bytes: a magenta ground (the top-left colour, so the
+// key) with a diagonal band and a disc.
+void loadKeyedPicture(Image& image) {
+    Image drawn;
+    fillPicture(drawn, 32, 32, false, [](int x, int y) -> uint32_t {
+        const int dx = x - 20, dy = y - 12;
+        if (dx * dx + dy * dy < 60) return 0x0020C0F0u;
+        if (std::abs(x - y) < 4 && x > 6) return 0x00306020u;
+        if (x > 4 && y > 22 && x < 28) return 0x00E0E0E0u;
+        return 0x00FF00FFu;
+    });
+    const std::string bmp = drawn.getBitmap().encodeBMP();
+    image.getBitmap().decodeBMP(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size());
+    image.getBitmap().setColorKey(pixelColor(image.getBitmap().getBits()));
+}
+
+std::unique_ptr<Image> cloudPicture() {
+    auto image = std::make_unique<Image>();
+    fillPicture(*image, 160, 120, true, [](int x, int y) -> uint32_t {
+        const double v = std::sin(x * 0.09) * std::cos(y * 0.13) + std::sin((x + y) * 0.05);
+        const int alpha = v > 0.4 ? static_cast<int>(std::min(1.0, v - 0.4) * 200) : 0;
+        return static_cast<uint32_t>(alpha) << 24 | 0x00F0F0F0u;
+    });
+    return image;
+}
+
+void drawScene(Graphics& screen) {
+    for (int y = 0; y < 240; y += 20)
+        for (int x = 0; x < 320; x += 20) {
+            screen.setFillColor(((x + y) / 20) % 2 ? makeColor(40, 60, 90) : makeColor(70, 100, 140));
+            screen.fillRect(x, y, 20, 20);
+        }
+    Image keyed;
+    loadKeyedPicture(keyed);
+    const Rect whole(0, 0, 32, 32);
+    screen.drawImage(keyed, Rect(8, 8, 32, 32), whole);
+    screen.drawImage(keyed, Rect(44, 8, 64, 64), whole);
+    Image ramp;
+    fillPicture(ramp, 32, 32, true, [](int x, int y) -> uint32_t {
+        return static_cast<uint32_t>(x * 8) << 24 | static_cast<uint32_t>(y * 8) << 16 | 0x000080FFu;
+    });
+    screen.drawImage(ramp, Rect(112, 8, 32, 32), whole);
+    keyed.setOpacity(0.5);
+    screen.drawImage(keyed, Rect(148, 8, 32, 32), whole);
+    keyed.setTint(0x80000000u | makeColor(0, 0, 255));
+    screen.drawImage(keyed, Rect(184, 8, 32, 32), whole);
+    keyed.setOpacity(1.0);
+    keyed.setTint(0);
+    screen.drawImage(keyed, Rect(251, 8, -32, 32), whole);
+    Image plain;
+    fillPicture(plain, 32, 32, false, [](int x, int y) -> uint32_t { return static_cast<uint32_t>(x * 8 << 8 | y * 8); });
+    plain.setColorKeyEnabled(false);
+    plain.setOpacity(0.5);
+    screen.drawImage(plain, Rect(256, 8, 32, 32), whole);
+
+    Image texture;
+    fillPicture(texture, 64, 64, false, [](int x, int y) -> uint32_t {
+        if (x == 0 || y == 0 || x == 63 || y == 63) return 0x00FFFFFFu;
+        if (x < 32) return y < 32 ? 0x00D03030u : 0x0030D030u;
+        return y < 32 ? 0x003030D0u : 0x00D0D030u;
+    });
+    texture.getBitmap().setColorKey(makeColor(1, 2, 3));
+    auto gradation = std::make_unique<Gradation>();
+    gradation->red = 10;
+    gradation->green = 10;
+    gradation->blue = 30;
+    gradation->start = 0;
+    gradation->end = 200;
+    gradation->direction = 1;
+    texture.setGradation(std::move(gradation));
+    const int corners[8] = {20, 90, 10, 190, 120, 170, 110, 110};
+    screen.drawImageQuad(texture, corners);
+    Image warped;
+    createQuadImage(texture, 0, 0, 0, 60, 70, 50, 70, 10, warped);
+    screen.drawImage(warped, Rect(130, 100, warped.getWidth(), warped.getHeight()),
+                     Rect(0, 0, warped.getWidth(), warped.getHeight()));
+    screen.fillRectAlpha(Rect(-20, 196, 60, 40), makeColor(255, 255, 0), 128);
+    screen.grayscale(Rect(220, 60, 90, 50));
+    drawSkinFrame(screen, nullptr, 210, 170, 100, 60);
+}
+
+int scene(const std::vector<std::string>& args) {
+    Options options;
+    if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture scene");
+    ensureApplication();
+    auto clock = std::make_shared<platform::FakeClock>(10000);
+    auto previousClock = platform::setCurrentClock(clock);
+    setRandomState({123456789u ^ options.seed, 362436069u, 521288629u, 88675123u});
+    Graphics screen(320, 240);
+    drawScene(screen);
+
+    EffectList& list = EffectList::getInstance();
+    list.clear();
+    list.setArea(Rect(0, 0, 320, 240));
+    const std::string& effect = options.effect;
+    if (effect == "fade-in") (new Effect(Effect::FadeIn, {1000, 0x000000}))->add();
+    else if (effect == "fade-out") (new Effect(Effect::FadeOut, {1000, 0xFFFFFF}))->add();
+    else if (effect == "shake") (new Effect(Effect::Shake, {}))->add();
+    else if (effect == "snow") createEffect(Effect::Snow, {{u"flakes", u"200"}, {u"size", u"12"}});
+    else if (effect == "clouds") (new CloudEffect(cloudPicture()))->add();
+    else if (effect != "none") return dkit::usageError("picture scene");
+    clock->advance(static_cast<uint32_t>(std::max(options.at, 0)));
+    // One frame: update (dead effects leave), then the area drawing once, then draw.
+    list.setDrawn(false);
+    for (size_t i = 0; i < list.getEffects().size();) {
+        list.getEffects()[i]->update();
+        if (list.getEffects()[i]->getAlive() == 0) list.removeAt(i);
+        else ++i;
+    }
+    if (!list.isDrawn()) {
+        for (const auto& e : list.getEffects()) e->drawArea(screen, 0, 0, 320, 240);
+        list.setDrawn(true);
+    }
+    for (const auto& e : list.getEffects()) e->draw(screen);
+    list.clear();
+    platform::setCurrentClock(previousClock);
+    if (!screen.getImage().saveAs(toWide(options.positional[0])))
+        return dkit::fail(toMultiByte(screen.getImage().getBitmap().getLastError()));
+    return 0;
+}
+
+const dkit::Registration registrations[] = {
+    dkit::Registration({"picture fixtures", "picture fixtures DIR",
+                        "Writes the hand-built test pictures (BMP, PNG, GIF, JPEG, .dat twins, damaged files) and the\n"
+                        "canonical BMPs the BMP files must convert to.",
+                        fixtures}),
+    dkit::Registration({"picture convert", "picture convert IN OUT [--archive-mode] [--project DIR]",
+                        "Loads IN as the programs do and saves it as PNG or BMP by OUT's extension.", convert}),
+    dkit::Registration({"picture info", "picture info IN [--archive-mode] [--project DIR]",
+                        "Prints width, height, alpha flag, key flag, key (COLORREF) and the kept path.", info}),
+    dkit::Registration({"picture compare", "picture compare A B",
+                        "Exit 0 when the decoded pixels (all four bytes) are equal; else prints the first\n"
+                        "difference and the number of differing pixels and exits 1.",
+                        compare}),
+    dkit::Registration({"picture scene", "picture scene OUT.png [--effect none|fade-in|fade-out|shake|snow|clouds] [--at MS] [--seed N]",
+                        "Renders the fixed 320 x 240 test scene with a fixed clock and generator.", scene}),
+};
+
+}  // namespace
