@@ -1,0 +1,112 @@
+// Types, system settings and the editor-side lists.
+#include <gtest/gtest.h>
+
+#include "database/editor_lists.h"
+#include "database/system_database.h"
+#include "database/trait_model.h"
+#include "database/type_databases.h"
+#include "db_test_support.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+using ListsTest = DataFolderTest;
+
+TEST(VersionControl, TableTextParsesAsWritten) {
+    using Table = std::map<int32_t, int32_t>;
+    EXPECT_EQ(VersionControlModel::parseTable(u"3:5,7:9"), (Table{{3, 5}, {7, 9}}));
+    EXPECT_EQ(VersionControlModel::parseTable(u""), Table{});
+    EXPECT_EQ(VersionControlModel::parseTable(u"4,-2:x8,2:1,2:6"), (Table{{-1, 4}, {2, 6}}));
+    EXPECT_EQ(VersionControlModel::parseTable(u"99999999999:1"), (Table{{2147483647, 1}}));
+    EXPECT_EQ(VersionControlModel::formatTable(Table{{7, 9}, {3, 5}}), u"3:5,7:9");
+}
+
+TEST(Marker, ColoursAreRedFirst) {
+    EXPECT_EQ(MarkerModel::parseColor(u"#ff0000"), 0x0000FFu);
+    EXPECT_EQ(MarkerModel::parseColor(u"#12AbCd"), 0xCDAB12u);
+    for (const char16_t* bad : {u"", u"ff0000", u"#ff000", u"#ff00001", u"#gg0000"}) EXPECT_EQ(MarkerModel::parseColor(bad), 0u);
+    EXPECT_EQ(MarkerModel::formatColor(0x0000FF), u"#ff0000");
+}
+
+TEST(Traits, DuplicatesMergeAndMasksIgnoreOddIds) {
+    TraitModelList traits;
+    traits.readXml(*parseElement(u"<traits><trait type=\"31\" dataId=\"2\" value=\"1\"/><trait type=\"31\" dataId=\"2\" value=\"5\"/>"
+                                 u"<x><trait type=\"12\" dataId=\"33\"/></x><trait dataId=\"-1\"/><trait type=\"31\" dataId=\"0\"/></traits>"));
+    ASSERT_EQ(traits.size(), 4u);
+    EXPECT_EQ(traits.find(31, 2)->getValue(), 5);
+    EXPECT_EQ(traits.at(1).getType(), 11);
+    EXPECT_EQ(traits.getType31Mask(), 0b101u);
+    EXPECT_EQ(traits.getTypeMask(11), 0u);  // data ids 33 and -1 name no bit
+    EXPECT_EQ(TraitModelList().toXmlElement()->writeElement(), u"<traits></traits>");
+}
+
+TEST_F(ListsTest, TypesFileReadsBothListsAndRefusesToReplaceABrokenOne) {
+    writeFile("Types.xml", utf16File("<Types><WeaponTypes><data id=\"0\" holdtype=\"2\" equippableClasses=\"3,1,3\"/></WeaponTypes>"
+                                     "<SpellTypes><data id=\"0\"/><data id=\"0\"/><data id=\"5\"/></SpellTypes></Types>"));
+    ASSERT_TRUE(loadTypeDatabases("Types.xml"));
+    const auto& spells = SpellTypeDatabase::getInstance();
+    ASSERT_EQ(spells.size(), 3);
+    EXPECT_EQ(spells.get(0)->getId(), 2);
+    EXPECT_EQ(spells.get(1)->getId(), 3);
+    EXPECT_FALSE(WeaponTypeDatabase::getInstance().get(0)->isHoldType());
+    EXPECT_NE(writeTypeDatabases().find(u"equippableClasses=\"1,3\""), std::u16string::npos);
+    EXPECT_FALSE(SpellTypeDatabase::getInstance().load("x", 0));
+    messages();
+
+    const std::string broken = utf16File("<Types><WeaponTypes>");
+    writeFile("Types.xml", broken);
+    EXPECT_TRUE(loadTypeDatabases("Types.xml"));
+    EXPECT_TRUE(isTypesFileUnread());
+    EXPECT_FALSE(writeTypesFile());
+    EXPECT_EQ(readFile("Types.xml"), broken);
+}
+
+TEST_F(ListsTest, SystemSettingsAndFallbacks) {
+    auto& system = SystemDatabase::getInstance();
+    system.clear();
+    EXPECT_EQ(getItemSlotCount(), 8);
+    EXPECT_EQ(getDefaultVisibleDistance(), 2);
+    writeFile("System.xml", listFile("System", {"<data title=\"T\" supportSecondLanguage=\"2\" />"}));
+    ASSERT_TRUE(system.load("System.xml", 1));
+    EXPECT_EQ(system.getSettings()->getItemLimit(), 0);
+    EXPECT_EQ(getItemSlotCount(), 8);  // a stored 0 keeps the default slots
+    EXPECT_EQ(getDefaultVisibleDistance(), 1);
+    system.getSettings()->setItemLimit(40);
+    EXPECT_EQ(getItemSlotCount(), 16);
+    system.getSettings()->setItemLimit(0);
+    ASSERT_TRUE(system.save());
+    EXPECT_EQ(readFile("System.xml"),
+              listFile("System", {"<data title=\"T\" version=\"\" itemLimit=\"0\" autoSaveFlags=\"0\" "
+                                  "supportSecondLanguage=\"1\" defaultVisibleDistance=\"1\" />"}));
+    EXPECT_FALSE(system.readXml(parseElement(u"<Other/>").get(), 1));
+    EXPECT_EQ(system.get(0), nullptr);
+    system.clear();
+}
+
+TEST_F(ListsTest, EditorListsRepairIdsAndKeepTheirTexts) {
+    const std::string scripts = listFile("Scripts", {"<data id=\"0\" name=\"a\" name2=\"\">\n\t<![CDATA[if (a[b[0]]]&gt;1) x();]]>\n</data>",
+                                                     "<data id=\"1\" name=\"\" name2=\"\">\n\t<![CDATA[]]>\n</data>"});
+    writeFile("Scripts.xml", scripts);
+    ScriptDatabase list;
+    ASSERT_TRUE(list.load("Scripts.xml", 0));
+    EXPECT_EQ(list.get(0)->getScript(), u"if (a[b[0]]]>1) x();");
+    ASSERT_TRUE(list.save());
+    EXPECT_EQ(readFile("Scripts.xml"), scripts);
+
+    writeFile("Formulas.xml", listFile("Formulas", {"<data id=\"0\" />"}));
+    FormulaDatabase formulas;
+    ASSERT_TRUE(formulas.load("Formulas.xml", 0));
+    EXPECT_EQ(formulas.get(0)->getId(), 1);
+    EXPECT_EQ(formulas.getById(0), nullptr);
+
+    MessageTable messagesList;
+    EXPECT_TRUE(messagesList.load("MessageTable", 0));
+    EXPECT_EQ(messagesList.size(), 0);
+    writeFile("NPCs", "\x10\x00\x01"s);
+    NPCList npcs;
+    EXPECT_FALSE(npcs.load("NPCs", 0));
+    EXPECT_EQ(this->messages(), std::vector<std::string>{"Exception: .dat file is not supported."});
+}
+
+}  // namespace
