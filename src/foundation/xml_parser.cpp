@@ -87,7 +87,8 @@ std::u16string decimal(size_t value) { return toWide(std::to_string(value)); }
 
 class XmlMachine {
 public:
-    XmlMachine(XMLParser& parser, std::u16string_view text) : parser(parser), s(text.data()), n(text.size()) {}
+    XmlMachine(XMLParser& parser, std::u16string_view text, bool checkEncoding)
+        : parser(parser), s(text.data()), n(text.size()), checkEncoding(checkEncoding) {}
 
     // Runs over the whole text. Throws ParserException; `pos` is then the failing character.
     void run();
@@ -95,6 +96,8 @@ public:
     XMLParser& parser;
     const char16_t* s;
     size_t n;
+    // Whether the declaration is checked against the encoding `load` detected in these bytes.
+    bool checkEncoding;
     size_t pos = 0;
 
     int state = 0;
@@ -297,7 +300,7 @@ void XmlMachine::readDeclaration() {
     declaredEncoding = code;
     parser.attemptDeclaredEncoding = code;
 
-    const int detected = parser.detectedEncoding;
+    const int detected = checkEncoding ? parser.detectedEncoding : kXmlEncodingNone;
     if (detected != kXmlEncodingNone && detected != code) {
         std::u16string message = u"\r\n" + text + u"\r\n" + std::u16string(50, u'-') +
                                   u"\r\nSomething is wrong with the xml encoding.\r\n"
@@ -556,9 +559,10 @@ void XMLParser::report(const std::u16string& text) const {
     }
 }
 
-XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool reportMissingRoot) {
+XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool reportMissingRoot,
+                                            bool checkEncoding) {
     attemptDeclaredEncoding = kXmlEncodingNone;
-    XmlMachine machine(*this, text);
+    XmlMachine machine(*this, text, checkEncoding);
     try {
         machine.run();
         if (!machine.root) {
@@ -593,7 +597,7 @@ XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool repor
 }
 
 bool XMLParser::parse(std::u16string_view text) {
-    return parseDocument(text, true) == Outcome::Parsed;
+    return parseDocument(text, true, false) == Outcome::Parsed;
 }
 
 bool XMLParser::load(std::u16string_view widePath) {
@@ -633,7 +637,7 @@ bool XMLParser::load(const std::filesystem::path& file) {
     // (UTF-16 without byte-order mark), is retried in the declared encoding; any other error
     // has been reported and ends here.
     try {
-        switch (parseDocument(text, false)) {
+        switch (parseDocument(text, false, true)) {
         case Outcome::Parsed: loadStatus = XmlLoadStatus::Loaded; return true;
         case Outcome::Reported: return failed();
         case Outcome::NoRoot: break;
@@ -646,7 +650,7 @@ bool XMLParser::load(const std::filesystem::path& file) {
     if (retried < 0) return failed();
     detectedEncoding = toXmlEncoding(retried);
     try {
-        if (parseDocument(again, true) == Outcome::Parsed) {
+        if (parseDocument(again, true, true) == Outcome::Parsed) {
             loadStatus = XmlLoadStatus::Loaded;
             return true;
         }

@@ -43,8 +43,8 @@ public:
     XmlLoadStatus getLoadStatus() const { return loadStatus; }
 
     // Parses a text; a success replaces the tree, a failure shows its report and keeps the old
-    // tree. Throws ParserException (kind 4) only for an encoding declaration that contradicts
-    // the encoding detected by the last `load`, which `load` handles.
+    // tree. The declaration's encoding is only checked against the bytes `load` read; a text
+    // given here has no bytes to check it against.
     virtual bool parse(std::u16string_view text);
     // Makes the node objects of a parse; a subclass may return its own kind of element.
     virtual std::unique_ptr<Element> createElement(std::u16string name);
@@ -92,7 +92,9 @@ public:
 
 private:
     enum class Outcome { Parsed, NoRoot, Reported };
-    Outcome parseDocument(std::u16string_view text, bool reportMissingRoot);
+    // Throws ParserException (kind 4, with the full report) for an encoding mismatch when
+    // `checkEncoding` is set; reports every other error itself.
+    Outcome parseDocument(std::u16string_view text, bool reportMissingRoot, bool checkEncoding);
     void report(const std::u16string& text) const;
 
     std::unique_ptr<Element> root;

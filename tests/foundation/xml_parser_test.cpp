@@ -335,5 +335,11 @@ TEST(XmlParser, SavesInTheDeclaredEncoding) {
     ASSERT_TRUE(parser.save());
     ASSERT_TRUE(parser.load(folder.path / "sjis.xml"));
     EXPECT_EQ(parser.getRootElement()->getAttribute(u"v"), u"\u3042\uD55C\U0001F600");
+
+    // EUC-JP: the same, also for characters EUC-JP has but the reader cannot take back
+    // (JIS X 0212, read as U+FFFD).
+    ASSERT_TRUE(parser.parse(u"<?xml version='1.0' encoding='EUC-JP'?><r>\u3042\u4E02\uD55C</r>"));
+    EXPECT_EQ(*parser.writeDocument(),
+              "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\r\n<r>\xA4\xA2&#19970;&#54620;</r>");
     EXPECT_TRUE(recorder->takeCalls().empty());
 }

@@ -1,7 +1,9 @@
 #include "foundation/xml_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <iterator>
@@ -131,13 +133,19 @@ TEST(XmlWriter, TextFileHasMarkAndFailedWriteKeepsOldFile) {
         EXPECT_EQ(readFile(file), c.bytes) << c.encoding;
     }
 
-    // A folder we may not write into: the write fails and the file keeps its bytes.
-    ::chmod(folder.c_str(), 0500);
-    if (::access(folder.c_str(), W_OK) != 0) {
-        EXPECT_FALSE(writeTextFile(file, u"changed", 1));
-        EXPECT_EQ(readFile(file), "x");
-    }
-    ::chmod(folder.c_str(), 0700);
+    // A write that fails half-way (a file size limit, as a full disk would) and a folder that
+    // does not exist: false, and the old file keeps its bytes.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool written = writeTextFile(file, u"a longer replacement", 1);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(file), "x");
+    EXPECT_FALSE(writeTextFile(folder / "no" / "f.xml", u"x", 1));
     EXPECT_FALSE(writeTextFile(file, u"y", 8));
     EXPECT_EQ(readFile(file), "x");
     std::filesystem::remove_all(folder);
