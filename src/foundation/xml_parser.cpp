@@ -841,7 +841,11 @@ std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
                             : std::u16string_view(declaration);
     if (filter) {
         // The declaration holds no references; characters the target cannot hold become "?".
-        for (char16_t c : head) text.push_back(c < 0x80 || filter->canHold(c) ? c : u'?');
+        for (char16_t c : head) {
+            const bool held = c < 0x80 || filter->canHold(c);
+            text.push_back(held ? c : u'?');
+            filter->lossy = filter->lossy || !held;
+        }
     } else {
         text += head;
     }
