@@ -53,10 +53,13 @@ function(kit_add_tests name)
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
   endif()
+  # The environment goes through `env` as the test's launcher: discovered tests lose every
+  # variable of an ENVIRONMENT list but the first.
+  set_target_properties(test_${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "/usr/bin/env;${KIT_TEST_ENVIRONMENT}")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}")
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
 
 # Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
