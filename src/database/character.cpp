@@ -1,0 +1,299 @@
+#include "database/character.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "database/class_database.h"
+#include "database/item_database.h"
+#include "database/race_database.h"
+#include "database/state_database.h"
+#include "database/system_database.h"
+#include "database/type_databases.h"
+#include "foundation/field_formats.h"
+#include "foundation/file_logger.h"
+#include "foundation/random.h"
+
+namespace {
+
+// Attribute names of the spell points, by magic type.
+constexpr const char16_t* kMpNames[4] = {u"mageMP", u"priestMP", u"spell3MP", u"spell4MP"};
+constexpr const char16_t* kMaxMpNames[4] = {u"mageMaxMP", u"priestMaxMP", u"spell3MaxMp", u"spell4MaxMp"};
+constexpr int kStoredSpellLevels = 9;
+constexpr int kWrittenSkillBytes = 32;
+
+bool inMagicRange(int type, int level) {
+    return type >= 0 && type < MyrCharacterData::kMagicTypes && level >= 0 && level < MyrCharacterData::kSpellLevels;
+}
+
+}  // namespace
+
+MyrCharacter::MyrCharacter() { clear(); }
+
+void MyrCharacter::clear() {
+    static_cast<MyrCharacterData&>(*this) = MyrCharacterData{};
+    itemIds.fill(255);
+    setHPValue(getMaxHP());
+    partyIndex = -1;
+    race = -1;
+    sex = 255;
+    alignment = -1;
+    classId = -1;
+    gold = 99 + static_cast<int32_t>(rollDice(1, 100));
+    age = -1;
+    level = 1;
+    armorClass = 10;
+    name2.clear();
+}
+
+void MyrCharacter::setName(std::u16string_view text) {
+    size_t n = std::min(text.size(), size_t(kMaxNameUnits));
+    if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    name.assign(text.substr(0, n));
+}
+
+void MyrCharacter::setMaxHP(int32_t value) {
+    maxHp = std::min(value, kMaxHp);
+    if (hp > maxHp) hp = maxHp;
+}
+
+void MyrCharacter::setAbilityByte(int index, int8_t value) {
+    if (index >= 0 && index < kAbilityCount) abilities[size_t(index)] = value;
+}
+
+int MyrCharacter::getMP(int type, int level) const { return inMagicRange(type, level) ? mp[type][level] : 0; }
+
+int MyrCharacter::getMaxMP(int type, int level) const { return inMagicRange(type, level) ? maxMp[type][level] : 0; }
+
+void MyrCharacter::setMP(int type, int level, int value) {
+    if (inMagicRange(type, level)) mp[type][level] = static_cast<uint8_t>(value);
+}
+
+void MyrCharacter::setMaxMP(int type, int level, int value) {
+    if (inMagicRange(type, level)) maxMp[type][level] = static_cast<uint8_t>(value);
+}
+
+bool MyrCharacter::isSkillLearned(int skillId) const {
+    return skillId >= 0 && skillId < kSkillBytes * 8 && (learnedSkills[size_t(skillId / 8)] >> (skillId % 8) & 1) != 0;
+}
+
+void MyrCharacter::setSkillLearned(int skillId, bool learned) {
+    if (skillId < 0 || skillId >= kSkillBytes * 8) return;
+    const auto bit = static_cast<uint8_t>(1u << (skillId % 8));
+    auto& byte = learnedSkills[size_t(skillId / 8)];
+    byte = static_cast<uint8_t>(learned ? byte | bit : byte & ~bit);
+}
+
+void MyrCharacter::setItemSlot(int slot, uint8_t itemId, uint8_t state) {
+    if (slot < 0 || slot >= kItemSlots) return;
+    itemIds[size_t(slot)] = itemId;
+    itemStates[size_t(slot)] = state;
+}
+
+int8_t MyrCharacter::getItemState(int slot) const {
+    return slot >= 0 && slot < kItemSlots ? static_cast<int8_t>(itemStates[size_t(slot)]) : 0;
+}
+
+int MyrCharacter::getItemCount() const {
+    const int slots = getItemSlotCount();
+    int count = 0;
+    for (int i = 0; i < slots; ++i)
+        if (itemIds[size_t(i)] < 255) ++count;
+    return count;
+}
+
+bool MyrCharacter::isEquipped(int slot) const {
+    return slot >= 0 && slot < getItemCount() && (itemStates[size_t(slot)] & kEquipped) != 0;
+}
+
+bool MyrCharacter::isUnidentified(int slot) const {
+    return slot >= 0 && slot < getItemCount() && (itemStates[size_t(slot)] & kUnidentified) != 0;
+}
+
+MyrItemModel* MyrCharacter::getItem(int slot) const {
+    if (slot < 0 || slot >= getItemSlotCount()) return nullptr;
+    return MyrItemList::getInstance().getById(itemIds[size_t(slot)]);
+}
+
+int MyrCharacter::getEquippedSlotOfType(int type) const {
+    const int count = getItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (!isEquipped(i)) continue;
+        const MyrItemModel* item = getItem(i);
+        if (item && getItemType(*item) == type) return i;
+    }
+    return -1;
+}
+
+MyrItemModel* MyrCharacter::getEquippedItemOfType(int type) const {
+    const int slot = getEquippedSlotOfType(type);
+    return slot < 0 ? nullptr : getItem(slot);
+}
+
+int MyrCharacter::getEquippedSt() const {
+    int sum = 0;
+    const int count = getItemCount();
+    for (int i = 0; i < count; ++i)
+        if (const MyrItemModel* item = isEquipped(i) ? getItem(i) : nullptr) sum += item->getSt();
+    return sum;
+}
+
+MyrCharClassData* MyrCharacter::getClassRecord() const { return MyrCharClassList::getInstance().getById(classId); }
+
+void MyrCharacter::readXml(const Element& element) {
+    setName(element.getAttribute(u"name", u""));
+    name2 = element.getAttribute(u"name2", u"");
+    race = element.getIntAttribute(u"race", 0);
+    classId = element.getIntAttribute(u"class", 0);
+    setSex(element.getIntAttribute(u"sex", 0));
+    alignment = element.getIntAttribute(u"alignment", sex);
+    setGold(element.getIntAttribute(u"gold", 0));
+    setExp(element.getIntAttribute(u"exp", 0));
+    setLevelValue(element.getIntAttribute(u"level", 0));
+    setMaxHP(element.getIntAttribute(u"maxHP", 0));
+    setHPValue(element.getIntAttribute(u"HP", 0));
+    if (element.hasAttribute(u"AC"))
+        armorClass = static_cast<int8_t>(clampValue(element.getIntAttribute(u"AC", 0), -100, 100));
+    setAge(element.getIntAttribute(u"age", 0));
+    setWeek(element.getIntAttribute(u"week", 0));
+    setStates(element.getIntAttribute(u"status", 0));
+    if (!element.hasAttribute(u"party"))
+        FileLogger::getInstance().warn(u"Exception: the Character element doesn't have the party attribute.");
+    setParty(element.getIntAttribute(u"party", -1));
+    const int magicTypes = getMagicTypeCount();
+    for (int i = 0; i < magicTypes; ++i) {
+        parseByteList(element.getAttribute(kMpNames[i], u""), mp[i], kStoredSpellLevels);
+        parseByteList(element.getAttribute(kMaxMpNames[i], u""), maxMp[i], kStoredSpellLevels);
+    }
+    const size_t slots = size_t(getItemSlotCount());
+    parseByteList(element.getAttribute(u"itemID", u""), itemIds.data(), slots);
+    parseByteList(element.getAttribute(u"itemState", u""), itemStates.data(), slots);
+    parseByteList(element.getAttribute(u"skillID", u""), learnedSkills.data(), learnedSkills.size());
+    parseByteList(element.getAttribute(u"ability", u""), abilities.data(), abilities.size());
+    markCarriedItems();
+}
+
+void MyrCharacter::markCarriedItems() const {
+    const int count = getItemCount();
+    auto& items = MyrItemList::getInstance();
+    for (int j = 0; j < count; ++j) {
+        MyrItemModel* item = items.getById(itemIds[size_t(j)]);
+        if (!item || item->getIdentifyState() == 1) continue;
+        item->setIdentifyState((itemStates[size_t(j)] & kUnidentified) != 0 ? 2 : 1);
+    }
+}
+
+std::unique_ptr<Element> MyrCharacter::toElement() const {
+    auto element = std::make_unique<Element>(u"Character");
+    element->setShortEmptyTag(true);
+    Element& e = *element;
+    e.setAttribute(u"name", name);
+    if (!name2.empty()) e.setAttribute(u"name2", name2);
+    const std::pair<const char16_t*, int64_t> numbers[] = {
+        {u"race", race},   {u"class", classId}, {u"alignment", alignment}, {u"gold", gold},
+        {u"exp", exp},     {u"level", level},   {u"HP", hp},               {u"maxHP", maxHp},
+        {u"AC", getAC()},  {u"age", age},       {u"week", week},           {u"status", states},
+        {u"party", partyIndex},
+    };
+    for (const auto& [attribute, value] : numbers) e.setAttribute(attribute, decimalText(value));
+    const int magicTypes = getMagicTypeCount();
+    for (int i = 0; i < magicTypes; ++i) {
+        e.setAttribute(kMpNames[i], joinByteList(mp[i], kStoredSpellLevels));
+        e.setAttribute(kMaxMpNames[i], joinByteList(maxMp[i], kStoredSpellLevels));
+    }
+    const size_t slots = size_t(getItemSlotCount());
+    e.setAttribute(u"itemID", joinByteList(itemIds.data(), slots));
+    e.setAttribute(u"itemState", joinByteList(itemStates.data(), slots));
+    size_t skillBytes = learnedSkills.size();
+    while (skillBytes > kWrittenSkillBytes && learnedSkills[skillBytes - 1] == 0) --skillBytes;
+    e.setAttribute(u"skillID", joinByteList(learnedSkills.data(), skillBytes));
+    e.setAttribute(u"ability", abilitiesToString(abilities.data()));
+    return element;
+}
+
+std::u16string MyrCharacter::writeXml() const { return toElement()->writeElement(); }
+
+MyrCharacterList& MyrCharacterList::getInstance() {
+    static MyrCharacterList instance;
+    return instance;
+}
+
+int getMagicTypeCount() { return std::clamp(SpellTypeDatabase::getInstance().size(), 2, 4); }
+
+int parseAbilityName(std::u16string_view name) {
+    std::u16string folded(name);
+    for (auto& c : folded)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    static constexpr std::pair<std::u16string_view, int> kNames[] = {
+        {u"atk", 0}, {u"str", 0}, {u"strength", 0}, {u"int", 1},     {u"i.q.", 1},    {u"inteligence", 1},
+        {u"pie", 2}, {u"piety", 2}, {u"vit", 3},    {u"vitality", 3}, {u"agi", 4},     {u"agility", 4},
+        {u"luk", 5}, {u"luck", 5},
+    };
+    for (const auto& [text, index] : kNames)
+        if (folded == text) return index;
+    return -1;
+}
+
+int changeAbility(MyrCharacter& character, std::u16string_view name, int delta, bool limitByRace) {
+    const int index = parseAbilityName(name);
+    if (index < 0) {
+        database_detail::showDatabaseMessage(u"Exception: id is invalid -> " + std::u16string(name));
+        return 0;
+    }
+    int8_t* abilities = character.getAbilities();
+    const int old = abilities[index];
+    int value = std::max(old + delta, 3);
+    if (limitByRace && delta > 0)
+        value = std::min(value, getRaceBaseAbility(character.getRaceId())[size_t(index)] + 10);
+    abilities[index] = static_cast<int8_t>(static_cast<uint32_t>(value));
+    return abilities[index] - old;
+}
+
+int32_t checkMagicType(int32_t t) {
+    if (t >= 0 && t <= 3) return t;
+    std::u16string text = u"InvalidValueException: magic type is invalid > ";
+    appendDecimal(text, t);
+    FileLogger::getInstance().error(text);
+    return 4;
+}
+
+int32_t toOrdinal(int32_t n) { return n >= 0 && n <= 9 ? n + 1 : 0; }
+
+int32_t normalizeStatusMask(int32_t mask) {
+    if (mask == 0) return mask;
+    const auto& states = StateDatabase::getInstance();
+    const int count = std::min(states.size(), 32);
+    auto bits = static_cast<uint32_t>(mask);
+    const bool dead = states.hasDeathState(static_cast<uint16_t>(bits));
+    for (int n = 0; n < count; ++n) {
+        const uint32_t bit = 1u << n;
+        if ((bits & bit) == 0) continue;
+        if (dead && !states.get(n)->isDeathState()) {
+            bits &= ~bit;
+            continue;
+        }
+        // Follow the successor chain; a chain never needs more steps than there are states,
+        // so a cycle in the data ends the walk.
+        uint32_t next = states.get(n)->getNextStateId();
+        for (int steps = 0; next != 0 && steps <= count; ++steps) {
+            if (next & bits) {
+                bits &= ~bit;
+                break;
+            }
+            const int lowest = std::countr_zero(next);
+            if (lowest >= count) break;
+            next = states.get(lowest)->getNextStateId();
+        }
+    }
+    return static_cast<int32_t>(bits);
+}
+
+int stateIndexOf(std::u16string_view key) {
+    return findIndexByNameOrId(StateDatabase::getInstance(), key, [](const StateModel& state, int language) {
+        return language == 0 ? state.getName() : state.getName2();
+    });
+}
+
+std::array<int8_t, 6> getRaceBaseAbility(int32_t raceId) {
+    const MyrCharRaceData* race = MyrCharRace::getInstance().getById(raceId);
+    return race ? race->getBaseAbility() : std::array<int8_t, 6>{};
+}

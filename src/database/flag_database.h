@@ -1,0 +1,60 @@
+#pragma once
+// Flags: the project's named switches with their initial values ("FlagList.xml", one "Flag"
+// element per flag).
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "database/game_data_list.h"
+#include "database/record_fields.h"
+
+class FlagModel {
+public:
+    FlagModel() = default;
+
+    void readXml(const Element& element);
+    std::unique_ptr<Element> toElement() const;
+    std::u16string writeXml() const;
+
+    const std::u16string& getName() const { return name; }
+    void setName(std::u16string text) { name = std::move(text); }
+    int32_t getId() const { return id; }
+    void setId(int32_t v) { id = v; }
+    int32_t getValue() const { return value; }
+    // Answers the previous value.
+    int32_t setValue(int32_t v) { return std::exchange(value, v); }
+
+    static constexpr auto fields() {
+        using F = RecordFields<FlagModel>;
+        return std::tuple{
+            F::Text<&FlagModel::name>{.xml = u"name"},
+            F::Int<&FlagModel::id>{.xml = u"id"},
+            F::Int<&FlagModel::value>{.xml = u"value"},
+        };
+    }
+
+private:
+    std::u16string name;
+    int32_t id = 0;
+    int32_t value = 0;
+};
+
+class FlagDatabase : public GameDataList<FlagModel, FlagDatabase> {
+public:
+    static constexpr const char16_t* kTagName = u"FlagList";
+    static FlagDatabase& getInstance();
+    static int getCount() { return getInstance().size(); }
+    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
+
+    int indexOf(int id) const override { return indexOfFromLast(id); }
+    // The template's load, then fixIds(0).
+    bool load(const std::string& path, int minCount) override;
+
+    // The name of flag i, or "Null" past the end; its id, or -1.
+    std::u16string getNameAt(int i) const;
+    int getIdAt(int i) const;
+};
+
+// The name of the flag at that position of the flag list, or "Null".
+std::u16string getFlagName(int index);

@@ -1,0 +1,93 @@
+#include "database/item_database.h"
+
+#include "database/attribute_database.h"
+#include "database/state_database.h"
+#include "foundation/file_logger.h"
+#include "foundation/language_setting.h"
+
+static_assert(datFieldsFit(MyrItemModel::fields(), MyrItemModel::kDatRecordSize));
+
+MyrItemModel::MyrItemModel(std::span<const uint8_t> record) {
+    if (record.size() != kDatRecordSize) throw std::logic_error("getDataSize() == 172");
+    readDatFields(*this, record, fields());
+}
+
+std::unique_ptr<Element> MyrItemModel::toXmlElement() const {
+    auto element = BaseDatabaseModel::toXmlElement();
+    writeXmlFields(*this, *element, fields());
+    element->setShortEmptyTag(false);
+    if (traits.size() > 0) element->appendChild(traits.toXmlElement());
+    return element;
+}
+
+void MyrItemModel::fromXmlElement(const Element& element) {
+    BaseDatabaseModel::fromXmlElement(element);
+    readXmlFields(*this, element, fields());
+    traits.readXml(element);
+    readLegacyAttributes(element);
+}
+
+void MyrItemModel::readLegacyAttributes(const Element& element) {
+    if (element.hasAttribute(u"skillIDOnUse")) {
+        skillOnUse = static_cast<uint8_t>(static_cast<uint32_t>(element.getIntAttribute(u"skillIDOnUse", 0)));
+        specialPower = -1;
+    }
+    if (!element.hasAttribute(u"alignmentFlags")) {
+        const unsigned shift = unsigned(sex) - 1;
+        alignmentFlags = sex != 0 && shift < 8 ? static_cast<uint8_t>(1u << shift) : 0;
+    }
+    int32_t attributeType = kAttributeTrait, attributeValue = 50;
+    int32_t stateType = kStateTrait, stateValue = 100;
+    if (isItemTypeZero(*this)) {
+        attributeType = kWeaponAttributeTrait;
+        attributeValue = 1;
+        stateType = kWeaponStateTrait;
+        stateValue = element.getIntAttribute(u"statusChangeRate", 0);
+    }
+    const auto attributeFlags = static_cast<uint32_t>(element.getIntAttribute(u"attributeFlags", 0));
+    const int attributes = std::min(MyrAttributeList::getCount(), 32);
+    for (int i = 0; i < attributes; ++i)
+        if (attributeFlags & (1u << i)) traits.add(TraitModel(attributeType, i, attributeValue));
+    const auto statusFlags = static_cast<uint32_t>(element.getIntAttribute(u"statusFlags", 0));
+    const int states = std::min(StateDatabase::getCount(), 32);
+    for (int i = 0; i < states; ++i)
+        if (statusFlags & (1u << i)) traits.add(TraitModel(stateType, i, stateValue));
+}
+
+void MyrItemModel::setUncertainName(std::u16string_view text) { uncertainName = limitText(text, 23); }
+
+void MyrItemModel::setDescription(std::u16string_view text) { description = limitText(text, 59); }
+
+std::u16string MyrItemModel::getDescription() const {
+    return LanguageSetting::getInstance().isSecondLanguage() ? description2 : description;
+}
+
+std::u16string MyrItemModel::getOtherDescription() const {
+    return LanguageSetting::getInstance().isSecondLanguage() ? description : description2;
+}
+
+MyrItemList& MyrItemList::getInstance() {
+    static MyrItemList instance;
+    return instance;
+}
+
+bool MyrItemList::load(const std::string& path, int minCount) {
+    const bool result = GameDataList::load(path, minCount);
+    if (records.empty()) return result;
+    records[0]->setId(0);
+    for (int i = 1; i < size(); ++i)
+        if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) records[size_t(i)]->setId(i);
+    return result;
+}
+
+int32_t checkItemType(int32_t t) {
+    if (t >= 0 && t <= 8) return t;
+    std::u16string text = u"InvalidValueException: item type is invalid > ";
+    appendDecimal(text, t);
+    FileLogger::getInstance().error(text);
+    return 0;
+}
+
+int32_t getItemType(const MyrItemModel& item) { return checkItemType(item.getType()); }
+
+bool isItemTypeZero(const MyrItemModel& item) { return getItemType(item) == 0; }
