@@ -73,13 +73,15 @@ const std::vector<StartupRow>& startupRows() {
 
 }  // namespace
 
-void openGameArchive(const std::filesystem::path& dataFolder) {
+void openGameArchive(const std::filesystem::path& dataFolder) { openGameArchiveFile(dataFolder / "GameData.gamedata"); }
+
+void openGameArchiveFile(const std::filesystem::path& archivePath) {
     auto& archive = GameResourceFile::getInstance();
     auto& parser = GameDataIO::getInstance().getParser();
     parser.clear();
     RuntimeSettings::getInstance().setArchiveMode(false);
     try {
-        archive.load(dataFolder / "GameData.gamedata");
+        archive.load(archivePath);
     } catch (const FileNotFoundException&) {
         archive.clear();
         return;

@@ -34,6 +34,8 @@ struct GameDatabaseOutcome {
 // Exception (archive mode stays off, the parser empty). A document that does not parse is
 // reported by the XML reader; archive mode stays on and the parser stays empty.
 void openGameArchive(const std::filesystem::path& dataFolder);
+// The same for an archive file of any name.
+void openGameArchiveFile(const std::filesystem::path& archivePath);
 
 // Fills every database in start-up order; one outcome per database.
 std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& options);
