@@ -7,20 +7,17 @@
 static_assert(datFieldsFit(MyrEnemyData::fields(), MyrEnemyData::kDatRecordSize));
 
 MyrEnemyData::MyrEnemyData(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("getDataSize() == 132");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
 }
 
 std::unique_ptr<Element> MyrEnemyData::toXmlElement() const {
-    auto element = BaseDatabaseModel::toXmlElement();
-    writeXmlFields(*this, *element, fields());
+    auto element = FieldDatabaseModel::toXmlElement();
     if (traits.size() > 0) element->appendChild(traits.toXmlElement());
     return element;
 }
 
 void MyrEnemyData::fromXmlElement(const Element& element) {
-    BaseDatabaseModel::fromXmlElement(element);
-    readXmlFields(*this, element, fields());
+    FieldDatabaseModel::fromXmlElement(element);
     traits.readXml(element);
 }
 

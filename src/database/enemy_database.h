@@ -15,7 +15,7 @@
 #include "database/trait_model.h"
 #include "foundation/base_database_model.h"
 
-class MyrEnemyData : public BaseDatabaseModel {
+class MyrEnemyData : public FieldDatabaseModel<MyrEnemyData> {
 public:
     static constexpr size_t kDatRecordSize = 132;
     static constexpr int kAttacks = 6;

@@ -5,8 +5,7 @@
 static_assert(datFieldsFit(EnemyTableModel::fields(), EnemyTableModel::kDatRecordSize));
 
 EnemyTableModel::EnemyTableModel(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("getDataSize() == 72");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
 }
 
 void EnemyTableModel::readXml(const Element& element) {

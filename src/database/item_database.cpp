@@ -8,21 +8,18 @@
 static_assert(datFieldsFit(MyrItemModel::fields(), MyrItemModel::kDatRecordSize));
 
 MyrItemModel::MyrItemModel(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("getDataSize() == 172");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
 }
 
 std::unique_ptr<Element> MyrItemModel::toXmlElement() const {
-    auto element = BaseDatabaseModel::toXmlElement();
-    writeXmlFields(*this, *element, fields());
+    auto element = FieldDatabaseModel::toXmlElement();
     element->setShortEmptyTag(false);
     if (traits.size() > 0) element->appendChild(traits.toXmlElement());
     return element;
 }
 
 void MyrItemModel::fromXmlElement(const Element& element) {
-    BaseDatabaseModel::fromXmlElement(element);
-    readXmlFields(*this, element, fields());
+    FieldDatabaseModel::fromXmlElement(element);
     traits.readXml(element);
     readLegacyAttributes(element);
 }

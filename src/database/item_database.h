@@ -14,7 +14,7 @@
 #include "database/trait_model.h"
 #include "foundation/base_database_model.h"
 
-class MyrItemModel : public BaseDatabaseModel {
+class MyrItemModel : public FieldDatabaseModel<MyrItemModel> {
 public:
     static constexpr size_t kDatRecordSize = 172;
     // Trait types the older flag attributes become.

@@ -5,23 +5,16 @@
 static_assert(datFieldsFit(ItemTableData::fields(), ItemTableData::kDatRecordSize));
 
 ItemTableData::ItemTableData(std::span<const uint8_t> record) {
-    if (record.size() != kDatRecordSize) throw std::logic_error("getDataSize() == 49");
-    readDatFields(*this, record, fields());
+    readDatRecord(*this, record);
     id = record[48];
     gold = static_cast<int32_t>(readLittleEndian(record, 29, 3));
     goldVariance = record[32];
 }
 
 std::unique_ptr<Element> ItemTableData::toXmlElement() const {
-    auto element = BaseDatabaseModel::toXmlElement();
+    auto element = FieldDatabaseModel::toXmlElement();
     if (name2.empty()) element->removeAttribute(u"name2");
-    writeXmlFields(*this, *element, fields());
     return element;
-}
-
-void ItemTableData::fromXmlElement(const Element& element) {
-    BaseDatabaseModel::fromXmlElement(element);
-    readXmlFields(*this, element, fields());
 }
 
 void ItemTableData::setRangeEntry(int entry, int32_t x, int32_t y, int32_t z) {

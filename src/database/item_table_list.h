@@ -12,7 +12,7 @@
 #include "database/record_fields.h"
 #include "foundation/base_database_model.h"
 
-class ItemTableData : public BaseDatabaseModel {
+class ItemTableData : public FieldDatabaseModel<ItemTableData> {
 public:
     static constexpr size_t kDatRecordSize = 49;
     static constexpr int kRanges = 3;
@@ -20,8 +20,8 @@ public:
     ItemTableData() = default;
     explicit ItemTableData(std::span<const uint8_t> record);
 
+    // The base element without an empty "name2", then the fields.
     std::unique_ptr<Element> toXmlElement() const override;
-    void fromXmlElement(const Element& element) override;
 
     int32_t getGold() const { return gold; }
     void setGold(int32_t v) { gold = v; }

@@ -264,6 +264,20 @@ TEST_F(CharacterTest, ElementRoundTripKeepsEveryStoredField) {
     EXPECT_NE(MyrCharacter().writeXml().find(u"skillID=\"" + zeros + u"\" ability"), std::u16string::npos);
 }
 
+TEST_F(CharacterTest, SlotAndMagicTypeCountsFollowTheProject) {
+    setCharacterCountSources([] { return 16; }, [] { return 6; });
+    const std::u16string text = read(u"<Character itemID=\"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\" "
+                                     u"spell4MaxMp=\"4\"/>").writeXml();
+    EXPECT_NE(text.find(u"itemID=\"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\""), std::u16string::npos);
+    EXPECT_NE(text.find(u"spell4MaxMp=\"4,0,0,0,0,0,0,0,0\""), std::u16string::npos);
+    setCharacterCountSources([] { return 0; }, [] { return 1; });
+    const auto few = read(u"<Character itemID=\"1,2\" spell3MP=\"4\"/>");
+    EXPECT_EQ(few.getItemId(0), 1);  // at least one slot, whatever the setting says
+    EXPECT_EQ(few.writeXml().find(u"spell3MP"), std::u16string::npos);
+    EXPECT_NE(few.writeXml().find(u"priestMaxMP"), std::u16string::npos);
+    setCharacterCountSources(nullptr, nullptr);
+}
+
 TEST_F(CharacterTest, CarriedItemsAreMarkedSeen) {
     auto& items = MyrItemList::getInstance();
     read(u"<Character itemID=\"3,7,9\" itemState=\"32,0,0\"/>");
