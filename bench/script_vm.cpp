@@ -1,0 +1,105 @@
+// Five small programs (bench/script/NAME.txt) run through the machine, each against the same
+// program written for Lua 5.4 (NAME.lua) run by the lua5.4 binary. Only the run is timed, not the
+// compile; the figure is the median of 5 runs in processor time (clock()), which both sides
+// measure the same way and which a busy machine disturbs less than wall time. Without lua5.4
+// the Lua column prints "skipped".
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
+#include "script/interpreter.h"
+#include "script/script_library.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+
+struct Program {
+    const char* name;
+    double target;
+};
+
+struct Result {
+    double seconds = -1;
+    std::string value;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Result runOurs(const std::filesystem::path& file) {
+    std::u16string text;
+    if (readTextFile(file, text) < 0) return {};
+    std::string last;
+    setTraceSink([&last](std::u16string_view line) { last = toMultiByte(line); });
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        Interpreter vm;
+        vm.setIncludeGlobalScript(false);
+        vm.compileScript(text);
+        const std::clock_t start = std::clock();
+        vm.runToEnd();
+        times.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    }
+    setTraceSink(nullptr);
+    return {median(times), last};
+}
+
+// Each run loads (compiles) the chunk first and times only its call; the chunk returns the result.
+Result runLua(const std::filesystem::path& file) {
+    const std::string harness =
+        "local times = {} local r "
+        "for k = 1, " + std::to_string(kRuns) + " do "
+        "local f = assert(loadfile('" + file.string() + "')) "
+        "local t = os.clock() r = f() times[k] = os.clock() - t end "
+        "table.sort(times) print(string.format('%.6f', times[" + std::to_string(kRuns / 2 + 1) + "]), tostring(r))";
+    const std::string command = "lua5.4 -e \"" + harness + "\" 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    if (::pclose(pipe) != 0 || !read) return {};
+    Result result;
+    char value[128] = {};
+    if (std::sscanf(line, "%lf %127s", &result.seconds, value) != 2) return {};
+    result.value = value;
+    return result;
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path folder = SCRIPT_BENCH_DIR;
+    Interpreter::initScriptLibrary();
+    const Program programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
+    std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
+    int status = 0;
+    for (const Program& program : programs) {
+        const Result ours = runOurs(folder / (std::string(program.name) + ".txt"));
+        const Result lua = runLua(folder / (std::string(program.name) + ".lua"));
+        if (ours.seconds < 0) {
+            std::printf("%-8s cannot read or run the script\n", program.name);
+            status = 1;
+            continue;
+        }
+        if (lua.seconds < 0) {
+            std::printf("%-8s %12.2f %12s %8s %8.1f  %s\n", program.name, ours.seconds * 1e3, "skipped", "-",
+                        program.target, ours.value.c_str());
+            continue;
+        }
+        const double ratio = lua.seconds > 0 ? ours.seconds / lua.seconds : 0;
+        const bool same = ours.value == lua.value;
+        if (!same) status = 1;
+        std::printf("%-8s %12.2f %12.2f %8.2f %8.1f  %s%s%s\n", program.name, ours.seconds * 1e3,
+                    lua.seconds * 1e3, ratio, program.target, ours.value.c_str(), same ? " = " : " != ",
+                    lua.value.c_str());
+    }
+    return status;
+}
