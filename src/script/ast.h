@@ -64,7 +64,10 @@ enum NodeType : int32_t {
 };
 
 struct AST {
-    int32_t type = 0;
+    int16_t type = 0;
+    // Nesting level of the tree below this node; statements start again at 0. It stops one
+    // above the parser's limit, which is all the depth check needs, so it fits 16 bits.
+    int16_t level = 0;
     int32_t value = 0;
     int32_t line = 0;
     int32_t file = 0;
@@ -73,9 +76,11 @@ struct AST {
     AST* right = nullptr;
     // Last cell appended to the chain that starts here, so appending stays linear.
     AST* tail = nullptr;
-    // Nesting level of the tree below this node; statements start again at 0.
-    int32_t level = 0;
 };
+static_assert(sizeof(AST) <= 48, "nodes are kept small: a large script makes millions of them");
+
+// Highest nesting level a node records; anything deeper is already too deep.
+constexpr int kMaxRecordedLevel = 1001;
 
 // Owns every node of one compiler. Nodes are taken from blocks and given back all at once;
 // `liveCount` counts the nodes handed out since the last release.

@@ -10,7 +10,7 @@
 #include "script/parser_glue.h"
 
 int CodeGenerator::stringIndex(std::u16string_view text) {
-    auto it = stringLookup.find(std::u16string(text));
+    auto it = stringLookup.find(text);
     if (it != stringLookup.end()) return it->second;
     const int index = static_cast<int>(strings.size());
     strings.emplace_back(text);
@@ -38,6 +38,14 @@ void CodeGenerator::clear() {
     numbers.clear();
     code.clear();
     stringLookup.clear();
+}
+
+void CodeGenerator::reserveFor(size_t textLength) {
+    // Generated code runs at about one instruction per three code units and one table string
+    // per fifty; the instruction estimate is generous because untouched capacity costs nothing.
+    code.reserve(textLength / 2 + 16);
+    strings.reserve(textLength / 40 + 16);
+    stringLookup.reserve(textLength / 40 + 16);
 }
 
 Compiler::Compiler() {
@@ -88,6 +96,7 @@ void Compiler::setSource(std::u16string sourceText, std::u16string path) {
     reset();
     errors.clear();
     if (!path.empty()) path = resolvePath(path);
+    output.reserveFor(sourceText.size());
     pushSource(std::move(sourceText), std::move(path));
     // The result variable "_ret" is global slot 0.
     Symbol* ret = symbols.intern("_ret");
@@ -151,7 +160,7 @@ void Compiler::addError(const AST* node, int code, std::string_view name) {
 }
 
 int Compiler::nameIndex(std::string_view name) {
-    auto it = nameLookup.find(std::string(name));
+    auto it = nameLookup.find(name);
     if (it != nameLookup.end()) return it->second;
     const int index = static_cast<int>(names.size());
     names.emplace_back(name);
@@ -178,13 +187,13 @@ std::u16string Compiler::errorText() const {
 
 AST* Compiler::makeAST(int type, AST* left, AST* right) {
     AST* node = arena.make();
-    node->type = type;
+    node->type = static_cast<int16_t>(type);
     node->left = left;
     node->right = right;
     node->line = line + 1;
     node->file = current;
     const int below = std::max(left ? left->level : 0, right ? right->level : 0);
-    node->level = type == NODE_LIST ? below : below + 1;
+    node->level = static_cast<int16_t>(std::min(type == NODE_LIST ? below : below + 1, kMaxRecordedLevel));
     if (node->level > kMaxNesting) tooDeep = true;
     return node;
 }

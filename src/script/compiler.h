@@ -41,9 +41,16 @@ public:
     // chained through b until a negative b or a self-reference.
     void patch(int index, int target, bool follow);
     void clear();
+    // Makes room for the output of a source of `textLength` code units, so a large script
+    // does not copy its instruction list and rehash its string table while it grows.
+    void reserveFor(size_t textLength);
 
 private:
-    std::unordered_map<std::u16string, int> stringLookup;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+    };
+    std::unordered_map<std::u16string, int, TextHash, std::equal_to<>> stringLookup;
 };
 
 // One open loop while its body is compiled.
@@ -206,7 +213,11 @@ private:
     bool inFunction = false;
     SymbolTable symbols;
     std::vector<std::string> names;
-    std::unordered_map<std::string, int> nameLookup;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameLookup;
     std::vector<IncludedScript> sources;
     std::u16string_view text;  // the text of sources[current]
     int current = -1;
@@ -223,6 +234,8 @@ private:
     std::filesystem::path workingFolder;
     IncludeLoader includeLoader;
 };
+
+static_assert(kMaxRecordedLevel == Compiler::kMaxNesting + 1, "node levels stop just past the limit");
 
 // Reads the hexadecimal digits of `text` from `start` on and answers them; `value` receives the
 // colour: three digits doubled to 0xRRGGBB, eight digits rotated right by 8 bits (the last
