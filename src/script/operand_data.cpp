@@ -438,8 +438,14 @@ bool scriptEquals(const OperandData& s, const OperandData& t) {
         if (t.type == VM_STRING) return s.stringView() == t.stringView();
         return s.stringView() == t.toString();
     }
-    if ((s.type == VM_OBJECT || s.type == VM_USERPTR) && s.u.o->classDef)
+    if ((s.type == VM_OBJECT || s.type == VM_USERPTR) && s.u.o->classDef) {
+        // A class's comparator reads both sides as its own instances, so it only ever sees
+        // another instance of that class; anything else is equal only when it is the same one.
+        const bool sameKind = (t.type == VM_OBJECT || t.type == VM_USERPTR) && t.u.o->classDef &&
+                              t.u.o->classDef->isKindOf(s.u.o->classDef);
+        if (!sameKind) return s.u.o->instance && s.u.o->instance == t.getInstance();
         return s.u.o->classDef->equals(s.u.o->instance, t.getInstance());
+    }
     return s.toNumber() == t.toNumber();
 }
 
