@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,7 +83,10 @@ int main(int argc, char** argv) {
     for (const Bytes& seed : corpus) LLVMFuzzerTestOneInput(seed.data(), seed.size());
 
     const long mutations = argc > 2 ? std::stol(argv[2]) : 20000;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // About ten seconds per target in the test suite; KIT_FUZZ_SECONDS runs longer by hand.
+    const char* seconds = std::getenv("KIT_FUZZ_SECONDS");
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::seconds(seconds ? std::atol(seconds) : 10);
     std::mt19937 rng(12345);
     long run = 0;
     for (; run < mutations && std::chrono::steady_clock::now() < deadline; ++run) {
