@@ -205,6 +205,15 @@ public:
     }
 
 protected:
+    // After a load: record 0 gets id 0, and every later record still at id 0 whose position is
+    // no record's id takes its position as id (lists whose records may carry id 0 by mistake).
+    void repairZeroIds() {
+        if (records.empty()) return;
+        records[0]->setId(0);
+        for (int i = 1; i < size(); ++i)
+            if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) records[size_t(i)]->setId(i);
+    }
+
     // The position of the last record with that id, or -1: the look-up of lists whose ids need
     // not equal positions.
     int indexOfFromLast(int id) const {

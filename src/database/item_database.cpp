@@ -70,10 +70,7 @@ MyrItemList& MyrItemList::getInstance() {
 
 bool MyrItemList::load(const std::string& path, int minCount) {
     const bool result = GameDataList::load(path, minCount);
-    if (records.empty()) return result;
-    records[0]->setId(0);
-    for (int i = 1; i < size(); ++i)
-        if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) records[size_t(i)]->setId(i);
+    repairZeroIds();
     return result;
 }
 

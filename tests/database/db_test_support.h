@@ -3,12 +3,15 @@
 // notifier, list files built from readable text, and `.dat` files built field by field.
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/base_database_model.h"
 #include "foundation/xml_element.h"
 #include "platform/recording_notifier.h"
 
@@ -20,6 +23,24 @@ std::string listFile(std::string_view root, const std::vector<std::string>& reco
 
 // Parses an element from text (for record-level tests).
 std::unique_ptr<Element> parseElement(std::u16string_view text);
+
+// A record read from its element text, and the element text a record writes.
+template <class Model>
+Model readRecord(std::u16string_view text) {
+    Model model;
+    auto element = parseElement(text);
+    EXPECT_TRUE(element) << "bad fixture";
+    if (!element) return model;
+    if constexpr (std::derived_from<Model, BaseDatabaseModel>) model.fromXmlElement(*element);
+    else model.readXml(*element);
+    return model;
+}
+
+template <class Model>
+std::u16string writeRecord(const Model& model) {
+    if constexpr (std::derived_from<Model, BaseDatabaseModel>) return model.toXmlElement()->writeElement();
+    else return model.writeXml();
+}
 
 class DataFolderTest : public ::testing::Test {
 protected:

@@ -15,40 +15,23 @@
 
 namespace {
 
-template <class Model>
-Model read(std::u16string_view text) {
-    Model model;
-    auto element = parseElement(text);
-    EXPECT_TRUE(element) << "bad fixture";
-    if (!element) return model;
-    if constexpr (std::derived_from<Model, BaseDatabaseModel>) model.fromXmlElement(*element);
-    else model.readXml(*element);
-    return model;
-}
-
-template <class Model>
-std::u16string write(const Model& model) {
-    if constexpr (std::derived_from<Model, BaseDatabaseModel>) return model.toXmlElement()->writeElement();
-    else return model.writeXml();
-}
-
 TEST(EnemyRecord, ReadingDefaultsAreNotConstructorDefaults) {
     const MyrEnemyData fresh;
     EXPECT_EQ(fresh.getAc(), 10);
     EXPECT_EQ(fresh.getAttackCount(), 1);
     EXPECT_EQ(fresh.getItemTableId(), 255);
     EXPECT_TRUE(fresh.isRegisterable());
-    const auto bare = read<MyrEnemyData>(u"<data id=\"3\" name=\"Slime\"/>");
+    const auto bare = readRecord<MyrEnemyData>(u"<data id=\"3\" name=\"Slime\"/>");
     EXPECT_EQ(bare.getAc(), 0);
     EXPECT_EQ(bare.getAttackCount(), 0);
     EXPECT_EQ(bare.getItemTableId(), 0);
     EXPECT_TRUE(bare.isRegisterable());
     EXPECT_EQ(bare.getDescription(), u"");
-    EXPECT_EQ(write(bare).find(u"description"), std::u16string::npos);
+    EXPECT_EQ(writeRecord(bare).find(u"description"), std::u16string::npos);
 }
 
 TEST(EnemyRecord, DiceAbilitiesAndAttackCount) {
-    const auto e = read<MyrEnemyData>(u"<data attackCount=\"3\" attackDice=\"2,8,1\" hpDice=\"300,-4\" "
+    const auto e = readRecord<MyrEnemyData>(u"<data attackCount=\"3\" attackDice=\"2,8,1\" hpDice=\"300,-4\" "
                                       u"ability=\"1,2,3\" dropItemID=\"7\" dropItemRate=\"50\" type=\"300\"/>");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(e.getAttackDice(i), Dice(2, 8, 1)) << i;
     EXPECT_EQ(e.getAttackDice(3), Dice(0, 0, 0));
@@ -56,13 +39,13 @@ TEST(EnemyRecord, DiceAbilitiesAndAttackCount) {
     EXPECT_EQ(e.getHpDice(), Dice(255, 0, 0));
     EXPECT_EQ(e.getAbility(), (std::array<int8_t, 6>{1, 2, 3, 0, 0, 0}));
     EXPECT_EQ(e.getType(), 44);
-    const std::u16string text = write(e);
+    const std::u16string text = writeRecord(e);
     EXPECT_NE(text.find(u"dropItemID=\"7\""), std::u16string::npos);
     EXPECT_NE(text.find(u"attackCount=\"3\" attackDice=\"2,8,1\""), std::u16string::npos);
     EXPECT_NE(text.find(u"dropItemRate=\"50\""), std::u16string::npos);
 
     // More than six attacks: the record holds six.
-    const auto many = read<MyrEnemyData>(u"<data attackCount=\"9\" attackDice=\"1,4,0\"/>");
+    const auto many = readRecord<MyrEnemyData>(u"<data attackCount=\"9\" attackDice=\"1,4,0\"/>");
     EXPECT_EQ(many.getAttackCount(), 6);
     EXPECT_EQ(many.getAttackDice(5), Dice(1, 4, 0));
     MyrEnemyData set;
@@ -79,15 +62,15 @@ TEST(EnemyRecord, ElementRoundTripWithTraitsAndDescriptions) {
         u"race=\"2\" dropItemRate=\"20\" drainLevel=\"1\" friendlyRate=\"9\" registerable=\"0\" "
         u"description=\"a\\\\b\\nc\" description2=\"x\">\r\n\t<traits>\r\n\t\t<trait type=\"31\" dataId=\"2\" "
         u"value=\"1\" />\r\n\t</traits>\r\n</data>";
-    const auto e = read<MyrEnemyData>(full);
+    const auto e = readRecord<MyrEnemyData>(full);
     EXPECT_EQ(e.getDescription(), u"a\\b\r\nc");
     EXPECT_TRUE(e.isRunnable());
     EXPECT_TRUE(e.canCallForHelp());
     EXPECT_TRUE(e.hasCriticalHit());
     EXPECT_FALSE(e.isRegisterable());
-    EXPECT_EQ(write(e), full);
+    EXPECT_EQ(writeRecord(e), full);
     // Without traits the element stays one short tag.
-    const std::u16string shortText = write(read<MyrEnemyData>(u"<data/>"));
+    const std::u16string shortText = writeRecord(readRecord<MyrEnemyData>(u"<data/>"));
     EXPECT_EQ(shortText.substr(shortText.size() - 3), u" />");
 }
 
@@ -98,7 +81,7 @@ TEST(EnemyRecord, EnemyLogIsCopiedButNeverWritten) {
     const MyrEnemy copy(e);
     EXPECT_TRUE(copy.isEncountered());
     EXPECT_EQ(copy.getDefeatedCount(), 12);
-    EXPECT_EQ(write(e).find(u"12"), std::u16string::npos);
+    EXPECT_EQ(writeRecord(e).find(u"12"), std::u16string::npos);
 }
 
 // A battler whose trait fallbacks are recognisable.
@@ -119,7 +102,7 @@ protected:
 };
 
 TEST_F(FightingEnemyTest, AnswersFromTheRecord) {
-    auto data = read<MyrEnemyData>(u"<data name=\"Bat\" ac=\"4\" hpDice=\"3,8,0\"><traits><trait type=\"31\" "
+    auto data = readRecord<MyrEnemyData>(u"<data name=\"Bat\" ac=\"4\" hpDice=\"3,8,0\"><traits><trait type=\"31\" "
                                    u"dataId=\"0\" value=\"1\"/><trait type=\"11\" dataId=\"2\" value=\"70\"/>"
                                    u"</traits></data>");
     RecordingEnemy enemy(data);
@@ -186,7 +169,7 @@ TEST_F(EnemyListTest, DatRecordsOfTheFourModels) {
     EXPECT_EQ(table.getEnemyId(1), 6);
     EXPECT_EQ(table.getPriority(1), 2);
     EXPECT_EQ(table.getEnemyId(9), 0);
-    EXPECT_EQ(write(table), u"<data id=\"3\" name=\"CaveCaveCaveCaveCa\" enemyIDs=\"5,6,7,0,0,0,0,0,0,0\" "
+    EXPECT_EQ(writeRecord(table), u"<data id=\"3\" name=\"CaveCaveCaveCaveCa\" enemyIDs=\"5,6,7,0,0,0,0,0,0,0\" "
                             u"enemyPriorities=\"10,2,0,0,0,0,0,0,0,0\" />");
 
     DatFile itemTables(49);
@@ -199,20 +182,20 @@ TEST_F(EnemyListTest, DatRecordsOfTheFourModels) {
     EXPECT_EQ(chest.getGoldVariance(), 20);
     EXPECT_TRUE(chest.hasTrap(2));
     EXPECT_FALSE(chest.hasTrap(0));
-    EXPECT_EQ(write(chest), u"<data id=\"2\" name=\"Chest\" gold=\"10000\" goldVariance=\"20\" traps=\"16909060\" "
+    EXPECT_EQ(writeRecord(chest), u"<data id=\"2\" name=\"Chest\" gold=\"10000\" goldVariance=\"20\" traps=\"16909060\" "
                             u"rangeTable0=\"10,30,5\" rangeTable1=\"0,0,0\" rangeTable2=\"0,0,0\" />");
 }
 
 TEST(EnemyTableRecord, EntriesAndIds) {
-    const auto t = read<EnemyTableModel>(u"<data id=\"70000\" name=\"" + std::u16string(25, u'x') +
+    const auto t = readRecord<EnemyTableModel>(u"<data id=\"70000\" name=\"" + std::u16string(25, u'x') +
                                          u"\" enemyIDs=\"1,2,3\" enemyPriorities=\"9,8\"/>");
     EXPECT_EQ(t.getId(), 4464);
     EXPECT_EQ(t.getName().size(), 18u);
     EXPECT_EQ(t.getEntryCount(), 2);
     EXPECT_EQ(t.getEnemyId(2), -1);
     EXPECT_EQ(t.getPriority(-1), 0);
-    EXPECT_NE(write(t).find(u"enemyIDs=\"1,2\" enemyPriorities=\"9,8\""), std::u16string::npos);
-    const auto empty = read<EnemyTableModel>(u"<data id=\"2\" name=\"A\" enemyIDs=\"\"/>");
+    EXPECT_NE(writeRecord(t).find(u"enemyIDs=\"1,2\" enemyPriorities=\"9,8\""), std::u16string::npos);
+    const auto empty = readRecord<EnemyTableModel>(u"<data id=\"2\" name=\"A\" enemyIDs=\"\"/>");
     EXPECT_EQ(empty.getEntryCount(), 0);
     EXPECT_EQ(empty.getId(), 2);
 
@@ -230,33 +213,33 @@ TEST(ItemTableRecord, RangesTrapsAndSecondName) {
         {u"1,2", u"0,0,0"}, {u"1,2,3,4", u"0,0,0"}, {u"300,2,3", u"44,2,3"}, {u"x,2,3", u"0,2,3"},
     };
     for (const auto& [text, written] : ranges) {
-        const auto t = read<ItemTableData>(u"<data rangeTable1=\"" + std::u16string(text) + u"\"/>");
+        const auto t = readRecord<ItemTableData>(u"<data rangeTable1=\"" + std::u16string(text) + u"\"/>");
         EXPECT_EQ(t.rangeEntryToString(1), written) << toMultiByte(text);
     }
-    const auto t = read<ItemTableData>(u"<data id=\"2\" name=\"Orc chest\" name2=\"Oni\" traps=\"-1\" "
+    const auto t = readRecord<ItemTableData>(u"<data id=\"2\" name=\"Orc chest\" name2=\"Oni\" traps=\"-1\" "
                                        u"rangeTable0=\"10,30,5\"/>");
     EXPECT_EQ(t.getDropRate(0), 5);
     EXPECT_EQ(t.getFirstItem(0), 10);
     EXPECT_EQ(t.getLastItem(0), 30);
     EXPECT_TRUE(t.hasTrap(31));
-    EXPECT_EQ(write(t), u"<data id=\"2\" name=\"Orc chest\" name2=\"Oni\" gold=\"0\" goldVariance=\"0\" traps=\"-1\" "
+    EXPECT_EQ(writeRecord(t), u"<data id=\"2\" name=\"Orc chest\" name2=\"Oni\" gold=\"0\" goldVariance=\"0\" traps=\"-1\" "
                         u"rangeTable0=\"10,30,5\" rangeTable1=\"0,0,0\" rangeTable2=\"0,0,0\" />");
-    EXPECT_EQ(write(ItemTableData()).find(u"name2"), std::u16string::npos);
+    EXPECT_EQ(writeRecord(ItemTableData()).find(u"name2"), std::u16string::npos);
 }
 
 TEST(TrapRecord, ScriptIdKeepsItsValueWhenAbsent) {
-    EXPECT_EQ(read<TreasureBoxTrapData>(u"<Trap/>").getScriptId(), -1);
-    EXPECT_EQ(read<TreasureBoxTrapData>(u"<Trap scriptID=\"\"/>").getScriptId(), 0);
+    EXPECT_EQ(readRecord<TreasureBoxTrapData>(u"<Trap/>").getScriptId(), -1);
+    EXPECT_EQ(readRecord<TreasureBoxTrapData>(u"<Trap scriptID=\"\"/>").getScriptId(), 0);
     const std::u16string text = u"<Trap name=\"Gas\" name2=\"\" skillID=\"4\" scriptID=\"2\" target=\"1\" "
                                 u"contentsObtainable=\"1\" />";
-    EXPECT_EQ(write(read<TreasureBoxTrapData>(text)), text);
-    EXPECT_TRUE(read<TreasureBoxTrapData>(u"<Trap contentsObtainable=\"7\"/>").isContentsObtainable());
+    EXPECT_EQ(writeRecord(readRecord<TreasureBoxTrapData>(text)), text);
+    EXPECT_TRUE(readRecord<TreasureBoxTrapData>(u"<Trap contentsObtainable=\"7\"/>").isContentsObtainable());
 }
 
 TEST(FlagRecord, WrittenWithEndTag) {
-    const auto flag = read<FlagModel>(u"<Flag id=\"3\" value=\"5\" name=\"DoorOpened\"/>");
-    EXPECT_EQ(write(flag), u"<Flag name=\"DoorOpened\" id=\"3\" value=\"5\"></Flag>");
-    EXPECT_EQ(read<FlagModel>(u"<Flag/>").getId(), 0);
+    const auto flag = readRecord<FlagModel>(u"<Flag id=\"3\" value=\"5\" name=\"DoorOpened\"/>");
+    EXPECT_EQ(writeRecord(flag), u"<Flag name=\"DoorOpened\" id=\"3\" value=\"5\"></Flag>");
+    EXPECT_EQ(readRecord<FlagModel>(u"<Flag/>").getId(), 0);
 }
 
 class FlagListTest : public DataFolderTest {
@@ -283,34 +266,34 @@ TEST_F(FlagListTest, LoadRepairsIdsAndNamesAnswerNull) {
 }
 
 TEST(FloorRecord, AttributesAndScripts) {
-    const auto bare = read<MyrFloorData>(u"<data><![CDATA[before]]>text<![CDATA[after]]><![CDATA[ignored]]></data>");
+    const auto bare = readRecord<MyrFloorData>(u"<data><![CDATA[before]]>text<![CDATA[after]]><![CDATA[ignored]]></data>");
     EXPECT_TRUE(MyrFloorData().isVisible2D());
     EXPECT_FALSE(bare.isVisible2D());
     EXPECT_FALSE(bare.isUseEditDialog());
     EXPECT_EQ(bare.getScriptBefore(), u"before");
     EXPECT_EQ(bare.getScriptAfter(), u"after");
-    const auto one = read<MyrFloorData>(u"<data dark=\"2\"><![CDATA[only]]></data>");
+    const auto one = readRecord<MyrFloorData>(u"<data dark=\"2\"><![CDATA[only]]></data>");
     EXPECT_TRUE(one.isDark());
     EXPECT_EQ(one.getScriptAfter(), u"");
 
     MyrFloorData floor;
     floor.setScriptBefore(u"if (a[b[0]]>1) x();");
-    const std::u16string text = write(floor);
+    const std::u16string text = writeRecord(floor);
     EXPECT_EQ(text, u"<data name=\"\" texture=\"\" sprite=\"\" dark=\"0\" warp=\"0\" visibility2D=\"1\" "
                     u"visibility3D=\"1\" showingDetails=\"0\" syncWithLayer1=\"0\" displayPosition=\"0\" "
                     u"useEditDialog=\"1\" treasurebox=\"0\">\r\n\t<![CDATA[if (a[b[0]]&gt;1) x();]]>\r\n\t<![CDATA[]]>\r\n</data>");
-    const auto back = read<MyrFloorData>(text);
+    const auto back = readRecord<MyrFloorData>(text);
     EXPECT_EQ(back.getScriptBefore(), u"if (a[b[0]]>1) x();");
     EXPECT_EQ(back.getScriptAfter(), u"");
-    EXPECT_EQ(write(back), text);
+    EXPECT_EQ(writeRecord(back), text);
 }
 
 TEST(TreasureBoxRecord, FieldsAndForms) {
-    const auto box = read<TreasureBoxData>(u"<data name=\"Chest A\" itemID=\"-1\" open=\"2\"/>");
+    const auto box = readRecord<TreasureBoxData>(u"<data name=\"Chest A\" itemID=\"-1\" open=\"2\"/>");
     EXPECT_EQ(box.getItemId(), 65535);
     EXPECT_TRUE(box.isOpen());
-    EXPECT_EQ(write(box), u"<data name=\"Chest A\" name2=\"\" type=\"0\" gold=\"0\" itemID=\"65535\" open=\"1\"></data>");
-    EXPECT_EQ(read<TreasureBoxData>(u"<data itemID=\"70000\"/>").getItemId(), 4464);
+    EXPECT_EQ(writeRecord(box), u"<data name=\"Chest A\" name2=\"\" type=\"0\" gold=\"0\" itemID=\"65535\" open=\"1\"></data>");
+    EXPECT_EQ(readRecord<TreasureBoxData>(u"<data itemID=\"70000\"/>").getItemId(), 4464);
 }
 
 class BoxListTest : public DataFolderTest {
@@ -354,17 +337,17 @@ TEST_F(BoxListTest, TypingWordFilesEscapeTheirNames) {
 TEST(TileSettingRecord, SizesClampAndAttributes) {
     const std::pair<std::u16string_view, int> columns[] = {{u"40", 32}, {u"300", 32}, {u"256", 32}, {u"-3", 0}, {u"20", 20}};
     for (const auto& [text, column] : columns)
-        EXPECT_EQ(read<TileSettingData>(u"<data column=\"" + std::u16string(text) + u"\"/>").getColumn(), column);
-    const auto none = read<TileSettingData>(u"<data attributes=\"1,2,3\"/>");
+        EXPECT_EQ(readRecord<TileSettingData>(u"<data column=\"" + std::u16string(text) + u"\"/>").getColumn(), column);
+    const auto none = readRecord<TileSettingData>(u"<data attributes=\"1,2,3\"/>");
     EXPECT_EQ(none.getTileCount(), 0);
     EXPECT_TRUE(none.getAttributes().empty());
-    const auto sheet = read<TileSettingData>(u"<data name=\"town.png\" column=\"2\" row=\"2\" tileWidth=\"16\" "
+    const auto sheet = readRecord<TileSettingData>(u"<data name=\"town.png\" column=\"2\" row=\"2\" tileWidth=\"16\" "
                                              u"tileHeight=\"16\" colorKey=\"-1\" attributes=\"5\"/>");
     EXPECT_EQ(sheet.getAttributes(), (std::vector<int32_t>{5, 0, 0, 0}));
     EXPECT_EQ(sheet.getColorKey(), 4294967295u);
-    EXPECT_EQ(write(sheet), u"<data name=\"town.png\" name2=\"\" column=\"2\" row=\"2\" tileWidth=\"16\" tileHeight=\"16\" "
+    EXPECT_EQ(writeRecord(sheet), u"<data name=\"town.png\" name2=\"\" column=\"2\" row=\"2\" tileWidth=\"16\" tileHeight=\"16\" "
                             u"colorKey=\"-1\" attributes=\"5,0,0,0\"></data>");
-    const auto map = read<TileSettingData>(u"<data column=\"2\" row=\"1\" attributes=\"1,3,9,9,9\"/>");
+    const auto map = readRecord<TileSettingData>(u"<data column=\"2\" row=\"1\" attributes=\"1,3,9,9,9\"/>");
     EXPECT_TRUE(map.isBlocking(0));
     EXPECT_TRUE(map.isCovering(1));
     EXPECT_TRUE(map.isUpperTile(1));
@@ -373,7 +356,7 @@ TEST(TileSettingRecord, SizesClampAndAttributes) {
     std::u16string huge = u"<data column=\"32\" row=\"32\" attributes=\"";
     for (int i = 0; i < 100000; ++i) huge += u"7,";
     huge += u"\"/>";
-    EXPECT_EQ(read<TileSettingData>(huge).getAttributes().size(), 1024u);
+    EXPECT_EQ(readRecord<TileSettingData>(huge).getAttributes().size(), 1024u);
 }
 
 }  // namespace

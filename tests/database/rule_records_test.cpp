@@ -12,22 +12,6 @@
 
 namespace {
 
-template <class Model>
-Model readRecord(std::u16string_view text) {
-    Model model;
-    auto element = parseElement(text);
-    EXPECT_TRUE(element) << "bad fixture";
-    if (!element) return model;
-    if constexpr (std::derived_from<Model, BaseDatabaseModel>) model.fromXmlElement(*element);
-    else model.readXml(*element);
-    return model;
-}
-
-template <class Model>
-std::u16string writeRecord(const Model& model) {
-    return GameDataList<Model, StateDatabase>::recordText(model);
-}
-
 struct SecondLanguage {
     SecondLanguage() { LanguageSetting::getInstance().setCurrentLanguage(1); }
     ~SecondLanguage() { LanguageSetting::getInstance().setCurrentLanguage(0); }
