@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "database/event_floor_list.h"
 #include "map/abstract_map.h"
 #include "map/frame_clock.h"
+#include "map/sprite_list.h"
 
 Sprite::~Sprite() = default;
 
@@ -60,6 +62,19 @@ void GameObject::initialize() {
 void GameObject::setDirection(Direction value) {
     direction = value;
     directionName = ::getDirectionName(value);
+}
+
+std::u16string GameObject::getTypeName() const {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    return kind ? kind->getName() : std::u16string();
+}
+
+bool GameObject::applyTypeSprite() {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    if (!kind || kind->getSprite().empty()) return false;
+    spriteName = kind->getSprite();
+    readAnimations(*this, spriteName);
+    return true;
 }
 
 AnimationList* GameObject::getCurrentAnimation() {

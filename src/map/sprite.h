@@ -97,6 +97,14 @@ public:
     void setHitbox(int value) { hitbox = value; }
     int getType() const { return type; }
     void setType(int value) { type = value; }
+    // The name of the object's event-floor kind (its index in MyrFloorList); "" when the index is
+    // outside the list.
+    std::u16string getTypeName() const;
+    // When the object's event-floor kind names a sprite: takes that sprite name, reads its
+    // animations from the sprite list and gives true (also when the list has no usable entry for
+    // it: the object then keeps its looks). False, the object unchanged, for a kind without a
+    // sprite or an index outside the list.
+    bool applyTypeSprite();
     int getStepDuration() const { return stepDuration; }
     void setStepDuration(int milliseconds) { stepDuration = milliseconds; }
     int getStepTimer() const { return stepTimer; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/event_floor_list.h"
 #include "foundation/text_conversion.h"
 #include "map/game_resource_manager.h"
 #include "map/sprite.h"
@@ -86,6 +87,52 @@ TEST_F(SpriteListTest, AnimationsFromTheList) {
     // A broken list: empty, false.
     EXPECT_FALSE(list.parse(u"<SpriteList><Sprite"));
     EXPECT_EQ(list.getSpriteCount(), 0);
+    ImageManager::getInstance().clear();
+}
+
+// An object's event-floor kind gives its type name and, when the kind names one, its sprite.
+TEST_F(SpriteListTest, TypeNameAndSpriteFromTheFloorKind) {
+    const auto project = makeProject("kinds");
+    Image sheet;
+    ASSERT_TRUE(sheet.create(32, 32));
+    ASSERT_TRUE(sheet.saveAs((project / "Graphics" / "door.bmp").u16string()));
+    picture_io::setProjectFolder(project);
+    ASSERT_TRUE(SpriteList::getInstance().parse(uR"(<SpriteList>
+  <Sprite id="DoorSprite" image="Graphics/door.bmp"><Animation action="walk" direction="None"><frame time="9" width="32" height="32"/></Animation></Sprite>
+  <Sprite id="BrokenSprite" image="Graphics/none.bmp"/>
+</SpriteList>)"));
+    MyrFloorList& kinds = MyrFloorList::getInstance();
+    kinds.clear();
+    const struct { const char16_t* name; const char16_t* sprite; } table[] = {
+        {u"Door", u"DoorSprite"}, {u"Plain", u""}, {u"Unlisted", u"NoSuchSprite"}, {u"Broken", u"BrokenSprite"},
+    };
+    for (const auto& row : table) {
+        auto kind = std::make_unique<MyrFloorData>();
+        kind->setName(row.name);
+        kind->setSprite(row.sprite);
+        kinds.insert(std::move(kind), kinds.size());
+    }
+
+    const struct { int type; const char16_t* name; bool applied; const char16_t* spriteName; bool animated; } cases[] = {
+        {0, u"Door", true, u"DoorSprite", true},
+        {1, u"Plain", false, u"before", false},           // the kind names no sprite
+        {2, u"Unlisted", true, u"NoSuchSprite", false},   // named, but the list lacks it
+        {3, u"Broken", true, u"BrokenSprite", false},     // named, its picture does not load
+        {4, u"", false, u"before", false},                // one past the last kind
+        {-1, u"", false, u"before", false},
+    };
+    for (const auto& c : cases) {
+        GameObject object;
+        object.setType(c.type);
+        object.setSpriteName(u"before");
+        EXPECT_EQ(object.getTypeName(), c.name) << c.type;
+        EXPECT_EQ(object.applyTypeSprite(), c.applied) << c.type;
+        EXPECT_EQ(object.getSpriteName(), c.spriteName) << c.type;
+        EXPECT_EQ(object.getAnimations().count(u"walkNone"), c.animated ? 1u : 0u) << c.type;
+        EXPECT_EQ(object.getImage() != nullptr, c.animated) << c.type;
+    }
+    kinds.clear();
+    SpriteList::getInstance().parse(u"<SpriteList/>");
     ImageManager::getInstance().clear();
 }
 

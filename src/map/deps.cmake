@@ -1,0 +1,2 @@
+# Map objects read the event-floor kinds of the game database (names and sprite ids).
+target_link_libraries(${name} PUBLIC database)
