@@ -38,14 +38,20 @@ protected:
     std::shared_ptr<platform::Notifier> previous;
 };
 
-using SpriteListTest = QuietNotifier;
+// A project with one 64 × 64 sheet, Graphics/<sheetName>, made the current project.
+class SpriteListTest : public QuietNotifier {
+protected:
+    void useProjectWithSheet(const std::string& name, const std::string& sheetName) {
+        const auto project = makeProject(name);
+        Image sheet;
+        ASSERT_TRUE(sheet.create(64, 64));
+        ASSERT_TRUE(sheet.saveAs((project / "Graphics" / sheetName).u16string()));
+        picture_io::setProjectFolder(project);
+    }
+};
 
 TEST_F(SpriteListTest, AnimationsFromTheList) {
-    const auto project = makeProject("sprites");
-    Image sheet;
-    ASSERT_TRUE(sheet.create(64, 64));
-    ASSERT_TRUE(sheet.saveAs((project / "Graphics" / "hero.bmp").u16string()));
-    picture_io::setProjectFolder(project);
+    ASSERT_NO_FATAL_FAILURE(useProjectWithSheet("sprites", "hero.bmp"));
     SpriteList& list = SpriteList::getInstance();
     ASSERT_TRUE(list.parse(uR"(<SpriteList>
   <Sprite id="Hero" image="graphics\HERO.bmp" colorKey="#ff00ff" offsetX="2" offsetY="3">
@@ -92,11 +98,7 @@ TEST_F(SpriteListTest, AnimationsFromTheList) {
 
 // An object's event-floor kind gives its type name and, when the kind names one, its sprite.
 TEST_F(SpriteListTest, TypeNameAndSpriteFromTheFloorKind) {
-    const auto project = makeProject("kinds");
-    Image sheet;
-    ASSERT_TRUE(sheet.create(32, 32));
-    ASSERT_TRUE(sheet.saveAs((project / "Graphics" / "door.bmp").u16string()));
-    picture_io::setProjectFolder(project);
+    ASSERT_NO_FATAL_FAILURE(useProjectWithSheet("kinds", "door.bmp"));
     ASSERT_TRUE(SpriteList::getInstance().parse(uR"(<SpriteList>
   <Sprite id="DoorSprite" image="Graphics/door.bmp"><Animation action="walk" direction="None"><frame time="9" width="32" height="32"/></Animation></Sprite>
   <Sprite id="BrokenSprite" image="Graphics/none.bmp"/>
