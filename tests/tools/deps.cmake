@@ -1,2 +1,25 @@
 add_dependencies(test_tools dkit)
 target_link_libraries(test_tools PRIVATE foundation)
+
+# Database fixtures are kept as UTF-8 text with LF for review; the list files dkit reads and
+# the expected outputs are their UTF-16 forms (FF FE, UTF-16LE, CR LF), made here into
+# build/fixtures/db by scripts/utf16-fixture. `.dat` files are copied beside them.
+set(db_fixture_root ${CMAKE_SOURCE_DIR}/tests/fixtures/db)
+set(db_fixture_out ${CMAKE_BINARY_DIR}/fixtures/db)
+file(GLOB_RECURSE db_fixture_files CONFIGURE_DEPENDS RELATIVE ${db_fixture_root}
+     ${db_fixture_root}/rules*/*.xml ${db_fixture_root}/dat*/*.xml ${db_fixture_root}/dat*/*.dat
+     ${db_fixture_root}/broken*/*.xml ${db_fixture_root}/broken*/*.dat ${db_fixture_root}/utf16/*.xml)
+set(db_fixture_outputs)
+foreach(file ${db_fixture_files})
+  if(file MATCHES "\\.xml$")
+    set(command ${CMAKE_SOURCE_DIR}/scripts/utf16-fixture ${db_fixture_root}/${file} ${db_fixture_out}/${file})
+  else()
+    set(command ${CMAKE_COMMAND} -E copy ${db_fixture_root}/${file} ${db_fixture_out}/${file})
+  endif()
+  add_custom_command(OUTPUT ${db_fixture_out}/${file} COMMAND ${command}
+                     DEPENDS ${db_fixture_root}/${file} ${CMAKE_SOURCE_DIR}/scripts/utf16-fixture VERBATIM)
+  list(APPEND db_fixture_outputs ${db_fixture_out}/${file})
+endforeach()
+add_custom_target(db_fixtures ALL DEPENDS ${db_fixture_outputs})
+add_dependencies(test_tools db_fixtures)
+target_compile_definitions(test_tools PRIVATE KIT_BUILT_FIXTURES="${CMAKE_BINARY_DIR}/fixtures")

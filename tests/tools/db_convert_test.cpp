@@ -1,0 +1,106 @@
+// dkit db convert from outside: data folders of list files and `.dat` files come out as the
+// canonical UTF-16 list files, byte for byte; the output converts to itself; a folder with
+// broken lists writes the others and reports the broken ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "run_dkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fixtures as the build turned them into list files (UTF-16, CR LF; `.dat` files copied).
+fs::path builtFixture(const std::string& sub) { return fs::path(KIT_BUILT_FIXTURES) / "db" / sub; }
+
+std::set<std::string> fileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+class DbConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override { scratch = makeScratchFolder("db_convert"); }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    DkitResult convert(const fs::path& from, const std::string& to) {
+        return runDkit({"db", "convert", from.string(), (scratch / to).string()});
+    }
+
+    // `out` holds exactly the files of `expected`, each with the same bytes.
+    static void expectSameFiles(const fs::path& expected, const fs::path& out) {
+        ASSERT_FALSE(fileNames(expected).empty()) << expected;
+        EXPECT_EQ(fileNames(out), fileNames(expected));
+        for (const auto& name : fileNames(expected))
+            EXPECT_EQ(readBytes(out / name), readBytes(expected / name)) << name;
+    }
+
+    fs::path scratch;
+};
+
+TEST_F(DbConvertTest, ListFilesComeOutCanonicalAndStayThat) {
+    const DkitResult first = convert(builtFixture("rules1/Data"), "OUT");
+    ASSERT_EQ(first.status, 0) << first.err;
+    expectSameFiles(builtFixture("rules1/expected"), scratch / "OUT");
+    // One line per list, in the game's start-up order and then the editor's lists.
+    const std::vector<std::string> summary = {
+        "Attributes: 5 records from Attributes.xml -> Attributes.xml",
+        "System: 1 records from System.xml -> System.xml",
+        "Types: 5 records from Types.xml -> Types.xml",
+        "Actions: 3 records from Actions.xml -> Actions.xml",
+        "Races: 3 records from Races.xml -> Races.xml",
+        "States: 3 records from States.xml -> States.xml",
+        "Skills: 4 records from Skills.xml -> Skills.xml",
+        "Classes: 2 records from Classes.xml -> Classes.xml",
+        "NPCs: 2 records from NPCs.xml -> NPCs.xml",
+        "MessageTable: 2 records from MessageTable.xml -> MessageTable.xml",
+        "Scripts: 3 records from Scripts.xml -> Scripts.xml",
+        "Formulas: 2 records from Formulas.xml -> Formulas.xml",
+        "VersionControls: 2 records from VersionControls.xml -> VersionControls.xml",
+        "Markers: 4 records from Markers.xml -> Markers.xml",
+    };
+    EXPECT_EQ(lines(first.out), summary);
+
+    const DkitResult second = convert(scratch / "OUT", "OUT2");
+    ASSERT_EQ(second.status, 0) << second.err;
+    expectSameFiles(scratch / "OUT", scratch / "OUT2");
+}
+
+TEST_F(DbConvertTest, DatFilesBecomeListFiles) {
+    const DkitResult result = convert(builtFixture("dat1/Data"), "OUT3");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    expectSameFiles(builtFixture("dat1/expected"), scratch / "OUT3");
+    EXPECT_NE(result.out.find("Races: 2 records from Race.dat -> Races.xml"), std::string::npos) << result.out;
+}
+
+TEST_F(DbConvertTest, BrokenListsAreReportedAndNotWritten) {
+    const DkitResult result = convert(builtFixture("broken1/Data"), "OUT4");
+    EXPECT_EQ(result.status, 1);
+    // The XML reader's report names the file and the place it stopped.
+    EXPECT_NE(result.err.find("Exception at "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("States.xml: Row:4."), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Exception: dataSize is different. 102 != 100"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("States: could not read States.xml"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Races: could not read Race.dat"), std::string::npos) << result.out;
+    expectSameFiles(builtFixture("broken1/expected"), scratch / "OUT4");
+}
+
+// The conversion the fixtures go through, checked against bytes written by hand.
+TEST(DbFixtureConversion, MakesUtf16WithCrLf) {
+    EXPECT_EQ(readBytes(builtFixture("utf16/sample.xml")), readBytes(fixturePath("db/utf16/sample.utf16")));
+}
+
+}  // namespace
