@@ -3,7 +3,6 @@
 // broken lists writes the others and reports the broken ones.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -50,41 +49,57 @@ protected:
     fs::path scratch;
 };
 
-TEST_F(DbConvertTest, ListFilesComeOutCanonicalAndStayThat) {
-    const DkitResult first = convert(builtFixture("rules1/Data"), "OUT");
+// A fixture set: its data folder, and the summary dkit prints for it (one line per list, in the
+// game's start-up order and then the lists only the editor reads).
+struct FixtureSet {
+    const char* name;
+    std::vector<std::string> summary;
+};
+
+class DbConvertSetTest : public DbConvertTest, public ::testing::WithParamInterface<FixtureSet> {};
+
+TEST_P(DbConvertSetTest, ComesOutAsExpectedAndConvertsToItself) {
+    const std::string set = GetParam().name;
+    const DkitResult first = convert(builtFixture(set + "/Data"), "OUT");
     ASSERT_EQ(first.status, 0) << first.err;
-    expectSameFiles(builtFixture("rules1/expected"), scratch / "OUT");
-    // One line per list, in the game's start-up order and then the editor's lists.
-    const std::vector<std::string> summary = {
-        "Attributes: 5 records from Attributes.xml -> Attributes.xml",
-        "System: 1 records from System.xml -> System.xml",
-        "Types: 5 records from Types.xml -> Types.xml",
-        "Actions: 3 records from Actions.xml -> Actions.xml",
-        "Races: 3 records from Races.xml -> Races.xml",
-        "States: 3 records from States.xml -> States.xml",
-        "Skills: 4 records from Skills.xml -> Skills.xml",
-        "Classes: 2 records from Classes.xml -> Classes.xml",
-        "NPCs: 2 records from NPCs.xml -> NPCs.xml",
-        "MessageTable: 2 records from MessageTable.xml -> MessageTable.xml",
-        "Scripts: 3 records from Scripts.xml -> Scripts.xml",
-        "Formulas: 2 records from Formulas.xml -> Formulas.xml",
-        "VersionControls: 2 records from VersionControls.xml -> VersionControls.xml",
-        "Markers: 4 records from Markers.xml -> Markers.xml",
-    };
-    EXPECT_EQ(lines(first.out), summary);
+    expectSameFiles(builtFixture(set + "/expected"), scratch / "OUT");
+    EXPECT_EQ(lines(first.out), GetParam().summary);
 
     const DkitResult second = convert(scratch / "OUT", "OUT2");
     ASSERT_EQ(second.status, 0) << second.err;
     expectSameFiles(scratch / "OUT", scratch / "OUT2");
 }
 
-TEST_F(DbConvertTest, DatFilesBecomeListFiles) {
-    const DkitResult result = convert(builtFixture("dat1/Data"), "OUT3");
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    expectSameFiles(builtFixture("dat1/expected"), scratch / "OUT3");
-    EXPECT_NE(result.out.find("Races: 2 records from Race.dat -> Races.xml"), std::string::npos) << result.out;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sets, DbConvertSetTest,
+    ::testing::Values(
+        FixtureSet{"rules1",
+                   {
+                       "Attributes: 5 records from Attributes.xml -> Attributes.xml",
+                       "System: 1 records from System.xml -> System.xml",
+                       "Types: 5 records from Types.xml -> Types.xml",
+                       "Actions: 3 records from Actions.xml -> Actions.xml",
+                       "Races: 3 records from Races.xml -> Races.xml",
+                       "States: 3 records from States.xml -> States.xml",
+                       "Skills: 4 records from Skills.xml -> Skills.xml",
+                       "Classes: 2 records from Classes.xml -> Classes.xml",
+                       "NPCs: 2 records from NPCs.xml -> NPCs.xml",
+                       "MessageTable: 2 records from MessageTable.xml -> MessageTable.xml",
+                       "Scripts: 3 records from Scripts.xml -> Scripts.xml",
+                       "Formulas: 2 records from Formulas.xml -> Formulas.xml",
+                       "VersionControls: 2 records from VersionControls.xml -> VersionControls.xml",
+                       "Markers: 4 records from Markers.xml -> Markers.xml",
+                   }},
+        FixtureSet{"dat1",
+                   {
+                       "Attributes: 2 records from Attribute.dat -> Attributes.xml",
+                       "Actions: 2 records from Action.dat -> Actions.xml",
+                       "Races: 2 records from Race.dat -> Races.xml",
+                       "States: 2 records from State.dat -> States.xml",
+                       "Skills: 4 records from Skill.dat -> Skills.xml",
+                       "Classes: 1 records from Class.dat -> Classes.xml",
+                   }}),
+    [](const ::testing::TestParamInfo<FixtureSet>& info) { return std::string(info.param.name); });
 
 TEST_F(DbConvertTest, BrokenListsAreReportedAndNotWritten) {
     const DkitResult result = convert(builtFixture("broken1/Data"), "OUT4");
