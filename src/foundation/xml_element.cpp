@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "foundation/text_conversion.h"
 #include "platform/case_fold.h"
 
 // ---- Node ----------------------------------------------------------------------------------
@@ -330,4 +331,8 @@ std::vector<Element*> Element::getElementsByTagName(std::u16string_view tagName)
     for (const Element* n = getFirstChild(); n; n = nextInPreOrder(n, this))
         if (n->name == tagName) out.push_back(const_cast<Element*>(n));
     return out;
+}
+
+int readIntAttribute(const Element& element, std::string_view attributeName, int defaultValue) {
+    return element.getIntAttribute(toWide(attributeName), defaultValue);
 }

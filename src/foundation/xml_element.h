@@ -161,3 +161,6 @@ private:
 
 // The next node after `node` in depth-first pre-order within the subtree of `root`, or null.
 Element* nextInPreOrder(const Element* node, const Element* root);
+
+// `getIntAttribute` for callers that spell the attribute name as a narrow (code-page) literal.
+int readIntAttribute(const Element& element, std::string_view attributeName, int defaultValue);

@@ -53,6 +53,11 @@ TEST(XmlElement, IntAttributeReadsLeadingDigitsAndSaturates) {
         EXPECT_EQ(e.getIntAttribute(u"v", 7), c.expected) << std::string(c.value, c.value + 1);
     }
     EXPECT_EQ(Element(u"x").getIntAttribute(u"v", 7), 7);
+
+    Element narrow(u"x");
+    narrow.setAttribute(u"level", u"12abc");
+    EXPECT_EQ(readIntAttribute(narrow, "level", 7), 12);
+    EXPECT_EQ(readIntAttribute(narrow, "missing", 7), 7);
 }
 
 TEST(XmlElement, CaseInsensitiveLookupOnlyWhenFlagCleared) {
