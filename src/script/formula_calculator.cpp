@@ -1,5 +1,6 @@
 #include "script/formula_calculator.h"
 
+#include "database/editor_lists.h"
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
 #include "script/class_registry.h"
@@ -71,9 +72,9 @@ Interpreter* CalculatorManager::getInterpreter(const std::u16string& scriptText)
 }
 
 int32_t CalculatorManager::calculate(int32_t id, const std::vector<FormulaArg>& args, const std::u16string& extraText) {
-    std::optional<std::u16string> text = formulaSource ? formulaSource(id) : std::nullopt;
-    if (!text) return -1;
-    return evaluate(*text, args, extraText);
+    const FormulaData* formula = FormulaDatabase::getInstance().getById(id);
+    if (!formula) return -1;
+    return evaluate(formula->getFormula(), args, extraText);
 }
 
 int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std::vector<FormulaArg>& args,

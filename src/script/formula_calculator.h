@@ -3,10 +3,8 @@
 // ("var a = _getArgs(0);_ret = <formula>; "), compiled once per distinct text and evaluated
 // synchronously on the caller's thread. Formulas are evaluated from one thread at a time.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +20,6 @@ struct FormulaArg {
 
 class CalculatorManager {
 public:
-    // Finds the text of the formula with an id (the formula database); nullopt when none.
-    using FormulaSource = std::function<std::optional<std::u16string>(int32_t id)>;
-
     static CalculatorManager& getInstance();
 
     CalculatorManager() = default;
@@ -32,9 +27,7 @@ public:
     CalculatorManager& operator=(const CalculatorManager&) = delete;
     ~CalculatorManager();
 
-    void setFormulaSource(FormulaSource source) { formulaSource = std::move(source); }
-
-    // The formula of that id evaluated; -1 when there is none.
+    // The formula of that id in the formula database evaluated; -1 when there is none.
     int32_t calculate(int32_t id, const std::vector<FormulaArg>& args, const std::u16string& extraText = {});
     // The result truncated to an int; -1 after a compile error, a bad argument or a failure.
     int32_t evaluate(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
@@ -57,5 +50,4 @@ private:
     std::map<std::u16string, std::unique_ptr<Interpreter>> interpreters;
     std::unique_ptr<Interpreter> shared;
     bool sharedTried = false;
-    FormulaSource formulaSource;
 };

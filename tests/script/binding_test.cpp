@@ -1,6 +1,9 @@
 // The class binding template and the formula calculator, with small bound test classes.
 #include <gmock/gmock.h>
+#include <memory>
+#include <utility>
 
+#include "database/editor_lists.h"
 #include "script/formula_calculator.h"
 #include "script/sq_class_def.h"
 #include "vm_test_support.h"
@@ -157,15 +160,20 @@ TEST_F(BindingTest, FormulasCompileOnceAndBindTheirArguments) {
     EXPECT_EQ(calculator.evaluate(u"a.getLevel()", {{u"", u"Unknown", &hero}}), -1);
     EXPECT_EQ(calculator.evaluate(u"a.getLevel()", {{u"", u"Hero", nullptr}}), -1);
     EXPECT_EQ(messages().size(), 2u);
-    // By id, from the formula list.
-    calculator.setFormulaSource([](int32_t id) -> std::optional<std::u16string> {
-        if (id == 1) return u"a.getLevel() + 1";
-        if (id == 2) return u"10";
-        return std::nullopt;
-    });
+    // By id, from the formula database.
+    FormulaDatabase& formulas = FormulaDatabase::getInstance();
+    formulas.clear();
+    const std::pair<int32_t, std::u16string> records[] = {{1, u"a.getLevel() + 1"}, {2, u"10"}};
+    for (const auto& [id, text] : records) {
+        auto record = std::make_unique<FormulaData>();
+        record->setId(id);
+        record->setFormula(text);
+        formulas.insert(std::move(record), formulas.size());
+    }
     EXPECT_EQ(calculator.calculate(1, one), 8);
     EXPECT_EQ(calculator.calculate(2, {}), 10);
     EXPECT_EQ(calculator.calculate(3, {}), -1);
+    formulas.clear();
 }
 
 TEST_F(ScriptTest, MathRandomFollowsTheGeneratorAndRandomIntStaysInRange) {
