@@ -95,6 +95,10 @@ public:
     void setSource(std::u16string text, std::u16string path);
     // Pushes a source: the given text, or the file found for `name` (read at once).
     bool includeScript(std::u16string_view name, std::u16string text);
+    // The file of a script name: the archive entries name, "Scripts/" + name and "Scripts/" +
+    // its last component, then the same names on disk under the working folder (ignoring case;
+    // absolute names and ".." refused). Fills the resolved name and the text.
+    bool findScript(std::u16string_view name, std::u16string& path, std::u16string& text) const;
     // Absolute and lexically normal, against the working folder.
     std::u16string resolvePath(std::u16string_view path) const;
     std::u16string currentFileName() const;
@@ -152,8 +156,11 @@ private:
     bool endOfSource();
     void makeCurrent(int index);
 
-    // Include search.
+    // Include search: the loader when set, else findScript with the folder of the newest
+    // source read from a file tried after the name itself.
     bool findInclude(std::u16string_view name, std::u16string& path, std::u16string& text);
+    bool searchScript(std::u16string_view name, const std::filesystem::path& beside, std::u16string& path,
+                      std::u16string& text) const;
     void pushSource(std::u16string text, std::u16string path);
 
     // Code generation: emit operations.

@@ -1,4 +1,4 @@
-// Finding the file of an #include: the game archive first, then the disk.
+// Finding the file of a script or an #include: the game archive first, then the disk.
 #include <filesystem>
 
 #include "foundation/game_resource_file.h"
@@ -28,7 +28,23 @@ std::filesystem::path resolveOnDisk(const platform::PathResolver& resolver, std:
 
 bool Compiler::findInclude(std::u16string_view name, std::u16string& path, std::u16string& found) {
     if (includeLoader) return includeLoader(*this, name, path, found);
+    // Beside the newest source that came from a file.
+    std::filesystem::path beside;
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
+        if (it->path.empty()) continue;
+        beside = std::filesystem::path(toMultiByte(it->path)).parent_path();
+        if (beside.is_relative()) beside = workingFolder / beside;
+        break;
+    }
+    return searchScript(name, beside, path, found);
+}
 
+bool Compiler::findScript(std::u16string_view name, std::u16string& path, std::u16string& found) const {
+    return searchScript(name, {}, path, found);
+}
+
+bool Compiler::searchScript(std::u16string_view name, const std::filesystem::path& beside, std::u16string& path,
+                            std::u16string& found) const {
     const GameResourceFile& archive = GameResourceFile::getInstance();
     const std::u16string archiveNames[] = {std::u16string(name), u"Scripts/" + std::u16string(name),
                                            u"Scripts/" + std::u16string(lastComponent(name))};
@@ -42,16 +58,7 @@ bool Compiler::findInclude(std::u16string_view name, std::u16string& path, std::
 
     const platform::PathResolver resolver(workingFolder);
     std::filesystem::path file = resolveOnDisk(resolver, name);
-    if (file.empty()) {
-        // Beside the newest source that came from a file.
-        for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
-            if (it->path.empty()) continue;
-            std::filesystem::path folder = std::filesystem::path(toMultiByte(it->path)).parent_path();
-            if (folder.is_relative()) folder = workingFolder / folder;
-            file = resolveOnDisk(platform::PathResolver(folder), name);
-            break;
-        }
-    }
+    if (file.empty() && !beside.empty()) file = resolveOnDisk(platform::PathResolver(beside), name);
     if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(name));
     if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(lastComponent(name)));
     if (file.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include "foundation/game_resource_file.h"
 #include "platform/scratch_folder.h"
+#include "script/interpreter.h"
 #include "script_test_support.h"
 
 namespace {
@@ -62,4 +63,18 @@ TEST(Includes, DiskSearchAndRefusals) {
     };
     for (const Refused& r : refused)
         EXPECT_EQ(compileIn(scratch.path(), u"#include \"" + r.written + u"\"", compiler), prefix + r.reported + "\n");
+}
+
+TEST(Includes, InterpreterFilesAndTheGlobalScriptUseTheSameSearch) {
+    ScratchFolder scratch;
+    scratch.write("Scripts/Global.txt", "var g = 2;\n");
+    scratch.write("Scripts/Main.txt", "#include \"scripts/global.txt\"\n_ret = g + 1;\n");
+    Interpreter vm;
+    vm.setWorkingFolder(scratch.path());
+    // Found under "Scripts/", ignoring case; the global script it includes again is read once.
+    ASSERT_TRUE(vm.compileFile(u"main.txt"));
+    vm.runToEnd();
+    EXPECT_EQ(vm.getReturnValue().toInt(), 3);
+    EXPECT_FALSE(vm.compileFile(u"/etc/hostname"));
+    EXPECT_FALSE(vm.compileFile(u"missing.txt"));
 }
