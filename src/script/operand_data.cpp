@@ -13,11 +13,12 @@
 #include "script/script_containers.h"
 
 void throwArrayTooLarge() { throw std::length_error("Exception: array is too large"); }
+void throwStringTooLong() { throw std::length_error("string is too long"); }
 
 // ---- SCString -------------------------------------------------------------------------
 
 SCString* SCString::allocate(size_t length) {
-    if (length > 0x3FFFFFFF) throw std::length_error("string is too long");
+    if (length > kMaxStringLength) throwStringTooLong();
     void* memory = ::operator new(sizeof(SCString) + length * sizeof(char16_t));
     SCString* text = new (memory) SCString();
     text->size = static_cast<uint32_t>(length);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/operand_data.h"
@@ -13,6 +14,19 @@ constexpr size_t kMaxArrayLength = 16777216;
 
 // Raised when an Array would grow past kMaxArrayLength.
 [[noreturn]] void throwArrayTooLarge();
+
+// Longest String a script can make, in UTF-16 code units (32 MB): a script that keeps
+// doubling a text ends with an error long before it exhausts memory.
+constexpr size_t kMaxStringLength = 16777216;
+
+// Raised (std::length_error "string is too long") when a text would grow past kMaxStringLength.
+[[noreturn]] void throwStringTooLong();
+
+// Appends to a text that becomes a script String, within kMaxStringLength.
+inline void appendScriptText(std::u16string& out, std::u16string_view piece) {
+    if (piece.size() > kMaxStringLength || out.size() > kMaxStringLength - piece.size()) throwStringTooLong();
+    out += piece;
+}
 
 template <class V>
 class Object {
@@ -101,10 +115,10 @@ std::u16string Object<V>::toString() {
     PrintGuard guard(printing);
     std::u16string out;
     for (const auto& entry : properties) {
-        out += entry.first;
-        out += u" = ";
-        out += entry.second->toString();
-        out += u"\r\n";
+        appendScriptText(out, entry.first);
+        appendScriptText(out, u" = ");
+        appendScriptText(out, entry.second->toString());
+        appendScriptText(out, u"\r\n");
     }
     return out;
 }
@@ -118,10 +132,10 @@ std::u16string Array<V>::join(const std::u16string& separator) {
         // A String element is appended without an intermediate copy.
         const V& element = elements[i];
         if (element.type == VM_STRING)
-            out += element.stringView();
+            appendScriptText(out, element.stringView());
         else
-            out += element.toString();
-        if (i + 1 < elements.size()) out += separator;
+            appendScriptText(out, element.toString());
+        if (i + 1 < elements.size()) appendScriptText(out, separator);
     }
     return out;
 }
@@ -133,11 +147,11 @@ std::u16string Map<V>::toString() {
     std::u16string out = u"{";
     bool first = true;
     for (const auto& entry : entries) {
-        if (!first) out += u", ";
+        if (!first) appendScriptText(out, u", ");
         first = false;
-        out += entry.first;
-        out += u": ";
-        out += entry.second.toString();
+        appendScriptText(out, entry.first);
+        appendScriptText(out, u": ");
+        appendScriptText(out, entry.second.toString());
     }
     out += u"}";
     return out;

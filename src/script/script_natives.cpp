@@ -107,21 +107,21 @@ std::u16string expandReplacement(std::u16string_view replacement, std::u16string
     for (size_t i = 0; i < replacement.size(); ++i) {
         const char16_t c = replacement[i];
         if (c != u'$' || i + 1 >= replacement.size()) {
-            out += c;
+            appendScriptText(out, std::u16string_view(&c, 1));
             continue;
         }
         const char16_t d = replacement[i + 1];
         if (d == u'$') {
-            out += u'$';
+            appendScriptText(out, u"$");
             ++i;
         } else if (d == u'&') {
-            out += group(0);
+            appendScriptText(out, group(0));
             ++i;
         } else if (d == u'`') {
-            out += subject.substr(0, std::min(groups[0], subject.size()));
+            appendScriptText(out, subject.substr(0, std::min(groups[0], subject.size())));
             ++i;
         } else if (d == u'\'') {
-            out += subject.substr(std::min(groups[1], subject.size()));
+            appendScriptText(out, subject.substr(std::min(groups[1], subject.size())));
             ++i;
         } else if (d >= u'0' && d <= u'9') {
             // Two digits when that group exists, else one.
@@ -135,13 +135,13 @@ std::u16string expandReplacement(std::u16string_view replacement, std::u16string
                 }
             }
             if (number >= 1 && number < groupCount) {
-                out += group(number);
+                appendScriptText(out, group(number));
                 i += used;
             } else {
-                out += c;
+                appendScriptText(out, std::u16string_view(&c, 1));
             }
         } else {
-            out += c;
+            appendScriptText(out, std::u16string_view(&c, 1));
         }
     }
     return out;
@@ -213,20 +213,20 @@ int scriptReplaceAll(SCString& self, Interpreter& vm) {
         const size_t groupCount = pcre2_get_ovector_count(match.get());
         const size_t begin = groups[0];
         const size_t end = groups[1];
-        out.append(subject.substr(copied, begin - copied));
-        out += expandReplacement(replacement, subject, groups, groupCount);
+        appendScriptText(out, subject.substr(copied, begin - copied));
+        appendScriptText(out, expandReplacement(replacement, subject, groups, groupCount));
         copied = end;
         if (end == begin) {
             // An empty match: keep the next code unit and go on behind it.
             if (end >= subject.size()) break;
-            out += subject[end];
+            appendScriptText(out, subject.substr(end, 1));
             copied = end + 1;
             position = end + 1;
         } else {
             position = end;
         }
     }
-    if (copied < subject.size()) out.append(subject.substr(copied));
+    if (copied < subject.size()) appendScriptText(out, subject.substr(copied));
     vm.push(OperandData(std::u16string_view(out)));
     return 0;
 }

@@ -76,6 +76,11 @@ TEST_F(ScriptTest, RuntimeErrorsReportAndGoOn) {
         {u"var o = new Object(); trace(o.m); o.m = 2; o.n = 1; trace(o);", {"0", "m = 2\r\nn = 1\r\n"}, nullptr},
         {u"var v = _getArgs(\"x\"); trace(\"on\");", {"on"}, "GlobalFunctionCallException: _getArgs()"},
         {u"var a = [1, 2, 3]; a.splice(); trace(a.length());", {"3"}, "Not enough arguments."},
+        // Natives that grow a text stop at the longest String (2^24 code units).
+        {u"var s = \"x\"; var i = 0; while (i < 21) { s = s + s; i++; } "
+         u"var t = s.replaceAll(\"^x*\", \"$&$&$&$&$&$&$&$&$&\"); trace(typeof t); "
+         u"var a = [s, s, s, s, s, s, s, s, s]; var j = a.join(\"\"); trace(typeof j);",
+         {"int", "int"}, "string is too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toMultiByte(c.script));
@@ -97,6 +102,13 @@ TEST_F(ScriptTest, FailuresThatEndTheScript) {
     auto boxes = messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_THAT(boxes[0], HasSubstr("Exception: symbol name: x\r\n"));
+
+    // A text doubled without end stops at the longest String and ends its script.
+    EXPECT_FALSE(run(u"var s = \"ab\"; while (true) { s = s + s; trace(s.length()); }"));
+    EXPECT_EQ(traces().back(), "16777216");
+    boxes = messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Exception: string is too long");
 
     Interpreter vm;
     EXPECT_FALSE(run(vm, u"function down(n) { return down(n + 1); } down(0);"));
