@@ -21,6 +21,8 @@ struct Thread::Shared {
     std::atomic<bool> ended{false};
     std::atomic<int32_t> exitCode{0};
     bool started = false;
+    // The body runs on an object of its own (moveBodyTo).
+    std::atomic<bool> bodyMoved{false};
 };
 
 namespace {
@@ -35,6 +37,7 @@ std::function<bool()>& waitHook() {
 struct CurrentWorker {
     const Thread* object = nullptr;
     Thread::Shared* shared = nullptr;
+    const Thread* body = nullptr;
 };
 thread_local CurrentWorker currentWorker;
 
@@ -61,8 +64,8 @@ Thread::~Thread() {
         worker.detach();  // destroyed on its own worker
         return;
     }
-    // A body left running would outlive the object it runs on.
-    assert(!shared->started || shared->ended.load());
+    // A body left running would outlive the object it runs on, unless it moved off it.
+    assert(!shared->started || shared->ended.load() || shared->bodyMoved.load());
 }
 
 void Thread::threadEntry(std::shared_ptr<Shared> block, Thread* object) {
@@ -98,7 +101,13 @@ uint32_t Thread::start() {
 }
 
 bool Thread::onWorker() const {
-    return currentWorker.object == this;
+    return currentWorker.shared && (currentWorker.object == this || currentWorker.body == this);
+}
+
+void Thread::moveBodyTo(const Thread& body) {
+    if (!currentWorker.shared) return;
+    currentWorker.body = &body;
+    currentWorker.shared->bodyMoved.store(true);
 }
 
 void Thread::stop() {

@@ -79,6 +79,12 @@ public:
 
     struct Shared;
 
+protected:
+    // On the worker: `body`, an object of the body's own that shares nothing with this one's
+    // members, answers as this worker from now on too (suspend, stopFlag, stop). The object may
+    // then be destroyed while an abandoned body still runs on `body`.
+    static void moveBodyTo(const Thread& body);
+
 private:
     static void threadEntry(std::shared_ptr<Shared> shared, Thread* object);
     bool onWorker() const;

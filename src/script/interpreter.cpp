@@ -6,9 +6,7 @@
 #include <limits>
 #include <mutex>
 
-#include "foundation/game_resource_file.h"
 #include "foundation/message_box.h"
-#include "foundation/text_file.h"
 #include "script/bound_class.h"
 #include "script/compiler.h"
 #include "script/script_containers.h"
@@ -18,45 +16,93 @@ namespace {
 
 constexpr size_t kInitialStackSlots = 1024;
 
-bool loadScriptText(const std::filesystem::path& folder, std::u16string_view name, std::u16string& path,
-                    std::u16string& text) {
-    // The archive holds scripts under "Scripts/" + file name.
-    if (isArchiveMode()) {
-        std::filesystem::path p(toMultiByte(name));
-        const std::u16string entry = u"Scripts/" + toWide(p.filename().string());
-        const GameResourceFile& archive = GameResourceFile::getInstance();
-        if (archive.contains(entry)) {
-            path = entry;
-            text = archive.getText(entry);
-            return true;
-        }
+void destroyRecords(std::vector<ObjectRecord*>& objects, std::vector<ObjectRecord*>& hostRecords) {
+    for (ObjectRecord* record : objects) {
+        if (record->classDef) record->classDef->destroy(record->instance);
+        delete record;
     }
-    std::filesystem::path p(toMultiByte(name));
-    if (p.is_relative()) p = folder / p;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(p, error)) return false;
-    std::u16string read;
-    if (readTextFile(p, read) < 0) return false;
-    path = toWide(p.lexically_normal().string());
-    text = std::move(read);
-    return true;
+    objects.clear();
+    for (ObjectRecord* record : hostRecords) delete record;
+    hostRecords.clear();
 }
 
 }  // namespace
 
-Interpreter::Interpreter() : compiler(std::make_unique<Compiler>()) {
-    compiler->setIncludeLoader([this](Compiler&, std::u16string_view name, std::u16string& path,
-                                      std::u16string& text) {
-        return loadScriptText(workingFolder.empty() ? std::filesystem::current_path() : workingFolder, name, path,
-                              text);
-    });
-}
+struct Interpreter::State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        // Values first: they may point at records.
+        stack.clear();
+        args.clear();
+        pinned.clear();
+        callReceiver = OperandData();
+        destroyRecords(objects, hostRecords);
+        for (SCString* text : stringConstants) text->release();
+    }
 
-Interpreter::~Interpreter() {
-    Thread::stop();
-    destroyObjects();
-    for (SCString* text : stringConstants) text->release();
-}
+    std::unique_ptr<Compiler> compiler = std::make_unique<Compiler>();
+    std::vector<Instr> program;
+    std::vector<CallCache> caches;
+    std::vector<Label> labels;
+    std::vector<SCString*> stringConstants;
+    std::vector<double> numberConstants;
+    std::vector<std::u16string> wideNames;
+    std::u16string sourceName;
+    bool includeGlobal = true;
+    std::filesystem::path workingFolder;
+
+    std::vector<OperandData> stack;
+    int32_t top = -1;
+    int32_t mark = 0;
+    int32_t pc = 0;
+    std::vector<ObjectRecord*> objects;
+    std::vector<ObjectRecord*> hostRecords;
+    size_t collectThreshold = 1000;
+    bool returnPending = false;
+    std::vector<OperandData> pinned;
+    OperandData callReceiver;
+    ObjectRecord* pendingRoot = nullptr;
+    std::vector<OperandData> args;
+
+    bool synchronous = false;
+    const platform::StopFlag* activeStop = nullptr;
+    platform::StopFlag syncStop;
+};
+
+Interpreter::Interpreter() : Interpreter(std::make_shared<State>()) {}
+
+Interpreter::Interpreter(std::shared_ptr<State> shared)
+    : state(std::move(shared)),
+      args(state->args),
+      compiler(state->compiler),
+      program(state->program),
+      caches(state->caches),
+      labels(state->labels),
+      stringConstants(state->stringConstants),
+      numberConstants(state->numberConstants),
+      wideNames(state->wideNames),
+      sourceName(state->sourceName),
+      includeGlobal(state->includeGlobal),
+      workingFolder(state->workingFolder),
+      stack(state->stack),
+      top(state->top),
+      mark(state->mark),
+      pc(state->pc),
+      objects(state->objects),
+      hostRecords(state->hostRecords),
+      collectThreshold(state->collectThreshold),
+      returnPending(state->returnPending),
+      pinned(state->pinned),
+      callReceiver(state->callReceiver),
+      pendingRoot(state->pendingRoot),
+      synchronous(state->synchronous),
+      activeStop(state->activeStop),
+      syncStop(state->syncStop) {}
+
+// The state goes with the last of this object and a thread body still running on it.
+Interpreter::~Interpreter() { Thread::stop(); }
 
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
     workingFolder = std::move(folder);
@@ -70,36 +116,36 @@ void Interpreter::compileScript(const std::u16string& text, const std::u16string
         compiler->setSource(text, sourceName);
         if (!extraIncludeText.empty()) compiler->includeScript(u"", extraIncludeText);
         if (includeGlobal) {
-            const std::u16string global = u"Scripts/Global.txt";
-            const bool inArchive = isArchiveMode() && GameResourceFile::getInstance().contains(global);
-            const std::filesystem::path folder =
-                workingFolder.empty() ? std::filesystem::current_path() : workingFolder;
-            std::error_code error;
-            if (inArchive || std::filesystem::is_regular_file(folder / "Scripts" / "Global.txt", error))
-                compiler->includeScript(global, {});
+            // Only when it exists; pushed under the name an #include of it resolves to, so it
+            // is compiled once.
+            std::u16string path;
+            std::u16string global;
+            if (compiler->findScript(u"Scripts/Global.txt", path, global) && !global.empty())
+                compiler->includeScript(path, std::move(global));
         }
         compiler->parse();
         compiler->generate();
+        build();
     } catch (...) {
         program.clear();
         labels.clear();
         compiler->reset();
         throw;
     }
-    build();
 }
 
 bool Interpreter::compileFile(const std::u16string& path) {
     std::u16string resolved;
     std::u16string text;
-    const std::filesystem::path folder = workingFolder.empty() ? std::filesystem::current_path() : workingFolder;
-    if (!loadScriptText(folder, path, resolved, text) || text.empty()) return false;
+    if (!compiler->findScript(path, resolved, text) || text.empty()) return false;
     sourceName = path;
     compileScript(text);
     return true;
 }
 
 void Interpreter::build() {
+    for (const std::u16string& text : compiler->getOutput().strings)
+        if (text.size() > kMaxStringLength) throw CompileException(u"A string constant is too long.");
     resetStack();
     labels.clear();
     returnPending = false;
@@ -178,15 +224,7 @@ bool Interpreter::isEntry(int32_t index) const {
 
 // ---- reset, objects and the collector ------------------------------------------------------
 
-void Interpreter::destroyObjects() {
-    for (ObjectRecord* record : objects) {
-        if (record->classDef) record->classDef->destroy(record->instance);
-        delete record;
-    }
-    objects.clear();
-    for (ObjectRecord* record : hostRecords) delete record;
-    hostRecords.clear();
-}
+void Interpreter::destroyObjects() { destroyRecords(objects, hostRecords); }
 
 void Interpreter::resetStack() {
     // Values first: they may point at records.
@@ -357,6 +395,15 @@ struct RunMode {
 }  // namespace
 
 int32_t Interpreter::run() {
+    // The body's own object over the same state: from here on the body never touches this
+    // one, which its owner may destroy while the body is abandoned in a native that ignores
+    // the stop request.
+    Interpreter body(state);
+    moveBodyTo(body);
+    return body.runBody();
+}
+
+int32_t Interpreter::runBody() {
     if (program.empty()) return kNoProgram;
     const platform::StopFlag& flag = stopFlag();
     RunMode mode(synchronous, activeStop, false, &flag);

@@ -67,7 +67,9 @@ public:
 
     // ---- running ----
     // The thread body: 2 without a program, 1 stopped from outside, 3 ended by a run-time
-    // error, 0 finished.
+    // error, 0 finished. It runs on an Interpreter object of its own over this one's state:
+    // natives called on a thread receive that object, which answers like this one (stack,
+    // program, objects, suspend, the stop flag) but is not this object.
     int32_t run() override;
     // Runs on the calling thread until the program ends; a run-time error that ends the
     // script is passed on as ScriptAbort.
@@ -129,8 +131,17 @@ public:
     void pin(const OperandData& value) { pinned.push_back(value); }
     void unpinAll() { pinned.clear(); }
 
+private:
+    struct State;
+    // Everything the machine works on (program, stack, objects, compiler) lives in one block
+    // shared by this object and a running thread body. The body runs on an Interpreter of its
+    // own over the same block, so a body the foundation had to abandon at stop() keeps the
+    // block alive, and nothing is freed under it, after this object is gone.
+    std::shared_ptr<State> state;
+
+public:
     // Values the host hands in, read by _getArgs.
-    std::vector<OperandData> args;
+    std::vector<OperandData>& args;
 
     // ---- for the waits ----
     // Whether the current run is on the caller's thread (formulas, synchronous calls).
@@ -178,6 +189,11 @@ private:
     };
     enum : uint8_t { OP_JUMP_RESOLVED = 64 + 1, OP_INTERNAL_COUNT };
 
+    // Another view of the same state (the thread body's own object).
+    explicit Interpreter(std::shared_ptr<State> shared);
+    // run() on the body's own object.
+    int32_t runBody();
+
     // 0 finished, 1 stopped, 4 budget used up.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
     void growFor(int64_t slot);
@@ -208,32 +224,33 @@ private:
     bool isEntry(int32_t index) const;
     ClassInterface* lookupClass(CallCache& cache, std::string_view name, int32_t keyType, const void* keyClass);
 
+    // The state's members, under the names the machine uses (bound to `state`).
     // The program.
-    std::unique_ptr<Compiler> compiler;
-    std::vector<Instr> program;
-    std::vector<CallCache> caches;
-    std::vector<Label> labels;
-    std::vector<SCString*> stringConstants;
-    std::vector<double> numberConstants;
-    std::vector<std::u16string> wideNames;
-    std::u16string sourceName;
-    bool includeGlobal = true;
-    std::filesystem::path workingFolder;
+    std::unique_ptr<Compiler>& compiler;
+    std::vector<Instr>& program;
+    std::vector<CallCache>& caches;
+    std::vector<Label>& labels;
+    std::vector<SCString*>& stringConstants;
+    std::vector<double>& numberConstants;
+    std::vector<std::u16string>& wideNames;
+    std::u16string& sourceName;
+    bool& includeGlobal;
+    std::filesystem::path& workingFolder;
 
     // The machine.
-    std::vector<OperandData> stack;
-    int32_t top = -1;
-    int32_t mark = 0;
-    int32_t pc = 0;
-    std::vector<ObjectRecord*> objects;
-    std::vector<ObjectRecord*> hostRecords;
-    size_t collectThreshold = 1000;
-    bool returnPending = false;
-    std::vector<OperandData> pinned;
-    OperandData callReceiver;
-    ObjectRecord* pendingRoot = nullptr;
+    std::vector<OperandData>& stack;
+    int32_t& top;
+    int32_t& mark;
+    int32_t& pc;
+    std::vector<ObjectRecord*>& objects;
+    std::vector<ObjectRecord*>& hostRecords;
+    size_t& collectThreshold;
+    bool& returnPending;
+    std::vector<OperandData>& pinned;
+    OperandData& callReceiver;
+    ObjectRecord*& pendingRoot;
 
-    bool synchronous = false;
-    const platform::StopFlag* activeStop = nullptr;
-    platform::StopFlag syncStop;
+    bool& synchronous;
+    const platform::StopFlag*& activeStop;
+    platform::StopFlag& syncStop;
 };

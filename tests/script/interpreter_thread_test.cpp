@@ -1,9 +1,15 @@
 // Script threads: the hand-over with the caller, stopping, host calls into a script.
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/clock.h"
+#include "script/class_registry.h"
+#include "script/script_containers.h"
 #include "vm_test_support.h"
 
 using ::testing::ElementsAre;
@@ -20,7 +26,49 @@ int resumesUntilEnd(Interpreter& vm) {
     return resumes;
 }
 
+std::atomic<bool> nativeEntered{false};
+std::atomic<bool> nativeReleased{false};
+std::atomic<int64_t> lengthSeen{-1};
+
+// A native that ignores the stop request until the test lets it go, then uses the machine:
+// it reads its Array argument and makes a new Array.
+int blockUntilReleased(Interpreter& vm) {
+    nativeEntered = true;
+    while (!nativeReleased) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lengthSeen = static_cast<int64_t>(vm.argument(0).getArray()->elements.size());
+    vm.pushNewArray(new Array<OperandData>());
+    return 0;
+}
+
+size_t threadCount() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) count += entry.exists() ? 1 : 0;
+    return count;
+}
+
 }  // namespace
+
+TEST_F(ScriptTest, AnAbandonedScriptThreadKeepsItsStateUntilItEnds) {
+    registerGlobalFunction(blockUntilReleased, "blockUntilReleased");
+    const size_t threadsBefore = threadCount();
+    {
+        Interpreter vm;
+        vm.setIncludeGlobalScript(false);
+        vm.setStopLimitMs(20);
+        vm.compileScript(u"var list = [1, 2, 3]; blockUntilReleased(list); trace(\"never\");");
+        ASSERT_TRUE(vm.start());
+        while (!nativeEntered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Destroying the interpreter stops it: past the limit the thread is left running.
+    }
+    nativeReleased = true;
+    // The abandoned body goes on over the state it kept (the sanitizer sees any use of freed
+    // memory), sees the stop request and ends, freeing the state.
+    for (int i = 0; i < 10000 && threadCount() > threadsBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(lengthSeen, 3);
+    EXPECT_TRUE(traces().empty());
+}
 
 TEST_F(ScriptTest, WaitFrameHandsOverOncePerFrame) {
     Interpreter vm;
