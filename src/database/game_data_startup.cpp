@@ -3,6 +3,7 @@
 #include "database/attribute_database.h"
 #include "database/character.h"
 #include "database/class_database.h"
+#include "database/editor_lists.h"
 #include "database/enemy_action_database.h"
 #include "database/enemy_database.h"
 #include "database/enemy_table_database.h"
@@ -13,7 +14,9 @@
 #include "database/race_database.h"
 #include "database/skill_database.h"
 #include "database/state_database.h"
+#include "database/system_database.h"
 #include "database/tile_setting_list.h"
+#include "database/type_databases.h"
 #include "foundation/exception.h"
 #include "foundation/game_data_io.h"
 #include "foundation/game_resource_file.h"
@@ -22,56 +25,79 @@
 
 namespace {
 
-constexpr int kResourceRow = -1;
-
-// One row of the start-up table: how a database is read from its element or from its file.
-struct StartupRow {
-    std::u16string tag;
-    int archiveMinimum;
-    std::string file;
-    int fileMinimum;
-    std::function<bool(const Element*, int)> readXml;
-    std::function<bool(const std::string&, int)> load;
-    std::function<int()> size;
-    std::function<std::vector<std::u16string>()> texts;
-};
-
-template <class List>
-StartupRow listRow(const char* file, int archiveMinimum, int fileMinimum) {
-    return {List::getTagName(),
-            archiveMinimum,
-            file,
-            fileMinimum,
-            [](const Element* element, int minimum) { return List::getInstance().readXml(element, minimum); },
-            [](const std::string& path, int minimum) { return List::getInstance().load(path, minimum); },
-            [] { return List::getInstance().size(); },
-            [] { return List::getInstance().recordTexts(); }};
+GameDatabase systemDatabase() {
+    GameDatabase db;
+    db.tag = u"System";
+    db.file = "System.xml";
+    db.readXml = [](const Element* element, int minimum) { return SystemDatabase::getInstance().readXml(element, minimum); };
+    db.load = [](const std::string& path, int minimum) { return SystemDatabase::getInstance().load(path, minimum); };
+    db.size = [] { return SystemDatabase::getInstance().size(); };
+    db.save = [] { return SystemDatabase::getInstance().save(); };
+    db.isUnread = [] { return SystemDatabase::getInstance().isUnread(); };
+    db.texts = [] { return std::vector<GameDatabaseTexts>{{u"System", SystemDatabase::getInstance().recordTexts()}}; };
+    db.listText = [] { return SystemDatabase::getInstance().writeListText(); };
+    return db;
 }
 
-// The table of the start-up, in order. The resource catalogue's turn is a row of its own.
-const std::vector<StartupRow>& startupRows() {
-    static const std::vector<StartupRow> rows = {
-        listRow<MyrAttributeList>("Attribute.dat", 16, 16),
-        listRow<EnemyActionList>("Action.dat", 255, 16),
-        listRow<MyrCharRace>("Race.dat", 16, 16),
-        listRow<StateDatabase>("State.dat", 16, 16),
-        listRow<SkillDatabase>("Skill.dat", 0, 16),
-        listRow<MyrCharClassList>("Class.dat", 0, 16),
-        listRow<MyrEnemyList>("Enemy.dat", 16, 16),
-        listRow<EnemyTableDatabase>("EnemyTable.dat", 16, 16),
-        listRow<MyrItemList>("Item.dat", 16, 16),
-        listRow<ItemTableList>("ItemTable.dat", 16, 16),
-        listRow<TileSettingList>("TileSetting.xml", 16, 16),
-        listRow<MyrFloorList>("EventFloor.xml", 16, 16),
-        listRow<TreasureBoxTrapList>("TrapList.xml", 16, 16),
-        listRow<FlagDatabase>("FlagList.xml", 0, 0),
-        StartupRow{u"ResourceManager", kResourceRow, {}, kResourceRow, {}, {}, {}, {}},
-        listRow<MyrCharacterList>("CharacterList.xml", 0, 0),
+// Both type lists: one "Types" element or one "Types.xml" file.
+GameDatabase typeDatabases() {
+    GameDatabase db;
+    db.tag = u"Types";
+    db.file = "Types.xml";
+    db.readXml = [](const Element* element, int minimum) {
+        // A "Types" element without one of the two lists leaves that list empty.
+        SpellTypeDatabase::getInstance().readXml(element, minimum);
+        WeaponTypeDatabase::getInstance().readXml(element, minimum);
+        return true;
     };
-    return rows;
+    db.load = [](const std::string& path, int) { return loadTypeDatabases(path); };
+    db.size = [] { return WeaponTypeDatabase::getInstance().size() + SpellTypeDatabase::getInstance().size(); };
+    db.save = [] { return writeTypesFile(); };
+    db.isUnread = [] { return isTypesFileUnread(); };
+    db.texts = [] {
+        return std::vector<GameDatabaseTexts>{
+            {WeaponTypeDatabase::getTagName(), WeaponTypeDatabase::getInstance().recordTexts()},
+            {SpellTypeDatabase::getTagName(), SpellTypeDatabase::getInstance().recordTexts()}};
+    };
+    db.listText = [] { return writeTypeDatabases(); };
+    return db;
+}
+
+GameDatabase withResourceTurnAfter(GameDatabase db) {
+    db.resourceTurnAfter = true;
+    return db;
 }
 
 }  // namespace
+
+const std::vector<GameDatabase>& gameDatabases() {
+    static const std::vector<GameDatabase> rows = {
+        listDatabase<MyrAttributeList>("Attribute.dat", 16, 16),
+        systemDatabase(),
+        typeDatabases(),
+        listDatabase<EnemyActionList>("Action.dat", 255, 16),
+        listDatabase<MyrCharRace>("Race.dat", 16, 16),
+        listDatabase<StateDatabase>("State.dat", 16, 16),
+        listDatabase<SkillDatabase>("Skill.dat", 0, 16),
+        listDatabase<MyrCharClassList>("Class.dat", 0, 16),
+        listDatabase<MyrEnemyList>("Enemy.dat", 16, 16),
+        listDatabase<EnemyTableDatabase>("EnemyTable.dat", 16, 16),
+        listDatabase<MyrItemList>("Item.dat", 16, 16),
+        listDatabase<ItemTableList>("ItemTable.dat", 16, 16),
+        listDatabase<TileSettingList>("TileSetting.xml", 16, 16),
+        listDatabase<MyrFloorList>("EventFloor.xml", 16, 16),
+        listDatabase<TreasureBoxTrapList>("TrapList.xml", 16, 16),
+        withResourceTurnAfter(listDatabase<FlagDatabase>("FlagList.xml", 0, 0)),
+        listDatabase<NPCList>("NPCs.xml", 0, 0),
+        listDatabase<MyrCharacterList>("CharacterList.xml", 0, 0),
+        listDatabase<MessageTable>("MessageTable.xml", 0, 0),
+        listDatabase<ScriptDatabase>("Scripts.xml", 0, 0),
+        listDatabase<NovelScriptDatabase>("NovelScripts.xml", 0, 0),
+        listDatabase<FormulaDatabase>("Formulas.xml", 0, 0),
+        listDatabase<VersionControlDatabase>("VersionControls.xml", 0, 0),
+    };
+    return rows;
+}
 
 void openGameArchive(const std::filesystem::path& dataFolder) { openGameArchiveFile(dataFolder / "GameData.gamedata"); }
 
@@ -94,12 +120,8 @@ void openGameArchiveFile(const std::filesystem::path& archivePath) {
 std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& options) {
     const auto& parser = GameDataIO::getInstance().getParser();
     std::vector<GameDatabaseOutcome> outcomes;
-    for (const StartupRow& row : startupRows()) {
+    for (const GameDatabase& row : gameDatabases()) {
         const Element* element = parser.findElement(row.tag);
-        if (row.archiveMinimum == kResourceRow) {
-            if (options.resourceHook) options.resourceHook(element);
-            continue;
-        }
         GameDatabaseOutcome outcome{row.tag};
         bool ok = false;
         if (element) {
@@ -108,16 +130,17 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
         } else {
             ok = row.load(row.file, options.noPadding ? 0 : row.fileMinimum);
         }
-        outcome.failed = !ok;
+        outcome.failed = !ok || row.isUnread();
         outcome.records = row.size();
         outcomes.push_back(outcome);
+        if (row.resourceTurnAfter && options.resourceHook) options.resourceHook(parser.findElement(u"ResourceManager"));
     }
     return outcomes;
 }
 
 std::vector<GameDatabaseTexts> gameDatabaseTexts() {
     std::vector<GameDatabaseTexts> result;
-    for (const StartupRow& row : startupRows())
-        if (row.texts) result.push_back({row.tag, row.texts()});
+    for (const GameDatabase& row : gameDatabases())
+        for (auto& texts : row.texts()) result.push_back(std::move(texts));
     return result;
 }

@@ -28,6 +28,57 @@ struct GameDatabaseOutcome {
     bool failed = false;  // the list or its file could not be read completely
 };
 
+// The record texts of one list, as its list file holds them.
+struct GameDatabaseTexts {
+    std::u16string tag;
+    std::vector<std::u16string> records;
+};
+
+// One database singleton and the ways to fill, count, write and print it.
+struct GameDatabase {
+    std::u16string tag;  // the element sought in the archive document; empty for lists without one
+    std::string file;    // what load is given: a `.dat` name, or the XML file name
+    int archiveMinimum = 0;
+    int fileMinimum = 0;
+    std::function<bool(const Element*, int)> readXml;
+    std::function<bool(const std::string&, int)> load;
+    std::function<int()> size;
+    // Writes to the data folder under the name of the last load (tag + ".xml" after a `.dat`).
+    std::function<bool()> save;
+    // The last load met a file it could not read completely (save then refuses).
+    std::function<bool()> isUnread;
+    // The record texts, one entry per list (the types give two).
+    std::function<std::vector<GameDatabaseTexts>()> texts;
+    // The block of the archive's database document.
+    std::function<std::u16string()> listText;
+    // The resource catalogue's turn comes right after this database.
+    bool resourceTurnAfter = false;
+};
+
+// A list singleton of the template as a GameDatabase.
+template <class List>
+GameDatabase listDatabase(const char* file, int archiveMinimum, int fileMinimum) {
+    GameDatabase db;
+    db.tag = List::getTagName();
+    db.file = file;
+    db.archiveMinimum = archiveMinimum;
+    db.fileMinimum = fileMinimum;
+    db.readXml = [](const Element* element, int minimum) { return List::getInstance().readXml(element, minimum); };
+    db.load = [](const std::string& path, int minimum) { return List::getInstance().load(path, minimum); };
+    db.size = [] { return List::getInstance().size(); };
+    db.save = [] { return List::getInstance().save(); };
+    db.isUnread = [] { return List::getInstance().isUnread(); };
+    db.texts = [] { return std::vector<GameDatabaseTexts>{{List::getTagName(), List::getInstance().recordTexts()}}; };
+    db.listText = [] { return List::getInstance().writeListText(); };
+    return db;
+}
+
+// Every database of the start-up, in its order: attributes, the system settings, the types,
+// actions, races, states, skills, classes, enemies, enemy tables, items, item tables, tile
+// settings, event floors, traps, flags, (the resource catalogue's turn), non-player
+// characters, characters, message table, scripts, novel scripts, formulas, version controls.
+const std::vector<GameDatabase>& gameDatabases();
+
 // Loads "GameData.gamedata" of the data folder into the archive singleton, parses its
 // "DATABASE" text into GameDataIO's shared parser and turns archive mode on. A missing archive
 // leaves both empty and archive mode off. A damaged archive throws the archive reader's
@@ -41,8 +92,4 @@ void openGameArchiveFile(const std::filesystem::path& archivePath);
 std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& options);
 
 // The record texts of every database in start-up order, as the list files hold them.
-struct GameDatabaseTexts {
-    std::u16string tag;
-    std::vector<std::u16string> records;
-};
 std::vector<GameDatabaseTexts> gameDatabaseTexts();

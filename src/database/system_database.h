@@ -33,6 +33,8 @@ public:
     bool isUnread() const { return !unreadSource.empty(); }
     // The list block ("<tag>", one line per record, "</tag>").
     std::u16string writeListText() const;
+    // Texts of the records as the list file holds them (one element text each).
+    std::vector<std::u16string> recordTexts() const;
 
 protected:
     std::vector<std::unique_ptr<BaseDatabaseModel>> records;
@@ -42,7 +44,6 @@ protected:
 private:
     void readChildren(const Element& list);
     void pad(int minCount);
-    std::vector<std::u16string> recordTexts() const;
 };
 
 class SystemDatabaseData : public FieldDatabaseModel<SystemDatabaseData> {

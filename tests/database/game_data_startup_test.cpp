@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "database/character.h"
+#include "database/editor_lists.h"
 #include "database/enemy_action_database.h"
 #include "database/flag_database.h"
 #include "database/game_data_startup.h"
 #include "database/item_database.h"
 #include "database/skill_database.h"
+#include "database/system_database.h"
+#include "database/type_databases.h"
 #include "db_test_support.h"
 #include "foundation/exception.h"
 #include "foundation/game_data_io.h"
@@ -25,7 +28,9 @@ protected:
         RuntimeSettings::getInstance().setArchiveMode(false);
         for (auto* clear : {+[] { EnemyActionList::getInstance().clear(); }, +[] { SkillDatabase::getInstance().clear(); },
                             +[] { MyrItemList::getInstance().clear(); }, +[] { FlagDatabase::getInstance().clear(); },
-                            +[] { MyrCharacterList::getInstance().clear(); }})
+                            +[] { MyrCharacterList::getInstance().clear(); }, +[] { SystemDatabase::getInstance().clear(); },
+                            +[] { SpellTypeDatabase::getInstance().clear(); },
+                            +[] { WeaponTypeDatabase::getInstance().clear(); }, +[] { NPCList::getInstance().clear(); }})
             clear();
         DataFolderTest::TearDown();
     }
@@ -90,14 +95,39 @@ TEST_F(StartupTest, OrderAndTheResourceHook) {
     EXPECT_EQ(MyrCharacterList::getCount(), 1);
     std::vector<std::u16string> tags;
     for (const auto& outcome : outcomes) tags.push_back(outcome.tag);
-    const std::vector<std::u16string> order = {u"Attributes", u"Actions", u"Races", u"States", u"Skills",
-                                               u"Classes", u"Enemies", u"EnemyTables", u"Items", u"ItemTables",
-                                               u"TileSettings", u"EventFloor", u"TrapList", u"FlagList",
-                                               u"CharacterList"};
-    std::vector<std::u16string> known;
-    for (const auto& tag : tags)
-        if (std::find(order.begin(), order.end(), tag) != order.end()) known.push_back(tag);
-    EXPECT_EQ(known, order);
+    const std::vector<std::u16string> order = {
+        u"Attributes",  u"System",    u"Types",         u"Actions",       u"Races",        u"States",
+        u"Skills",      u"Classes",   u"Enemies",       u"EnemyTables",   u"Items",        u"ItemTables",
+        u"TileSettings", u"EventFloor", u"TrapList",    u"FlagList",      u"NPCs",         u"CharacterList",
+        u"MessageTable", u"Scripts",  u"NovelScripts",  u"Formulas",      u"VersionControls"};
+    EXPECT_EQ(tags, order);
+}
+
+TEST_F(StartupTest, SystemAndTypesComeFirstFromEitherRoad) {
+    // The characters read after them see the project's item slots and spell types.
+    const std::string character = "<Character itemID=\"1,2,3,4,5,6,7,8,9,10\" spell3MP=\"4\"/>";
+    writeFile("System.xml", listFile("System", {"<data itemLimit=\"10\"/>"}));
+    writeFile("Types.xml", "<Types><WeaponTypes><data id=\"1\"/></WeaponTypes>"
+                           "<SpellTypes><data id=\"1\"/><data id=\"2\"/><data id=\"3\"/></SpellTypes></Types>");
+    writeFile("CharacterList.xml", listFile("CharacterList", {character}));
+    auto outcomes = loadGameDatabases({});
+    EXPECT_EQ(find(outcomes, u"System")->records, 1);
+    EXPECT_EQ(find(outcomes, u"Types")->records, 4);
+    EXPECT_FALSE(find(outcomes, u"Types")->failed);
+    EXPECT_EQ(getItemSlotCount(), 10);
+    EXPECT_EQ(MyrCharacterList::getInstance().get(0)->getItemId(9), 10);
+    EXPECT_NE(MyrCharacterList::getInstance().recordTexts()[0].find(u"spell3MP=\"4,"), std::u16string::npos);
+
+    writeArchive(u"<Database><System><data itemLimit=\"9\"/></System><Types><WeaponTypes/>"
+                 u"<SpellTypes><data id=\"1\"/></SpellTypes></Types><NPCs><NPC id=\"3\"/></NPCs></Database>");
+    openGameArchive(folder);
+    outcomes = loadGameDatabases({});
+    EXPECT_EQ(find(outcomes, u"System")->source, GameDatabaseOutcome::Source::Archive);
+    EXPECT_EQ(getItemSlotCount(), 9);
+    EXPECT_EQ(WeaponTypeDatabase::getInstance().size(), 0);
+    EXPECT_EQ(SpellTypeDatabase::getCount(), 1);
+    EXPECT_EQ(find(outcomes, u"NPCs")->records, 1);
+    EXPECT_EQ(MyrCharacterList::getInstance().get(0)->getItemId(8), 9);  // still from its file
 }
 
 TEST_F(StartupTest, BrokenArchivesFallBackToFiles) {

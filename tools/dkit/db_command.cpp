@@ -1,111 +1,78 @@
 // dkit db convert: reads every database of a data folder and writes it as canonical XML.
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "database/attribute_database.h"
-#include "database/class_database.h"
 #include "database/editor_lists.h"
-#include "database/enemy_action_database.h"
-#include "database/race_database.h"
-#include "database/skill_database.h"
-#include "database/state_database.h"
-#include "database/system_database.h"
-#include "database/type_databases.h"
+#include "database/game_data_startup.h"
+#include "database/party.h"
+#include "database/treasure_box_list.h"
+#include "database/typing_word_list.h"
 #include "dkit_commands.h"
 #include "foundation/game_data_io.h"
+#include "foundation/text_conversion.h"
 
 namespace {
 
-// One database of the folder: how to find, read and save it.
-struct Database {
-    std::string label;
-    std::string loadName;  // what load is given: a `.dat` name or an XML file name
-    std::function<bool(const std::string&)> load;
-    std::function<int()> count;
-    std::function<bool()> save;
-    std::function<bool()> unread;
-};
-
-template <class List>
-Database listEntry(const char* label, const char* loadName) {
-    auto list = std::make_shared<List>();
-    return {label, loadName, [list](const std::string& name) { return list->load(name, 0); },
-            [list] { return list->size(); }, [list] { return list->save(); }, [list] { return list->isUnread(); }};
+// The game's start-up databases in their order (so the system settings, types and items are
+// there before the characters that look them up), then the lists only the editor reads.
+std::vector<GameDatabase> databases() {
+    std::vector<GameDatabase> all = gameDatabases();
+    all.push_back(listDatabase<MyrPartyList>("PartyList.xml", 0, 0));
+    all.push_back(listDatabase<TreasureBoxList>("TreasureBoxList.xml", 0, 0));
+    all.push_back(listDatabase<MarkerDatabase>("Markers.xml", 0, 0));
+    all.push_back(listDatabase<TypingWordFileList>("WordFileList.xml", 0, 0));
+    return all;
 }
 
-Database systemEntry() {
-    auto& system = SystemDatabase::getInstance();
-    return {"System", "System.xml", [&system](const std::string& name) { return system.load(name, 0); },
-            [&system] { return system.size(); }, [&system] { return system.save(); },
-            [&system] { return system.isUnread(); }};
+bool isXmlName(const std::string& name) { return name.size() > 4 && name.ends_with(".xml"); }
+
+// The summary label: the tag, or the file name before ".xml" for lists without one.
+std::string label(const GameDatabase& db) {
+    return db.tag.empty() ? db.file.substr(0, db.file.size() - 4) : toMultiByte(db.tag);
 }
 
-Database typesEntry() {
-    return {"Types", "Types.xml", [](const std::string& name) { return loadTypeDatabases(name); },
-            [] { return WeaponTypeDatabase::getInstance().size() + SpellTypeDatabase::getInstance().size(); },
-            [] { return writeTypesFile(); }, [] { return isTypesFileUnread(); }};
-}
-
-// The game's start-up order, then the lists only the editor reads.
-std::vector<Database> databases() {
-    return {
-        listEntry<MyrAttributeList>("Attributes", "Attribute.dat"),
-        systemEntry(),
-        typesEntry(),
-        listEntry<EnemyActionList>("Actions", "Action.dat"),
-        listEntry<MyrCharRace>("Races", "Race.dat"),
-        listEntry<StateDatabase>("States", "State.dat"),
-        listEntry<SkillDatabase>("Skills", "Skill.dat"),
-        listEntry<MyrCharClassList>("Classes", "Class.dat"),
-        listEntry<NPCList>("NPCs", "NPCs.xml"),
-        listEntry<MessageTable>("MessageTable", "MessageTable.xml"),
-        listEntry<ScriptDatabase>("Scripts", "Scripts.xml"),
-        listEntry<NovelScriptDatabase>("NovelScripts", "NovelScripts.xml"),
-        listEntry<FormulaDatabase>("Formulas", "Formulas.xml"),
-        listEntry<VersionControlDatabase>("VersionControls", "VersionControls.xml"),
-        listEntry<MarkerDatabase>("Markers", "Markers.xml"),
-    };
-}
-
-// The file a database is read from: its XML file when present, else the `.dat` file; empty
-// when neither exists.
-std::string sourceFile(const Database& db) {
+// The file a database is read from: its XML file when present (tag + ".xml" for a `.dat`
+// name), else the `.dat` file; empty when neither exists.
+std::string sourceFile(const GameDatabase& db) {
     auto& io = GameDataIO::getInstance();
-    const std::string xml = db.label + ".xml";
+    if (isXmlName(db.file)) return io.findFile(db.file) ? db.file : std::string();
+    const std::string xml = toMultiByte(db.tag) + ".xml";
     if (io.findFile(xml)) return xml;
-    if (io.findFile(db.loadName)) return db.loadName;
+    if (io.findFile(db.file)) return db.file;
     return {};
 }
+
+// Where save writes: the XML file read, or tag + ".xml" after a `.dat` file.
+std::string targetFile(const GameDatabase& db) { return isXmlName(db.file) ? db.file : toMultiByte(db.tag) + ".xml"; }
 
 int convert(const std::vector<std::string>& args) {
     if (args.size() != 2) return dkit::usageError("db convert");
     auto& io = GameDataIO::getInstance();
-    std::vector<Database> all = databases();
-    std::vector<std::pair<Database*, std::string>> read;
+    const std::vector<GameDatabase> all = databases();
+    std::vector<std::pair<const GameDatabase*, std::string>> read;
     bool failed = false;
     io.setDataFolder(args[0]);
-    for (auto& db : all) {
+    for (const auto& db : all) {
         const std::string source = sourceFile(db);
         if (source.empty()) continue;
-        const bool ok = db.load(db.loadName) && !db.unread();
+        const bool ok = db.load(db.file, 0) && !db.isUnread();
         if (!ok) {
-            std::printf("%s: could not read %s\n", db.label.c_str(), source.c_str());
+            std::printf("%s: could not read %s\n", label(db).c_str(), source.c_str());
             failed = true;
             continue;
         }
         read.emplace_back(&db, source);
     }
     io.setDataFolder(args[1]);
-    for (auto& [db, source] : read) {
+    for (const auto& [db, source] : read) {
+        const std::string target = targetFile(*db);
         if (!db->save()) {
-            std::printf("%s: could not write %s.xml\n", db->label.c_str(), db->label.c_str());
+            std::printf("%s: could not write %s\n", label(*db).c_str(), target.c_str());
             failed = true;
             continue;
         }
-        std::printf("%s: %d records from %s -> %s.xml\n", db->label.c_str(), db->count(), source.c_str(),
-                    db->label.c_str());
+        std::printf("%s: %d records from %s -> %s\n", label(*db).c_str(), db->size(), source.c_str(), target.c_str());
     }
     io.resetDataFolder();
     return failed ? 1 : 0;
@@ -114,8 +81,9 @@ int convert(const std::vector<std::string>& args) {
 const dkit::Registration registration({
     "db convert",
     "db convert DATA_DIR OUT_DIR",
-    "Reads every database of DATA_DIR (XML files, or .dat files where the XML file is missing)\n"
-    "and writes each one read as canonical UTF-16 XML into OUT_DIR, one summary line per list.\n"
+    "Reads every database of DATA_DIR in the game's start-up order, then the party, treasure-box,\n"
+    "marker and typing-word lists (XML files, or .dat files where the XML file is missing), and\n"
+    "writes each one read as canonical UTF-16 XML into OUT_DIR, one summary line per list.\n"
     "Exit 1 when a list could not be read (it is not written), 2 for bad arguments.",
     convert,
 });

@@ -74,15 +74,11 @@ bool anyFailed(const std::vector<GameDatabaseOutcome>& outcomes) {
     return false;
 }
 
-// The "Database" document: one block per list ("<Tag>", TAB + record per line, "</Tag>"),
-// each followed by an empty line.
+// The "Database" document: the block of every start-up database in order (the list block, or
+// the "Types" wrapper around the two type lists), each followed by an empty line.
 std::u16string databaseDocument() {
     std::u16string text = u"<Database>\r\n";
-    for (const auto& list : gameDatabaseTexts()) {
-        text += u"<" + list.tag + u">\r\n";
-        for (const auto& record : list.records) text += u"\t" + record + u"\r\n";
-        text += u"</" + list.tag + u">\r\n\r\n";
-    }
+    for (const auto& db : gameDatabases()) text += db.listText() + u"\r\n";
     return text + u"</Database>\r\n";
 }
 
