@@ -7,6 +7,8 @@
 #include "database/item_database.h"
 #include "database/race_database.h"
 #include "database/state_database.h"
+#include "database/system_database.h"
+#include "database/type_databases.h"
 #include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
@@ -18,11 +20,6 @@ constexpr const char16_t* kMpNames[4] = {u"mageMP", u"priestMP", u"spell3MP", u"
 constexpr const char16_t* kMaxMpNames[4] = {u"mageMaxMP", u"priestMaxMP", u"spell3MaxMp", u"spell4MaxMp"};
 constexpr int kStoredSpellLevels = 9;
 constexpr int kWrittenSkillBytes = 32;
-
-int defaultItemSlots() { return 8; }
-int defaultSpellTypes() { return 2; }
-CountSource itemSlotSource = defaultItemSlots;
-CountSource spellTypeSource = defaultSpellTypes;
 
 bool inMagicRange(int type, int level) {
     return type >= 0 && type < MyrCharacterData::kMagicTypes && level >= 0 && level < MyrCharacterData::kSpellLevels;
@@ -97,7 +94,7 @@ int8_t MyrCharacter::getItemState(int slot) const {
 }
 
 int MyrCharacter::getItemCount() const {
-    const int slots = getCharacterItemSlotCount();
+    const int slots = getItemSlotCount();
     int count = 0;
     for (int i = 0; i < slots; ++i)
         if (itemIds[size_t(i)] < 255) ++count;
@@ -113,7 +110,7 @@ bool MyrCharacter::isUnidentified(int slot) const {
 }
 
 MyrItemModel* MyrCharacter::getItem(int slot) const {
-    if (slot < 0 || slot >= getCharacterItemSlotCount()) return nullptr;
+    if (slot < 0 || slot >= getItemSlotCount()) return nullptr;
     return MyrItemList::getInstance().getById(itemIds[size_t(slot)]);
 }
 
@@ -167,7 +164,7 @@ void MyrCharacter::readXml(const Element& element) {
         parseByteList(element.getAttribute(kMpNames[i], u""), mp[i], kStoredSpellLevels);
         parseByteList(element.getAttribute(kMaxMpNames[i], u""), maxMp[i], kStoredSpellLevels);
     }
-    const size_t slots = size_t(getCharacterItemSlotCount());
+    const size_t slots = size_t(getItemSlotCount());
     parseByteList(element.getAttribute(u"itemID", u""), itemIds.data(), slots);
     parseByteList(element.getAttribute(u"itemState", u""), itemStates.data(), slots);
     parseByteList(element.getAttribute(u"skillID", u""), learnedSkills.data(), learnedSkills.size());
@@ -203,7 +200,7 @@ std::unique_ptr<Element> MyrCharacter::toElement() const {
         e.setAttribute(kMpNames[i], joinByteList(mp[i], kStoredSpellLevels));
         e.setAttribute(kMaxMpNames[i], joinByteList(maxMp[i], kStoredSpellLevels));
     }
-    const size_t slots = size_t(getCharacterItemSlotCount());
+    const size_t slots = size_t(getItemSlotCount());
     e.setAttribute(u"itemID", joinByteList(itemIds.data(), slots));
     e.setAttribute(u"itemState", joinByteList(itemStates.data(), slots));
     size_t skillBytes = learnedSkills.size();
@@ -220,14 +217,7 @@ MyrCharacterList& MyrCharacterList::getInstance() {
     return instance;
 }
 
-void setCharacterCountSources(CountSource itemSlots, CountSource spellTypes) {
-    itemSlotSource = itemSlots ? itemSlots : defaultItemSlots;
-    spellTypeSource = spellTypes ? spellTypes : defaultSpellTypes;
-}
-
-int getCharacterItemSlotCount() { return std::clamp(itemSlotSource(), 1, int(MyrCharacterData::kItemSlots)); }
-
-int getMagicTypeCount() { return std::clamp(spellTypeSource(), 2, 4); }
+int getMagicTypeCount() { return std::clamp(SpellTypeDatabase::getCount(), 2, 4); }
 
 int parseAbilityName(std::u16string_view name) {
     std::u16string folded(name);

@@ -117,7 +117,7 @@ public:
     bool isSkillLearned(int skillId) const;
     void setSkillLearned(int skillId, bool learned);
 
-    // Item slots (the first getCharacterItemSlotCount() of the 16).
+    // Item slots (the first getItemSlotCount() of the 16).
     int getItemId(int slot) const { return slot >= 0 && slot < kItemSlots ? itemIds[size_t(slot)] : 255; }
     void setItemSlot(int slot, uint8_t itemId, uint8_t state);
     int8_t getItemState(int slot) const;
@@ -151,14 +151,7 @@ public:
     static bool readList(const Element* root, int minCount) { return getInstance().readXml(root, minCount); }
 };
 
-// Where the character record finds the two project settings its element depends on: the
-// item-slot count of the system settings and the number of spell types. The data start-up
-// points them at the system settings and the spell-type list; until then 8 slots and 2 types.
-using CountSource = int (*)();
-void setCharacterCountSources(CountSource itemSlots, CountSource spellTypes);
-// The item slots in use: the source's count kept within 1..16.
-int getCharacterItemSlotCount();
-// Number of magic types: the spell types, kept within 2..4.
+// Number of magic types: the records of SpellTypeDatabase, kept within 2..4.
 int getMagicTypeCount();
 // The ability index of a name ("str", "I.Q.", "luck", ...; ASCII capitals fold), or -1.
 int parseAbilityName(std::u16string_view name);

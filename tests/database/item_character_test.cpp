@@ -8,6 +8,8 @@
 #include "database/party.h"
 #include "database/race_database.h"
 #include "database/state_database.h"
+#include "database/system_database.h"
+#include "database/type_databases.h"
 #include "db_test_support.h"
 #include "foundation/random.h"
 
@@ -181,6 +183,8 @@ protected:
         MyrItemList::getInstance().clear();
         MyrCharRace::getInstance().clear();
         MyrCharacterList::getInstance().clear();
+        SystemDatabase::getInstance().clear();
+        SpellTypeDatabase::getInstance().clear();
     }
     static MyrCharacter read(std::u16string_view text) {
         MyrCharacter character;
@@ -265,17 +269,22 @@ TEST_F(CharacterTest, ElementRoundTripKeepsEveryStoredField) {
 }
 
 TEST_F(CharacterTest, SlotAndMagicTypeCountsFollowTheProject) {
-    setCharacterCountSources([] { return 16; }, [] { return 6; });
+    // 16 item slots and six spell types (four magic types at most).
+    fill<SystemDatabase>(u"<System><data itemLimit=\"16\"/></System>");
+    fill<SpellTypeDatabase>(u"<SpellTypes><data/><data/><data/><data/><data/><data/></SpellTypes>");
     const std::u16string text = read(u"<Character itemID=\"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\" "
                                      u"spell4MaxMp=\"4\"/>").writeXml();
     EXPECT_NE(text.find(u"itemID=\"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\""), std::u16string::npos);
     EXPECT_NE(text.find(u"spell4MaxMp=\"4,0,0,0,0,0,0,0,0\""), std::u16string::npos);
-    setCharacterCountSources([] { return 0; }, [] { return 1; });
-    const auto few = read(u"<Character itemID=\"1,2\" spell3MP=\"4\"/>");
-    EXPECT_EQ(few.getItemId(0), 1);  // at least one slot, whatever the setting says
+
+    // itemLimit 0 still gives 8 slots, so nothing carried is dropped; one spell type, two magic types.
+    fill<SystemDatabase>(u"<System><data itemLimit=\"0\"/></System>");
+    fill<SpellTypeDatabase>(u"<SpellTypes><data/></SpellTypes>");
+    const auto few = read(u"<Character itemID=\"1,2,3,4,5,6,7,8,9\" spell3MP=\"4\"/>");
+    EXPECT_EQ(few.getItemId(7), 8);
+    EXPECT_NE(few.writeXml().find(u"itemID=\"1,2,3,4,5,6,7,8\""), std::u16string::npos);
     EXPECT_EQ(few.writeXml().find(u"spell3MP"), std::u16string::npos);
     EXPECT_NE(few.writeXml().find(u"priestMaxMP"), std::u16string::npos);
-    setCharacterCountSources(nullptr, nullptr);
 }
 
 TEST_F(CharacterTest, CarriedItemsAreMarkedSeen) {
