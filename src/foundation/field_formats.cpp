@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+
 namespace {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
@@ -130,4 +133,27 @@ int parameterIndex(int n) { return n >= 1 && n <= 10 ? n - 1 : -1; }
 
 int getAbilityByParameter(const int8_t* abilities, int n) {
     return getAbilityAt(abilities, parameterIndex(n));
+}
+
+std::u16string getParameterName(int i) {
+    constexpr unsigned kFirstAbilityText = 21;
+    if (i >= 0 && i < kAbilityCount) return StringTable::getCopy(toWide(StringTable::getDefaultText(kFirstAbilityText + unsigned(i))));
+    switch (i) {
+    case 6: return u"HP";
+    case 7: return u"MP";
+    case 8: return u"A.C.";
+    case 9: return StringTable::getCopy(u"Level");
+    default: return {};
+    }
+}
+
+std::u16string getChangeParameterName(int n) {
+    switch (n) {
+    case 0: return StringTable::getCopy(u"No change");
+    case 7: return u"HP";
+    case 8: return u"MP";
+    case 9: return u"A.C.";
+    case 10: return u"Level";
+    default: return getParameterName(n - 1);
+    }
 }

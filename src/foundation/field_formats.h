@@ -68,3 +68,9 @@ int getAbilityAt(const int8_t* abilities, int i);
 int parameterIndex(int n);
 // The ability at parameterIndex(n) when that is 0..5, else 0.
 int getAbilityByParameter(const int8_t* abilities, int n);
+// Display name of parameter i: 0..5 the six ability names (the string table's built-in texts
+// 21..26), 6 "HP", 7 "MP", 8 "A.C.", 9 the string table's "Level"; any other i an empty text.
+std::u16string getParameterName(int i);
+// Name of ability change n: 0 the string table's "No change", 7 "HP", 8 "MP", 9 "A.C.",
+// 10 "Level" (not looked up); any other n getParameterName(n - 1).
+std::u16string getChangeParameterName(int n);

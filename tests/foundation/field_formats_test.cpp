@@ -1,0 +1,41 @@
+// Parameter names: built-in ability texts and "Level"/"No change" come through the string table,
+// the short names are fixed, and the change index is the parameter index shifted by one.
+#include <gtest/gtest.h>
+
+#include "foundation/field_formats.h"
+#include "foundation/string_table.h"
+
+namespace {
+
+class ParameterNameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& table = StringTable::getInstance();
+        table.clear();
+        table.set(u"Strength", u"STR!");
+        table.set(u"Luck", u"LUK!");
+        table.set(u"Level", u"Lv");
+        table.set(u"No change", u"-");
+    }
+    void TearDown() override { StringTable::getInstance().clear(); }
+};
+
+TEST_F(ParameterNameTest, ParameterNames) {
+    const std::vector<std::pair<int, std::u16string>> cases = {
+        {-1, u""},   {0, u"STR!"}, {1, u"I.Q."}, {5, u"LUK!"}, {6, u"HP"},
+        {7, u"MP"},  {8, u"A.C."}, {9, u"Lv"},   {10, u""},
+    };
+    for (const auto& [i, name] : cases) EXPECT_EQ(getParameterName(i), name) << i;
+}
+
+TEST_F(ParameterNameTest, ChangeParameterNames) {
+    // 1..6 are the abilities shifted by one; 7..10 are fixed texts, so 10 is "Level" without
+    // the table; anything past the table is empty.
+    const std::vector<std::pair<int, std::u16string>> cases = {
+        {0, u"-"},  {1, u"STR!"}, {6, u"LUK!"},  {7, u"HP"}, {8, u"MP"},
+        {9, u"A.C."}, {10, u"Level"}, {11, u""}, {-1, u""},
+    };
+    for (const auto& [n, name] : cases) EXPECT_EQ(getChangeParameterName(n), name) << n;
+}
+
+}  // namespace
