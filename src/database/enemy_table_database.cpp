@@ -57,12 +57,3 @@ bool EnemyTableDatabase::load(const std::string& path, int minCount) {
     return result;
 }
 
-std::u16string EnemyTableDatabase::getNameAt(int i) const {
-    const EnemyTableModel* table = get(i);
-    return table ? table->getName() : u"Null";
-}
-
-int EnemyTableDatabase::getIdAt(int i) const {
-    const EnemyTableModel* table = get(i);
-    return table ? table->getId() : -1;
-}

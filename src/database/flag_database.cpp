@@ -22,14 +22,4 @@ bool FlagDatabase::load(const std::string& path, int minCount) {
     return result;
 }
 
-std::u16string FlagDatabase::getNameAt(int i) const {
-    const FlagModel* flag = get(i);
-    return flag ? flag->getName() : u"Null";
-}
-
-int FlagDatabase::getIdAt(int i) const {
-    const FlagModel* flag = get(i);
-    return flag ? flag->getId() : -1;
-}
-
 std::u16string getFlagName(int index) { return FlagDatabase::getInstance().getNameAt(index); }

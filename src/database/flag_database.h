@@ -52,8 +52,8 @@ public:
     bool load(const std::string& path, int minCount) override;
 
     // The name of flag i, or "Null" past the end; its id, or -1.
-    std::u16string getNameAt(int i) const;
-    int getIdAt(int i) const;
+    std::u16string getNameAt(int i) const { return database_detail::nameAt(*this, i); }
+    int getIdAt(int i) const { return database_detail::idAt(*this, i); }
 };
 
 // The name of the flag at that position of the flag list, or "Null".

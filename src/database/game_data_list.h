@@ -82,6 +82,21 @@ void fixIds(size_t n, int32_t firstId, GetId getId, SetId setId) {
     }
 }
 
+// The name of the record at position i of a list, "Null" outside the list (the label lists of
+// the map editor and the script library show it).
+template <class List>
+std::u16string nameAt(const List& list, int i) {
+    const auto* record = list.get(i);
+    return record ? std::u16string(record->getName()) : std::u16string(u"Null");
+}
+
+// The id of the record at position i of a list, -1 outside the list.
+template <class List>
+int idAt(const List& list, int i) {
+    const auto* record = list.get(i);
+    return record ? int(record->getId()) : -1;
+}
+
 }  // namespace database_detail
 
 // Records read their element through the base's virtuals when they are `BaseDatabaseModel`s,
