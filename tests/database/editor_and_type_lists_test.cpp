@@ -29,6 +29,45 @@ TEST(Marker, ColoursAreRedFirst) {
     EXPECT_EQ(MarkerModel::formatColor(0x0000FF), u"#ff0000");
 }
 
+TEST(MessageTableRecord, ElementRoundTrips) {
+    const auto entry = readRecord<MessageTableData>(
+        u"<message id=\"4\" marker=\"2\" name=\"Greet\" name2=\"dropped\"><![CDATA[Hi, a[b[0]]&gt;1]]>"
+        u"<![CDATA[Bye]]><![CDATA[ignored]]></message>");
+    EXPECT_EQ(entry.getId(), 4);
+    EXPECT_EQ(entry.getMarker(), 2);
+    EXPECT_EQ(entry.getMessage(0), u"Hi, a[b[0]]>1");
+    EXPECT_EQ(entry.getMessage(1), u"Bye");
+    const std::u16string written = writeRecord(entry);
+    EXPECT_EQ(written, u"<message id=\"4\" marker=\"2\" name=\"Greet\">\r\n\t<![CDATA[Hi, a[b[0]]&gt;1]]>\r\n"
+                       u"\t<![CDATA[Bye]]>\r\n</message>");
+    EXPECT_EQ(writeRecord(readRecord<MessageTableData>(written)), written);
+
+    // Both texts are written even when empty, and the unmarked entry has no "marker".
+    MessageTableData empty;
+    empty.setMessage(0, u"only");
+    EXPECT_EQ(writeRecord(empty), u"<message id=\"-1\" name=\"\">\r\n\t<![CDATA[only]]>\r\n\t<![CDATA[]]>\r\n</message>");
+    EXPECT_EQ(writeRecord(readRecord<MessageTableData>(writeRecord(empty))), writeRecord(empty));
+}
+
+TEST(NpcRecord, ElementComesBackUnchanged) {
+    const std::u16string text =
+        u"<NPC name=\"Keeper\" name2=\"K\" id=\"3\" enemyId=\"-1\"><item id=\"1\" gold=\"10\"/>"
+        u"<message id=\"0\" novel=\"-1\" name=\"m\" name2=\"\" type=\"4\" memorizable=\"1\" bgm=\"b.ogg\" enemyId=\"2\">"
+        u"<Condition id=\"10\" flagId=\"1\" flagValue=\"0\" flagEnabled=\"1\"/><![CDATA[x]]&gt;y]]><![CDATA[]]></message>"
+        u"<unknown keep=\"yes\">text</unknown></NPC>";
+    const std::u16string canonical = parseElement(text)->writeElement();
+    NPC npc = readRecord<NPC>(text);
+    EXPECT_EQ(npc.getId(), 3);
+    EXPECT_EQ(writeRecord(npc), canonical);
+    const NPC copy = npc;  // a deep copy
+    npc.setId(9);
+    EXPECT_EQ(writeRecord(copy), canonical);
+    const auto renumbered = parseElement(writeRecord(npc));
+    EXPECT_EQ(renumbered->getAttribute(u"id", u""), u"9");
+    EXPECT_EQ(renumbered->getAttributes().size(), 4u);
+    EXPECT_EQ(writeRecord(NPC()), u"<NPC name=\"\" name2=\"\" id=\"0\" enemyId=\"-1\"></NPC>");
+}
+
 TEST(Traits, DuplicatesMergeAndMasksIgnoreOddIds) {
     TraitModelList traits;
     traits.readXml(*parseElement(u"<traits><trait type=\"31\" dataId=\"2\" value=\"1\"/><trait type=\"31\" dataId=\"2\" value=\"5\"/>"

@@ -1,6 +1,8 @@
 // Reading, writing and `.dat` decoding of the rule records.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "database/attribute_database.h"
 #include "database/class_database.h"
 #include "database/enemy_action_database.h"
@@ -155,6 +157,17 @@ TEST(RaceRecord, ListsOldSpellingAndSignedAbilities) {
     copy.setRate(16, 7);  // out of range: ignored
     copy.setRate(3, 0xFFFF);
     EXPECT_EQ(copy.getSignedRate(3), -1);
+}
+
+TEST(RaceRecord, TableIndexesOutsideTheSixteenEntries) {
+    MyrCharRaceData race = readRecord<MyrCharRaceData>(u"<data stateResistance=\"5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5\"/>");
+    const std::u16string before = writeRecord(race);
+    for (const int n : {-1, 16, 17, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        EXPECT_EQ(race.getStateResistance(n), 0) << n;
+        EXPECT_EQ(race.getRate(n), 0) << n;
+        race.setRate(n, 7);
+        EXPECT_EQ(writeRecord(race), before) << n;
+    }
 }
 
 TEST(ClassRecord, OldNamesClampsAndExperience) {
