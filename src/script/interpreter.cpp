@@ -51,7 +51,6 @@ struct Interpreter::State {
     std::vector<std::u16string> wideNames;
     std::u16string sourceName;
     bool includeGlobal = true;
-    std::filesystem::path workingFolder;
 
     std::vector<OperandData> stack;
     int32_t top = -1;
@@ -85,7 +84,6 @@ Interpreter::Interpreter(std::shared_ptr<State> shared)
       wideNames(state->wideNames),
       sourceName(state->sourceName),
       includeGlobal(state->includeGlobal),
-      workingFolder(state->workingFolder),
       stack(state->stack),
       top(state->top),
       mark(state->mark),
@@ -105,8 +103,7 @@ Interpreter::Interpreter(std::shared_ptr<State> shared)
 Interpreter::~Interpreter() { Thread::stop(); }
 
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
-    workingFolder = std::move(folder);
-    compiler->setWorkingFolder(workingFolder);
+    compiler->setWorkingFolder(std::move(folder));
 }
 
 // ---- compiling and building ---------------------------------------------------------------

@@ -51,14 +51,14 @@ public:
     void setIncludeGlobalScript(bool value) { includeGlobal = value; }
     // The name of the main script, used in error texts.
     void setSourceName(std::u16string name) { sourceName = std::move(name); }
-    // The folder include names and "Scripts/Global.txt" are looked up in (the current folder
-    // by default).
+    // The project folder compileFile, includes and "Scripts/Global.txt" are looked up in (the
+    // current folder by default).
     void setWorkingFolder(std::filesystem::path folder);
     // Compiles the text (with "Scripts/Global.txt" when enabled) and builds it; a compile
     // error is thrown as CompileException and leaves no program.
     void compileScript(const std::u16string& text, const std::u16string& extraIncludeText = {});
-    // Reads the script from the archive ("Scripts/" + file name) or the disk and compiles it;
-    // false for an empty or unreadable text.
+    // Finds the script as an include is found (Compiler::findScript: the archive, then the
+    // project folder) and compiles it; false for a missing, refused, empty or unreadable file.
     bool compileFile(const std::u16string& path);
     // Resets the stack and turns the compiler's code into the machine's form.
     void build();
@@ -106,6 +106,7 @@ public:
         if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
         stack[static_cast<size_t>(++top)].set(VM_INT, value);
     }
+    // A text longer than kMaxStringLength throws std::length_error (a native's call reports it).
     void pushString(std::u16string_view text) { push(OperandData(text)); }
     OperandData pop() { return stack[static_cast<size_t>(top--)]; }
     // Index of the top slot (-1 when empty).
@@ -235,7 +236,6 @@ private:
     std::vector<std::u16string>& wideNames;
     std::u16string& sourceName;
     bool& includeGlobal;
-    std::filesystem::path& workingFolder;
 
     // The machine.
     std::vector<OperandData>& stack;
