@@ -190,8 +190,10 @@ void XmlMachine::addText() {
 }
 
 void XmlMachine::addCData() {
-    // The buffer holds "[CDATA[" + content + "]]".
-    if (!current || buffer.size() <= 9) return;
+    // The buffer holds "[CDATA[" + content + "]]". An empty section is kept too: records that
+    // write two CDATA texts read them by position, so dropping an empty first one would move
+    // the second into its place.
+    if (!current || buffer.size() < 9) return;
     std::unique_ptr<Element> node = parser.createElement(std::u16string());
     node->setCData(std::u16string_view(buffer).substr(7, buffer.size() - 9));
     current->appendChild(std::move(node));

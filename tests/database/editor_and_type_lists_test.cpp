@@ -47,6 +47,12 @@ TEST(MessageTableRecord, ElementRoundTrips) {
     empty.setMessage(0, u"only");
     EXPECT_EQ(writeRecord(empty), u"<message id=\"-1\" name=\"\">\r\n\t<![CDATA[only]]>\r\n\t<![CDATA[]]>\r\n</message>");
     EXPECT_EQ(writeRecord(readRecord<MessageTableData>(writeRecord(empty))), writeRecord(empty));
+    // An empty first text keeps its place: the second does not slide into it.
+    MessageTableData second;
+    second.setMessage(1, u"B");
+    const auto back = readRecord<MessageTableData>(writeRecord(second));
+    EXPECT_EQ(back.getMessage(0), u"");
+    EXPECT_EQ(back.getMessage(1), u"B");
 }
 
 TEST(NpcRecord, ElementComesBackUnchanged) {

@@ -286,6 +286,13 @@ TEST(FloorRecord, AttributesAndScripts) {
     EXPECT_EQ(back.getScriptBefore(), u"if (a[b[0]]>1) x();");
     EXPECT_EQ(back.getScriptAfter(), u"");
     EXPECT_EQ(writeRecord(back), text);
+
+    // Only the second script set: the empty first one keeps its place.
+    MyrFloorData after;
+    after.setScriptAfter(u"y();");
+    const auto afterBack = readRecord<MyrFloorData>(writeRecord(after));
+    EXPECT_EQ(afterBack.getScriptBefore(), u"");
+    EXPECT_EQ(afterBack.getScriptAfter(), u"y();");
 }
 
 TEST(TreasureBoxRecord, FieldsAndForms) {

@@ -58,7 +58,7 @@ TEST(XmlParser, ReadsDocuments) {
         {u"<a x='1' x='2'/>", u"<a x=\"2\" />"},
         {u"<a> </a>", u"<a></a>"},
         {u"<a><![CDATA[ ]]></a>", u"<a>\r\n\t<![CDATA[ ]]>\r\n</a>"},
-        {u"<a><![CDATA[]]></a>", u"<a></a>"},
+        {u"<a><![CDATA[]]><![CDATA[x]]></a>", u"<a>\r\n\t<![CDATA[]]>\r\n\t<![CDATA[x]]>\r\n</a>"},
         {u"<a><![CDATA[x]y]]z]]]></a>", u"<a>\r\n\t<![CDATA[x]y]]z]]]>\r\n</a>"},
         {u"<r><!-- c - -- --><x/></r>", u"<r>\r\n\t<x />\r\n</r>"},
         {u"<r><!ELEMENT x ANY><a/></r>", u"<r>\r\n\t<a />\r\n</r>"},
