@@ -165,7 +165,7 @@ void Interpreter::build() {
     caches.clear();
     program.reserve(code.size());
     for (const INSTR& in : code) {
-        Instr out{in.opcode, in.a, in.b, 0};
+        Instr out{in.opcode, in.opcode, in.a, in.b, 0};
         switch (in.opcode) {
         case OP_GOTO: {
             const int32_t target = findLabel(in.b, false, true);
@@ -178,10 +178,10 @@ void Interpreter::build() {
             break;
         }
         case OP_PUSHS:
-            if (in.b < 0 || in.b >= static_cast<int32_t>(stringConstants.size())) out = Instr{OP_PUSHI, 0, 0, 0};
+            if (in.b < 0 || in.b >= static_cast<int32_t>(stringConstants.size())) out = Instr{OP_PUSHI, OP_PUSHI, 0, 0, 0};
             break;
         case OP_PUSHD:
-            if (in.b < 0 || in.b >= static_cast<int32_t>(numberConstants.size())) out = Instr{OP_PUSHI, 0, 0, 0};
+            if (in.b < 0 || in.b >= static_cast<int32_t>(numberConstants.size())) out = Instr{OP_PUSHI, OP_PUSHI, 0, 0, 0};
             break;
         case OP_CCALL:
         case OP_NEW:
@@ -202,6 +202,7 @@ void Interpreter::build() {
         }
         program.push_back(out);
     }
+    fuseInstructions();
 }
 
 int32_t Interpreter::findLabel(int32_t id, bool entry, bool last) const {

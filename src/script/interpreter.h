@@ -171,6 +171,8 @@ public:
 private:
     struct Instr {
         uint8_t op;
+        // The compiler's opcode; `op` may be a fused form of the sequence starting here.
+        uint8_t base;
         int32_t a;
         int32_t b;
         int32_t c;
@@ -188,7 +190,15 @@ private:
         int32_t id;
         bool entry;
     };
-    enum : uint8_t { OP_JUMP_RESOLVED = 64 + 1, OP_INTERNAL_COUNT };
+    enum : uint8_t {
+        OP_JUMP_RESOLVED = 64 + 1,
+        // Fused sequences: load, PUSHI, REL, BEQ0 / load, PUSHI, ADD, store of the same
+        // variable, POP / store, POP.
+        OP_FUSED_TEST_CONST,
+        OP_FUSED_ADD_CONST,
+        OP_FUSED_STORE_POP,
+        OP_INTERNAL_COUNT
+    };
 
     // Another view of the same state (the thread body's own object).
     explicit Interpreter(std::shared_ptr<State> shared);
@@ -197,6 +207,8 @@ private:
 
     // 0 finished, 1 stopped, 4 budget used up.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    // Marks fused sequences and lets jumps skip LABELs once the program is built.
+    void fuseInstructions();
     void growFor(int64_t slot);
     void growTo(int64_t size);
     void ensureSlot(int64_t slot);

@@ -11,66 +11,152 @@
 #include "script/script_library.h"
 
 namespace {
-constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+
+bool isNumeric(const OperandData& v) { return v.isIntLike() || v.type == VM_NUMBER; }
+// The value of an int or Number operand.
+double numericValue(const OperandData& v) { return v.type == VM_NUMBER ? v.u.d : v.u.i; }
+
+// The relation of REL (kind OP_BLT to OP_BGT) between two ints or two doubles; NaN makes every
+// relation but "not equal" false, as the operator rules say.
+template <class X>
+bool relate(int32_t kind, X a, X b) {
+    switch (kind) {
+    case OP_BLT: return a < b;
+    case OP_BLE: return a <= b;
+    case OP_BEQ: return a == b;
+    case OP_BNE: return a != b;
+    case OP_BGE: return a >= b;
+    default: return a > b;
+    }
+}
+
+// The slot a load or store instruction names, when the plain path can take it (for LOADA and
+// STOREA only in a sound frame); -1 otherwise.
+template <class I>
+int64_t variableSlot(const I& x, int32_t m, int32_t t, const OperandData* S) {
+    switch (x.base) {
+    case OP_LOADG:
+    case OP_STOREG: return x.b;
+    case OP_LOADL: return m == 0 ? x.b : int64_t(m) + 1 + x.b;
+    case OP_STOREL: return int64_t(m) + 1 + x.b;
+    default:
+        if (m < 2 || m > t || !S[m - 2].isIntLike()) return -1;
+        return int64_t(m) - S[m - 2].u.i - 2 + x.b;
+    }
+}
+
+// The element fast path of LOADL and LOADG with an index-count marker on top: one int key of
+// an Array, in range; key and marker make way for a copy of the element.
+bool loadElement(OperandData* S, int32_t& t, int64_t slot) {
+    if (t < 1 || S[t].u.i != 1) return false;
+    const OperandData& key = S[t - 1];
+    const OperandData& base = S[slot];
+    if (base.type != VM_ARRAY || !key.isIntLike()) return false;
+    const ValueVector<OperandData>& elements = static_cast<Array<OperandData>*>(base.u.o->values)->elements;
+    if (static_cast<uint32_t>(key.u.i) >= elements.size()) return false;
+    S[t - 1] = elements[static_cast<size_t>(key.u.i)];
+    --t;
+    return true;
+}
+
+bool isLoad(uint8_t op) { return op == OP_LOADL || op == OP_LOADG || op == OP_LOADA; }
+bool isStore(uint8_t op) { return op == OP_STOREL || op == OP_STOREG || op == OP_STOREA; }
 }  // namespace
+
+void Interpreter::fuseInstructions() {
+    const size_t size = program.size();
+    for (Instr& in : program) in.base = in.op;
+    // A jump to a LABEL goes to the instruction after it (a LABEL does nothing).
+    auto skipLabels = [&](int32_t target) {
+        while (target >= 0 && static_cast<size_t>(target) < size && program[static_cast<size_t>(target)].op == OP_LABEL)
+            ++target;
+        return target;
+    };
+    for (Instr& in : program) {
+        switch (in.op) {
+        case OP_JUMP_RESOLVED:
+        case OP_LAND:
+        case OP_LOR:
+        case OP_BEQ0:
+        case OP_BNE: in.b = skipLabels(in.b); break;
+        default: break;
+        }
+    }
+    auto opAt = [&](size_t i) -> int { return i < size ? program[i].base : -1; };
+    for (size_t i = 0; i < size; ++i) {
+        Instr& in = program[i];
+        if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_REL && opAt(i + 3) == OP_BEQ0 &&
+            program[i + 2].b >= OP_BLT && program[i + 2].b <= OP_BGT) {
+            in.op = OP_FUSED_TEST_CONST;
+        } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_ADD && opAt(i + 4) == OP_POP &&
+                   opAt(i + 3) == in.base - (OP_LOADA - OP_STOREA) && program[i + 3].b == in.b) {
+            in.op = OP_FUSED_ADD_CONST;
+        } else if (isStore(in.base) && opAt(i + 1) == OP_POP) {
+            in.op = OP_FUSED_STORE_POP;
+        }
+    }
+}
 
 int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
     const Instr* const code = program.data();
     const int32_t size = static_cast<int32_t>(program.size());
     int32_t p = pc;
     int32_t t = top;
+    int32_t m = mark;
     OperandData* S = stack.data();
     int32_t cap = static_cast<int32_t>(stack.size());
     const Instr* in = nullptr;
 
-#define SAVE() (pc = p, top = t)
-#define LOAD() (p = pc, t = top, S = stack.data(), cap = static_cast<int32_t>(stack.size()))
-#define ENSURE(n)                \
-    if (t + (n) >= cap) {        \
-        SAVE();                  \
+    // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
+    // back before anything that reads the members or may throw, LOAD takes them up again.
+#define SAVE() (pc = p, top = t, mark = m)
+#define LOAD() (p = pc, t = top, m = mark, S = stack.data(), cap = static_cast<int32_t>(stack.size()))
+#define ENSURE(n)                  \
+    if (t + (n) >= cap) {          \
+        SAVE();                    \
         growFor(int64_t(t) + (n)); \
-        LOAD();                  \
+        LOAD();                    \
     }
 #define NEED(k) \
     if (t < (k) - 1) goto underflow;
-#define NEXT goto next
+    // The slot of a variable operand of a load or store (LOADA/STOREA only in a sound frame),
+    // -1 when the plain path cannot take it.
+#define VARIABLE_SLOT(x) variableSlot(x, m, t, S)
 
 #if defined(__GNUC__)
     static void* const table[] = {
 #define SCRIPT_OPCODE_LABEL(id, text) &&op_##id,
         SCRIPT_OPCODES(SCRIPT_OPCODE_LABEL)
 #undef SCRIPT_OPCODE_LABEL
-        &&op_JUMP_RESOLVED,
+        &&op_JUMP_RESOLVED, &&op_FUSED_TEST_CONST, &&op_FUSED_ADD_CONST, &&op_FUSED_STORE_POP,
     };
-    static_assert(sizeof(table) / sizeof(table[0]) == OP_JUMP_RESOLVED + 1);
-#define DISPATCH goto* table[in->op]
+    static_assert(sizeof(table) / sizeof(table[0]) == OP_INTERNAL_COUNT);
+#define DISPATCH_OP(o) goto* table[o]
 #define CASE(id) op_##id:
 #else
-#define DISPATCH goto dispatch
+    uint8_t op = 0;
+#define DISPATCH_OP(o) \
+    do {               \
+        op = (o);      \
+        goto dispatch; \
+    } while (0)
 #define CASE(id) case OP_##id:
 #endif
+    // Every instruction ends with its own check and dispatch, so each has its own indirect
+    // jump for the branch predictor. The stop flag is read before every instruction.
+#define NEXT                                                                                            \
+    do {                                                                                                \
+        if (stop.isSet() || budget-- == 0 || static_cast<uint32_t>(p) >= static_cast<uint32_t>(size)) \
+            goto leave;                                                                                 \
+        in = code + p++;                                                                                \
+        DISPATCH_OP(in->op);                                                                            \
+    } while (0)
 
-next:
-    if (stop.isSet()) {
-        SAVE();
-        return kStopped;
-    }
-    if (budget-- == 0) {
-        SAVE();
-        return 4;
-    }
-    if (static_cast<uint32_t>(p) >= static_cast<uint32_t>(size)) {
-        SAVE();
-        if (p < 0) fail(u"Exception: program counter out of range");
-        return kFinished;
-    }
-    in = code + p;
-    ++p;
-    DISPATCH;
+    NEXT;
 
 #if !defined(__GNUC__)
 dispatch:
-    switch (in->op) {
+    switch (op) {
 #endif
 
     CASE(NOP)
@@ -100,8 +186,8 @@ dispatch:
         if (s.isIntLike() && v.isIntLike()) {
             s.type = VM_INT;
             s.u.i = static_cast<int32_t>(static_cast<uint32_t>(s.u.i) + static_cast<uint32_t>(v.u.i));
-        } else if (s.type == VM_NUMBER && v.type == VM_NUMBER) {
-            s.u.d += v.u.d;
+        } else if (s.type == VM_NUMBER && isNumeric(v)) {
+            s.u.d += numericValue(v);
         } else {
             scriptAdd(s, v);
         }
@@ -110,13 +196,29 @@ dispatch:
     }
     CASE(SUB) {
         NEED(2);
-        S[t - 1].setNumber(S[t - 1].toNumber() - S[t].toNumber());
+        OperandData& s = S[t - 1];
+        const OperandData& v = S[t];
+        if (isNumeric(s) && isNumeric(v)) {
+            const double result = numericValue(s) - numericValue(v);
+            s.type = VM_NUMBER;
+            s.u.d = result;
+        } else {
+            s.setNumber(s.toNumber() - v.toNumber());
+        }
         --t;
         NEXT;
     }
     CASE(MUL) {
         NEED(2);
-        S[t - 1].setNumber(S[t - 1].toNumber() * S[t].toNumber());
+        OperandData& s = S[t - 1];
+        const OperandData& v = S[t];
+        if (isNumeric(s) && isNumeric(v)) {
+            const double result = numericValue(s) * numericValue(v);
+            s.type = VM_NUMBER;
+            s.u.d = result;
+        } else {
+            s.setNumber(s.toNumber() * v.toNumber());
+        }
         --t;
         NEXT;
     }
@@ -320,16 +422,9 @@ dispatch:
         const OperandData& v = S[t];
         bool result;
         if (s.isIntLike() && v.isIntLike()) {
-            const int32_t a = s.u.i;
-            const int32_t b = v.u.i;
-            switch (kind) {
-            case OP_BLT: result = a < b; break;
-            case OP_BLE: result = a <= b; break;
-            case OP_BEQ: result = a == b; break;
-            case OP_BNE: result = a != b; break;
-            case OP_BGE: result = a >= b; break;
-            default: result = a > b; break;
-            }
+            result = relate(kind, s.u.i, v.u.i);
+        } else if (isNumeric(s) && isNumeric(v)) {
+            result = relate(kind, numericValue(s), numericValue(v));
         } else if (kind == OP_BEQ || kind == OP_BNE) {
             result = scriptEquals(s, v) == (kind == OP_BEQ);
         } else {
@@ -357,6 +452,23 @@ dispatch:
         NEXT;
     }
     CASE(CALL) {
+        if (in->a == 2 || in->a == 3) {
+            // A script function in a local or global variable: push the return address and
+            // jump past the ENTRY.
+            const int64_t slot = in->a == 2 ? int64_t(m) + in->b + 1 : in->b;
+            if (slot >= 0 && slot < cap && t >= 0) {
+                const OperandData& target = S[slot];
+                const OperandData& count = S[t];
+                if (target.type == VM_FUNCTION && static_cast<uint32_t>(target.u.i) < static_cast<uint32_t>(size) &&
+                    code[target.u.i].op == OP_ENTRY && count.isIntLike() && count.u.i >= 0 && count.u.i <= t) {
+                    const int32_t entry = target.u.i;
+                    ENSURE(1);
+                    S[++t].set(VM_INT, p);
+                    p = entry + 1;
+                    NEXT;
+                }
+            }
+        }
         SAVE();
         if (in->a == 0)
             doCallNative(*in);
@@ -366,6 +478,11 @@ dispatch:
         NEXT;
     }
     CASE(FRAME) {
+        if (t + 101 < cap) {
+            S[++t].set(VM_INT, m);
+            m = t;
+            NEXT;
+        }
         SAVE();
         if (static_cast<int64_t>(stack.size()) <= int64_t(top) + 101) growTo(int64_t(top) + 200);
         if (static_cast<int64_t>(stack.size()) <= top) growTo(int64_t(top) + 1000);
@@ -375,6 +492,21 @@ dispatch:
         NEXT;
     }
     CASE(RET) {
+        if (m >= 3 && m <= t) {
+            const OperandData& savedMark = S[m];
+            const OperandData& returnPc = S[m - 1];
+            const OperandData& count = S[m - 2];
+            if (savedMark.isIntLike() && returnPc.isIntLike() && count.isIntLike() && count.u.i >= 0 &&
+                count.u.i <= m - 2 && savedMark.u.i >= 0 && savedMark.u.i <= m - 3) {
+                // The result takes the place of the first argument.
+                const int32_t result = m - 2 - count.u.i;
+                p = returnPc.u.i;
+                m = savedMark.u.i;
+                S[result] = S[t];
+                t = result;
+                NEXT;
+            }
+        }
         SAVE();
         doReturn();
         LOAD();
@@ -412,7 +544,7 @@ dispatch:
         NEXT;
     }
     CASE(STOREL) {
-        const int32_t slot = mark + 1 + in->b;
+        const int32_t slot = m + 1 + in->b;
         if (t >= 0 && S[t].type != VM_INDEXCOUNT && static_cast<uint32_t>(slot) <= static_cast<uint32_t>(t)) {
             if (slot != t) S[slot] = S[t];
             S[slot].nameIndex = in->a;
@@ -431,11 +563,14 @@ dispatch:
     }
     CASE(LOADG) {
         const int32_t slot = in->b;
-        if ((t < 0 || S[t].type != VM_INDEXCOUNT) && static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
-            ENSURE(1);
-            S[t + 1] = S[slot];
-            ++t;
-            NEXT;
+        if (static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
+            if (t < 0 || S[t].type != VM_INDEXCOUNT) {
+                ENSURE(1);
+                S[t + 1] = S[slot];
+                ++t;
+                NEXT;
+            }
+            if (loadElement(S, t, slot)) NEXT;
         }
         SAVE();
         doLoad(slot);
@@ -443,12 +578,15 @@ dispatch:
         NEXT;
     }
     CASE(LOADL) {
-        const int32_t slot = mark == 0 ? in->b : mark + 1 + in->b;
-        if ((t < 0 || S[t].type != VM_INDEXCOUNT) && static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
-            ENSURE(1);
-            S[t + 1] = S[slot];
-            ++t;
-            NEXT;
+        const int32_t slot = m == 0 ? in->b : m + 1 + in->b;
+        if (static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
+            if (t < 0 || S[t].type != VM_INDEXCOUNT) {
+                ENSURE(1);
+                S[t + 1] = S[slot];
+                ++t;
+                NEXT;
+            }
+            if (loadElement(S, t, slot)) NEXT;
         }
         SAVE();
         doLoad(slot);
@@ -456,6 +594,15 @@ dispatch:
         NEXT;
     }
     CASE(LOADA) {
+        if (m >= 2 && m <= t && S[m - 2].isIntLike() && S[t].type != VM_INDEXCOUNT) {
+            const int64_t slot = int64_t(m) - S[m - 2].u.i - 2 + in->b;
+            if (slot >= 0 && slot < cap) {
+                ENSURE(1);
+                S[t + 1] = S[slot];
+                ++t;
+                NEXT;
+            }
+        }
         SAVE();
         doLoad(argumentSlot(in->b));
         LOAD();
@@ -482,7 +629,7 @@ dispatch:
         NEXT;
     }
     CASE(SETSP) {
-        const int64_t newTop = int64_t(mark) + in->b;
+        const int64_t newTop = int64_t(m) + in->b;
         if (newTop < -1) {
             SAVE();
             fail(u"Exception: invalid stack slot");
@@ -498,10 +645,68 @@ dispatch:
         NEXT;
     }
 
+    CASE(FUSED_TEST_CONST) {
+        // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
+        if (budget < 3 || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        const int64_t slot = VARIABLE_SLOT(*in);
+        if (slot < 0 || slot >= cap) DISPATCH_OP(in->base);
+        const OperandData& x = S[slot];
+        const int32_t k = in[1].b;
+        bool result;
+        if (x.isIntLike())
+            result = relate(in[2].b, x.u.i, k);
+        else if (x.type == VM_NUMBER)
+            result = relate(in[2].b, x.u.d, static_cast<double>(k));
+        else
+            DISPATCH_OP(in->base);
+        budget -= 3;
+        p = result ? p + 3 : in[3].b;
+        NEXT;
+    }
+    CASE(FUSED_ADD_CONST) {
+        // load x, PUSHI k, ADD, store x, POP: adds k to x in place.
+        if (budget < 4 || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        const int64_t slot = VARIABLE_SLOT(*in);
+        if (slot < 0 || slot > t || slot >= cap || VARIABLE_SLOT(in[3]) != slot) DISPATCH_OP(in->base);
+        OperandData& x = S[slot];
+        const int32_t k = in[1].b;
+        if (x.isIntLike()) {
+            x.type = VM_INT;
+            x.u.i = static_cast<int32_t>(static_cast<uint32_t>(x.u.i) + static_cast<uint32_t>(k));
+        } else if (x.type == VM_NUMBER) {
+            x.u.d += k;
+        } else {
+            DISPATCH_OP(in->base);
+        }
+        x.nameIndex = in[3].a;
+        budget -= 4;
+        p += 4;
+        NEXT;
+    }
+    CASE(FUSED_STORE_POP) {
+        // store x, POP.
+        if (budget < 1 || t < 0 || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        const int64_t slot = VARIABLE_SLOT(*in);
+        if (slot < 0 || slot > t) DISPATCH_OP(in->base);
+        if (slot != t) S[slot] = S[t];
+        S[slot].nameIndex = in->a;
+        --t;
+        budget -= 1;
+        p += 1;
+        NEXT;
+    }
+
 #if !defined(__GNUC__)
     default: NEXT;
     }
 #endif
+
+leave:
+    SAVE();
+    if (stop.isSet()) return kStopped;
+    if (budget == std::numeric_limits<uint64_t>::max()) return 4;  // the steps are used up
+    if (p < 0) fail(u"Exception: program counter out of range");
+    return kFinished;
 
 underflow:
     SAVE();
@@ -511,8 +716,9 @@ underflow:
 #undef LOAD
 #undef ENSURE
 #undef NEED
+#undef VARIABLE_SLOT
 #undef NEXT
-#undef DISPATCH
+#undef DISPATCH_OP
 #undef CASE
 }
 
@@ -556,7 +762,7 @@ OperandData& Interpreter::resolveElement(int32_t slot) {
                 base = &base->getTable()->getProperty(text);
             }
         } else if (base->type == VM_ARRAY) {
-            std::vector<OperandData>& elements = base->getArray()->elements;
+            ValueVector<OperandData>& elements = base->getArray()->elements;
             const int32_t index = key.toInt();
             if (index < 0 || static_cast<size_t>(index) >= elements.size()) {
                 fail(u"Exception: symbol name: " + toWide(slotName(*base)) + u"\r\n" + u"invalid array subscript " +

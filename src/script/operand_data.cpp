@@ -258,7 +258,7 @@ Array<OperandData>* OperandData::getArray() const {
 
 Object<OperandData>* OperandData::getTable() const { return type == VM_TABLE ? u.o->values : nullptr; }
 
-double OperandData::toNumber() const {
+double OperandData::otherToNumber() const {
     switch (type) {
     case VM_UNDEF_INT:
     case VM_INT: return u.i;
@@ -274,24 +274,11 @@ double OperandData::toNumber() const {
     }
 }
 
-int32_t OperandData::toInt() const {
-    if (isIntLike()) return u.i;
-    return saturateToInt(toNumber());
-}
+int32_t OperandData::saturatedInt() const { return saturateToInt(toNumber()); }
 
 int64_t OperandData::toInt64() const {
     if (isIntLike()) return u.i;
     return saturateToInt64(toNumber());
-}
-
-bool OperandData::isZero() const {
-    switch (type) {
-    case VM_UNDEF_INT:
-    case VM_INT: return u.i == 0;
-    case VM_BOOL: return !u.b;
-    case VM_NUMBER: return u.d == 0.0;
-    default: return toNumber() == 0.0;
-    }
 }
 
 namespace {

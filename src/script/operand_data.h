@@ -207,10 +207,18 @@ struct OperandData {
     Object<OperandData>* getTable() const;
     const SCString* getText() const { return type == VM_STRING ? u.s : nullptr; }
 
-    double toNumber() const;
-    int32_t toInt() const;
+    double toNumber() const {
+        if (isIntLike()) return u.i;
+        if (type == VM_NUMBER) return u.d;
+        return otherToNumber();
+    }
+    int32_t toInt() const { return isIntLike() ? u.i : saturatedInt(); }
     int64_t toInt64() const;
-    bool isZero() const;
+    bool isZero() const {
+        if (isIntLike()) return u.i == 0;
+        if (type == VM_BOOL) return !u.b;
+        return toNumber() == 0.0;
+    }
     std::u16string toString() const;
     // The text of a String value without a copy; for other values use toString().
     std::u16string_view stringView() const { return u.s->view(); }
@@ -219,6 +227,10 @@ struct OperandData {
 
     static const char* getTypeName(int32_t type);
     std::string getClassName() const;
+
+private:
+    double otherToNumber() const;
+    int32_t saturatedInt() const;
 };
 static_assert(sizeof(OperandData) == 16, "a script value is 16 bytes");
 

@@ -1,13 +1,133 @@
 #pragma once
 // The script containers: tables ("Object"), arrays ("Array") and dictionaries ("Dictionary").
 // The interpreter owns every container a program makes and frees it through its class.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "script/operand_data.h"
+
+// The element storage of an Array: a growable buffer of values, with the part of the
+// std::vector interface the natives use. A value holds no pointer into itself, so its bytes
+// may move: the buffer grows with realloc, which moves a large buffer by remapping its pages
+// instead of copying them into freshly faulted ones.
+template <class V>
+class ValueVector {
+public:
+    using value_type = V;
+    using iterator = V*;
+    using const_iterator = const V*;
+
+    ValueVector() = default;
+    ValueVector(const ValueVector& other) { append(other.begin(), other.end()); }
+    ValueVector& operator=(const ValueVector& other) {
+        if (this != &other) {
+            clear();
+            append(other.begin(), other.end());
+        }
+        return *this;
+    }
+    ~ValueVector() {
+        clear();
+        std::free(static_cast<void*>(items));
+    }
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    V* begin() { return items; }
+    V* end() { return items + count; }
+    const V* begin() const { return items; }
+    const V* end() const { return items + count; }
+    V& operator[](size_t i) { return items[i]; }
+    const V& operator[](size_t i) const { return items[i]; }
+    V& back() { return items[count - 1]; }
+
+    void reserve(size_t wanted) {
+        if (wanted <= capacity) return;
+        void* moved = std::realloc(static_cast<void*>(items), wanted * sizeof(V));
+        if (!moved) throw std::bad_alloc();
+        items = static_cast<V*>(moved);
+        capacity = wanted;
+    }
+    void push_back(const V& value) {
+        if (count == capacity) {
+            V copy(value);  // the value may be one of the elements
+            grow(count + 1);
+            new (items + count) V(std::move(copy));
+        } else {
+            new (items + count) V(value);
+        }
+        ++count;
+    }
+    template <class... A>
+    void emplace_back(A&&... args) {
+        if (count == capacity) grow(count + 1);
+        new (items + count) V(std::forward<A>(args)...);
+        ++count;
+    }
+    void pop_back() { items[--count].~V(); }
+    void clear() {
+        while (count > 0) pop_back();
+    }
+    void resize(size_t n, const V& value) {
+        while (count > n) pop_back();
+        if (n > count) {
+            const V copy(value);
+            reserve(n);
+            while (count < n) new (items + count++) V(copy);
+        }
+    }
+    template <class It>
+    void assign(It first, It last) {
+        ValueVector copies;
+        copies.append(first, last);
+        clear();
+        std::swap(items, copies.items);
+        std::swap(count, copies.count);
+        std::swap(capacity, copies.capacity);
+    }
+    template <class It>
+    V* insert(const V* position, It first, It last) {
+        const size_t at = static_cast<size_t>(position - items);
+        ValueVector copies;
+        copies.append(first, last);
+        const size_t n = copies.count;
+        if (n == 0) return items + at;
+        reserve(std::max(count + n, 2 * capacity));
+        std::memmove(static_cast<void*>(items + at + n), static_cast<const void*>(items + at), (count - at) * sizeof(V));
+        std::memcpy(static_cast<void*>(items + at), static_cast<const void*>(copies.items), n * sizeof(V));
+        copies.count = 0;  // the bytes moved over
+        count += n;
+        return items + at;
+    }
+    V* erase(const V* first, const V* last) {
+        const size_t from = static_cast<size_t>(first - items);
+        const size_t to = static_cast<size_t>(last - items);
+        for (size_t i = from; i < to; ++i) items[i].~V();
+        std::memmove(static_cast<void*>(items + from), static_cast<const void*>(items + to), (count - to) * sizeof(V));
+        count -= to - from;
+        return items + from;
+    }
+
+private:
+    void grow(size_t needed) { reserve(std::max<size_t>({needed, 2 * capacity, 8})); }
+    template <class It>
+    void append(It first, It last) {
+        reserve(count + static_cast<size_t>(std::distance(first, last)));
+        for (; first != last; ++first) new (items + count++) V(*first);
+    }
+
+    V* items = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+};
 
 // Largest number of elements an Array may hold.
 constexpr size_t kMaxArrayLength = 16777216;
@@ -90,7 +210,7 @@ public:
     }
     std::u16string toText() { return toString(); }
 
-    std::vector<V> elements;
+    ValueVector<V> elements;
 };
 
 template <class V>

@@ -44,6 +44,46 @@ TEST_F(ScriptTest, ConversionsAreDefinedAtTheEdges) {
                                             "-2147483648", "0", "-2147483648"}));
 }
 
+TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
+    // Counting loops, compare-and-branch, in-place additions and array reads take shortcuts in
+    // the machine; with Numbers, Strings, NaN, arguments and element markers they must give
+    // what the plain instructions give.
+    ASSERT_TRUE(run(uR"(
+        function f(n) { n = n + 2; if (n < 5) return f(n); return n; }
+        function main() {
+            var x = 0.5; while (x < 3) { x = x + 1; } trace(x);
+            var s = "a"; var i = 0; while (i < 3) { s = s + 1; i = i + 1; } trace(s);
+            var nan = 0.0 / 0; if (nan < 1) trace("lt"); if (nan != 1) trace("ne"); if (nan == 1) trace("eq");
+            var big = 2147483647; big = big + 1; trace(big);
+            var y = 4; trace(y - 1.5); trace(y * 2);
+            var a = [5, 6]; i = 1; trace(a[i]); trace(a[1.0]); a[1] = a[1] + 1; trace(a[1]);
+            trace(f(0)); trace(f(0.5));
+            var g = f; trace(g(1));
+            return 0;
+        }
+        main();
+        var top = 0; while (top < 4) { top = top + 1; } trace(top);
+    )"));
+    EXPECT_THAT(traces(), ElementsAreArray({"3.5000000000000000", "a111", "ne", "-2147483648", "2.5000000000000000",
+                                            "8.0000000000000000", "6", "6", "7", "6",
+                                            "6.5000000000000000", "5", "4"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ScriptTest, ArrayStorageGrowsInsertsAndErases) {
+    ASSERT_TRUE(run(uR"(
+        var a = new Array(); var i = 0;
+        while (i < 1000) { a.push("s" + i); i++; }
+        trace(a.length()); trace(a[999]);
+        var b = [1, 2, 3]; var removed = b.splice(1, 1, "x", "y"); trace(b.toString()); trace(removed.toString());
+        var c = b.concat(b, [9]); trace(c.toString());
+        while (a.length() > 1) a.pop(); trace(a.toString());
+        var d = new Array(2); d.push(b); trace(d.length()); trace(typeof d[0]);
+    )"));
+    EXPECT_THAT(traces(), ElementsAreArray({"1000", "s999", "1, x, y, 3", "2", "1, x, y, 3, 1, x, y, 3, 9", "s0", "3",
+                                            "undefined"}));
+}
+
 TEST(ScriptValues, NumberTextWithoutTheCLocale) {
     EXPECT_EQ(formatScriptNumber(1.5), u"1.5000000000000000");
     EXPECT_EQ(formatScriptNumber(1e300).size(), 64u);
