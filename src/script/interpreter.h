@@ -207,6 +207,9 @@ private:
 
     // 0 finished, 1 stopped, 4 budget used up.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    // The instruction loop; only a Limited loop counts the budget.
+    template <bool Limited>
+    int32_t executeLoop(const platform::StopFlag& stop, uint64_t budget);
     // Marks fused sequences and lets jumps skip LABELs once the program is built.
     void fuseInstructions();
     void growFor(int64_t slot);

@@ -98,6 +98,12 @@ void Interpreter::fuseInstructions() {
 }
 
 int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
+    if (budget == std::numeric_limits<uint64_t>::max()) return executeLoop<false>(stop, budget);
+    return executeLoop<true>(stop, budget);
+}
+
+template <bool Limited>
+int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget) {
     const Instr* const code = program.data();
     const int32_t size = static_cast<int32_t>(program.size());
     int32_t p = pc;
@@ -144,12 +150,13 @@ int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
 #endif
     // Every instruction ends with its own check and dispatch, so each has its own indirect
     // jump for the branch predictor. The stop flag is read before every instruction.
-#define NEXT                                                                                            \
-    do {                                                                                                \
-        if (stop.isSet() || budget-- == 0 || static_cast<uint32_t>(p) >= static_cast<uint32_t>(size)) \
-            goto leave;                                                                                 \
-        in = code + p++;                                                                                \
-        DISPATCH_OP(in->op);                                                                            \
+#define NEXT                                                                          \
+    do {                                                                              \
+        if (stop.isSet() || (Limited && budget-- == 0) ||                             \
+            static_cast<uint32_t>(p) >= static_cast<uint32_t>(size))                  \
+            goto leave;                                                               \
+        in = code + p++;                                                              \
+        DISPATCH_OP(in->op);                                                          \
     } while (0)
 
     NEXT;
@@ -647,7 +654,7 @@ dispatch:
 
     CASE(FUSED_TEST_CONST) {
         // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
-        if (budget < 3 || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        if ((Limited && budget < 3) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot >= cap) DISPATCH_OP(in->base);
         const OperandData& x = S[slot];
@@ -659,13 +666,13 @@ dispatch:
             result = relate(in[2].b, x.u.d, static_cast<double>(k));
         else
             DISPATCH_OP(in->base);
-        budget -= 3;
+        if (Limited) budget -= 3;
         p = result ? p + 3 : in[3].b;
         NEXT;
     }
     CASE(FUSED_ADD_CONST) {
         // load x, PUSHI k, ADD, store x, POP: adds k to x in place.
-        if (budget < 4 || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        if ((Limited && budget < 4) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot > t || slot >= cap || VARIABLE_SLOT(in[3]) != slot) DISPATCH_OP(in->base);
         OperandData& x = S[slot];
@@ -679,19 +686,19 @@ dispatch:
             DISPATCH_OP(in->base);
         }
         x.nameIndex = in[3].a;
-        budget -= 4;
+        if (Limited) budget -= 4;
         p += 4;
         NEXT;
     }
     CASE(FUSED_STORE_POP) {
         // store x, POP.
-        if (budget < 1 || t < 0 || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        if ((Limited && budget < 1) || t < 0 || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot > t) DISPATCH_OP(in->base);
         if (slot != t) S[slot] = S[t];
         S[slot].nameIndex = in->a;
         --t;
-        budget -= 1;
+        if (Limited) budget -= 1;
         p += 1;
         NEXT;
     }
@@ -704,7 +711,7 @@ dispatch:
 leave:
     SAVE();
     if (stop.isSet()) return kStopped;
-    if (budget == std::numeric_limits<uint64_t>::max()) return 4;  // the steps are used up
+    if (Limited && budget == std::numeric_limits<uint64_t>::max()) return 4;  // the steps are used up
     if (p < 0) fail(u"Exception: program counter out of range");
     return kFinished;
 
