@@ -1,6 +1,7 @@
 // Script threads: the hand-over with the caller, stopping, host calls into a script.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -153,30 +154,44 @@ TEST_F(ScriptTest, HostCallsIntoAScript) {
 }
 
 TEST_F(ScriptTest, SoakOnAScriptThreadWithAVirtualClock) {
-    auto clock = std::make_shared<platform::FakeClock>();
-    auto previous = platform::setCurrentClock(clock);
-    const auto script = [](int n) {
-        return u"function work() { var i = 0; while (true) { var k = [i, \"x\" + i]; var d = new Dictionary(); "
-               u"d.set(\"k\", k); i++; waitFrame(0); if (i >= " +
-               toWide(std::to_string(n)) + u") break; } } work();";
-    };
-    std::vector<int32_t> tops;
-    size_t capacity = 0;
-    for (int n : {1, 3000}) {
-        Interpreter vm;
-        vm.setIncludeGlobalScript(false);
-        vm.compileScript(script(n));
-        ASSERT_TRUE(vm.start());
-        vm.waitForSuspension();
-        while (vm.isRunning()) {
-            clock->advance(16);
-            vm.resumeAndWait();
-            ASSERT_LE(vm.getObjectCount(), vm.getCollectThreshold());
+    // The same loop in a function with one waitFrame per iteration, driven frame by frame on
+    // the virtual clock; stack and object list are looked at each time the script waits.
+    auto clock = std::make_shared<platform::FakeClock>(0);
+    const auto previous = platform::setCurrentClock(clock);
+    Interpreter vm;
+    vm.setIncludeGlobalScript(false);
+    vm.compileScript(uR"(
+        function main() {
+            var i = 0;
+            while (true) {
+                var k = [i, "x" + i]; var d = new Dictionary(); d.set("k", k); i++;
+                if (i >= 100000) break;
+                waitFrame();
+            }
+            return i;
         }
-        tops.push_back(vm.getStackTop());
-        capacity = vm.getStackCapacity();
+        trace(main());
+    )");
+    ASSERT_TRUE(vm.start());
+    vm.waitForSuspension();
+    const int32_t firstTop = vm.getStackTop();
+    int frames = 0;
+    int topChanged = 0;
+    size_t largestStack = 0;
+    int objectsAboveThreshold = 0;
+    while (vm.isWaiting() && frames < 300000) {
+        ++frames;
+        topChanged += vm.getStackTop() != firstTop;
+        largestStack = std::max(largestStack, vm.getStackCapacity());
+        objectsAboveThreshold += vm.getObjectCount() > vm.getCollectThreshold();
+        clock->advance(16);
+        vm.resumeAndWait();
     }
-    EXPECT_EQ(tops[0], tops[1]);
-    EXPECT_LT(capacity, 2048u);
+    vm.stop();
     platform::setCurrentClock(previous);
+    EXPECT_EQ(frames, 2 * 99999);
+    EXPECT_THAT(traces(), ElementsAre("100000"));
+    EXPECT_EQ(topChanged, 0);
+    EXPECT_LT(largestStack, 2048u);
+    EXPECT_EQ(objectsAboveThreshold, 0);
 }

@@ -2,10 +2,6 @@
 // collector and the stack.
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <memory>
-
-#include "platform/clock.h"
 #include "script/compiler.h"
 #include "script/script_containers.h"
 #include "vm_test_support.h"
@@ -211,49 +207,6 @@ TEST_F(ScriptTest, SoakLoopKeepsTheStackAndObjectsBounded) {
     EXPECT_EQ(many.getStackTop(), once.getStackTop());
     EXPECT_LT(many.getStackCapacity(), 2048u);
     EXPECT_LE(many.getObjectCount(), many.getCollectThreshold());
-}
-
-TEST_F(ScriptTest, SoakLoopOnAScriptThreadKeepsTheStackAndObjectsBounded) {
-    // The same loop in a function with one waitFrame per iteration, driven frame by frame on
-    // the virtual clock; stack and object list are looked at each time the script waits.
-    auto clock = std::make_shared<platform::FakeClock>(0);
-    const auto previous = platform::setCurrentClock(clock);
-    Interpreter vm;
-    vm.setIncludeGlobalScript(false);
-    vm.compileScript(uR"(
-        function main() {
-            var i = 0;
-            while (true) {
-                var k = [i, "x" + i]; var d = new Dictionary(); d.set("k", k); i++;
-                if (i >= 100000) break;
-                waitFrame();
-            }
-            return i;
-        }
-        trace(main());
-    )");
-    ASSERT_TRUE(vm.start());
-    vm.waitForSuspension();
-    const int32_t firstTop = vm.getStackTop();
-    int frames = 0;
-    int topChanged = 0;
-    size_t largestStack = 0;
-    int objectsAboveThreshold = 0;
-    while (vm.isWaiting() && frames < 300000) {
-        ++frames;
-        topChanged += vm.getStackTop() != firstTop;
-        largestStack = std::max(largestStack, vm.getStackCapacity());
-        objectsAboveThreshold += vm.getObjectCount() > vm.getCollectThreshold();
-        clock->advance(16);
-        vm.resumeAndWait();
-    }
-    vm.stop();
-    platform::setCurrentClock(previous);
-    EXPECT_EQ(frames, 2 * 99999);
-    EXPECT_THAT(traces(), ElementsAre("100000"));
-    EXPECT_EQ(topChanged, 0);
-    EXPECT_LT(largestStack, 2048u);
-    EXPECT_EQ(objectsAboveThreshold, 0);
 }
 
 TEST_F(ScriptTest, GotoSeesOnlyLoopLabelsAndCallsOnlyFunctions) {
