@@ -4,7 +4,6 @@
 // script looping for an hour of frames on the virtual clock. Times are medians of wall time;
 // each line prints the figure, its target and their ratio.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "median_time.h"
 #include "platform/clock.h"
 #include "platform/main_thread.h"
 #include "script/formula_calculator.h"
@@ -26,20 +26,6 @@ struct BenchHero {
     int32_t level = 7;
     int32_t getLevel() const { return level; }
 };
-
-template <class Fn>
-double medianMicroseconds(int samples, Fn fn) {
-    std::vector<double> times;
-    times.reserve(static_cast<size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + samples / 2, times.end());
-    return times[static_cast<size_t>(samples / 2)];
-}
 
 int status = 0;
 

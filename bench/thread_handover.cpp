@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "median_time.h"
 #include "foundation/thread.h"
 #include "platform/main_thread.h"
 
@@ -47,21 +48,6 @@ void BM_RoundOf50Workers(benchmark::State& state) {
     for (auto _ : state) handOverRound(workers);
 }
 BENCHMARK(BM_RoundOf50Workers)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// Median wall time of one call of fn, in microseconds.
-template <class Fn>
-double medianMicroseconds(int samples, Fn fn) {
-    std::vector<double> times;
-    times.reserve(samples);
-    for (int i = 0; i < samples; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + samples / 2, times.end());
-    return times[samples / 2];
-}
 
 void printRatios() {
     auto one = startWorkers(1);

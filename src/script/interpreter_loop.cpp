@@ -112,6 +112,7 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     OperandData* S = stack.data();
     int32_t cap = static_cast<int32_t>(stack.size());
     const Instr* in = nullptr;
+    int32_t loadSlot = 0;
 
     // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
     // back before anything that reads the members or may throw, LOAD takes them up again.
@@ -568,38 +569,25 @@ dispatch:
         LOAD();
         NEXT;
     }
-    CASE(LOADG) {
-        const int32_t slot = in->b;
-        if (static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
-            if (t < 0 || S[t].type != VM_INDEXCOUNT) {
-                ENSURE(1);
-                S[t + 1] = S[slot];
-                ++t;
-                NEXT;
-            }
-            if (loadElement(S, t, slot)) NEXT;
+    CASE(LOADG)
+    loadSlot = in->b;
+    goto loadVariable;
+    CASE(LOADL)
+    loadSlot = m == 0 ? in->b : m + 1 + in->b;
+loadVariable:
+    if (static_cast<uint32_t>(loadSlot) < static_cast<uint32_t>(cap)) {
+        if (t < 0 || S[t].type != VM_INDEXCOUNT) {
+            ENSURE(1);
+            S[t + 1] = S[loadSlot];
+            ++t;
+            NEXT;
         }
-        SAVE();
-        doLoad(slot);
-        LOAD();
-        NEXT;
+        if (loadElement(S, t, loadSlot)) NEXT;
     }
-    CASE(LOADL) {
-        const int32_t slot = m == 0 ? in->b : m + 1 + in->b;
-        if (static_cast<uint32_t>(slot) < static_cast<uint32_t>(cap)) {
-            if (t < 0 || S[t].type != VM_INDEXCOUNT) {
-                ENSURE(1);
-                S[t + 1] = S[slot];
-                ++t;
-                NEXT;
-            }
-            if (loadElement(S, t, slot)) NEXT;
-        }
-        SAVE();
-        doLoad(slot);
-        LOAD();
-        NEXT;
-    }
+    SAVE();
+    doLoad(loadSlot);
+    LOAD();
+    NEXT;
     CASE(LOADA) {
         if (m >= 2 && m <= t && S[m - 2].isIntLike() && S[t].type != VM_INDEXCOUNT) {
             const int64_t slot = int64_t(m) - S[m - 2].u.i - 2 + in->b;
