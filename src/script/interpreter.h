@@ -193,10 +193,12 @@ private:
     enum : uint8_t {
         OP_JUMP_RESOLVED = 64 + 1,
         // Fused sequences: load, PUSHI, REL, BEQ0 / load, PUSHI, ADD, store of the same
-        // variable, POP / store, POP.
+        // variable, POP / store, POP / load, PUSHI, ADD or SUB / PUSHI, CALL.
         OP_FUSED_TEST_CONST,
         OP_FUSED_ADD_CONST,
         OP_FUSED_STORE_POP,
+        OP_FUSED_LOAD_ARITH_CONST,
+        OP_FUSED_PUSHI_CALL,
         OP_INTERNAL_COUNT
     };
 

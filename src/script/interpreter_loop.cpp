@@ -91,8 +91,12 @@ void Interpreter::fuseInstructions() {
         } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_ADD && opAt(i + 4) == OP_POP &&
                    opAt(i + 3) == in.base - (OP_LOADA - OP_STOREA) && program[i + 3].b == in.b) {
             in.op = OP_FUSED_ADD_CONST;
+        } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && (opAt(i + 2) == OP_ADD || opAt(i + 2) == OP_SUB)) {
+            in.op = OP_FUSED_LOAD_ARITH_CONST;
         } else if (isStore(in.base) && opAt(i + 1) == OP_POP) {
             in.op = OP_FUSED_STORE_POP;
+        } else if (in.base == OP_PUSHI && opAt(i + 1) == OP_CALL && (program[i + 1].a == 2 || program[i + 1].a == 3)) {
+            in.op = OP_FUSED_PUSHI_CALL;
         }
     }
 }
@@ -113,6 +117,7 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     int32_t cap = static_cast<int32_t>(stack.size());
     const Instr* in = nullptr;
     int32_t loadSlot = 0;
+    int32_t callEntry = 0;
 
     // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
     // back before anything that reads the members or may throw, LOAD takes them up again.
@@ -135,7 +140,8 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
 #define SCRIPT_OPCODE_LABEL(id, text) &&op_##id,
         SCRIPT_OPCODES(SCRIPT_OPCODE_LABEL)
 #undef SCRIPT_OPCODE_LABEL
-        &&op_JUMP_RESOLVED, &&op_FUSED_TEST_CONST, &&op_FUSED_ADD_CONST, &&op_FUSED_STORE_POP,
+        &&op_JUMP_RESOLVED,   &&op_FUSED_TEST_CONST,        &&op_FUSED_ADD_CONST,
+        &&op_FUSED_STORE_POP, &&op_FUSED_LOAD_ARITH_CONST, &&op_FUSED_PUSHI_CALL,
     };
     static_assert(sizeof(table) / sizeof(table[0]) == OP_INTERNAL_COUNT);
 #define DISPATCH_OP(o) goto* table[o]
@@ -461,19 +467,15 @@ dispatch:
     }
     CASE(CALL) {
         if (in->a == 2 || in->a == 3) {
-            // A script function in a local or global variable: push the return address and
-            // jump past the ENTRY.
+            // A script function in a local or global variable.
             const int64_t slot = in->a == 2 ? int64_t(m) + in->b + 1 : in->b;
             if (slot >= 0 && slot < cap && t >= 0) {
                 const OperandData& target = S[slot];
                 const OperandData& count = S[t];
                 if (target.type == VM_FUNCTION && static_cast<uint32_t>(target.u.i) < static_cast<uint32_t>(size) &&
                     code[target.u.i].op == OP_ENTRY && count.isIntLike() && count.u.i >= 0 && count.u.i <= t) {
-                    const int32_t entry = target.u.i;
-                    ENSURE(1);
-                    S[++t].set(VM_INT, p);
-                    p = entry + 1;
-                    NEXT;
+                    callEntry = target.u.i;
+                    goto enterFunction;
                 }
             }
         }
@@ -640,6 +642,72 @@ loadVariable:
         NEXT;
     }
 
+    CASE(FUSED_PUSHI_CALL) {
+        // PUSHI n, CALL of a script function in a local or global variable.
+        {
+            if (Limited) DISPATCH_OP(in->base);
+            const Instr& call = in[1];
+            const int64_t slot = call.a == 2 ? int64_t(m) + call.b + 1 : call.b;
+            const int32_t n = in->b;
+            // The count goes to slot t + 1, which must not be the function's own slot.
+            if (slot < 0 || slot > t || n < 0 || n > t + 1) DISPATCH_OP(in->base);
+            const OperandData& target = S[slot];
+            if (target.type != VM_FUNCTION || static_cast<uint32_t>(target.u.i) >= static_cast<uint32_t>(size) ||
+                code[target.u.i].op != OP_ENTRY)
+                DISPATCH_OP(in->base);
+            callEntry = target.u.i;
+        }
+        ENSURE(1);
+        ++t;
+        S[t].set(VM_INT, in->b);
+        S[t].nameIndex = -1;
+        ++p;
+    }
+    // Pushes the return address p and jumps past the ENTRY at callEntry, also doing the FRAME
+    // that follows it.
+enterFunction:
+    ENSURE(2);
+    S[++t].set(VM_INT, p);
+    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME && t + 101 < cap) {
+        S[++t].set(VM_INT, m);
+        m = t;
+        p = callEntry + 2;
+    } else {
+        p = callEntry + 1;
+    }
+    NEXT;
+    CASE(FUSED_LOAD_ARITH_CONST) {
+        // load x, PUSHI k, ADD or SUB: pushes x + k or x - k.
+        if ((Limited && budget < 2) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        const int64_t slot = VARIABLE_SLOT(*in);
+        if (slot < 0 || slot >= cap) DISPATCH_OP(in->base);
+        const int32_t k = in[1].b;
+        const bool add = in[2].base == OP_ADD;
+        const OperandData& x = S[slot];
+        int32_t type;
+        OperandData::Payload value;
+        value.raw = 0;
+        if (x.isIntLike() && add) {
+            type = VM_INT;
+            value.i = static_cast<int32_t>(static_cast<uint32_t>(x.u.i) + static_cast<uint32_t>(k));
+        } else if (x.isIntLike() || x.type == VM_NUMBER) {
+            // SUB always gives a Number; ADD of a Number stays a Number.
+            type = VM_NUMBER;
+            value.d = add ? x.u.d + k : numericValue(x) - k;
+        } else {
+            DISPATCH_OP(in->base);
+        }
+        const int32_t name = x.nameIndex;
+        ENSURE(1);
+        ++t;
+        S[t].set(VM_INT, 0);
+        S[t].type = type;
+        S[t].u = value;
+        S[t].nameIndex = name;
+        if (Limited) budget -= 2;
+        p += 2;
+        NEXT;
+    }
     CASE(FUSED_TEST_CONST) {
         // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
         if ((Limited && budget < 3) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);

@@ -50,6 +50,8 @@ TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
     // what the plain instructions give.
     ASSERT_TRUE(run(uR"(
         function f(n) { n = n + 2; if (n < 5) return f(n); return n; }
+        function h(n) { if (n < 1) return 0; return n + h(n - 1); }
+        function cat(s) { return s + 1; }
         function main() {
             var x = 0.5; while (x < 3) { x = x + 1; } trace(x);
             var s = "a"; var i = 0; while (i < 3) { s = s + 1; i = i + 1; } trace(s);
@@ -58,7 +60,7 @@ TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
             var y = 4; trace(y - 1.5); trace(y * 2);
             var a = [5, 6]; i = 1; trace(a[i]); trace(a[1.0]); a[1] = a[1] + 1; trace(a[1]);
             trace(f(0)); trace(f(0.5));
-            var g = f; trace(g(1));
+            var g = f; trace(g(1)); trace(h(4)); trace(cat("a"));
             return 0;
         }
         main();
@@ -66,7 +68,7 @@ TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
     )"));
     EXPECT_THAT(traces(), ElementsAreArray({"3.5000000000000000", "a111", "ne", "-2147483648", "2.5000000000000000",
                                             "8.0000000000000000", "6", "6", "7", "6",
-                                            "6.5000000000000000", "5", "4"}));
+                                            "6.5000000000000000", "5", "10", "a1", "4"}));
     EXPECT_TRUE(messages().empty());
 }
 
