@@ -77,8 +77,10 @@ concept SimpleField = requires(const Field& field) {
 };
 
 template <class Model, class Field>
+void checkDatField(const Field&, const Element&, const std::string&) {}
+
+template <class Model, SimpleField Field>
 void checkDatField(const Field& field, const Element& zeroElement, const std::string& label) {
-    if constexpr (SimpleField<Field>) {
     if (field.dat < 0) return;
     // A field the table does not write itself (the base's name and id, run-time values such as
     // an enemy's current hit points) touches one attribute at most.
@@ -98,12 +100,13 @@ void checkDatField(const Field& field, const Element& zeroElement, const std::st
         }
     }
     EXPECT_TRUE(reached) << name << ": its bytes never reach its attribute";
-    }
 }
 
 template <class Model, class Field>
+void checkXmlField(const Field&, const Element&, const std::string&) {}
+
+template <class Model, SimpleField Field>
 void checkXmlField(const Field& field, const Element& defaultElement, const std::string& label) {
-    if constexpr (SimpleField<Field>) {
     if (!field.xml) return;
     const std::string name = label + "." + platform::utf16ToUtf8(field.xml);
     bool reached = false;
@@ -117,7 +120,6 @@ void checkXmlField(const Field& field, const Element& defaultElement, const std:
         reached = reached || (back && back->getAttribute(field.xml, u"") != defaultElement.getAttribute(field.xml, u""));
     }
     EXPECT_TRUE(reached) << name << ": its attribute is not read or not written";
-    }
 }
 
 template <class Model>
