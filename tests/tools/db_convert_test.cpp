@@ -56,6 +56,9 @@ struct FixtureSet {
     std::vector<std::string> summary;
 };
 
+// Test names and failure messages name the set.
+void PrintTo(const FixtureSet& set, std::ostream* out) { *out << set.name; }
+
 class DbConvertSetTest : public DbConvertTest, public ::testing::WithParamInterface<FixtureSet> {};
 
 TEST_P(DbConvertSetTest, ComesOutAsExpectedAndConvertsToItself) {
@@ -98,6 +101,32 @@ INSTANTIATE_TEST_SUITE_P(
                        "States: 2 records from State.dat -> States.xml",
                        "Skills: 4 records from Skill.dat -> Skills.xml",
                        "Classes: 1 records from Class.dat -> Classes.xml",
+                   }},
+        FixtureSet{"rules2",
+                   {
+                       "Attributes: 3 records from Attributes.xml -> Attributes.xml",
+                       "System: 1 records from System.xml -> System.xml",
+                       "Types: 2 records from Types.xml -> Types.xml",
+                       "States: 2 records from States.xml -> States.xml",
+                       "Enemies: 3 records from Enemies.xml -> Enemies.xml",
+                       "EnemyTables: 4 records from EnemyTables.xml -> EnemyTables.xml",
+                       "Items: 5 records from Items.xml -> Items.xml",
+                       "ItemTables: 3 records from ItemTables.xml -> ItemTables.xml",
+                       "TileSettings: 5 records from TileSetting.xml -> TileSetting.xml",
+                       "EventFloor: 3 records from EventFloor.xml -> EventFloor.xml",
+                       "TrapList: 3 records from TrapList.xml -> TrapList.xml",
+                       "FlagList: 4 records from FlagList.xml -> FlagList.xml",
+                       "CharacterList: 3 records from CharacterList.xml -> CharacterList.xml",
+                       "PartyList: 3 records from PartyList.xml -> PartyList.xml",
+                       "TreasureBoxList: 4 records from TreasureBoxList.xml -> TreasureBoxList.xml",
+                       "WordFileList: 3 records from WordFileList.xml -> WordFileList.xml",
+                   }},
+        FixtureSet{"dat2",
+                   {
+                       "Enemies: 2 records from Enemy.dat -> Enemies.xml",
+                       "EnemyTables: 1 records from EnemyTable.dat -> EnemyTables.xml",
+                       "Items: 3 records from Item.dat -> Items.xml",
+                       "ItemTables: 1 records from ItemTable.dat -> ItemTables.xml",
                    }}),
     [](const ::testing::TestParamInfo<FixtureSet>& info) { return std::string(info.param.name); });
 
