@@ -1,0 +1,370 @@
+// The database lists on generated 10 MB UTF-16LE files: "Classes.xml" (about 5,500 classes with
+// names in both languages and full experience and skill lists) and "Items.xml" (about 5,000
+// items with both descriptions and four traits each). Each file must first come back byte for
+// byte from a load and a save. Then: load and save against pugixml (a reference only, never
+// linked into the programs) on the same file, peak memory growth during a load, and the game's
+// data start-up over every start-up list with 1,000 records, from loose files and from an
+// archive holding the same data.
+//
+// Peak memory is measured in a fresh process (this program run again with --peak), so that
+// heap pages left over from generating the files do not hide the growth.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "database/attribute_database.h"
+#include "database/character.h"
+#include "database/class_database.h"
+#include "database/enemy_action_database.h"
+#include "database/enemy_database.h"
+#include "database/enemy_table_database.h"
+#include "database/event_floor_list.h"
+#include "database/flag_database.h"
+#include "database/game_data_startup.h"
+#include "database/item_database.h"
+#include "database/item_table_list.h"
+#include "database/race_database.h"
+#include "database/skill_database.h"
+#include "database/state_database.h"
+#include "database/tile_setting_list.h"
+#include "foundation/game_data_io.h"
+#include "foundation/game_resource_file.h"
+#include "generated_list_files.h"
+#include "platform/notifier.h"
+#include "ratio_reporter.h"
+
+#if __has_include(<pugixml.hpp>)
+#include <pugixml.hpp>
+#define KIT_HAVE_PUGIXML 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kClasses = 5500;
+constexpr int kItems = 5000;
+constexpr int kStartupRecords = 1000;
+
+fs::path workFolder;
+fs::path listFolder() { return workFolder / "lists"; }
+fs::path looseFolder() { return workFolder / "loose"; }
+fs::path archiveFolder() { return workFolder / "archive"; }
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// ---- our lists
+
+template <class List>
+void loadOurs(benchmark::State& state, const char* file) {
+    GameDataIO::getInstance().setDataFolder(listFolder());
+    for (auto _ : state) {
+        List list;
+        if (!list.load(file, 0)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(list.get(0));
+    }
+}
+
+template <class List>
+void saveOurs(benchmark::State& state, const char* file) {
+    GameDataIO::getInstance().setDataFolder(listFolder());
+    List list;
+    list.load(file, 0);
+    for (auto _ : state)
+        if (!list.save()) state.SkipWithError("save failed");
+}
+
+void BM_ClassesLoadOurs(benchmark::State& state) { loadOurs<MyrCharClassList>(state, "Classes.xml"); }
+void BM_ClassesSaveOurs(benchmark::State& state) { saveOurs<MyrCharClassList>(state, "Classes.xml"); }
+void BM_ItemsLoadOurs(benchmark::State& state) { loadOurs<MyrItemList>(state, "Items.xml"); }
+void BM_ItemsSaveOurs(benchmark::State& state) { saveOurs<MyrItemList>(state, "Items.xml"); }
+
+// ---- pugixml: the same files, every attribute read and every number converted
+
+#ifdef KIT_HAVE_PUGIXML
+// Reads every attribute of the element and its descendants: texts are touched, numbers and
+// number lists (split at ",") converted. Answers a checksum so nothing is optimised away.
+long walk(const pugi::xml_node& node) {
+    long sum = 0;
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        const char* value = attribute.value();
+        if ((*value >= '0' && *value <= '9') || *value == '-') {
+            const char* p = value;
+            while (*p) {
+                char* end = nullptr;
+                sum += std::strtol(p, &end, 10);
+                p = *end == ',' ? end + 1 : end;
+                if (p == end && *end) break;
+            }
+        } else {
+            sum += long(std::strlen(value));
+        }
+    }
+    for (const pugi::xml_node& child : node.children()) sum += walk(child);
+    return sum;
+}
+
+void loadPugixml(benchmark::State& state, const char* file) {
+    const std::string path = (listFolder() / file).string();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf16_le))
+            state.SkipWithError("pugixml load failed");
+        benchmark::DoNotOptimize(walk(document.document_element()));
+    }
+}
+
+void savePugixml(benchmark::State& state, const char* file) {
+    const std::string path = (listFolder() / file).string();
+    const std::string target = (workFolder / "pugixml.xml").string();
+    pugi::xml_document document;
+    document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf16_le);
+    for (auto _ : state)
+        if (!document.save_file(target.c_str(), "\t", pugi::format_default, pugi::encoding_utf16_le))
+            state.SkipWithError("pugixml save failed");
+}
+
+void BM_ClassesLoadPugixml(benchmark::State& state) { loadPugixml(state, "Classes.xml"); }
+void BM_ClassesSavePugixml(benchmark::State& state) { savePugixml(state, "Classes.xml"); }
+void BM_ItemsLoadPugixml(benchmark::State& state) { loadPugixml(state, "Items.xml"); }
+void BM_ItemsSavePugixml(benchmark::State& state) { savePugixml(state, "Items.xml"); }
+BENCHMARK(BM_ClassesLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ClassesSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ItemsLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ItemsSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+#endif
+
+BENCHMARK(BM_ClassesLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ClassesSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ItemsLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ItemsSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// ---- the data start-up
+
+void startUp(const fs::path& folder) {
+    GameDataIO::getInstance().setDataFolder(folder);
+    openGameArchive(folder);
+    for (const auto& outcome : loadGameDatabases({}))
+        if (outcome.failed) std::fprintf(stderr, "start-up: a list failed to load\n");
+}
+
+void BM_StartupLooseFiles(benchmark::State& state) {
+    for (auto _ : state) startUp(looseFolder());
+}
+void BM_StartupArchive(benchmark::State& state) {
+    for (auto _ : state) startUp(archiveFolder());
+}
+BENCHMARK(BM_StartupLooseFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StartupArchive)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A start-up list of kStartupRecords default records with their ids and names set, saved
+// under its file name into the loose folder.
+template <class List>
+void writeDefaultList(const char* file) {
+    List list;
+    list.load(file, kStartupRecords);  // the file is missing: default records
+    static const char16_t* const names[] = {u"剣 & 盾", u"Slime <blue>", u"\"Quote\"", u"魔法"};
+    for (int i = 0; i < list.size(); ++i) {
+        auto* record = list.get(i);
+        if constexpr (requires { record->setId(0); }) record->setId(i);
+        if constexpr (requires { record->setName(std::u16string()); }) record->setName(names[i % 4]);
+        if constexpr (requires { record->setName2(std::u16string()); }) record->setName2(u"second name");
+    }
+    list.save();
+}
+
+// Every start-up list with kStartupRecords records as loose files, and an archive whose
+// "DATABASE" document holds the same lists.
+void generateStartupData() {
+    fs::create_directories(looseFolder());
+    fs::create_directories(archiveFolder());
+    GameDataIO::getInstance().setDataFolder(looseFolder());
+    writeBytes(looseFolder() / "Classes.xml", generated_lists::classesFile(kStartupRecords));
+    writeBytes(looseFolder() / "Items.xml", generated_lists::itemsFile(kStartupRecords));
+    writeDefaultList<MyrAttributeList>("Attributes.xml");
+    writeDefaultList<EnemyActionList>("Actions.xml");
+    writeDefaultList<MyrCharRace>("Races.xml");
+    writeDefaultList<StateDatabase>("States.xml");
+    writeDefaultList<SkillDatabase>("Skills.xml");
+    writeDefaultList<MyrEnemyList>("Enemies.xml");
+    writeDefaultList<EnemyTableDatabase>("EnemyTables.xml");
+    writeDefaultList<ItemTableList>("ItemTables.xml");
+    writeDefaultList<TileSettingList>("TileSetting.xml");
+    writeDefaultList<MyrFloorList>("EventFloor.xml");
+    writeDefaultList<TreasureBoxTrapList>("TrapList.xml");
+    writeDefaultList<FlagDatabase>("FlagList.xml");
+    writeDefaultList<MyrCharacterList>("CharacterList.xml");
+
+    // The archive: the lists as the loose start-up read them, one block each.
+    startUp(looseFolder());
+    std::u16string document = u"<Database>\r\n";
+    for (const auto& list : gameDatabaseTexts()) {
+        database_detail::appendListText(document, list.tag, list.records);
+        document += u"\r\n";
+    }
+    document += u"</Database>\r\n";
+    GameResourceFile archive;
+    archive.addTextEntry(u"DATABASE", document);
+    archive.save(archiveFolder() / "GameData.gamedata");
+}
+
+// ---- peak memory
+
+long statusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, n, key) == 0) return std::stol(line.substr(n));
+    return -1;
+}
+
+// In the fresh process: the growth of the peak resident size over the size before the work.
+int measurePeak(const std::string& what, const fs::path& folder) {
+    workFolder = folder;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from the current size
+    const long before = statusKb("VmRSS:");
+    if (what == "classes") {
+        GameDataIO::getInstance().setDataFolder(listFolder());
+        MyrCharClassList list;
+        list.load("Classes.xml", 0);
+    } else if (what == "items") {
+        GameDataIO::getInstance().setDataFolder(listFolder());
+        MyrItemList list;
+        list.load("Items.xml", 0);
+    } else if (what == "archive") {
+        startUp(archiveFolder());
+    } else if (what == "loose") {
+        startUp(looseFolder());
+    }
+    std::printf("%ld\n", statusKb("VmHWM:") - before);
+    return 0;
+}
+
+// Runs this program again with --peak and answers the growth in kB (-1 on failure).
+long peakGrowthKb(const char* what) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    const std::string command = std::string("'") + self + "' --peak " + what + " '" + workFolder.string() + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return -1;
+    long kb = -1;
+    if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
+    ::pclose(child);
+    return kb;
+}
+
+// ---- set-up and report
+
+// Generates a list file, then checks that a load and a save give its bytes back.
+template <class List>
+bool generateAndCheck(const char* file, const std::string& bytes) {
+    writeBytes(listFolder() / file, bytes);
+    GameDataIO::getInstance().setDataFolder(listFolder());
+    List list;
+    if (!list.load(file, 0) || !list.save()) return false;
+    return readBytes(listFolder() / file) == bytes;
+}
+
+class QuietNotifier : public platform::Notifier {
+public:
+    void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
+    bool openWithDesktop(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::setNotifier(std::make_shared<QuietNotifier>());
+    if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return measurePeak(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+
+    workFolder = fs::temp_directory_path() / ("bench_database_" + std::to_string(::getpid()));
+    fs::create_directories(listFolder());
+    const std::string classes = generated_lists::classesFile(kClasses);
+    const std::string items = generated_lists::itemsFile(kItems);
+    const double classesMb = double(classes.size()) / (1024.0 * 1024.0);
+    const double itemsMb = double(items.size()) / (1024.0 * 1024.0);
+    std::printf("Classes.xml: %d classes, %.1f MB UTF-16LE; Items.xml: %d items, %.1f MB\n", kClasses, classesMb,
+                kItems, itemsMb);
+    // The round trip must be exact before anything is timed.
+    const bool classesSame = generateAndCheck<MyrCharClassList>("Classes.xml", classes);
+    const bool itemsSame = generateAndCheck<MyrItemList>("Items.xml", items);
+    if (!classesSame || !itemsSame) {
+        std::printf("FAILED: load then save does not reproduce%s%s byte for byte\n",
+                    classesSame ? "" : " Classes.xml", itemsSame ? "" : " Items.xml");
+        fs::remove_all(workFolder);
+        return 1;
+    }
+    std::printf("load then save reproduces both files byte for byte\n");
+    generateStartupData();
+
+    const long classesPeak = peakGrowthKb("classes");
+    const long itemsPeak = peakGrowthKb("items");
+    const long loosePeak = peakGrowthKb("loose");
+    const long archivePeak = peakGrowthKb("archive");
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    fs::remove_all(workFolder);
+
+    // Benchmarks left out by a filter print as "n/a".
+    auto& t = reporter.times;
+    auto time = [&t](const std::string& name) {
+        const auto it = t.find(name + "/min_time:1.000");
+        return it == t.end() ? 0.0 : it->second;
+    };
+    auto line = [&](const char* what, const std::string& ours, const std::string& reference, double ratioTarget,
+                    double msTarget) {
+        const double o = time(ours), r = time(reference);
+        if (o <= 0) {
+            std::printf("%s: n/a\n", what);
+            return;
+        }
+        std::printf("%s: %.1f ms (target at most %.0f ms)", what, o, msTarget);
+        if (r > 0) std::printf(", %.2fx pugixml's %.1f ms (target at most %.0fx)", o / r, r, ratioTarget);
+        std::printf("\n");
+    };
+    std::printf("\n");
+    line("Classes load", "BM_ClassesLoadOurs", "BM_ClassesLoadPugixml", 4, 300);
+    line("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 5, 200);
+    line("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 4, 300);
+    line("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 4, 200);
+    auto memory = [](const char* what, long kb, double fileMb) {
+        if (kb < 0) {
+            std::printf("%s: n/a\n", what);
+            return;
+        }
+        std::printf("%s: %.1f MB, %.2fx the file (target at most 6x)\n", what, double(kb) / 1024.0,
+                    double(kb) / 1024.0 / fileMb);
+    };
+    memory("Classes load peak memory growth", classesPeak, classesMb);
+    memory("Items load peak memory growth", itemsPeak, itemsMb);
+    line("Start-up from loose files", "BM_StartupLooseFiles", "", 0, 500);
+    line("Start-up from the archive", "BM_StartupArchive", "", 0, 500);
+    std::printf("Start-up peak memory growth: %.1f MB from loose files, %.1f MB from the archive\n",
+                double(loosePeak) / 1024.0, double(archivePeak) / 1024.0);
+    return 0;
+}
