@@ -158,11 +158,25 @@ BENCHMARK(BM_ItemsSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // ---- the data start-up
 
-void startUp(const fs::path& folder) {
+// Runs the start-up over the folder; answers the outcomes.
+std::vector<GameDatabaseOutcome> startUp(const fs::path& folder) {
     GameDataIO::getInstance().setDataFolder(folder);
     openGameArchive(folder);
-    for (const auto& outcome : loadGameDatabases({}))
+    auto outcomes = loadGameDatabases({});
+    for (const auto& outcome : outcomes)
         if (outcome.failed) std::fprintf(stderr, "start-up: a list failed to load\n");
+    return outcomes;
+}
+
+// "n lists, m records, k from the archive".
+void printStartup(const char* road, const std::vector<GameDatabaseOutcome>& outcomes) {
+    int records = 0, archived = 0;
+    for (const auto& outcome : outcomes) {
+        records += outcome.records;
+        archived += outcome.source == GameDatabaseOutcome::Source::Archive;
+    }
+    std::printf("start-up from %s: %zu lists, %d records, %d lists from the archive\n", road, outcomes.size(),
+                records, archived);
 }
 
 void BM_StartupLooseFiles(benchmark::State& state) {
@@ -213,7 +227,7 @@ void generateStartupData() {
     writeDefaultList<MyrCharacterList>("CharacterList.xml");
 
     // The archive: the lists as the loose start-up read them, one block each.
-    startUp(looseFolder());
+    printStartup("loose files", startUp(looseFolder()));
     std::u16string document = u"<Database>\r\n";
     for (const auto& list : gameDatabaseTexts()) {
         database_detail::appendListText(document, list.tag, list.records);
@@ -223,6 +237,7 @@ void generateStartupData() {
     GameResourceFile archive;
     archive.addTextEntry(u"DATABASE", document);
     archive.save(archiveFolder() / "GameData.gamedata");
+    printStartup("the archive", startUp(archiveFolder()));
 }
 
 // ---- peak memory
@@ -285,6 +300,17 @@ bool generateAndCheck(const char* file, const std::string& bytes) {
     return readBytes(listFolder() / file) == bytes;
 }
 
+// Keeps the CPU time per iteration too: on a shared machine the real time also counts waiting
+// for the core.
+class CpuRatioReporter : public RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs) cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    std::map<std::string, double> cpuTimes;
+};
+
 class QuietNotifier : public platform::Notifier {
 public:
     void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon) override {
@@ -326,25 +352,27 @@ int main(int argc, char** argv) {
     const long loosePeak = peakGrowthKb("loose");
     const long archivePeak = peakGrowthKb("archive");
 
-    RatioReporter reporter;
+    CpuRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(workFolder);
 
     // Benchmarks left out by a filter print as "n/a".
-    auto& t = reporter.times;
-    auto time = [&t](const std::string& name) {
-        const auto it = t.find(name + "/min_time:1.000");
-        return it == t.end() ? 0.0 : it->second;
+    auto time = [](const std::map<std::string, double>& times, const std::string& name) {
+        const auto it = times.find(name + "/min_time:1.000");
+        return it == times.end() ? 0.0 : it->second;
     };
     auto line = [&](const char* what, const std::string& ours, const std::string& reference, double ratioTarget,
                     double msTarget) {
-        const double o = time(ours), r = time(reference);
+        const double o = time(reporter.times, ours), r = time(reporter.times, reference);
+        const double oCpu = time(reporter.cpuTimes, ours), rCpu = time(reporter.cpuTimes, reference);
         if (o <= 0) {
             std::printf("%s: n/a\n", what);
             return;
         }
-        std::printf("%s: %.1f ms (target at most %.0f ms)", what, o, msTarget);
-        if (r > 0) std::printf(", %.2fx pugixml's %.1f ms (target at most %.0fx)", o / r, r, ratioTarget);
+        std::printf("%s: %.1f ms (target at most %.0f ms; CPU %.1f ms)", what, o, msTarget, oCpu);
+        if (r > 0)
+            std::printf(", %.2fx pugixml's %.1f ms (target at most %.0fx; CPU %.2fx)", o / r, r, ratioTarget,
+                        rCpu > 0 ? oCpu / rCpu : 0.0);
         std::printf("\n");
     };
     std::printf("\n");

@@ -79,9 +79,13 @@ bool loadTypeDatabases(const std::string& fileName) {
     }
     const Element* weapons = parser.findElement(u"WeaponTypes");
     if (!weapons) weapons = parser.getRootElement();
-    if (weapons && !WeaponTypeDatabase::getInstance().readXml(weapons, 0)) return false;
     const Element* spells = parser.findElement(u"SpellTypes");
-    if (spells && !SpellTypeDatabase::getInstance().readXml(spells, 0)) return false;
+    if ((weapons && !WeaponTypeDatabase::getInstance().readXml(weapons, 0)) ||
+        (spells && !SpellTypeDatabase::getInstance().readXml(spells, 0))) {
+        // A document without a type list is not replaced by writeTypesFile either.
+        unreadTypesFile = GameDataIO::getInstance().getDataFolder() + fileName;
+        return false;
+    }
     return true;
 }
 

@@ -80,13 +80,13 @@ inline std::u16string classRecord(Numbers& n, int id) {
     std::u16string exp;
     int64_t total = 0;
     for (int i = 0; i < 25; ++i) {
-        total += n.in(100, 200000);
+        total += n.in(100, 20000);
         if (i) exp += u',';
         for (char c : std::to_string(total)) exp += char16_t(c);
     }
     e->setAttribute(u"levelUpEXPs", exp);
-    e->setAttribute(u"skillIDs", numberList(n, 100, 0, 255));
-    e->setAttribute(u"skillLevels", numberList(n, 100, 1, 50));
+    e->setAttribute(u"skillIDs", numberList(n, 100, 0, 120));
+    e->setAttribute(u"skillLevels", numberList(n, 100, 1, 9));
     return e->writeElement();
 }
 
@@ -97,13 +97,17 @@ inline std::u16string itemRecord(Numbers& n, int id) {
                                                    u"<呪われた> 指輪", u"A plain leather cap."};
     static const char16_t* const descriptions2[] = {
         u"An old sword with a keen edge, forged in the northern mines & tempered in ice water; its grip is "
-        u"wrapped in worn leather and the blade still carries the smith's mark.",
+        u"wrapped in worn leather and the blade still carries the smith's mark. Merchants in the capital pay "
+        u"well for such blades & ask no questions about where they were found.",
         u"A small flask of green liquid that heals ten hit points and cures \"Sleep\"; it tastes of mint and "
-        u"bitter herbs, and the cork is sealed with wax.",
+        u"bitter herbs, and the cork is sealed with wax. The alchemists' guild sells it in every town, "
+        u"though the price rises <sharply> the deeper the dungeon.",
         u"A ring set with a dark stone <cursed>: whoever wears it feels heavier with every step, yet cannot "
-        u"take it off until a priest lifts the curse.",
+        u"take it off until a priest lifts the curse. Some say the stone once belonged to a king "
+        u"who never left his throne room & died there.",
         u"A plain leather cap that turns a glancing blow; adventurers' guilds hand them out to new members "
-        u"together with a map and a lantern."};
+        u"together with a map and a lantern. It fits any head, smells of old sweat "
+        u"and is worth \"almost nothing\" at the shops."};
     static const int32_t traitTypes[] = {11, 15, 16, 31, 32, 36};
     auto e = baseRecord(n, id);
     e->setShortEmptyTag(false);

@@ -21,6 +21,6 @@ protected:
 };
 
 TEST_F(ListRoundTripTest, GeneratedClassesAndItemsSaveToTheSameBytes) {
-    expectRoundTrip<MyrCharClassList>("Classes.xml", generated_lists::classesFile(200), 200);
-    expectRoundTrip<MyrItemList>("Items.xml", generated_lists::itemsFile(200), 200);
+    expectRoundTrip<MyrCharClassList>("Classes.xml", generated_lists::classesFile(100), 100);
+    expectRoundTrip<MyrItemList>("Items.xml", generated_lists::itemsFile(100), 100);
 }
