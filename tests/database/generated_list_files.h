@@ -163,22 +163,17 @@ inline std::string listFileBytes(std::u16string_view root, const std::vector<std
     return bytes;
 }
 
-// "Classes.xml" with count classes, ids 0 .. count-1.
-inline std::string classesFile(int count, uint32_t seed = 2463534242u) {
+// A list file under root with count records made by record(numbers, id), ids 0 .. count-1.
+template <class Record>
+std::string generatedFile(std::u16string_view root, int count, uint32_t seed, Record record) {
     Numbers n(seed);
     std::vector<std::u16string> records;
     records.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) records.push_back(classRecord(n, i));
-    return listFileBytes(u"Classes", records);
+    for (int i = 0; i < count; ++i) records.push_back(record(n, i));
+    return listFileBytes(root, records);
 }
 
-// "Items.xml" with count items, ids 0 .. count-1.
-inline std::string itemsFile(int count, uint32_t seed = 88172645u) {
-    Numbers n(seed);
-    std::vector<std::u16string> records;
-    records.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) records.push_back(itemRecord(n, i));
-    return listFileBytes(u"Items", records);
-}
+inline std::string classesFile(int count) { return generatedFile(u"Classes", count, 2463534242u, classRecord); }
+inline std::string itemsFile(int count) { return generatedFile(u"Items", count, 88172645u, itemRecord); }
 
 }  // namespace generated_lists

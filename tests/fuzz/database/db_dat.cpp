@@ -24,17 +24,11 @@
 #include "database/state_database.h"
 #include "foundation/game_data_io.h"
 #include "platform/notifier.h"
+#include "quiet_notifier.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 struct DatCase {
     std::string file;

@@ -36,17 +36,11 @@
 #include "database/typing_word_list.h"
 #include "foundation/game_data_io.h"
 #include "platform/notifier.h"
+#include "quiet_notifier.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 // One list under test: its file name, and a fresh load (true when the file was read
 // completely) and save of its data.

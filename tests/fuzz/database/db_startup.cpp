@@ -14,16 +14,9 @@
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
 #include "platform/utf.h"
+#include "quiet_notifier.h"
 
 namespace {
-
-// Drops messages: the fuzzer reports its own findings.
-class QuietNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 std::filesystem::path scratchFolder() {
     static const std::filesystem::path folder = [] {
