@@ -25,6 +25,7 @@
 #include "database/attribute_database.h"
 #include "database/character.h"
 #include "database/class_database.h"
+#include "database/editor_lists.h"
 #include "database/enemy_action_database.h"
 #include "database/enemy_database.h"
 #include "database/enemy_table_database.h"
@@ -37,6 +38,7 @@
 #include "database/skill_database.h"
 #include "database/state_database.h"
 #include "database/tile_setting_list.h"
+#include "database/type_databases.h"
 #include "foundation/game_data_io.h"
 #include "foundation/game_resource_file.h"
 #include "generated_list_files.h"
@@ -188,7 +190,7 @@ void BM_StartupArchive(benchmark::State& state) {
 BENCHMARK(BM_StartupLooseFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StartupArchive)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// A start-up list of kStartupRecords default records with their ids and names set, saved
+// A list of kStartupRecords default records with their ids and names set, saved
 // under its file name into the loose folder.
 template <class List>
 void writeDefaultList(const char* file) {
@@ -204,7 +206,7 @@ void writeDefaultList(const char* file) {
     list.save();
 }
 
-// Every start-up list with kStartupRecords records as loose files, and an archive whose
+// Every start-up list but the system settings with kStartupRecords records as loose files, and an archive whose
 // "DATABASE" document holds the same lists.
 void generateStartupData() {
     fs::create_directories(looseFolder());
@@ -225,14 +227,24 @@ void generateStartupData() {
     writeDefaultList<TreasureBoxTrapList>("TrapList.xml");
     writeDefaultList<FlagDatabase>("FlagList.xml");
     writeDefaultList<MyrCharacterList>("CharacterList.xml");
+    writeDefaultList<NPCList>("NPCs.xml");
+    writeDefaultList<MessageTable>("MessageTable.xml");
+    writeDefaultList<ScriptDatabase>("Scripts.xml");
+    writeDefaultList<NovelScriptDatabase>("NovelScripts.xml");
+    writeDefaultList<FormulaDatabase>("Formulas.xml");
+    writeDefaultList<VersionControlDatabase>("VersionControls.xml");
+    // The two type lists of "Types.xml", padded from empty list elements.
+    Element types(u"Types");
+    types.appendChild(std::make_unique<Element>(u"WeaponTypes"));
+    types.appendChild(std::make_unique<Element>(u"SpellTypes"));
+    WeaponTypeDatabase::getInstance().readXml(&types, kStartupRecords);
+    SpellTypeDatabase::getInstance().readXml(&types, kStartupRecords);
+    writeTypesFile();
 
     // The archive: the lists as the loose start-up read them, one block each.
     printStartup("loose files", startUp(looseFolder()));
     std::u16string document = u"<Database>\r\n";
-    for (const auto& list : gameDatabaseTexts()) {
-        database_detail::appendListText(document, list.tag, list.records);
-        document += u"\r\n";
-    }
+    for (const auto& db : gameDatabases()) document += db.listText() + u"\r\n";
     document += u"</Database>\r\n";
     GameResourceFile archive;
     archive.addTextEntry(u"DATABASE", document);

@@ -140,7 +140,6 @@ Scratch& scratch() {
         fs::create_directories(made.base / "fixture");
         for (const auto& [name, text] : kFixture) writeBytes(made.base / "fixture" / name, text);
         platform::setNotifier(std::make_shared<QuietNotifier>());
-        setCharacterCountSources([] { return getItemSlotCount(); }, [] { return SpellTypeDatabase::getCount(); });
         made.cases = makeCases();
         return made;
     }();
