@@ -124,7 +124,9 @@ std::map<int32_t, int32_t> VersionControlModel::parseTable(std::u16string_view t
             number = 0;
         }
         if (c == u',' || i + 1 == text.size()) {
-            table[oldId] = number;
+            // An entry without ":" names no old item. Stored under -1 it would be written as
+            // "-1:n" and come back as "1:n", inventing a mapping for item 1; it is dropped.
+            if (oldId >= 0) table[oldId] = number;
             oldId = -1;
             number = 0;
         }

@@ -17,7 +17,10 @@ TEST(VersionControl, TableTextParsesAsWritten) {
     using Table = std::map<int32_t, int32_t>;
     EXPECT_EQ(VersionControlModel::parseTable(u"3:5,7:9"), (Table{{3, 5}, {7, 9}}));
     EXPECT_EQ(VersionControlModel::parseTable(u""), Table{});
-    EXPECT_EQ(VersionControlModel::parseTable(u"4,-2:x8,2:1,2:6"), (Table{{-1, 4}, {2, 6}}));
+    EXPECT_EQ(VersionControlModel::parseTable(u"4,-2:x8,2:1,2:6"), (Table{{2, 6}}));
+    // What is written reads back as the same table, entries without ":" included.
+    const Table once = VersionControlModel::parseTable(u"8,3:5");
+    EXPECT_EQ(VersionControlModel::parseTable(VersionControlModel::formatTable(once)), once);
     EXPECT_EQ(VersionControlModel::parseTable(u"99999999999:1"), (Table{{2147483647, 1}}));
     EXPECT_EQ(VersionControlModel::formatTable(Table{{7, 9}, {3, 5}}), u"3:5,7:9");
 }
