@@ -190,8 +190,8 @@ void BM_StartupArchive(benchmark::State& state) {
 BENCHMARK(BM_StartupLooseFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StartupArchive)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// A list of kStartupRecords default records with their ids and names set, saved
-// under its file name into the loose folder.
+// A list of kStartupRecords default records with their ids and names set, saved under its
+// file name into the loose folder.
 template <class List>
 void writeDefaultList(const char* file) {
     List list;
@@ -206,8 +206,8 @@ void writeDefaultList(const char* file) {
     list.save();
 }
 
-// Every start-up list but the system settings with kStartupRecords records as loose files, and an archive whose
-// "DATABASE" document holds the same lists.
+// Every start-up list but the system settings with kStartupRecords records as loose files, and
+// an archive whose "DATABASE" document holds the same lists.
 void generateStartupData() {
     fs::create_directories(looseFolder());
     fs::create_directories(archiveFolder());
