@@ -102,12 +102,21 @@ TEST_F(ListsTest, TypesFileReadsBothListsAndRefusesToReplaceABrokenOne) {
     EXPECT_FALSE(SpellTypeDatabase::getInstance().load("x", 0));
     messages();
 
-    const std::string broken = utf16File("<Types><WeaponTypes>");
-    writeFile("Types.xml", broken);
-    EXPECT_TRUE(loadTypeDatabases("Types.xml"));
-    EXPECT_TRUE(isTypesFileUnread());
-    EXPECT_FALSE(writeTypesFile());
-    EXPECT_EQ(readFile("Types.xml"), broken);
+    // A file that does not parse still loads "successfully" (defaults); one that parses but
+    // holds no type list fails. Neither may be replaced.
+    const struct {
+        const char* text;
+        bool loads;
+    } brokenFiles[] = {{"<Types><WeaponTypes>", true}, {"<Markers><data id=\"0\"/></Markers>", false}};
+    for (const auto& c : brokenFiles) {
+        const std::string broken = utf16File(c.text);
+        writeFile("Types.xml", broken);
+        EXPECT_EQ(loadTypeDatabases("Types.xml"), c.loads) << c.text;
+        EXPECT_TRUE(isTypesFileUnread()) << c.text;
+        EXPECT_FALSE(writeTypesFile()) << c.text;
+        EXPECT_EQ(readFile("Types.xml"), broken) << c.text;
+        messages();
+    }
 }
 
 TEST_F(ListsTest, SystemSettingsAndFallbacks) {
