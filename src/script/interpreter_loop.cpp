@@ -541,30 +541,28 @@ dispatch:
         S[t].cast(in->b);
         NEXT;
     }
+    // A store into a slot at or below the top copies in place; anything else (an element
+    // marker on top, a slot above the top) goes through doStore.
+#define STORE_TO(slotExpression)                                                                 \
+    do {                                                                                         \
+        const int32_t slot = (slotExpression);                                                   \
+        if (t >= 0 && S[t].type != VM_INDEXCOUNT && static_cast<uint32_t>(slot) <= static_cast<uint32_t>(t)) { \
+            if (slot != t) S[slot] = S[t];                                                       \
+            S[slot].nameIndex = in->a;                                                           \
+            NEXT;                                                                                \
+        }                                                                                        \
+        SAVE();                                                                                  \
+        doStore(slot, in->a);                                                                    \
+        LOAD();                                                                                  \
+        NEXT;                                                                                    \
+    } while (0)
     CASE(STOREG) {
-        const int32_t slot = in->b;
-        if (t >= 0 && S[t].type != VM_INDEXCOUNT && static_cast<uint32_t>(slot) <= static_cast<uint32_t>(t)) {
-            if (slot != t) S[slot] = S[t];
-            S[slot].nameIndex = in->a;
-            NEXT;
-        }
-        SAVE();
-        doStore(slot, in->a);
-        LOAD();
-        NEXT;
+        STORE_TO(in->b);
     }
     CASE(STOREL) {
-        const int32_t slot = m + 1 + in->b;
-        if (t >= 0 && S[t].type != VM_INDEXCOUNT && static_cast<uint32_t>(slot) <= static_cast<uint32_t>(t)) {
-            if (slot != t) S[slot] = S[t];
-            S[slot].nameIndex = in->a;
-            NEXT;
-        }
-        SAVE();
-        doStore(slot, in->a);
-        LOAD();
-        NEXT;
+        STORE_TO(m + 1 + in->b);
     }
+#undef STORE_TO
     CASE(STOREA) {
         SAVE();
         doStore(argumentSlot(in->b), in->a);
