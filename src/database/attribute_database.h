@@ -49,5 +49,4 @@ class MyrAttributeList : public GameDataList<MyrAttributeData, MyrAttributeList>
 public:
     static constexpr const char16_t* kTagName = u"Attributes";
     static MyrAttributeList& getInstance();
-    static int getCount() { return getInstance().size(); }
 };

@@ -146,7 +146,6 @@ class MyrCharacterList : public GameDataList<MyrCharacter, MyrCharacterList> {
 public:
     static constexpr const char16_t* kTagName = u"CharacterList";
     static MyrCharacterList& getInstance();
-    static int getCount() { return getInstance().size(); }
     // The singleton's readXml.
     static bool readList(const Element* root, int minCount) { return getInstance().readXml(root, minCount); }
 };

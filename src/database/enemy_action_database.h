@@ -66,7 +66,6 @@ public:
     static constexpr const char16_t* kTagName = u"Actions";
     static EnemyActionList& getInstance();
     // Loads the singleton.
-    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then fixIds(0) on the 16-bit ids.

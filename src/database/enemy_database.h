@@ -192,9 +192,7 @@ class MyrEnemyList : public GameDataList<MyrEnemyData, MyrEnemyList> {
 public:
     static constexpr const char16_t* kTagName = u"Enemies";
     static MyrEnemyList& getInstance();
-    static int getCount() { return getInstance().size(); }
     // The singleton's load.
-    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then fixIds(0).

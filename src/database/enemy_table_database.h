@@ -70,8 +70,6 @@ class EnemyTableDatabase : public GameDataList<EnemyTableModel, EnemyTableDataba
 public:
     static constexpr const char16_t* kTagName = u"EnemyTables";
     static EnemyTableDatabase& getInstance();
-    static int getCount() { return getInstance().size(); }
-    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then fixIds(0) on the 16-bit ids.

@@ -89,7 +89,6 @@ class MyrFloorList : public GameDataList<MyrFloorData, MyrFloorList> {
 public:
     static constexpr const char16_t* kTagName = u"EventFloor";
     static MyrFloorList& getInstance();
-    static int getCount() { return getInstance().size(); }
 };
 
 // A CDATA text as stored: the writer turns "]]>" into "]]&gt;", and this turns it back.

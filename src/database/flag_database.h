@@ -44,8 +44,6 @@ class FlagDatabase : public GameDataList<FlagModel, FlagDatabase> {
 public:
     static constexpr const char16_t* kTagName = u"FlagList";
     static FlagDatabase& getInstance();
-    static int getCount() { return getInstance().size(); }
-    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then fixIds(0).

@@ -160,6 +160,11 @@ public:
     }
 
     static std::u16string getTagName() { return List::kTagName; }
+    // Shortcuts to the list's program-wide instance (`List::getInstance()`).
+    static int getCount() { return List::getInstance().size(); }
+    static bool loadList(const std::string& path, int minCount) {
+        return List::getInstance().load(path, minCount);
+    }
     const std::string& getFileName() const { return fileName; }
     // Whether the last load or readXml failed on an existing file (save then refuses).
     bool isUnread() const { return !unreadSource.empty(); }

@@ -178,9 +178,7 @@ class MyrItemList : public GameDataList<MyrItemModel, MyrItemList> {
 public:
     static constexpr const char16_t* kTagName = u"Items";
     static MyrItemList& getInstance();
-    static int getCount() { return getInstance().size(); }
     // The singleton's load.
-    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then the id repair: the first item gets id 0, and a later item at

@@ -79,7 +79,6 @@ class ItemTableList : public GameDataList<ItemTableData, ItemTableList> {
 public:
     static constexpr const char16_t* kTagName = u"ItemTables";
     static ItemTableList& getInstance();
-    static int getCount() { return getInstance().size(); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then fixIds(0).
@@ -134,6 +133,4 @@ class TreasureBoxTrapList : public GameDataList<TreasureBoxTrapData, TreasureBox
 public:
     static constexpr const char16_t* kTagName = u"TrapList";
     static TreasureBoxTrapList& getInstance();
-    static int getCount() { return getInstance().size(); }
-    static bool loadList(const std::string& path, int minCount) { return getInstance().load(path, minCount); }
 };

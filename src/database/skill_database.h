@@ -114,7 +114,6 @@ class SkillDatabase : public GameDataList<SkillModel, SkillDatabase> {
 public:
     static constexpr const char16_t* kTagName = u"Skills";
     static SkillDatabase& getInstance();
-    static int getCount() { return getInstance().size(); }
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
     // The template's load, then the skill id repair: the first skill gets id 0, and a later

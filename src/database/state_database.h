@@ -118,7 +118,6 @@ class StateDatabase : public GameDataList<StateModel, StateDatabase> {
 public:
     static constexpr const char16_t* kTagName = u"States";
     static StateDatabase& getInstance();
-    static int getCount() { return getInstance().size(); }
 
     // Whether the mask names a death state: bit n for n below the count, where state n counts
     // as death or n is 0.

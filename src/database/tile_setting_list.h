@@ -62,5 +62,4 @@ class TileSettingList : public GameDataList<TileSettingData, TileSettingList> {
 public:
     static constexpr const char16_t* kTagName = u"TileSettings";
     static TileSettingList& getInstance();
-    static int getCount() { return getInstance().size(); }
 };

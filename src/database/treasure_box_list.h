@@ -56,7 +56,6 @@ class TreasureBoxList : public GameDataList<TreasureBoxData, TreasureBoxList> {
 public:
     static constexpr const char16_t* kTagName = u"";
     static TreasureBoxList& getInstance();
-    static int getCount() { return getInstance().size(); }
 };
 
 // The singleton's load.

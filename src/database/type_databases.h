@@ -53,7 +53,6 @@ class SpellTypeDatabase : public TypeDatabase<SpellTypeModel, SpellTypeDatabase>
 public:
     static constexpr const char16_t* kTagName = u"SpellTypes";
     static SpellTypeDatabase& getInstance();
-    static int getCount() { return getInstance().size(); }
     // The template's readXml, then fixIds(1).
     bool readXml(const Element* root, int minCount) override;
 };
