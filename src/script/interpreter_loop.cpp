@@ -208,34 +208,29 @@ dispatch:
         --t;
         NEXT;
     }
+    // Numbers and ints straight from their values; anything else through its number form.
+#define NUMBER_OPERATION(operation)                                   \
+    do {                                                              \
+        NEED(2);                                                      \
+        OperandData& s = S[t - 1];                                    \
+        const OperandData& v = S[t];                                  \
+        if (isNumeric(s) && isNumeric(v)) {                           \
+            const double result = numericValue(s) operation numericValue(v); \
+            s.type = VM_NUMBER;                                       \
+            s.u.d = result;                                           \
+        } else {                                                      \
+            s.setNumber(s.toNumber() operation v.toNumber());         \
+        }                                                             \
+        --t;                                                          \
+        NEXT;                                                         \
+    } while (0)
     CASE(SUB) {
-        NEED(2);
-        OperandData& s = S[t - 1];
-        const OperandData& v = S[t];
-        if (isNumeric(s) && isNumeric(v)) {
-            const double result = numericValue(s) - numericValue(v);
-            s.type = VM_NUMBER;
-            s.u.d = result;
-        } else {
-            s.setNumber(s.toNumber() - v.toNumber());
-        }
-        --t;
-        NEXT;
+        NUMBER_OPERATION(-);
     }
     CASE(MUL) {
-        NEED(2);
-        OperandData& s = S[t - 1];
-        const OperandData& v = S[t];
-        if (isNumeric(s) && isNumeric(v)) {
-            const double result = numericValue(s) * numericValue(v);
-            s.type = VM_NUMBER;
-            s.u.d = result;
-        } else {
-            s.setNumber(s.toNumber() * v.toNumber());
-        }
-        --t;
-        NEXT;
+        NUMBER_OPERATION(*);
     }
+#undef NUMBER_OPERATION
     CASE(DIV) {
         NEED(2);
         OperandData& s = S[t - 1];
@@ -278,24 +273,23 @@ dispatch:
         S[t].setNumber(-S[t].toNumber());
         NEXT;
     }
+#define INT_OPERATION(operation)                                          \
+    do {                                                                  \
+        NEED(2);                                                          \
+        S[t - 1].set(VM_INT, S[t - 1].toInt() operation S[t].toInt());    \
+        --t;                                                              \
+        NEXT;                                                             \
+    } while (0)
     CASE(AND) {
-        NEED(2);
-        S[t - 1].set(VM_INT, S[t - 1].toInt() & S[t].toInt());
-        --t;
-        NEXT;
+        INT_OPERATION(&);
     }
     CASE(OR) {
-        NEED(2);
-        S[t - 1].set(VM_INT, S[t - 1].toInt() | S[t].toInt());
-        --t;
-        NEXT;
+        INT_OPERATION(|);
     }
     CASE(XOR) {
-        NEED(2);
-        S[t - 1].set(VM_INT, S[t - 1].toInt() ^ S[t].toInt());
-        --t;
-        NEXT;
+        INT_OPERATION(^);
     }
+#undef INT_OPERATION
     CASE(RSHIFT) {
         NEED(2);
         S[t - 1].set(VM_INT, S[t - 1].toInt() >> (S[t].toInt() & 31));
