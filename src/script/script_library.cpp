@@ -61,6 +61,24 @@ void setTraceSink(TraceSink sink) {
     hooks().trace = std::move(sink);
 }
 
+bool ScriptInputState::isKeyTyped(int code) {
+    if ((getKeyState(code) & kKeyTypedMask) == 0) return false;
+    const bool arrow = code >= kVkLeft && code <= kVkDown;
+    return arrow ? isArrowTyped() : getLastKey() != 0;
+}
+
+bool ScriptInputState::isButtonATyped() {
+    if (isKeyTyped(getActionKey(kActionA))) return true;
+    return getLastKey() != 0 && (getKeyState(kVkReturn) & kKeyTypedMask) != 0;
+}
+
+bool ScriptInputState::isButtonBTyped() { return isKeyTyped(getActionKey(kActionB)); }
+
+bool ScriptInputState::isAnyKeyTyped() {
+    const int last = getLastKey();
+    return last > 0 && (getKeyState(last) & kKeyTypedMask) != 0;
+}
+
 void setScriptInputState(std::shared_ptr<ScriptInputState> state) {
     std::lock_guard lock(hooks().mutex);
     hooks().input = std::move(state);
