@@ -22,5 +22,11 @@ if [ -d src/rules ]; then
 fi
 hits=$(grep -rnE '^\s*#\s*include\s*"(\.\./)*(apps|tests)/' src || true)
 if [ -n "$hits" ]; then echo "src/ includes from apps/ or tests/:"; echo "$hits"; fail=1; fi
+# src/map sits above platform .. media: nothing below it includes it.
+for folder in src/platform src/foundation src/database src/script src/media; do
+  [ -d "$folder" ] || continue
+  hits=$(grep -rnE '^\s*#\s*include\s*"map/' "$folder" || true)
+  if [ -n "$hits" ]; then echo "map/ header below src/map:"; echo "$hits"; fail=1; fi
+done
 [ $fail = 0 ] && echo "layering: ok"
 exit $fail

@@ -1,0 +1,3 @@
+# The fixture dungeon project is shared with `dkit floor fixtures`.
+target_sources(test_map PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/floor_fixtures.cpp)
+target_include_directories(test_map PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
