@@ -4,7 +4,7 @@
 
 namespace text {
 
-TextModel::TextModel() = default;
+TextModel::TextModel(std::string bookmarkFile) : bookmarks(std::move(bookmarkFile)) {}
 
 TextModel::~TextModel() = default;
 
@@ -70,7 +70,15 @@ bool TextModel::replaceRange(std::u16string_view text, TextRange range, bool und
     return true;
 }
 
-void TextModel::shiftBookmarks(int, int) {}
+void TextModel::shiftBookmarks(int line, int delta) {
+    if (bookmarks.shiftBookmarks(line, delta) && listener) listener->bookmarksChanged();
+}
+
+void TextModel::toggleBookmark(int line) {
+    if (line < 0 || line >= document.getLineCount()) return;
+    bookmarks.toggle(line);
+    if (listener) listener->bookmarksChanged();
+}
 
 void TextModel::replaceAt(int position, int length, std::u16string_view text, bool undoable) {
     replaceRange(text, TextRange{position, position + std::max(length, 0)}, undoable);

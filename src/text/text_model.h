@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "text/bookmark_list.h"
 #include "text/edit_history.h"
 #include "text/text_document.h"
 #include "text/text_layout.h"
@@ -63,7 +64,8 @@ struct CaretState {
 
 class TextModel {
 public:
-    TextModel();
+    // The bookmarks live in `bookmarkFile` (empty: memory only).
+    explicit TextModel(std::string bookmarkFile = BookmarkList::defaultFile());
     virtual ~TextModel();
     TextModel(const TextModel&) = delete;
     TextModel& operator=(const TextModel&) = delete;
@@ -73,6 +75,10 @@ public:
     const TextDocument& getDocument() const { return document; }
     const std::u16string& getDocumentText() const { return document.getText(); }
     HistoryManager& getHistory() { return history; }
+    BookmarkList& getBookmarks() { return bookmarks; }
+    const BookmarkList& getBookmarks() const { return bookmarks; }
+    // Adds or removes the bookmark of a logical line.
+    void toggleBookmark(int line);
     const HistoryManager& getHistory() const { return history; }
 
     // Layout: the width function, the geometry from the owner, and the layout itself (false
@@ -133,6 +139,7 @@ protected:
 
     TextDocument document;
     HistoryManager history;
+    BookmarkList bookmarks;
     TextModelListener* listener = nullptr;
     const TextMetrics* metrics = nullptr;
     LayoutGeometry geometry;
