@@ -5,7 +5,7 @@ set -u
 root=${1:?root}
 cd "$root" || exit 2
 fail=0
-for folder in src/platform src/foundation src/database src/script src/media/audio; do
+for folder in src/platform src/foundation src/database src/script src/text src/media/audio; do
   [ -d "$folder" ] || continue
   hits=$(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' "$folder" || true)
   if [ -n "$hits" ]; then echo "Qt header in a headless folder:"; echo "$hits"; fail=1; fi
