@@ -84,7 +84,7 @@ GameResourceManager& GameResourceManager::getInstance() {
 bool GameResourceManager::load() { return loadFile(u"Data/ResourceManager.xml"); }
 
 bool GameResourceManager::loadFile(std::u16string_view path) {
-    const std::optional<std::filesystem::path> file = picture_io::resolve(std::u16string(path));
+    const std::optional<std::filesystem::path> file = picture_io::resolveStored(std::u16string(path));
     if (!file) {
         for (auto& [kind, list] : lists) list.clear();
         return true;

@@ -111,15 +111,21 @@ void Bitmap::copyFrom(const Bitmap& other) {
 // Loading: the extension of the file name decides the loader (".png", ".bmp", else GIF/JPEG).
 // In archive mode a missing picture is looked for as its ".dat" twin, whose first bytes name
 // its kind; the Bitmap then keeps the ".dat" path. Every loader decodes the bytes in memory.
-bool Bitmap::load(const std::u16string& requested) {
+bool Bitmap::load(const std::u16string& requested) { return loadWith(requested, picture_io::resolveStored); }
+
+bool Bitmap::loadProgramFile(const std::u16string& requested) {
+    return loadWith(requested, picture_io::resolveProgramFile);
+}
+
+bool Bitmap::loadWith(const std::u16string& requested, Resolve resolve) {
     lastError.clear();
     std::u16string extension = pictureExtension(requested);
     release();
     std::u16string shownPath = requested;
-    std::optional<std::filesystem::path> file = picture_io::resolve(requested);
+    std::optional<std::filesystem::path> file = resolve(requested);
     if (!file && picture_io::archiveMode()) {
         std::u16string twin = datTwinPath(requested);
-        if (auto twinFile = picture_io::resolve(twin)) {
+        if (auto twinFile = resolve(twin)) {
             std::string head;
             if (picture_io::readFile(*twinFile, head)) {
                 file = twinFile;
@@ -428,6 +434,6 @@ std::unique_ptr<Image> Image::createScaled(const Image& source, int width, int h
 }
 
 bool imageFileExists(const std::u16string& path) {
-    if (picture_io::resolve(path)) return true;
-    return picture_io::archiveMode() && picture_io::resolve(datTwinPath(path)).has_value();
+    if (picture_io::resolveStored(path)) return true;
+    return picture_io::archiveMode() && picture_io::resolveStored(datTwinPath(path)).has_value();
 }

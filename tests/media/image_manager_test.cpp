@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "media/image_manager.h"
+#include "media/picture_io.h"
 #include "picture_fixtures.h"
 #include "picture_test_support.h"
 
 TEST(ImageManagerTest, LoadsOnceRetriesFailuresAndReloadsAfterErase) {
     const auto folder = scratchFolder("image_manager");
-    const std::u16string path = u16(folder / "pic.bmp");
+    // Pictures of the cache are project data: named relative to the project folder.
+    picture_io::setProjectFolder(folder);
+    const std::u16string path = u"pic.bmp";
     ImageManager& cache = ImageManager::getInstance();
     EXPECT_EQ(cache.getImage(u""), nullptr);
     EXPECT_EQ(cache.getImage(path), nullptr);  // not there yet: nothing stored
@@ -24,4 +29,5 @@ TEST(ImageManagerTest, LoadsOnceRetriesFailuresAndReloadsAfterErase) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(pixelColor(again->getBitmap().getBits()), 0xFFu);  // red 255 of the palette
     cache.clear();
+    picture_io::setProjectFolder(std::filesystem::current_path());
 }

@@ -56,6 +56,19 @@ TEST_F(DkitPicture, PngConversionsKeepPixels) {
     EXPECT_NE(differs.out.find("6 pixels differ"), std::string::npos) << differs.out;
 }
 
+TEST_F(DkitPicture, WithAProjectAnAbsolutePathIsRefusedWithoutOneItIsConverted) {
+    const auto project = out / "project";
+    std::filesystem::create_directories(project);
+    const auto source = fx / "bmp24_topdown.bmp";
+    const auto target = out / "converted.bmp";
+    const DkitResult refused = runDkit({"picture", "convert", "--project", project.string(), source.string(), target.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(source.string()), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(runDkit({"picture", "convert", source.string(), target.string()}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
 TEST_F(DkitPicture, ArchiveModeTakesTheDatTwin) {
     const auto g = out / "g.png";
     EXPECT_NE(runDkit({"picture", "convert", "--project", fx.string(), "Graphics/pic.png", g.string()}).status, 0);

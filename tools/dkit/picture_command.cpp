@@ -72,9 +72,12 @@ void applyOptions(const Options& options) {
 }
 
 // Loads a picture; prints the loader's message and returns false on failure.
-bool loadPicture(Bitmap& bitmap, const std::string& path) {
+// With --project the path is taken as project data (relative, inside the project folder);
+// without, as a file the user named.
+bool loadPicture(Bitmap& bitmap, const std::string& path, const Options& options) {
     try {
-        if (bitmap.load(toWide(path))) return true;
+        const bool loaded = options.project ? bitmap.load(toWide(path)) : bitmap.loadProgramFile(toWide(path));
+        if (loaded) return true;
         std::fprintf(stderr, "dkit: %s: the picture could not be decoded\n", path.c_str());
     } catch (const Exception& e) {
         std::fprintf(stderr, "dkit: %s (%s)\n", e.what(), e.getWhere().c_str());
@@ -101,7 +104,7 @@ int convert(const std::vector<std::string>& args) {
     ensureApplication();
     applyOptions(options);
     Bitmap bitmap;
-    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!loadPicture(bitmap, options.positional[0], options)) return 1;
     if (!bitmap.saveAs(toWide(options.positional[1]))) return dkit::fail(toMultiByte(bitmap.getLastError()));
     return 0;
 }
@@ -112,7 +115,7 @@ int info(const std::vector<std::string>& args) {
     ensureApplication();
     applyOptions(options);
     Bitmap bitmap;
-    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!loadPicture(bitmap, options.positional[0], options)) return 1;
     std::printf("width: %d\nheight: %d\nalpha: %s\nkey flag: %s\nkey: 0x%06x\npath: %s\n", bitmap.getWidth(),
                 bitmap.getHeight(), bitmap.hasAlpha() ? "on" : "off", bitmap.isColorKeyEnabled() ? "on" : "off",
                 bitmap.getColorKey(), toMultiByte(bitmap.getPath()).c_str());
@@ -123,7 +126,7 @@ int compare(const std::vector<std::string>& args) {
     if (args.size() != 2) return dkit::usageError("picture compare");
     ensureApplication();
     Bitmap a, b;
-    if (!loadPicture(a, args[0]) || !loadPicture(b, args[1])) return 2;
+    if (!loadPicture(a, args[0], Options{}) || !loadPicture(b, args[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
         std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
         return 1;
