@@ -111,6 +111,11 @@ void Bitmap::copyFrom(const Bitmap& other) {
 // Loading: the extension of the file name decides the loader (".png", ".bmp", else GIF/JPEG).
 // In archive mode a missing picture is looked for as its ".dat" twin, whose first bytes name
 // its kind; the Bitmap then keeps the ".dat" path. Every loader decodes the bytes in memory.
+namespace {
+bool bmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
+bool fitsLimits(int64_t width, int64_t height);
+}  // namespace
+
 bool Bitmap::load(const std::u16string& requested) { return loadWith(requested, picture_io::resolveStored); }
 
 bool Bitmap::loadProgramFile(const std::u16string& requested) {
@@ -150,6 +155,10 @@ bool Bitmap::loadWith(const std::u16string& requested, Resolve resolve) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (extension == u".bmp") {
         if (bytes.empty()) throwLoadError(u"Failed GetFileSize", where, __LINE__);
+        int64_t width = 0;
+        int64_t height = 0;
+        if (bmpSize(data, bytes.size(), width, height) && !fitsLimits(width, height))
+            throw Exception(tooLargeMessage(width, height, shownPath), where, __LINE__, 0);
         path = shownPath;
         if (!decodeBMP(data, bytes.size())) return false;
         setColorKey(pixelColor(bits));
@@ -198,6 +207,27 @@ struct Channel {
 };
 
 }  // namespace
+
+namespace {
+// The size a BMP's info header gives (height positive for both row orders); false when the
+// headers are not there.
+bool bmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
+    width = static_cast<int32_t>(readU32(data + 18));
+    const int32_t rawHeight = static_cast<int32_t>(readU32(data + 22));
+    height = rawHeight < 0 ? -static_cast<int64_t>(rawHeight) : rawHeight;
+    return true;
+}
+
+bool fitsLimits(int64_t width, int64_t height) {
+    return width <= Bitmap::MaxSide && height <= Bitmap::MaxSide && width * height <= Bitmap::MaxPixels;
+}
+}  // namespace
+
+std::u16string Bitmap::tooLargeMessage(int64_t width, int64_t height, std::u16string_view shownPath) {
+    return u"Picture too large (" + toWide(std::to_string(width)) + u" x " + toWide(std::to_string(height)) + u"): " +
+           std::u16string(shownPath);
+}
 
 bool Bitmap::decodeBMP(const uint8_t* data, size_t size) {
     auto fail = [this] {

@@ -44,6 +44,8 @@ public:
     virtual bool load(const std::u16string& path);
     // The same for a path the program itself chose (picture_io::resolveProgramFile).
     bool loadProgramFile(const std::u16string& path);
+    // The one message of every loader for a picture over MaxSide or MaxPixels.
+    static std::u16string tooLargeMessage(int64_t width, int64_t height, std::u16string_view shownPath);
 
     virtual const std::u16string& getPath() const { return path; }
     virtual int getWidth() const { return surface.width(); }

@@ -1,6 +1,5 @@
 // dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
 // and renders the fixed test scene with an injected clock and random generator.
-#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
+#include "media/qt_startup.h"
 #include "media/textured_fill.h"
 #include "picture_fixtures.h"
 #include "platform/atomic_save.h"
@@ -26,16 +26,8 @@
 namespace {
 
 // Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-}
+// offscreen platform, and Qt's notes go to the log rather than stderr.
+void ensureApplication() { media::ensureGuiApplication(); }
 
 struct Options {
     std::vector<std::string> positional;
