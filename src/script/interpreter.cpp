@@ -324,8 +324,18 @@ void Interpreter::collectGarbage() {
         }
     }
     objects.resize(kept);
-    for (ObjectRecord* record : hostRecords) record->marked = false;
-    collectThreshold = std::max(collectThreshold, 2 * objects.size());
+    // A host record goes with the last value that names it; the instance stays the host's.
+    kept = 0;
+    for (ObjectRecord* record : hostRecords) {
+        if (record->marked) {
+            record->marked = false;
+            hostRecords[kept++] = record;
+        } else {
+            delete record;
+        }
+    }
+    hostRecords.resize(kept);
+    collectThreshold = std::max(collectThreshold, 2 * (objects.size() + hostRecords.size()));
 }
 
 void Interpreter::newObject(std::string_view className, void* instance) {
@@ -337,8 +347,16 @@ void Interpreter::newObject(std::string_view className, void* instance) {
 }
 
 OperandData Interpreter::makeUserPointer(std::string_view className, void* instance) {
+    // Host records count towards the collector's threshold like objects, so a script that is
+    // handed host values every frame does not pile them up.
+    if (objects.size() + hostRecords.size() >= collectThreshold) collectGarbage();
     auto* record = new ObjectRecord{findScriptClass(className), instance, nullptr, false};
-    hostRecords.push_back(record);
+    try {
+        hostRecords.push_back(record);
+    } catch (...) {
+        delete record;
+        throw;
+    }
     if (auto* bound = dynamic_cast<BoundClass*>(record->classDef); bound && instance)
         record->values = bound->scriptValues(instance);
     return OperandData::object(VM_USERPTR, record);

@@ -133,8 +133,9 @@ public:
     // Registers a new object of the named class (type 7 "Array", 8 "Object", 9 otherwise) and
     // pushes it.
     void newObject(std::string_view className, void* instance);
-    // A value of type 10 for an instance the host owns, of a registered class; the value is
-    // valid until the next resetStack.
+    // A value of type 10 for an instance the host owns, of a registered class. Its record lives
+    // while the script can reach the value (stack, args, pinned values, objects) and is freed
+    // by the collector after that: a host that keeps such a value elsewhere pins it.
     // Registers a new Array made by a native and pushes it.
     void pushNewArray(Array<OperandData>* array);
     OperandData makeUserPointer(std::string_view className, void* instance);
@@ -171,6 +172,7 @@ public:
     int32_t getPc() const { return pc; }
     size_t getStackCapacity() const { return stack.size(); }
     size_t getObjectCount() const { return objects.size(); }
+    size_t getHostRecordCount() const { return hostRecords.size(); }
     size_t getCollectThreshold() const { return collectThreshold; }
     // Runs the collector now, whatever the threshold.
     void collectGarbage();
