@@ -59,6 +59,7 @@ struct Interpreter::State {
     std::vector<ObjectRecord*> objects;
     std::vector<ObjectRecord*> hostRecords;
     size_t collectThreshold = 1000;
+    size_t objectLimit = kDefaultObjectLimit;
     bool returnPending = false;
     std::vector<OperandData> pinned;
     OperandData callReceiver;
@@ -275,10 +276,12 @@ ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_
         if (cls) cls->destroy(instance);
         throw;
     }
-    if (objects.size() - 1 >= collectThreshold) {
+    if (objects.size() - 1 >= collectThreshold || objects.size() > state->objectLimit) {
         pendingRoot = record;
         collectGarbage();
         pendingRoot = nullptr;
+        // The script's heap cap: it ends the script instead of the machine's memory.
+        if (objects.size() > state->objectLimit) fail(u"Exception: out of memory");
     }
     return record;
 }
@@ -337,6 +340,10 @@ void Interpreter::collectGarbage() {
     hostRecords.resize(kept);
     collectThreshold = std::max(collectThreshold, 2 * (objects.size() + hostRecords.size()));
 }
+
+void Interpreter::setObjectLimit(size_t count) { state->objectLimit = count; }
+
+size_t Interpreter::getObjectLimit() const { return state->objectLimit; }
 
 void Interpreter::newObject(std::string_view className, void* instance) {
     ClassInterface* cls = findScriptClass(className);

@@ -45,6 +45,8 @@ public:
 
     // Largest stack, in slots.
     static constexpr int32_t kMaxStackSlots = 1048576;
+    // Default heap cap: live objects a script may hold before it ends with "out of memory".
+    static constexpr size_t kDefaultObjectLimit = 4000000;
 
     Interpreter();
     ~Interpreter() override;
@@ -142,6 +144,10 @@ public:
     void pushUserPointer(std::string_view className, void* instance) {
         push(makeUserPointer(className, instance));
     }
+
+    // The heap cap (live objects after a collection) of this interpreter's scripts.
+    void setObjectLimit(size_t count);
+    size_t getObjectLimit() const;
 
     // Values a running native keeps across calls that may collect (roots of the collector).
     void pin(const OperandData& value) { pinned.push_back(value); }
