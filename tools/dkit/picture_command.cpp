@@ -1,6 +1,5 @@
 // dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
 // and renders the fixed test scene with an injected clock and random generator.
-#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
+#include "media/qt_startup.h"
 #include "media/textured_fill.h"
 #include "picture_fixtures.h"
 #include "platform/atomic_save.h"
@@ -26,16 +26,8 @@
 namespace {
 
 // Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-}
+// offscreen platform, and Qt's notes go to the log rather than stderr.
+void ensureApplication() { media::ensureGuiApplication(); }
 
 struct Options {
     std::vector<std::string> positional;
@@ -72,9 +64,12 @@ void applyOptions(const Options& options) {
 }
 
 // Loads a picture; prints the loader's message and returns false on failure.
-bool loadPicture(Bitmap& bitmap, const std::string& path) {
+// With --project the path is taken as project data (relative, inside the project folder);
+// without, as a file the user named.
+bool loadPicture(Bitmap& bitmap, const std::string& path, const Options& options) {
     try {
-        if (bitmap.load(toWide(path))) return true;
+        const bool loaded = options.project ? bitmap.load(toWide(path)) : bitmap.loadProgramFile(toWide(path));
+        if (loaded) return true;
         std::fprintf(stderr, "dkit: %s: the picture could not be decoded\n", path.c_str());
     } catch (const Exception& e) {
         std::fprintf(stderr, "dkit: %s (%s)\n", e.what(), e.getWhere().c_str());
@@ -101,7 +96,7 @@ int convert(const std::vector<std::string>& args) {
     ensureApplication();
     applyOptions(options);
     Bitmap bitmap;
-    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!loadPicture(bitmap, options.positional[0], options)) return 1;
     if (!bitmap.saveAs(toWide(options.positional[1]))) return dkit::fail(toMultiByte(bitmap.getLastError()));
     return 0;
 }
@@ -112,7 +107,7 @@ int info(const std::vector<std::string>& args) {
     ensureApplication();
     applyOptions(options);
     Bitmap bitmap;
-    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!loadPicture(bitmap, options.positional[0], options)) return 1;
     std::printf("width: %d\nheight: %d\nalpha: %s\nkey flag: %s\nkey: 0x%06x\npath: %s\n", bitmap.getWidth(),
                 bitmap.getHeight(), bitmap.hasAlpha() ? "on" : "off", bitmap.isColorKeyEnabled() ? "on" : "off",
                 bitmap.getColorKey(), toMultiByte(bitmap.getPath()).c_str());
@@ -123,7 +118,7 @@ int compare(const std::vector<std::string>& args) {
     if (args.size() != 2) return dkit::usageError("picture compare");
     ensureApplication();
     Bitmap a, b;
-    if (!loadPicture(a, args[0]) || !loadPicture(b, args[1])) return 2;
+    if (!loadPicture(a, args[0], Options{}) || !loadPicture(b, args[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
         std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
         return 1;
