@@ -13,12 +13,12 @@
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
+#include "foundation/utilities.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "script/script_natives.h"
 #include "script/sq_class_def.h"
 
-std::u16string scriptToFullWidth(std::u16string_view text);
 
 namespace {
 
@@ -169,8 +169,7 @@ uint32_t nextScriptRandom() {
 
 // ---- texts ---------------------------------------------------------------------------------
 
-std::u16string toFullWidth(std::u16string_view text) { return scriptToFullWidth(text); }
-std::string han2zen(std::string_view text) { return toMultiByte(scriptToFullWidth(toWide(text))); }
+std::string han2zen(std::string_view text) { return toMultiByte(toFullWidth(toWide(text))); }
 
 // ---- locale --------------------------------------------------------------------------------
 

@@ -112,9 +112,7 @@ void setScriptRandomState(const ScriptRandomState& state);
 void seedScriptRandom(uint32_t r);
 uint32_t nextScriptRandom();
 
-// Half-width to full-width over the library's table (the way back is the foundation's
-// toHalfWidth); han2zen is the same for UTF-8.
-std::u16string toFullWidth(std::u16string_view text);
+// The foundation's toFullWidth for UTF-8 text.
 std::string han2zen(std::string_view text);
 
 // The LCID of the user's language from LC_ALL, LC_MESSAGES, LANG (1033 when none).
