@@ -187,8 +187,9 @@ TEST_F(GameWindowTest, BackgroundOpacityAndEdgeBands) {
 }
 
 TEST_F(GameWindowTest, LocalizedTextsAreKeysOnTheWindowAndItsChildren) {
-    StringTable::getInstance().set(u"GREETING", u"Hello");
+    StringTable::getInstance().set(u"GREETING", u"Hello [NAME]\\n");
     StringTable::getInstance().set(u"NAME", u"Ann");
+    StringTable::getInstance().set(u"[NAME]", u"Ann");
     GameWindow window;
     auto* child = new GameWindow();
     window.addComponent(child, 1);
@@ -196,7 +197,7 @@ TEST_F(GameWindowTest, LocalizedTextsAreKeysOnTheWindowAndItsChildren) {
     child->setTitle(u"NAME");
     EXPECT_EQ(window.getText(), u"GREETING");
     window.setLocalized(true);
-    EXPECT_EQ(window.getText(), u"Hello");
+    EXPECT_EQ(window.getText(), u"Hello Ann\n");  // through translate
     EXPECT_EQ(child->getTitle(), u"Ann");
     EXPECT_EQ(window.getTitle(), u"");
     StringTable::getInstance().clear();

@@ -189,7 +189,10 @@ void GameWindow::centerOnScreen() {
 
 std::u16string GameWindow::shownText(const std::u16string& value) const {
     if (!localized) return value;
-    return StringTable::getInstance().get(value);
+    StringTable& table = StringTable::getInstance();
+    std::u16string shown = table.get(value);
+    table.translate(shown);
+    return shown;
 }
 
 void GameWindow::setText(std::u16string value) { text = std::move(value); }
