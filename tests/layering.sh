@@ -20,6 +20,11 @@ if [ -d src/rules ]; then
     if [ -n "$hits" ]; then echo "$folder includes from src/rules:"; echo "$hits"; fail=1; fi
   done
 fi
+# The in-game windows are built on script threads: no widgets, nothing of the toolkit.
+if [ -d src/game/windows ]; then
+  hits=$(grep -rnE '^\s*#\s*include\s*([<"](QtWidgets/|QWidget|QApplication|QMainWindow|QDialog|QMessageBox|QLabel|QLineEdit|QPushButton)|"(\.\./)*toolkit/)' src/game/windows || true)
+  if [ -n "$hits" ]; then echo "Widgets or toolkit in src/game/windows:"; echo "$hits"; fail=1; fi
+fi
 hits=$(grep -rnE '^\s*#\s*include\s*"(\.\./)*(apps|tests)/' src || true)
 if [ -n "$hits" ]; then echo "src/ includes from apps/ or tests/:"; echo "$hits"; fail=1; fi
 # src/map sits above platform .. media: nothing below it includes it.
