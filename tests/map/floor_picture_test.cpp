@@ -115,15 +115,22 @@ TEST_F(FloorPictureTest, DoorIsLaidOverTheWall) {
     EXPECT_EQ(odd.getWidth(), 32);
 }
 
-TEST_F(FloorPictureTest, TurnedStripAndPieces) {
-    MyrMapImage set;
-    ASSERT_TRUE(set.loadImage(12, u"Graphics/Dungeon/wall2D.png"));
-    WallImage& strip = *set.getWallImage();
+TEST(WallImageTest, TurnedStripAndPieces) {
+    // Opaque tiles of one colour each with a dark top edge (rows 0-3); (0, 0) holds the key.
+    WallImage strip;
+    ASSERT_TRUE(strip.create(224, 16));
+    Bitmap& bits = strip.getBitmap();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 224; ++x) bits.setPixel(x, y, y < 4 ? 0xFF000000u : 0xFF000000u | (0x101010u * (x / 16 + 1)));
+    bits.setPixel(0, 0, 0xFFFF00FFu);
+    bits.setColorKey(0xFF00FF);
+    strip.makeTurnedCopy();
     Image& turned = strip.getTurnedImage();
     ASSERT_EQ(turned.getWidth(), 224);
     ASSERT_EQ(turned.getHeight(), 16);
+    EXPECT_EQ(turned.getBitmap().getColorKey(), 0xFF00FFu);
     const auto rgb = [](const Image& image, int x, int y) { return image.getBitmap().getPixel(x, y) & 0xFFFFFFu; };
-    // The strip's dark top edge (rows 0-3) is the turned tile's right edge (columns 12-15).
+    // The strip's dark top edge is the turned tile's right edge (columns 12-15).
     for (int k : {1, 2, 13}) {
         EXPECT_EQ(rgb(turned, 16 * k + 15, 8), 0u) << k;
         EXPECT_EQ(rgb(turned, 16 * k + 12, 8), 0u) << k;

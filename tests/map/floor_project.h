@@ -32,6 +32,12 @@ inline std::string readBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+inline bool writeTextFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
 // The UTF-16LE log file as ASCII.
 inline std::string readLogText(const std::filesystem::path& path) {
     const std::string bytes = readBytes(path);

@@ -164,8 +164,15 @@ struct Picture {
         for (int y = y0; y < y0 + h && y < bitmap.getHeight(); ++y)
             for (int x = x0; x < x0 + w && x < bitmap.getWidth(); ++x) bitmap.setPixelRGB(x, y, color);
     }
+    // Key-coloured pixels are written transparent (alpha 0); the rest opaque.
     bool save(const std::filesystem::path& path) {
         bitmap.setPixelRGB(0, 0, kKeyColor);
+        bitmap.setAlphaEnabled(true);
+        for (int y = 0; y < bitmap.getHeight(); ++y)
+            for (int x = 0; x < bitmap.getWidth(); ++x) {
+                const uint32_t rgb = bitmap.getPixel(x, y) & 0xFFFFFFu;
+                bitmap.setPixel(x, y, rgb == kKeyColor ? rgb : rgb | 0xFF000000u);
+            }
         std::filesystem::create_directories(path.parent_path());
         return bitmap.saveAs(path.u16string());
     }
@@ -213,10 +220,14 @@ bool writePictures(const std::filesystem::path& root) {
     const unsigned eastColors[] = {0x008000, 0x008000, 0x004000, 0x004000};
     ok &= saveQuadrants(root / "Graphics/Backgrounds/cave_e.png", 64, 48, eastColors, 0x002000);
     {
+        // A band across the middle of each tile, its upper half darker so that the turn shows;
+        // kind 0 is a thin grid line.
         Picture strip(224, 16);
-        for (int k = 0; k < 14; ++k) {
-            strip.fill(16 * k, 0, 16, 16, paletteColor(k));
-            strip.fill(16 * k, 0, 16, 4, 0x000000);  // a dark top edge shows the turn
+        strip.fill(0, 0, 224, 16, kKeyColor);
+        strip.fill(0, 7, 16, 2, 0x606060);
+        for (int k = 1; k < 14; ++k) {
+            strip.fill(16 * k, 5, 16, 6, paletteColor(k));
+            strip.fill(16 * k, 5, 16, 2, 0x000000);
         }
         ok &= strip.save(root / "Graphics/Dungeon/wall2D.png");
     }
