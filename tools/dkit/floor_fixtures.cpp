@@ -264,7 +264,7 @@ std::u16string b1Xml() {
     std::u16string text = kDeclaration + mapLine(2, 0, u"#203040");
     EventRow warp{u"Warp", u"", 10, 5, 0, 2, 0, 0, 0, 0, -1, u"warp(3, 5);"};
     EventRow plain{u"Sign", u"Schild", 2, 2, 0, 0, 0, 0, 0, 0, -1, u"message(\"hi\");"};
-    EventRow wallNorth{u"Torch", u"", 12, 12, 1, 3, 0, 0, 0, -1, -1, u""};
+    EventRow wallNorth{u"Torch", u"", 5, 4, 8, 3, 0, 0, 0, -1, -1, u""};
     EventRow wallAny{u"Plaque", u"", 6, 5, 0, 3, 0, 0, 0, -1, -1, u""};
     EventRow mark{u"Mark", u"", 12, 13, 4, 0, 0, 0, 0, 0, -1, u""};
     EventRow ceiling{u"Lamp", u"", 13, 12, 0, 8, 0, 0, 0, 0, -1, u""};
