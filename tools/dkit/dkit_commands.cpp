@@ -1,6 +1,9 @@
 #include "dkit_commands.h"
 
+#include <QGuiApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace dkit {
@@ -25,6 +28,16 @@ void registerCommand(Command command) {
 int fail(const std::string& message) {
     std::fprintf(stderr, "dkit: %s\n", message.c_str());
     return 1;
+}
+
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "dkit";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
 }
 
 int usageError(const std::string& commandName) {
