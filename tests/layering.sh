@@ -5,11 +5,21 @@ set -u
 root=${1:?root}
 cd "$root" || exit 2
 fail=0
-for folder in src/platform src/foundation src/database src/script; do
+for folder in src/platform src/foundation src/database src/script src/text src/media/audio; do
   [ -d "$folder" ] || continue
   hits=$(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' "$folder" || true)
   if [ -n "$hits" ]; then echo "Qt header in a headless folder:"; echo "$hits"; fail=1; fi
 done
+# The rules sit above map: no Qt Widgets there, and nothing below them includes them.
+if [ -d src/rules ]; then
+  hits=$(grep -rnE '^\s*#\s*include\s*[<"](QtWidgets/|Q(Widget|Application|Dialog|MainWindow|Label|PushButton)\b)' src/rules || true)
+  if [ -n "$hits" ]; then echo "Qt Widgets header in src/rules:"; echo "$hits"; fail=1; fi
+  for folder in src/platform src/foundation src/database src/script src/media src/map; do
+    [ -d "$folder" ] || continue
+    hits=$(grep -rnE '^\s*#\s*include\s*"rules/' "$folder" || true)
+    if [ -n "$hits" ]; then echo "$folder includes from src/rules:"; echo "$hits"; fail=1; fi
+  done
+fi
 hits=$(grep -rnE '^\s*#\s*include\s*"(\.\./)*(apps|tests)/' src || true)
 if [ -n "$hits" ]; then echo "src/ includes from apps/ or tests/:"; echo "$hits"; fail=1; fi
 # src/map sits above platform .. media: nothing below it includes it.

@@ -33,6 +33,8 @@ struct Interpreter::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
+        // The host's block first: its values may point at records.
+        hostExtension.reset();
         // Values first: they may point at records.
         stack.clear();
         args.clear();
@@ -68,6 +70,8 @@ struct Interpreter::State {
     bool synchronous = false;
     const platform::StopFlag* activeStop = nullptr;
     platform::StopFlag syncStop;
+
+    std::shared_ptr<InterpreterHostExtension> hostExtension;
 };
 
 Interpreter::Interpreter() : Interpreter(std::make_shared<State>()) {}
@@ -102,13 +106,35 @@ Interpreter::Interpreter(std::shared_ptr<State> shared)
 // The state goes with the last of this object and a thread body still running on it.
 Interpreter::~Interpreter() { Thread::stop(); }
 
+void Interpreter::setHostExtension(std::shared_ptr<InterpreterHostExtension> extension) {
+    state->hostExtension = std::move(extension);
+}
+
+InterpreterHostExtension* Interpreter::getHostExtension() const { return state->hostExtension.get(); }
+
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
     compiler->setWorkingFolder(std::move(folder));
 }
 
 // ---- compiling and building ---------------------------------------------------------------
 
+void Interpreter::refuseWhileAbandoned(const char* what) {
+    if (!hasAbandonedWorker()) return;
+    const std::u16string text = u"Exception: the script's previous run has not ended yet (" + toWide(what) + u")";
+    reportError(text);
+    throw interpreter::InterpreterException(text, "Interpreter", 0, 1);
+}
+
+uint32_t Interpreter::start() {
+    if (hasAbandonedWorker()) {
+        reportError(u"Exception: the script's previous run has not ended yet (start)");
+        return 0;
+    }
+    return Thread::start();
+}
+
 void Interpreter::compileScript(const std::u16string& text, const std::u16string& extraIncludeText) {
+    refuseWhileAbandoned("compile");
     try {
         compiler->setSource(text, sourceName);
         if (!extraIncludeText.empty()) compiler->includeScript(u"", extraIncludeText);
@@ -141,6 +167,7 @@ bool Interpreter::compileFile(const std::u16string& path) {
 }
 
 void Interpreter::build() {
+    refuseWhileAbandoned("build");
     for (const std::u16string& text : compiler->getOutput().strings)
         if (text.size() > kMaxStringLength) throw CompileException(u"A string constant is too long.");
     resetStack();
@@ -225,6 +252,8 @@ bool Interpreter::isEntry(int32_t index) const {
 void Interpreter::destroyObjects() { destroyRecords(objects, hostRecords); }
 
 void Interpreter::resetStack() {
+    refuseWhileAbandoned("reset");
+    assert(!isWorkerActiveElsewhere());
     // Values first: they may point at records.
     stack.clear();
     args.clear();
@@ -428,6 +457,7 @@ int32_t Interpreter::runBody() {
 }
 
 void Interpreter::runToEnd() {
+    refuseWhileAbandoned("run");
     if (program.empty()) return;
     syncStop.clear();
     RunMode mode(synchronous, activeStop, true, &syncStop);
@@ -446,6 +476,7 @@ void Interpreter::runToEnd() {
 }
 
 int32_t Interpreter::runSteps(uint64_t steps) {
+    refuseWhileAbandoned("run");
     if (program.empty()) return kNoProgram;
     syncStop.clear();
     RunMode mode(synchronous, activeStop, true, &syncStop);
@@ -466,7 +497,7 @@ int32_t Interpreter::runSteps(uint64_t steps) {
 
 bool Interpreter::step() { return runSteps(1) == 4; }
 
-bool Interpreter::callFunction(std::u16string_view name, int32_t n, bool asynchronous) {
+bool Interpreter::callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous) {
     int32_t entry = -1;
     for (const Label& label : labels) {
         if (!label.entry || label.id < 0 || label.id >= static_cast<int32_t>(stringConstants.size())) continue;
@@ -475,26 +506,20 @@ bool Interpreter::callFunction(std::u16string_view name, int32_t n, bool asynchr
             break;
         }
     }
-    return callFunctionAt(entry, n, asynchronous);
+    return callFunctionAt(entry, arguments, asynchronous);
 }
 
-bool Interpreter::callFunctionAt(int32_t entry, int32_t n, bool asynchronous) {
-    auto drop = [&] {
-        if (n > 0) top = std::max(-1, top - n);
-    };
+bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous) {
     if (isRunning()) {
-        // The script is busy: the caller's arguments do not belong on its stack. A waiting
-        // script may still be let run up to its next wait.
-        drop();
+        // The script is busy: its stack is not the caller's to touch. A waiting script may
+        // still be let run up to its next wait.
         if (isWaiting()) resumeAndWait();
         return false;
     }
-    if (entry < 0 || !isEntry(entry)) {
-        drop();
-        return false;
-    }
+    if (entry < 0 || !isEntry(entry)) return false;
+    for (const OperandData& value : arguments) push(value);
     returnPending = true;
-    pushInt(n);
+    pushInt(static_cast<int32_t>(arguments.size()));
     pushInt(static_cast<int32_t>(program.size()) - 1);
     pc = entry;
     if (!asynchronous) {

@@ -226,7 +226,7 @@ TEST_F(ScriptTest, GotoSeesOnlyLoopLabelsAndCallsOnlyFunctions) {
     Interpreter vm;
     ASSERT_TRUE(run(vm, script));
     EXPECT_THAT(traces(), ElementsAre("3"));
-    EXPECT_TRUE(vm.callFunction(label, 0, false));
+    EXPECT_TRUE(vm.callFunction(label, {}, false));
     EXPECT_EQ(vm.getReturnValue().toInt(), 9);
     EXPECT_THAT(traces(), ElementsAre("fn"));
 }
