@@ -5,6 +5,7 @@
 
 #include "database/event_floor_list.h"
 #include "floor_fixtures.h"
+#include "floor_project.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
@@ -34,14 +35,6 @@ protected:
         manager.readEvents(*parser.getRootElement());
     }
 };
-
-std::string readLogText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;  // the UTF-16LE log, ASCII only
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-    return text;
-}
 
 TEST_F(EventTest, ElementWritesAttributesInOrderAndReadsBack) {
     GameEvent event(u"Tom & \"Jerry\" <1>", u"line\r\nbreak", 8, 8, u"if (a < b && c > 'd')\r\n  x = \"y\";", 0, 2, 1,
