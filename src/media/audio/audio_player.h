@@ -63,6 +63,9 @@ public:
     PCMDecoder& getDecoder() { return *decoder; }
 
 protected:
+    // Replaces the decoder; only while nothing plays.
+    void setDecoder(std::unique_ptr<PCMDecoder> next) { decoder = std::move(next); }
+
     std::unique_ptr<PCMDecoder> decoder;
     bool paused = false;
 };
