@@ -43,6 +43,8 @@ public:
     virtual int32_t getPosition() { return 0; }
     virtual int32_t getParameter() { return parameter; }
     virtual void close() {}
+    // Whether the open file carries loop points (LOOPSTART= / LOOPLENGTH=).
+    virtual bool hasLoopTags() { return false; }
 
     bool loop = true;
     int32_t parameter = 100;
@@ -60,6 +62,7 @@ public:
     bool open(const std::u16string& path) override;
     bool play(const std::u16string& path) override;
     bool isPaused() override { return paused; }
+    bool hasLoopTags() override { return decoder->isOpen() && decoder->hasLoopTags(); }
     PCMDecoder& getDecoder() { return *decoder; }
 
 protected:

@@ -21,7 +21,8 @@ public:
     bool play(const std::u16string& path) override { return play(path, true); }
     // Starts the effect. Unless async, waits until it ended, at most 3,000 ms on the current
     // clock, cut short by `stop` or by the audio shutdown; the effect is then stopped.
-    bool play(const std::u16string& path, bool async, const platform::StopFlag* stopFlag = nullptr);
+    virtual bool play(const std::u16string& path, bool async,
+                      const platform::StopFlag* stopFlag = nullptr);
     bool isPlaying() override;
     void stop() override { close(); }
     void close() override;
