@@ -62,6 +62,17 @@ struct CaretState {
     int caretColumn = 0;
 };
 
+enum class FileError { None, Unreadable, TooLarge, ReadOnly, Binary, NoFileName, Untitled, Incomplete, CannotEncode, WriteFailed };
+
+// The outcome of open, save and saveTo: the reason in words when it failed, and for
+// CannotEncode the index of the first character the encoding cannot hold.
+struct FileResult {
+    FileError error = FileError::None;
+    std::string message;
+    int position = -1;
+    explicit operator bool() const { return error == FileError::None; }
+};
+
 class TextModel {
 public:
     // The bookmarks live in `bookmarkFile` (empty: memory only).
@@ -129,6 +140,19 @@ public:
     int getSyntaxKind() const { return syntaxKind; }
     void setSyntaxKind(int value) { syntaxKind = value; }
 
+    // Files. open reads and decodes (hint -1 detects; 9 is never detected) and changes nothing
+    // when it fails. save refuses a read-only model, Binary, a text without a file name and a
+    // text that is not the whole file it came from; saveTo writes the whole text in the
+    // document's encoding after the strict check.
+    FileResult open(const std::u16string& path, int hint = -1);
+    FileResult save();
+    FileResult saveTo(const std::u16string& path);
+    bool isUntitled() const { return document.getFileName() == u"Untitled.txt"; }
+    int getEncoding() const { return document.getEncoding(); }
+    void setEncoding(int encoding) { document.setEncoding(encoding); }
+    // Why the text is not the whole file it was opened from; empty when it is.
+    const std::string& getIncompleteReason() const { return incompleteReason; }
+
     // Applies a history record without recording it (HistoryManager only).
     void applyHistoryEdit(int position, int length, const std::u16string& text);
 
@@ -152,6 +176,7 @@ protected:
     bool justify = false;
     int syntaxKind = 0;
     bool applyingHistory = false;
+    std::string incompleteReason;
     bool selecting = false;
 };
 
