@@ -4,10 +4,12 @@
 // search highlight and the keyword table. The widget forwards its operations here and follows
 // the model through a TextModelListener. Not copyable; runs on its owner's thread, no locks.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "text/bookmark_list.h"
 #include "text/edit_history.h"
+#include "text/find_info.h"
 #include "text/text_document.h"
 #include "text/text_layout.h"
 #include "text/text_metrics.h"
@@ -153,6 +155,16 @@ public:
     // Why the text is not the whole file it was opened from; empty when it is.
     const std::string& getIncompleteReason() const { return incompleteReason; }
 
+    // Find and replace. A pattern that does not compile or needs too many steps fails with
+    // its error and changes nothing.
+    SearchResult find(const FindInfo& info);
+    SearchResult replace(const FindInfo& info, std::u16string_view replacement);
+    SearchResult replaceAll(const FindInfo& info, std::u16string_view replacement);
+    // The search the painter highlights; its pattern is compiled once here.
+    void setHighlight(const FindInfo& info);
+    void clearHighlight();
+    const FindInfo& getHighlight() const { return highlight; }
+
     // Applies a history record without recording it (HistoryManager only).
     void applyHistoryEdit(int position, int length, const std::u16string& text);
 
@@ -177,6 +189,8 @@ protected:
     int syntaxKind = 0;
     bool applyingHistory = false;
     std::string incompleteReason;
+    FindInfo highlight;
+    std::optional<regex::RegularExpression> highlightPattern;
     bool selecting = false;
 };
 

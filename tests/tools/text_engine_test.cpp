@@ -116,4 +116,52 @@ TEST_F(DkitTextEngine, BookmarksGoToThePerUserFile) {
     EXPECT_EQ(runDkit({"text", "bookmarks", file.string(), "--toggle", "x"}).status, 2);
 }
 
+TEST_F(DkitTextEngine, FindAndReplace) {
+    const std::string in = fixture("find/occurrences.txt");
+    const auto expected = [](const std::string& name) { return readBytes(fixturePath("text") / "find/expected" / name); };
+    const struct {
+        std::vector<std::string> args;
+        const char* expected;
+    } finds[] = {
+        {{"abc", "--ignore-case"}, "abc_ignore_case.txt"},
+        {{"a.c"}, "literal_dot.txt"},
+        {{"a.c", "--regex"}, "regex_dot.txt"},
+        {{"("}, "literal_paren.txt"},
+        {{"^", "--regex"}, "line_starts.txt"},
+        {{"a", "--backward"}, "backward.txt"},
+    };
+    for (const auto& f : finds) {
+        std::vector<std::string> args{"text", "find", in};
+        args.insert(args.end(), f.args.begin(), f.args.end());
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, expected(f.expected)) << f.expected;
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* printed;
+        const char* expected;
+    } replaces[] = {
+        {{"a", "aa", "--backward", "--each"}, "7 replaced\n", "replace_backward_each.txt"},
+        {{"value(\\d+)", "v$1", "--regex"}, "2 replaced\n", "replace_all_groups.txt"},
+        {{"a(?=b)", "X", "--regex", "--each"}, "2 replaced\n", "replace_lookahead.txt"},
+        {{"zzz", "X"}, "0 replaced\n", nullptr},
+    };
+    const std::string out = (scratch / "out.txt").string();
+    for (const auto& r : replaces) {
+        std::vector<std::string> args{"text", "replace", in, r.args[0], r.args[1], out};
+        args.insert(args.end(), r.args.begin() + 2, r.args.end());
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.out, r.printed) << result.err;
+        EXPECT_EQ(readBytes(out), r.expected ? expected(r.expected) : readBytes(in));
+    }
+    std::filesystem::remove(out);
+    DkitResult bad = runDkit({"text", "replace", in, "(", "x", out, "--regex"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "dkit: (: missing closing parenthesis at offset 1\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(runDkit({"text", "find", in, "(", "--regex"}).status, 1);
+    EXPECT_EQ(runDkit({"text", "find", in}).status, 2);
+}
+
 }  // namespace

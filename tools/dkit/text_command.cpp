@@ -253,6 +253,87 @@ int convert(const std::vector<std::string>& argv) {
     return 0;
 }
 
+// The request of find and replace: pattern, options, and the selection as the pane passes it.
+text::FindInfo makeRequest(const text::TextModel& model, const std::string& pattern, const TextArguments& args) {
+    text::FindInfo info;
+    info.text = toWide(pattern);
+    info.setRegularExpression(args.has("--regex"));
+    info.setIgnoreCase(args.has("--ignore-case"));
+    info.setBackward(args.has("--backward"));
+    const text::TextRange sel = model.getSelectionRange();
+    if (info.isBackward())
+        info.setRange(sel.end, sel.start);
+    else
+        info.setRange(sel.start, sel.end);
+    return info;
+}
+
+int patternFailure(const std::string& pattern, const text::SearchResult& result) {
+    return dkit::fail(pattern + ": " + result.error->message + " at offset " + std::to_string(result.error->offset));
+}
+
+void startAtTheEnd(text::TextModel& model, bool backward) {
+    const int at = backward ? model.getDocument().getLength() : 0;
+    model.select(at, at);
+}
+
+int find(const std::vector<std::string>& argv) {
+    TextArguments args;
+    if (!parseTextArguments(argv, {"--regex", "--ignore-case", "--backward"}, {"--hint"}, args) ||
+        args.positional.size() != 2)
+        return dkit::usageError("text find");
+    text::TextModel model("");
+    if (const int status = openText(model, args.positional[0], args)) return status == 2 ? dkit::usageError("text find") : status;
+    startAtTheEnd(model, args.has("--backward"));
+    const std::u16string_view all = model.getDocumentText();
+    int matches = 0;
+    for (;;) {
+        const text::TextRange before = model.getSelectionRange();
+        const text::SearchResult result = model.find(makeRequest(model, args.positional[1], args));
+        if (result.error) return patternFailure(args.positional[1], result);
+        const text::TextRange now = model.getSelectionRange();
+        if (!result || now == before) break;
+        ++matches;
+        const text::CaretState& caret = model.getCaret();
+        const int line = std::min(caret.anchorLine, caret.caretLine);
+        std::printf("%d:%d\t%d-%d\t%s\n", line + 1, now.start - model.getDocument().getLineStart(line) + 1, now.start,
+                    now.end, escapedField(all.substr(static_cast<size_t>(now.start), static_cast<size_t>(now.end - now.start))).c_str());
+    }
+    std::printf("%d matches\n", matches);
+    return 0;
+}
+
+int replace(const std::vector<std::string>& argv) {
+    TextArguments args;
+    if (!parseTextArguments(argv, {"--regex", "--ignore-case", "--backward", "--each"}, {"--hint"}, args) ||
+        args.positional.size() != 4)
+        return dkit::usageError("text replace");
+    const std::string& pattern = args.positional[1];
+    const std::u16string replacement = toWide(args.positional[2]);
+    text::TextModel model("");
+    if (const int status = openText(model, args.positional[0], args)) return status == 2 ? dkit::usageError("text replace") : status;
+    int replaced = 0;
+    if (args.has("--each")) {
+        startAtTheEnd(model, args.has("--backward"));
+        for (;;) {
+            const std::u16string text = model.getDocumentText();
+            const text::TextRange before = model.getSelectionRange();
+            const text::SearchResult result = model.replace(makeRequest(model, pattern, args), replacement);
+            if (result.error) return patternFailure(pattern, result);
+            replaced += result.replacements;
+            if (model.getDocumentText() == text && model.getSelectionRange() == before) break;
+        }
+    } else {
+        const text::SearchResult result = model.replaceAll(makeRequest(model, pattern, args), replacement);
+        if (result.error) return patternFailure(pattern, result);
+        replaced = result.replacements;
+    }
+    const text::FileResult saved = model.saveTo(toWide(args.positional[3]));
+    if (!saved) return dkit::fail(args.positional[0] + ": " + saved.message);
+    std::printf("%d replaced\n", replaced);
+    return 0;
+}
+
 const dkit::Registration infoCommand({
     "text info",
     "dkit text info [--hint N] FILE",
@@ -293,6 +374,24 @@ const dkit::Registration convertCommand({
     "name such as UTF-8 or Shift_JIS). A character the encoding cannot hold is an error and\n"
     "OUT is not created.",
     convert,
+});
+
+const dkit::Registration findCommand({
+    "text find",
+    "dkit text find FILE PATTERN [--regex] [--ignore-case] [--backward]",
+    "Presses Find Next from the start of FILE (the end with --backward) until the selection no\n"
+    "longer moves, and prints each match as \"<line>:<column>\\t<start>-<end>\\t<text>\", then\n"
+    "\"<n> matches\". PATTERN is literal text unless --regex is given.",
+    find,
+});
+
+const dkit::Registration replaceCommand({
+    "text replace",
+    "dkit text replace FILE PATTERN REPLACEMENT OUT [--regex] [--ignore-case] [--backward] [--each]",
+    "Replaces every match of PATTERN in FILE (with --each, presses Replace until nothing changes)\n"
+    "and writes the text to OUT in FILE's encoding; prints \"<n> replaced\". REPLACEMENT takes\n"
+    "\\n, \\r, \\t and, with --regex, $&, $1..$99, $`, $' and $$.",
+    replace,
 });
 
 }  // namespace
