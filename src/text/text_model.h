@@ -10,6 +10,7 @@
 #include "text/bookmark_list.h"
 #include "text/edit_history.h"
 #include "text/find_info.h"
+#include "text/syntax_styles.h"
 #include "text/text_document.h"
 #include "text/text_layout.h"
 #include "text/text_metrics.h"
@@ -165,6 +166,15 @@ public:
     void clearHighlight();
     const FindInfo& getHighlight() const { return highlight; }
 
+    // Styles. The keyword table colours tokens (empty: no syntax colouring). drawLine fills
+    // one style per character of a logical line (break included) and draws nothing; the
+    // widget gives colours 0-5 and whether the selection shows.
+    void setKeywordStyle(const std::u16string& key, const KeywordStyle& style) { keywordStyles[key] = style; }
+    void clearKeywordStyles() { keywordStyles.clear(); }
+    const KeywordTable& getKeywordStyles() const { return keywordStyles; }
+    int drawLine(int lineIndex, const char16_t* text, int length, CharStyle* styles, const StyleColors& colors,
+                 bool showSelection);
+
     // Applies a history record without recording it (HistoryManager only).
     void applyHistoryEdit(int position, int length, const std::u16string& text);
 
@@ -190,6 +200,7 @@ protected:
     bool applyingHistory = false;
     std::string incompleteReason;
     FindInfo highlight;
+    KeywordTable keywordStyles;
     std::optional<regex::RegularExpression> highlightPattern;
     bool selecting = false;
 };

@@ -164,4 +164,20 @@ TEST_F(DkitTextEngine, FindAndReplace) {
     EXPECT_EQ(runDkit({"text", "find", in}).status, 2);
 }
 
+TEST_F(DkitTextEngine, StyleRuns) {
+    const std::string script = fixture("styles/script.txt");
+    const auto golden = [](const std::string& name) { return readBytes(fixturePath("text") / "styles/expected" / name); };
+    DkitResult result = runDkit({"text", "styles", script, "--keywords", fixture("styles/keys.txt")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, golden("script_keys.txt"));
+    result = runDkit({"text", "styles", script, "--highlight", "x*", "--regex", "--select", "5", "20"});
+    EXPECT_EQ(result.out, golden("script_default_highlight_select.txt")) << result.err;
+    EXPECT_EQ(runDkit({"text", "styles", script, "--select", "5"}).status, 2);
+    EXPECT_EQ(runDkit({"text", "styles", script, "--highlight", "(", "--regex"}).status, 1);
+    writeBytes(scratch / "bad_keys.txt", "_NUMBER red\n");
+    result = runDkit({"text", "styles", script, "--keywords", (scratch / "bad_keys.txt").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("line 1"), std::string::npos);
+}
+
 }  // namespace

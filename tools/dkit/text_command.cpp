@@ -15,6 +15,8 @@
 #include "dkit_commands.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "foundation/regular_expression.h"
+#include "script/reserved_words.h"
 #include "text/text_boundaries.h"
 #include "text/text_encoding.h"
 #include "text/text_model.h"
@@ -334,6 +336,116 @@ int replace(const std::vector<std::string>& argv) {
     return 0;
 }
 
+std::string hexColor(text::ColorRef c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return buffer;
+}
+
+bool parseHexColor(std::u16string_view value, text::ColorRef& out) {
+    if (value.size() != 7 || value[0] != u'#') return false;
+    unsigned rgbValue = 0;
+    for (char16_t c : value.substr(1)) {
+        const int digit = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10
+                          : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+        if (digit < 0) return false;
+        rgbValue = rgbValue * 16 + static_cast<unsigned>(digit);
+    }
+    out = text::rgb(rgbValue >> 16, (rgbValue >> 8) & 0xFF, rgbValue & 0xFF);
+    return true;
+}
+
+// The script editor's table without the class names.
+void defaultKeywords(text::TextModel& model) {
+    model.setKeywordStyle(u"//", {text::rgb(235, 235, 0), 0});
+    model.setKeywordStyle(u"\"", {text::rgb(200, 255, 50), 0});
+    model.setKeywordStyle(u"_NUMBER", {text::rgb(255, 90, 160), 0});
+    for (const std::string& word : getReservedWords())
+        model.setKeywordStyle(word == "include" ? u"#include" : toWide(word), {text::rgb(144, 215, 255), 0});
+}
+
+// One "key<TAB>#rrggbb" per line.
+int readKeywords(text::TextModel& model, const std::string& path) {
+    std::u16string keys;
+    if (readTextFile(path, keys, kEncodingUndefined) < 0) return dkit::fail(unreadableReason(path));
+    size_t start = 0;
+    int line = 0;
+    while (start < keys.size()) {
+        ++line;
+        size_t end = keys.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) end = keys.size();
+        const std::u16string_view entry = std::u16string_view(keys).substr(start, end - start);
+        start = end;
+        while (start < keys.size() && (keys[start] == u'\r' || keys[start] == u'\n')) ++start;
+        if (entry.empty()) continue;
+        const size_t tab = entry.rfind(u'\t');
+        text::ColorRef color = 0;
+        if (tab == std::u16string_view::npos || tab == 0 || !parseHexColor(entry.substr(tab + 1), color))
+            return dkit::fail(path + ": line " + std::to_string(line) + " is not \"key<TAB>#rrggbb\"");
+        model.setKeywordStyle(std::u16string(entry.substr(0, tab)), {color, 0});
+    }
+    return 0;
+}
+
+int styles(const std::vector<std::string>& argv) {
+    // --select takes two values; the other options go through the common parser.
+    int selectStart = -1, selectEnd = -1;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < argv.size(); ++i) {
+        if (argv[i] != "--select") {
+            rest.push_back(argv[i]);
+        } else if (i + 2 >= argv.size() || !parseInt(argv[i + 1], selectStart) || !parseInt(argv[i + 2], selectEnd) ||
+                   selectStart < 0 || selectEnd < 0) {
+            return dkit::usageError("text styles");
+        } else {
+            i += 2;
+        }
+    }
+    TextArguments args;
+    if (!parseTextArguments(rest, {"--regex", "--ignore-case"}, {"--keywords", "--highlight", "--hint"}, args) ||
+        args.positional.size() != 1)
+        return dkit::usageError("text styles");
+    const std::vector<std::string>& files = args.positional;
+    text::TextModel model("");
+    if (const int status = openText(model, files[0], args)) return status == 2 ? dkit::usageError("text styles") : status;
+    if (const std::string* keys = args.value("--keywords")) {
+        if (const int status = readKeywords(model, *keys)) return status;
+    } else {
+        defaultKeywords(model);
+    }
+    if (const std::string* highlight = args.value("--highlight")) {
+        text::FindInfo info;
+        info.text = toWide(*highlight);
+        info.setRegularExpression(args.has("--regex"));
+        info.setIgnoreCase(args.has("--ignore-case"));
+        if (info.isRegularExpression()) {
+            regex::RegularExpression check(info.text, 0);
+            if (!check.isValid()) return dkit::fail(*highlight + ": " + check.getError().message);
+        }
+        model.setHighlight(info);
+    }
+    if (selectStart >= 0) model.select(selectStart, selectEnd);
+    const text::StyleColors colors{text::rgb(255, 255, 255), text::rgb(0, 0, 0), text::rgb(144, 215, 255),
+                                   text::rgb(0, 0, 0), text::rgb(255, 160, 32), text::rgb(0, 0, 0)};
+    const text::TextDocument& d = model.getDocument();
+    for (int line = 0; line < d.getLineCount(); ++line) {
+        const std::u16string lineText = d.getLine(line);
+        std::vector<text::CharStyle> runs(lineText.size());
+        model.drawLine(line, lineText.data(), static_cast<int>(lineText.size()), runs.data(), colors, selectStart >= 0);
+        for (size_t i = 0; i < runs.size();) {
+            size_t j = i;
+            while (j < runs.size() && runs[j] == runs[i]) ++j;
+            const text::CharStyle& s = runs[i];
+            std::printf("%d %zu-%zu text=%s back=%s kind=%d", line + 1, i, j, hexColor(s.textColor).c_str(),
+                        hexColor(s.backColor).c_str(), s.decorationKind);
+            if (s.decorationKind == 2) std::printf(" bar=%s", hexColor(s.decorationColor).c_str());
+            std::printf(" \"%s\"\n", escapedField(std::u16string_view(lineText).substr(i, j - i)).c_str());
+            i = j;
+        }
+    }
+    return 0;
+}
+
 const dkit::Registration infoCommand({
     "text info",
     "dkit text info [--hint N] FILE",
@@ -392,6 +504,15 @@ const dkit::Registration replaceCommand({
     "and writes the text to OUT in FILE's encoding; prints \"<n> replaced\". REPLACEMENT takes\n"
     "\\n, \\r, \\t and, with --regex, $&, $1..$99, $`, $' and $$.",
     replace,
+});
+
+const dkit::Registration stylesCommand({
+    "text styles",
+    "dkit text styles FILE [--keywords KEYS] [--highlight TEXT [--regex] [--ignore-case]] [--select START END]",
+    "Prints the style runs of each line of FILE as \"<line> <start>-<end> text=#rrggbb\n"
+    "back=#rrggbb kind=<k>[ bar=#rrggbb] \"<text>\"\". KEYS holds one \"key<TAB>#rrggbb\" per line\n"
+    "(default: the script editor's keywords); --highlight marks search hits, --select a selection.",
+    styles,
 });
 
 }  // namespace
