@@ -25,17 +25,7 @@
 
 namespace {
 
-// Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-}
+void ensureApplication() { dkit::ensureGuiApplication(); }
 
 struct Options {
     std::vector<std::string> positional;
