@@ -8,7 +8,7 @@
 #include "foundation/string_table.h"
 #include "foundation/xml_element.h"
 #include "map/abstract_map.h"
-#include "map/script_starter.h"
+#include "media/script_threads.h"
 
 namespace {
 
@@ -110,10 +110,7 @@ bool GameEvent::run() {
     }
     const std::u16string text = before + u"\n" + script + u"\n" + after;
     StringTable::getInstance().set(u"[event]", dump());
-    if (!startScriptText(text)) {
-        logErrorLine(u"GameEvent::run: no script starter is installed; the script of \"" + names[0] + u"\" at " +
-                     decimal(column) + u", " + decimal(row) + u" was not started");
-    }
+    startScript(text);
     return true;
 }
 
