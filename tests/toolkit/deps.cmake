@@ -1,0 +1,4 @@
+# QTest drives the windows; the gallery code and the picture fixtures are shared with dkit.
+find_package(Qt6 COMPONENTS Test REQUIRED)
+target_link_libraries(test_toolkit PRIVATE Qt6::Test)
+target_include_directories(test_toolkit PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
