@@ -2,3 +2,4 @@
 find_package(Qt6 COMPONENTS Test REQUIRED)
 target_link_libraries(test_toolkit PRIVATE Qt6::Test)
 target_include_directories(test_toolkit PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
+target_sources(test_toolkit PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtures.cpp)
