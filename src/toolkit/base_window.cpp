@@ -70,13 +70,13 @@ void BaseWindow::destroy() {
 QWidget* BaseWindow::makeHostWidget(QWidget* parent) { return new ToolkitHost(parent); }
 
 bool BaseWindow::createHostWindow(HWND parent, uint32_t style, int x, int y, int width, int height,
-                                  const std::string& text) {
+                                  const std::string& text, int id) {
     assertMainThread();
     if (!QApplication::instance()) return false;
     const bool child = style & WS_CHILD;
     QWidget* widget = makeHostWidget(child ? getClientWidget(parent) : parent);
     if (!child && parent) widget->setWindowFlag(Qt::Window);
-    bindWindow(widget, this, getClassName(), style & ~(WS_VISIBLE | WS_DISABLED));
+    bindWindow(widget, this, getClassName(), style & ~(WS_VISIBLE | WS_DISABLED), 0, id);
     m_hWnd = widget;
     if (x == CW_USEDEFAULT) {
         if (child) widget->setGeometry(0, 0, 0, 0);

@@ -69,7 +69,7 @@ public:
 protected:
     // Makes the host widget and binds it; WM_CREATE answering -1 fails the create.
     bool createHostWindow(HWND parent, uint32_t style, int x, int y, int width, int height,
-                          const std::string& text = {});
+                          const std::string& text = {}, int id = 0);
     // The widget class of this object's window.
     virtual QWidget* makeHostWidget(QWidget* parent);
     void applyToolTip();

@@ -1,5 +1,6 @@
 #include "toolkit/component.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -46,13 +47,15 @@ bool canTakeFocus(HWND window) {
            (getWindowStyle(window) & WS_TABSTOP);
 }
 
-void setCapture(HWND window) {
-    if (window) window->grabMouse();
+namespace {
+QPointer<QWidget> captured;
 }
 
-void releaseCapture() {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-}
+void setCapture(HWND window) { captured = window; }
+
+void releaseCapture() { captured = nullptr; }
+
+HWND getCapture() { return captured.data(); }
 
 Component::Component() {
     font = LogFont{};

@@ -90,8 +90,10 @@ public:
 
 // Enabled, visible and with WS_TABSTOP.
 bool canTakeFocus(HWND window);
-// Mouse capture: explicit grab until released.
+// Mouse capture: Qt's implicit grab routes the pointer to the pressed window; these record
+// which window holds the capture until it is released.
 void setCapture(HWND window);
 void releaseCapture();
+HWND getCapture();
 
 }  // namespace toolkit

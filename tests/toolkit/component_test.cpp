@@ -133,12 +133,12 @@ TEST(Notification, MousePressesFocusAndCaptureOnlyWhenAccepted) {
         QTest::mousePress(scene.probe.getHWND(), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(scene.probe.presses, 1);
         EXPECT_EQ(scene.probe.hasFocus(), accept);
-        EXPECT_EQ(QWidget::mouseGrabber() == scene.probe.getHWND(), accept);
+        EXPECT_EQ(getCapture() == scene.probe.getHWND(), accept);
         bool clicked = false;
         for (const Notified& n : scene.parent.notified) clicked |= n.code == NM_CLICK;
         EXPECT_EQ(clicked, accept);
         QTest::mouseRelease(scene.probe.getHWND(), Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(getCapture(), nullptr);
     }
 }
 
