@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "toolkit/focus_walk.h"
 #include "toolkit/key_table.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/window_class.h"
@@ -13,38 +14,9 @@
 
 namespace toolkit {
 
-namespace {
-
-HWND walkParent(HWND window) {
-    // Top-level windows end the walk (their owner is no sibling container).
-    if (!window || window->isWindow()) return nullptr;
-    return findToolkitWindow(window->parentWidget());
-}
-
-// The sibling of window in the walk direction, or null at the end of the list.
-HWND siblingOf(HWND window, bool forward) {
-    const std::vector<HWND> siblings = getChildWindows(walkParent(window));
-    auto it = std::find(siblings.begin(), siblings.end(), window);
-    if (it == siblings.end()) return nullptr;
-    if (forward) return std::next(it) == siblings.end() ? nullptr : *std::next(it);
-    return it == siblings.begin() ? nullptr : *std::prev(it);
-}
-
-bool isDialogClass(HWND window) {
-    return window && QString::fromStdString(getClassName(window))
-                         .compare(QLatin1String(kDialogClassName), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 EventListener::~EventListener() {
     // Each component drops every entry of this listener at once.
     while (!registeredWith.empty()) registeredWith.front()->removeListener(this);
-}
-
-bool canTakeFocus(HWND window) {
-    return window && window->isEnabled() && window->isVisible() &&
-           (getWindowStyle(window) & WS_TABSTOP);
 }
 
 namespace {
@@ -316,37 +288,7 @@ bool Component::dispatchListeners(const std::string& name, EventObject& event) {
 void Component::fireChangeEvent(ChangeEvent& event) { dispatchListeners("ChangeListener", event); }
 
 bool Component::moveFocus(bool forward, HWND from) {
-    const HWND start = from ? from : m_hWnd;
-    if (!start) return false;
-    HWND next = siblingOf(start, forward);
-    if (next == start) return false;
-    for (;;) {
-        if (next) {
-            if (canTakeFocus(next)) {
-                toolkit::setFocus(next);
-                return true;
-            }
-            next = siblingOf(next, forward);
-        } else {
-            const HWND parent = walkParent(start) ? walkParent(start) : nullptr;
-            if (!parent) return false;
-            if (canTakeFocus(parent) && !isDialogClass(parent)) {
-                toolkit::setFocus(parent);
-                return true;
-            }
-            if (isDialogClass(walkParent(parent))) return moveFocus(forward, parent);
-            const std::vector<HWND> children = getChildWindows(parent);
-            if (children.empty()) return false;
-            next = forward ? children.front() : children.back();
-            if (canTakeFocus(next)) {
-                toolkit::setFocus(next);
-                return true;
-            }
-            if (next == start) return false;
-            next = siblingOf(next, forward);
-        }
-        if (next == start) return false;
-    }
+    return moveFocusFrom(forward, from ? from : m_hWnd);
 }
 
 bool Component::updateMouseOver() {

@@ -11,6 +11,7 @@
 #include "media/graphics.h"
 #include "toolkit/base_window.h"
 #include "toolkit/events.h"
+#include "toolkit/focus_walk.h"
 #include "toolkit/handles.h"
 
 namespace toolkit {
@@ -88,8 +89,6 @@ public:
     bool onKillFocus() override;
 };
 
-// Enabled, visible and with WS_TABSTOP.
-bool canTakeFocus(HWND window);
 // Mouse capture: Qt's implicit grab routes the pointer to the pressed window; these record
 // which window holds the capture until it is released.
 void setCapture(HWND window);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/main_thread.h"
+#include "toolkit/dialog_keys.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/pointer_state.h"
 #include "toolkit/system_colors.h"
@@ -56,6 +57,7 @@ void start() {
     QObject::connect(application, &QApplication::focusChanged, application, &onFocusChanged);
     installPointerFilter(application);
     installMessageQueue(application);
+    installDialogKeys(application);
 }
 
 }  // namespace toolkit
