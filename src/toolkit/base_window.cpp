@@ -20,6 +20,7 @@
 #include "toolkit/handles.h"
 #include "toolkit/hosts.h"
 #include "toolkit/language_lookup.h"
+#include "toolkit/scrollbar.h"
 #include "toolkit/window_class.h"
 #include "toolkit/window_registry.h"
 
@@ -67,7 +68,10 @@ void BaseWindow::destroy() {
     m_hWnd = nullptr;
 }
 
-QWidget* BaseWindow::makeHostWidget(QWidget* parent) { return new ToolkitHost(parent); }
+QWidget* BaseWindow::makeHostWidget(QWidget* parent) {
+    if (dynamic_cast<Scrollbar*>(this)) return new ToolkitScrollHost(parent);
+    return new ToolkitHost(parent);
+}
 
 bool BaseWindow::createHostWindow(HWND parent, uint32_t style, int x, int y, int width, int height,
                                   const std::string& text, int id) {

@@ -1,6 +1,7 @@
 #include "toolkit/handles.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -152,6 +153,9 @@ Rect getWindowRect(HWND window) {
 }
 
 Rect getClientRect(HWND window) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(window)) {
+        return Rect(0, 0, area->viewport()->width(), area->viewport()->height());
+    }
     return window ? Rect(0, 0, window->width(), window->height()) : Rect();
 }
 
