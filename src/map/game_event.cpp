@@ -101,16 +101,19 @@ void GameEvent::decideMove() {
     row += dy;
 }
 
-bool GameEvent::run() {
+std::u16string GameEvent::getFramedScript() const {
     std::u16string before;
     std::u16string after;
     if (const MyrFloorData* kind = MyrFloorList::getInstance().get(type)) {
         before = kind->getScriptBefore();
         after = kind->getScriptAfter();
     }
-    const std::u16string text = before + u"\n" + script + u"\n" + after;
+    return before + u"\n" + script + u"\n" + after;
+}
+
+bool GameEvent::run() {
     StringTable::getInstance().set(u"[event]", dump());
-    startScript(text);
+    startScript(getFramedScript());
     return true;
 }
 

@@ -27,7 +27,7 @@ std::u16string decimal(int value) { return toWide(std::to_string(value)); }
 // The real file a floor path names: relative paths are project data, absolute ones the
 // program's own. Null when nothing readable is there.
 std::optional<std::filesystem::path> findFloorFile(const std::string& path) {
-    std::optional<std::filesystem::path> file = picture_io::resolve(toWide(path));
+    std::optional<std::filesystem::path> file = picture_io::resolveProgramFile(toWide(path));
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) return std::nullopt;
     return file;

@@ -578,7 +578,7 @@ void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint
         const int faceKind = position == 2 ? 2 : 0;
         const std::u16string texturePath = event->getTexture();
         if (!texturePath.empty() && position != 1) {
-            if (Image* texture = ImageManager::getInstance().getImage(texturePath)) {
+            if (std::shared_ptr<Image> texture = ImageManager::getInstance().getImage(texturePath)) {
                 FaceQuad quad;
                 computeFaceQuad(rect, attribute, L, D, 0, faceKind, facing, nullptr, quad);
                 texture->setGradation(makeFogGradation(faceKind, D));
@@ -632,7 +632,7 @@ void MyrMap::drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoin
             const std::u16string texturePath = event->getTexture();
             const bool behindInOwnCell = own && direction == view.reverse().getValue();
             if (!texturePath.empty() && !behindInOwnCell) {
-                if (Image* texture = ImageManager::getInstance().getImage(texturePath)) {
+                if (std::shared_ptr<Image> texture = ImageManager::getInstance().getImage(texturePath)) {
                     if (std::unique_ptr<Gradation> shade = makeFogGradation(1, D)) {
                         shade->direction = 1;
                         if (side < 0) std::swap(shade->start, shade->end);

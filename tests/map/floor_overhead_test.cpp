@@ -28,7 +28,7 @@ TEST_F(FloorOverheadTest, ExportGeometryAndLabels) {
     const auto path = std::filesystem::temp_directory_path() / "floor_export.png";
     ASSERT_TRUE(floor.saveAsImage(path.string(), 0xFFFFFF, 0x000000));
     Image picture;
-    ASSERT_TRUE(picture.load(path.u16string()));
+    ASSERT_TRUE(picture.getBitmap().loadProgramFile(path.u16string()));
     ASSERT_EQ(picture.getWidth(), 352);
     ASSERT_EQ(picture.getHeight(), 352);
     Image& tiles = *floor.getImage(MyrMapImage::Floor2D);

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture dungeon project (tools/dkit/floor_fixtures) written once per test program into
-// the temporary folder and made the current project for a test: project folder, data folder,
+// The fixture dungeon project (tools/dkit/floor_fixtures) written once per test process into
+// a temporary folder of its own (CTest runs the cases as parallel processes) and made the current project for a test: project folder, data folder,
 // catalogue and kind list, with a recording notifier for the messages.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include "database/event_floor_list.h"
 #include "floor_fixtures.h"
@@ -19,7 +21,8 @@
 
 inline const std::filesystem::path& floorProjectFolder() {
     static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "floor_project";
+        const auto path =
+            std::filesystem::temp_directory_path() / ("floor_project_" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         if (!floor_fixtures::writeProject(path)) ADD_FAILURE() << "fixture project not written";
         return path;

@@ -144,7 +144,7 @@ TEST_F(Map2DTest, WholeMapsAreSavedInPiecesUpToThePictureLimits) {
     const std::string path = (folder / "wide.png").string();
     ASSERT_TRUE(map.saveAsImage(path, 0, 0)) << map.getLastError();
     Bitmap picture;
-    ASSERT_TRUE(picture.load(toWide(path)));
+    ASSERT_TRUE(picture.loadProgramFile(toWide(path)));
     EXPECT_EQ(picture.getWidth(), 4800);
     EXPECT_EQ(picture.getHeight(), 32);
     // The last column is drawn like the first.

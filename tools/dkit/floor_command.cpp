@@ -18,7 +18,6 @@
 #include "map/color_code.h"
 #include "map/game_resource_manager.h"
 #include "map/myr_map.h"
-#include "map/script_starter.h"
 #include "media/picture_io.h"
 
 namespace {
@@ -270,11 +269,8 @@ int runEvent(const std::vector<std::string>& args) {
     if (auto status = prepare("floor run-event", 1, options, floor)) return *status;
     GameEvent* event = floor.getEventManager().getEventAt(*options.x, *options.y);
     if (!event) return dkit::fail("no event at " + std::to_string(*options.x) + "," + std::to_string(*options.y));
-    setScriptStarter([](const std::u16string& text) {
-        std::printf("%s\n----\n%s", toMultiByte(StringTable::getCopy(u"[event]")).c_str(), toMultiByte(text).c_str());
-    });
-    event->run();
-    setScriptStarter(nullptr);
+    // What the event would start: its "[event]" text and the framed script, not run.
+    std::printf("%s\n----\n%s", toMultiByte(event->dump()).c_str(), toMultiByte(event->getFramedScript()).c_str());
     return 0;
 }
 
