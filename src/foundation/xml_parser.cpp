@@ -31,8 +31,8 @@ struct CharTable {
         for (int c = 'a'; c <= 'z'; ++c) cls[c] = kNameStart | kNameChar;
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kNameStart | kNameChar;
         for (int c = '0'; c <= '9'; ++c) cls[c] = kNameChar;
-        cls[':'] = cls['_'] = kNameStart | kNameChar;
-        cls['-'] = cls['.'] = kNameChar;
+        cls[int{':'}] = cls[int{'_'}] = kNameStart | kNameChar;
+        cls[int{'-'}] = cls[int{'.'}] = kNameChar;
     }
 };
 constexpr CharTable kChars;
