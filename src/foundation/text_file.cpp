@@ -268,7 +268,7 @@ int readTextFile(const std::filesystem::path& path, std::u16string& out, int hin
     std::unique_ptr<Byte[]> buffer(new (std::nothrow) Byte[size]);
     if (!buffer) {
         ::close(fd);
-        errno = 0;
+        errno = ENOMEM;
         return -1;
     }
     // A file that shrank while being read is decoded as far as it went.
@@ -288,6 +288,7 @@ int readTextFile(const std::filesystem::path& path, std::u16string& out, int hin
     try {
         return decodeText(buffer.get(), have, out, hint);
     } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return -1;
     }
 }

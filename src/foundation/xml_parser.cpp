@@ -31,8 +31,8 @@ struct CharTable {
         for (int c = 'a'; c <= 'z'; ++c) cls[c] = kNameStart | kNameChar;
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kNameStart | kNameChar;
         for (int c = '0'; c <= '9'; ++c) cls[c] = kNameChar;
-        cls[':'] = cls['_'] = kNameStart | kNameChar;
-        cls['-'] = cls['.'] = kNameChar;
+        cls[int{':'}] = cls[int{'_'}] = kNameStart | kNameChar;
+        cls[int{'-'}] = cls[int{'.'}] = kNameChar;
     }
 };
 constexpr CharTable kChars;
@@ -119,10 +119,14 @@ public:
 
     // Finding a repeated attribute name in a tag without comparing every pair: an open
     // addressing table of the names' positions in `pending`, valid for the tag `tagSerial`.
-    static constexpr size_t kSlots = 256;
-    uint32_t slotTag[kSlots] = {};
-    uint16_t slotIndex[kSlots] = {};
+    // It doubles whenever it is half full, so a tag with any number of attributes is read in
+    // linear time.
+    std::vector<uint32_t> slotTag = std::vector<uint32_t>(256);
+    std::vector<uint32_t> slotIndex = std::vector<uint32_t>(256);
     uint32_t tagSerial = 1;
+    // The slot of the name: the one holding it, or the free one where it belongs.
+    size_t findSlot(std::u16string_view name) const;
+    void growSlots();
     size_t lastAttributeCount = 0;
 
     bool sawDeclaration = false;
@@ -203,39 +207,43 @@ void XmlMachine::addCData() {
 void XmlMachine::startTag() {
     pending.clear();
     if (++tagSerial == 0) {
-        std::fill(std::begin(slotTag), std::end(slotTag), 0u);
+        std::fill(slotTag.begin(), slotTag.end(), 0u);
         tagSerial = 1;
     }
 }
 
-void XmlMachine::startValue() {
-    XmlAttribute* same = nullptr;
-    size_t slot = kSlots;
-    if (pending.size() < kSlots / 2) {
-        uint32_t hash = 2166136261u;
-        for (char16_t c : attributeName) hash = (hash ^ c) * 16777619u;
-        slot = (hash ^ (hash >> 16)) & (kSlots - 1);
-        while (slotTag[slot] == tagSerial) {
-            if (pending[slotIndex[slot]].name == attributeName) {
-                same = &pending[slotIndex[slot]];
-                break;
-            }
-            slot = (slot + 1) & (kSlots - 1);
-        }
-    } else {
-        for (XmlAttribute& a : pending)
-            if (a.name == attributeName) same = &a;
+size_t XmlMachine::findSlot(std::u16string_view name) const {
+    uint32_t hash = 2166136261u;
+    for (char16_t c : name) hash = (hash ^ c) * 16777619u;
+    const size_t mask = slotTag.size() - 1;
+    size_t slot = (hash ^ (hash >> 16)) & mask;
+    while (slotTag[slot] == tagSerial && pending[slotIndex[slot]].name != name) slot = (slot + 1) & mask;
+    return slot;
+}
+
+void XmlMachine::growSlots() {
+    const size_t size = slotTag.size() * 2;
+    slotTag.assign(size, 0u);
+    slotIndex.assign(size, 0u);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const size_t slot = findSlot(pending[i].name);
+        slotTag[slot] = tagSerial;
+        slotIndex[slot] = static_cast<uint32_t>(i);
     }
-    if (same) {
+}
+
+void XmlMachine::startValue() {
+    if (pending.size() * 2 >= slotTag.size()) growSlots();
+    const size_t slot = findSlot(attributeName);
+    if (slotTag[slot] == tagSerial) {
         // A repeated name keeps its first place and takes the last value.
-        same->value.clear();
-        sink = &same->value;
+        XmlAttribute& same = pending[slotIndex[slot]];
+        same.value.clear();
+        sink = &same.value;
         return;
     }
-    if (slot < kSlots) {
-        slotTag[slot] = tagSerial;
-        slotIndex[slot] = static_cast<uint16_t>(pending.size());
-    }
+    slotTag[slot] = tagSerial;
+    slotIndex[slot] = static_cast<uint32_t>(pending.size());
     if (pending.empty()) pending.reserve(lastAttributeCount);
     pending.emplace_back(XmlAttribute{std::move(attributeName), std::u16string()});
     attributeName.clear();

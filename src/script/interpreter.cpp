@@ -484,29 +484,20 @@ int32_t Interpreter::runBody() {
 void Interpreter::runToEnd() {
     refuseWhileAbandoned("run");
     if (program.empty()) return;
-    syncStop.clear();
-    RunMode mode(synchronous, activeStop, true, &syncStop);
-    try {
-        execute(syncStop, std::numeric_limits<uint64_t>::max());
-    } catch (const ScriptAbort&) {
-        unpinAll();
-        throw;
-    } catch (const std::exception& e) {
-        unpinAll();
-        const std::u16string text = u"Exception: " + toWide(e.what());
-        reportError(text);
-        throw ScriptAbort(text, "Interpreter::runToEnd", 0, 1);
-    }
-    unpinAll();
+    executeSynchronously(std::numeric_limits<uint64_t>::max(), "Interpreter::runToEnd");
 }
 
 int32_t Interpreter::runSteps(uint64_t steps) {
     refuseWhileAbandoned("run");
     if (program.empty()) return kNoProgram;
+    return executeSynchronously(steps, "Interpreter::runSteps");
+}
+
+int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     syncStop.clear();
     RunMode mode(synchronous, activeStop, true, &syncStop);
     try {
-        const int32_t result = execute(syncStop, steps);
+        const int32_t result = execute(syncStop, budget);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {
@@ -516,7 +507,7 @@ int32_t Interpreter::runSteps(uint64_t steps) {
         unpinAll();
         const std::u16string text = u"Exception: " + toWide(e.what());
         reportError(text);
-        throw ScriptAbort(text, "Interpreter::runSteps", 0, 1);
+        throw ScriptAbort(text, where, 0, 1);
     }
 }
 

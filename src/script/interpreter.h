@@ -244,6 +244,9 @@ private:
 
     // 0 finished, 1 stopped, 4 budget used up.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
+    // (named after `where`), after it was reported.
+    int32_t executeSynchronously(uint64_t budget, const char* where);
     // The instruction loop; only a Limited loop counts the budget.
     template <bool Limited>
     int32_t executeLoop(const platform::StopFlag& stop, uint64_t budget);

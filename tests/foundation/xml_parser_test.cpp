@@ -80,6 +80,21 @@ TEST(XmlParser, ReadsDocuments) {
     }
 }
 
+TEST(XmlParser, ARepeatedAttributeKeepsItsFirstPlaceAndTakesTheLastValueInTagsOfAnySize) {
+    for (const int count : {3, 127, 129, 5000}) {
+        std::u16string text = u"<r";
+        for (int i = 0; i < count; ++i) text += u" a" + toWide(std::to_string(i)) + u"=\"" + toWide(std::to_string(i)) + u"\"";
+        text += u" a1=\"again\" a" + toWide(std::to_string(count - 1)) + u"=\"last\"/>";
+        XMLParser parser;
+        ASSERT_TRUE(parser.parse(text)) << count;
+        const auto& attributes = parser.getRootElement()->getAttributes();
+        ASSERT_EQ(attributes.size(), size_t(count)) << count;
+        EXPECT_EQ(attributes[1].value, u"again") << count;
+        EXPECT_EQ(attributes[size_t(count) - 1].value, u"last") << count;
+        EXPECT_EQ(attributes[0].value, u"0") << count;
+    }
+}
+
 TEST(XmlParser, ResolvesReferences) {
     struct Case {
         std::u16string input;

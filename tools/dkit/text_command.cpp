@@ -23,8 +23,9 @@
 
 namespace {
 
-// Why readTextFile could not read the path, for the failure message.
+// Why readTextFile could not read the path, for the failure message; call it right after.
 std::string unreadableReason(const std::string& path) {
+    if (errno == ENOMEM) return path + ": not enough memory to read it";
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return path + ": " + std::strerror(errno);
     if (!S_ISREG(info.st_mode)) return path + ": not a regular file";
@@ -80,7 +81,7 @@ const dkit::Registration decodeCommand({
     "Writes the text of FILE as UTF-8 to standard output, line ends unchanged. --hint N\n"
     "names the encoding instead of detecting it (0 ANSI, 1 Unicode, 2 UTF-16BE, 3 UTF-8,\n"
     "4 UTF-8(BOM), 5 Shift_JIS, 6 BIG5, 7 EUC_JP, 8 Binary, 9 ISO-2022-JP); a byte-order\n"
-    "mark still wins.",
+    "mark still wins. The text ends at its first 0 character.",
     decode,
 });
 
