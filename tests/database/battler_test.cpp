@@ -63,14 +63,14 @@ protected:
         DataFolderTest::SetUp();
         // 0 dead, 1 poison (loses 2 + 10 %), 2 sleep (cannot act, wears off when hit),
         // 3 stone (cannot act, permanent, ends with the battle), 4 ash (dead-type).
-        load<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" priority=\"100\"/>"
+        fillList<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" priority=\"100\"/>"
                             u"<data name=\"Poison\" hpChangeValueOnAction=\"-2\" hpChangeRateOnAction=\"-10\" priority=\"3\"/>"
                             u"<data name=\"Sleep\" actionRestriction=\"1\" recoverRateOnAttack=\"50\" priority=\"3\"/>"
                             u"<data name=\"Stone\" actionRestriction=\"1\" removalConditions=\"1\" priority=\"5\"/>"
                             u"<data name=\"Ash\" deathState=\"1\" priority=\"9\"/></States>");
-        load<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" baseAbility=\"10,8,8,8,8,8\" flags=\"1\" "
+        fillList<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" baseAbility=\"10,8,8,8,8,8\" flags=\"1\" "
                           u"attributeEffectivenessRates=\"100,50\" stateResistance=\"1,2,3,4\"/></Races>");
-        load<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"1\" name=\"Bless\" usablePlace=\"2\" abilityIndex=\"1\"/>"
+        fillList<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"1\" name=\"Bless\" usablePlace=\"2\" abilityIndex=\"1\"/>"
                             u"<data id=\"2\" name=\"Rage\" usablePlace=\"0\" abilityIndex=\"1\" successRate=\"70\" "
                             u"stateFlags=\"6\" attributeFlags=\"5\"/></Skills>");
         StringTable::getInstance().clear();
@@ -81,12 +81,6 @@ protected:
         SkillDatabase::getInstance().clear();
         StringTable::getInstance().clear();
         DataFolderTest::TearDown();
-    }
-    template <class List>
-    static void load(std::u16string_view text) {
-        auto element = parseElement(text);
-        ASSERT_TRUE(element);
-        List::getInstance().readXml(element.get(), 0);
     }
 };
 
@@ -110,7 +104,7 @@ TEST_F(BattlerTest, AddParamKeepsLimits) {
         EXPECT_EQ(b.paramBase(toLowerAscii(c.name)), c.after) << toMultiByte(std::u16string(c.name));
     }
     // A race base above 117 would wrap a signed byte: the ability stops at 127.
-    load<MyrCharRace>(u"<Races><data id=\"0\" baseAbility=\"120,8,8,8,8,8\"/></Races>");
+    fillList<MyrCharRace>(u"<Races><data id=\"0\" baseAbility=\"120,8,8,8,8,8\"/></Races>");
     TestBattler strong;
     strong.abilities[0] = 120;
     EXPECT_EQ(strong.addParam(u"str", 20), 7);
@@ -256,7 +250,7 @@ TEST_F(BattlerTest, ActingMovingAndRecovery) {
     EXPECT_EQ(StringTable::getInstance().get(u"[state]"), u"Stone");
 
     // A dead state that ends with the battle revives with 1 HP and no message.
-    load<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" removalConditions=\"1\"/></States>");
+    fillList<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" removalConditions=\"1\"/></States>");
     TestBattler dead;
     dead.hp = 0;
     dead.setStates(1);

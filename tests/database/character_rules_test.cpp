@@ -20,20 +20,20 @@ class CharacterRulesTest : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        fill<SystemDatabase>(u"<System><data itemLimit=\"8\"/></System>");
-        fill<WeaponTypeDatabase>(u"<WeaponTypes><data id=\"0\" name=\"Sword\"/><data id=\"1\" name=\"Great\" holdtype=\"1\"/>"
+        fillList<SystemDatabase>(u"<System><data itemLimit=\"8\"/></System>");
+        fillList<WeaponTypeDatabase>(u"<WeaponTypes><data id=\"0\" name=\"Sword\"/><data id=\"1\" name=\"Great\" holdtype=\"1\"/>"
                                  u"<data id=\"2\" name=\"Staff\" equippableClasses=\"1\"/></WeaponTypes>");
         // Class 0 fights (strength base 1, formulas 5 and 6), class 1 does not.
-        fill<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" shortName=\"Fig\" baseAbility=\"1,0,0,0,0,0\" "
+        fillList<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" shortName=\"Fig\" baseAbility=\"1,0,0,0,0,0\" "
                                u"acFormula=\"5\" attackCountFormula=\"6\" thiefLevel=\"2\" "
                                u"levelUpEXPs=\"0,1000,2000,4000\"/>"
                                u"<data id=\"1\" name=\"Mage\" shortName=\"Mag\" abilityFlags=\"2\"/></Classes>");
-        fill<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" shortName=\"Hum\" attributeEffectivenessRates=\"100,80\" "
+        fillList<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" shortName=\"Hum\" attributeEffectivenessRates=\"100,80\" "
                           u"stateResistance=\"0,10\" baseAbility=\"8,8,8,8,8,8\"/></Races>");
-        fill<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\"/><data name=\"Poison\" priority=\"2\"/></States>");
-        fill<SkillDatabase>(u"<Skills><data id=\"0\" effectValueDice=\"1,4,0\"/><data id=\"1\" usablePlace=\"2\"/>"
+        fillList<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\"/><data name=\"Poison\" priority=\"2\"/></States>");
+        fillList<SkillDatabase>(u"<Skills><data id=\"0\" effectValueDice=\"1,4,0\"/><data id=\"1\" usablePlace=\"2\"/>"
                             u"<data id=\"2\" usablePlace=\"1\"/></Skills>");
-        fill<MyrItemList>(
+        fillList<MyrItemList>(
             u"<Items><data id=\"0\" name=\"Sword\" type=\"0\" equipmentFlags=\"1\" damageDice=\"1,8,253\" at=\"-2\" "
             u"st=\"2\" ac=\"0\" acFormulaType=\"1\" skillFlags=\"2\"/>"
             u"<data id=\"1\" name=\"Greatsword\" type=\"0\" subtype=\"1\" equipmentFlags=\"1\" at=\"3\" acFormulaType=\"1\"/>"
@@ -64,12 +64,6 @@ protected:
                             +[] { MyrItemList::getInstance().clear(); }, +[] { MyrPartyList::getInstance().clear(); }})
             clear();
         DataFolderTest::TearDown();
-    }
-    template <class List>
-    static void fill(std::u16string_view text) {
-        auto element = parseElement(text);
-        ASSERT_TRUE(element);
-        List::getInstance().readXml(element.get(), 0);
     }
     // A good fighter of race 0 carrying the given items, none equipped.
     static MyrCharacter fighter(std::initializer_list<int> items) {
@@ -282,10 +276,10 @@ TEST_F(CharacterRulesTest, TextsOfTheLists) {
 
 TEST_F(CharacterRulesTest, SpellPointsAndLearning) {
     // Spells of type 2 (spell type 0): ranks 2 and 3; class 1 teaches rank 2 at level 5.
-    fill<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"11\" name=\"Halito\" type=\"2\" rank=\"2\" mpCost=\"1\"/>"
+    fillList<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"11\" name=\"Halito\" type=\"2\" rank=\"2\" mpCost=\"1\"/>"
                         u"<data id=\"12\" name=\"Mahalito\" type=\"2\" rank=\"2\"/>"
                         u"<data id=\"13\" name=\"Lahalito\" type=\"2\" rank=\"3\"/></Skills>");
-    fill<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" thiefLevel=\"2\"/>"
+    fillList<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" thiefLevel=\"2\"/>"
                            u"<data id=\"1\" name=\"Mage\" skillIDs=\"11,12,13\" skillLevels=\"5,7,30\" levelUpHP=\"8\"/>"
                            u"</Classes>");
     MyrCharacter c = fighter({});
