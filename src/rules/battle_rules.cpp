@@ -37,16 +37,6 @@ int32_t drawStored(uint32_t n) {
     return r;
 }
 
-// The sum of a state field over the set states among the first 16.
-template <class Field>
-int64_t sumOverStates(int32_t mask, Field field) {
-    const auto& states = StateDatabase::getInstance();
-    int64_t sum = 0;
-    for (int32_t i = 0; i < std::min(states.size(), kStateRuleCount); ++i)
-        if ((static_cast<uint32_t>(mask) >> i) & 1u) sum += field(*states.get(i));
-    return sum;
-}
-
 // The last state that incapacitates for good: no death state, cannot act, ends by no event
 // and recovers by no roll; -1 when none.
 int32_t permanentIncapacitatingState() {
@@ -61,6 +51,14 @@ int32_t permanentIncapacitatingState() {
 }
 
 }  // namespace
+
+int64_t sumOverFirstStates(int32_t mask, int64_t (*field)(const StateModel& state)) {
+    const auto& states = StateDatabase::getInstance();
+    int64_t sum = 0;
+    for (int32_t i = 0; i < std::min(states.size(), kStateRuleCount); ++i)
+        if ((static_cast<uint32_t>(mask) >> i) & 1u) sum += field(*states.get(i));
+    return sum;
+}
 
 bool rollPercent(int32_t p) {
     if (p >= 100) return true;
@@ -93,7 +91,7 @@ int32_t getHitBase(const Battler& attacker) {
 int32_t getHitChance(const Battler& attacker, const Battler& target, int32_t targetGroup) {
     int64_t chance = 5 * (int64_t{target.getArmorClass()} + getHitBase(attacker) - 3 * int64_t{targetGroup});
     if (!target.canAct()) chance += 20;
-    chance -= sumOverStates(attacker.getStates(), [](const StateModel& s) { return s.getFailureRateOnAttack(); });
+    chance -= sumOverFirstStates(attacker.getStates(), [](const StateModel& s) -> int64_t { return s.getFailureRateOnAttack(); });
     return static_cast<int32_t>(std::clamp<int64_t>(chance, 5, 95));
 }
 

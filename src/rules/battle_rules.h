@@ -10,8 +10,12 @@ class Battler;
 class BattleParty;
 class MyrEnemy;
 class SkillModel;
+class StateModel;
 
 namespace rules {
+
+// The sum of a state field over the set states of the mask among the first 16 states.
+int64_t sumOverFirstStates(int32_t mask, int64_t (*field)(const StateModel& state));
 
 // True for p >= 100, false for p <= 0, else p / 100 >= one random draw / 4294967295.
 bool rollPercent(int32_t p);

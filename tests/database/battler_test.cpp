@@ -10,46 +10,13 @@
 #include "database/skill_database.h"
 #include "database/state_database.h"
 #include "db_test_support.h"
+#include "test_battler.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
 
 namespace {
-
-// A battler whose record is a handful of fields.
-class TestBattler : public Battler {
-public:
-    std::u16string getName() const override { return name; }
-    int32_t getHP() const override { return hp; }
-    void setHPValue(int32_t value) override { hp = std::min(value, maxHp); }
-    int32_t getMaxHP() const override { return maxHp; }
-    void setMaxHP(int32_t value) override { maxHp = value; }
-    int32_t getLevel() const override { return level; }
-    void setLevelValue(int32_t value) override { level = value; }
-    int32_t getAge() const override { return age; }
-    void setAge(int32_t value) override { age = value; }
-    int8_t* getAbilities() override { return abilities; }
-    int32_t getRaceId() const override { return race; }
-    bool isEnemy() const override { return enemy; }
-    int32_t getHpRegeneration() const override { return regeneration; }
-
-    std::u16string name = u"Ann";
-    int32_t hp = 30;
-    int32_t maxHp = 40;
-    int32_t level = 5;
-    int32_t age = 20;
-    int8_t abilities[6] = {16, 10, 10, 10, 10, 10};
-    int32_t race = 0;
-    bool enemy = true;  // no party warning
-    int32_t regeneration = 0;
-};
-
-class Side : public BattleParty {
-public:
-    int32_t getTotalLevel() const override { return 0; }
-    void getMembers(std::vector<Battler*>&) const override {}
-};
 
 class CountingListener : public Battler::DefeatedListener {
 public:
