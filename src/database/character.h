@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/battler.h"
 #include "database/game_data_list.h"
@@ -17,6 +18,7 @@
 #include "foundation/xml_element.h"
 
 class MyrItemModel;
+class SkillModel;
 class MyrCharClassData;
 
 struct MyrCharacterData {
@@ -165,6 +167,34 @@ public:
 
     bool isSkillLearned(int skillId) const;
     void setSkillLearned(int skillId, bool learned);
+
+    // Spells, experience and level up.
+    // Whether the character can act, knows the skill and has the spell points for it.
+    bool canUseSkill(const SkillModel& skill) const;
+    // Spell points of a magic type (mapped through checkMagicType) and level changed by n
+    // within 0 .. the maximum; answers the change made.
+    int32_t gainMp(int32_t type, int32_t level, int32_t n) override;
+    void restoreAllMp();
+    // The maxima of spell levels 1..7 from the spells known and the class's learning table.
+    void recalcMaxMp();
+    // Rolls for the spells of the learning table up to the level; true when one was learned.
+    bool learnNewSpells();
+    // One level more: spells, ability changes and HP; answers the messages in order.
+    std::vector<std::u16string> levelUp();
+    // The HP of the class at the current level: level rolls of the class's HP die plus the
+    // vitality modifier per level.
+    int32_t rollHp();
+    // The training grounds' reset: level 1, spells, at least 4 HP, full spell points.
+    void resetToLevelOne();
+    // Experience plus n, at least 0 (at most 99999999).
+    void gainExp(int64_t n);
+    // Changes to an existing class (the equipment is checked again); a message otherwise.
+    void changeClass(int32_t classId);
+    // By skill name or id text; throw std::invalid_argument for a skill that does not exist.
+    bool learnSkill(std::u16string_view skill);
+    bool forgetSkill(std::u16string_view skill);
+    // min(95, (thief level + 1) x (agility + buff)).
+    int32_t getThiefDetectChance() const;
 
     // Texts of the character lists and tables.
     std::u16string getAlignmentName() const;

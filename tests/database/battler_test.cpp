@@ -10,46 +10,13 @@
 #include "database/skill_database.h"
 #include "database/state_database.h"
 #include "db_test_support.h"
+#include "test_battler.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
 
 namespace {
-
-// A battler whose record is a handful of fields.
-class TestBattler : public Battler {
-public:
-    std::u16string getName() const override { return name; }
-    int32_t getHP() const override { return hp; }
-    void setHPValue(int32_t value) override { hp = std::min(value, maxHp); }
-    int32_t getMaxHP() const override { return maxHp; }
-    void setMaxHP(int32_t value) override { maxHp = value; }
-    int32_t getLevel() const override { return level; }
-    void setLevelValue(int32_t value) override { level = value; }
-    int32_t getAge() const override { return age; }
-    void setAge(int32_t value) override { age = value; }
-    int8_t* getAbilities() override { return abilities; }
-    int32_t getRaceId() const override { return race; }
-    bool isEnemy() const override { return enemy; }
-    int32_t getHpRegeneration() const override { return regeneration; }
-
-    std::u16string name = u"Ann";
-    int32_t hp = 30;
-    int32_t maxHp = 40;
-    int32_t level = 5;
-    int32_t age = 20;
-    int8_t abilities[6] = {16, 10, 10, 10, 10, 10};
-    int32_t race = 0;
-    bool enemy = true;  // no party warning
-    int32_t regeneration = 0;
-};
-
-class Side : public BattleParty {
-public:
-    int32_t getTotalLevel() const override { return 0; }
-    void getMembers(std::vector<Battler*>&) const override {}
-};
 
 class CountingListener : public Battler::DefeatedListener {
 public:
@@ -63,14 +30,14 @@ protected:
         DataFolderTest::SetUp();
         // 0 dead, 1 poison (loses 2 + 10 %), 2 sleep (cannot act, wears off when hit),
         // 3 stone (cannot act, permanent, ends with the battle), 4 ash (dead-type).
-        load<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" priority=\"100\"/>"
+        fillList<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" priority=\"100\"/>"
                             u"<data name=\"Poison\" hpChangeValueOnAction=\"-2\" hpChangeRateOnAction=\"-10\" priority=\"3\"/>"
                             u"<data name=\"Sleep\" actionRestriction=\"1\" recoverRateOnAttack=\"50\" priority=\"3\"/>"
                             u"<data name=\"Stone\" actionRestriction=\"1\" removalConditions=\"1\" priority=\"5\"/>"
                             u"<data name=\"Ash\" deathState=\"1\" priority=\"9\"/></States>");
-        load<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" baseAbility=\"10,8,8,8,8,8\" flags=\"1\" "
+        fillList<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" baseAbility=\"10,8,8,8,8,8\" flags=\"1\" "
                           u"attributeEffectivenessRates=\"100,50\" stateResistance=\"1,2,3,4\"/></Races>");
-        load<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"1\" name=\"Bless\" usablePlace=\"2\" abilityIndex=\"1\"/>"
+        fillList<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"1\" name=\"Bless\" usablePlace=\"2\" abilityIndex=\"1\"/>"
                             u"<data id=\"2\" name=\"Rage\" usablePlace=\"0\" abilityIndex=\"1\" successRate=\"70\" "
                             u"stateFlags=\"6\" attributeFlags=\"5\"/></Skills>");
         StringTable::getInstance().clear();
@@ -81,12 +48,6 @@ protected:
         SkillDatabase::getInstance().clear();
         StringTable::getInstance().clear();
         DataFolderTest::TearDown();
-    }
-    template <class List>
-    static void load(std::u16string_view text) {
-        auto element = parseElement(text);
-        ASSERT_TRUE(element);
-        List::getInstance().readXml(element.get(), 0);
     }
 };
 
@@ -110,7 +71,7 @@ TEST_F(BattlerTest, AddParamKeepsLimits) {
         EXPECT_EQ(b.paramBase(toLowerAscii(c.name)), c.after) << toMultiByte(std::u16string(c.name));
     }
     // A race base above 117 would wrap a signed byte: the ability stops at 127.
-    load<MyrCharRace>(u"<Races><data id=\"0\" baseAbility=\"120,8,8,8,8,8\"/></Races>");
+    fillList<MyrCharRace>(u"<Races><data id=\"0\" baseAbility=\"120,8,8,8,8,8\"/></Races>");
     TestBattler strong;
     strong.abilities[0] = 120;
     EXPECT_EQ(strong.addParam(u"str", 20), 7);
@@ -256,7 +217,7 @@ TEST_F(BattlerTest, ActingMovingAndRecovery) {
     EXPECT_EQ(StringTable::getInstance().get(u"[state]"), u"Stone");
 
     // A dead state that ends with the battle revives with 1 HP and no message.
-    load<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" removalConditions=\"1\"/></States>");
+    fillList<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\" removalConditions=\"1\"/></States>");
     TestBattler dead;
     dead.hp = 0;
     dead.setStates(1);

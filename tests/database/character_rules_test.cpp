@@ -20,20 +20,20 @@ class CharacterRulesTest : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        fill<SystemDatabase>(u"<System><data itemLimit=\"8\"/></System>");
-        fill<WeaponTypeDatabase>(u"<WeaponTypes><data id=\"0\" name=\"Sword\"/><data id=\"1\" name=\"Great\" holdtype=\"1\"/>"
+        fillList<SystemDatabase>(u"<System><data itemLimit=\"8\"/></System>");
+        fillList<WeaponTypeDatabase>(u"<WeaponTypes><data id=\"0\" name=\"Sword\"/><data id=\"1\" name=\"Great\" holdtype=\"1\"/>"
                                  u"<data id=\"2\" name=\"Staff\" equippableClasses=\"1\"/></WeaponTypes>");
         // Class 0 fights (strength base 1, formulas 5 and 6), class 1 does not.
-        fill<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" shortName=\"Fig\" baseAbility=\"1,0,0,0,0,0\" "
+        fillList<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" shortName=\"Fig\" baseAbility=\"1,0,0,0,0,0\" "
                                u"acFormula=\"5\" attackCountFormula=\"6\" thiefLevel=\"2\" "
                                u"levelUpEXPs=\"0,1000,2000,4000\"/>"
                                u"<data id=\"1\" name=\"Mage\" shortName=\"Mag\" abilityFlags=\"2\"/></Classes>");
-        fill<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" shortName=\"Hum\" attributeEffectivenessRates=\"100,80\" "
+        fillList<MyrCharRace>(u"<Races><data id=\"0\" name=\"Human\" shortName=\"Hum\" attributeEffectivenessRates=\"100,80\" "
                           u"stateResistance=\"0,10\" baseAbility=\"8,8,8,8,8,8\"/></Races>");
-        fill<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\"/><data name=\"Poison\" priority=\"2\"/></States>");
-        fill<SkillDatabase>(u"<Skills><data id=\"0\" effectValueDice=\"1,4,0\"/><data id=\"1\" usablePlace=\"2\"/>"
+        fillList<StateDatabase>(u"<States><data name=\"Dead\" deathState=\"1\"/><data name=\"Poison\" priority=\"2\"/></States>");
+        fillList<SkillDatabase>(u"<Skills><data id=\"0\" effectValueDice=\"1,4,0\"/><data id=\"1\" usablePlace=\"2\"/>"
                             u"<data id=\"2\" usablePlace=\"1\"/></Skills>");
-        fill<MyrItemList>(
+        fillList<MyrItemList>(
             u"<Items><data id=\"0\" name=\"Sword\" type=\"0\" equipmentFlags=\"1\" damageDice=\"1,8,253\" at=\"-2\" "
             u"st=\"2\" ac=\"0\" acFormulaType=\"1\" skillFlags=\"2\"/>"
             u"<data id=\"1\" name=\"Greatsword\" type=\"0\" subtype=\"1\" equipmentFlags=\"1\" at=\"3\" acFormulaType=\"1\"/>"
@@ -64,12 +64,6 @@ protected:
                             +[] { MyrItemList::getInstance().clear(); }, +[] { MyrPartyList::getInstance().clear(); }})
             clear();
         DataFolderTest::TearDown();
-    }
-    template <class List>
-    static void fill(std::u16string_view text) {
-        auto element = parseElement(text);
-        ASSERT_TRUE(element);
-        List::getInstance().readXml(element.get(), 0);
     }
     // A good fighter of race 0 carrying the given items, none equipped.
     static MyrCharacter fighter(std::initializer_list<int> items) {
@@ -278,6 +272,110 @@ TEST_F(CharacterRulesTest, TextsOfTheLists) {
     EXPECT_EQ(c.getTableLine(), u"サム            ( 7) Fighter    善     Human     ");
     c.setClass(9);
     EXPECT_EQ(c.getClassName(), u"???");
+}
+
+TEST_F(CharacterRulesTest, SpellPointsAndLearning) {
+    // Spells of type 2 (spell type 0): ranks 2 and 3; class 1 teaches rank 2 at level 5.
+    fillList<SkillDatabase>(u"<Skills><data id=\"0\"/><data id=\"11\" name=\"Halito\" type=\"2\" rank=\"2\" mpCost=\"1\"/>"
+                        u"<data id=\"12\" name=\"Mahalito\" type=\"2\" rank=\"2\"/>"
+                        u"<data id=\"13\" name=\"Lahalito\" type=\"2\" rank=\"3\"/></Skills>");
+    fillList<MyrCharClassList>(u"<Classes><data id=\"0\" name=\"Fighter\" thiefLevel=\"2\"/>"
+                           u"<data id=\"1\" name=\"Mage\" skillIDs=\"11,12,13\" skillLevels=\"5,7,30\" levelUpHP=\"8\"/>"
+                           u"</Classes>");
+    MyrCharacter c = fighter({});
+    c.setClass(1);
+    c.setLevelValue(9);
+    c.setMaxHP(50);
+    c.setHPValue(50);
+    EXPECT_TRUE(c.learnSkill(u"Halito"));
+    EXPECT_FALSE(c.learnSkill(u"11"));
+    c.recalcMaxMp();
+    EXPECT_EQ(c.getMaxMP(0, 2), 5);  // 9 + 1 - 5
+    EXPECT_EQ(c.getMaxMP(0, 3), 0);
+    c.setMP(0, 2, 0);
+    const SkillModel& halito = *SkillDatabase::getInstance().getById(11);
+    EXPECT_FALSE(c.canUseSkill(halito));
+    c.restoreAllMp();
+    EXPECT_EQ(c.getMP(0, 2), 5);
+    EXPECT_TRUE(c.canUseSkill(halito));
+    EXPECT_FALSE(c.canUseSkill(*SkillDatabase::getInstance().getById(13)));
+    EXPECT_TRUE(c.forgetSkill(u"Halito"));
+    EXPECT_FALSE(c.forgetSkill(u"Halito"));
+    try {
+        c.learnSkill(u"Zap");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Zap <- Coundn't find this skill id.");
+    }
+
+    c.setMaxMP(0, 3, 4);
+    c.setMP(0, 3, 2);
+    const std::tuple<int, int, int, int, int> changes[] = {
+        {0, 3, 5, 2, 4}, {0, 3, -9, -4, 0}, {7, 1, 1, 0, 0}, {0, 3, INT32_MAX, 4, 4}, {0, 3, INT32_MIN, -4, 0}};
+    for (const auto& [type, rank, n, answer, after] : changes) {
+        EXPECT_EQ(c.gainMp(type, rank, n), answer) << type << " " << n;
+        EXPECT_EQ(c.getMP(type == 7 ? 0 : type, rank), after) << type << " " << n;
+    }
+
+    // Learning rolls: at level 9 with I.Q. 18 both rank-2 spells have chances above 100.
+    c.setAbilityByte(1, 18);
+    EXPECT_TRUE(c.learnNewSpells());
+    EXPECT_TRUE(c.isSkillLearned(11));
+    EXPECT_TRUE(c.isSkillLearned(12));
+    EXPECT_FALSE(c.isSkillLearned(13));  // level 30
+
+    MyrCharacter none;
+    EXPECT_FALSE(none.learnNewSpells());
+    c.setAbilityByte(4, 10);
+    EXPECT_EQ(c.getThiefDetectChance(), 10);  // class 1: thief level 0, agility 10
+    c.setClass(0);
+    EXPECT_EQ(c.getThiefDetectChance(), 30);
+    c.changeClass(1);
+    EXPECT_EQ(c.getClassId(), 1);
+    c.changeClass(44);
+    EXPECT_EQ(c.getClassId(), 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Exception: classId is invalid -> 44"});
+}
+
+TEST_F(CharacterRulesTest, LevelUpAndHp) {
+    MyrCharacter c;
+    c.setName(u"Ann");
+    c.setLevelValue(5);
+    c.setAbilityByte(3, 3);
+    EXPECT_EQ(c.rollHp(), -10);  // no class: 5 x -2
+
+    c.setMaxHP(30);
+    c.setHPValue(20);
+    c.setAge(0);
+    for (int i = 0; i < 6; ++i) c.setAbilityByte(i, 10);  // no race: the cap is 10, nothing rises
+    const std::vector<std::u16string> messages = c.levelUp();
+    // The text keeps its own full stop after "H.P.".
+    EXPECT_EQ(messages, std::vector<std::u16string>{u"You gained 1 H.P.."});
+    EXPECT_EQ(c.getLevel(), 6);
+    EXPECT_EQ(c.getMaxHP(), 31);
+    EXPECT_EQ(c.getHP(), 21);
+
+    // Old age: every ability that changes falls.
+    c.setAge(200);
+    c.levelUp();
+    for (int i = 0; i < 6; ++i) EXPECT_LE(c.getAbilities()[i], 10) << i;
+
+    c.setLevelValue(255);
+    const int32_t maxHp = c.getMaxHP();
+    EXPECT_EQ(c.levelUp(), (std::vector<std::u16string>{u"Your level is 99!", u"You must see a doctor!"}));
+    EXPECT_EQ(c.getLevel(), 255);
+    EXPECT_EQ(c.getMaxHP(), maxHp);
+
+    c.resetToLevelOne();
+    EXPECT_EQ(c.getLevel(), 1);
+    EXPECT_EQ(c.getMaxHP(), 4);
+    EXPECT_EQ(c.getHP(), 4);
+
+    c.setExp(10);
+    c.gainExp(-20);
+    EXPECT_EQ(c.getExp(), 0);
+    c.gainExp(int64_t{1} << 40);
+    EXPECT_EQ(c.getExp(), 99999999);
 }
 
 }  // namespace
