@@ -1,6 +1,9 @@
 #include "dkit_commands.h"
 
+#include <QGuiApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace dkit {
@@ -69,6 +72,16 @@ int run(int argc, char** argv) {
     }
     printUsage(stderr);
     return 2;
+}
+
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "dkit";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
 }
 
 }  // namespace dkit

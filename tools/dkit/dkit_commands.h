@@ -27,4 +27,8 @@ int run(int argc, char** argv);
 int fail(const std::string& message);
 int usageError(const std::string& commandName);
 
+// Qt's image readers and fonts want an application object; without a display it runs on the
+// offscreen platform. Made once, on first call.
+void ensureGuiApplication();
+
 }  // namespace dkit

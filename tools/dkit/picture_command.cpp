@@ -2,6 +2,7 @@
 // and renders the fixed test scene with an injected clock and random generator.
 #include <QGuiApplication>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,18 +25,6 @@
 #include "platform/clock.h"
 
 namespace {
-
-// Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-}
 
 struct Options {
     std::vector<std::string> positional;
@@ -84,7 +73,7 @@ bool loadPicture(Bitmap& bitmap, const std::string& path) {
 
 int fixtures(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("picture fixtures");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     const std::filesystem::path folder(args[0]);
     for (const auto& file : picture_fixtures::buildAll()) {
         const std::filesystem::path target = folder / file.name;
@@ -98,7 +87,7 @@ int fixtures(const std::vector<std::string>& args) {
 int convert(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 2) return dkit::usageError("picture convert");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0])) return 1;
@@ -109,7 +98,7 @@ int convert(const std::vector<std::string>& args) {
 int info(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture info");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0])) return 1;
@@ -119,11 +108,32 @@ int info(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Whether two pixels differ by more than the tolerance in any byte.
+bool differs(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int da = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(da) > tolerance) return true;
+    }
+    return false;
+}
+
 int compare(const std::vector<std::string>& args) {
-    if (args.size() != 2) return dkit::usageError("picture compare");
-    ensureApplication();
+    std::vector<std::string> files;
+    int tolerance = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tolerance" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), tolerance);
+            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || tolerance < 0 || tolerance > 255)
+                return dkit::usageError("picture compare");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) return dkit::usageError("picture compare");
+    dkit::ensureGuiApplication();
     Bitmap a, b;
-    if (!loadPicture(a, args[0]) || !loadPicture(b, args[1])) return 2;
+    if (!loadPicture(a, files[0]) || !loadPicture(b, files[1])) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
         std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
         return 1;
@@ -132,7 +142,7 @@ int compare(const std::vector<std::string>& args) {
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x) {
             const uint32_t pa = a.getPixel(x, y), pb = b.getPixel(x, y);
-            if (pa == pb) continue;
+            if (!differs(pa, pb, tolerance)) continue;
             if (differing++ == 0)
                 std::printf("first difference at (%d, %d): 0x%08x and 0x%08x (bytes A R G B)\n", x, y, pa, pb);
         }
@@ -235,7 +245,7 @@ void drawScene(Graphics& screen) {
 int scene(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture scene");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     auto clock = std::make_shared<platform::FakeClock>(10000);
     auto previousClock = platform::setCurrentClock(clock);
     setRandomState({123456789u ^ options.seed, 362436069u, 521288629u, 88675123u});
@@ -281,8 +291,8 @@ const dkit::Registration registrations[] = {
                         "Loads IN as the programs do and saves it as PNG or BMP by OUT's extension.", convert}),
     dkit::Registration({"picture info", "picture info IN [--archive-mode] [--project DIR]",
                         "Prints width, height, alpha flag, key flag, key (COLORREF) and the kept path.", info}),
-    dkit::Registration({"picture compare", "picture compare A B",
-                        "Exit 0 when the decoded pixels (all four bytes) are equal; else prints the first\n"
+    dkit::Registration({"picture compare", "picture compare A B [--tolerance N]",
+                        "Exit 0 when the decoded pixels (all four bytes, each within N) are equal; else prints the first\n"
                         "difference and the number of differing pixels and exits 1.",
                         compare}),
     dkit::Registration({"picture scene", "picture scene OUT.png [--effect none|fade-in|fade-out|shake|snow|clouds] [--at MS] [--seed N]",
