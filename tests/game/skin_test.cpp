@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "game/windows/game_cursor.h"
 #include "game/windows/game_window.h"
@@ -21,7 +22,9 @@ class SkinTest : public game_test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / "game_skin_test";
+        // One folder per test: CTest runs the tests of this file in parallel.
+        folder = std::filesystem::temp_directory_path() /
+                 (std::string("game_skin_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_FALSE(game_fixtures::writeProject(folder).has_value());
         picture_io::setProjectFolder(folder);
         game::refreshWindowSkin();
