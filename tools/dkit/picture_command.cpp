@@ -1,6 +1,7 @@
 // dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
 // and renders the fixed test scene with an injected clock and random generator.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,6 @@
 #include "platform/clock.h"
 
 namespace {
-
-// Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform, and Qt's notes go to the log rather than stderr.
-void ensureApplication() { media::ensureGuiApplication(); }
 
 struct Options {
     std::vector<std::string> positional;
@@ -79,7 +76,7 @@ bool loadPicture(Bitmap& bitmap, const std::string& path, const Options& options
 
 int fixtures(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("picture fixtures");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     const std::filesystem::path folder(args[0]);
     for (const auto& file : picture_fixtures::buildAll()) {
         const std::filesystem::path target = folder / file.name;
@@ -93,7 +90,7 @@ int fixtures(const std::vector<std::string>& args) {
 int convert(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 2) return dkit::usageError("picture convert");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0], options)) return 1;
@@ -104,7 +101,7 @@ int convert(const std::vector<std::string>& args) {
 int info(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture info");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0], options)) return 1;
@@ -114,11 +111,28 @@ int info(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Whether two pixels differ by more than the tolerance in any byte.
+bool differs(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int da = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(da) > tolerance) return true;
+    }
+    return false;
+}
+
 int compare(const std::vector<std::string>& args) {
-    // [--region X,Y,W,H] A B: only the region is compared.
+    // [--region X,Y,W,H] [--tolerance N] A B: only the region is compared, each byte within N.
     std::vector<std::string> files;
     std::optional<Rect> region;
+    int tolerance = 0;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tolerance" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), tolerance);
+            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || tolerance < 0 || tolerance > 255)
+                return dkit::usageError("picture compare");
+            continue;
+        }
         if (args[i] != "--region") {
             files.push_back(args[i]);
             continue;
@@ -131,7 +145,7 @@ int compare(const std::vector<std::string>& args) {
         region = Rect(x, y, w, h);
     }
     if (files.size() != 2) return dkit::usageError("picture compare");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     Bitmap a, b;
     if (!loadPicture(a, files[0], Options{}) || !loadPicture(b, files[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
@@ -147,7 +161,7 @@ int compare(const std::vector<std::string>& args) {
     for (int y = area.y; y < area.y + area.height; ++y)
         for (int x = area.x; x < area.x + area.width; ++x) {
             const uint32_t pa = a.getPixel(x, y), pb = b.getPixel(x, y);
-            if (pa == pb) continue;
+            if (!differs(pa, pb, tolerance)) continue;
             if (differing++ == 0)
                 std::printf("first difference at (%d, %d): 0x%08x and 0x%08x (bytes A R G B)\n", x, y, pa, pb);
         }
@@ -250,7 +264,7 @@ void drawScene(Graphics& screen) {
 int scene(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture scene");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     auto clock = std::make_shared<platform::FakeClock>(10000);
     auto previousClock = platform::setCurrentClock(clock);
     setRandomState({123456789u ^ options.seed, 362436069u, 521288629u, 88675123u});
@@ -296,9 +310,10 @@ const dkit::Registration registrations[] = {
                         "Loads IN as the programs do and saves it as PNG or BMP by OUT's extension.", convert}),
     dkit::Registration({"picture info", "picture info IN [--archive-mode] [--project DIR]",
                         "Prints width, height, alpha flag, key flag, key (COLORREF) and the kept path.", info}),
-    dkit::Registration({"picture compare", "picture compare [--region X,Y,W,H] A B",
-                        "Exit 0 when the decoded pixels (all four bytes) are equal, within the region when one\n"
-                        "is given; else prints the first difference and the number of differing pixels and exits 1.",
+    dkit::Registration({"picture compare", "picture compare [--region X,Y,W,H] [--tolerance N] A B",
+                        "Exit 0 when the decoded pixels (all four bytes, each within N) are equal, within the region\n"
+                        "when one is given; else prints the first difference and the number of differing pixels and\n"
+                        "exits 1.",
                         compare}),
     dkit::Registration({"picture scene", "picture scene OUT.png [--effect none|fade-in|fade-out|shake|snow|clouds] [--at MS] [--seed N]",
                         "Renders the fixed 320 x 240 test scene with a fixed clock and generator.", scene}),

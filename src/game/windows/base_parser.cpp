@@ -1,5 +1,7 @@
 #include "game/windows/base_parser.h"
 
+#include <algorithm>
+
 #include "foundation/message_box.h"
 #include "foundation/xml_parser.h"
 
@@ -17,6 +19,7 @@ bool BaseParser::runParse(std::u16string_view text) {
     std::unique_ptr<Element> oldRoot = std::move(root);
     ElementIndex oldIndex = std::move(elementsByName);
     elementsByName.clear();
+    lastIndexList = nullptr;
     current = nullptr;
     lastNode = nullptr;
     kind = 0;
@@ -26,15 +29,16 @@ bool BaseParser::runParse(std::u16string_view text) {
     attributes.clear();
     tagName.clear();
     begin();
-    size_t i = 0;
+    position = 0;
     bool kept = false;
     try {
-        for (; i < text.size(); ++i) feed(text[i]);
+        feedAll(text);
         kept = finish();
     } catch (const ParserException& error) {
-        std::u16string report = composeParserReport(u"", text, i, error.getMessage());
+        std::u16string report = composeParserReport(u"", text, position, error.getMessage());
         root = std::move(oldRoot);
         elementsByName = std::move(oldIndex);
+        lastIndexList = nullptr;
         current = nullptr;
         if (error.getKind() == 4) throw ParserException(std::move(report), error.getCheck(), 4);
         showMessage(std::u16string_view(report));
@@ -43,17 +47,31 @@ bool BaseParser::runParse(std::u16string_view text) {
     if (!kept) {
         root = std::move(oldRoot);
         elementsByName = std::move(oldIndex);
+        lastIndexList = nullptr;
         current = nullptr;
     }
     return kept;
 }
 
+void BaseParser::setAttributeValue(std::u16string name, std::u16string value) {
+    for (XmlAttribute& a : attributes)
+        if (a.name == name) {
+            a.value = std::move(value);
+            return;
+        }
+    attributes.push_back(XmlAttribute{std::move(name), std::move(value)});
+}
+
+void BaseParser::feedAll(std::u16string_view text) {
+    for (position = 0; position < text.size(); ++position) feed(text[position]);
+}
+
 void BaseParser::openElement() {
     std::unique_ptr<Element> element = createElement(tagName);
-    std::vector<XmlAttribute> list;
-    list.reserve(attributes.size());
-    for (const auto& [name, value] : attributes) list.push_back(XmlAttribute{name, value});
-    element->setAttributes(std::move(list));
+    if (attributes.size() > 1)
+        std::sort(attributes.begin(), attributes.end(), [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; });
+    element->setAttributes(std::move(attributes));
+    attributes.clear();
     Element* raw = element.get();
     if (current)
         current->appendChild(std::move(element));
@@ -61,7 +79,12 @@ void BaseParser::openElement() {
         root = std::move(element);
     lastNode = raw;
     openElements.push_back(raw);
-    elementsByName[tagName].push_back(raw);
+    // Tags repeat: the list of the previous name is kept at hand (map nodes do not move).
+    if (!lastIndexList || lastIndexName != tagName) {
+        lastIndexList = &elementsByName[tagName];
+        lastIndexName = tagName;
+    }
+    lastIndexList->push_back(raw);
     current = raw;
 }
 
@@ -127,7 +150,7 @@ BaseParser::ValueStep BaseParser::feedQuotedValue(char16_t c, bool escaped) {
     }
     buffer += entity;
     entity.clear();
-    attributes[attributeName] = std::move(buffer);
+    setAttributeValue(attributeName, std::move(buffer));
     buffer.clear();
     return ValueStep::Ended;
 }

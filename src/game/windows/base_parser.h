@@ -48,6 +48,9 @@ protected:
     bool runParse(std::u16string_view text);
     virtual void begin() = 0;
     virtual void feed(char16_t c) = 0;
+    // Feeds the whole text, keeping `position` at the character being read (the report's place).
+    // Parsers override it to take runs of plain text at once.
+    virtual void feedAll(std::u16string_view text);
     // Whether the new tree is kept (after a parse without error).
     virtual bool finish() = 0;
 
@@ -85,8 +88,16 @@ protected:
     std::u16string attributeName;
     std::u16string entity;
     char16_t quote = 0;
-    std::map<std::u16string, std::u16string> attributes;
+    // The attributes of the tag being read, in the order written (a repeated name replaces the
+    // value); elements get them in ascending order of name.
+    std::vector<XmlAttribute> attributes;
+    void setAttributeValue(std::u16string name, std::u16string value);
     Element* lastNode = nullptr;
+    size_t position = 0;
+
+private:
+    std::vector<Element*>* lastIndexList = nullptr;
+    std::u16string lastIndexName;
 };
 
 }  // namespace game

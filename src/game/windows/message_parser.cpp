@@ -43,6 +43,21 @@ void MessageParser::addMark(const char16_t* name) {
     state = State::Text;
 }
 
+void MessageParser::feedAll(std::u16string_view text) {
+    const size_t n = text.size();
+    for (position = 0; position < n; ++position) {
+        if (state == State::Text) {
+            // A run of plain text at once.
+            size_t end = position;
+            while (end < n && !isTagOpen(text[end])) ++end;
+            buffer.append(text.data() + position, end - position);
+            position = end;
+            if (position == n) break;
+        }
+        MessageParser::feed(text[position]);  // not virtual: lets the compiler inline it
+    }
+}
+
 void MessageParser::feed(char16_t c) {
     switch (state) {
     case State::Text:
@@ -127,18 +142,18 @@ void MessageParser::feedTagName(char16_t c) {
     if (isNameChar(c)) {
         buffer.push_back(c);
     } else if (isTagClose(c)) {
-        tagName = std::move(buffer);
+        tagName.assign(buffer);
         buffer.clear();
         completeTag();
         state = kind == kStartTag && tagName == u"script" ? State::RawScript : State::Text;
     } else if (c == u'/') {
         if (kind != kStartTag) fail(u"", __LINE__);
-        tagName = std::move(buffer);
+        tagName.assign(buffer);
         buffer.clear();
         kind = kEmptyTag;
         state = State::TagClose;
     } else if (isWhitespace(c)) {
-        tagName = std::move(buffer);
+        tagName.assign(buffer);
         buffer.clear();
         state = State::Attributes;
     } else {
@@ -172,11 +187,11 @@ void MessageParser::feedAttributes(char16_t c) {
         if (isNameChar(c)) {
             buffer.push_back(c);
         } else if (c == u'=') {
-            attributeName = std::move(buffer);
+            attributeName.assign(buffer);
             buffer.clear();
             state = State::ValueStart;
         } else if (isWhitespace(c)) {
-            attributes[buffer] = u"1";
+            setAttributeValue(buffer, u"1");
             buffer.clear();
             state = State::Attributes;
         } else {

@@ -24,6 +24,7 @@ private:
 
     void begin() override;
     void feed(char16_t c) override;
+    void feedAll(std::u16string_view text) override;
     bool finish() override;
     void feedTagStart(char16_t c);
     void feedTagName(char16_t c);

@@ -36,6 +36,37 @@ void NovelScriptParser::flushEntity() {
 }
 
 
+void NovelScriptParser::feedAll(std::u16string_view text) {
+    const size_t n = text.size();
+    for (position = 0; position < n; ++position) {
+        if (state == State::Text && entity.empty()) {
+            // A run of plain text at once.
+            size_t end = position;
+            while (end < n && text[end] != u'<' && text[end] != u'&') ++end;
+            buffer.append(text.data() + position, end - position);
+            position = end;
+            if (position == n) break;
+        } else if (state == State::Comment) {
+            const size_t dash = text.find(u'-', position);
+            if (dash == std::u16string_view::npos) break;
+            position = dash;
+        } else if (state == State::TagName || state == State::AttributeName) {
+            size_t end = position;
+            while (end < n && isNameChar(text[end])) ++end;
+            buffer.append(text.data() + position, end - position);
+            position = end;
+            if (position == n) break;
+        } else if (state == State::Value && entity.empty()) {
+            size_t end = position;
+            while (end < n && text[end] != quote && text[end] != u'\\' && text[end] != u'&') ++end;
+            buffer.append(text.data() + position, end - position);
+            position = end;
+            if (position == n) break;
+        }
+        NovelScriptParser::feed(text[position]);  // not virtual: lets the compiler inline it
+    }
+}
+
 void NovelScriptParser::feed(char16_t c) {
     switch (state) {
     case State::Text:
@@ -100,18 +131,18 @@ void NovelScriptParser::feedTag(char16_t c) {
         if (isNameChar(c)) {
             buffer.push_back(c);
         } else if (isTagClose(c)) {
-            tagName = std::move(buffer);
+            tagName.assign(buffer);
             buffer.clear();
             completeTag();
             state = kind == kStartTag && tagName == u"script" ? State::RawScript : State::Text;
         } else if (c == u'/') {
             if (kind != kStartTag) fail(u"", __LINE__);
-            tagName = std::move(buffer);
+            tagName.assign(buffer);
             buffer.clear();
             kind = kEmptyTag;
             state = State::TagClose;
         } else if (isWhitespace(c)) {
-            tagName = std::move(buffer);
+            tagName.assign(buffer);
             buffer.clear();
             state = State::Attributes;
         } else {
@@ -146,7 +177,7 @@ void NovelScriptParser::feedAttributes(char16_t c) {
         if (isNameChar(c)) {
             buffer.push_back(c);
         } else if (c == u'=') {
-            attributeName = std::move(buffer);
+            attributeName.assign(buffer);
             buffer.clear();
             state = State::ValueStart;
         } else {

@@ -23,6 +23,7 @@ private:
 
     void begin() override;
     void feed(char16_t c) override;
+    void feedAll(std::u16string_view text) override;
     bool finish() override { return root != nullptr; }
     void feedTag(char16_t c);
     void feedAttributes(char16_t c);
