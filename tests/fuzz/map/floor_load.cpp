@@ -1,0 +1,51 @@
+// A dungeon floor from damaged files: the input splits at its first zero 16-bit word into the
+// ".map" bytes and the companion XML text (UTF-16LE); the floor reads both, then draws a small
+// first-person view from a cell of the input's choice and the overhead picture.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../database/quiet_notifier.h"
+#include "database/event_floor_list.h"
+#include "map/myr_map.h"
+
+namespace {
+void installKinds() {
+    MyrFloorList& kinds = MyrFloorList::getInstance();
+    kinds.clear();
+    for (int i = 0; i < 16; ++i) {
+        auto kind = std::make_unique<MyrFloorData>();
+        kind->setDark(i == 1 || i == 5);
+        kind->setWarp(i == 2);
+        kind->setSyncWithLayer1(i == 5);
+        kind->setDisplayPosition(i % 3);
+        kind->setTreasureBox(i == 7);
+        kinds.insert(std::move(kind), kinds.size());
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const auto installed = platform::setNotifier(std::make_shared<QuietNotifier>());
+    (void)installed;
+    static const bool kinds = (installKinds(), true);
+    (void)kinds;
+    size_t split = 0;
+    while (split + 1 < size && !(data[split] == 0 && data[split + 1] == 0)) split += 2;
+    const size_t mapSize = split < size ? split : size;
+    std::u16string text;
+    for (size_t i = mapSize + 2; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+
+    MyrMap floor;
+    floor.readCells(data, mapSize, "fuzz.map");
+    floor.readXML(text);
+    const int x = size > 0 ? data[0] : 0;
+    const int y = size > 1 ? data[size - 1] : 0;
+    Graphics view(64, 48);
+    floor.renderView(view, 0, 0, 64, 48, Direction(1 << (x % 4)).getValue(), x - 50, y - 50, (x & 1) != 0);
+    Graphics overhead(96, 96);
+    floor.drawOverhead(overhead, x % 20, y % 20, 6, 6, 4, 4, 16, false);
+    floor.writeXML();
+    floor.writeCells();
+    return 0;
+}
