@@ -5,31 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "../database/quiet_notifier.h"
-#include "database/event_floor_list.h"
+#include "fuzz_floor_kinds.h"
 #include "map/myr_map.h"
 
-namespace {
-void installKinds() {
-    MyrFloorList& kinds = MyrFloorList::getInstance();
-    kinds.clear();
-    for (int i = 0; i < 16; ++i) {
-        auto kind = std::make_unique<MyrFloorData>();
-        kind->setDark(i == 1 || i == 5);
-        kind->setWarp(i == 2);
-        kind->setSyncWithLayer1(i == 5);
-        kind->setDisplayPosition(i % 3);
-        kind->setTreasureBox(i == 7);
-        kinds.insert(std::move(kind), kinds.size());
-    }
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto installed = platform::setNotifier(std::make_shared<QuietNotifier>());
-    (void)installed;
-    static const bool kinds = (installKinds(), true);
-    (void)kinds;
+    prepareFloorFuzzing();
     size_t split = 0;
     while (split + 1 < size && !(data[split] == 0 && data[split + 1] == 0)) split += 2;
     const size_t mapSize = split < size ? split : size;
