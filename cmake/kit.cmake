@@ -64,7 +64,8 @@ endfunction()
 
 # Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
 # normal build it is linked with our replay-and-mutate driver and run by CTest over the seed
-# corpus tests/fuzz/corpus/<name>/; scripts/fuzz builds the same file with libFuzzer.
+# corpus tests/fuzz/corpus/<name>/; scripts/fuzz builds the same file with libFuzzer
+# (KIT_LIBFUZZER).
 function(kit_add_fuzzers)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/*.cpp)
   foreach(source ${sources})
@@ -72,6 +73,13 @@ function(kit_add_fuzzers)
     get_filename_component(folder ${source} DIRECTORY)
     get_filename_component(library ${folder} NAME)
     if(library STREQUAL "driver")
+      continue()
+    endif()
+    if(KIT_LIBFUZZER)
+      # libFuzzer's own main in place of the replay driver (scripts/fuzz); not a test.
+      add_executable(fuzz_${name} ${source})
+      target_link_libraries(fuzz_${name} PRIVATE ${library})
+      target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
       continue()
     endif()
     add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)
