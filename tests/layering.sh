@@ -20,6 +20,11 @@ if [ -d src/rules ]; then
     if [ -n "$hits" ]; then echo "$folder includes from src/rules:"; echo "$hits"; fail=1; fi
   done
 fi
+# The in-game windows are built on script threads: no widgets, nothing of the toolkit.
+if [ -d src/game/windows ]; then
+  hits=$(grep -rnE '^\s*#\s*include\s*([<"](QtWidgets/|QWidget|QApplication|QMainWindow|QDialog|QMessageBox|QLabel|QLineEdit|QPushButton)|"(\.\./)*toolkit/)' src/game/windows || true)
+  if [ -n "$hits" ]; then echo "Widgets or toolkit in src/game/windows:"; echo "$hits"; fail=1; fi
+fi
 hits=$(grep -rnE '^\s*#\s*include\s*"(\.\./)*(apps|tests)/' src || true)
 if [ -n "$hits" ]; then echo "src/ includes from apps/ or tests/:"; echo "$hits"; fail=1; fi
 # src/map sits above platform .. media: nothing below it includes it.
@@ -28,5 +33,8 @@ for folder in src/platform src/foundation src/database src/script src/media; do
   hits=$(grep -rnE '^\s*#\s*include\s*"map/' "$folder" || true)
   if [ -n "$hits" ]; then echo "map/ header below src/map:"; echo "$hits"; fail=1; fi
 done
+# Toolkit: media and map stay free of widgets; the toolkit sits below game, editor and apps.
+hits=$(grep -rnE '^\s*#\s*include\s*[<"](QtWidgets/|Q(Widget|Application|Dialog|Pixmap|AbstractButton|PushButton|Label|Menu|StatusBar|ScrollBar|AbstractScrollArea|FileDialog|ToolTip|Style)\b)|QPixmap' src/media src/map 2>/dev/null; grep -n 'Widgets' src/media/deps.cmake src/map/deps.cmake 2>/dev/null; grep -rnE '^\s*#\s*include\s*"(game|editor|apps)/' src/toolkit 2>/dev/null || true)
+if [ -n "$hits" ]; then echo "widgets below the toolkit, or the toolkit above its rank:"; echo "$hits"; fail=1; fi
 [ $fail = 0 ] && echo "layering: ok"
 exit $fail

@@ -5,6 +5,7 @@
 
 #include "database/event_floor_list.h"
 #include "floor_fixtures.h"
+#include "floor_project.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"

@@ -248,4 +248,97 @@ std::string makeMp3(int channels, int rate, uint64_t frames, int bitRate) {
     return file.bytes;
 }
 
+std::string variableLength(uint32_t value) {
+    std::string out(1, static_cast<char>(value & 0x7F));
+    while ((value >>= 7) != 0) out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return out;
+}
+
+MidiTrack& MidiTrack::event(uint32_t delta, std::initializer_list<uint8_t> data) {
+    bytes += variableLength(delta);
+    for (uint8_t b : data) bytes.push_back(static_cast<char>(b));
+    return *this;
+}
+
+MidiTrack& MidiTrack::meta(uint32_t delta, uint8_t type, const std::string& data) {
+    bytes += variableLength(delta);
+    bytes.push_back(static_cast<char>(0xFF));
+    bytes.push_back(static_cast<char>(type));
+    bytes += variableLength(static_cast<uint32_t>(data.size())) + data;
+    return *this;
+}
+
+MidiTrack& MidiTrack::tempo(uint32_t delta, uint32_t microseconds) {
+    const std::string data{static_cast<char>(microseconds >> 16), static_cast<char>(microseconds >> 8),
+                           static_cast<char>(microseconds)};
+    return meta(delta, 0x51, data);
+}
+
+MidiTrack& MidiTrack::sysex(uint32_t delta, const std::string& data) {
+    bytes += variableLength(delta);
+    bytes.push_back(static_cast<char>(0xF0));
+    bytes += variableLength(static_cast<uint32_t>(data.size())) + data;
+    return *this;
+}
+
+MidiTrack& MidiTrack::endOfTrack(uint32_t delta) {
+    return meta(delta, 0x2F, "");
+}
+
+std::string MidiTrack::chunk(int64_t declaredLength) const {
+    std::string out = "MTrk";
+    const auto length = static_cast<uint32_t>(declaredLength >= 0 ? declaredLength : static_cast<int64_t>(bytes.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(length >> shift));
+    return out + bytes;
+}
+
+std::string makeMidi(uint16_t format, uint16_t division, const std::vector<std::string>& chunks,
+                     uint32_t headerLength) {
+    std::string out = "MThd";
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(headerLength >> shift));
+    const uint16_t values[3] = {format, static_cast<uint16_t>(chunks.size()), division};
+    for (uint16_t v : values) {
+        out.push_back(static_cast<char>(v >> 8));
+        out.push_back(static_cast<char>(v & 0xFF));
+    }
+    if (headerLength > 6) out.append(headerLength - 6, '\0');
+    for (const std::string& chunk : chunks) out += chunk;
+    return out;
+}
+
+std::string makeTownMidi() {
+    const uint32_t quarter = 480;
+    MidiTrack tempoTrack;
+    tempoTrack.tempo(0, 500000).meta(0, 0x03, "town").tempo(8 * quarter, 600000).endOfTrack(60 * quarter);
+
+    // Melody: set-up messages at 0, then from 2 s (4 quarters at 120 bpm) a note each quarter.
+    MidiTrack melody;
+    melody.event(0, {0xC0, 0})
+        .sysex(0, std::string("\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7", 10))
+        .sysex(0, std::string("\x43\x10\x4C\x00\x00\x7E\x00\xF7", 8))
+        .sysex(0, std::string("\x7E\x7F\x09\x01\xF7", 5))
+        .event(4 * quarter, {0xB0, 7, 100});
+    const int notes = 64;
+    for (int i = 0; i < notes; ++i) {
+        melody.event(0, {0x90, static_cast<uint8_t>(60 + i % 12), 100});
+        melody.event(quarter / 2, {0x80, static_cast<uint8_t>(60 + i % 12), 0});
+        if (i == 7) melody.event(0, {0xB0, 111, 0});  // the loop starts after the intro
+        melody.event(quarter / 2, {0xB0, 1, static_cast<uint8_t>(i % 128)});
+    }
+    melody.endOfTrack();
+
+    // Bass: long notes, so some are held at any moment.
+    MidiTrack bass;
+    bass.event(0, {0xC1, 32}).event(0, {0xB1, 10, 40});
+    bass.event(4 * quarter, {0x91, 36, 90});
+    for (int i = 0; i < notes / 2; ++i) {
+        const uint8_t note = static_cast<uint8_t>(36 + (i % 5) * 2);
+        const uint8_t next = static_cast<uint8_t>(36 + ((i + 1) % 5) * 2);
+        bass.event(2 * quarter, {0x81, note, 0});
+        if (i + 1 < notes / 2) bass.event(0, {0x91, next, 90});
+    }
+    bass.endOfTrack();
+    return makeMidi(1, quarter, {tempoTrack.chunk(), melody.chunk(), bass.chunk()});
+}
+
 }  // namespace audio_fixtures
