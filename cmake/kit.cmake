@@ -39,6 +39,14 @@ function(kit_add_library name)
   endif()
 endfunction()
 
+# Test files are most of the sanitized build's compile time and gain little from -O1: in that
+# build they compile at -O0 (the later flag wins), while the libraries they test keep -O1.
+function(kit_test_optimization target)
+  if(KIT_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # kit_add_tests(name): one test program of every tests/<name>/*.cpp, linked with the library
 # of the same name when there is one, registered case by case in CTest.
 function(kit_add_tests name)
@@ -50,6 +58,7 @@ function(kit_add_tests name)
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   kit_warnings(test_${name})
+  kit_test_optimization(test_${name})
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
   endif()

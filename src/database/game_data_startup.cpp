@@ -34,6 +34,7 @@ GameDatabase systemDatabase() {
     db.size = [] { return SystemDatabase::getInstance().size(); };
     db.save = [] { return SystemDatabase::getInstance().save(); };
     db.isUnread = [] { return SystemDatabase::getInstance().isUnread(); };
+    db.unreadPath = [] { return SystemDatabase::getInstance().getUnreadSource(); };
     db.texts = [] { return std::vector<GameDatabaseTexts>{{u"System", SystemDatabase::getInstance().recordTexts()}}; };
     db.listText = [] { return SystemDatabase::getInstance().writeListText(); };
     return db;
@@ -54,6 +55,7 @@ GameDatabase typeDatabases() {
     db.size = [] { return WeaponTypeDatabase::getInstance().size() + SpellTypeDatabase::getInstance().size(); };
     db.save = [] { return writeTypesFile(); };
     db.isUnread = [] { return isTypesFileUnread(); };
+    db.unreadPath = [] { return getUnreadTypesFile(); };
     db.texts = [] {
         return std::vector<GameDatabaseTexts>{
             {WeaponTypeDatabase::getTagName(), WeaponTypeDatabase::getInstance().recordTexts()},
@@ -122,7 +124,8 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
     std::vector<GameDatabaseOutcome> outcomes;
     for (const GameDatabase& row : gameDatabases()) {
         const Element* element = parser.findElement(row.tag);
-        GameDatabaseOutcome outcome{row.tag};
+        GameDatabaseOutcome outcome;
+        outcome.tag = row.tag;
         bool ok = false;
         if (element) {
             ok = row.readXml(element, options.noPadding ? 0 : row.archiveMinimum);
@@ -131,6 +134,7 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
             ok = row.load(row.file, options.noPadding ? 0 : row.fileMinimum);
         }
         outcome.failed = !ok || row.isUnread();
+        if (outcome.failed) outcome.path = row.unreadPath();
         outcome.records = row.size();
         outcomes.push_back(outcome);
         if (row.resourceTurnAfter && options.resourceHook) options.resourceHook(parser.findElement(u"ResourceManager"));

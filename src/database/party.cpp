@@ -1,5 +1,8 @@
 #include "database/party.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "database/character.h"
 #include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
@@ -66,6 +69,24 @@ int MyrParty::getMemberCount() const {
 MyrCharacter* MyrParty::getMember(int slot) const {
     if (slot < 0 || slot >= kSlots || characterIds[size_t(slot)] == -1) return nullptr;
     return MyrCharacterList::getInstance().getById(characterIds[size_t(slot)]);
+}
+
+int32_t MyrParty::getTotalLevel() const {
+    int64_t total = 0;
+    for (int i = 0; i < kSlots; ++i)
+        if (const MyrCharacter* member = getMember(i); member && member->canAct()) total += member->getLevel();
+    return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
+int32_t MyrParty::indexOf(const Battler* battler) const {
+    for (int i = 0; i < kSlots; ++i)
+        if (const MyrCharacter* member = getMember(i); member && static_cast<const Battler*>(member) == battler) return i;
+    return -1;
+}
+
+void MyrParty::getMembers(std::vector<Battler*>& members) const {
+    for (int i = 0; i < kSlots; ++i)
+        if (MyrCharacter* member = getMember(i)) members.push_back(member);
 }
 
 std::u16string MyrParty::getLeaderName() const {

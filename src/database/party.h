@@ -48,6 +48,13 @@ public:
     // The first member's name, or "Empty" when the first id names no character.
     std::u16string getLeaderName() const;
 
+    // The sum of the levels of the members that can act.
+    int32_t getTotalLevel() const override;
+    // The slot of a member, or -1.
+    int32_t indexOf(const Battler* battler) const override;
+    // Appends the members that exist, in slot order.
+    void getMembers(std::vector<Battler*>& members) const override;
+
 private:
     int32_t id;
     int32_t x = 0;

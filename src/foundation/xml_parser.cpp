@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <unordered_map>
 
 #include "foundation/exception.h"
@@ -257,10 +258,9 @@ void XmlMachine::openElement() {
 }
 
 void XmlMachine::closeElement() {
-    if (!current) fail(647, u"要素");
+    if (!current) fail(647, std::u16string(kXmlNoElementMessage));
     if (current->name16() != tagName)
-        fail(654, u"タグの対応が間違っています。終了タグが必要です:\r\n" + tagName + u" -> " +
-                      current->name16());
+        fail(654, std::u16string(kXmlTagMismatchMessage) + tagName + u" -> " + current->name16());
     current->setShortEmptyTag(kind == 2);
     if (!open.empty()) open.pop_back();
     if (current->getParent()) current = current->getParent();
@@ -548,6 +548,27 @@ std::vector<Element*> XMLParser::getElements(std::u16string_view name) const {
     return out;
 }
 
+const std::u16string_view kXmlNoElementMessage = u"要素";
+const std::u16string_view kXmlTagMismatchMessage = u"タグの対応が間違っています。終了タグが必要です:\r\n";
+
+std::u16string composeParserReport(std::u16string_view where, std::u16string_view text, size_t position,
+                                   std::u16string_view message) {
+    // Lines are counted from 1, columns from 0 (the characters before the failing one).
+    const size_t at = std::min(position, text.size());
+    const size_t lf = text.substr(0, at).rfind(u'\n');
+    const size_t lineStart = lf == std::u16string_view::npos ? 0 : lf + 1;
+    const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
+    const size_t column = at - lineStart;
+    const std::u16string_view excerpt = text.substr(lineStart, column + 10);
+    std::u16string report = u"Exception at ";
+    report += where;
+    report += u": Row:" + decimal(row) + u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) + u"\r\n";
+    report += excerpt;
+    report += u"  <--- Please fix here.\r\n" + std::u16string(kRule41) + u"\r\n";
+    report += message;
+    return report;
+}
+
 void XMLParser::report(const std::u16string& text) const {
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
@@ -573,19 +594,7 @@ XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool repor
             throw ParserException(u"Couldn't retrieve the root element.", 89);
         }
     } catch (const ParserException& e) {
-        // Row and column of the failing character: lines counted from 1, columns from 0.
-        const size_t at = std::min(machine.pos, text.size());
-        const size_t lineStart = [&] {
-            const size_t lf = text.substr(0, at).rfind(u'\n');
-            return lf == std::u16string_view::npos ? 0 : lf + 1;
-        }();
-        const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
-        const size_t column = at - lineStart;
-        const std::u16string_view excerpt = text.substr(lineStart, column + 10);
-        std::u16string full = u"Exception at " + toWide(path.string()) + u": Row:" + decimal(row) +
-                              u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) +
-                              u"\r\n" + std::u16string(excerpt) + u"  <--- Please fix here.\r\n" +
-                              std::u16string(kRule41) + u"\r\n" + e.getMessage();
+        std::u16string full = composeParserReport(toWide(path.string()), text, machine.pos, e.getMessage());
         if (e.getKind() == 4) throw ParserException(std::move(full), e.getCheck(), 4);
         report(full);
         return Outcome::Reported;
@@ -827,33 +836,32 @@ int XMLParser::getSaveEncoding() const {
     return toTextEncoding(declared, true);
 }
 
-std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
-    if (!root) return std::nullopt;
-    const int encoding = getSaveEncoding();
-    std::unique_ptr<CodePageFilter> filter;
-    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
-        filter = std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
-    else if (encoding == kEncodingEucJp)
-        filter = std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+namespace {
 
+std::unique_ptr<CodePageFilter> filterFor(int encoding) {
+    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
+        return std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
+    if (encoding == kEncodingEucJp) return std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+    return nullptr;
+}
+
+// The declaration (or "head"), a line end and the tree, in the encoding with its byte-order mark.
+std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, int encoding,
+                                          XmlCharFilter* filter) {
     std::u16string text;
     text.reserve(1 << 16);
-    const std::u16string_view head =
-        declaration.empty() ? std::u16string_view(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
-                            : std::u16string_view(declaration);
     if (filter) {
         // The declaration holds no references; characters the target cannot hold become "?".
         for (char16_t c : head) {
             const bool held = c < 0x80 || filter->canHold(c);
             text.push_back(held ? c : u'?');
-            filter->lossy = filter->lossy || !held;
+            if (!held) filter->lose(c);
         }
     } else {
         text += head;
     }
     text += u"\r\n";
-    appendElementXml(text, *root, filter.get());
-    if (lossy) *lossy = filter && filter->lossy;
+    appendElementXml(text, root, filter);
 
     std::string bytes;
     bytes.reserve(text.size() * 2 + 3);
@@ -862,17 +870,68 @@ std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
     return bytes;
 }
 
-bool XMLParser::saveAs(const std::filesystem::path& target) {
-    const std::optional<std::string> bytes = writeDocument();
-    if (!bytes) {
-        if (!root)
-            platform::notifier().showMessage(
-                kTitle,
-                "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
-                "file.\nIt may be a kind of bag.",
-                platform::NotifyIcon::Warning);
+constexpr std::u16string_view kUtf16Declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
+// The declaration with its encoding's value replaced by UTF-16.
+std::u16string utf16Declaration(std::u16string_view declaration) {
+    const size_t name = declaration.find(u"encoding");
+    const size_t open = name == std::u16string_view::npos ? name : declaration.find_first_of(u"\"'", name);
+    const size_t close = open == std::u16string_view::npos ? open : declaration.find(declaration[open], open + 1);
+    if (close == std::u16string_view::npos) return std::u16string(kUtf16Declaration);
+    std::u16string out(declaration.substr(0, open + 1));
+    out += u"UTF-16";
+    out += declaration.substr(close);
+    return out;
+}
+
+std::string describeCodePoint(char32_t cp) {
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp));
+    std::u16string one;
+    if (cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF)) appendReferenced(one, static_cast<uint32_t>(cp));
+    return one.empty() ? number : std::string(number) + " \"" + toMultiByte(one) + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
+    if (!root) return std::nullopt;
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
+    std::optional<std::string> bytes =
+        encodeDocument(*root, declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration), encoding, filter.get());
+    if (lossy) *lossy = filter && filter->lossy;
+    return bytes;
+}
+
+bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy) {
+    if (!root) {
+        platform::notifier().showMessage(
+            kTitle,
+            "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
+            "file.\nIt may be a kind of bag.",
+            platform::NotifyIcon::Warning);
         return false;
     }
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
+    const std::u16string_view head = declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration);
+    std::optional<std::string> bytes = encodeDocument(*root, head, encoding, filter.get());
+    if (bytes && filter && filter->lossy) {
+        if (policy == XmlLossPolicy::Refuse) {
+            // Writing "?" in its place would lose the author's text and may leave a file that
+            // no longer loads (a "?" in a name): the old file stays as it was.
+            const std::string where = filter->lostIn.empty() ? "the declaration" : "element <" + toMultiByte(filter->lostIn) + ">";
+            platform::notifier().showMessage(
+                kTitle,
+                "The file " + target.string() + " was not saved: the character " + describeCodePoint(filter->firstLost) +
+                    " in " + where + " cannot be stored in the document's encoding.",
+                platform::NotifyIcon::Warning);
+            return false;
+        }
+        bytes = encodeDocument(*root, utf16Declaration(head), kEncodingUnicode, nullptr);
+    }
+    if (!bytes) return false;
     if (auto error = platform::saveFileAtomically(target, *bytes)) {
         platform::warn(*error);
         return false;

@@ -1,5 +1,6 @@
 // dkit db convert: reads every database of a data folder and writes it as canonical XML.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ std::string targetFile(const GameDatabase& db) { return isXmlName(db.file) ? db.
 
 int convert(const std::vector<std::string>& args) {
     if (args.size() != 2) return dkit::usageError("db convert");
+    std::error_code error;
+    if (!std::filesystem::is_directory(args[0], error)) return dkit::fail(args[0] + ": not a folder");
     auto& io = GameDataIO::getInstance();
     const std::vector<GameDatabase> all = databases();
     std::vector<std::pair<const GameDatabase*, std::string>> read;

@@ -52,6 +52,7 @@ int runScript(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     std::set<int64_t> keyFrames;
     int64_t maxFrames = 100000;
+    int64_t timeoutMs = 10000;
     bool showFrames = false;
     bool noGlobal = false;
     bool seeded = false;
@@ -69,6 +70,8 @@ int runScript(const std::vector<std::string>& args) {
             keyFrames.insert(frame);
         } else if (arg == "--max-frames") {
             if (!value(maxFrames) || maxFrames < 0) return dkit::usageError(kName);
+        } else if (arg == "--timeout") {
+            if (!value(timeoutMs) || timeoutMs <= 0 || timeoutMs > 0x7FFFFFFF) return dkit::usageError(kName);
         } else if (arg == "--show-frames") {
             showFrames = true;
         } else if (arg == "--no-global") {
@@ -130,9 +133,18 @@ int runScript(const std::vector<std::string>& args) {
             if (!vm.start()) {
                 status = dkit::fail("cannot start the script thread");
             } else {
-                vm.waitForSuspension();
+                // The frame's real-time budget: a script that never waits (a loop without
+                // waitFrame) is stopped instead of holding the command for ever.
+                const auto limit = static_cast<uint32_t>(timeoutMs);
+                Thread::WaitResult handOver = vm.waitForSuspension(limit);
                 int64_t frame = 0;
                 while (vm.isRunning()) {
+                    if (handOver == Thread::WaitResult::TimedOut) {
+                        std::fprintf(stderr, "dkit %s: the script ran %lld ms without waiting (frame %lld); stopped\n",
+                                     kName, static_cast<long long>(timeoutMs), static_cast<long long>(frame));
+                        status = 4;
+                        break;
+                    }
                     if (frame >= maxFrames) {
                         status = 4;
                         break;
@@ -144,7 +156,7 @@ int runScript(const std::vector<std::string>& args) {
                     }
                     clock->advance(16);
                     input->typed = keyFrames.count(frame) > 0;
-                    vm.resumeAndWait();
+                    handOver = vm.resumeAndWait(limit);
                 }
                 vm.stop();
                 if (status == 0 && vm.getExitCode() == Interpreter::kRuntimeError) status = 3;
@@ -159,17 +171,19 @@ int runScript(const std::vector<std::string>& args) {
 
 const dkit::Registration runCommand({
     kName,
-    "dkit script run [--seed N] [--key FRAME]... [--max-frames N] [--show-frames] [--ini FILE] [--no-global] FILE",
+    "dkit script run [--seed N] [--key FRAME]... [--max-frames N] [--timeout MS] [--show-frames] [--ini FILE] [--no-global] FILE",
     "Runs the script FILE headless on a script thread, frame by frame on a virtual clock (16 ms a\n"
     "frame). trace() prints on stdout, message boxes go to stderr.\n"
     "  --seed N        seeds the random source (Math.random)\n"
     "  --key FRAME     button A is typed in that frame (repeatable)\n"
     "  --max-frames N  stops the script after N frames (default 100000; status 4)\n"
+    "  --timeout MS    stops a script that runs MS ms of real time without waiting for a frame\n"
+    "                  (default 10000; status 4)\n"
     "  --show-frames   prints \"-- frame N\" at each frame\n"
     "  --ini FILE      the ini file of IniFile (default a private temporary file)\n"
     "  --no-global     does not include Scripts/Global.txt\n"
     "Exit status: 0 finished, 1 compile error or unreadable FILE, 2 usage error, 3 ended by a\n"
-    "run-time error, 4 stopped at the frame limit.",
+    "run-time error, 4 stopped at the frame limit or the timeout.",
     runScript,
 });
 
