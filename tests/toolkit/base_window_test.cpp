@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -166,6 +168,58 @@ TEST(BaseWindow, ClassesRegisterOncePerNameAndObject) {
     EXPECT_EQ(first.getClassName(), "RecordingWindow");
     EXPECT_EQ(first.registerWindowClass("Other", "", 0, IDC_ARROW), 0);
     EXPECT_EQ(first.getClassName(), "RecordingWindow");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace toolkit_test;
+
+// A standard control bound by subclassWindow: messages first, the control's own handling after.
+class EditWatcher : public BaseWindow {
+public:
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_DESTROY) seen.push_back(message);
+        if (message == WM_CHAR && wParam == 'x') return 0;  // handled: the control never sees it
+        return BaseWindow::windowProc(window, message, wParam, lParam);
+    }
+    std::vector<UINT> seen;
+};
+
+TEST(BaseWindow, SubclassedControlsSeeMessagesFirstAndKeepTheirOwnHandling) {
+    RecordingWindow frame;
+    ASSERT_TRUE(frame.createWindow());
+    auto* edit = new QLineEdit(frame.getHWND());
+    edit->setGeometry(5, 5, 100, 20);
+    showActive(frame.getHWND());
+    EditWatcher watcher;
+    watcher.subclassWindow(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "axb");
+    EXPECT_EQ(edit->text().toStdString(), "ab");
+    EXPECT_EQ(watcher.seen.size(), 6u);
+    EXPECT_EQ(sendMessage(edit, WM_USER + 7), 0);
+    frame.destroy();
+    EXPECT_EQ(watcher.getHWND(), nullptr);
+    EXPECT_EQ(watcher.seen.back(), UINT{WM_DESTROY});
+}
+
+TEST(BaseWindow, StaticTextsAndSeparatorLabels) {
+    RecordingWindow frame;
+    ASSERT_TRUE(frame.createWindow());
+    HWND label = createStaticText(frame.getHWND(), "<b>Name</b>", 10, 20, 100, 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(getClassName(label), "STATIC");
+    EXPECT_EQ(getWindowText(label), "<b>Name</b>");
+    EXPECT_EQ(static_cast<QLabel*>(label)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->geometry(), QRect(10, 22, 100, 18));
+    HWND caption = createSeparatorLabel(frame.getHWND(), "Section", 0, 50, 200, 20);
+    const std::vector<HWND> rules = getChildWindows(caption);
+    ASSERT_EQ(rules.size(), 1u);
+    const TextSize size = getTextExtent(caption, nullptr);
+    EXPECT_EQ(rules[0]->geometry(), QRect(size.cx, size.cy / 2 - 2, 200 - size.cx, 2));
+    EXPECT_EQ(getWindowExStyle(rules[0]), WS_EX_STATICEDGE | WS_EX_NOPARENTNOTIFY);
 }
 
 }  // namespace
