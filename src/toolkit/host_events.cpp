@@ -19,6 +19,7 @@
 #include "toolkit/key_table.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/pointer_state.h"
+#include "toolkit/tool_tip.h"
 #include "toolkit/window_class.h"
 #include "toolkit/window_registry.h"
 
@@ -202,6 +203,8 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
     }
     case QEvent::Timer:
         return handleTimer(window, static_cast<QTimerEvent*>(event));
+    case QEvent::ToolTip:
+        return scheduleToolTip(window, static_cast<QHelpEvent*>(event));
     case QEvent::Close:
         deliverMessage(window, WM_CLOSE, 0, 0, notHandled);
         // Qt closes the window only when the message destroyed it.

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,15 +91,30 @@ TEST(BaseWindow, TextsAreWholeAndRoundTripInUtf8AndUtf16) {
     EXPECT_EQ(window.getTextWide(), u"名前");
 }
 
-TEST(BaseWindow, ToolTipsAreKeptOnEmptyTextAndShowPlainLines) {
-    RecordingWindow window;
-    ASSERT_TRUE(window.createWindow());
-    window.setToolTip("first <b>line</b>\nsecond", 500);
-    window.setToolTip("", 100);
-    EXPECT_EQ(window.getToolTipText(), "first <b>line</b>\nsecond");
-    const QString shown = window.getHWND()->toolTip();
-    EXPECT_TRUE(shown.contains(QStringLiteral("&lt;b&gt;"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("pre-wrap")));
+TEST(BaseWindow, ToolTipsAreKeptOnEmptyTextAndShowPlainLinesAfterTheDelay) {
+    RecordingWindow frame;
+    RecordingWindow pane;
+    ASSERT_TRUE(frame.createWindow());
+    ASSERT_TRUE(pane.createPane(frame.getHWND(), 10, 10, 100, 40));
+    showActive(frame.getHWND());
+    const std::string longLine(80, 'w');
+    pane.setToolTip("first <b>line</b>\nsecond " + longLine + " " + longLine, 10);
+    pane.setToolTip("", 100);
+    EXPECT_EQ(pane.getToolTipText(), "first <b>line</b>\nsecond " + longLine + " " + longLine);
+
+    QTest::mouseMove(frame.getHWND(), QPoint(300, 200));
+    QTest::mouseMove(pane.getHWND(), QPoint(20, 20));
+    const QPoint global = pane.getHWND()->mapToGlobal(QPoint(20, 20));
+    QHelpEvent help(QEvent::ToolTip, QPoint(20, 20), global);
+    QApplication::sendEvent(pane.getHWND(), &help);
+    EXPECT_FALSE(QToolTip::isVisible());  // not before the initial delay
+    for (int waited = 0; waited < 2000 && !QToolTip::isVisible(); waited += 5) QTest::qWait(5);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString shown = QToolTip::text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("&lt;b&gt;line&lt;/b&gt;"))) << shown.toStdString();
+    // Broken at the line feed and wrapped before 320 pixels: four lines.
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 3) << shown.toStdString();
+    QToolTip::hideText();
 }
 
 class FakeLanguage : public LanguageLookup {
