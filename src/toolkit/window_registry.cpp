@@ -85,8 +85,11 @@ WinApiWindow* findObject(HWND widget) {
 }
 
 uint64_t getWindowSerial(HWND widget) {
-    const WindowRecord* record = findRecord(widget);
-    return record ? record->serial : 0;
+    if (!widget) return 0;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);  // read under the lock: posts come from any thread
+    auto it = r.records.find(widget);
+    return it == r.records.end() ? 0 : it->second.serial;
 }
 
 bool isWindow(HWND widget) { return findRecord(widget) != nullptr; }
