@@ -239,3 +239,36 @@ TEST(BaseWindow, StaticTextsAndSeparatorLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace toolkit_test;
+
+TEST(BaseWindow, ACreateAnsweredMinusOneFailsAndTimersCarryTheirIds) {
+    class Refusing : public RecordingWindow {
+    public:
+        LRESULT windowProc(HWND window, UINT message, WPARAM w, LPARAM l) override {
+            if (message == WM_CREATE) return -1;
+            return RecordingWindow::windowProc(window, message, w, l);
+        }
+    } refusing;
+    EXPECT_FALSE(refusing.createWindow());
+    EXPECT_EQ(refusing.getHWND(), nullptr);
+
+    class Ticking : public RecordingWindow {
+    public:
+        bool onTimer(uintptr_t id, LPARAM) override {
+            ids.push_back(id);
+            killTimer(getHWND(), id);
+            return true;
+        }
+        std::vector<uintptr_t> ids;
+    } ticking;
+    ASSERT_TRUE(ticking.createWindow());
+    ASSERT_TRUE(setTimer(ticking.getHWND(), 77, 1));
+    for (int waited = 0; waited < 1000 && ticking.ids.empty(); waited += 5) QTest::qWait(5);
+    QTest::qWait(20);
+    EXPECT_EQ(ticking.ids, (std::vector<uintptr_t>{77}));
+}
+
+}  // namespace
