@@ -255,8 +255,22 @@ TEST(PropertySheets, ApplyOrderCommandsAndKeys) {
         QTest::keyClick(third.edit, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), third.edit);
 
-        // Page 1 (index 0), then OK.
+        // Tab from the tab strip enters the page; Shift+Tab from the page's first control
+        // leaves it for the tab strip.
+        third.takesKeys = false;
         QTabBar* tabs = host->findChild<QTabBar*>();
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), third.edit);
+        QTest::keyClick(third.edit, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), tabs);
+        third.first.setFocus();
+        QTest::keyClick(third.first.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(getFocus(), third.second.getHWND());
+        QTest::keyClick(third.second.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(getFocus(), run.sheetButton(third, "OK")->getHWND());
+
+        // Page 1 (index 0), then OK.
         tabs->setCurrentIndex(0);
         ASSERT_NE(run.pages[0].getHWND(), nullptr);
         click(*run.sheetButton(third, "OK"));
