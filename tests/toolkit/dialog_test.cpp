@@ -127,7 +127,9 @@ TEST(Dialogs, ADropGivesTheFullPath) {
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     dialog.acceptDroppedFiles(true);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/some folder/picture.png"))});
+    // A name that is not UTF-8 and a remote URL are skipped.
+    data.setUrls({QUrl::fromEncoded("file:///tmp/%FF%FE.png"), QUrl(QStringLiteral("https://example.org/a.png")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/some folder/picture.png"))});
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     // Straight to the window: the application delivers drops only during a real drag.
     const bool delivered = static_cast<QObject*>(dialog.getHWND())->event(&drop);
