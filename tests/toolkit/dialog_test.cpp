@@ -1,6 +1,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -281,6 +282,25 @@ TEST(PropertySheets, ApplyOrderCommandsAndKeys) {
     EXPECT_EQ(run.pages[1].saves, 0);  // never shown
     EXPECT_EQ(run.pages[2].saves, 2);
     EXPECT_EQ(run.pages[0].saves, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialogs, ADialogDestroyedWhileShownClosesItsWindow) {
+    QPointer<QWidget> window;
+    QPointer<QWidget> button;
+    {
+        TestDialog dialog;
+        ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+        window = dialog.getHWND();
+        button = dialog.getOkButton().getHWND();
+        EXPECT_TRUE(isWindow(window));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(button.isNull());
 }
 
 }  // namespace
