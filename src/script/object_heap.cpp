@@ -6,23 +6,21 @@
 #include "script/script_containers.h"
 
 ObjectRecord* ObjectHeap::addObject(ClassInterface* cls, void* instance, Object<OperandData>* values) {
-    auto* record = new ObjectRecord{cls, instance, values, false};
-    try {
-        objects.push_back(record);
-    } catch (...) {
-        delete record;
-        if (cls) cls->destroy(instance);
-        throw;
-    }
-    return record;
+    return append(objects, cls, instance, values, true);
 }
 
 ObjectRecord* ObjectHeap::addHostRecord(ClassInterface* cls, void* instance, Object<OperandData>* values) {
+    return append(hostRecords, cls, instance, values, false);
+}
+
+ObjectRecord* ObjectHeap::append(std::vector<ObjectRecord*>& list, ClassInterface* cls, void* instance,
+                                 Object<OperandData>* values, bool owned) {
     auto* record = new ObjectRecord{cls, instance, values, false};
     try {
-        hostRecords.push_back(record);
+        list.push_back(record);
     } catch (...) {
         delete record;
+        if (owned && cls) cls->destroy(instance);
         throw;
     }
     return record;

@@ -59,6 +59,9 @@ private:
         std::vector<Object<OperandData>*> work;
     };
     void sweep();
+    // Appends a new record; on failure frees it (and an owned instance) and passes it on.
+    static ObjectRecord* append(std::vector<ObjectRecord*>& list, ClassInterface* cls, void* instance,
+                                Object<OperandData>* values, bool owned);
 
     std::vector<ObjectRecord*> objects;
     std::vector<ObjectRecord*> hostRecords;
