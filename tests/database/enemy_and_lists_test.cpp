@@ -382,6 +382,33 @@ TEST(TileSettingRecord, SizesClampAndAttributes) {
     for (int i = 0; i < 100000; ++i) huge += u"7,";
     huge += u"\"/>";
     EXPECT_EQ(readRecord<TileSettingData>(huge).getAttributes().size(), 1024u);
+    // Kind in the low four bits, the counter in bit 12.
+    const auto counter = readRecord<TileSettingData>(u"<data column=\"3\" row=\"1\" attributes=\"4097,4096,18\"/>");
+    EXPECT_EQ(counter.getAttributeKind(0), 1);
+    EXPECT_TRUE(counter.isCounter(0) && counter.isBlocking(0));
+    EXPECT_TRUE(counter.isCounter(1));
+    EXPECT_EQ(counter.getAttributeKind(1), 0);
+    EXPECT_EQ(counter.getAttributeKind(2), 2);
+    EXPECT_FALSE(counter.isCounter(2) || counter.isCounter(7));
+}
+
+TEST(TileSettingList, RemoveMissingWalksFromTheLastAndCountsTheRemoved) {
+    TileSettingList list;
+    for (const char16_t* name : {u"a.png", u"gone.png", u"b.png", u"gone2.png"}) {
+        auto record = std::make_unique<TileSettingData>();
+        record->setName(name);
+        list.insert(std::move(record), list.size());
+    }
+    std::vector<std::u16string> asked;
+    const int removed = list.removeMissing([&](const std::u16string& name) {
+        asked.push_back(name);
+        return name.rfind(u"gone", 0) != 0;
+    });
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"gone2.png", u"b.png", u"gone.png", u"a.png"}));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.get(0)->getName(), u"a.png");
+    EXPECT_EQ(list.get(1)->getName(), u"b.png");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
 // and renders the fixed test scene with an injected clock and random generator.
-#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
+#include "media/qt_startup.h"
 #include "media/textured_fill.h"
 #include "picture_fixtures.h"
 #include "platform/atomic_save.h"
@@ -26,16 +26,8 @@
 namespace {
 
 // Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-}
+// offscreen platform, and Qt's notes go to the log rather than stderr.
+void ensureApplication() { media::ensureGuiApplication(); }
 
 struct Options {
     std::vector<std::string> positional;
@@ -72,9 +64,12 @@ void applyOptions(const Options& options) {
 }
 
 // Loads a picture; prints the loader's message and returns false on failure.
-bool loadPicture(Bitmap& bitmap, const std::string& path) {
+// With --project the path is taken as project data (relative, inside the project folder);
+// without, as a file the user named.
+bool loadPicture(Bitmap& bitmap, const std::string& path, const Options& options) {
     try {
-        if (bitmap.load(toWide(path))) return true;
+        const bool loaded = options.project ? bitmap.load(toWide(path)) : bitmap.loadProgramFile(toWide(path));
+        if (loaded) return true;
         std::fprintf(stderr, "dkit: %s: the picture could not be decoded\n", path.c_str());
     } catch (const Exception& e) {
         std::fprintf(stderr, "dkit: %s (%s)\n", e.what(), e.getWhere().c_str());
@@ -101,7 +96,7 @@ int convert(const std::vector<std::string>& args) {
     ensureApplication();
     applyOptions(options);
     Bitmap bitmap;
-    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!loadPicture(bitmap, options.positional[0], options)) return 1;
     if (!bitmap.saveAs(toWide(options.positional[1]))) return dkit::fail(toMultiByte(bitmap.getLastError()));
     return 0;
 }
@@ -112,7 +107,7 @@ int info(const std::vector<std::string>& args) {
     ensureApplication();
     applyOptions(options);
     Bitmap bitmap;
-    if (!loadPicture(bitmap, options.positional[0])) return 1;
+    if (!loadPicture(bitmap, options.positional[0], options)) return 1;
     std::printf("width: %d\nheight: %d\nalpha: %s\nkey flag: %s\nkey: 0x%06x\npath: %s\n", bitmap.getWidth(),
                 bitmap.getHeight(), bitmap.hasAlpha() ? "on" : "off", bitmap.isColorKeyEnabled() ? "on" : "off",
                 bitmap.getColorKey(), toMultiByte(bitmap.getPath()).c_str());
@@ -120,17 +115,37 @@ int info(const std::vector<std::string>& args) {
 }
 
 int compare(const std::vector<std::string>& args) {
-    if (args.size() != 2) return dkit::usageError("picture compare");
+    // [--region X,Y,W,H] A B: only the region is compared.
+    std::vector<std::string> files;
+    std::optional<Rect> region;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--region") {
+            files.push_back(args[i]);
+            continue;
+        }
+        int x = 0, y = 0, w = 0, h = 0;
+        char end = 0;
+        if (i + 1 >= args.size() || std::sscanf(args[++i].c_str(), "%d,%d,%d,%d%c", &x, &y, &w, &h, &end) != 4 ||
+            x < 0 || y < 0 || w < 1 || h < 1)
+            return dkit::usageError("picture compare");
+        region = Rect(x, y, w, h);
+    }
+    if (files.size() != 2) return dkit::usageError("picture compare");
     ensureApplication();
     Bitmap a, b;
-    if (!loadPicture(a, args[0]) || !loadPicture(b, args[1])) return 2;
+    if (!loadPicture(a, files[0], Options{}) || !loadPicture(b, files[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
         std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
         return 1;
     }
+    const Rect area = region.value_or(Rect(0, 0, a.getWidth(), a.getHeight()));
+    if (int64_t{area.x} + area.width > a.getWidth() || int64_t{area.y} + area.height > a.getHeight()) {
+        std::printf("the region lies outside the %d x %d pictures\n", a.getWidth(), a.getHeight());
+        return 1;
+    }
     long differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x) {
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) {
             const uint32_t pa = a.getPixel(x, y), pb = b.getPixel(x, y);
             if (pa == pb) continue;
             if (differing++ == 0)
@@ -281,9 +296,9 @@ const dkit::Registration registrations[] = {
                         "Loads IN as the programs do and saves it as PNG or BMP by OUT's extension.", convert}),
     dkit::Registration({"picture info", "picture info IN [--archive-mode] [--project DIR]",
                         "Prints width, height, alpha flag, key flag, key (COLORREF) and the kept path.", info}),
-    dkit::Registration({"picture compare", "picture compare A B",
-                        "Exit 0 when the decoded pixels (all four bytes) are equal; else prints the first\n"
-                        "difference and the number of differing pixels and exits 1.",
+    dkit::Registration({"picture compare", "picture compare [--region X,Y,W,H] A B",
+                        "Exit 0 when the decoded pixels (all four bytes) are equal, within the region when one\n"
+                        "is given; else prints the first difference and the number of differing pixels and exits 1.",
                         compare}),
     dkit::Registration({"picture scene", "picture scene OUT.png [--effect none|fade-in|fade-out|shake|snow|clouds] [--at MS] [--seed N]",
                         "Renders the fixed 320 x 240 test scene with a fixed clock and generator.", scene}),
