@@ -76,7 +76,7 @@ GameSystem::Report GameSystem::initialize(const Options& options) {
     const std::filesystem::path dataFolder = GameDataIO::getInstance().getDataFolder();
     try {
         openGameArchive(dataFolder);
-        createIniFile(options, report);
+        if (options.writeIni) createIniFile(options, report);
     } catch (const Exception& failure) {
         logErrorLine(kArchiveFailure);
         showMessage(failure.getMessage());
