@@ -109,4 +109,18 @@ TEST_F(FighterBindingsTest, ClassAndResistanceFormulas) {
     EXPECT_EQ(rules::evaluateFormula(hero, *SkillDatabase::getInstance().getById(2), enemy), 0);
 }
 
+TEST_F(FighterBindingsTest, AFormulaThatNeverEndsCountsAsMinusOne) {
+    CalculatorManager& calculator = CalculatorManager::getInstance();
+    calculator.setStepBudget(5000);
+    const std::u16string spin = u"while (true) {}\nreturn 1";
+    EXPECT_EQ(run(spin, {}), -1);
+    EXPECT_EQ(run(spin, {}), -1);
+    EXPECT_EQ(run(u"6 * 7", {}), 42);
+    calculator.setStepBudget(CalculatorManager::kDefaultStepBudget);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("while (true)"), std::string::npos);
+}
+
 }  // namespace
+
