@@ -10,6 +10,7 @@ file(CHMOD ${KIT_TEST_TMP} ${KIT_TEST_TMP}/runtime ${KIT_TEST_TMP}/config
 set(KIT_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "QT_QPA_PLATFORM=offscreen"
     "SDL_AUDIODRIVER=dummy"
     "KIT_HEADLESS=1"
@@ -68,12 +69,14 @@ function(kit_add_tests name)
     CROSSCOMPILING_EMULATOR "/usr/bin/env;${KIT_TEST_ENVIRONMENT}")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES LABELS ${name})
 endfunction()
 
 # Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
 # normal build it is linked with our replay-and-mutate driver and run by CTest over the seed
-# corpus tests/fuzz/corpus/<name>/; scripts/fuzz builds the same file with libFuzzer.
+# corpus tests/fuzz/corpus/<name>/. With KIT_LIBFUZZER (a clang build, scripts/fuzz) it is
+# linked with libFuzzer instead, with its library's dependencies as in the normal build.
 function(kit_add_fuzzers)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/*.cpp)
   foreach(source ${sources})
@@ -84,10 +87,10 @@ function(kit_add_fuzzers)
       continue()
     endif()
     if(KIT_LIBFUZZER)
-      # scripts/fuzz: libFuzzer's own main, linked with everything the library needs.
       add_executable(fuzz_${name} ${source})
       target_link_libraries(fuzz_${name} PRIVATE ${library})
       target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+      kit_warnings(fuzz_${name})
       continue()
     endif()
     add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)

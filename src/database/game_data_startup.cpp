@@ -25,21 +25,6 @@
 
 namespace {
 
-GameDatabase systemDatabase() {
-    GameDatabase db;
-    db.tag = u"System";
-    db.file = "System.xml";
-    db.readXml = [](const Element* element, int minimum) { return SystemDatabase::getInstance().readXml(element, minimum); };
-    db.load = [](const std::string& path, int minimum) { return SystemDatabase::getInstance().load(path, minimum); };
-    db.size = [] { return SystemDatabase::getInstance().size(); };
-    db.save = [] { return SystemDatabase::getInstance().save(); };
-    db.isUnread = [] { return SystemDatabase::getInstance().isUnread(); };
-    db.unreadPath = [] { return SystemDatabase::getInstance().getUnreadSource(); };
-    db.texts = [] { return std::vector<GameDatabaseTexts>{{u"System", SystemDatabase::getInstance().recordTexts()}}; };
-    db.listText = [] { return SystemDatabase::getInstance().writeListText(); };
-    return db;
-}
-
 // Both type lists: one "Types" element or one "Types.xml" file.
 GameDatabase typeDatabases() {
     GameDatabase db;
@@ -75,7 +60,7 @@ GameDatabase withResourceTurnAfter(GameDatabase db) {
 const std::vector<GameDatabase>& gameDatabases() {
     static const std::vector<GameDatabase> rows = {
         listDatabase<MyrAttributeList>("Attribute.dat", 16, 16),
-        systemDatabase(),
+        listDatabase<SystemDatabase>("System.xml", 0, 0),
         typeDatabases(),
         listDatabase<EnemyActionList>("Action.dat", 255, 16),
         listDatabase<MyrCharRace>("Race.dat", 16, 16),

@@ -58,11 +58,11 @@ struct GameDatabase {
     bool resourceTurnAfter = false;
 };
 
-// A list singleton of the template as a GameDatabase.
+// A list singleton of the template as a GameDatabase (the system settings too).
 template <class List>
 GameDatabase listDatabase(const char* file, int archiveMinimum, int fileMinimum) {
     GameDatabase db;
-    db.tag = List::getTagName();
+    db.tag = List::getInstance().getTagName();
     db.file = file;
     db.archiveMinimum = archiveMinimum;
     db.fileMinimum = fileMinimum;
@@ -72,7 +72,7 @@ GameDatabase listDatabase(const char* file, int archiveMinimum, int fileMinimum)
     db.save = [] { return List::getInstance().save(); };
     db.isUnread = [] { return List::getInstance().isUnread(); };
     db.unreadPath = [] { return List::getInstance().getUnreadSource(); };
-    db.texts = [] { return std::vector<GameDatabaseTexts>{{List::getTagName(), List::getInstance().recordTexts()}}; };
+    db.texts = [] { return std::vector<GameDatabaseTexts>{{List::getInstance().getTagName(), List::getInstance().recordTexts()}}; };
     db.listText = [] { return List::getInstance().writeListText(); };
     return db;
 }

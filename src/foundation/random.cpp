@@ -41,17 +41,21 @@ uint32_t seedRandomNumber() {
     return static_cast<uint32_t>((g.seedState >> 17) & 0x7FFFFFFF);
 }
 
+uint32_t xorshiftStep(uint32_t& x, uint32_t& y, uint32_t& z, uint32_t& w) {
+    const uint32_t t = x ^ (x << 11);
+    x = y;
+    y = z;
+    z = w;
+    w = w ^ (w >> 19) ^ t ^ (t >> 8);
+    return w;
+}
+
 namespace {
 
 uint32_t nextDraw(Generator& g) {
     seedIfNeeded(g);
     RandomState& s = g.state;
-    const uint32_t t = s.x ^ (s.x << 11);
-    s.x = s.y;
-    s.y = s.z;
-    s.z = s.w;
-    s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
-    return s.w;
+    return xorshiftStep(s.x, s.y, s.z, s.w);
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ struct RandomState {
     bool operator==(const RandomState&) const = default;
 };
 
+// One step of the 128-bit xorshift generator over its four words (also the scripts' own
+// generator's step); answers the new fourth word.
+uint32_t xorshiftStep(uint32_t& x, uint32_t& y, uint32_t& z, uint32_t& w);
+
 // Next value of the generator; seeds it on the first call.
 uint32_t getRandomNumber();
 // One draw taken modulo n (0 .. n - 1); n of 0 answers the draw itself.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -100,6 +102,17 @@ int32_t parseInteger(std::string_view text) {
         value = value * base + digit;
     }
     return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+bool parseLeadingNumber(std::string_view text, double& value) {
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || (text[start] >= '\t' && text[start] <= '\r'))) ++start;
+    if (start < text.size() && text[start] == '+') ++start;
+    double parsed = 0;
+    const auto result = std::from_chars(text.data() + start, text.data() + text.size(), parsed, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
 }
 
 std::u16string toHalfWidth(std::u16string_view text) {

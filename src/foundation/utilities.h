@@ -25,6 +25,10 @@ std::u16string replaceAllWide(std::u16string_view text, std::u16string_view sear
 // 0, and the value wraps at 32 bits ("0x80000000" gives -2147483648).
 int32_t parseInteger(std::string_view text);
 
+// The number at the start of a text (after blanks and a '+'), with '.' as decimal point
+// whatever the locale; false when the text starts with none or it is not finite.
+bool parseLeadingNumber(std::string_view text, double& value);
+
 // Full-width digits, letters, the ideographic space and the full-width punctuation of code
 // page 932 replaced by their ASCII forms; every other character kept.
 std::u16string toHalfWidth(std::u16string_view text);

@@ -67,7 +67,7 @@ void AutoTilePainter::clearRules() {
 
 bool AutoTilePainter::load(const std::u16string& path) {
     clearRules();
-    const auto file = picture_io::resolve(path);
+    const auto file = picture_io::resolveStored(path);
     XMLParser parser;
     if (!file || !parser.load(*file)) return false;
     readDocument(parser);

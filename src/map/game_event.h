@@ -37,8 +37,11 @@ public:
     // conditions, hitbox).
     std::u16string toString() const override { return dump(); }
     std::u16string dump() const;
-    // Hands the kind's first script text + LF + script + LF + the kind's second text to the
-    // script starter, after setting the user-visible text "[event]" to dump(). True.
+    // The text the event runs: the kind's first script text + LF + script + LF + the kind's
+    // second text (empty texts without a kind).
+    std::u16string getFramedScript() const;
+    // Starts getFramedScript() as a game script, after setting the user-visible text "[event]"
+    // to dump(). True.
     virtual bool run();
     // The "Event" element (attributes in file order, the script as text child).
     virtual std::unique_ptr<Element> toXML() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "map/animation.h"
@@ -40,9 +41,10 @@ public:
     void setMap(AbstractMap* owner) { map = owner; }
     // The map's cell size, or the sprite's own without a map.
     int getMapCellSize() const;
-    // The picture is not owned (it comes from the image cache or the caller).
-    Image* getImage() const { return image; }
-    void setImage(Image* picture) { image = picture; }
+    // The picture is shared (with the image cache or the caller): it lives while the sprite
+    // keeps it.
+    Image* getImage() const { return image.get(); }
+    void setImage(std::shared_ptr<Image> picture) { image = std::move(picture); }
     const std::u16string& getSpriteName() const { return spriteName; }
     void setSpriteName(std::u16string name) { spriteName = std::move(name); }
     int getColor() const { return color; }
@@ -79,7 +81,7 @@ protected:
     }
 
     AbstractMap* map = nullptr;
-    Image* image = nullptr;
+    std::shared_ptr<Image> image;
     std::u16string spriteName;
     int color = 0;
     double opacity = 1.0;

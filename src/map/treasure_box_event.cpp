@@ -1,7 +1,16 @@
 #include "map/treasure_box_event.h"
 
+#include "database/event_floor_list.h"
+#include "database/item_database.h"
 #include "database/treasure_box_list.h"
+#include "foundation/utilities.h"
 #include "foundation/xml_element.h"
+#include "media/script_threads.h"
+
+std::u16string getItemName(int itemId) {
+    const MyrItemModel* item = MyrItemList::getInstance().getById(itemId);
+    return item ? item->getName(0) : std::u16string();
+}
 
 TreasureBoxEvent::TreasureBoxEvent(std::u16string name, std::u16string name2, int column, int row, int kind,
                                    int number) {
@@ -21,7 +30,16 @@ TreasureBoxEvent::TreasureBoxEvent(std::u16string name, std::u16string name2, in
 
 void TreasureBoxEvent::initialize() { GameEvent::initialize(); }
 
-bool TreasureBoxEvent::run() { return true; }
+bool TreasureBoxEvent::run() {
+    TreasureBoxData* box = getTreasureBox(treasureBoxID);
+    if (!box || box->isOpen()) return true;
+    action = u"open";
+    box->setOpen(true);
+    std::u16string text;
+    if (const MyrFloorData* kind = MyrFloorList::getInstance().get(type)) text = kind->getScriptBefore();
+    startScript(replaceAllWide(text, u"[itemName]", getItemName(box->getItemId())));
+    return true;
+}
 
 std::unique_ptr<Element> TreasureBoxEvent::toXML() const {
     std::unique_ptr<Element> element = GameEvent::toXML();

@@ -61,6 +61,7 @@ struct Interpreter::State {
     std::vector<ObjectRecord*> objects;
     std::vector<ObjectRecord*> hostRecords;
     size_t collectThreshold = 1000;
+    size_t objectLimit = kDefaultObjectLimit;
     bool returnPending = false;
     std::vector<OperandData> pinned;
     OperandData callReceiver;
@@ -285,10 +286,12 @@ ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_
         if (cls) cls->destroy(instance);
         throw;
     }
-    if (objects.size() - 1 >= collectThreshold) {
+    if (objects.size() - 1 >= collectThreshold || objects.size() > state->objectLimit) {
         pendingRoot = record;
         collectGarbage();
         pendingRoot = nullptr;
+        // The script's heap cap: it ends the script instead of the machine's memory.
+        if (objects.size() > state->objectLimit) fail(u"Exception: out of memory");
     }
     return record;
 }
@@ -334,9 +337,23 @@ void Interpreter::collectGarbage() {
         }
     }
     objects.resize(kept);
-    for (ObjectRecord* record : hostRecords) record->marked = false;
-    collectThreshold = std::max(collectThreshold, 2 * objects.size());
+    // A host record goes with the last value that names it; the instance stays the host's.
+    kept = 0;
+    for (ObjectRecord* record : hostRecords) {
+        if (record->marked) {
+            record->marked = false;
+            hostRecords[kept++] = record;
+        } else {
+            delete record;
+        }
+    }
+    hostRecords.resize(kept);
+    collectThreshold = std::max(collectThreshold, 2 * (objects.size() + hostRecords.size()));
 }
+
+void Interpreter::setObjectLimit(size_t count) { state->objectLimit = count; }
+
+size_t Interpreter::getObjectLimit() const { return state->objectLimit; }
 
 void Interpreter::newObject(std::string_view className, void* instance) {
     ClassInterface* cls = findScriptClass(className);
@@ -347,8 +364,16 @@ void Interpreter::newObject(std::string_view className, void* instance) {
 }
 
 OperandData Interpreter::makeUserPointer(std::string_view className, void* instance) {
+    // Host records count towards the collector's threshold like objects, so a script that is
+    // handed host values every frame does not pile them up.
+    if (objects.size() + hostRecords.size() >= collectThreshold) collectGarbage();
     auto* record = new ObjectRecord{findScriptClass(className), instance, nullptr, false};
-    hostRecords.push_back(record);
+    try {
+        hostRecords.push_back(record);
+    } catch (...) {
+        delete record;
+        throw;
+    }
     if (auto* bound = dynamic_cast<BoundClass*>(record->classDef); bound && instance)
         record->values = bound->scriptValues(instance);
     return OperandData::object(VM_USERPTR, record);
@@ -459,29 +484,20 @@ int32_t Interpreter::runBody() {
 void Interpreter::runToEnd() {
     refuseWhileAbandoned("run");
     if (program.empty()) return;
-    syncStop.clear();
-    RunMode mode(synchronous, activeStop, true, &syncStop);
-    try {
-        execute(syncStop, std::numeric_limits<uint64_t>::max());
-    } catch (const ScriptAbort&) {
-        unpinAll();
-        throw;
-    } catch (const std::exception& e) {
-        unpinAll();
-        const std::u16string text = u"Exception: " + toWide(e.what());
-        reportError(text);
-        throw ScriptAbort(text, "Interpreter::runToEnd", 0, 1);
-    }
-    unpinAll();
+    executeSynchronously(std::numeric_limits<uint64_t>::max(), "Interpreter::runToEnd");
 }
 
 int32_t Interpreter::runSteps(uint64_t steps) {
     refuseWhileAbandoned("run");
     if (program.empty()) return kNoProgram;
+    return executeSynchronously(steps, "Interpreter::runSteps");
+}
+
+int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     syncStop.clear();
     RunMode mode(synchronous, activeStop, true, &syncStop);
     try {
-        const int32_t result = execute(syncStop, steps);
+        const int32_t result = execute(syncStop, budget);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {
@@ -491,7 +507,7 @@ int32_t Interpreter::runSteps(uint64_t steps) {
         unpinAll();
         const std::u16string text = u"Exception: " + toWide(e.what());
         reportError(text);
-        throw ScriptAbort(text, "Interpreter::runSteps", 0, 1);
+        throw ScriptAbort(text, where, 0, 1);
     }
 }
 

@@ -52,6 +52,8 @@ public:
 
     // Largest stack, in slots.
     static constexpr int32_t kMaxStackSlots = 1048576;
+    // Default heap cap: live objects a script may hold before it ends with "out of memory".
+    static constexpr size_t kDefaultObjectLimit = 4000000;
 
     Interpreter();
     ~Interpreter() override;
@@ -140,14 +142,19 @@ public:
     // Registers a new object of the named class (type 7 "Array", 8 "Object", 9 otherwise) and
     // pushes it.
     void newObject(std::string_view className, void* instance);
-    // A value of type 10 for an instance the host owns, of a registered class; the value is
-    // valid until the next resetStack.
+    // A value of type 10 for an instance the host owns, of a registered class. Its record lives
+    // while the script can reach the value (stack, args, pinned values, objects) and is freed
+    // by the collector after that: a host that keeps such a value elsewhere pins it.
     // Registers a new Array made by a native and pushes it.
     void pushNewArray(Array<OperandData>* array);
     OperandData makeUserPointer(std::string_view className, void* instance);
     void pushUserPointer(std::string_view className, void* instance) {
         push(makeUserPointer(className, instance));
     }
+
+    // The heap cap (live objects after a collection) of this interpreter's scripts.
+    void setObjectLimit(size_t count);
+    size_t getObjectLimit() const;
 
     // Values a running native keeps across calls that may collect (roots of the collector).
     void pin(const OperandData& value) { pinned.push_back(value); }
@@ -184,6 +191,7 @@ public:
     int32_t getPc() const { return pc; }
     size_t getStackCapacity() const { return stack.size(); }
     size_t getObjectCount() const { return objects.size(); }
+    size_t getHostRecordCount() const { return hostRecords.size(); }
     size_t getCollectThreshold() const { return collectThreshold; }
     // Runs the collector now, whatever the threshold.
     void collectGarbage();
@@ -236,6 +244,9 @@ private:
 
     // 0 finished, 1 stopped, 4 budget used up.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
+    // (named after `where`), after it was reported.
+    int32_t executeSynchronously(uint64_t budget, const char* where);
     // The instruction loop; only a Limited loop counts the budget.
     template <bool Limited>
     int32_t executeLoop(const platform::StopFlag& stop, uint64_t budget);

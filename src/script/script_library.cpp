@@ -159,12 +159,7 @@ uint32_t nextScriptRandom() {
     ScriptRandomState& s = randomState();
     // The r of the seeding step is a 15-bit draw from the program's random source.
     if (!s.seeded) seedScriptRandom(getRandomNumber() & 0x7FFF);
-    const uint32_t t = s.x ^ (s.x << 11);
-    s.x = s.y;
-    s.y = s.z;
-    s.z = s.w;
-    s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
-    return s.w;
+    return xorshiftStep(s.x, s.y, s.z, s.w);
 }
 
 // ---- texts ---------------------------------------------------------------------------------

@@ -75,7 +75,7 @@ void TextModel::shiftBookmarks(int line, int delta) {
 }
 
 void TextModel::toggleBookmark(int line) {
-    if (line < 0 || line >= document.getLineCount()) return;
+    if (line < 0) return;
     bookmarks.toggle(line);
     if (listener) listener->bookmarksChanged();
 }

@@ -4,10 +4,13 @@
 // search highlight and the keyword table. The widget forwards its operations here and follows
 // the model through a TextModelListener. Not copyable; runs on its owner's thread, no locks.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "text/bookmark_list.h"
 #include "text/edit_history.h"
+#include "text/find_info.h"
+#include "text/syntax_styles.h"
 #include "text/text_document.h"
 #include "text/text_layout.h"
 #include "text/text_metrics.h"
@@ -60,6 +63,17 @@ struct CaretState {
     int caretIndex = 0;
     int caretLine = 0;
     int caretColumn = 0;
+};
+
+enum class FileError { None, Unreadable, TooLarge, ReadOnly, Binary, NoFileName, Untitled, Incomplete, CannotEncode, WriteFailed };
+
+// The outcome of open, save and saveTo: the reason in words when it failed, and for
+// CannotEncode the index of the first character the encoding cannot hold.
+struct FileResult {
+    FileError error = FileError::None;
+    std::string message;
+    int position = -1;
+    explicit operator bool() const { return error == FileError::None; }
 };
 
 class TextModel {
@@ -129,6 +143,38 @@ public:
     int getSyntaxKind() const { return syntaxKind; }
     void setSyntaxKind(int value) { syntaxKind = value; }
 
+    // Files. open reads and decodes (hint -1 detects; 9 is never detected) and changes nothing
+    // when it fails. save refuses a read-only model, Binary, a text without a file name and a
+    // text that is not the whole file it came from; saveTo writes the whole text in the
+    // document's encoding after the strict check.
+    FileResult open(const std::u16string& path, int hint = -1);
+    FileResult save();
+    FileResult saveTo(const std::u16string& path);
+    bool isUntitled() const { return document.getFileName() == u"Untitled.txt"; }
+    int getEncoding() const { return document.getEncoding(); }
+    void setEncoding(int encoding) { document.setEncoding(encoding); }
+    // Why the text is not the whole file it was opened from; empty when it is.
+    const std::string& getIncompleteReason() const { return incompleteReason; }
+
+    // Find and replace. A pattern that does not compile or needs too many steps fails with
+    // its error and changes nothing.
+    SearchResult find(const FindInfo& info);
+    SearchResult replace(const FindInfo& info, std::u16string_view replacement);
+    SearchResult replaceAll(const FindInfo& info, std::u16string_view replacement);
+    // The search the painter highlights; its pattern is compiled once here.
+    void setHighlight(const FindInfo& info);
+    void clearHighlight();
+    const FindInfo& getHighlight() const { return highlight; }
+
+    // Styles. The keyword table colours tokens (empty: no syntax colouring). drawLine fills
+    // one style per character of a logical line (break included) and draws nothing; the
+    // widget gives colours 0-5 and whether the selection shows.
+    void setKeywordStyle(const std::u16string& key, const KeywordStyle& style) { keywordStyles[key] = style; }
+    void clearKeywordStyles() { keywordStyles.clear(); }
+    const KeywordTable& getKeywordStyles() const { return keywordStyles; }
+    int drawLine(int lineIndex, const char16_t* text, int length, CharStyle* styles, const StyleColors& colors,
+                 bool showSelection);
+
     // Applies a history record without recording it (HistoryManager only).
     void applyHistoryEdit(int position, int length, const std::u16string& text);
 
@@ -152,6 +198,10 @@ protected:
     bool justify = false;
     int syntaxKind = 0;
     bool applyingHistory = false;
+    std::string incompleteReason;
+    FindInfo highlight;
+    KeywordTable keywordStyles;
+    std::optional<regex::RegularExpression> highlightPattern;
     bool selecting = false;
 };
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "floor_project.h"
 #include "foundation/file_logger.h"
 #include "foundation/xml_element.h"
 #include "foundation/xml_parser.h"
@@ -147,11 +148,7 @@ TEST(AreaManagerTest, HugeRectangleIsDroppedWithALogLine) {
     log.setOutputEnabled(false);
     ASSERT_EQ(manager.getAreaCount(), 1);  // 2^20 cells still read
     EXPECT_EQ(manager.getArea(0)->getCellCount(), 1 << 20);
-    std::ifstream in(folder / "log.log", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-    EXPECT_EQ(text, "ERROR: Area 10: a rectangle of 100000 x 100000 cells is too large; the area has no cells\r\n");
+    EXPECT_EQ(readLogText(folder / "log.log"), "ERROR: Area 10: a rectangle of 100000 x 100000 cells is too large; the area has no cells\r\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "database/event_floor_list.h"
 #include "floor_fixtures.h"
+#include "floor_project.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
@@ -13,8 +14,10 @@
 #include "foundation/xml_parser.h"
 #include "map/abstract_map.h"
 #include "map/event_manager.h"
-#include "map/script_starter.h"
 #include "map/treasure_box_event.h"
+#include "media/script_threads.h"
+#include "script/class_registry.h"
+#include "script/script_library.h"
 
 namespace {
 
@@ -23,7 +26,6 @@ protected:
     void SetUp() override { floor_fixtures::fillFloorKinds(MyrFloorList::getInstance()); }
     void TearDown() override {
         MyrFloorList::getInstance().clear();
-        setScriptStarter(nullptr);
         setTriggerNamesTranslated(false);
     }
 
@@ -34,14 +36,6 @@ protected:
         manager.readEvents(*parser.getRootElement());
     }
 };
-
-std::string readLogText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;  // the UTF-16LE log, ASCII only
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-    return text;
-}
 
 TEST_F(EventTest, ElementWritesAttributesInOrderAndReadsBack) {
     GameEvent event(u"Tom & \"Jerry\" <1>", u"line\r\nbreak", 8, 8, u"if (a < b && c > 'd')\r\n  x = \"y\";", 0, 2, 1,
@@ -250,34 +244,36 @@ TEST_F(EventTest, RandomWalkWithSeededRolls) {
     EXPECT_EQ(getRandomState(), (RandomState{1, 2, 3, 4}));
 }
 
-TEST_F(EventTest, RunFramesTheScriptForTheStarter) {
-    std::vector<std::u16string> started;
-    setScriptStarter([&started](const std::u16string& text) { started.push_back(text); });
-    GameEvent framed(u"A", u"", 10, 5, u"go();", 6, 0, 0, 0);
+std::vector<std::string>& ranTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+int traceBefore(Interpreter&) {
+    ranTexts().push_back("before");
+    return 0;
+}
+int traceAfter(Interpreter&) {
+    ranTexts().push_back("after");
+    return 0;
+}
+
+TEST_F(EventTest, RunStartsTheScriptFramedByItsKind) {
+    Interpreter::initScriptLibrary();
+    registerGlobalFunction(traceBefore, "before");
+    registerGlobalFunction(traceAfter, "after");
+    setTraceSink([](std::u16string_view text) { ranTexts().push_back(toMultiByte(text)); });
+    ranTexts().clear();
+    GameEvent framed(u"A", u"", 10, 5, u"trace(\"go\");", 6, 0, 0, 0);
     EXPECT_TRUE(framed.run());
-    GameEvent plain(u"B", u"", 2, 2, u"x();", 0, 0, 0, 0);
+    GameEvent plain(u"B", u"", 2, 2, u"trace(\"x\");", 0, 0, 0, 0);
     EXPECT_TRUE(plain.run());
     GameEvent unknown(u"C", u"", 2, 2, u"", -5, 0, 0, 0);
     EXPECT_TRUE(unknown.run());
-    ASSERT_EQ(started.size(), 3u);
-    EXPECT_EQ(started[0], std::u16string(floor_fixtures::kKind6Before) + u"\ngo();\n" + floor_fixtures::kKind6After);
-    EXPECT_EQ(started[1], u"\nx();\n");
-    EXPECT_EQ(started[2], u"\n\n");
+    setTraceSink(nullptr);
+    EXPECT_EQ(ranTexts(), (std::vector<std::string>{"before", "go", "after", "x"}));
     EXPECT_EQ(StringTable::getCopy(u"[event]"), unknown.dump());
-
-    // Without a starter the script is not started and the log names the event and its cell.
-    setScriptStarter(nullptr);
-    const auto folder = std::filesystem::temp_directory_path() / "event_run_log";
-    std::filesystem::create_directories(folder);
-    FileLogger& log = FileLogger::getInstance();
-    log.setFileName((folder / "log.log").string());
-    log.setOutputEnabled(true);
-    EXPECT_TRUE(plain.run());
-    log.setOutputEnabled(false);
-    EXPECT_EQ(readLogText(folder / "log.log"),
-              "ERROR: GameEvent::run: no script starter is installed; the script of \"B\" at 2, 2 was not "
-              "started\r\n");
-    EXPECT_EQ(started.size(), 3u);
+    // Scripts that end at once are not listed.
+    EXPECT_TRUE(ScriptThreadList::getInstance().isEmpty());
 }
 
 TEST_F(EventTest, TreasureBoxConstruction) {

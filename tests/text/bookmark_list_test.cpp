@@ -5,20 +5,10 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "platform/scratch_folder.h"
+#include "text/text_test_support.h"
 #include "text/text_model.h"
 
 using namespace text;
-
-namespace {
-
-std::u16string wide(const std::filesystem::path& path) { return toWide(path.string()); }
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 TEST(BookmarkList, TogglingKeepsLinesSortedAndTheFileHoldsThem) {
     ScratchFolder dir;
@@ -26,7 +16,7 @@ TEST(BookmarkList, TogglingKeepsLinesSortedAndTheFileHoldsThem) {
     const auto text = dir.write("a.txt", "a\n");
     {
         BookmarkList list(store);
-        list.selectFile(wide(text));
+        list.selectFile(widePath(text));
         for (int line : {4, 2, 9}) list.toggle(line);
         EXPECT_EQ(list.getLines(), (std::vector<int>{2, 4, 9}));
         list.toggle(4);
@@ -41,12 +31,12 @@ TEST(BookmarkList, TogglingKeepsLinesSortedAndTheFileHoldsThem) {
     EXPECT_EQ(readTextFile(std::filesystem::path(store), written), kEncodingUnicode);
     EXPECT_NE(written.find(u"<Bookmark line=\"2\" />"), std::u16string::npos) << toMultiByte(written);
     BookmarkList again(store);
-    again.selectFile(wide(text));
+    again.selectFile(widePath(text));
     EXPECT_EQ(again.getLines(), (std::vector<int>{2, 9}));
     // A file that is gone drops its entry at load.
     std::filesystem::remove(text);
     BookmarkList gone(store);
-    gone.selectFile(wide(text));
+    gone.selectFile(widePath(text));
     EXPECT_FALSE(gone.hasBookmarks());
 }
 
@@ -81,7 +71,7 @@ TEST(BookmarkList, BrokenFilesAreNeverOverwritten) {
     for (const auto& [path, bytes] : {std::pair{store, broken}, std::pair{store2, noFiles}}) {
         {
             BookmarkList list(path.string());
-            list.selectFile(wide(text));
+            list.selectFile(widePath(text));
             list.toggle(1);
             EXPECT_TRUE(list.findBookmark(1));  // kept in memory
         }
@@ -98,8 +88,8 @@ TEST(BookmarkList, TwoEditorsKeepEachOthersBookmarks) {
         {
             auto first = std::make_unique<BookmarkList>(store);
             auto second = std::make_unique<BookmarkList>(store);
-            first->selectFile(wide(a));
-            second->selectFile(wide(b));
+            first->selectFile(widePath(a));
+            second->selectFile(widePath(b));
             first->toggle(1);
             second->toggle(2);
             if (firstDiesFirst) first.reset();
@@ -107,9 +97,9 @@ TEST(BookmarkList, TwoEditorsKeepEachOthersBookmarks) {
             first.reset();
         }
         BookmarkList check(store);
-        check.selectFile(wide(a));
+        check.selectFile(widePath(a));
         EXPECT_EQ(check.getLines(), std::vector<int>{1});
-        check.selectFile(wide(b));
+        check.selectFile(widePath(b));
         EXPECT_EQ(check.getLines(), std::vector<int>{2});
     }
 }
@@ -125,13 +115,13 @@ TEST(BookmarkList, RenamingKeepsTheOldEntryAndBadLinesAreDropped) {
                          "<File path=\"" + b.string() + "\"><Bookmark line=\"7\"/></File><File/></Files>");
     {
         BookmarkList list(store.string());
-        list.selectFile(wide(dir.path() / "sub/../a.txt"));
+        list.selectFile(widePath(dir.path() / "sub/../a.txt"));
         EXPECT_EQ(list.getLines(), (std::vector<int>{1, 3}));
-        list.renameFile(wide(b));  // b's older entry is replaced
+        list.renameFile(widePath(b));  // b's older entry is replaced
     }
     BookmarkList check(store.string());
-    check.selectFile(wide(a));
+    check.selectFile(widePath(a));
     EXPECT_EQ(check.getLines(), (std::vector<int>{1, 3}));
-    check.selectFile(wide(b));
+    check.selectFile(widePath(b));
     EXPECT_EQ(check.getLines(), (std::vector<int>{1, 3}));
 }

@@ -248,4 +248,154 @@ std::string makeMp3(int channels, int rate, uint64_t frames, int bitRate) {
     return file.bytes;
 }
 
+std::string variableLength(uint32_t value) {
+    std::string out(1, static_cast<char>(value & 0x7F));
+    while ((value >>= 7) != 0) out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return out;
+}
+
+MidiTrack& MidiTrack::event(uint32_t delta, std::initializer_list<uint8_t> data) {
+    bytes += variableLength(delta);
+    for (uint8_t b : data) bytes.push_back(static_cast<char>(b));
+    return *this;
+}
+
+MidiTrack& MidiTrack::meta(uint32_t delta, uint8_t type, const std::string& data) {
+    bytes += variableLength(delta);
+    bytes.push_back(static_cast<char>(0xFF));
+    bytes.push_back(static_cast<char>(type));
+    bytes += variableLength(static_cast<uint32_t>(data.size())) + data;
+    return *this;
+}
+
+MidiTrack& MidiTrack::tempo(uint32_t delta, uint32_t microseconds) {
+    const std::string data{static_cast<char>(microseconds >> 16), static_cast<char>(microseconds >> 8),
+                           static_cast<char>(microseconds)};
+    return meta(delta, 0x51, data);
+}
+
+MidiTrack& MidiTrack::sysex(uint32_t delta, const std::string& data) {
+    bytes += variableLength(delta);
+    bytes.push_back(static_cast<char>(0xF0));
+    bytes += variableLength(static_cast<uint32_t>(data.size())) + data;
+    return *this;
+}
+
+MidiTrack& MidiTrack::endOfTrack(uint32_t delta) {
+    return meta(delta, 0x2F, "");
+}
+
+std::string MidiTrack::chunk(int64_t declaredLength) const {
+    std::string out = "MTrk";
+    const auto length = static_cast<uint32_t>(declaredLength >= 0 ? declaredLength : static_cast<int64_t>(bytes.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(length >> shift));
+    return out + bytes;
+}
+
+std::string makeMidi(uint16_t format, uint16_t division, const std::vector<std::string>& chunks,
+                     uint32_t headerLength) {
+    std::string out = "MThd";
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(headerLength >> shift));
+    const uint16_t values[3] = {format, static_cast<uint16_t>(chunks.size()), division};
+    for (uint16_t v : values) {
+        out.push_back(static_cast<char>(v >> 8));
+        out.push_back(static_cast<char>(v & 0xFF));
+    }
+    if (headerLength > 6) out.append(headerLength - 6, '\0');
+    for (const std::string& chunk : chunks) out += chunk;
+    return out;
+}
+
+std::string makeTownMidi() {
+    const uint32_t quarter = 480;
+    MidiTrack tempoTrack;
+    tempoTrack.tempo(0, 500000).meta(0, 0x03, "town").tempo(8 * quarter, 600000).endOfTrack(60 * quarter);
+
+    // Melody: set-up messages at 0, then from 2 s (4 quarters at 120 bpm) a note each quarter.
+    MidiTrack melody;
+    melody.event(0, {0xC0, 0})
+        .sysex(0, std::string("\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7", 10))
+        .sysex(0, std::string("\x43\x10\x4C\x00\x00\x7E\x00\xF7", 8))
+        .sysex(0, std::string("\x7E\x7F\x09\x01\xF7", 5))
+        .event(4 * quarter, {0xB0, 7, 100});
+    const int notes = 64;
+    for (int i = 0; i < notes; ++i) {
+        melody.event(0, {0x90, static_cast<uint8_t>(60 + i % 12), 100});
+        melody.event(quarter / 2, {0x80, static_cast<uint8_t>(60 + i % 12), 0});
+        if (i == 7) melody.event(0, {0xB0, 111, 0});  // the loop starts after the intro
+        melody.event(quarter / 2, {0xB0, 1, static_cast<uint8_t>(i % 128)});
+    }
+    melody.endOfTrack();
+
+    // Bass: long notes, so some are held at any moment.
+    MidiTrack bass;
+    bass.event(0, {0xC1, 32}).event(0, {0xB1, 10, 40});
+    bass.event(4 * quarter, {0x91, 36, 90});
+    for (int i = 0; i < notes / 2; ++i) {
+        const uint8_t note = static_cast<uint8_t>(36 + (i % 5) * 2);
+        const uint8_t next = static_cast<uint8_t>(36 + ((i + 1) % 5) * 2);
+        bass.event(2 * quarter, {0x81, note, 0});
+        if (i + 1 < notes / 2) bass.event(0, {0x91, next, 90});
+    }
+    bass.endOfTrack();
+    return makeMidi(1, quarter, {tempoTrack.chunk(), melody.chunk(), bass.chunk()});
+}
+
+std::vector<FixtureFile> projectFiles() {
+    std::string truncated = makeWav(2, 44100, 16, 1000);
+    truncated.resize(40);
+    std::string notMidi = makeTownMidi();
+    notMidi[3] = 'x';
+    const std::string field = makeMp3(2, 44100, 44100 * 6);
+    return {
+        {"Audio/BGM/boss/battle.ogg", makeOgg(2, 44100, 132300, {"LOOPSTART=44100", "LOOPLENGTH=88200"})},
+        {"Audio/BGM/plain.ogg", makeOgg(2, 44100, 88200)},
+        {"Audio/BGM/town.mid", makeTownMidi()},
+        {"Audio/BGM/field.mp3", field},
+        {"Audio/BGS/field.mp3", field},
+        {"Audio/BGM/low.mp3", makeMp3(1, 22050, 22050 * 3 + 1, 64000)},
+        {"Audio/BGS/rain.ogg", makeOgg(1, 22050, 22050 * 2, {"LOOPSTART=0", "LOOPLENGTH=44100"})},
+        {"Audio/SE/hit.wav", makeWav(2, 44100, 16, 8820)},
+        {"Audio/SE/hit.mp3", makeMp3(2, 44100, 8820)},
+        {"Audio/SE/hit.ogg", makeOgg(2, 44100, 8820)},
+        {"Audio/SE/sub/deep.wav", makeWav(1, 22050, 16, 4410)},
+        {"Audio/SE/list.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 2, 44100, 16)},
+                                        {"LIST", std::string("INFOISFT\x05\0\0\0kit\0\0", 17)},
+                                        {"data", pcmData(2, 44100, 16, 4410)}})},
+        {"Audio/SE/fact.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 22050, 8, 2)},
+                                        {"fact", std::string("\x50\x11\0\0", 4)},
+                                        {"data", pcmData(1, 22050, 8, 4432)}})},
+        {"Audio/SE/long.wav", makeWav(2, 22050, 16, 22050 * 5)},
+        {"Scripts/sound.txt",
+         "trace(playBGM(\"battle\")); trace(playBGM(\"town\", 0)); playSound(\"long\", 1); "
+         "trace(\"after\"); playBGM();\n"},
+        {"bad/truncated.wav", truncated},
+        {"bad/notmidi.mid", notMidi},
+        {"bad/junk.ogg", std::string(3000, '\x5A')},
+    };
+}
+
+std::vector<FixtureFile> seedFiles() {
+    MidiTrack small;
+    small.tempo(0, 400000).event(0, {0xC0, 5}).sysex(0, std::string("\x7E\x7F\x09\x01\xF7", 5));
+    small.event(10, {0x90, 60, 100}).event(0, {0xB0, 111, 0}).event(240, {0x80, 60, 0});
+    small.meta(5, 0x08, "name").event(200, {0x90, 64, 90}).event(480, {0x80, 64, 0}).endOfTrack();
+    MidiTrack other;
+    other.event(100, {0x91, 40, 70}).event(1000, {0x81, 40, 0}).endOfTrack();
+    return {
+        {"seeds/wav_decode/pcm16.wav", makeWav(2, 44100, 16, 500)},
+        {"seeds/wav_decode/pcm8_fact.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 8000, 8, 2)},
+                                                      {"fact", std::string(4, '\1')},
+                                                      {"data", pcmData(1, 8000, 8, 700)}})},
+        {"seeds/wav_decode/pcm24_list.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 22050, 24)},
+                                                       {"LIST", "abc"},
+                                                       {"data", pcmData(1, 22050, 24, 300)}})},
+        {"seeds/ogg_decode/loop.ogg", makeOgg(1, 8000, 3000, {"LOOPSTART=1000", "LOOPLENGTH=1500"})},
+        {"seeds/mp3_decode/mono.mp3", makeMp3(1, 22050, 3000, 32000)},
+        {"seeds/midi_load/format0.mid", makeMidi(0, 96, {small.chunk()})},
+        {"seeds/midi_load/format1.mid", makeMidi(1, 96, {small.chunk(), other.chunk()})},
+        {"seeds/midi_load/timecode.mid", makeMidi(0, 0xE728, {other.chunk()})},
+    };
+}
+
 }  // namespace audio_fixtures

@@ -1,6 +1,6 @@
 #include "dkit_commands.h"
 
-#include <QGuiApplication>
+#include "media/qt_startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +29,8 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "dkit: %s\n", message.c_str());
     return 1;
 }
+
+void ensureGuiApplication() { media::ensureGuiApplication(); }
 
 int usageError(const std::string& commandName) {
     auto it = table().find(commandName);
@@ -72,16 +74,6 @@ int run(int argc, char** argv) {
     }
     printUsage(stderr);
     return 2;
-}
-
-void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
 }
 
 }  // namespace dkit

@@ -1,8 +1,6 @@
 // dkit script run [options] FILE: runs a script headless. The script runs on its own thread;
 // this command is its frame loop: every frame advances a virtual clock by 16 ms and resumes the
 // waiting script until it waits again or ends. trace() prints on stdout, message boxes on stderr.
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "platform/clock.h"
+#include "platform/temp_folder.h"
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
@@ -36,16 +35,6 @@ public:
     bool isButtonATyped() override { return typed; }
     bool isAnyKeyTyped() override { return typed; }
     bool typed = false;
-};
-
-// Removes the private ini file at the end of the run.
-struct TemporaryFile {
-    std::filesystem::path path;
-    ~TemporaryFile() {
-        if (path.empty()) return;
-        std::error_code error;
-        std::filesystem::remove_all(path.parent_path(), error);
-    }
 };
 
 int runScript(const std::vector<std::string>& args) {
@@ -90,13 +79,13 @@ int runScript(const std::vector<std::string>& args) {
     std::u16string text;
     if (readTextFile(std::filesystem::path(files[0]), text) < 0) return dkit::fail("cannot read " + files[0]);
 
-    TemporaryFile privateIni;
+    // The private ini file lives in the process's temporary folder, removed at exit and on
+    // SIGINT, SIGTERM and SIGHUP; one a killed run left is removed by the next run.
     if (iniPath.empty()) {
-        std::string folder = (std::filesystem::temp_directory_path() / "dkit-script-XXXXXX").string();
-        if (::mkdtemp(folder.data())) {
-            privateIni.path = std::filesystem::path(folder) / "script.ini";
-            iniPath = privateIni.path.string();
-        }
+        platform::setTempFolderPrefix("dkit-script");
+        platform::removeTempFolderOnSignals();
+        const std::string folder = platform::getTempFolder();
+        if (!folder.empty()) iniPath = folder + "script.ini";
     }
 
     auto clock = std::make_shared<platform::FakeClock>(0);
@@ -166,6 +155,7 @@ int runScript(const std::vector<std::string>& args) {
     setTraceSink(nullptr);
     setScriptInputState(nullptr);
     platform::setCurrentClock(nullptr);
+    platform::removeTempFolder();
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "game/windows/game_window.h"
 
+#include <memory>
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -46,7 +47,7 @@ void registerLive(GameWindow* window) {
 struct SkinLookup {
     std::mutex mutex;
     bool looked = false;
-    Image* image = nullptr;
+    std::shared_ptr<Image> image;  // held here, so the cache can drop its copy
 };
 
 SkinLookup& skinLookup() {
@@ -83,7 +84,7 @@ Image* windowSkin() {
         s.image = ImageManager::getInstance().getImage(u"Graphics/System/system.png");
         s.looked = true;
     }
-    return s.image;
+    return s.image.get();
 }
 
 void refreshWindowSkin() {

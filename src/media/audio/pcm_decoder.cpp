@@ -120,12 +120,15 @@ int64_t PCMDecoder::unitsPerSecond() const {
     return static_cast<int64_t>(samplesPerSecond) * blockAlign() / bytesPerUnit();
 }
 
-int32_t PCMDecoder::getPositionMs() {
+int64_t PCMDecoder::positionToMs(int64_t p) const {
     const int64_t u = unitsPerSecond();
-    if (!isOpen() || u <= 0) return 0;
-    const int64_t p = tell();
-    const int64_t ms = (p / u) * 1000 + (p % u) * 1000 / u;
-    return static_cast<int32_t>(std::min<int64_t>(ms, INT32_MAX));
+    if (u <= 0) return 0;
+    return (p / u) * 1000 + (p % u) * 1000 / u;
+}
+
+int32_t PCMDecoder::getPositionMs() {
+    if (!isOpen()) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(positionToMs(tell()), INT32_MAX));
 }
 
 void PCMDecoder::seekMs(int64_t ms) {

@@ -39,6 +39,8 @@ public:
     const std::vector<Seam>& lastSeams() const { return seams; }
 
     int32_t getPositionMs();
+    // Milliseconds of a position in units.
+    int64_t positionToMs(int64_t position) const;
     void seekMs(int64_t ms);
     virtual int64_t tell() = 0;
     // Moves the position (clamped to the data).

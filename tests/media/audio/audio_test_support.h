@@ -21,3 +21,38 @@ inline std::string decodeAll(audio::PCMDecoder& decoder, bool loop = false,
     }
     return out;
 }
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/file_logger.h"
+
+// Turns the log on into a file of its own while alive; text() gives its lines so far (ASCII).
+class LogCapture {
+public:
+    explicit LogCapture(const std::filesystem::path& file) : file(file) {
+        FileLogger::getInstance().setFileName(file.string());
+        FileLogger::getInstance().setOutputEnabled(true);
+    }
+    ~LogCapture() { FileLogger::getInstance().setOutputEnabled(false); }
+    std::string text() const {
+        FileLogger::getInstance().flush();
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string out;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) out += bytes[i];
+        return out;
+    }
+
+private:
+    std::filesystem::path file;
+};
+
+#include <gtest/gtest.h>
+
+// A scratch folder of the running test's own name, so cases run in parallel never share one.
+inline std::string testFolderName(const std::string& prefix) {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return prefix + "_" + (info ? info->name() : "none");
+}

@@ -197,3 +197,15 @@ TEST(MP3Decoder, DecodesExactLengthsAcrossVersionsAndSkipsTagsAndJunk) {
 }
 
 }  // namespace
+
+namespace {
+TEST(MP3Decoder, LoopsBackToTheStart) {
+    audio::MP3Decoder decoder;
+    ASSERT_TRUE(decoder.openMemory(audio_fixtures::makeMp3(2, 44100, 20000)));
+    const std::string once = decodeAll(decoder);
+    decoder.seek(0);
+    const std::string twice = decodeAll(decoder, true, once.size() * 2 + 400);
+    ASSERT_EQ(twice.size(), once.size() * 2 + 400);
+    EXPECT_TRUE(twice.compare(once.size(), once.size(), once) == 0);
+}
+}  // namespace
