@@ -32,7 +32,7 @@ MyrEnemyGroup::MyrEnemyGroup(MyrEnemyParty& side, int32_t enemyId) : enemyId(ene
     if (MyrEnemyData* record = MyrEnemyList::getInstance().getById(enemyId)) record->setEncountered(true);
     leader = std::make_unique<MyrEnemy>(enemyId);
     leader->setParty(&side);
-    if (const Image* image = rules::getEnemyImage(*leader))
+    if (const std::shared_ptr<Image> image = rules::getEnemyImage(*leader))
         pictureWidth = static_cast<int32_t>(image->getWidth() * GameResourceManager::getInstance().getEnemyImageScale());
     const int32_t n = std::clamp(leader->getEmergeCountDice().roll(), 1, kMaxEnemies);
     for (int32_t i = 0; i < n; ++i) addEnemy(side, n == 1);
@@ -104,7 +104,7 @@ bool MyrEnemyGroup::addEnemy(MyrEnemyParty& side, bool single) {
 }
 
 void MyrEnemyGroup::drawPicture(Graphics& graphics, const Rect& rectangle, const MyrEnemy& enemy, double zoom) const {
-    Image* image = rules::getEnemyImage(enemy);
+    const std::shared_ptr<Image> image = rules::getEnemyImage(enemy);
     if (!image) return;
     const double scale = GameResourceManager::getInstance().getEnemyImageScale();
     const int w = static_cast<int>(static_cast<int>(image->getWidth() * scale) * zoom);
@@ -186,7 +186,7 @@ MyrEnemyGroup* MyrEnemyParty::getGroup(int index) const {
 
 namespace rules {
 
-Image* getEnemyImage(const MyrEnemyData& enemy) {
+std::shared_ptr<Image> getEnemyImage(const MyrEnemyData& enemy) {
     ResourceItemList& list = getResourceList(kEnemyPictureKind);
     for (int i = 0; i < list.getCount(); ++i) {
         const ResourceItem* item = list.get(i);

@@ -116,5 +116,5 @@ private:
 namespace rules {
 // The enemy kind's picture from the resource catalogue (kind 4) through the image cache;
 // null without one.
-Image* getEnemyImage(const MyrEnemyData& enemy);
+std::shared_ptr<Image> getEnemyImage(const MyrEnemyData& enemy);
 }  // namespace rules

@@ -41,6 +41,19 @@ public:
     }
 };
 
+// Tells the hook row's chooser of each change of the row's size (WM_SIZE).
+class SizeWatch : public QObject {
+public:
+    explicit SizeWatch(HWND hook) : QObject(hook), hook(hook) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) sendMessage(hook, WM_SIZE, 0, makeLParam(hook->width(), hook->height()));
+        return false;
+    }
+
+private:
+    HWND hook;
+};
+
 // The common dialog's object: a posted WM_CLOSE cancels the dialog.
 class CommonDialogWindow : public WinApiWindow {
 public:
@@ -138,6 +151,7 @@ bool runFileDialog(FileDialogData& data, bool save) {
         chooser->hookDialog = hook;
         choosersByHook()[hook] = chooser;
         sendMessage(hook, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&data));
+        hook->installEventFilter(new SizeWatch(hook));
         if (QAbstractItemView* view = shellView(&dialog)) {
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, hook,
                              [hook] { notifyHook(hook, CDN_SELCHANGE); });
@@ -276,18 +290,6 @@ bool FileAndFolderChooserDialog::onInitDialog() {
     QObject::connect(folderCombo, &QComboBox::activated, hook, [hook, combo] {
         sendMessage(hook, WM_COMMAND, makeWParam(kFolderComboId, 1), reinterpret_cast<LPARAM>(combo));
     });
-    // The row follows the dialog's size.
-    struct SizeWatch : QObject {
-        explicit SizeWatch(HWND hook) : QObject(hook), hook(hook) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Resize) {
-                sendMessage(hook, WM_SIZE, 0, makeLParam(hook->width(), hook->height()));
-            }
-            return false;
-        }
-        HWND hook;
-    };
-    hookDialog->installEventFilter(new SizeWatch(hookDialog));
     if (HWND cancel = getCancelButton()) openFolderButton->setFont(cancel->font());
     if (HWND types = getFileTypeCombo()) folderCombo->setFont(types->font());
     return AbstractFileChooser::onInitDialog();

@@ -11,6 +11,7 @@
 #include "dkit_commands.h"
 #include "foundation/text_conversion.h"
 #include "media/bitmap.h"
+#include "media/qt_startup.h"
 #include "toolkit/file_search.h"
 #include "toolkit/font_manager.h"
 #include "toolkit/toolkit_start.h"
@@ -26,6 +27,7 @@ std::unique_ptr<QApplication> startApplication() {
     static char name[] = "dkit";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    media::installQtMessageHandler();
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     auto application = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
