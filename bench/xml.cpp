@@ -94,6 +94,19 @@ void BM_WriteOurs(benchmark::State& state) {
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// One element with 200,000 attributes: the repeated-name check must stay linear.
+void BM_ParseManyAttributes(benchmark::State& state) {
+    std::u16string text = u"<r";
+    for (int i = 0; i < 200000; ++i) text += u" a" + toWide(std::to_string(i)) + u"=\"1\"";
+    text += u"/>";
+    for (auto _ : state) {
+        XMLParser parser;
+        if (!parser.parse(text)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(parser.getRootElement());
+    }
+}
+BENCHMARK(BM_ParseManyAttributes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 
 }  // namespace
 

@@ -10,6 +10,7 @@ file(CHMOD ${KIT_TEST_TMP} ${KIT_TEST_TMP}/runtime ${KIT_TEST_TMP}/config
 set(KIT_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "QT_QPA_PLATFORM=offscreen"
     "SDL_AUDIODRIVER=dummy"
     "KIT_HEADLESS=1"
@@ -39,6 +40,14 @@ function(kit_add_library name)
   endif()
 endfunction()
 
+# Test files are most of the sanitized build's compile time and gain little from -O1: in that
+# build they compile at -O0 (the later flag wins), while the libraries they test keep -O1.
+function(kit_test_optimization target)
+  if(KIT_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # kit_add_tests(name): one test program of every tests/<name>/*.cpp, linked with the library
 # of the same name when there is one, registered case by case in CTest.
 function(kit_add_tests name)
@@ -50,6 +59,7 @@ function(kit_add_tests name)
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   kit_warnings(test_${name})
+  kit_test_optimization(test_${name})
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
   endif()
@@ -59,13 +69,14 @@ function(kit_add_tests name)
     CROSSCOMPILING_EMULATOR "/usr/bin/env;${KIT_TEST_ENVIRONMENT}")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES LABELS ${name})
 endfunction()
 
 # Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
 # normal build it is linked with our replay-and-mutate driver and run by CTest over the seed
-# corpus tests/fuzz/corpus/<name>/; scripts/fuzz builds the same file with libFuzzer
-# (KIT_LIBFUZZER).
+# corpus tests/fuzz/corpus/<name>/. With KIT_LIBFUZZER (a clang build, scripts/fuzz) it is
+# linked with libFuzzer instead, with its library's dependencies as in the normal build.
 function(kit_add_fuzzers)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/*.cpp)
   foreach(source ${sources})
@@ -76,10 +87,10 @@ function(kit_add_fuzzers)
       continue()
     endif()
     if(KIT_LIBFUZZER)
-      # libFuzzer's own main in place of the replay driver (scripts/fuzz); not a test.
       add_executable(fuzz_${name} ${source})
       target_link_libraries(fuzz_${name} PRIVATE ${library})
       target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+      kit_warnings(fuzz_${name})
       continue()
     endif()
     add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)

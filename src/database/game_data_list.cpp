@@ -119,4 +119,12 @@ bool writeListFile(const std::string& fileName, std::u16string_view root,
     return writeDataFile(fileName, text);
 }
 
+bool namesXmlFile(const std::string& path) { return path.find(".xml") != std::string::npos; }
+
+std::string listSourceFile(const std::string& path, std::u16string_view tag) {
+    if (namesXmlFile(path)) return path;
+    const std::string xml = toMultiByte(tag) + ".xml";
+    return GameDataIO::getInstance().findFile(xml) ? xml : path;
+}
+
 }  // namespace database_detail

@@ -28,6 +28,12 @@ namespace database_detail {
 // Shows a message box titled with the maker's name.
 void showDatabaseMessage(const std::u16string& text);
 
+// Whether a list's load path names an XML file (else it names the `.dat` file).
+bool namesXmlFile(const std::string& path);
+// The file a list's load(path) reads: an XML path itself; for a `.dat` path tag + ".xml" when
+// that file exists in the data folder, else the `.dat` file.
+std::string listSourceFile(const std::string& path, std::u16string_view tag);
+
 // Outcome of reading a list file.
 enum class ReadStatus { Read, Absent, Failed };
 
@@ -124,12 +130,10 @@ public:
         fileName = path;
         clear();
         unreadSource.clear();
-        if (path.find(".xml") == std::string::npos) {
-            fileName = toMultiByte(getTagName()) + ".xml";
-            if (GameDataIO::getInstance().findFile(fileName)) return readXmlFile(fileName, minCount);
-            return readDatFile(path, minCount);
-        }
-        return readXmlFile(path, minCount);
+        if (database_detail::namesXmlFile(path)) return readXmlFile(path, minCount);
+        fileName = toMultiByte(getTagName()) + ".xml";
+        const std::string source = database_detail::listSourceFile(path, getTagName());
+        return source == path ? readDatFile(path, minCount) : readXmlFile(source, minCount);
     }
 
     // Reads the records from the list element found in (or at) the given element.
@@ -168,6 +172,8 @@ public:
     const std::string& getFileName() const { return fileName; }
     // Whether the last load or readXml failed on an existing file (save then refuses).
     bool isUnread() const { return !unreadSource.empty(); }
+    // The data folder path of the file the last load could not read; empty when all went well.
+    const std::string& getUnreadSource() const { return unreadSource; }
 
     void clear() { records.clear(); }
     int size() const { return static_cast<int>(records.size()); }

@@ -25,20 +25,6 @@
 
 namespace {
 
-GameDatabase systemDatabase() {
-    GameDatabase db;
-    db.tag = u"System";
-    db.file = "System.xml";
-    db.readXml = [](const Element* element, int minimum) { return SystemDatabase::getInstance().readXml(element, minimum); };
-    db.load = [](const std::string& path, int minimum) { return SystemDatabase::getInstance().load(path, minimum); };
-    db.size = [] { return SystemDatabase::getInstance().size(); };
-    db.save = [] { return SystemDatabase::getInstance().save(); };
-    db.isUnread = [] { return SystemDatabase::getInstance().isUnread(); };
-    db.texts = [] { return std::vector<GameDatabaseTexts>{{u"System", SystemDatabase::getInstance().recordTexts()}}; };
-    db.listText = [] { return SystemDatabase::getInstance().writeListText(); };
-    return db;
-}
-
 // Both type lists: one "Types" element or one "Types.xml" file.
 GameDatabase typeDatabases() {
     GameDatabase db;
@@ -54,6 +40,7 @@ GameDatabase typeDatabases() {
     db.size = [] { return WeaponTypeDatabase::getInstance().size() + SpellTypeDatabase::getInstance().size(); };
     db.save = [] { return writeTypesFile(); };
     db.isUnread = [] { return isTypesFileUnread(); };
+    db.unreadPath = [] { return getUnreadTypesFile(); };
     db.texts = [] {
         return std::vector<GameDatabaseTexts>{
             {WeaponTypeDatabase::getTagName(), WeaponTypeDatabase::getInstance().recordTexts()},
@@ -73,7 +60,7 @@ GameDatabase withResourceTurnAfter(GameDatabase db) {
 const std::vector<GameDatabase>& gameDatabases() {
     static const std::vector<GameDatabase> rows = {
         listDatabase<MyrAttributeList>("Attribute.dat", 16, 16),
-        systemDatabase(),
+        listDatabase<SystemDatabase>("System.xml", 0, 0),
         typeDatabases(),
         listDatabase<EnemyActionList>("Action.dat", 255, 16),
         listDatabase<MyrCharRace>("Race.dat", 16, 16),
@@ -122,7 +109,8 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
     std::vector<GameDatabaseOutcome> outcomes;
     for (const GameDatabase& row : gameDatabases()) {
         const Element* element = parser.findElement(row.tag);
-        GameDatabaseOutcome outcome{row.tag};
+        GameDatabaseOutcome outcome;
+        outcome.tag = row.tag;
         bool ok = false;
         if (element) {
             ok = row.readXml(element, options.noPadding ? 0 : row.archiveMinimum);
@@ -131,6 +119,7 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
             ok = row.load(row.file, options.noPadding ? 0 : row.fileMinimum);
         }
         outcome.failed = !ok || row.isUnread();
+        if (outcome.failed) outcome.path = row.unreadPath();
         outcome.records = row.size();
         outcomes.push_back(outcome);
         if (row.resourceTurnAfter && options.resourceHook) options.resourceHook(parser.findElement(u"ResourceManager"));

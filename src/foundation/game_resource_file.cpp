@@ -1,5 +1,7 @@
 #include "foundation/game_resource_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -70,6 +72,8 @@ public:
     virtual uint64_t size() const = 0;
     // Reads exactly count bytes at the current position; false on a read error or short read.
     virtual bool read(uint8_t* out, size_t count) = 0;
+    // Moves past count bytes (the caller has checked that they are there).
+    virtual bool skip(uint64_t count) = 0;
 };
 
 namespace {
@@ -93,6 +97,12 @@ public:
         end = got;
         return true;
     }
+    bool skip(uint64_t count) override {
+        const size_t buffered = static_cast<size_t>(std::min<uint64_t>(count, end - begin));
+        begin += buffered;
+        count -= buffered;
+        return count == 0 || ::lseek(file.getDescriptor(), static_cast<off_t>(count), SEEK_CUR) >= 0;
+    }
 
 private:
     File& file;
@@ -110,6 +120,11 @@ public:
         if (count > bytes.size() - position) return false;
         if (count) std::memcpy(out, bytes.data() + position, count);
         position += count;
+        return true;
+    }
+    bool skip(uint64_t count) override {
+        if (count > bytes.size() - position) return false;
+        position += static_cast<size_t>(count);
         return true;
     }
 
@@ -138,25 +153,29 @@ void GameResourceFile::scramble(uint8_t* bytes, size_t length, const Header& hea
     for (size_t k = 0; i < length; ++i, ++k) bytes[i] ^= key[k];
 }
 
-void GameResourceFile::load(const std::filesystem::path& path) {
+void GameResourceFile::load(const std::filesystem::path& path) { loadFile(path, true); }
+
+void GameResourceFile::loadIndex(const std::filesystem::path& path) { loadFile(path, false); }
+
+void GameResourceFile::loadFile(const std::filesystem::path& path, bool withData) {
     clear();
     const std::u16string text = pathText(path);
     File file;
     if (!file.open(path)) throw FileNotFoundException(u"Couldn't open the gamedata." + text);
     // The staging buffer lives on the heap with the source.
     auto source = std::make_unique<FileSource>(file);
-    loadFrom(*source, text);
+    loadFrom(*source, text, withData);
 }
 
 void GameResourceFile::loadFromMemory(std::string_view bytes, const std::filesystem::path& path) {
     clear();
     MemorySource source(bytes);
-    loadFrom(source, pathText(path));
+    loadFrom(source, pathText(path), true);
 }
 
-void GameResourceFile::loadFrom(Source& source, const std::u16string& path) {
+void GameResourceFile::loadFrom(Source& source, const std::u16string& path, bool withData) {
     try {
-        readEntries(source, path);
+        readEntries(source, path, withData);
     } catch (const std::bad_alloc&) {
         clear();
         fail(kReadFailed, path);
@@ -166,7 +185,7 @@ void GameResourceFile::loadFrom(Source& source, const std::u16string& path) {
     }
 }
 
-void GameResourceFile::readEntries(Source& source, const std::u16string& path) {
+void GameResourceFile::readEntries(Source& source, const std::u16string& path, bool withData) {
     const uint64_t size = source.size();
     uint8_t head[kFileHeaderSize];
     const size_t headBytes = static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize));
@@ -218,10 +237,13 @@ void GameResourceFile::readEntries(Source& source, const std::u16string& path) {
         resource.name = name;
         resource.size = dataLength;
         resource.kind = kind;
-        resource.data = std::make_unique_for_overwrite<uint8_t[]>(dataLength);
-        if (!source.read(resource.data.get(), dataLength)) fail(kReadFailed, path);
-        scramble(resource.data.get(), dataLength, header,
-                 bodyOffset + kEntryHeaderSize + nameLength);
+        if (withData) {
+            resource.data = std::make_unique_for_overwrite<uint8_t[]>(dataLength);
+            if (!source.read(resource.data.get(), dataLength)) fail(kReadFailed, path);
+            scramble(resource.data.get(), dataLength, header, bodyOffset + kEntryHeaderSize + nameLength);
+        } else if (!source.skip(dataLength)) {
+            fail(kReadFailed, path);
+        }
         resources.emplace(std::move(name), std::move(resource));
         position += kEntryHeaderSize + nameLength + uint64_t(dataLength);
     }

@@ -66,6 +66,9 @@ public:
     // Reads a whole archive. Throws FileNotFoundException when the file cannot be opened and
     // Exception for every other failure; after any failure the archive is empty.
     void load(const std::filesystem::path& path);
+    // The same, reading only the records and names: every resource's data is null, its size
+    // kept (for listing an archive without its contents in memory).
+    void loadIndex(const std::filesystem::path& path);
     // The same from bytes in memory; path is only used in messages.
     void loadFromMemory(std::string_view bytes, const std::filesystem::path& path);
 
@@ -101,8 +104,9 @@ public:
     class Source;
 
 private:
-    void loadFrom(Source& source, const std::u16string& pathText);
-    void readEntries(Source& source, const std::u16string& pathText);
+    void loadFile(const std::filesystem::path& path, bool withData);
+    void loadFrom(Source& source, const std::u16string& pathText, bool withData);
+    void readEntries(Source& source, const std::u16string& pathText, bool withData);
 
     Header header;
     std::vector<EntryData> entries;

@@ -27,7 +27,8 @@ uint32_t getEncodingCodePage(int encoding);
 
 // Reads the whole regular file into `out` and returns the encoding used. Returns -1 with `out`
 // unchanged when the path is not a regular file, cannot be opened or read, or its contents do
-// not fit in memory. An empty file gives an empty text and the hint (1 for hint -1).
+// not fit in memory (errno is then ENOMEM, else 0). An empty file gives an empty text and the
+// hint (1 for hint -1).
 int readTextFile(const std::filesystem::path& path, std::u16string& out, int hint = -1);
 int readTextFile(const std::u16string& path, std::u16string& out, int hint = -1);
 int readTextFile(const char16_t* path, std::u16string& out, int hint = -1);

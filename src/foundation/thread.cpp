@@ -41,10 +41,17 @@ struct CurrentWorker {
 };
 thread_local CurrentWorker currentWorker;
 
-void reportError(const std::string& text) {
-    logErrorLine(toWide(text));
-    std::fprintf(stderr, "ERROR: %s\n", text.c_str());
+// Never throws: it also reports a worker that ran out of memory, where logging may fail too.
+void reportError(const char* text) noexcept {
+    std::fprintf(stderr, "ERROR: %s\n", text);
+    try {
+        logErrorLine(toWide(text));
+    } catch (...) {
+        std::fputs("ERROR: the error above could not be logged\n", stderr);
+    }
 }
+
+void reportError(const std::string& text) noexcept { reportError(text.c_str()); }
 
 std::shared_ptr<Thread::Shared> idleBlock() {
     auto block = std::make_shared<Thread::Shared>();
@@ -119,7 +126,8 @@ void Thread::stop() {
     block->stopRequested.set();
     if (!worker.joinable()) return;
     resume();
-    platform::Clock& clock = platform::currentClock();
+    // A safety limit: real time, whatever clock the game runs on.
+    platform::Clock& clock = platform::realClock();
     const uint32_t startMs = clock.nowMs();
     for (;;) {
         pumpMessagesWhileWaiting();
@@ -172,7 +180,7 @@ Thread::WaitResult Thread::waitForSuspension(std::optional<uint32_t> limitMs) {
     if (!shared->started) return WaitResult::Ended;
     std::shared_ptr<Shared> block = shared;
     auto settled = [&] { return block->ended.load() || !block->resumeEvent.isSet(); };
-    platform::Clock& clock = platform::currentClock();
+    platform::Clock& clock = platform::realClock();
     const uint32_t startMs = clock.nowMs();
     for (;;) {
         if (block->ended.load()) return WaitResult::Ended;
@@ -181,6 +189,14 @@ Thread::WaitResult Thread::waitForSuspension(std::optional<uint32_t> limitMs) {
         if (platform::MainThread::waitUntil(settled, 1)) continue;
         if (limitMs && clock.nowMs() - startMs > *limitMs) return WaitResult::TimedOut;
     }
+}
+
+bool Thread::hasAbandonedWorker() const {
+    return shared->started && !shared->ended.load() && !worker.joinable() && !onWorker();
+}
+
+bool Thread::isWorkerActiveElsewhere() const {
+    return !onWorker() && shared->started && !shared->ended.load() && shared->resumeEvent.isSet();
 }
 
 bool Thread::isStopRequested() const {

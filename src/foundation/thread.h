@@ -6,7 +6,8 @@
 //
 // Nothing is ever killed: stop() sets the stop flag, wakes the worker and waits for it in short
 // slices while serving the main thread; a worker still running past the limit is logged and
-// left running. What the worker touches of this base lives in a block it shares with the
+// left running. The stop limit and the hand-over limit are real time (platform::realClock), so
+// they expire even while a test or a headless run holds the game clock still. What the worker touches of this base lives in a block it shares with the
 // object, so an abandoned worker never touches freed bookkeeping. Subclasses call stop() in
 // their own destructor, so that run() has ended before their members go.
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     // 1, or 0 when the thread cannot be created.
     virtual uint32_t start();
     // Sets the stop flag and, unless called on the worker itself, wakes the worker and waits
-    // for its end; past the stop limit (on the current clock) logs an error and leaves it.
+    // for its end; past the stop limit (real time) logs an error and leaves it.
     virtual void stop();
 
     // Wakes the worker when it is suspended.
@@ -48,7 +49,7 @@ public:
     // exists, or when a stop is requested.
     void suspend();
     // Serves the calling thread and waits in slices of at most 1 ms until the worker has
-    // suspended itself or ended, or limitMs have passed on the current clock. After start(),
+    // suspended itself or ended, or limitMs of real time have passed. After start(),
     // this waits for the worker's first suspension.
     WaitResult waitForSuspension(std::optional<uint32_t> limitMs = std::nullopt);
     // The hand-over: resume(), then waitForSuspension(limitMs).
@@ -58,6 +59,12 @@ public:
     bool isStopRequested() const;
     // The flag itself, for interruptible sleeps of the body.
     const platform::StopFlag& stopFlag() const;
+
+    // stop() left the last worker running past its limit and it has not ended yet.
+    bool hasAbandonedWorker() const;
+    // Called off the worker: a worker exists, has not ended and is not suspended, so it may
+    // be using whatever it shares with the caller.
+    bool isWorkerActiveElsewhere() const;
 
     // Exit code of the last body that ended (-1 when it threw); 0 before.
     int32_t getExitCode() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -102,6 +104,17 @@ int32_t parseInteger(std::string_view text) {
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+bool parseLeadingNumber(std::string_view text, double& value) {
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || (text[start] >= '\t' && text[start] <= '\r'))) ++start;
+    if (start < text.size() && text[start] == '+') ++start;
+    double parsed = 0;
+    const auto result = std::from_chars(text.data() + start, text.data() + text.size(), parsed, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
 std::u16string toHalfWidth(std::u16string_view text) {
     const auto& table = halfWidthTable();
     std::u16string out(text);
@@ -111,6 +124,41 @@ std::u16string toHalfWidth(std::u16string_view text) {
         if (it != table.end() && it->first == c) c = it->second;
     }
     return out;
+}
+
+namespace {
+
+constexpr std::u16string_view kFullWidthSources =
+    u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?_";
+
+char16_t fullWidthOf(char16_t c) {
+    if (c == u' ') return u'\u3000';
+    if (c == u'"') return u'\u201D';
+    if (c == u'\'') return u'\u2019';
+    return static_cast<char16_t>(0xFF00 + (c - 0x20));
+}
+
+}  // namespace
+
+std::u16string toFullWidth(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (kFullWidthSources.find(c) != std::u16string_view::npos) c = fullWidthOf(c);
+    return out;
+}
+
+int halfWidthLength(std::u16string_view text) {
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) {
+            width += 1;
+            continue;
+        }
+        width += 2;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+    }
+    return width;
 }
 
 std::u16string toLowerAscii(std::u16string_view text) {

@@ -25,8 +25,19 @@ std::u16string replaceAllWide(std::u16string_view text, std::u16string_view sear
 // 0, and the value wraps at 32 bits ("0x80000000" gives -2147483648).
 int32_t parseInteger(std::string_view text);
 
+// The number at the start of a text (after blanks and a '+'), with '.' as decimal point
+// whatever the locale; false when the text starts with none or it is not finite.
+bool parseLeadingNumber(std::string_view text, double& value);
+
 // Full-width digits, letters, the ideographic space and the full-width punctuation of code
 // page 932 replaced by their ASCII forms; every other character kept.
 std::u16string toHalfWidth(std::u16string_view text);
 // A-Z lowered; every other character kept.
 std::u16string toLowerAscii(std::u16string_view text);
+// The space, digits, letters and ASCII punctuation replaced by their full-width forms (the
+// space by U+3000, '"' by U+201D, '\'' by U+2019); every other character kept.
+std::u16string toFullWidth(std::u16string_view text);
+// The display width of a text in half-width cells: 1 for ASCII and half-width katakana, 2 for
+// every other character (a surrogate pair counts once). For the characters of code page 932
+// this is their byte count there, so table columns line up as they did in narrow text.
+int halfWidthLength(std::u16string_view text);

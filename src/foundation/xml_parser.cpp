@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <unordered_map>
 
 #include "foundation/exception.h"
@@ -30,8 +31,8 @@ struct CharTable {
         for (int c = 'a'; c <= 'z'; ++c) cls[c] = kNameStart | kNameChar;
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kNameStart | kNameChar;
         for (int c = '0'; c <= '9'; ++c) cls[c] = kNameChar;
-        cls[':'] = cls['_'] = kNameStart | kNameChar;
-        cls['-'] = cls['.'] = kNameChar;
+        cls[int{':'}] = cls[int{'_'}] = kNameStart | kNameChar;
+        cls[int{'-'}] = cls[int{'.'}] = kNameChar;
     }
 };
 constexpr CharTable kChars;
@@ -118,10 +119,14 @@ public:
 
     // Finding a repeated attribute name in a tag without comparing every pair: an open
     // addressing table of the names' positions in `pending`, valid for the tag `tagSerial`.
-    static constexpr size_t kSlots = 256;
-    uint32_t slotTag[kSlots] = {};
-    uint16_t slotIndex[kSlots] = {};
+    // It doubles whenever it is half full, so a tag with any number of attributes is read in
+    // linear time.
+    std::vector<uint32_t> slotTag = std::vector<uint32_t>(256);
+    std::vector<uint32_t> slotIndex = std::vector<uint32_t>(256);
     uint32_t tagSerial = 1;
+    // The slot of the name: the one holding it, or the free one where it belongs.
+    size_t findSlot(std::u16string_view name) const;
+    void growSlots();
     size_t lastAttributeCount = 0;
 
     bool sawDeclaration = false;
@@ -202,39 +207,43 @@ void XmlMachine::addCData() {
 void XmlMachine::startTag() {
     pending.clear();
     if (++tagSerial == 0) {
-        std::fill(std::begin(slotTag), std::end(slotTag), 0u);
+        std::fill(slotTag.begin(), slotTag.end(), 0u);
         tagSerial = 1;
     }
 }
 
-void XmlMachine::startValue() {
-    XmlAttribute* same = nullptr;
-    size_t slot = kSlots;
-    if (pending.size() < kSlots / 2) {
-        uint32_t hash = 2166136261u;
-        for (char16_t c : attributeName) hash = (hash ^ c) * 16777619u;
-        slot = (hash ^ (hash >> 16)) & (kSlots - 1);
-        while (slotTag[slot] == tagSerial) {
-            if (pending[slotIndex[slot]].name == attributeName) {
-                same = &pending[slotIndex[slot]];
-                break;
-            }
-            slot = (slot + 1) & (kSlots - 1);
-        }
-    } else {
-        for (XmlAttribute& a : pending)
-            if (a.name == attributeName) same = &a;
+size_t XmlMachine::findSlot(std::u16string_view name) const {
+    uint32_t hash = 2166136261u;
+    for (char16_t c : name) hash = (hash ^ c) * 16777619u;
+    const size_t mask = slotTag.size() - 1;
+    size_t slot = (hash ^ (hash >> 16)) & mask;
+    while (slotTag[slot] == tagSerial && pending[slotIndex[slot]].name != name) slot = (slot + 1) & mask;
+    return slot;
+}
+
+void XmlMachine::growSlots() {
+    const size_t size = slotTag.size() * 2;
+    slotTag.assign(size, 0u);
+    slotIndex.assign(size, 0u);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const size_t slot = findSlot(pending[i].name);
+        slotTag[slot] = tagSerial;
+        slotIndex[slot] = static_cast<uint32_t>(i);
     }
-    if (same) {
+}
+
+void XmlMachine::startValue() {
+    if (pending.size() * 2 >= slotTag.size()) growSlots();
+    const size_t slot = findSlot(attributeName);
+    if (slotTag[slot] == tagSerial) {
         // A repeated name keeps its first place and takes the last value.
-        same->value.clear();
-        sink = &same->value;
+        XmlAttribute& same = pending[slotIndex[slot]];
+        same.value.clear();
+        sink = &same.value;
         return;
     }
-    if (slot < kSlots) {
-        slotTag[slot] = tagSerial;
-        slotIndex[slot] = static_cast<uint16_t>(pending.size());
-    }
+    slotTag[slot] = tagSerial;
+    slotIndex[slot] = static_cast<uint32_t>(pending.size());
     if (pending.empty()) pending.reserve(lastAttributeCount);
     pending.emplace_back(XmlAttribute{std::move(attributeName), std::u16string()});
     attributeName.clear();
@@ -257,10 +266,9 @@ void XmlMachine::openElement() {
 }
 
 void XmlMachine::closeElement() {
-    if (!current) fail(647, u"要素");
+    if (!current) fail(647, std::u16string(kXmlNoElementMessage));
     if (current->name16() != tagName)
-        fail(654, u"タグの対応が間違っています。終了タグが必要です:\r\n" + tagName + u" -> " +
-                      current->name16());
+        fail(654, std::u16string(kXmlTagMismatchMessage) + tagName + u" -> " + current->name16());
     current->setShortEmptyTag(kind == 2);
     if (!open.empty()) open.pop_back();
     if (current->getParent()) current = current->getParent();
@@ -548,6 +556,27 @@ std::vector<Element*> XMLParser::getElements(std::u16string_view name) const {
     return out;
 }
 
+const std::u16string_view kXmlNoElementMessage = u"要素";
+const std::u16string_view kXmlTagMismatchMessage = u"タグの対応が間違っています。終了タグが必要です:\r\n";
+
+std::u16string composeParserReport(std::u16string_view where, std::u16string_view text, size_t position,
+                                   std::u16string_view message) {
+    // Lines are counted from 1, columns from 0 (the characters before the failing one).
+    const size_t at = std::min(position, text.size());
+    const size_t lf = text.substr(0, at).rfind(u'\n');
+    const size_t lineStart = lf == std::u16string_view::npos ? 0 : lf + 1;
+    const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
+    const size_t column = at - lineStart;
+    const std::u16string_view excerpt = text.substr(lineStart, column + 10);
+    std::u16string report = u"Exception at ";
+    report += where;
+    report += u": Row:" + decimal(row) + u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) + u"\r\n";
+    report += excerpt;
+    report += u"  <--- Please fix here.\r\n" + std::u16string(kRule41) + u"\r\n";
+    report += message;
+    return report;
+}
+
 void XMLParser::report(const std::u16string& text) const {
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
@@ -573,19 +602,7 @@ XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool repor
             throw ParserException(u"Couldn't retrieve the root element.", 89);
         }
     } catch (const ParserException& e) {
-        // Row and column of the failing character: lines counted from 1, columns from 0.
-        const size_t at = std::min(machine.pos, text.size());
-        const size_t lineStart = [&] {
-            const size_t lf = text.substr(0, at).rfind(u'\n');
-            return lf == std::u16string_view::npos ? 0 : lf + 1;
-        }();
-        const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
-        const size_t column = at - lineStart;
-        const std::u16string_view excerpt = text.substr(lineStart, column + 10);
-        std::u16string full = u"Exception at " + toWide(path.string()) + u": Row:" + decimal(row) +
-                              u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) +
-                              u"\r\n" + std::u16string(excerpt) + u"  <--- Please fix here.\r\n" +
-                              std::u16string(kRule41) + u"\r\n" + e.getMessage();
+        std::u16string full = composeParserReport(toWide(path.string()), text, machine.pos, e.getMessage());
         if (e.getKind() == 4) throw ParserException(std::move(full), e.getCheck(), 4);
         report(full);
         return Outcome::Reported;
@@ -827,33 +844,32 @@ int XMLParser::getSaveEncoding() const {
     return toTextEncoding(declared, true);
 }
 
-std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
-    if (!root) return std::nullopt;
-    const int encoding = getSaveEncoding();
-    std::unique_ptr<CodePageFilter> filter;
-    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
-        filter = std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
-    else if (encoding == kEncodingEucJp)
-        filter = std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+namespace {
 
+std::unique_ptr<CodePageFilter> filterFor(int encoding) {
+    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
+        return std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
+    if (encoding == kEncodingEucJp) return std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+    return nullptr;
+}
+
+// The declaration (or "head"), a line end and the tree, in the encoding with its byte-order mark.
+std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, int encoding,
+                                          XmlCharFilter* filter) {
     std::u16string text;
     text.reserve(1 << 16);
-    const std::u16string_view head =
-        declaration.empty() ? std::u16string_view(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
-                            : std::u16string_view(declaration);
     if (filter) {
         // The declaration holds no references; characters the target cannot hold become "?".
         for (char16_t c : head) {
             const bool held = c < 0x80 || filter->canHold(c);
             text.push_back(held ? c : u'?');
-            filter->lossy = filter->lossy || !held;
+            if (!held) filter->lose(c);
         }
     } else {
         text += head;
     }
     text += u"\r\n";
-    appendElementXml(text, *root, filter.get());
-    if (lossy) *lossy = filter && filter->lossy;
+    appendElementXml(text, root, filter);
 
     std::string bytes;
     bytes.reserve(text.size() * 2 + 3);
@@ -862,17 +878,68 @@ std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
     return bytes;
 }
 
-bool XMLParser::saveAs(const std::filesystem::path& target) {
-    const std::optional<std::string> bytes = writeDocument();
-    if (!bytes) {
-        if (!root)
-            platform::notifier().showMessage(
-                kTitle,
-                "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
-                "file.\nIt may be a kind of bag.",
-                platform::NotifyIcon::Warning);
+constexpr std::u16string_view kUtf16Declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
+// The declaration with its encoding's value replaced by UTF-16.
+std::u16string utf16Declaration(std::u16string_view declaration) {
+    const size_t name = declaration.find(u"encoding");
+    const size_t open = name == std::u16string_view::npos ? name : declaration.find_first_of(u"\"'", name);
+    const size_t close = open == std::u16string_view::npos ? open : declaration.find(declaration[open], open + 1);
+    if (close == std::u16string_view::npos) return std::u16string(kUtf16Declaration);
+    std::u16string out(declaration.substr(0, open + 1));
+    out += u"UTF-16";
+    out += declaration.substr(close);
+    return out;
+}
+
+std::string describeCodePoint(char32_t cp) {
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp));
+    std::u16string one;
+    if (cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF)) appendReferenced(one, static_cast<uint32_t>(cp));
+    return one.empty() ? number : std::string(number) + " \"" + toMultiByte(one) + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
+    if (!root) return std::nullopt;
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
+    std::optional<std::string> bytes =
+        encodeDocument(*root, declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration), encoding, filter.get());
+    if (lossy) *lossy = filter && filter->lossy;
+    return bytes;
+}
+
+bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy) {
+    if (!root) {
+        platform::notifier().showMessage(
+            kTitle,
+            "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
+            "file.\nIt may be a kind of bag.",
+            platform::NotifyIcon::Warning);
         return false;
     }
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
+    const std::u16string_view head = declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration);
+    std::optional<std::string> bytes = encodeDocument(*root, head, encoding, filter.get());
+    if (bytes && filter && filter->lossy) {
+        if (policy == XmlLossPolicy::Refuse) {
+            // Writing "?" in its place would lose the author's text and may leave a file that
+            // no longer loads (a "?" in a name): the old file stays as it was.
+            const std::string where = filter->lostIn.empty() ? "the declaration" : "element <" + toMultiByte(filter->lostIn) + ">";
+            platform::notifier().showMessage(
+                kTitle,
+                "The file " + target.string() + " was not saved: the character " + describeCodePoint(filter->firstLost) +
+                    " in " + where + " cannot be stored in the document's encoding.",
+                platform::NotifyIcon::Warning);
+            return false;
+        }
+        bytes = encodeDocument(*root, utf16Declaration(head), kEncodingUnicode, nullptr);
+    }
+    if (!bytes) return false;
     if (auto error = platform::saveFileAtomically(target, *bytes)) {
         platform::warn(*error);
         return false;

@@ -18,12 +18,25 @@
 enum class XmlLoadStatus { NotLoaded, Loaded, Missing, Empty, Unreadable, ParseFailed };
 
 // XML encoding codes, as declared in a document or derived from the detected text encoding.
+// What saveAs does with a document its declared code page cannot hold.
+enum class XmlLossPolicy { Refuse, FallBackToUtf16 };
+
 constexpr int kXmlEncodingNone = 0;
 constexpr int kXmlEncodingAnsi = 1;
 constexpr int kXmlEncodingUtf8 = 2;
 constexpr int kXmlEncodingUtf16 = 3;
 constexpr int kXmlEncodingEucJp = 4;
 constexpr int kXmlEncodingShiftJis = 5;
+
+// The author's report of a parse error, as every tag reader of the programs shows it: where
+// (a file, or empty), row and column of the failing character at `position` in `text`, the
+// failing line up to ten characters past it, and the message.
+std::u16string composeParserReport(std::u16string_view where, std::u16string_view text, size_t position,
+                                   std::u16string_view message);
+// Messages of the element-nesting checks: an end tag with no open element, and an end tag that
+// does not match the open element (followed by "<end tag> -> <open element>").
+extern const std::u16string_view kXmlNoElementMessage;
+extern const std::u16string_view kXmlTagMismatchMessage;
 
 // Most open elements a document may have at once.
 constexpr size_t kXmlMaxOpenElements = 1000;
@@ -66,8 +79,11 @@ public:
     int getDetectedEncoding() const { return detectedEncoding; }
 
     // Writes the document in the encoding its declaration names (UTF-16LE with FF FE when it
-    // names none), by atomic save. Without a root it shows a message and returns false.
-    bool saveAs(const std::filesystem::path& target);
+    // names none), by atomic save. Without a root it shows a message and returns false. When
+    // that code page cannot hold a character of a name or a CDATA section, it writes nothing,
+    // shows a message naming the character and its element and returns false, unless the
+    // policy asks to write UTF-16 instead, with the declaration's encoding rewritten.
+    bool saveAs(const std::filesystem::path& target, XmlLossPolicy policy = XmlLossPolicy::Refuse);
     // saveAs to the path of the last successful load.
     bool save();
     // The bytes saveAs would write; nullopt without a root. `lossy` is set when a character the

@@ -69,7 +69,7 @@ void appendRaw(std::u16string& out, std::u16string_view text, XmlCharFilter* fil
             out.append(text.substr(i, units));
         } else {
             out.push_back(u'?');
-            filter->lossy = true;
+            filter->lose(cp);
         }
         i += units;
     }
@@ -88,18 +88,27 @@ bool startsWithLineEnd(std::u16string_view text) {
     return text.size() >= 2 && text[0] == u'\r' && text[1] == u'\n';
 }
 
+void appendStartTagText(std::u16string& out, const Element& e, XmlCharFilter* filter);
+
+// The start tag (or the text or CDATA node); the first character the filter loses is recorded
+// with the element it stands in.
 void appendStartTag(std::u16string& out, const Element& e, XmlCharFilter* filter) {
+    const bool wasLossy = filter && filter->lossy;
+    appendStartTagText(out, e, filter);
+    if (filter && filter->lossy && !wasLossy) {
+        const Element* owner = (e.isTextNode() || e.isCData()) && e.getParent() ? e.getParent() : &e;
+        filter->lostIn = owner->name16();
+    }
+}
+
+void appendStartTagText(std::u16string& out, const Element& e, XmlCharFilter* filter) {
     if (e.isTextNode()) {
         appendEscapedXml(out, e.getNodeText(), false, 0, filter);
         return;
     }
     if (e.isCData()) {
         out.append(u"<![CDATA[");
-        const bool wasLossy = filter && filter->lossy;
         appendRaw(out, e.getNodeText(), filter);
-        if (filter && filter->lossy && !wasLossy)
-            platform::warn("XML: a CDATA section holds characters the document's encoding "
-                           "cannot hold; they were written as \"?\"");
         out.append(u"]]>");
         return;
     }
@@ -180,7 +189,7 @@ void appendEscapedXml(std::u16string& out, std::u16string_view text, bool newlin
             } else if (cp >= 0xD800 && cp <= 0xDFFF) {
                 // A lone surrogate has no reference the reader accepts.
                 out.push_back(u'?');
-                filter->lossy = true;
+                filter->lose(cp);
             } else {
                 out.append(u"&#");
                 appendDecimal(out, static_cast<uint32_t>(cp));

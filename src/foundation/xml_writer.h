@@ -16,12 +16,19 @@ std::u16string escapeXml(std::u16string_view text, bool newlineEscapes, int mode
 
 // Decides, while a document is written for a code page, which characters the target can hold.
 // Characters it cannot hold become numeric references "&#N;" in text nodes and attribute
-// values, and "?" everywhere else (names, CDATA); `lossy` then records that something was lost.
+// values, and "?" everywhere else (names, CDATA); `lossy` then records that something was lost,
+// `firstLost` the first such character and `lostIn` the element it stood in.
 class XmlCharFilter {
 public:
     virtual ~XmlCharFilter() = default;
     virtual bool canHold(char32_t codePoint) = 0;
+    void lose(char32_t codePoint) {
+        if (!lossy) firstLost = codePoint;
+        lossy = true;
+    }
     bool lossy = false;
+    char32_t firstLost = 0;
+    std::u16string lostIn;
 };
 
 // The text form of an element and its subtree, appended to `out`, indented by the element's

@@ -5,6 +5,7 @@
 
 #include "foundation/file_logger.h"
 #include "foundation/text_conversion.h"
+#include "foundation/utilities.h"
 #include "map/direction.h"
 #include "media/picture_io.h"
 #include "platform/case_fold.h"
@@ -84,7 +85,7 @@ GameResourceManager& GameResourceManager::getInstance() {
 bool GameResourceManager::load() { return loadFile(u"Data/ResourceManager.xml"); }
 
 bool GameResourceManager::loadFile(std::u16string_view path) {
-    const std::optional<std::filesystem::path> file = picture_io::resolve(std::u16string(path));
+    const std::optional<std::filesystem::path> file = picture_io::resolveStored(std::u16string(path));
     if (!file) {
         for (auto& [kind, list] : lists) list.clear();
         return true;
@@ -106,10 +107,8 @@ bool GameResourceManager::readDocument(const Element* root) {
         if (!listElement) continue;
         if (kind == ResourceEnemyImage) {
             if (const std::u16string* scale = listElement->findAttribute(u"scale")) {
-                const std::string text = toMultiByte(*scale);
-                char* end = nullptr;
-                const float value = std::strtof(text.c_str(), &end);
-                if (end != text.c_str()) enemyImageScale = value;
+                double value = 0;
+                if (parseLeadingNumber(toMultiByte(*scale), value)) enemyImageScale = static_cast<float>(value);
             }
         }
         for (const Element* child : listElement->getChildElements()) {

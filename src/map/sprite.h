@@ -3,7 +3,10 @@
 // position, an optional picture, a colour and an opacity). GameObject adds two names, the
 // event-floor kind, a facing, a hitbox, timed steps from cell to cell and animations chosen by
 // action and direction.
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "map/animation.h"
@@ -11,6 +14,14 @@
 #include "media/graphics.h"
 
 class AbstractMap;
+
+// Queries of an event-floor kind by its index in MyrFloorList. An index outside the list is no
+// kind: not a warp, not dark, visible in 2D and 3D, no texture.
+bool isWarpFloor(int type);
+bool isDarkFloor(int type);
+bool isVisible2DFloor(int type);
+bool isVisible3DFloor(int type);
+std::u16string getFloorTexture(int type);
 
 class Sprite {
 public:
@@ -30,9 +41,10 @@ public:
     void setMap(AbstractMap* owner) { map = owner; }
     // The map's cell size, or the sprite's own without a map.
     int getMapCellSize() const;
-    // The picture is not owned (it comes from the image cache or the caller).
-    Image* getImage() const { return image; }
-    void setImage(Image* picture) { image = picture; }
+    // The picture is shared (with the image cache or the caller): it lives while the sprite
+    // keeps it.
+    Image* getImage() const { return image.get(); }
+    void setImage(std::shared_ptr<Image> picture) { image = std::move(picture); }
     const std::u16string& getSpriteName() const { return spriteName; }
     void setSpriteName(std::u16string name) { spriteName = std::move(name); }
     int getColor() const { return color; }
@@ -42,8 +54,9 @@ public:
     int getColumn() const { return column; }
     int getRow() const { return row; }
     // Setting a cell sets the pixel position (cell × cell size) and the other way round.
-    void setColumn(int value) { column = value; pixelX = value * cellSize; }
-    void setRow(int value) { row = value; pixelY = value * cellSize; }
+    // A cell far outside any map (read from a file) gives a saturated pixel position.
+    void setColumn(int value) { column = value; pixelX = cellToPixel(value); }
+    void setRow(int value) { row = value; pixelY = cellToPixel(value); }
     int getPixelX() const { return pixelX; }
     int getPixelY() const { return pixelY; }
     void setPixelX(int value) { pixelX = value; column = cellSize != 0 ? value / cellSize : 0; }
@@ -62,8 +75,13 @@ public:
     void setCellSize(int size) { cellSize = size; }
 
 protected:
+    int cellToPixel(int cell) const {
+        const long long pixel = static_cast<long long>(cell) * cellSize;
+        return static_cast<int>(std::clamp<long long>(pixel, INT32_MIN, INT32_MAX));
+    }
+
     AbstractMap* map = nullptr;
-    Image* image = nullptr;
+    std::shared_ptr<Image> image;
     std::u16string spriteName;
     int color = 0;
     double opacity = 1.0;
@@ -115,6 +133,14 @@ public:
     void setDirection(Direction value);
     // No direction, or facing the given one.
     bool isFacing(Direction value) const { return direction == Direction::None || direction == value; }
+    // Queries of the object's event-floor kind (the kind at its type index, see the free
+    // functions below).
+    bool isWarp() const { return isWarpFloor(type); }
+    bool isDark() const { return isDarkFloor(type); }
+    bool isVisible2D() const { return isVisible2DFloor(type); }
+    bool isVisible3D() const { return isVisible3DFloor(type); }
+    std::u16string getTexture() const { return getFloorTexture(type); }
+    bool hasHitbox() const { return hitbox != 0; }
     std::map<std::u16string, AnimationList>& getAnimations() { return animations; }
     // The animation of the current key (action + direction name), or null.
     AnimationList* getCurrentAnimation();

@@ -59,12 +59,15 @@ bool readAnimations(GameObject& object, const Element& sprite) {
     const std::u16string path = sprite.getAttribute(u"image");
     // A sheet path must stay inside the project folder.
     if (path.empty() || !picture_io::projectResolver().resolve(path)) return false;
-    Image* sheet = ImageManager::getInstance().getImage(path);
+    const std::u16string colorKey = sprite.getAttribute(u"colorKey");
+    // A key of the sprite's own draws from a keyed copy: the shared sheet keeps its key.
+    ImageManager& images = ImageManager::getInstance();
+    std::shared_ptr<Image> sheet = colorKey.empty() ? images.getImage(path)
+                                                    : images.getKeyedImage(path, parseColorCode(colorKey) & 0xFFFFFF);
     if (!sheet) return false;
     object.setImage(sheet);
     auto& animations = object.getAnimations();
     animations.clear();
-    const std::u16string colorKey = sprite.getAttribute(u"colorKey");
     const int offsetX = sprite.getIntAttribute(u"offsetX", 0);
     const int offsetY = sprite.getIntAttribute(u"offsetY", 0);
     for (const Element* animation : sprite.getElementsByTagName(u"Animation")) {
@@ -81,6 +84,5 @@ bool readAnimations(GameObject& object, const Element& sprite) {
         list.loop = animation->getIntAttribute(u"loop", 1) != 0;
         list.sound = animation->getAttribute(u"sound");
     }
-    if (!colorKey.empty()) sheet->getBitmap().setColorKey(parseColorCode(colorKey) & 0xFFFFFF);
     return true;
 }

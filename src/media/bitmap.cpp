@@ -111,15 +111,26 @@ void Bitmap::copyFrom(const Bitmap& other) {
 // Loading: the extension of the file name decides the loader (".png", ".bmp", else GIF/JPEG).
 // In archive mode a missing picture is looked for as its ".dat" twin, whose first bytes name
 // its kind; the Bitmap then keeps the ".dat" path. Every loader decodes the bytes in memory.
-bool Bitmap::load(const std::u16string& requested) {
+namespace {
+bool bmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
+bool fitsLimits(int64_t width, int64_t height);
+}  // namespace
+
+bool Bitmap::load(const std::u16string& requested) { return loadWith(requested, picture_io::resolveStored); }
+
+bool Bitmap::loadProgramFile(const std::u16string& requested) {
+    return loadWith(requested, picture_io::resolveProgramFile);
+}
+
+bool Bitmap::loadWith(const std::u16string& requested, Resolve resolve) {
     lastError.clear();
     std::u16string extension = pictureExtension(requested);
     release();
     std::u16string shownPath = requested;
-    std::optional<std::filesystem::path> file = picture_io::resolve(requested);
+    std::optional<std::filesystem::path> file = resolve(requested);
     if (!file && picture_io::archiveMode()) {
         std::u16string twin = datTwinPath(requested);
-        if (auto twinFile = picture_io::resolve(twin)) {
+        if (auto twinFile = resolve(twin)) {
             std::string head;
             if (picture_io::readFile(*twinFile, head)) {
                 file = twinFile;
@@ -144,6 +155,10 @@ bool Bitmap::load(const std::u16string& requested) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (extension == u".bmp") {
         if (bytes.empty()) throwLoadError(u"Failed GetFileSize", where, __LINE__);
+        int64_t width = 0;
+        int64_t height = 0;
+        if (bmpSize(data, bytes.size(), width, height) && !fitsLimits(width, height))
+            throw Exception(tooLargeMessage(width, height, shownPath), where, __LINE__, 0);
         path = shownPath;
         if (!decodeBMP(data, bytes.size())) return false;
         setColorKey(pixelColor(bits));
@@ -192,6 +207,27 @@ struct Channel {
 };
 
 }  // namespace
+
+namespace {
+// The size a BMP's info header gives (height positive for both row orders); false when the
+// headers are not there.
+bool bmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
+    width = static_cast<int32_t>(readU32(data + 18));
+    const int32_t rawHeight = static_cast<int32_t>(readU32(data + 22));
+    height = rawHeight < 0 ? -static_cast<int64_t>(rawHeight) : rawHeight;
+    return true;
+}
+
+bool fitsLimits(int64_t width, int64_t height) {
+    return width <= Bitmap::MaxSide && height <= Bitmap::MaxSide && width * height <= Bitmap::MaxPixels;
+}
+}  // namespace
+
+std::u16string Bitmap::tooLargeMessage(int64_t width, int64_t height, std::u16string_view shownPath) {
+    return u"Picture too large (" + toWide(std::to_string(width)) + u" x " + toWide(std::to_string(height)) + u"): " +
+           std::u16string(shownPath);
+}
 
 bool Bitmap::decodeBMP(const uint8_t* data, size_t size) {
     auto fail = [this] {
@@ -428,6 +464,6 @@ std::unique_ptr<Image> Image::createScaled(const Image& source, int width, int h
 }
 
 bool imageFileExists(const std::u16string& path) {
-    if (picture_io::resolve(path)) return true;
-    return picture_io::archiveMode() && picture_io::resolve(datTwinPath(path)).has_value();
+    if (picture_io::resolveStored(path)) return true;
+    return picture_io::archiveMode() && picture_io::resolveStored(datTwinPath(path)).has_value();
 }

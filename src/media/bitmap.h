@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +37,15 @@ public:
     // Writes PNG (".png" in any case) or BMP (any other name) through an atomic save; false
     // with getLastError() on failure, the old file untouched.
     virtual bool saveAs(const std::u16string& path);
-    // Loads by extension (see bitmap.cpp). Throws Exception for missing and damaged PNG, GIF
-    // and JPEG files; a BMP that does not decode gives false with an empty path.
+    // Loads by extension (see bitmap.cpp) a picture whose path is stored in project data
+    // (picture_io::resolveStored: an absolute path names nothing). Throws Exception for missing
+    // and damaged PNG, GIF and JPEG files; a BMP that does not decode gives false with an empty
+    // path.
     virtual bool load(const std::u16string& path);
+    // The same for a path the program itself chose (picture_io::resolveProgramFile).
+    bool loadProgramFile(const std::u16string& path);
+    // The one message of every loader for a picture over MaxSide or MaxPixels.
+    static std::u16string tooLargeMessage(int64_t width, int64_t height, std::u16string_view shownPath);
 
     virtual const std::u16string& getPath() const { return path; }
     virtual int getWidth() const { return surface.width(); }
@@ -87,6 +95,8 @@ public:
     bool encodePNG(std::string& out);
 
 private:
+    using Resolve = std::optional<std::filesystem::path> (*)(const std::u16string&);
+    bool loadWith(const std::u16string& path, Resolve resolve);
     bool createSurface(int width, int height);
 
     COLORREF colorKey = NoColorKey;

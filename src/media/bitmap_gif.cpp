@@ -82,10 +82,7 @@ void Bitmap::loadGIF(const uint8_t* data, size_t size, std::u16string_view exten
     const QSize size2 = reader.size();
     if (size2.isValid() && (size2.width() > MaxSide || size2.height() > MaxSide ||
                             static_cast<int64_t>(size2.width()) * size2.height() > MaxPixels))
-        throw Exception(u"Picture too large (" + QString::number(size2.width()).toStdU16String() +
-                            u" x " + QString::number(size2.height()).toStdU16String() + u"): " +
-                            shownPath,
-                        where, __LINE__, 0);
+        throw Exception(tooLargeMessage(size2.width(), size2.height(), shownPath), where, __LINE__, 0);
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         throw Exception(shownPath + u": " + reader.errorString().toStdU16String(), where, __LINE__, 0);

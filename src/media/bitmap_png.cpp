@@ -101,8 +101,7 @@ void Bitmap::loadPNG(const uint8_t* data, size_t size, const std::u16string& sho
         release();
         std::u16string text;
         if (result == DecodeResult::TooLarge)
-            text = u"Picture too large (" + toWide(std::to_string(state.width)) + u" x " +
-                   toWide(std::to_string(state.height)) + u"): " + shownPath;
+            text = tooLargeMessage(state.width, state.height, shownPath);
         else if (result == DecodeResult::NoSurface)
             text = u"Couldn't create the picture surface: " + shownPath;
         else

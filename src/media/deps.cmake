@@ -7,4 +7,5 @@ target_link_libraries(${name} PUBLIC Qt6::Gui PNG::PNG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KIT_AUDIO REQUIRED IMPORTED_TARGET sdl2 vorbisfile vorbis ogg libmpg123 fluidsynth)
 target_link_libraries(${name} PUBLIC PkgConfig::KIT_AUDIO)
+# Game scripts run on threads of their own, started and stepped from here.
 target_link_libraries(${name} PUBLIC script)

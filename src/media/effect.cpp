@@ -8,6 +8,7 @@
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
+#include "foundation/utilities.h"
 #include "platform/clock.h"
 
 namespace {
@@ -141,14 +142,7 @@ SnowEffect::SnowEffect() : Effect(Snow, {}) {}
 namespace {
 
 // The number at the start of a text; false when there is none or it is not finite.
-bool parseNumber(const std::u16string& text, double& value) {
-    const std::string narrow = toMultiByte(text);
-    char* end = nullptr;
-    const double parsed = std::strtod(narrow.c_str(), &end);
-    if (end == narrow.c_str() || !std::isfinite(parsed)) return false;
-    value = parsed;
-    return true;
-}
+bool parseNumber(const std::u16string& text, double& value) { return parseLeadingNumber(toMultiByte(text), value); }
 
 }  // namespace
 

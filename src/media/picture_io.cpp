@@ -38,17 +38,26 @@ void setProjectFolder(const std::filesystem::path& folder) {
     resolverSlot() = std::make_unique<platform::PathResolver>(folder);
 }
 
-std::optional<std::filesystem::path> resolve(const std::u16string& storedPath) {
-    if (storedPath.empty()) return std::nullopt;
-    std::filesystem::path file(toSlashes(storedPath));
-    if (!file.is_absolute()) {
-        platform::PathResult result = projectResolver().resolve(storedPath);
-        if (!result) return std::nullopt;
-        file = result.path();
-    }
+namespace {
+std::optional<std::filesystem::path> regularFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     return file;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> resolveStored(const std::u16string& storedPath) {
+    platform::PathResult result = projectResolver().resolve(storedPath);
+    if (!result) return std::nullopt;
+    return regularFile(result.path());
+}
+
+std::optional<std::filesystem::path> resolveProgramFile(const std::u16string& path) {
+    if (path.empty()) return std::nullopt;
+    const std::filesystem::path file(toSlashes(path));
+    if (file.is_absolute()) return regularFile(file);
+    if (auto asGiven = regularFile(file)) return asGiven;
+    return resolveStored(path);
 }
 
 std::filesystem::path outputPath(const std::u16string& path) {

@@ -13,10 +13,15 @@ namespace picture_io {
 // folder unless setProjectFolder named another). Set at start-up, before pictures load.
 const platform::PathResolver& projectResolver();
 void setProjectFolder(const std::filesystem::path& folder);
-// The real file a path names, or nullopt when it names nothing readable. A relative path is
-// stored project data: it goes through the project resolver (names matched ignoring case,
-// never leaving the project folder). An absolute path is one of the program's own files.
-std::optional<std::filesystem::path> resolve(const std::u16string& storedPath);
+// The real file a path stored in project data names (sprite lists, the resource catalogue,
+// event and floor pictures, scripts' pictures), or nullopt when it names nothing readable.
+// It goes through the project resolver: relative only (an absolute path, "C:\x" or "\\server\x"
+// names nothing), names matched ignoring case, never leaving the project folder, links included.
+std::optional<std::filesystem::path> resolveStored(const std::u16string& storedPath);
+// The real file of a path the program itself chose (a command-line argument, a chooser, one
+// of the program's resources), or nullopt: absolute as given; relative from the working folder
+// as given, else through the project resolver.
+std::optional<std::filesystem::path> resolveProgramFile(const std::u16string& path);
 // A path the program writes (its own files and the pictures it saves).
 std::filesystem::path outputPath(const std::u16string& path);
 // Reads a whole file; false when it cannot be opened or read.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/path_resolver.h"
@@ -27,6 +28,29 @@ std::filesystem::path finalTarget(const std::filesystem::path& path) {
     }
     return target;
 }
+
+// The process's file mode creation mask, without setting it: umask() can only be read by
+// setting it, and for that moment files other threads create would ignore it. Linux shows it
+// in /proc/self/status; without that, the mask read once at start-up (before any thread).
+mode_t readUmask();
+const mode_t startUmask = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}();
+
+mode_t readUmask() {
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return startUmask;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    if (n <= 0) return startUmask;
+    buffer[n] = 0;
+    const char* line = std::strstr(buffer, "\nUmask:");
+    if (!line) return startUmask;
+    return static_cast<mode_t>(std::strtoul(line + 8, nullptr, 8)) & 0777;
+}
 }  // namespace
 
 std::optional<std::string> saveFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -40,6 +64,11 @@ std::optional<std::string> saveFileAtomically(
     const std::filesystem::path& path,
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
     const std::filesystem::path target = finalTarget(path);
+    // Only a regular file is replaced: renaming over a FIFO, a device or a folder would change
+    // what that name is.
+    struct stat present {};
+    if (lstat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode))
+        return target.string() + ": not a regular file; it was not replaced";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
@@ -56,9 +85,7 @@ std::optional<std::string> saveFileAtomically(
     if (stat(target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~readUmask();
     }
     if (fchmod(fd, mode) != 0) return failWith(errno);
 

@@ -1,8 +1,10 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/stop_flag.h"
 
@@ -30,11 +32,14 @@ bool FakeClock::sleepUnlessStopped(uint32_t ms, const StopFlag& flag) {
 
 namespace {
 
-// Never destroyed: a worker left running at exit may still read the clock.
+// Never destroyed: a worker left running at exit may still read the clock. Every clock once
+// installed is kept in `installed`, since a worker or a native may hold a reference to it
+// past its replacement (tests and tools install a handful at most).
 struct ClockHolder {
     std::mutex mutex;
     std::shared_ptr<Clock> owner = std::make_shared<SteadyClock>();
     std::atomic<Clock*> current{owner.get()};
+    std::vector<std::shared_ptr<Clock>> installed{owner};
 };
 
 ClockHolder& holder() {
@@ -43,6 +48,11 @@ ClockHolder& holder() {
 }
 
 }  // namespace
+
+Clock& realClock() {
+    static SteadyClock* clock = new SteadyClock;
+    return *clock;
+}
 
 Clock& currentClock() {
     return *holder().current.load(std::memory_order_acquire);
@@ -53,6 +63,7 @@ std::shared_ptr<Clock> setCurrentClock(std::shared_ptr<Clock> next) {
     std::lock_guard lock(h.mutex);
     if (!next) next = std::make_shared<SteadyClock>();
     std::shared_ptr<Clock> previous = std::move(h.owner);
+    if (std::find(h.installed.begin(), h.installed.end(), next) == h.installed.end()) h.installed.push_back(next);
     h.owner = std::move(next);
     h.current.store(h.owner.get(), std::memory_order_release);
     return previous;

@@ -1,6 +1,8 @@
 #pragma once
-// Time for every limit and time seed of the program. The process-wide current clock is the
-// steady clock; tests install a FakeClock so that time limits are reached without waiting.
+// Time for the game's waits and time seeds. The process-wide current clock is the steady clock;
+// tests and headless runs install a FakeClock so that game time moves only when told to.
+// Safety limits (how long a stop or a hand-over may take) are measured on realClock(), which
+// no one replaces: a runaway worker is left after real time, whatever the game clock does.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -42,7 +44,10 @@ private:
 
 // The current clock (the steady clock until another is set).
 Clock& currentClock();
-// Replaces the current clock; returns the previous one. Null restores the steady clock.
+// The process's own steady clock, never replaced, for safety limits.
+Clock& realClock();
+// Replaces the current clock; returns the previous one. Null restores the steady clock. A
+// replaced clock stays alive for the rest of the process: workers may still hold it.
 std::shared_ptr<Clock> setCurrentClock(std::shared_ptr<Clock> next);
 
 }  // namespace platform

@@ -1,7 +1,12 @@
 #include "platform/temp_folder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,6 +40,8 @@ void dropInherited(TempState& s) {
     if (!s.folder.empty() && s.owner != ::getpid()) s.folder.clear();
 }
 
+void publishFolder(const std::string& folder);
+
 bool removeFolder(TempState& s) {
     if (s.folder.empty()) return true;
     std::error_code ec;
@@ -45,7 +52,82 @@ bool removeFolder(TempState& s) {
         return false;
     }
     s.folder.clear();
+    publishFolder(s.folder);
     return true;
+}
+
+// The folder as the signal handler sees it: a fixed buffer, written only under the mutex
+// while no handler can need it half-written (the path is set before handlers can run on it).
+char signalFolder[4096];
+volatile sig_atomic_t signalFolderSet = 0;
+volatile pid_t signalFolderOwner = 0;
+
+void publishFolder(const std::string& folder) {
+    signalFolderSet = 0;
+    if (folder.empty() || folder.size() >= sizeof signalFolder) return;
+    std::memcpy(signalFolder, folder.c_str(), folder.size() + 1);
+    signalFolderOwner = ::getpid();
+    signalFolderSet = 1;
+}
+
+// Removes a tree with system calls only (async-signal-safe): entries by getdents64, files by
+// unlinkat, never following a link; repeated until a pass finds nothing, since removing while
+// reading may hide entries.
+void removeTreeAt(int parent, const char* name, int depth) {
+    if (depth > 32) return;
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        alignas(8) char buffer[4096];
+        for (bool removed = true; removed;) {
+            removed = false;
+            ::lseek(fd, 0, SEEK_SET);
+            for (long n; (n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+                for (long at = 0; at < n;) {
+                    struct Entry {
+                        uint64_t inode;
+                        int64_t offset;
+                        unsigned short length;
+                        unsigned char type;
+                        char name[1];
+                    };
+                    const auto* entry = reinterpret_cast<const Entry*>(buffer + at);
+                    at += entry->length;
+                    const char* entryName = entry->name;
+                    if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0))) continue;
+                    if (entry->type == DT_DIR) removeTreeAt(fd, entryName, depth + 1);
+                    else ::unlinkat(fd, entryName, 0);
+                    removed = true;
+                }
+            }
+        }
+        ::close(fd);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+void removeOnSignal(int signal) {
+    if (signalFolderSet && signalFolderOwner == ::getpid()) removeTreeAt(AT_FDCWD, signalFolder, 0);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Removes "<prefix>-<pid>-XXXXXX" folders of this user in `base` whose process has ended.
+void removeStaleFolders(const std::string& base, const std::string& prefix) {
+    std::error_code ec;
+    const std::string start = prefix + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) != 0) continue;
+        const size_t dash = name.find('-', start.size());
+        if (dash == std::string::npos || dash == start.size() || name.size() != dash + 7) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + start.size(), &end, 10);
+        if (end != name.c_str() + dash || pid <= 0 || pid == ::getpid()) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::filesystem::remove_all(entry.path(), ec);
+    }
 }
 
 void removeAtExit() {
@@ -68,10 +150,12 @@ bool makeFolder(TempState& s, std::string* error) {
     const char* const bases[] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), "/tmp"};
     for (const char* base : bases) {
         if (!usableBase(base)) continue;
-        std::string pattern = std::string(base) + "/" + prefix + "-XXXXXX";
+        removeStaleFolders(base, prefix);
+        std::string pattern = std::string(base) + "/" + prefix + "-" + std::to_string(::getpid()) + "-XXXXXX";
         if (::mkdtemp(pattern.data())) {
             s.folder = pattern + "/";
             s.owner = ::getpid();
+            publishFolder(s.folder);
             if (!s.exitHook) {
                 std::atexit(removeAtExit);
                 s.exitHook = true;
@@ -116,6 +200,17 @@ bool hasTempFolder() {
     std::lock_guard lock(s.mutex);
     dropInherited(s);
     return !s.folder.empty();
+}
+
+void removeTempFolderOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = removeOnSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 bool removeTempFolder() {

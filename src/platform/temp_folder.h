@@ -1,9 +1,11 @@
 #pragma once
 // The program's private temporary folder: made on first use with mkdtemp (mode 0700) under
-// $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, named "<prefix>-XXXXXX"; removed recursively,
-// without following symbolic links, at normal exit. Never a fixed shared name, so two
-// programs or two users never meet in it. A forked child makes its own folder and leaves its
-// parent's alone.
+// $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, named "<prefix>-<process id>-XXXXXX"; removed
+// recursively, without following symbolic links, at normal exit, and on SIGINT, SIGTERM and
+// SIGHUP once removeTempFolderOnSignals was called. Folders of the same prefix that a process
+// no longer running left behind (killed, crashed) are removed when a new one is made. Never a
+// fixed shared name, so two programs or two users never meet in it. A forked child makes its
+// own folder and leaves its parent's alone.
 #include <string>
 
 namespace platform {
@@ -20,5 +22,8 @@ bool hasTempFolder();
 // Removes the folder and everything in it; the next use makes a new one. False when
 // something could not be removed.
 bool removeTempFolder();
+// Installs handlers of SIGINT, SIGTERM and SIGHUP (where they still have their default
+// action) that remove the folder, then end the process as the signal would have.
+void removeTempFolderOnSignals();
 
 }  // namespace platform

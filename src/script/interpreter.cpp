@@ -33,6 +33,8 @@ struct Interpreter::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
+        // The host's block first: its values may point at records.
+        hostExtension.reset();
         // Values first: they may point at records.
         stack.clear();
         args.clear();
@@ -59,6 +61,7 @@ struct Interpreter::State {
     std::vector<ObjectRecord*> objects;
     std::vector<ObjectRecord*> hostRecords;
     size_t collectThreshold = 1000;
+    size_t objectLimit = kDefaultObjectLimit;
     bool returnPending = false;
     std::vector<OperandData> pinned;
     OperandData callReceiver;
@@ -68,6 +71,8 @@ struct Interpreter::State {
     bool synchronous = false;
     const platform::StopFlag* activeStop = nullptr;
     platform::StopFlag syncStop;
+
+    std::shared_ptr<InterpreterHostExtension> hostExtension;
 };
 
 Interpreter::Interpreter() : Interpreter(std::make_shared<State>()) {}
@@ -102,13 +107,35 @@ Interpreter::Interpreter(std::shared_ptr<State> shared)
 // The state goes with the last of this object and a thread body still running on it.
 Interpreter::~Interpreter() { Thread::stop(); }
 
+void Interpreter::setHostExtension(std::shared_ptr<InterpreterHostExtension> extension) {
+    state->hostExtension = std::move(extension);
+}
+
+InterpreterHostExtension* Interpreter::getHostExtension() const { return state->hostExtension.get(); }
+
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
     compiler->setWorkingFolder(std::move(folder));
 }
 
 // ---- compiling and building ---------------------------------------------------------------
 
+void Interpreter::refuseWhileAbandoned(const char* what) {
+    if (!hasAbandonedWorker()) return;
+    const std::u16string text = u"Exception: the script's previous run has not ended yet (" + toWide(what) + u")";
+    reportError(text);
+    throw interpreter::InterpreterException(text, "Interpreter", 0, 1);
+}
+
+uint32_t Interpreter::start() {
+    if (hasAbandonedWorker()) {
+        reportError(u"Exception: the script's previous run has not ended yet (start)");
+        return 0;
+    }
+    return Thread::start();
+}
+
 void Interpreter::compileScript(const std::u16string& text, const std::u16string& extraIncludeText) {
+    refuseWhileAbandoned("compile");
     try {
         compiler->setSource(text, sourceName);
         if (!extraIncludeText.empty()) compiler->includeScript(u"", extraIncludeText);
@@ -141,6 +168,7 @@ bool Interpreter::compileFile(const std::u16string& path) {
 }
 
 void Interpreter::build() {
+    refuseWhileAbandoned("build");
     for (const std::u16string& text : compiler->getOutput().strings)
         if (text.size() > kMaxStringLength) throw CompileException(u"A string constant is too long.");
     resetStack();
@@ -225,6 +253,8 @@ bool Interpreter::isEntry(int32_t index) const {
 void Interpreter::destroyObjects() { destroyRecords(objects, hostRecords); }
 
 void Interpreter::resetStack() {
+    refuseWhileAbandoned("reset");
+    assert(!isWorkerActiveElsewhere());
     // Values first: they may point at records.
     stack.clear();
     args.clear();
@@ -256,10 +286,12 @@ ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_
         if (cls) cls->destroy(instance);
         throw;
     }
-    if (objects.size() - 1 >= collectThreshold) {
+    if (objects.size() - 1 >= collectThreshold || objects.size() > state->objectLimit) {
         pendingRoot = record;
         collectGarbage();
         pendingRoot = nullptr;
+        // The script's heap cap: it ends the script instead of the machine's memory.
+        if (objects.size() > state->objectLimit) fail(u"Exception: out of memory");
     }
     return record;
 }
@@ -305,9 +337,23 @@ void Interpreter::collectGarbage() {
         }
     }
     objects.resize(kept);
-    for (ObjectRecord* record : hostRecords) record->marked = false;
-    collectThreshold = std::max(collectThreshold, 2 * objects.size());
+    // A host record goes with the last value that names it; the instance stays the host's.
+    kept = 0;
+    for (ObjectRecord* record : hostRecords) {
+        if (record->marked) {
+            record->marked = false;
+            hostRecords[kept++] = record;
+        } else {
+            delete record;
+        }
+    }
+    hostRecords.resize(kept);
+    collectThreshold = std::max(collectThreshold, 2 * (objects.size() + hostRecords.size()));
 }
+
+void Interpreter::setObjectLimit(size_t count) { state->objectLimit = count; }
+
+size_t Interpreter::getObjectLimit() const { return state->objectLimit; }
 
 void Interpreter::newObject(std::string_view className, void* instance) {
     ClassInterface* cls = findScriptClass(className);
@@ -318,8 +364,16 @@ void Interpreter::newObject(std::string_view className, void* instance) {
 }
 
 OperandData Interpreter::makeUserPointer(std::string_view className, void* instance) {
+    // Host records count towards the collector's threshold like objects, so a script that is
+    // handed host values every frame does not pile them up.
+    if (objects.size() + hostRecords.size() >= collectThreshold) collectGarbage();
     auto* record = new ObjectRecord{findScriptClass(className), instance, nullptr, false};
-    hostRecords.push_back(record);
+    try {
+        hostRecords.push_back(record);
+    } catch (...) {
+        delete record;
+        throw;
+    }
     if (auto* bound = dynamic_cast<BoundClass*>(record->classDef); bound && instance)
         record->values = bound->scriptValues(instance);
     return OperandData::object(VM_USERPTR, record);
@@ -428,29 +482,22 @@ int32_t Interpreter::runBody() {
 }
 
 void Interpreter::runToEnd() {
+    refuseWhileAbandoned("run");
     if (program.empty()) return;
-    syncStop.clear();
-    RunMode mode(synchronous, activeStop, true, &syncStop);
-    try {
-        execute(syncStop, std::numeric_limits<uint64_t>::max());
-    } catch (const ScriptAbort&) {
-        unpinAll();
-        throw;
-    } catch (const std::exception& e) {
-        unpinAll();
-        const std::u16string text = u"Exception: " + toWide(e.what());
-        reportError(text);
-        throw ScriptAbort(text, "Interpreter::runToEnd", 0, 1);
-    }
-    unpinAll();
+    executeSynchronously(std::numeric_limits<uint64_t>::max(), "Interpreter::runToEnd");
 }
 
 int32_t Interpreter::runSteps(uint64_t steps) {
+    refuseWhileAbandoned("run");
     if (program.empty()) return kNoProgram;
+    return executeSynchronously(steps, "Interpreter::runSteps");
+}
+
+int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     syncStop.clear();
     RunMode mode(synchronous, activeStop, true, &syncStop);
     try {
-        const int32_t result = execute(syncStop, steps);
+        const int32_t result = execute(syncStop, budget);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {
@@ -460,13 +507,13 @@ int32_t Interpreter::runSteps(uint64_t steps) {
         unpinAll();
         const std::u16string text = u"Exception: " + toWide(e.what());
         reportError(text);
-        throw ScriptAbort(text, "Interpreter::runSteps", 0, 1);
+        throw ScriptAbort(text, where, 0, 1);
     }
 }
 
 bool Interpreter::step() { return runSteps(1) == 4; }
 
-bool Interpreter::callFunction(std::u16string_view name, int32_t n, bool asynchronous) {
+bool Interpreter::callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous) {
     int32_t entry = -1;
     for (const Label& label : labels) {
         if (!label.entry || label.id < 0 || label.id >= static_cast<int32_t>(stringConstants.size())) continue;
@@ -475,26 +522,20 @@ bool Interpreter::callFunction(std::u16string_view name, int32_t n, bool asynchr
             break;
         }
     }
-    return callFunctionAt(entry, n, asynchronous);
+    return callFunctionAt(entry, arguments, asynchronous);
 }
 
-bool Interpreter::callFunctionAt(int32_t entry, int32_t n, bool asynchronous) {
-    auto drop = [&] {
-        if (n > 0) top = std::max(-1, top - n);
-    };
+bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous) {
     if (isRunning()) {
-        // The script is busy: the caller's arguments do not belong on its stack. A waiting
-        // script may still be let run up to its next wait.
-        drop();
+        // The script is busy: its stack is not the caller's to touch. A waiting script may
+        // still be let run up to its next wait.
         if (isWaiting()) resumeAndWait();
         return false;
     }
-    if (entry < 0 || !isEntry(entry)) {
-        drop();
-        return false;
-    }
+    if (entry < 0 || !isEntry(entry)) return false;
+    for (const OperandData& value : arguments) push(value);
     returnPending = true;
-    pushInt(n);
+    pushInt(static_cast<int32_t>(arguments.size()));
     pushInt(static_cast<int32_t>(program.size()) - 1);
     pc = entry;
     if (!asynchronous) {

@@ -2,9 +2,11 @@
 // The script engine instance: a compiler, the compiled program in the machine's own form, and
 // the stack machine that runs it, either on a thread of its own (handing over to the main
 // thread frame by frame) or synchronously on the caller's thread.
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,13 @@ public:
     using interpreter::InterpreterException::InterpreterException;
 };
 
+// A block of the host program's own carried in the interpreter's state, so that every view of
+// that state (the object and its running thread body) answers the same one.
+class InterpreterHostExtension {
+public:
+    virtual ~InterpreterHostExtension() = default;
+};
+
 class Interpreter : public Thread {
 public:
     // run() results.
@@ -43,6 +52,8 @@ public:
 
     // Largest stack, in slots.
     static constexpr int32_t kMaxStackSlots = 1048576;
+    // Default heap cap: live objects a script may hold before it ends with "out of memory".
+    static constexpr size_t kDefaultObjectLimit = 4000000;
 
     Interpreter();
     ~Interpreter() override;
@@ -55,7 +66,10 @@ public:
     // current folder by default).
     void setWorkingFolder(std::filesystem::path folder);
     // Compiles the text (with "Scripts/Global.txt" when enabled) and builds it; a compile
-    // error is thrown as CompileException and leaves no program.
+    // error is thrown as CompileException and leaves no program. While a thread body that
+    // stop() had to leave running has not ended, compileScript, build, resetStack, runToEnd
+    // and runSteps report and throw InterpreterException, and start() answers 0: that body
+    // still uses the state.
     void compileScript(const std::u16string& text, const std::u16string& extraIncludeText = {});
     // Finds the script as an include is found (Compiler::findScript: the archive, then the
     // project folder) and compiles it; false for a missing, refused, empty or unreadable file.
@@ -79,9 +93,13 @@ public:
     int32_t runSteps(uint64_t steps);
     // One instruction; false when the program has finished.
     bool step();
-    // Calls a script function by name / by entry with n arguments the caller pushed.
-    bool callFunction(std::u16string_view name, int32_t n, bool asynchronous);
-    bool callFunctionAt(int32_t entry, int32_t n, bool asynchronous);
+    // Calls a script function by name / by entry with the given arguments. A script that is
+    // running or waiting is not touched (a waiting one is let run up to its next wait) and the
+    // call answers false, as it does for an unknown function.
+    bool callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous);
+    bool callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous);
+    // Refuses (0) while a thread body left running by stop() has not ended.
+    uint32_t start() override;
     // Empties the stack (1024 int 0 slots when a compiler exists), destroys every object,
     // drops the host values; the program stays.
     virtual void resetStack();
@@ -99,16 +117,21 @@ public:
     int64_t getInteger(int32_t i) const { return argument(i).toInt64(); }
 
     void push(const OperandData& value) {
+        assert(!isWorkerActiveElsewhere());
         if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
         stack[static_cast<size_t>(++top)] = value;
     }
     void pushInt(int32_t value) {
+        assert(!isWorkerActiveElsewhere());
         if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
         stack[static_cast<size_t>(++top)].set(VM_INT, value);
     }
     // A text longer than kMaxStringLength throws std::length_error (a native's call reports it).
     void pushString(std::u16string_view text) { push(OperandData(text)); }
-    OperandData pop() { return stack[static_cast<size_t>(top--)]; }
+    OperandData pop() {
+        assert(!isWorkerActiveElsewhere());
+        return stack[static_cast<size_t>(top--)];
+    }
     // Index of the top slot (-1 when empty).
     int32_t getStackTop() const { return top; }
 
@@ -119,14 +142,19 @@ public:
     // Registers a new object of the named class (type 7 "Array", 8 "Object", 9 otherwise) and
     // pushes it.
     void newObject(std::string_view className, void* instance);
-    // A value of type 10 for an instance the host owns, of a registered class; the value is
-    // valid until the next resetStack.
+    // A value of type 10 for an instance the host owns, of a registered class. Its record lives
+    // while the script can reach the value (stack, args, pinned values, objects) and is freed
+    // by the collector after that: a host that keeps such a value elsewhere pins it.
     // Registers a new Array made by a native and pushes it.
     void pushNewArray(Array<OperandData>* array);
     OperandData makeUserPointer(std::string_view className, void* instance);
     void pushUserPointer(std::string_view className, void* instance) {
         push(makeUserPointer(className, instance));
     }
+
+    // The heap cap (live objects after a collection) of this interpreter's scripts.
+    void setObjectLimit(size_t count);
+    size_t getObjectLimit() const;
 
     // Values a running native keeps across calls that may collect (roots of the collector).
     void pin(const OperandData& value) { pinned.push_back(value); }
@@ -144,6 +172,12 @@ public:
     // Values the host hands in, read by _getArgs.
     std::vector<OperandData>& args;
 
+    // ---- the host's extension block ----
+    // Replaces the block (null removes it); it is released before the state's objects.
+    void setHostExtension(std::shared_ptr<InterpreterHostExtension> extension);
+    // The block, or null.
+    InterpreterHostExtension* getHostExtension() const;
+
     // ---- for the waits ----
     // Whether the current run is on the caller's thread (formulas, synchronous calls).
     bool isSynchronous() const { return synchronous; }
@@ -157,6 +191,7 @@ public:
     int32_t getPc() const { return pc; }
     size_t getStackCapacity() const { return stack.size(); }
     size_t getObjectCount() const { return objects.size(); }
+    size_t getHostRecordCount() const { return hostRecords.size(); }
     size_t getCollectThreshold() const { return collectThreshold; }
     // Runs the collector now, whatever the threshold.
     void collectGarbage();
@@ -209,6 +244,9 @@ private:
 
     // 0 finished, 1 stopped, 4 budget used up.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
+    // (named after `where`), after it was reported.
+    int32_t executeSynchronously(uint64_t budget, const char* where);
     // The instruction loop; only a Limited loop counts the budget.
     template <bool Limited>
     int32_t executeLoop(const platform::StopFlag& stop, uint64_t budget);
@@ -235,6 +273,8 @@ private:
     // when the list has reached the threshold.
     ObjectRecord* addObject(ClassInterface* cls, void* instance, int32_t& type);
     void destroyObjects();
+    // Reports and throws while an abandoned thread body still uses the state.
+    void refuseWhileAbandoned(const char* what);
     void reportError(const std::u16string& text);
     const std::string& nameAt(int32_t index) const;
     std::string slotName(const OperandData& value) const;

@@ -180,9 +180,24 @@ public:
 protected:
     // Set while the container's text is being made, so a cycle prints "..." instead.
     bool printing = false;
+    // Containers nested deeper than this print "..." as a cycle does: the text is made by
+    // recursion, and a script may nest arrays a hundred thousand levels deep.
+    static constexpr int kMaxPrintDepth = 200;
+    static int& printDepth() {
+        thread_local int depth = 0;
+        return depth;
+    }
+    // Whether this container's text is "..." (a cycle, or too deep).
+    bool printsEllipsis() const { return printing || printDepth() >= kMaxPrintDepth; }
     struct PrintGuard {
-        explicit PrintGuard(bool& flag) : flag(flag) { flag = true; }
-        ~PrintGuard() { flag = false; }
+        explicit PrintGuard(bool& flag) : flag(flag) {
+            flag = true;
+            ++printDepth();
+        }
+        ~PrintGuard() {
+            flag = false;
+            --printDepth();
+        }
         bool& flag;
     };
 };
@@ -231,7 +246,7 @@ public:
 
 template <class V>
 std::u16string Object<V>::toString() {
-    if (printing) return u"...";
+    if (printsEllipsis()) return u"...";
     PrintGuard guard(printing);
     std::u16string out;
     for (const auto& entry : properties) {
@@ -245,7 +260,7 @@ std::u16string Object<V>::toString() {
 
 template <class V>
 std::u16string Array<V>::join(const std::u16string& separator) {
-    if (this->printing) return u"...";
+    if (this->printsEllipsis()) return u"...";
     typename Object<V>::PrintGuard guard(this->printing);
     std::u16string out;
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -262,7 +277,7 @@ std::u16string Array<V>::join(const std::u16string& separator) {
 
 template <class V>
 std::u16string Map<V>::toString() {
-    if (this->printing) return u"...";
+    if (this->printsEllipsis()) return u"...";
     typename Object<V>::PrintGuard guard(this->printing);
     std::u16string out = u"{";
     bool first = true;

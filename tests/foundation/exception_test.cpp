@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <type_traits>
+
 TEST(Exception, ToStringAppendsTheSystemText) {
     EXPECT_EQ(Exception(u"boom", "", 0, 0).toString(), u"boom");
     const std::u16string withCode = Exception(u"open: ", "f", 1, 2).toString();
@@ -17,10 +20,10 @@ TEST(Exception, FileNotFoundNamesTheFileTwoWays) {
     EXPECT_STREQ(e.what(), "Data/x.xml");
 }
 
-TEST(Exception, CatchableAsStandardException) {
-    try {
-        throw Exception(std::string("caf\xC3\xA9"));
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "caf\xC3\xA9");
-    }
+// Catchable as a standard exception: a fact of the type, checked when this file compiles.
+static_assert(std::is_base_of_v<std::exception, Exception>);
+
+TEST(Exception, WhatGivesTheTextAsUtf8) {
+    const Exception e(std::string("caf\xC3\xA9"));
+    EXPECT_STREQ(e.what(), "caf\xC3\xA9");
 }

@@ -117,6 +117,19 @@ TEST_F(GameResourceFileTest, FileAndMemoryLoadsAgreeAcrossSizes) {
         EXPECT_EQ(dataOf(fromFile, name), expected) << i;
         EXPECT_EQ(dataOf(fromMemory, name), expected) << i;
     }
+
+    // The index alone: every name and size, no data; a cut archive still fails.
+    GameResourceFile index;
+    index.loadIndex(dir / "many");
+    ASSERT_EQ(index.getResources().size(), std::size(sizes));
+    for (const auto& [name, resource] : index.getResources()) {
+        EXPECT_EQ(resource.size, fromFile.getEntrySize(name));
+        EXPECT_EQ(resource.data, nullptr);
+    }
+    const std::string whole = readWholeFile(dir / "many");
+    scratch.write("cut", whole.substr(0, whole.size() - 1));
+    EXPECT_THROW(index.loadIndex(dir / "cut"), Exception);
+    EXPECT_TRUE(index.getResources().empty());
 }
 
 TEST_F(GameResourceFileTest, NamesAreCutAtZeroAndDecodedLeniently) {

@@ -109,38 +109,39 @@ TEST_F(Threads, AnExceptionLeavingTheBodyIsReportedAndEndsTheThread) {
     EXPECT_EQ(t.getExitCode(), -1);
 }
 
-TEST_F(Threads, AWorkerIgnoringItsStopFlagIsLeftRunningPastTheLimitAndNotBefore) {
+TEST_F(Threads, AWorkerIgnoringItsStopFlagIsLeftRunningPastARealTimeLimit) {
     platform::ManualResetEvent release(false);
     TestThread t([&](TestThread&) {
         release.wait();
         return 0;
     });
+    // The game clock stands still (a fake one, as in tests and headless runs): the limits are
+    // real time all the same.
     int pumps = 0;
     Thread::setWaitHook([&] {
         ++pumps;
-        clock->advance(2500);
         return false;
     });
     ASSERT_EQ(t.start(), 1u);
 
     // A worker that never suspends: the hand-over gives up past its limit.
-    EXPECT_EQ(t.resumeAndWait(4000), WaitResult::TimedOut);
-    EXPECT_EQ(pumps, 2);
+    EXPECT_EQ(t.resumeAndWait(20), WaitResult::TimedOut);
+    EXPECT_GT(pumps, 0);
 
-    pumps = 0;
+    t.setStopLimitMs(20);
     testing::internal::CaptureStderr();
     t.stop();
     const std::string err = testing::internal::GetCapturedStderr();
-    // 10000 ms after four rounds is not past the limit; 12500 after the fifth is.
-    EXPECT_EQ(pumps, 5);
-    EXPECT_NE(err.find("thread did not stop within 10000 ms; left running"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("thread did not stop within 20 ms; left running"), std::string::npos) << err;
     EXPECT_TRUE(t.isRunning());
+    EXPECT_TRUE(t.hasAbandonedWorker());
+    EXPECT_EQ(clock->nowMs(), 0u);
 
     // Let it go, so the process ends cleanly.
     release.set();
     EXPECT_EQ(t.waitForSuspension(), WaitResult::Ended);
     EXPECT_FALSE(t.isRunning());
+    EXPECT_FALSE(t.hasAbandonedWorker());
 }
 
 TEST_F(Threads, WhileStopWaitsTheMainThreadServesCallsOfTheWorker) {

@@ -80,6 +80,21 @@ TEST(XmlParser, ReadsDocuments) {
     }
 }
 
+TEST(XmlParser, ARepeatedAttributeKeepsItsFirstPlaceAndTakesTheLastValueInTagsOfAnySize) {
+    for (const int count : {3, 127, 129, 5000}) {
+        std::u16string text = u"<r";
+        for (int i = 0; i < count; ++i) text += u" a" + toWide(std::to_string(i)) + u"=\"" + toWide(std::to_string(i)) + u"\"";
+        text += u" a1=\"again\" a" + toWide(std::to_string(count - 1)) + u"=\"last\"/>";
+        XMLParser parser;
+        ASSERT_TRUE(parser.parse(text)) << count;
+        const auto& attributes = parser.getRootElement()->getAttributes();
+        ASSERT_EQ(attributes.size(), size_t(count)) << count;
+        EXPECT_EQ(attributes[1].value, u"again") << count;
+        EXPECT_EQ(attributes[size_t(count) - 1].value, u"last") << count;
+        EXPECT_EQ(attributes[0].value, u"0") << count;
+    }
+}
+
 TEST(XmlParser, ResolvesReferences) {
     struct Case {
         std::u16string input;
@@ -314,7 +329,8 @@ TEST(XmlParser, SavesInTheDeclaredEncoding) {
               "\xFF\xFE" + utf16le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<r></r>"));
 
     // Shift_JIS: no mark, the declaration as read; characters CP932 cannot hold become
-    // references in text and attributes, "?" in CDATA; reading back restores them.
+    // references in text and attributes; reading back restores them. In CDATA they would be
+    // lost: writeDocument shows a "?", saving refuses.
     const std::string sjis =
         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<r v=\"\x82\xA0\">\x82\xA0</r>";
     ASSERT_TRUE(parser.load(folder.write("sjis.xml", sjis)));
@@ -332,6 +348,7 @@ TEST(XmlParser, SavesInTheDeclaredEncoding) {
     EXPECT_EQ(*bytes,
               "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
               "<r v=\"\x82\xA0&#54620;&#128512;\">\x82\xA0\t<![CDATA[?]]>\r\n</r>");
+    root->removeChild(root->getLastChild());
     ASSERT_TRUE(parser.save());
     ASSERT_TRUE(parser.load(folder.path / "sjis.xml"));
     EXPECT_EQ(parser.getRootElement()->getAttribute(u"v"), u"\u3042\uD55C\U0001F600");
@@ -342,4 +359,48 @@ TEST(XmlParser, SavesInTheDeclaredEncoding) {
     EXPECT_EQ(*parser.writeDocument(),
               "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\r\n<r>\xA4\xA2&#19970;&#54620;</r>");
     EXPECT_TRUE(recorder->takeCalls().empty());
+}
+
+TEST(XmlParser, ASaveThatWouldLoseCharactersWritesNothingUnlessAskedToFallBackToUtf16) {
+    TempFolder folder;
+    ScopedRecordingNotifier recorder;
+    const std::string original = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<r>\x82\xA0</r>";
+    struct Case {
+        const char* label;
+        std::u16string name;       // of the element holding the character
+        std::u16string attribute;  // a name, or empty
+        std::u16string cdata;      // CDATA text, or empty
+        const char* character;
+    };
+    const Case cases[] = {
+        {"element name", u"caf\u00E9", u"", u"", "U+00E9 \"\u00E9\" in element <caf\u00E9>"},
+        {"attribute name", u"item", u"\u0101", u"", "U+0101 \"\u0101\" in element <item>"},
+        {"cdata", u"note", u"", u"x\U0001F600", "U+1F600 \"\U0001F600\" in element <note>"},
+    };
+    for (const Case& c : cases) {
+        XMLParser parser;
+        const std::filesystem::path file = folder.write("doc.xml", original);
+        ASSERT_TRUE(parser.load(file));
+        auto child = std::make_unique<Element>(c.name);
+        if (!c.attribute.empty()) child->setAttribute(c.attribute, u"1");
+        if (!c.cdata.empty()) {
+            auto cdata = std::make_unique<Element>();
+            cdata->setCData(c.cdata);
+            child->appendChild(std::move(cdata));
+        }
+        parser.getRootElement()->appendChild(std::move(child));
+        EXPECT_FALSE(parser.save()) << c.label;
+        EXPECT_EQ(readFile(file), original) << c.label;
+        const auto calls = recorder->takeCalls();
+        ASSERT_EQ(calls.size(), 1u) << c.label;
+        EXPECT_NE(calls[0].text.find(c.character), std::string::npos) << calls[0].text;
+
+        // Asked to, it writes UTF-16 with the declaration saying so, and nothing is lost.
+        ASSERT_TRUE(parser.saveAs(file, XmlLossPolicy::FallBackToUtf16)) << c.label;
+        XMLParser back;
+        ASSERT_TRUE(back.load(file)) << c.label;
+        EXPECT_EQ(back.getDeclaration(), u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+        EXPECT_EQ(back.getRootElement()->writeElement(), parser.getRootElement()->writeElement()) << c.label;
+        EXPECT_TRUE(recorder->takeCalls().empty()) << c.label;
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,7 +152,11 @@ TEST_F(CatalogueTest, NumberingPathsAndLookups) {
   <BackgroundList><Background id="1" path="sky.png" movementType="2" scalingType="1"/><Background id="2" path="sea.png"/></BackgroundList>
 </ResourceManager>)");
     GameResourceManager catalogue;
-    ASSERT_TRUE(catalogue.loadFile(u"Data/ResourceManager.xml"));
+    {
+        // The decimal point is a point on every desktop.
+        CommaLocale comma;
+        ASSERT_TRUE(catalogue.loadFile(u"Data/ResourceManager.xml"));
+    }
     ResourceItemList& music = catalogue.getList(ResourceBackgroundMusic);
     ASSERT_EQ(music.getCount(), 3);
     EXPECT_EQ(music.get(1)->getId(), 4);  // a second 3 becomes 4

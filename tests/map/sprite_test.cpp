@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/text_conversion.h"
 #include "map/abstract_map.h"
 #include "map/color_code.h"
@@ -101,14 +103,14 @@ TEST(GameObjectTest, StepsLandOnTheNextCell) {
 TEST(GameObjectTest, DrawingFramesAndPlainSprites) {
     TestMap map;
     map.setCellSize(32);
-    Image sheet;
-    ASSERT_TRUE(sheet.create(16, 48));
-    sheet.getBitmap().setColorKeyEnabled(false);
-    for (int y = 0; y < 48; ++y) sheet.getBitmap().setPixel(0, y, 0x00FFFFFFu);
+    auto sheet = std::make_shared<Image>();
+    ASSERT_TRUE(sheet->create(16, 48));
+    sheet->getBitmap().setColorKeyEnabled(false);
+    for (int y = 0; y < 48; ++y) sheet->getBitmap().setPixel(0, y, 0x00FFFFFFu);
     GameObject object;
     object.initialize();
     object.setMap(&map);
-    object.setImage(&sheet);
+    object.setImage(sheet);
     object.setPixelX(64);
     object.setPixelY(64);
     object.setAction(u"walk");

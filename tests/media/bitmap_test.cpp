@@ -107,7 +107,7 @@ protected:
     }
     std::unique_ptr<Bitmap> loaded(const std::string& name) {
         auto bitmap = std::make_unique<Bitmap>();
-        EXPECT_TRUE(bitmap->load(u16(folder / name))) << name;
+        EXPECT_TRUE(bitmap->loadProgramFile(u16(folder / name))) << name;
         return bitmap;
     }
     std::filesystem::path folder;
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(PictureFiles, BmpLoadKeysTheTopLeftColour) {
     Bitmap bitmap;
-    ASSERT_TRUE(bitmap.load(u16(folder / "bmp24_topdown.bmp")));
+    ASSERT_TRUE(bitmap.loadProgramFile(u16(folder / "bmp24_topdown.bmp")));
     EXPECT_EQ(bitmap.getColorKey(), 0x0000F8u);  // red 31 × 8
     EXPECT_TRUE(bitmap.isColorKeyEnabled());
     EXPECT_EQ(bitmap.getPath(), u16(folder / "bmp24_topdown.bmp"));
@@ -129,8 +129,8 @@ TEST_F(PictureFiles, PngColourTypesMatchTheirRgbCounterparts) {
     };
     for (const auto& [name, counterpart] : pairs) {
         Bitmap a, b;
-        ASSERT_TRUE(a.load(u16(folder / name))) << name;
-        ASSERT_TRUE(b.load(u16(folder / counterpart))) << counterpart;
+        ASSERT_TRUE(a.loadProgramFile(u16(folder / name))) << name;
+        ASSERT_TRUE(b.loadProgramFile(u16(folder / counterpart))) << counterpart;
         EXPECT_EQ(surfaceBytes(a), surfaceBytes(b)) << name;
         EXPECT_EQ(a.hasAlpha(), b.hasAlpha()) << name;
         EXPECT_EQ(a.getColorKey(), b.getColorKey()) << name;
@@ -139,25 +139,25 @@ TEST_F(PictureFiles, PngColourTypesMatchTheirRgbCounterparts) {
 
 TEST_F(PictureFiles, PngAlphaAndKeys) {
     Bitmap rgba;
-    ASSERT_TRUE(rgba.load(u16(folder / "rgba_red_key.png")));
+    ASSERT_TRUE(rgba.loadProgramFile(u16(folder / "rgba_red_key.png")));
     EXPECT_TRUE(rgba.hasAlpha());
     EXPECT_EQ(rgba.getColorKey(), 0x0000FFu);  // the first fully transparent pixel is red
     EXPECT_EQ(rgba.getPixel(2, 0), 0x00FF0000u);
 
     Bitmap rgb;
-    ASSERT_TRUE(rgb.load(u16(folder / "rgb.png")));
+    ASSERT_TRUE(rgb.loadProgramFile(u16(folder / "rgb.png")));
     EXPECT_FALSE(rgb.hasAlpha());
     EXPECT_EQ(rgb.getPixel(0, 0) >> 24, 255u);
     EXPECT_EQ(rgb.getColorKey(), pixelColor(rgb.getBits()));
 
     Bitmap greyAlpha;
-    ASSERT_TRUE(greyAlpha.load(u16(folder / "grey_alpha.png")));
+    ASSERT_TRUE(greyAlpha.loadProgramFile(u16(folder / "grey_alpha.png")));
     EXPECT_EQ(greyAlpha.getColorKey(), 33u * 65793u);  // pixel 3, grey 33
 }
 
 TEST_F(PictureFiles, GifTransparentPixelsTakeTheProbeColour) {
     Bitmap gif;
-    ASSERT_TRUE(gif.load(u16(folder / "sample.gif")));
+    ASSERT_TRUE(gif.loadProgramFile(u16(folder / "sample.gif")));
     ASSERT_EQ(gif.getWidth(), 2);
     // The probe's red is the value 0xFF0000, used as a COLORREF for key and pixel alike.
     EXPECT_EQ(gif.getColorKey(), 0xFF0000u);
@@ -168,7 +168,7 @@ TEST_F(PictureFiles, GifTransparentPixelsTakeTheProbeColour) {
     EXPECT_FALSE(gif.hasAlpha());
 
     Bitmap jpeg;
-    ASSERT_TRUE(jpeg.load(u16(folder / "sample.jpg")));
+    ASSERT_TRUE(jpeg.loadProgramFile(u16(folder / "sample.jpg")));
     EXPECT_EQ(jpeg.getWidth(), 8);
     EXPECT_EQ(jpeg.getColorKey(), pixelColor(jpeg.getBits()));
     EXPECT_EQ(jpeg.getPixel(3, 3) >> 24, 0u);
@@ -187,7 +187,7 @@ TEST_F(PictureFiles, DamagedAndMissingFilesThrowWithTheLoaderName) {
     for (const auto& c : cases) {
         Bitmap bitmap;
         try {
-            bitmap.load(u16(folder / c.name));
+            bitmap.loadProgramFile(u16(folder / c.name));
             ADD_FAILURE() << c.name << " loaded";
         } catch (const Exception& e) {
             EXPECT_EQ(e.getWhere(), c.where) << c.name;
@@ -196,7 +196,7 @@ TEST_F(PictureFiles, DamagedAndMissingFilesThrowWithTheLoaderName) {
         EXPECT_TRUE(bitmap.isEmpty()) << c.name;
     }
     Bitmap bmp;
-    EXPECT_FALSE(bmp.load(u16(folder / "damaged/lying_offset.bmp")));
+    EXPECT_FALSE(bmp.loadProgramFile(u16(folder / "damaged/lying_offset.bmp")));
     EXPECT_TRUE(bmp.getPath().empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(PictureFiles, ExtensionsComeFromTheFileNameInFull) {
     EXPECT_EQ(datTwinPath(u"Graphics/pic.jpeg"), u"Graphics/pic.dat");
     writeFile(folder / "upper.JPEG", readFileBytes(folder / "sample.jpg"));
     Bitmap jpeg;
-    EXPECT_TRUE(jpeg.load(u16(folder / "upper.JPEG")));
+    EXPECT_TRUE(jpeg.loadProgramFile(u16(folder / "upper.JPEG")));
 }
 
 TEST_F(PictureFiles, SavingPngAndBmp) {
@@ -328,11 +328,11 @@ TEST(PictureSuites, PngSuiteLoadsAndInterlacedEqualsPlain) {
         if (entry.path().extension() != ".png") continue;
         const std::string name = entry.path().filename().string();
         Bitmap bitmap;
-        ASSERT_NO_THROW(bitmap.load(u16(entry.path()))) << name;
+        ASSERT_NO_THROW(bitmap.loadProgramFile(u16(entry.path()))) << name;
         ++count;
         if (name[0] != 'i') continue;
         Bitmap plain;
-        ASSERT_NO_THROW(plain.load(u16(suite / name.substr(1)))) << name;
+        ASSERT_NO_THROW(plain.loadProgramFile(u16(suite / name.substr(1)))) << name;
         EXPECT_EQ(surfaceBytes(bitmap), surfaceBytes(plain)) << name;
         EXPECT_EQ(bitmap.getColorKey(), plain.getColorKey()) << name;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
+
 #include <memory>
 
 #include "foundation/random.h"
@@ -90,6 +92,16 @@ TEST_F(EffectTest, SnowParametersClampAndKeepBadText) {
         EXPECT_GE(flake.size, 2);
         EXPECT_LE(flake.size, 16);
     }
+}
+
+TEST_F(EffectTest, SnowParametersReadADecimalPointInACommaLocale) {
+    CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+    SnowEffect snow;
+    snow.setParameters({{u"speed", u" 1.5"}, {u"wind", u"+0.25"}, {u"opacity", u"0.5e0"}});
+    EXPECT_EQ(snow.getSpeed(), 1.5);
+    EXPECT_EQ(snow.getWind(), 0.25);
+    EXPECT_EQ(snow.getOpacity(), 0.5);
 }
 
 TEST_F(EffectTest, SnowCoverageSaturatesAndOpaqueFlakesPaintTheColour) {

@@ -2,16 +2,27 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+
+// Counts the process's umask calls: this definition takes the C library's place in the test
+// program.
+std::atomic<int> umaskCalls{0};
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++umaskCalls;
+    return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
 
 namespace {
 std::string slurp(const fs::path& p) {
@@ -106,4 +117,32 @@ TEST_F(AtomicSave, PiecewiseContentOrAbandonedSave) {
             return std::nullopt;
         }));
     EXPECT_EQ(slurp(file), "one two");
+}
+
+TEST_F(AtomicSave, ATargetThatIsNotARegularFileIsNotReplaced) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir / "folder";
+    fs::create_directory(folder);
+    for (const fs::path& target : {fifo, folder}) {
+        const auto error = platform::saveFileAtomically(target, "data");
+        ASSERT_TRUE(error) << target;
+        EXPECT_NE(error->find("not a regular file"), std::string::npos) << *error;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(AtomicSave, ANewFileFollowsTheUmaskWithoutTheSaveEverSettingIt) {
+    // Setting the umask, even for a moment, lets files other threads create meanwhile ignore it.
+    const mode_t previous = umask(027);
+    umaskCalls = 0;
+    const fs::path target = dir / "saved";
+    ASSERT_FALSE(platform::saveFileAtomically(target, "x"));
+    EXPECT_EQ(umaskCalls, 0);
+    umask(previous);
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

@@ -33,6 +33,19 @@ TEST_F(FakeTime, CurrentClockIsReplaceableAndWrapsLikeAMillisecondCounter) {
     EXPECT_NE(dynamic_cast<platform::SteadyClock*>(&platform::currentClock()), nullptr);
 }
 
+TEST(Clock, AReplacedClockStaysUsableByThoseHoldingItAndTheRealClockIsNeverReplaced) {
+    // A worker holds the clock it found; the host replaces it and drops its own reference.
+    auto fake = std::make_shared<platform::FakeClock>(77);
+    const auto previous = platform::setCurrentClock(fake);
+    platform::Clock& held = platform::currentClock();
+    fake.reset();
+    platform::setCurrentClock(std::make_shared<platform::FakeClock>(5));
+    EXPECT_EQ(held.nowMs(), 77u);
+    EXPECT_NE(&platform::realClock(), &platform::currentClock());
+    EXPECT_NE(dynamic_cast<platform::SteadyClock*>(&platform::realClock()), nullptr);
+    platform::setCurrentClock(previous);
+}
+
 TEST_F(FakeTime, InterruptibleSleepAdvancesTheClockUnlessStopped) {
     platform::StopFlag flag;
     EXPECT_TRUE(platform::sleepInterruptibly(500, flag));

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/program_location.h"
 #include "scratch_folder.h"
@@ -51,11 +55,14 @@ mode_t modeOf(const std::string& path) {
 
 TEST(TempFolder, EachProcessGetsItsOwnPrivateFolder) {
     platform::removeTempFolder();
-    const std::string first = inChild([] { return platform::getTempFolder(); }, true);
-    const std::string second = inChild([] { return platform::getTempFolder(); }, true);
-    ASSERT_FALSE(first.empty());
-    EXPECT_NE(first, second);
-    for (const std::string& folder : {first, second}) {
+    // Each child leaves its folder (it ends without exit handlers); the next one removes it as
+    // the folder of a process that no longer runs, so each is looked at before the next.
+    std::vector<std::string> folders;
+    for (int i = 0; i < 2; ++i) {
+        const std::string folder = inChild([] { return platform::getTempFolder(); }, true);
+        ASSERT_FALSE(folder.empty());
+        EXPECT_TRUE(folders.empty() || folder != folders.back());
+        folders.push_back(folder);
         EXPECT_EQ(folder.back(), '/');
         EXPECT_EQ(modeOf(folder), 0700u) << folder;
         EXPECT_EQ(fs::path(folder).parent_path().filename().string().rfind(
@@ -100,4 +107,46 @@ TEST(TempFolder, RemovalDoesNotFollowLinksAndTheNextUseMakesANewFolder) {
     EXPECT_TRUE(fs::is_directory(next));
     EXPECT_TRUE(platform::removeTempFolder());
     platform::setTempFolderPrefix("");
+}
+
+TEST(TempFolder, AFolderADeadProcessLeftIsRemovedWhenTheNextIsMade) {
+    platform::removeTempFolder();
+    // The child ends without its exit handlers, as a killed or crashed process would.
+    const std::string left = inChild([] { return platform::getTempFolder(); }, true);
+    ASSERT_TRUE(fs::is_directory(left));
+    const std::string mine = platform::getTempFolder();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::is_directory(mine));
+    EXPECT_TRUE(platform::removeTempFolder());
+}
+
+TEST(TempFolder, ATerminatingSignalRemovesTheFolder) {
+    platform::removeTempFolder();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        platform::removeTempFolderOnSignals();
+        const std::string made = platform::getTempFolder();
+        fs::create_directories(made + "sub/deeper");
+        std::ofstream(made + "sub/deeper/file") << "x";
+        std::ofstream(made + "top") << "y";
+        fs::create_directory_symlink("/", made + "link");
+        (void)!write(pipeEnds[1], made.data(), made.size());
+        close(pipeEnds[1]);
+        raise(SIGTERM);
+        _exit(3);
+    }
+    close(pipeEnds[1]);
+    std::string folder;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) folder.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+    EXPECT_TRUE(fs::is_directory("/"));
 }

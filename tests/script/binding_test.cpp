@@ -126,6 +126,28 @@ TEST_F(BindingTest, PointerParametersAreTypeChecked) {
     EXPECT_FALSE(battlerClass->isKindOf(heroClass));
 }
 
+namespace {
+Hero handedHero;
+// A native that hands the script a host value each call.
+int handOutHero(Interpreter& vm) {
+    vm.pushUserPointer("Hero", &handedHero);
+    return 0;
+}
+}  // namespace
+
+TEST_F(BindingTest, HostValuesAreFreedWithTheLastValueNamingThem) {
+    registerGlobalFunction(handOutHero, "handOutHero");
+    Interpreter vm;
+    vm.setIncludeGlobalScript(false);
+    vm.compileScript(u"var kept = handOutHero(); var i = 0; while (i < 20000) { var h = handOutHero(); i = i + 1; }"
+                     u"trace(Probe.levelOf(kept));");
+    vm.runToEnd();
+    EXPECT_THAT(traces(), ElementsAre("3"));
+    EXPECT_LT(vm.getHostRecordCount(), 5000u);
+    vm.collectGarbage();
+    EXPECT_LE(vm.getHostRecordCount(), 2u);
+}
+
 TEST_F(BindingTest, EqualityThroughComparators) {
     ASSERT_TRUE(run(uR"(
         trace(new Locale(1041) == Locale.JAPANESE); trace(Locale.getDefault() == Locale.getDefault());

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -27,6 +26,17 @@ int resumesUntilEnd(Interpreter& vm) {
     return resumes;
 }
 
+// Set when the thread that last ran blockUntilReleased has ended (its thread-local objects
+// are destroyed after its body has returned and let go of the script state).
+std::atomic<bool> blockingThreadEnded{false};
+struct ThreadEndSentinel {
+    ~ThreadEndSentinel() { blockingThreadEnded = true; }
+};
+
+void waitUntilReleasedThreadEnded() {
+    for (int i = 0; i < 10000 && !blockingThreadEnded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 std::atomic<bool> nativeEntered{false};
 std::atomic<bool> nativeReleased{false};
 std::atomic<int64_t> lengthSeen{-1};
@@ -34,6 +44,9 @@ std::atomic<int64_t> lengthSeen{-1};
 // A native that ignores the stop request until the test lets it go, then uses the machine:
 // it reads its Array argument and makes a new Array.
 int blockUntilReleased(Interpreter& vm) {
+    thread_local ThreadEndSentinel sentinel;
+    (void)sentinel;
+    blockingThreadEnded = false;
     nativeEntered = true;
     while (!nativeReleased) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     lengthSeen = static_cast<int64_t>(vm.argument(0).getArray()->elements.size());
@@ -41,34 +54,64 @@ int blockUntilReleased(Interpreter& vm) {
     return 0;
 }
 
-size_t threadCount() {
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) count += entry.exists() ? 1 : 0;
-    return count;
+// Starts a script on vm (stop limit 20 ms) that is held in blockUntilReleased when this returns.
+void startBlockedScript(Interpreter& vm) {
+    registerGlobalFunction(blockUntilReleased, "blockUntilReleased");
+    nativeEntered = false;
+    nativeReleased = false;
+    vm.setIncludeGlobalScript(false);
+    vm.setStopLimitMs(20);
+    vm.compileScript(u"var list = [1, 2, 3]; blockUntilReleased(list); trace(\"never\");");
+    ASSERT_TRUE(vm.start());
+    while (!nativeEntered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
 
 TEST_F(ScriptTest, AnAbandonedScriptThreadKeepsItsStateUntilItEnds) {
-    registerGlobalFunction(blockUntilReleased, "blockUntilReleased");
-    const size_t threadsBefore = threadCount();
     {
         Interpreter vm;
-        vm.setIncludeGlobalScript(false);
-        vm.setStopLimitMs(20);
-        vm.compileScript(u"var list = [1, 2, 3]; blockUntilReleased(list); trace(\"never\");");
-        ASSERT_TRUE(vm.start());
-        while (!nativeEntered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        startBlockedScript(vm);
         // Destroying the interpreter stops it: past the limit the thread is left running.
     }
     nativeReleased = true;
     // The abandoned body goes on over the state it kept (the sanitizer sees any use of freed
     // memory), sees the stop request and ends, freeing the state.
-    for (int i = 0; i < 10000 && threadCount() > threadsBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(threadCount(), threadsBefore);
+    waitUntilReleasedThreadEnded();
+    EXPECT_TRUE(blockingThreadEnded);
     EXPECT_EQ(lengthSeen, 3);
     EXPECT_TRUE(traces().empty());
+}
+
+TEST_F(ScriptTest, AnAbandonedThreadIsStoppedOnRealTimeAndItsInterpreterRunsAgainOnceItEnds) {
+    // The game clock stands still: the stop limit is real time all the same.
+    const auto previous = platform::setCurrentClock(std::make_shared<platform::FakeClock>(0));
+    Interpreter vm;
+    startBlockedScript(vm);
+    testing::internal::CaptureStderr();
+    vm.stop();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("did not stop within 20 ms"), std::string::npos);
+    EXPECT_TRUE(vm.hasAbandonedWorker());
+
+    // The abandoned body still uses the state: nothing may rebuild or run it.
+    EXPECT_THROW(vm.compileScript(u"trace(1);"), interpreter::InterpreterException);
+    EXPECT_THROW(vm.resetStack(), interpreter::InterpreterException);
+    EXPECT_EQ(vm.start(), 0u);
+    EXPECT_FALSE(vm.callFunction(u"f", {}, false));
+    EXPECT_EQ(messages().size(), 3u);
+
+    nativeReleased = true;
+    waitUntilReleasedThreadEnded();
+    for (int i = 0; i < 10000 && vm.hasAbandonedWorker(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(vm.hasAbandonedWorker());
+    EXPECT_EQ(lengthSeen, 3);
+
+    vm.compileScript(u"function f() { return 6; } trace(f() + 36);");
+    ASSERT_TRUE(vm.start());
+    EXPECT_EQ(vm.waitForSuspension(), Thread::WaitResult::Ended);
+    EXPECT_EQ(vm.getExitCode(), Interpreter::kFinished);
+    EXPECT_THAT(traces(), ElementsAre("42"));
+    platform::setCurrentClock(previous);
 }
 
 TEST_F(ScriptTest, WaitFrameHandsOverOncePerFrame) {
@@ -131,26 +174,40 @@ TEST_F(ScriptTest, HostCallsIntoAScript) {
     EXPECT_EQ(vm.run(), Interpreter::kNoProgram);
     ASSERT_TRUE(run(vm, u"function add(a, b) { return a + b; } function later() { waitFrame(0); trace(\"later\"); }"));
     // Synchronous call.
-    vm.pushInt(2);
-    vm.pushInt(3);
-    EXPECT_TRUE(vm.callFunction(u"add", 2, false));
+    const OperandData two[] = {OperandData(2), OperandData(3)};
+    EXPECT_TRUE(vm.callFunction(u"add", two, false));
     EXPECT_EQ(vm.getReturnValue().toInt(), 5);
-    // An unknown name drops the arguments.
+    // An unknown name leaves the stack alone.
     const int32_t top = vm.getStackTop();
-    vm.pushInt(1);
-    EXPECT_FALSE(vm.callFunction(u"missing", 1, false));
+    const OperandData one[] = {OperandData(1)};
+    EXPECT_FALSE(vm.callFunction(u"missing", one, false));
     EXPECT_EQ(vm.getStackTop(), top);
-    // Asynchronous: returns at the first wait; a call while the script runs is refused and
-    // its arguments dropped, but lets the waiting script go on.
-    EXPECT_TRUE(vm.callFunction(u"later", 0, true));
+    // Asynchronous: returns at the first wait; a call while the script waits is refused but
+    // lets the waiting script go on.
+    EXPECT_TRUE(vm.callFunction(u"later", {}, true));
     EXPECT_TRUE(vm.isRunning());
     EXPECT_TRUE(traces().empty());
-    vm.pushInt(7);
-    EXPECT_FALSE(vm.callFunction(u"add", 1, false));
+    EXPECT_FALSE(vm.callFunction(u"add", two, false));
     while (vm.isRunning()) vm.resumeAndWait();
     EXPECT_THAT(traces(), ElementsAre("later"));
-    // Only the function's result is left; the refused call's argument did not stay below it.
+    // Only the function's result is left.
     EXPECT_EQ(vm.getStackTop(), top + 1);
+}
+
+TEST_F(ScriptTest, ACallIntoAScriptBusyInALoopIsRefusedWithoutTouchingItsStack) {
+    Interpreter vm;
+    vm.setIncludeGlobalScript(false);
+    vm.compileScript(u"function add(a, b) { return a + b; } var i = 0; while (true) { i++; }");
+    ASSERT_TRUE(vm.start());
+    EXPECT_EQ(vm.resumeAndWait(20), Thread::WaitResult::TimedOut);
+    const OperandData two[] = {OperandData(2), OperandData(3)};
+    EXPECT_FALSE(vm.callFunction(u"add", two, false));
+    EXPECT_FALSE(vm.callFunction(u"add", two, true));
+    vm.stop();
+    EXPECT_EQ(vm.getExitCode(), Interpreter::kStopped);
+    // Afterwards the host may call again.
+    EXPECT_TRUE(vm.callFunction(u"add", two, false));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 5);
 }
 
 TEST_F(ScriptTest, SoakOnAScriptThreadWithAVirtualClock) {

@@ -160,6 +160,17 @@ TEST_F(ScriptTest, FailuresThatEndTheScript) {
     // The interpreter is usable again after a reset.
     vm.build();
     EXPECT_EQ(vm.getStackTop(), -1);
+
+    // Objects kept without end reach the heap cap and end the script, not the process.
+    Interpreter capped;
+    capped.setObjectLimit(5000);
+    EXPECT_FALSE(run(capped, u"var list = new Array(0); while (true) { var x = new Array(0); list.push(x); }"));
+    boxes = messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Exception: out of memory");
+    EXPECT_LE(capped.getObjectCount(), 5002u);
+    // Garbage never counts against the cap.
+    EXPECT_TRUE(run(capped, u"var i = 0; while (i < 20000) { var g = [i]; i++; }"));
 }
 
 TEST_F(ScriptTest, CollectorKeepsWhatIsReachable) {
@@ -226,7 +237,7 @@ TEST_F(ScriptTest, GotoSeesOnlyLoopLabelsAndCallsOnlyFunctions) {
     Interpreter vm;
     ASSERT_TRUE(run(vm, script));
     EXPECT_THAT(traces(), ElementsAre("3"));
-    EXPECT_TRUE(vm.callFunction(label, 0, false));
+    EXPECT_TRUE(vm.callFunction(label, {}, false));
     EXPECT_EQ(vm.getReturnValue().toInt(), 9);
     EXPECT_THAT(traces(), ElementsAre("fn"));
 }

@@ -142,6 +142,16 @@ TEST_F(DbConvertTest, BrokenListsAreReportedAndNotWritten) {
     expectSameFiles(builtFixture("broken1/expected"), scratch / "OUT4");
 }
 
+TEST_F(DbConvertTest, AMissingDataFolderOrAFileInItsPlaceIsAnError) {
+    writeBytes(scratch / "file.txt", "x");
+    for (const std::filesystem::path& data : {scratch / "missing", scratch / "file.txt"}) {
+        const DkitResult result = runDkit({"db", "convert", data.string(), (scratch / "OUT5").string()});
+        EXPECT_EQ(result.status, 1) << data;
+        EXPECT_NE(result.err.find(data.string() + ": not a folder"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "OUT5"));
+    }
+}
+
 // The conversion the fixtures go through, checked against bytes written by hand.
 TEST(DbFixtureConversion, MakesUtf16WithCrLf) {
     EXPECT_EQ(readBytes(builtFixture("utf16/sample.xml")), readBytes(fixturePath("db/utf16/sample.utf16")));

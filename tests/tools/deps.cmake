@@ -23,3 +23,8 @@ endforeach()
 add_custom_target(db_fixtures ALL DEPENDS ${db_fixture_outputs})
 add_dependencies(test_tools db_fixtures)
 target_compile_definitions(test_tools PRIVATE KIT_BUILT_FIXTURES="${CMAKE_BINARY_DIR}/fixtures")
+
+# Pictures built in the test (too large ones, for instance) come from the fixtures' builder.
+target_sources(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtures.cpp)
+target_include_directories(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
+target_link_libraries(test_tools PRIVATE media)

@@ -137,6 +137,31 @@ TEST_F(GresTool, ExtractRefusesNamesLeavingTheFolder) {
     EXPECT_EQ(readBytes(dir / "ok-out" / "sub" / "deeper" / "f"), "3");
 }
 
+TEST_F(GresTool, ExtractRefusesANameTheFileSystemCannotHoldBeforeWritingAnything) {
+    const std::string longName(256, 'n');
+    writeBytes(dir / "long", header(2) + entry("FILE", "a", "1") + entry("FILE", "s/" + longName, "2"));
+    const DkitResult result = runDkit({"gres", "extract", (dir / "long").string(), (dir / "out").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is longer than 255 bytes"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "a"));
+}
+
+TEST_F(GresTool, PackSkipsSaveLeftoversAndReadsNamesAsUtf8OrCp932) {
+    const fs::path data = dir / "data";
+    writeBytes(data / "a.txt", "1");
+    writeBytes(data / ".a.txt.tmp-Ab12Cd", "half");
+    writeBytes(data / "\x82\xA0.bin", "2");  // CP932
+    ASSERT_EQ(runDkit({"gres", "pack", data.string(), (dir / "ok.gres").string()}).status, 0);
+    const DkitResult listed = runDkit({"gres", "list", (dir / "ok.gres").string()});
+    EXPECT_EQ(listed.out, "FILE\t1\ta.txt\nFILE\t1\t\u3042.bin\n");
+
+    writeBytes(data / "bad\x82", "3");  // neither: a lead byte without its trail byte
+    const DkitResult refused = runDkit({"gres", "pack", data.string(), (dir / "bad.gres").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("neither UTF-8 nor CP932"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(dir / "bad.gres"));
+}
+
 TEST_F(GresTool, UsageErrors) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"gres", "pack", "only-one"}, {"gres", "pack", "--bogus", "a", "b"},

@@ -3,8 +3,10 @@
 // files refused without output.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "picture_fixtures.h"
 #include "run_dkit.h"
 
 namespace {
@@ -54,6 +56,49 @@ TEST_F(DkitPicture, PngConversionsKeepPixels) {
     const DkitResult differs = runDkit({"picture", "compare", opaque.string(), (fx / "bmp24_topdown.bmp").string()});
     EXPECT_EQ(differs.status, 1);
     EXPECT_NE(differs.out.find("6 pixels differ"), std::string::npos) << differs.out;
+}
+
+TEST_F(DkitPicture, WithAProjectAnAbsolutePathIsRefusedWithoutOneItIsConverted) {
+    const auto project = out / "project";
+    std::filesystem::create_directories(project);
+    const auto source = fx / "bmp24_topdown.bmp";
+    const auto target = out / "converted.bmp";
+    const DkitResult refused = runDkit({"picture", "convert", "--project", project.string(), source.string(), target.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(source.string()), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(runDkit({"picture", "convert", source.string(), target.string()}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST_F(DkitPicture, TooLargePicturesAreRefusedWithTheSameMessageByEveryLoader) {
+    picture_fixtures::Pixels wide;
+    wide.width = 100000;
+    wide.height = 1;
+    wide.bgra.assign(size_t(wide.width) * 4, '\x40');
+    const auto bmp = out / "wide.bmp";
+    const auto png = out / "wide.png";
+    writeBytes(bmp, picture_fixtures::canonicalBmp(wide));
+    writeBytes(png, picture_fixtures::writePng(wide, 6, 8, false));
+    for (const auto& source : {bmp, png}) {
+        const DkitResult result = runDkit({"picture", "convert", source.string(), (out / "x.bmp").string()});
+        EXPECT_EQ(result.status, 1) << source;
+        EXPECT_NE(result.err.find("Picture too large (100000 x 1): " + source.string()), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(out / "x.bmp"));
+    }
+}
+
+TEST_F(DkitPicture, QtNotesStayOffStderrWithoutARuntimeFolder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    const DkitResult info = runDkit({"picture", "info", (fx / "rgb.png").string()});
+    const DkitResult scene = runDkit({"picture", "scene", (out / "scene.png").string()});
+    if (runtime) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.err, "");
+    EXPECT_EQ(scene.status, 0);
+    EXPECT_EQ(scene.err, "");
 }
 
 TEST_F(DkitPicture, ArchiveModeTakesTheDatTwin) {

@@ -75,7 +75,7 @@ TEST_P(ScriptRunFixture, MatchesItsExpectations) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ScriptRunFixture,
                          ::testing::Values("values.txt", "vm.txt", "errors.txt", "library.txt", "containers.txt",
-                                           "natives.txt", "locale.txt"),
+                                           "natives.txt", "locale.txt", "runaway.txt", "deep.txt"),
                          [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
 
 TEST(ScriptRunCommand, CompileErrorsUsageAndTheFrameLimit) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "run_dkit.h"
@@ -88,3 +90,12 @@ TEST_F(DkitXml, UsageAndUnreadableInput) {
 }
 
 }  // namespace
+
+TEST_F(DkitXml, NormalizeIntoAFifoFailsAndLeavesTheFifo) {
+    const std::filesystem::path fifo = scratch / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const DkitResult result = runDkit({"xml", "normalize", fixture("attributes.xml"), fifo.string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}

@@ -1,9 +1,11 @@
 // dkit db convert: reads every database of a data folder and writes it as canonical XML.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "database/editor_lists.h"
+#include "database/game_data_list.h"
 #include "database/game_data_startup.h"
 #include "database/party.h"
 #include "database/treasure_box_list.h"
@@ -25,29 +27,25 @@ std::vector<GameDatabase> databases() {
     return all;
 }
 
-bool isXmlName(const std::string& name) { return name.size() > 4 && name.ends_with(".xml"); }
-
 // The summary label: the tag, or the file name before ".xml" for lists without one.
 std::string label(const GameDatabase& db) {
     return db.tag.empty() ? db.file.substr(0, db.file.size() - 4) : toMultiByte(db.tag);
 }
 
-// The file a database is read from: its XML file when present (tag + ".xml" for a `.dat`
-// name), else the `.dat` file; empty when neither exists.
+// The file a database is read from (as its list's load chooses it); empty when it does not
+// exist.
 std::string sourceFile(const GameDatabase& db) {
-    auto& io = GameDataIO::getInstance();
-    if (isXmlName(db.file)) return io.findFile(db.file) ? db.file : std::string();
-    const std::string xml = toMultiByte(db.tag) + ".xml";
-    if (io.findFile(xml)) return xml;
-    if (io.findFile(db.file)) return db.file;
-    return {};
+    const std::string file = database_detail::listSourceFile(db.file, db.tag);
+    return GameDataIO::getInstance().findFile(file) ? file : std::string();
 }
 
 // Where save writes: the XML file read, or tag + ".xml" after a `.dat` file.
-std::string targetFile(const GameDatabase& db) { return isXmlName(db.file) ? db.file : toMultiByte(db.tag) + ".xml"; }
+std::string targetFile(const GameDatabase& db) { return database_detail::namesXmlFile(db.file) ? db.file : toMultiByte(db.tag) + ".xml"; }
 
 int convert(const std::vector<std::string>& args) {
     if (args.size() != 2) return dkit::usageError("db convert");
+    std::error_code error;
+    if (!std::filesystem::is_directory(args[0], error)) return dkit::fail(args[0] + ": not a folder");
     auto& io = GameDataIO::getInstance();
     const std::vector<GameDatabase> all = databases();
     std::vector<std::pair<const GameDatabase*, std::string>> read;

@@ -2,11 +2,15 @@
 // dkit gres list ARCHIVE: one line "TEXT|FILE<TAB>size<TAB>name" per entry, in name order.
 // dkit gres extract ARCHIVE DIR: writes the entries below DIR; entry names are outside input
 // and checked like stored paths; existing files are never overwritten.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,7 +24,9 @@
 #include "foundation/text_file.h"
 #include "foundation/utilities.h"
 #include "platform/atomic_save.h"
+#include "platform/code_page.h"
 #include "platform/path_resolver.h"
+#include "platform/utf.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +44,27 @@ std::string unopenable(const std::string& path) {
     if (file.open(path)) return {};
     if (errno == EINVAL) return path + ": not a regular file";
     return path + ": " + std::strerror(errno);
+}
+
+// The temporary file of an atomic save: ".NAME.tmp-" and six characters.
+bool isAtomicSaveTemporary(const std::string& fileName) {
+    const size_t mark = fileName.rfind(".tmp-");
+    return fileName.size() > 1 && fileName[0] == '.' && mark != std::string::npos && mark > 0 &&
+           fileName.size() == mark + 5 + 6;
+}
+
+// The entry name of a relative path: its UTF-8 reading, or its CP932 reading (as the path
+// resolver reads such names); false when it is neither, since two such names would otherwise
+// collapse into the same replacement characters.
+bool entryName(const std::string& relative, std::u16string& name) {
+    if (platform::isValidUtf8(relative)) {
+        name = toWide(relative);
+        return true;
+    }
+    std::optional<std::u16string> decoded = platform::decodeCodePage(relative, platform::kCodePageShiftJis);
+    if (!decoded || decoded->find(u'\uFFFD') != std::u16string::npos) return false;
+    name = std::move(*decoded);
+    return true;
 }
 
 int pack(const std::vector<std::string>& args) {
@@ -68,7 +95,11 @@ int pack(const std::vector<std::string>& args) {
     GameResourceFile archive;
     for (const std::string& path : listed) {
         if (!fs::is_regular_file(path, ec)) continue;
-        const std::u16string name = toWide(path.substr(folder.size() + 1));
+        // A save in progress (or one a crash left behind) is no part of the data.
+        if (isAtomicSaveTemporary(fs::path(path).filename().string())) continue;
+        const std::string relative = path.substr(folder.size() + 1);
+        std::u16string name;
+        if (!entryName(relative, name)) return dkit::fail(path + ": the name is neither UTF-8 nor CP932");
         const std::string fileName = fs::path(path).filename().string();
         const size_t dot = fileName.rfind('.');
         const bool isText =
@@ -89,11 +120,29 @@ int pack(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The first component of the path longer than the file system allows, or "".
+std::string overlongComponent(const fs::path& path) {
+    for (const fs::path& component : path)
+        if (component.native().size() > NAME_MAX) return component.string();
+    return {};
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 // Loads the archive, or answers the failure message.
-std::string loadArchive(GameResourceFile& archive, const std::string& path) {
+std::string loadArchive(GameResourceFile& archive, const std::string& path, bool withData = true) {
     if (std::string reason = unopenable(path); !reason.empty()) return reason;
     try {
-        archive.load(path);
+        if (withData) archive.load(path);
+        else archive.loadIndex(path);
     } catch (const Exception& e) {
         return toMultiByte(e.toString());
     }
@@ -103,7 +152,8 @@ std::string loadArchive(GameResourceFile& archive, const std::string& path) {
 int list(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("gres list");
     GameResourceFile archive;
-    if (std::string error = loadArchive(archive, args[0]); !error.empty()) return dkit::fail(error);
+    // Names and sizes only: the data stays on disk.
+    if (std::string error = loadArchive(archive, args[0], false); !error.empty()) return dkit::fail(error);
     for (const auto& [name, resource] : archive.getResources()) {
         const bool text = resource.kind == GameResourceFile::ChunkKind::Text;
         std::printf("%s\t%u\t%s\n", text ? "TEXT" : "FILE", resource.size, toMultiByte(name).c_str());
@@ -139,7 +189,10 @@ int extract(const std::vector<std::string>& args) {
             continue;
         }
         const std::string target = resolved.path().string();
-        if (!targets.insert(target).second)
+        if (const std::string component = overlongComponent(resolved.path()); !component.empty())
+            problems.push_back(shown + ": the name \"" + component + "\" is longer than " + std::to_string(NAME_MAX) +
+                               " bytes");
+        else if (!targets.insert(target).second)
             problems.push_back(shown + ": names the same file as another entry");
         else if (fs::exists(fs::symlink_status(resolved.path(), ec)))
             problems.push_back(shown + ": exists, not overwritten");
@@ -156,6 +209,14 @@ int extract(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // Every target is new (checked above and created exclusively), so files are written in
+    // place and the file system is synchronised once at the end, not once per file. A failure
+    // removes what this run wrote.
+    std::vector<fs::path> written;
+    const auto undo = [&](const std::string& message) {
+        for (auto it = written.rbegin(); it != written.rend(); ++it) fs::remove(*it, ec);
+        return dkit::fail(message);
+    };
     for (const Planned& entry : planned) {
         fs::create_directories(entry.target.parent_path(), ec);
         size_t size = entry.resource->size;
@@ -163,8 +224,18 @@ int extract(const std::vector<std::string>& args) {
             entry.resource->data[size - 1] == 0)
             --size;
         const std::string_view bytes(reinterpret_cast<const char*>(entry.resource->data.get()), size);
-        if (auto error = platform::saveFileAtomically(entry.target, bytes)) return dkit::fail(*error);
+        const int fd = ::open(entry.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return undo(entry.target.string() + ": " + std::strerror(errno));
+        written.push_back(entry.target);
+        const bool ok = writeAll(fd, bytes);
+        const int error = errno;
+        if (::close(fd) != 0 || !ok) return undo(entry.target.string() + ": " + std::strerror(ok ? errno : error));
     }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folderFd >= 0 && ::syncfs(folderFd) == 0;
+    if (folderFd >= 0) ::close(folderFd);
+    if (!synced) return undo(folder.string() + ": " + std::strerror(errno));
+    platform::noteFilesChanged();
     return 0;
 }
 
@@ -189,8 +260,9 @@ const dkit::Registration extractCommand({
     "gres extract",
     "dkit gres extract ARCHIVE DIR",
     "Writes every entry of ARCHIVE below DIR (TEXT entries without their terminating zero\n"
-    "byte). Names that are empty, absolute, hold a drive or a \"..\" component are refused, and\n"
-    "existing files are not overwritten; then nothing is written.",
+    "byte). Names that are empty, absolute, hold a drive or a \"..\" component or a component\n"
+    "longer than the file system allows are refused, and existing files are not overwritten;\n"
+    "then nothing is written.",
     extract,
 });
 

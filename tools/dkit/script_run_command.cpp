@@ -1,8 +1,6 @@
 // dkit script run [options] FILE: runs a script headless. The script runs on its own thread;
 // this command is its frame loop: every frame advances a virtual clock by 16 ms and resumes the
 // waiting script until it waits again or ends. trace() prints on stdout, message boxes on stderr.
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "platform/clock.h"
+#include "platform/temp_folder.h"
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
@@ -38,20 +37,11 @@ public:
     bool typed = false;
 };
 
-// Removes the private ini file at the end of the run.
-struct TemporaryFile {
-    std::filesystem::path path;
-    ~TemporaryFile() {
-        if (path.empty()) return;
-        std::error_code error;
-        std::filesystem::remove_all(path.parent_path(), error);
-    }
-};
-
 int runScript(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     std::set<int64_t> keyFrames;
     int64_t maxFrames = 100000;
+    int64_t timeoutMs = 10000;
     bool showFrames = false;
     bool noGlobal = false;
     bool seeded = false;
@@ -69,6 +59,8 @@ int runScript(const std::vector<std::string>& args) {
             keyFrames.insert(frame);
         } else if (arg == "--max-frames") {
             if (!value(maxFrames) || maxFrames < 0) return dkit::usageError(kName);
+        } else if (arg == "--timeout") {
+            if (!value(timeoutMs) || timeoutMs <= 0 || timeoutMs > 0x7FFFFFFF) return dkit::usageError(kName);
         } else if (arg == "--show-frames") {
             showFrames = true;
         } else if (arg == "--no-global") {
@@ -87,13 +79,13 @@ int runScript(const std::vector<std::string>& args) {
     std::u16string text;
     if (readTextFile(std::filesystem::path(files[0]), text) < 0) return dkit::fail("cannot read " + files[0]);
 
-    TemporaryFile privateIni;
+    // The private ini file lives in the process's temporary folder, removed at exit and on
+    // SIGINT, SIGTERM and SIGHUP; one a killed run left is removed by the next run.
     if (iniPath.empty()) {
-        std::string folder = (std::filesystem::temp_directory_path() / "dkit-script-XXXXXX").string();
-        if (::mkdtemp(folder.data())) {
-            privateIni.path = std::filesystem::path(folder) / "script.ini";
-            iniPath = privateIni.path.string();
-        }
+        platform::setTempFolderPrefix("dkit-script");
+        platform::removeTempFolderOnSignals();
+        const std::string folder = platform::getTempFolder();
+        if (!folder.empty()) iniPath = folder + "script.ini";
     }
 
     auto clock = std::make_shared<platform::FakeClock>(0);
@@ -130,9 +122,18 @@ int runScript(const std::vector<std::string>& args) {
             if (!vm.start()) {
                 status = dkit::fail("cannot start the script thread");
             } else {
-                vm.waitForSuspension();
+                // The frame's real-time budget: a script that never waits (a loop without
+                // waitFrame) is stopped instead of holding the command for ever.
+                const auto limit = static_cast<uint32_t>(timeoutMs);
+                Thread::WaitResult handOver = vm.waitForSuspension(limit);
                 int64_t frame = 0;
                 while (vm.isRunning()) {
+                    if (handOver == Thread::WaitResult::TimedOut) {
+                        std::fprintf(stderr, "dkit %s: the script ran %lld ms without waiting (frame %lld); stopped\n",
+                                     kName, static_cast<long long>(timeoutMs), static_cast<long long>(frame));
+                        status = 4;
+                        break;
+                    }
                     if (frame >= maxFrames) {
                         status = 4;
                         break;
@@ -144,7 +145,7 @@ int runScript(const std::vector<std::string>& args) {
                     }
                     clock->advance(16);
                     input->typed = keyFrames.count(frame) > 0;
-                    vm.resumeAndWait();
+                    handOver = vm.resumeAndWait(limit);
                 }
                 vm.stop();
                 if (status == 0 && vm.getExitCode() == Interpreter::kRuntimeError) status = 3;
@@ -154,22 +155,25 @@ int runScript(const std::vector<std::string>& args) {
     setTraceSink(nullptr);
     setScriptInputState(nullptr);
     platform::setCurrentClock(nullptr);
+    platform::removeTempFolder();
     return status;
 }
 
 const dkit::Registration runCommand({
     kName,
-    "dkit script run [--seed N] [--key FRAME]... [--max-frames N] [--show-frames] [--ini FILE] [--no-global] FILE",
+    "dkit script run [--seed N] [--key FRAME]... [--max-frames N] [--timeout MS] [--show-frames] [--ini FILE] [--no-global] FILE",
     "Runs the script FILE headless on a script thread, frame by frame on a virtual clock (16 ms a\n"
     "frame). trace() prints on stdout, message boxes go to stderr.\n"
     "  --seed N        seeds the random source (Math.random)\n"
     "  --key FRAME     button A is typed in that frame (repeatable)\n"
     "  --max-frames N  stops the script after N frames (default 100000; status 4)\n"
+    "  --timeout MS    stops a script that runs MS ms of real time without waiting for a frame\n"
+    "                  (default 10000; status 4)\n"
     "  --show-frames   prints \"-- frame N\" at each frame\n"
     "  --ini FILE      the ini file of IniFile (default a private temporary file)\n"
     "  --no-global     does not include Scripts/Global.txt\n"
     "Exit status: 0 finished, 1 compile error or unreadable FILE, 2 usage error, 3 ended by a\n"
-    "run-time error, 4 stopped at the frame limit.",
+    "run-time error, 4 stopped at the frame limit or the timeout.",
     runScript,
 });
 

@@ -73,7 +73,9 @@ bool AudioSource::seek(int64_t position, int whence) {
 
 std::optional<std::filesystem::path> resolveAudioFile(const std::u16string& path,
                                                       std::string& error) {
-    std::optional<std::filesystem::path> file = picture_io::resolve(path);
+    // Players get names the channel has already resolved inside the project, or the program's
+    // own files (cached paths, dkit's arguments).
+    std::optional<std::filesystem::path> file = picture_io::resolveProgramFile(path);
     if (!file) error = toMultiByte(path) + ": no such file";
     return file;
 }

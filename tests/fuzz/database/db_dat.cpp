@@ -24,6 +24,7 @@
 #include "database/state_database.h"
 #include "foundation/game_data_io.h"
 #include "platform/notifier.h"
+#include "platform/temp_folder.h"
 #include "quiet_notifier.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +66,7 @@ const std::vector<DatCase>& cases() {
 
 const fs::path& scratch() {
     static const fs::path base = [] {
-        auto path = fs::temp_directory_path() / ("fuzz_db_dat_" + std::to_string(::getpid()));
+        auto path = fs::path(platform::getTempFolder()) / "fuzz_db_dat";
         platform::setNotifier(std::make_shared<QuietNotifier>());
         return path;
     }();

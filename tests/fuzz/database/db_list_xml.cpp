@@ -36,6 +36,7 @@
 #include "database/typing_word_list.h"
 #include "foundation/game_data_io.h"
 #include "platform/notifier.h"
+#include "platform/temp_folder.h"
 #include "quiet_notifier.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +137,7 @@ struct Scratch {
 Scratch& scratch() {
     static Scratch s = [] {
         Scratch made;
-        made.base = fs::temp_directory_path() / ("fuzz_db_list_xml_" + std::to_string(::getpid()));
+        made.base = fs::path(platform::getTempFolder()) / "fuzz_db_list_xml";
         fs::create_directories(made.base / "fixture");
         for (const auto& [name, text] : kFixture) writeBytes(made.base / "fixture" / name, text);
         platform::setNotifier(std::make_shared<QuietNotifier>());

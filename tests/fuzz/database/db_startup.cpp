@@ -13,6 +13,7 @@
 #include "foundation/runtime_settings.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
+#include "platform/temp_folder.h"
 #include "platform/utf.h"
 #include "quiet_notifier.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 std::filesystem::path scratchFolder() {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("fuzz_db_startup_" + std::to_string(::getpid()));
+        auto path = std::filesystem::path(platform::getTempFolder()) / "fuzz_db_startup";
         std::filesystem::create_directories(path);
         platform::setNotifier(std::make_shared<QuietNotifier>());
         GameDataIO::getInstance().setDataFolder(path);

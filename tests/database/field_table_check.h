@@ -1,29 +1,23 @@
+#pragma once
 // Every field of every record with a field table, walked generically: its `.dat` bytes reach
 // exactly its own attribute (and no other), and its attribute survives the record's own
-// XML writer and reader.
+// XML writer and reader. The tests instantiate checkFieldTable one record family per file, so
+// the heavy template instantiations compile in parallel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <concepts>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "database/attribute_database.h"
-#include "database/class_database.h"
-#include "database/enemy_action_database.h"
-#include "database/enemy_database.h"
-#include "database/enemy_table_database.h"
-#include "database/item_database.h"
-#include "database/item_table_list.h"
-#include "database/race_database.h"
 #include "database/skill_database.h"
-#include "database/state_database.h"
 #include "db_test_support.h"
 #include "platform/utf.h"
 
-namespace {
+namespace field_table {
 
 // Records whose element writes some fields only in a certain state start from that state: a
 // base element and the `.dat` bytes that give it.
@@ -61,7 +55,7 @@ Model decodeWithPattern(size_t offset, size_t size, uint8_t pattern) {
 }
 
 // The attributes both elements carry whose values differ.
-std::vector<std::u16string> differingAttributes(const Element& a, const Element& b) {
+inline std::vector<std::u16string> differingAttributes(const Element& a, const Element& b) {
     std::vector<std::u16string> names;
     for (const auto& attribute : a.getAttributes())
         if (b.hasAttribute(attribute.name) && b.getAttribute(attribute.name, u"") != attribute.value)
@@ -143,20 +137,4 @@ void checkFieldTable(const std::string& label) {
     EXPECT_EQ(writeRecord(readRecord<Model>(written)), written) << label;
 }
 
-TEST(FieldTable, RuleRecords) {
-    checkFieldTable<StateModel>("State");
-    checkFieldTable<MyrAttributeData>("Attribute");
-    checkFieldTable<SkillModel>("Skill");
-    checkFieldTable<MyrCharRaceData>("Race");
-    checkFieldTable<MyrCharClassData>("Class");
-    checkFieldTable<EnemyActionData>("Action");
-}
-
-TEST(FieldTable, ItemAndEnemyRecords) {
-    checkFieldTable<MyrItemModel>("Item");
-    checkFieldTable<MyrEnemyData>("Enemy");
-    checkFieldTable<EnemyTableModel>("EnemyTable");
-    checkFieldTable<ItemTableData>("ItemTable");
-}
-
-}  // namespace
+}  // namespace field_table
