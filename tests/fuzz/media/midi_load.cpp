@@ -1,5 +1,7 @@
 // MIDI bytes through the reader, the merge and the times, then the sequencer on the recording
-// synth for at most 120 simulated seconds, looping, with a seek on the way.
+// synth for at most 120 simulated seconds, looping, with a seek on the way. A loop that takes no
+// time costs 1 ms a wrap, so a file of many events without delays does a great deal of work per
+// second; the run also ends after a fixed amount of work.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     synth->onEntry = [&messages](const audio::RecordingSynth::Entry&) { ++messages; };
     audio::MidiSequencer sequencer(song, synth, true, 70);
     const uint64_t second = 44100;
-    for (uint64_t at = 0; at < 120 * second && !sequencer.isFinished(); at += second) {
+    const uint64_t tenth = second / 10;
+    for (uint64_t at = 0; at < 120 * second && !sequencer.isFinished(); at += tenth) {
         if (at == 3 * second) sequencer.seek(static_cast<int64_t>(size) * 37 - 5000);
-        sequencer.advance(second);
+        sequencer.advance(tenth);
+        if (sequencer.getStepCount() > 200000) break;
     }
     return 0;
 }
