@@ -196,11 +196,16 @@ TEST_F(DkitAudio, DeviceAndItsAbsence) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::filesystem::path printed = out / "play.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the first action is printed the program is playing (and handles SIGINT).
+    for (int i = 0; i < 1000 && readBytes(printed).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(readBytes(printed).empty());
     const auto start = std::chrono::steady_clock::now();
     kill(pid, SIGINT);
     int status = 0;
