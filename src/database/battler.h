@@ -120,6 +120,8 @@ public:
     virtual bool removeState(std::u16string_view state);
     virtual int32_t getAge() const { return 0; }
     virtual void setAge(int32_t) {}
+    // setAge of the value kept within 0..255 (the script method).
+    void setAgeWithinLimits(int32_t age) { setAge(age < 0 ? 0 : age > 255 ? 255 : age); }
     virtual std::u16string getName() const { return {}; }
     virtual int32_t getHP() const { return 0; }
     virtual int32_t getLevel() const { return 0; }

@@ -26,7 +26,10 @@ namespace {
 // The real file a floor path names: relative paths are project data, absolute ones the
 // program's own. Null when nothing readable is there.
 std::optional<std::filesystem::path> findFloorFile(const std::string& path) {
-    std::optional<std::filesystem::path> file = picture_io::resolveProgramFile(toWide(path));
+    const std::u16string wide = toWide(path);
+    std::optional<std::filesystem::path> file = std::filesystem::path(path).is_absolute()
+                                                    ? picture_io::resolveProgramFile(wide)
+                                                    : picture_io::resolveStored(wide);
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) return std::nullopt;
     return file;

@@ -15,6 +15,7 @@
 #include "foundation/xml_writer.h"
 #include "map/game_resource_manager.h"
 #include "platform/settings_path.h"
+#include "rules/install_rules.h"
 
 namespace {
 
@@ -68,13 +69,14 @@ void readStringTableFile(const std::filesystem::path& path) {
 void GameSystem::initialize() { initialize(Options{}); }
 
 GameSystem::Report GameSystem::initialize(const Options& options) {
+    rules::installRules();
     Report report;
     if (!options.dataFolder.empty()) GameDataIO::getInstance().setDataFolder(options.dataFolder);
     report.iniPath = options.iniPath.empty() ? std::filesystem::path(platform::getIniFilePath()) : options.iniPath;
     const std::filesystem::path dataFolder = GameDataIO::getInstance().getDataFolder();
     try {
         openGameArchive(dataFolder);
-        createIniFile(options, report);
+        if (options.writeIni) createIniFile(options, report);
     } catch (const Exception& failure) {
         logErrorLine(kArchiveFailure);
         showMessage(failure.getMessage());

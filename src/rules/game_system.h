@@ -20,6 +20,8 @@ public:
     struct Options {
         // The ini file created from the archive; empty for the program's ini file.
         std::filesystem::path iniPath;
+        // False leaves every ini file alone (tools that only read a project).
+        bool writeIni = true;
         // The project's data folder; empty keeps GameDataIO's folder as it is.
         std::filesystem::path dataFolder;
         // Runs right after the ini file was created (the game reapplies its window placement).

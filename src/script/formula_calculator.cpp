@@ -91,7 +91,12 @@ int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std
         interpreter->args.push_back(interpreter->makeUserPointer(toMultiByte(arg.className), arg.instance));
     }
     try {
-        interpreter->runToEnd();
+        if (interpreter->runSteps(stepBudget) == 4) {
+            if (overBudget.insert(formulaText).second)
+                showMessage(u"The formula did not finish within its step budget and counts as -1: " + formulaText);
+            interpreter->resetStack();
+            return -1;
+        }
     } catch (const ScriptAbort&) {
         return -1;  // reported where it happened
     } catch (const Exception& e) {

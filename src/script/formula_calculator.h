@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ public:
 
     // The formula of that id in the formula database evaluated; -1 when there is none.
     int32_t calculate(int32_t id, const std::vector<FormulaArg>& args, const std::u16string& extraText = {});
-    // The result truncated to an int; -1 after a compile error, a bad argument or a failure.
+    // The result truncated to an int; -1 after a compile error, a bad argument or a failure,
+    // and for a formula that does not finish within the step budget (its text is shown once).
     int32_t evaluate(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
                      const std::u16string& extraText = {});
     // The cached interpreter of a generated text (compiled on first use); null when it did
@@ -46,8 +48,15 @@ public:
     // Drops every cached interpreter.
     void clear();
 
+    // Instructions a formula may run (10,000,000 by default): project data must not freeze
+    // the game with a formula that never ends.
+    static constexpr uint64_t kDefaultStepBudget = 10'000'000;
+    void setStepBudget(uint64_t steps) { stepBudget = steps; }
+
 private:
     std::map<std::u16string, std::unique_ptr<Interpreter>> interpreters;
     std::unique_ptr<Interpreter> shared;
     bool sharedTried = false;
+    uint64_t stepBudget = kDefaultStepBudget;
+    std::set<std::u16string> overBudget;  // formula texts already reported
 };

@@ -71,6 +71,11 @@ struct Arg<std::u16string> {
     static Stored get(const OperandData& v, bool&) { return v.toString(); }
 };
 template <>
+struct Arg<std::u16string_view> {
+    using Stored = std::u16string;
+    static Stored get(const OperandData& v, bool&) { return v.toString(); }
+};
+template <>
 struct Arg<std::string> {
     using Stored = std::string;
     static Stored get(const OperandData& v, bool&) { return toMultiByte(v.toString()); }

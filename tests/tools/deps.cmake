@@ -28,3 +28,16 @@ target_compile_definitions(test_tools PRIVATE KIT_BUILT_FIXTURES="${CMAKE_BINARY
 target_sources(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtures.cpp)
 target_include_directories(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
 target_link_libraries(test_tools PRIVATE media)
+
+# The rules fixture project: its list files are made UTF-16 the same way, into build/fixtures/rules.
+set(rules_fixture_root ${CMAKE_SOURCE_DIR}/tests/fixtures/rules)
+file(GLOB_RECURSE rules_fixture_files CONFIGURE_DEPENDS RELATIVE ${rules_fixture_root} ${rules_fixture_root}/project/*.xml)
+set(rules_fixture_outputs)
+foreach(file ${rules_fixture_files})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/fixtures/rules/${file}
+                     COMMAND ${CMAKE_SOURCE_DIR}/scripts/utf16-fixture ${rules_fixture_root}/${file} ${CMAKE_BINARY_DIR}/fixtures/rules/${file}
+                     DEPENDS ${rules_fixture_root}/${file} ${CMAKE_SOURCE_DIR}/scripts/utf16-fixture VERBATIM)
+  list(APPEND rules_fixture_outputs ${CMAKE_BINARY_DIR}/fixtures/rules/${file})
+endforeach()
+add_custom_target(rules_fixtures ALL DEPENDS ${rules_fixture_outputs})
+add_dependencies(test_tools rules_fixtures)

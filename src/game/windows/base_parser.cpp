@@ -28,6 +28,7 @@ bool BaseParser::runParse(std::u16string_view text) {
     entity.clear();
     attributes.clear();
     tagName.clear();
+    state = State::Text;
     begin();
     position = 0;
     bool kept = false;
@@ -153,6 +154,96 @@ BaseParser::ValueStep BaseParser::feedQuotedValue(char16_t c, bool escaped) {
     setAttributeValue(attributeName, std::move(buffer));
     buffer.clear();
     return ValueStep::Ended;
+}
+
+void BaseParser::feedTagStates(char16_t c) {
+    switch (state) {
+    case State::TagName:
+        if (isNameChar(c)) {
+            buffer.push_back(c);
+        } else if (isTagClose(c)) {
+            tagName.assign(buffer);
+            buffer.clear();
+            completeTag();
+            state = kind == kStartTag && tagName == u"script" ? State::RawScript : State::Text;
+        } else if (c == u'/') {
+            if (kind != kStartTag) fail(u"", __LINE__);
+            tagName.assign(buffer);
+            buffer.clear();
+            kind = kEmptyTag;
+            state = State::TagClose;
+        } else if (isWhitespace(c)) {
+            tagName.assign(buffer);
+            buffer.clear();
+            state = State::Attributes;
+        } else {
+            notATag(c);
+        }
+        return;
+    case State::TagClose:
+        if (!isTagClose(c)) fail(u"", __LINE__);
+        completeTag();
+        state = State::Text;
+        return;
+    case State::Attributes:
+        if (isNameStart(c)) {
+            buffer.push_back(c);
+            state = State::AttributeName;
+        } else if (isTagClose(c)) {
+            completeTag();
+            state = State::Text;
+        } else if (c == u'?') {
+            questionMarkInAttributes();
+        } else if (c == u'/') {
+            if (kind != kStartTag) fail(u"/ is an invalid character.", __LINE__);
+            kind = kEmptyTag;
+            state = State::TagClose;
+        } else if (!isWhitespace(c)) {
+            fail(std::u16string(1, c) + u" is an invalid character.", __LINE__);
+        }
+        return;
+    case State::AttributeName:
+        if (isNameChar(c)) {
+            buffer.push_back(c);
+        } else if (c == u'=') {
+            attributeName.assign(buffer);
+            buffer.clear();
+            state = State::ValueStart;
+        } else if (isWhitespace(c) && allowsValuelessAttributes()) {
+            setAttributeValue(buffer, u"1");
+            buffer.clear();
+            state = State::Attributes;
+        } else {
+            fail(u"", __LINE__);
+        }
+        return;
+    case State::ValueStart:
+        if (c != u'\'' && c != u'"') fail(u"", __LINE__);
+        quote = c;
+        state = State::Value;
+        return;
+    case State::Value:
+    case State::ValueEscape:
+        switch (feedQuotedValue(c, state == State::ValueEscape)) {
+        case ValueStep::Value: state = State::Value; break;
+        case ValueStep::Escape: state = State::ValueEscape; break;
+        case ValueStep::Ended: state = State::Attributes; break;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void BaseParser::feedRawScript(char16_t c) {
+    static constexpr std::u16string_view kScriptEnd = u"</script>";
+    buffer.push_back(c);
+    if (!std::u16string_view(buffer).ends_with(kScriptEnd)) return;
+    buffer.resize(buffer.size() - kScriptEnd.size());
+    flushText();
+    kind = kEndTag;
+    closeElement(tagName);
+    state = State::Text;
 }
 
 void BaseParser::addCDataNode(std::u16string_view value) {
