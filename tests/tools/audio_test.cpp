@@ -194,27 +194,22 @@ TEST_F(DkitAudio, DeviceAndItsAbsence) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The interrupt is sent once the music has started (the first reported action), so a slow
-    // start on a loaded machine cannot make the signal arrive before the handlers are in place.
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::filesystem::path printed = out / "play.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') {
+    // Once the first action is printed the program is playing (and handles SIGINT).
+    for (int i = 0; i < 1000 && readBytes(printed).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(c, '\n') << "dkit audio play reported nothing";
+    EXPECT_FALSE(readBytes(printed).empty());
     const auto start = std::chrono::steady_clock::now();
     kill(pid, SIGINT);
     int status = 0;
     waitpid(pid, &status, 0);
-    close(out[0]);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);

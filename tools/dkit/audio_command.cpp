@@ -458,7 +458,6 @@ int play(const std::vector<std::string>& args) {
         if (action.atMs > endMs) break;
         sleepUntil(action.atMs);
         perform(manager, action);
-        std::fflush(stdout);  // each action is reported as it happens
     }
     sleepUntil(endMs);
     releaseAll(manager);

@@ -21,14 +21,20 @@ public:
     int32_t run() override {
         using Steady = std::chrono::steady_clock;
         std::vector<float> buffer(kBufferFrames * kOutputChannels);
-        const Steady::time_point startTime = Steady::now();
+        Steady::time_point startTime = Steady::now();
         uint64_t frames = 0;
         while (!isStopRequested()) {
             Mixer& mixer = Mixer::instance();
             if (!mixer.isOffline()) mixer.render(buffer.data(), kBufferFrames);
             frames += kBufferFrames;
-            const Steady::time_point due =
+            Steady::time_point due =
                 startTime + std::chrono::microseconds(frames * 1000000 / kOutputRate);
+            // Like a device, a starved output does not catch up: its pace starts again.
+            if (Steady::now() - due > std::chrono::milliseconds(50)) {
+                startTime = Steady::now();
+                frames = 0;
+                due = startTime;
+            }
             for (;;) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     due - Steady::now());
