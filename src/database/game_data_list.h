@@ -308,6 +308,7 @@ protected:
         if constexpr (DatRecord<Model>) recordSize = Model::kDatRecordSize;
         const auto status = database_detail::readDatRecords(path, recordSize, [this](std::span<const uint8_t> bytes) {
             if constexpr (DatRecord<Model>) records.push_back(std::make_unique<Model>(bytes));
+            else (void)this, (void)bytes;  // lists without a `.dat` form read no records
         });
         pad(minCount);
         if (status == database_detail::ReadStatus::Failed) {

@@ -1,5 +1,6 @@
 #include "foundation/game_resource_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +158,24 @@ void GameResourceFile::load(const std::filesystem::path& path) { loadFile(path, 
 
 void GameResourceFile::loadIndex(const std::filesystem::path& path) { loadFile(path, false); }
 
+std::optional<std::string> GameResourceFile::readResourceData(const std::filesystem::path& path,
+                                                               const ResourceData& resource) const {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(resource.size, '\0');
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(resource.dataOffset + have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    if (have != bytes.size()) return std::nullopt;
+    scramble(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), header, resource.dataOffset - kFileHeaderSize);
+    return bytes;
+}
+
 void GameResourceFile::loadFile(const std::filesystem::path& path, bool withData) {
     clear();
     const std::u16string text = pathText(path);
@@ -237,6 +256,7 @@ void GameResourceFile::readEntries(Source& source, const std::u16string& path, b
         resource.name = name;
         resource.size = dataLength;
         resource.kind = kind;
+        resource.dataOffset = position + kEntryHeaderSize + nameLength;
         if (withData) {
             resource.data = std::make_unique_for_overwrite<uint8_t[]>(dataLength);
             if (!source.read(resource.data.get(), dataLength)) fail(kReadFailed, path);

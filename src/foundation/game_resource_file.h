@@ -41,12 +41,14 @@ public:
         std::filesystem::path filePath;
     };
 
-    // Reader output: the entry's data bytes (a TEXT entry's end with its zero byte).
+    // Reader output: the entry's data bytes (a TEXT entry's end with its zero byte), and where
+    // they start in the archive file.
     struct ResourceData {
         std::u16string name;
         uint32_t size = 0;
         std::unique_ptr<uint8_t[]> data;
         ChunkKind kind = ChunkKind::File;
+        uint64_t dataOffset = 0;
     };
 
     using Resources = std::map<std::u16string, ResourceData, std::less<>>;
@@ -67,8 +69,11 @@ public:
     // Exception for every other failure; after any failure the archive is empty.
     void load(const std::filesystem::path& path);
     // The same, reading only the records and names: every resource's data is null, its size
-    // kept (for listing an archive without its contents in memory).
+    // and offset kept (for listing or extracting an archive without its contents in memory).
     void loadIndex(const std::filesystem::path& path);
+    // The unscrambled data of one resource of an index loaded from the archive at path; nullopt
+    // when it cannot be read.
+    std::optional<std::string> readResourceData(const std::filesystem::path& path, const ResourceData& resource) const;
     // The same from bytes in memory; path is only used in messages.
     void loadFromMemory(std::string_view bytes, const std::filesystem::path& path);
 

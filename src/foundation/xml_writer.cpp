@@ -1,9 +1,17 @@
 #include "foundation/xml_writer.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
+#include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
 #include "foundation/xml_element.h"
+#include "foundation/xml_parser.h"
+#include "foundation/xml_text_codec.h"
 #include "platform/atomic_save.h"
 #include "platform/code_page.h"
 #include "platform/notifier.h"
@@ -346,3 +354,153 @@ bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, 
     }
     return true;
 }
+
+// ---- Writing a whole document (XMLParser) --------------------------------------------------
+
+namespace {
+
+constexpr const char* kTitle = "Quarnix";
+
+// Characters a code page holds: those that come back unchanged when encoded and read again
+// the way the reader reads that encoding.
+class CodePageFilter : public XmlCharFilter {
+public:
+    CodePageFilter(uint32_t codePage, int textEncoding) : codePage(codePage), textEncoding(textEncoding) {}
+    bool canHold(char32_t cp) override {
+        auto [it, inserted] = cache.try_emplace(cp, false);
+        if (inserted) {
+            std::u16string one;
+            if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+            appendReferenced(one, static_cast<uint32_t>(cp));
+            bool lost = false;
+            const std::optional<std::string> bytes = platform::encodeCodePage(one, codePage, &lost);
+            if (bytes && !lost) {
+                std::u16string back;
+                ::decodeText(*bytes, back, textEncoding);
+                it->second = back == one;
+            }
+        }
+        return it->second;
+    }
+
+private:
+    uint32_t codePage;
+    int textEncoding;
+    std::unordered_map<char32_t, bool> cache;
+};
+
+}  // namespace
+
+int XMLParser::getSaveEncoding() const {
+    int declared = declaredEncoding;
+    if (declaration.find(u"Shift_JIS") != std::u16string::npos)
+        declared = kXmlEncodingShiftJis;
+    else if (declaration.find(u"UTF-8") != std::u16string::npos)
+        declared = kXmlEncodingUtf8;
+    return toTextEncoding(declared, true);
+}
+
+namespace {
+
+std::unique_ptr<CodePageFilter> filterFor(int encoding) {
+    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
+        return std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
+    if (encoding == kEncodingEucJp) return std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+    return nullptr;
+}
+
+// The declaration (or "head"), a line end and the tree, in the encoding with its byte-order mark.
+std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, int encoding,
+                                          XmlCharFilter* filter) {
+    std::u16string text;
+    text.reserve(1 << 16);
+    if (filter) {
+        // The declaration holds no references; characters the target cannot hold become "?".
+        for (char16_t c : head) {
+            const bool held = c < 0x80 || filter->canHold(c);
+            text.push_back(held ? c : u'?');
+            if (!held) filter->lose(c);
+        }
+    } else {
+        text += head;
+    }
+    text += u"\r\n";
+    appendElementXml(text, root, filter);
+
+    std::string bytes;
+    bytes.reserve(text.size() * 2 + 3);
+    writeByteOrderMark(bytes, encoding);
+    if (!writeWideText(bytes, text, encoding)) return std::nullopt;
+    return bytes;
+}
+
+constexpr std::u16string_view kUtf16Declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
+// The declaration with its encoding's value replaced by UTF-16.
+std::u16string utf16Declaration(std::u16string_view declaration) {
+    const size_t name = declaration.find(u"encoding");
+    const size_t open = name == std::u16string_view::npos ? name : declaration.find_first_of(u"\"'", name);
+    const size_t close = open == std::u16string_view::npos ? open : declaration.find(declaration[open], open + 1);
+    if (close == std::u16string_view::npos) return std::u16string(kUtf16Declaration);
+    std::u16string out(declaration.substr(0, open + 1));
+    out += u"UTF-16";
+    out += declaration.substr(close);
+    return out;
+}
+
+std::string describeCodePoint(char32_t cp) {
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp));
+    std::u16string one;
+    if (cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF)) appendReferenced(one, static_cast<uint32_t>(cp));
+    return one.empty() ? number : std::string(number) + " \"" + toMultiByte(one) + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
+    if (!root) return std::nullopt;
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
+    std::optional<std::string> bytes =
+        encodeDocument(*root, declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration), encoding, filter.get());
+    if (lossy) *lossy = filter && filter->lossy;
+    return bytes;
+}
+
+bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy) {
+    if (!root) {
+        platform::notifier().showMessage(
+            kTitle,
+            "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
+            "file.\nIt may be a kind of bag.",
+            platform::NotifyIcon::Warning);
+        return false;
+    }
+    const int encoding = getSaveEncoding();
+    std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
+    const std::u16string_view head = declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration);
+    std::optional<std::string> bytes = encodeDocument(*root, head, encoding, filter.get());
+    if (bytes && filter && filter->lossy) {
+        if (policy == XmlLossPolicy::Refuse) {
+            // Writing "?" in its place would lose the author's text and may leave a file that
+            // no longer loads (a "?" in a name): the old file stays as it was.
+            const std::string where = filter->lostIn.empty() ? "the declaration" : "element <" + toMultiByte(filter->lostIn) + ">";
+            platform::notifier().showMessage(
+                kTitle,
+                "The file " + target.string() + " was not saved: the character " + describeCodePoint(filter->firstLost) +
+                    " in " + where + " cannot be stored in the document's encoding.",
+                platform::NotifyIcon::Warning);
+            return false;
+        }
+        bytes = encodeDocument(*root, utf16Declaration(head), kEncodingUnicode, nullptr);
+    }
+    if (!bytes) return false;
+    if (auto error = platform::saveFileAtomically(target, *bytes)) {
+        platform::warn(*error);
+        return false;
+    }
+    return true;
+}
+
+bool XMLParser::save() { return saveAs(path); }

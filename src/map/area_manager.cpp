@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "database/event_floor_list.h"
+#include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
@@ -44,8 +45,6 @@ std::optional<AreaModel::Coodinate> parseCell(std::u16string_view piece) {
     return AreaModel::Coodinate{*x, *y};
 }
 
-std::u16string decimal(int value) { return toWide(std::to_string(value)); }
-
 }  // namespace
 
 AreaModel::AreaModel(int areaNumber, int x, int y) : number(areaNumber) { cells.push_back({x, y}); }
@@ -82,7 +81,7 @@ std::u16string AreaModel::getCoordinatesText() const {
     std::u16string text;
     for (const Coodinate& cell : cells) {
         if (!text.empty()) text += u' ';
-        text += decimal(cell.x) + u',' + decimal(cell.y);
+        text += decimalText(cell.x) + u',' + decimalText(cell.y);
     }
     return text;
 }

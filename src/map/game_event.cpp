@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "database/event_floor_list.h"
+#include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
@@ -13,8 +14,6 @@
 namespace {
 
 std::atomic<bool> triggerNamesTranslated{false};
-
-std::u16string decimal(int value) { return toWide(std::to_string(value)); }
 
 bool isKnownDirection(int value) {
     return value == Direction::None || value == Direction::North || value == Direction::East ||
@@ -72,11 +71,11 @@ int GameEvent::getEffectivePriority() const {
 
 std::u16string GameEvent::dump() const {
     std::u16string text = u"Name1:" + names[0] + u" Name2:" + names[1] + u"\r\n";
-    text += u"x:" + decimal(column) + u", y:" + decimal(row) + u", direction:" +
-            ::getDirectionName(direction.getValue()) + u", tileNo:" + decimal(type) + u",\n";
+    text += u"x:" + decimalText(column) + u", y:" + decimalText(row) + u", direction:" +
+            ::getDirectionName(direction.getValue()) + u", tileNo:" + decimalText(type) + u",\n";
     text += u"trigger:" + getTriggerName(trigger) + u",\n";
-    text += u"priority:" + decimal(priority) + u", conditions:" + decimal(conditions) + u", ";
-    if (hitbox != 0) text += u"hitbox:" + decimal(hitbox) + u", ";
+    text += u"priority:" + decimalText(priority) + u", conditions:" + decimalText(conditions) + u", ";
+    if (hitbox != 0) text += u"hitbox:" + decimalText(hitbox) + u", ";
     return text;
 }
 

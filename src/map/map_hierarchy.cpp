@@ -1,22 +1,8 @@
 #include "map/map_hierarchy.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
+#include "foundation/field_formats.h"
 
 namespace {
-
-// The decimal number (optional sign) at the start of the text, saturated to int; 0 without one.
-int leadingNumber(std::u16string_view text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<int64_t>(value * 10 + (text[i] - u'0'), int64_t{INT_MAX} + 1);
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
 
 // The text after the first blank, or empty.
 std::u16string_view afterBlank(std::u16string_view text) {
@@ -27,8 +13,8 @@ std::u16string_view afterBlank(std::u16string_view text) {
 }  // namespace
 
 MapDatabase::TreeItem::TreeItem(int itemIndex, std::u16string_view line) : index(itemIndex) {
-    childCount = leadingNumber(line);
+    childCount = readDecimal(line);
     const std::u16string_view rest = afterBlank(line);
-    state = leadingNumber(rest);
+    state = readDecimal(rest);
     name = std::u16string(afterBlank(rest));
 }

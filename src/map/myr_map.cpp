@@ -6,6 +6,7 @@
 #include "database/event_floor_list.h"
 #include "database/system_database.h"
 #include "foundation/exception.h"
+#include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/message_box.h"
@@ -22,12 +23,13 @@
 
 namespace {
 
-std::u16string decimal(int value) { return toWide(std::to_string(value)); }
-
 // The real file a floor path names: relative paths are project data, absolute ones the
 // program's own. Null when nothing readable is there.
 std::optional<std::filesystem::path> findFloorFile(const std::string& path) {
-    std::optional<std::filesystem::path> file = picture_io::resolveProgramFile(toWide(path));
+    const std::u16string wide = toWide(path);
+    std::optional<std::filesystem::path> file = std::filesystem::path(path).is_absolute()
+                                                    ? picture_io::resolveProgramFile(wide)
+                                                    : picture_io::resolveStored(wide);
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) return std::nullopt;
     return file;
@@ -212,11 +214,11 @@ std::u16string MyrMap::getAttributes() const {
         {u"wall", WallTexture},          {u"door", DoorTexture},
     };
     for (const auto& picture : pictures) add(picture.name, getImageName(picture.kind));
-    text += u"level='" + decimal(level) + u"' visibleDistance='" +
-            decimal(usesDefaultVisibleDistance() ? 0 : visibleDistance) + u"' enemyTable='" + decimal(enemyTableID) +
-            u"' fillDistantView='" + decimal(fillDistantView) + u"' fogEnabled='" + decimal(fogEnabled) +
-            u"' fogColor='" + formatColorCode(fogColor) + u"' teleportable='" + decimal(teleportable) +
-            u"' displayable='" + decimal(displayable) + u"' encounterSteps='" + decimal(encounterSteps) + u"'";
+    text += u"level='" + decimalText(level) + u"' visibleDistance='" +
+            decimalText(usesDefaultVisibleDistance() ? 0 : visibleDistance) + u"' enemyTable='" + decimalText(enemyTableID) +
+            u"' fillDistantView='" + decimalText(fillDistantView) + u"' fogEnabled='" + decimalText(fogEnabled) +
+            u"' fogColor='" + formatColorCode(fogColor) + u"' teleportable='" + decimalText(teleportable) +
+            u"' displayable='" + decimalText(displayable) + u"' encounterSteps='" + decimalText(encounterSteps) + u"'";
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "map/myr_map_image.h"
 
+#include <algorithm>
+
 #include "foundation/exception.h"
 #include "foundation/message_box.h"
 #include "foundation/path_utilities.h"
@@ -38,6 +40,7 @@ bool loadQuietly(Image& image, const std::u16string& path) {
 WallImage::~WallImage() { turned.release(); }
 
 void WallImage::release() {
+    pieces.clear();
     turned.release();
     Image::release();
 }
@@ -51,6 +54,7 @@ bool WallImage::load(const std::u16string& path) {
 }
 
 void WallImage::makeTurnedCopy() {
+    pieces.clear();
     const int width = getWidth();
     const int height = getHeight();
     turned.release();
@@ -75,14 +79,75 @@ void WallImage::makeTurnedCopy() {
 void WallImage::drawPiece(int wallKind, Graphics& graphics, int x, int y, int size, int direction) {
     const int half = size / 2;
     const int t = size > 8 ? 1 : 0;
-    const Rect source(tileSize * wallKind, 0, tileSize, tileSize);
+    Rect destination(x, y, size, size);
+    bool turnedTile = false;
     switch (direction) {
-    case Direction::North: graphics.drawImage(*this, Rect(x - t, y - half, size + 2 * t, size), source); break;
-    case Direction::South: graphics.drawImage(*this, Rect(x - t, y + half, size + 2 * t, size), source); break;
-    case Direction::East: graphics.drawImage(turned, Rect(x + half, y - t, size, size + 2 * t), source); break;
-    case Direction::West: graphics.drawImage(turned, Rect(x - half, y - t, size, size + 2 * t), source); break;
-    default: graphics.drawImage(*this, Rect(x, y, size, size), source); break;
+    case Direction::North: destination = Rect(x - t, y - half, size + 2 * t, size); break;
+    case Direction::South: destination = Rect(x - t, y + half, size + 2 * t, size); break;
+    case Direction::East: destination = Rect(x + half, y - t, size, size + 2 * t); turnedTile = true; break;
+    case Direction::West: destination = Rect(x - half, y - t, size, size + 2 * t); turnedTile = true; break;
+    default: break;
     }
+    Image& source = turnedTile ? turned : static_cast<Image&>(*this);
+    if (const ScaledPiece* piece = scaledPiece(source, wallKind, destination.width, destination.height, turnedTile)) {
+        if (piece->box.width <= 0) return;  // nothing in the tile draws
+        piece->image->setOpacity(source.getOpacity());
+        piece->image->setTint(source.getTint());
+        graphics.drawImage(*piece->image,
+                           Rect(destination.x + piece->box.x, destination.y + piece->box.y, piece->box.width,
+                                piece->box.height),
+                           piece->box);
+        return;
+    }
+    graphics.drawImage(source, destination, Rect(tileSize * wallKind, 0, tileSize, tileSize));
+}
+
+const WallImage::ScaledPiece* WallImage::scaledPiece(const Image& source, int wallKind, int width, int height,
+                                                     bool turnedTile) {
+    const Bitmap& bits = source.getBitmap();
+    const bool alpha = bits.hasAlpha();
+    const bool keyed = bits.isColorKeyEnabled();
+    // Pictures drawn as plain copies, and unusual sizes, are drawn directly.
+    if (bits.isEmpty() || (!alpha && !keyed) || width <= 0 || height <= 0 || width > 256 || height > 256 ||
+        wallKind < 0 || wallKind > 255)
+        return nullptr;
+    const auto key = std::make_tuple(wallKind, width, height, turnedTile);
+    if (auto found = pieces.find(key); found != pieces.end()) return &found->second;
+
+    // The same sampling as Graphics::drawImage: column (int)(source x + j × sx), row
+    // (int)(i × sy + source y); samples outside the picture draw nothing.
+    const Rect tile(tileSize * wallKind, 0, tileSize, tileSize);
+    const double sx = static_cast<double>(tile.width) / width;
+    const double sy = static_cast<double>(tile.height) / height;
+    ScaledPiece piece;
+    piece.image = std::make_unique<Image>();
+    Bitmap& out = piece.image->getBitmap();
+    out.setAlphaEnabled(alpha);
+    piece.image->create(width, height);
+    out.setColorKey(bits.getColorKey());
+    out.setColorKeyEnabled(keyed);
+    out.setAlphaEnabled(alpha);
+    const COLORREF colorKey = bits.getColorKey();
+    const uint32_t nothing = alpha ? 0u : keyPixel(colorKey);
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int i = 0; i < height; ++i) {
+        const int row = static_cast<int>(i * sy + tile.y);
+        for (int j = 0; j < width; ++j) {
+            const int column = static_cast<int>(tile.x + j * sx);
+            uint32_t pixel = nothing;
+            if (row >= 0 && row < bits.getHeight() && column >= 0 && column < bits.getWidth())
+                pixel = bits.getPixel(column, row);
+            out.setPixel(j, i, pixel);
+            const bool draws = alpha ? (pixel >> 24) != 0 : colorOf(pixel) != colorKey;
+            if (!draws) continue;
+            minX = std::min(minX, j);
+            maxX = std::max(maxX, j);
+            minY = std::min(minY, i);
+            maxY = std::max(maxY, i);
+        }
+    }
+    piece.box = maxX < 0 ? Rect() : Rect(minX, minY, maxX - minX + 1, maxY - minY + 1);
+    return &pieces.emplace(key, std::move(piece)).first->second;
 }
 
 // StockImage

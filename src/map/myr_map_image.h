@@ -4,12 +4,14 @@
 // textures), the fog colour, the overhead wall strip with its turned copy, and the store of
 // pre-warped faces the first-person view fills.
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "media/bitmap.h"
 #include "media/color.h"
+#include "media/rect.h"
 
 class Graphics;
 
@@ -32,10 +34,22 @@ public:
     void makeTurnedCopy();
     int getTileSize() const { return tileSize; }
     Image& getTurnedImage() { return turned; }
+    // Forgets the scaled pieces (load and makeTurnedCopy do it; call it after changing the
+    // strip's pixels or transparency by hand).
+    void clearPieceCache() { pieces.clear(); }
 
 private:
+    // A tile scaled to a piece's size exactly as Graphics::drawImage samples it, and the box of
+    // its pixels that draw anything: an editor repaint then draws only that box, 1:1.
+    struct ScaledPiece {
+        std::unique_ptr<Image> image;
+        Rect box;
+    };
+    const ScaledPiece* scaledPiece(const Image& source, int wallKind, int width, int height, bool turnedTile);
+
     Image turned;
     int tileSize = 16;
+    std::map<std::tuple<int, int, int, bool>, ScaledPiece> pieces;
 };
 
 // One pre-warped face of the first-person view with its corners, bounding box and key.

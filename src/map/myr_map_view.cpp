@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "database/event_floor_list.h"
+#include "foundation/field_formats.h"
 #include "foundation/random.h"
 #include "map/cell_wrap.h"
 #include "map/game_resource_manager.h"
@@ -75,15 +76,6 @@ void toPoints(const FaceQuad& quad, Point points[4]) {
     for (int i = 0; i < 4; ++i) points[i] = Point{quad.points[2 * i], quad.points[2 * i + 1]};
 }
 
-// Decimal digits at the start of the text, saturated to int; 0 without any.
-int saturatedNumber(const std::u16string& text) {
-    int64_t value = 0;
-    size_t i = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<int64_t>(value * 10 + (text[i] - u'0'), INT_MAX);
-    return static_cast<int>(value);
-}
-
 }  // namespace
 
 bool parseWarpScript(const std::u16string& script, int& x, int& y) {
@@ -97,8 +89,8 @@ bool parseWarpScript(const std::u16string& script, int& x, int& y) {
         }
         if (tokens.size() < 7 || tokens[0].text != u"warp" || tokens[1].text != u"(" || tokens[3].text != u",")
             return false;
-        x = saturatedNumber(tokens[2].text);
-        y = saturatedNumber(tokens[4].text);
+        x = readDecimal(tokens[2].text);
+        y = readDecimal(tokens[4].text);
         return true;
     } catch (...) {
         return false;

@@ -13,7 +13,8 @@ constexpr int kDashStepMs = 100;
 constexpr int kKeyHeld = 0x80;
 constexpr int kKeyWentDown = 0x40;
 
-bool isKeyStateDown(int key) { return key > 0 && (scriptInputState().getKeyState(key) & kKeyHeld) != 0; }
+// A configured key of 0 is none.
+bool isHeld(int key) { return key > 0 && isKeyStateDown(key); }
 
 // Event-floor kinds that turn to face the figure and answer from the cell in front of it.
 bool isPersonKind(int type) { return type == 1 || type == 3; }
@@ -56,10 +57,10 @@ void PlayerCharacter::decideMove() {
         return;
     }
     Direction heading;
-    if (isKeyStateDown(kKeyLeft)) heading = Direction::West;
-    else if (isKeyStateDown(kKeyRight)) heading = Direction::East;
-    else if (isKeyStateDown(kKeyUp)) heading = Direction::North;
-    else if (isKeyStateDown(kKeyDown)) heading = Direction::South;
+    if (isHeld(kKeyLeft)) heading = Direction::West;
+    else if (isHeld(kKeyRight)) heading = Direction::East;
+    else if (isHeld(kKeyUp)) heading = Direction::North;
+    else if (isHeld(kKeyDown)) heading = Direction::South;
     else return;
     int stepX = 0;
     int stepY = 0;
@@ -67,12 +68,12 @@ void PlayerCharacter::decideMove() {
     setDirection(heading);
     setVelocity(stepX, stepY);
     // Dashing only shortens the step: walls stop a dashing figure too.
-    if (isKeyStateDown(kKeyLeftControl) || isKeyStateDown(dashKey)) stepDuration = kDashStepMs;
+    if (isHeld(kKeyLeftControl) || isHeld(dashKey)) stepDuration = kDashStepMs;
     if (map2D->checkCollision(*this)) {
         // With loose project files, W walks through blocking cells (a test aid), never off the map.
         int x = column + stepX;
         int y = row + stepY;
-        if (RuntimeSettings::getInstance().isArchiveMode() || !isKeyStateDown(kKeyW) || !map2D->wrapCellPosition(x, y))
+        if (RuntimeSettings::getInstance().isArchiveMode() || !isHeld(kKeyW) || !map2D->wrapCellPosition(x, y))
             return;
         setVelocity(stepX, stepY);
     }

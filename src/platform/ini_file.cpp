@@ -51,23 +51,28 @@ bool hasLineBreak(std::u16string_view text) {
 IniDocument::IniDocument() = default;
 
 void IniDocument::classify(Line& line) {
-    line.name.clear();
-    line.value.clear();
-    const std::u16string_view text = trimmed(line.text);
+    const std::u16string_view whole(line.text);
+    const auto setName = [&](std::u16string_view name) {
+        line.nameAt = static_cast<uint32_t>(name.data() - whole.data());
+        line.nameSize = static_cast<uint32_t>(name.size());
+    };
+    line.nameAt = line.nameSize = line.valueAt = line.valueSize = 0;
+    const std::u16string_view text = trimmed(whole);
     if (!text.empty() && text.front() == u'[') {
         line.kind = Kind::Section;
         std::u16string_view name = text.substr(1);
         const size_t close = name.find(u']');
         if (close != std::u16string_view::npos) name = name.substr(0, close);
-        line.name = trimmed(name);
+        setName(trimmed(name));
     } else if (!text.empty() && text.front() == u';') {
         line.kind = Kind::Comment;
     } else if (const size_t equals = text.find(u'='); equals != std::u16string_view::npos) {
         line.kind = Kind::Key;
-        line.name = trimmed(text.substr(0, equals));
+        setName(trimmed(text.substr(0, equals)));
         std::u16string_view value = trimmed(text.substr(equals + 1));
         if (hasOuterQuotes(value)) value = value.substr(1, value.size() - 2);
-        line.value = value;
+        line.valueAt = static_cast<uint32_t>(value.data() - whole.data());
+        line.valueSize = static_cast<uint32_t>(value.size());
     } else {
         line.kind = Kind::Other;
     }
@@ -109,22 +114,29 @@ IniDocument IniDocument::parse(std::string_view bytes) {
                 firstEnding = false;
             }
         }
-        line.raw.assign(bytes.substr(pos, contentEnd - pos));
+        const std::string_view raw = bytes.substr(pos, contentEnd - pos);
+        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         switch (doc.encoding) {
         case IniEncoding::Utf16Le:
-            line.text.reserve(line.raw.size() / 2);
-            for (size_t i = 0; i + 1 < line.raw.size(); i += 2)
+            line.text.reserve(raw.size() / 2);
+            for (size_t i = 0; i + 1 < raw.size(); i += 2)
                 line.text.push_back(static_cast<char16_t>(
-                    static_cast<unsigned char>(line.raw[i]) |
-                    (static_cast<unsigned char>(line.raw[i + 1]) << 8)));
+                    static_cast<unsigned char>(raw[i]) |
+                    (static_cast<unsigned char>(raw[i + 1]) << 8)));
+            line.keepsRaw = raw.size() % 2 != 0;
             break;
         case IniEncoding::Utf8:
-            line.text = utf8ToUtf16(line.raw);
+            line.text = utf8ToUtf16(raw);
+            line.keepsRaw = !ascii && utf16ToUtf8(line.text) != raw;
             break;
         case IniEncoding::Cp932:
-            line.text = decodeCodePage(line.raw, kCodePageShiftJis).value_or(std::u16string());
+            line.text = decodeCodePage(raw, kCodePageShiftJis).value_or(std::u16string());
+            // ASCII reads and writes as itself; other bytes are kept, since a few code page
+            // characters do not come back from their Unicode form.
+            line.keepsRaw = !ascii;
             break;
         }
+        if (line.keepsRaw) line.raw.assign(raw);
         classify(line);
         doc.lines.push_back(std::move(line));
         pos = hasLf ? end + unit : bytes.size();
@@ -133,7 +145,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
 }
 
 void IniDocument::encodeLine(std::string& out, const Line& line) const {
-    if (!line.dirty) {
+    if (!line.dirty && line.keepsRaw) {
         out += line.raw;
     } else {
         switch (encoding) {
@@ -185,7 +197,7 @@ std::optional<std::string> IniDocument::save(const std::filesystem::path& path) 
 size_t IniDocument::findSection(std::u16string_view section) const {
     const std::u16string_view wanted = trimmed(section);
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::Section && equalsFolded(lines[i].name, wanted)) return i;
+        if (lines[i].kind == Kind::Section && equalsFolded(lines[i].name(), wanted)) return i;
     return lines.size();
 }
 
@@ -199,7 +211,7 @@ size_t IniDocument::findKey(size_t header, std::u16string_view key) const {
     const std::u16string_view wanted = trimmed(key);
     const size_t end = sectionEnd(header);
     for (size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == Kind::Key && equalsFolded(lines[i].name, wanted)) return i;
+        if (lines[i].kind == Kind::Key && equalsFolded(lines[i].name(), wanted)) return i;
     return lines.size();
 }
 
@@ -209,7 +221,7 @@ std::optional<std::u16string> IniDocument::find(std::u16string_view section,
     if (header == lines.size()) return std::nullopt;
     const size_t at = findKey(header, key);
     if (at == lines.size()) return std::nullopt;
-    return lines[at].value;
+    return std::u16string(lines[at].value());
 }
 
 std::u16string IniDocument::getString(std::u16string_view section, std::u16string_view key,
@@ -240,7 +252,7 @@ void IniDocument::insertLine(size_t at, std::u16string text) {
     if (at > 0 && lines[at - 1].ending == Ending::None) {
         Line& previous = lines[at - 1];
         previous.ending = defaultEnding;
-        if (encoding == IniEncoding::Utf16Le && previous.raw.size() % 2 != 0) previous.dirty = true;
+        if (encoding == IniEncoding::Utf16Le && previous.keepsRaw && previous.raw.size() % 2 != 0) previous.dirty = true;
     }
     Line line;
     line.text = std::move(text);
@@ -294,7 +306,7 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
     } else if (const size_t at = findKey(header, keyName); at != lines.size()) {
         Line& line = lines[at];
         // The key keeps its spelling; only the line is rewritten.
-        line.text = line.name + u"=" + stored;
+        line.text = std::u16string(line.name()) + u"=" + stored;
         line.dirty = true;
         classify(line);
     } else {
@@ -336,11 +348,12 @@ std::vector<IniDocument::Entry> IniDocument::entries() const {
     std::vector<Entry> out;
     for (size_t header = 0; header < lines.size(); ++header) {
         if (lines[header].kind != Kind::Section) continue;
-        if (findSection(lines[header].name) != header) continue;  // a later duplicate
+        if (findSection(lines[header].name()) != header) continue;  // a later duplicate
         const size_t end = sectionEnd(header);
         for (size_t i = header + 1; i < end; ++i) {
-            if (lines[i].kind != Kind::Key || findKey(header, lines[i].name) != i) continue;
-            out.push_back(Entry{lines[header].name, lines[i].name, lines[i].value});
+            if (lines[i].kind != Kind::Key || findKey(header, lines[i].name()) != i) continue;
+            out.push_back(Entry{std::u16string(lines[header].name()), std::u16string(lines[i].name()),
+                                std::u16string(lines[i].value())});
         }
     }
     return out;

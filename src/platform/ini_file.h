@@ -68,14 +68,21 @@ public:
 private:
     enum class Kind : uint8_t { Other, Comment, Section, Key };
     enum class Ending : uint8_t { None, Lf, CrLf };
+    // One line, compactly: the decoded text, with the name (section name or key) and the value
+    // as ranges of it; the bytes as read only when encoding the text would not give them back.
     struct Line {
-        std::string raw;      // the bytes as read, without the line end
         std::u16string text;  // the decoded line
-        std::u16string name;  // section name or key
-        std::u16string value;
+        std::string raw;      // the bytes as read, without the line end, when `keepsRaw`
+        uint32_t nameAt = 0;
+        uint32_t nameSize = 0;
+        uint32_t valueAt = 0;
+        uint32_t valueSize = 0;
         Kind kind = Kind::Other;
         Ending ending = Ending::None;
-        bool dirty = false;   // text changed: encode it instead of writing raw
+        bool dirty = false;     // text changed: encode it instead of writing raw
+        bool keepsRaw = false;  // raw holds the bytes as read
+        std::u16string_view name() const { return std::u16string_view(text).substr(nameAt, nameSize); }
+        std::u16string_view value() const { return std::u16string_view(text).substr(valueAt, valueSize); }
     };
     static void classify(Line& line);
     size_t findSection(std::u16string_view section) const;  // lines.size() when absent

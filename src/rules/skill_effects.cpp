@@ -323,8 +323,8 @@ std::u16string useSkillOn(MyrCharacter& character, const SkillModel& skill, cons
 
 int32_t getCureRate(MyrCharacter& character) {
     if (Interpreter* shared = CalculatorManager::getInstance().getSharedInterpreter(); shared && shared->hasProgram()) {
-        const OperandData argument = shared->makeUserPointer("PlayerCharacter", &character);
-        if (shared->callFunction(u"Temple_cureRate", std::span<const OperandData>(&argument, 1), false)) {
+        const OperandData argument[] = {shared->makeUserPointer("PlayerCharacter", &character)};
+        if (shared->callFunction(u"Temple_cureRate", argument, false)) {
             const double result = shared->getReturnNumber();
             if (std::isnan(result)) return 0;
             return static_cast<int32_t>(std::clamp(std::trunc(result), -2147483648.0, 2147483647.0));

@@ -9,6 +9,7 @@
 #include "foundation/message_box.h"
 #include "script/bound_class.h"
 #include "script/compiler.h"
+#include "script/object_heap.h"
 #include "script/script_containers.h"
 #include "script/script_library.h"
 
@@ -16,15 +17,6 @@ namespace {
 
 constexpr size_t kInitialStackSlots = 1024;
 
-void destroyRecords(std::vector<ObjectRecord*>& objects, std::vector<ObjectRecord*>& hostRecords) {
-    for (ObjectRecord* record : objects) {
-        if (record->classDef) record->classDef->destroy(record->instance);
-        delete record;
-    }
-    objects.clear();
-    for (ObjectRecord* record : hostRecords) delete record;
-    hostRecords.clear();
-}
 
 }  // namespace
 
@@ -40,7 +32,7 @@ struct Interpreter::State {
         args.clear();
         pinned.clear();
         callReceiver = OperandData();
-        destroyRecords(objects, hostRecords);
+        heap.destroyAll();
         for (SCString* text : stringConstants) text->release();
     }
 
@@ -58,10 +50,7 @@ struct Interpreter::State {
     int32_t top = -1;
     int32_t mark = 0;
     int32_t pc = 0;
-    std::vector<ObjectRecord*> objects;
-    std::vector<ObjectRecord*> hostRecords;
-    size_t collectThreshold = 1000;
-    size_t objectLimit = kDefaultObjectLimit;
+    ObjectHeap heap;
     bool returnPending = false;
     std::vector<OperandData> pinned;
     OperandData callReceiver;
@@ -93,9 +82,7 @@ Interpreter::Interpreter(std::shared_ptr<State> shared)
       top(state->top),
       mark(state->mark),
       pc(state->pc),
-      objects(state->objects),
-      hostRecords(state->hostRecords),
-      collectThreshold(state->collectThreshold),
+      heap(state->heap),
       returnPending(state->returnPending),
       pinned(state->pinned),
       callReceiver(state->callReceiver),
@@ -250,8 +237,6 @@ bool Interpreter::isEntry(int32_t index) const {
 
 // ---- reset, objects and the collector ------------------------------------------------------
 
-void Interpreter::destroyObjects() { destroyRecords(objects, hostRecords); }
-
 void Interpreter::resetStack() {
     refuseWhileAbandoned("reset");
     assert(!isWorkerActiveElsewhere());
@@ -260,9 +245,8 @@ void Interpreter::resetStack() {
     args.clear();
     pinned.clear();
     callReceiver = OperandData();
-    destroyObjects();
+    heap.destroyAll();
     if (compiler) stack.resize(kInitialStackSlots);
-    collectThreshold = 1000;
     pc = 0;
     top = -1;
     mark = 0;
@@ -278,82 +262,32 @@ ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_
         else if (cls->getName() == "Object")
             type = VM_TABLE;
     }
-    auto* record = new ObjectRecord{cls, instance, values, false};
-    try {
-        objects.push_back(record);
-    } catch (...) {
-        delete record;
-        if (cls) cls->destroy(instance);
-        throw;
-    }
-    if (objects.size() - 1 >= collectThreshold || objects.size() > state->objectLimit) {
+    ObjectRecord* record = heap.addObject(cls, instance, values);
+    if (heap.collectionDueAfterObject()) {
         pendingRoot = record;
         collectGarbage();
         pendingRoot = nullptr;
         // The script's heap cap: it ends the script instead of the machine's memory.
-        if (objects.size() > state->objectLimit) fail(u"Exception: out of memory");
+        if (heap.overLimit()) fail(u"Exception: out of memory");
     }
     return record;
 }
 
-namespace {
-
-struct MarkContext {
-    std::vector<Object<OperandData>*> work;
-};
-
-void markValue(const OperandData& value, void* context) {
-    if (!value.isObject()) return;
-    ObjectRecord* record = value.u.o;
-    if (record->marked) return;
-    record->marked = true;
-    if (record->values) static_cast<MarkContext*>(context)->work.push_back(record->values);
-}
-
-}  // namespace
-
 void Interpreter::collectGarbage() {
-    MarkContext context;
-    // Every slot of the stack vector is a root, the ones above the top too: a slot keeps
-    // what it last held until it is overwritten, and a later access may read it.
-    for (const OperandData& value : stack) markValue(value, &context);
-    for (const OperandData& value : args) markValue(value, &context);
-    for (const OperandData& value : pinned) markValue(value, &context);
-    markValue(callReceiver, &context);
-    if (pendingRoot) markValue(OperandData::object(VM_OBJECT, pendingRoot), &context);
-    while (!context.work.empty()) {
-        Object<OperandData>* values = context.work.back();
-        context.work.pop_back();
-        values->visitValues(markValue, &context);
-    }
-    size_t kept = 0;
-    for (ObjectRecord* record : objects) {
-        if (record->marked) {
-            record->marked = false;
-            objects[kept++] = record;
-        } else {
-            if (record->classDef) record->classDef->destroy(record->instance);
-            delete record;
-        }
-    }
-    objects.resize(kept);
-    // A host record goes with the last value that names it; the instance stays the host's.
-    kept = 0;
-    for (ObjectRecord* record : hostRecords) {
-        if (record->marked) {
-            record->marked = false;
-            hostRecords[kept++] = record;
-        } else {
-            delete record;
-        }
-    }
-    hostRecords.resize(kept);
-    collectThreshold = std::max(collectThreshold, 2 * (objects.size() + hostRecords.size()));
+    heap.collect([this](const auto& mark) {
+        // Every slot of the stack vector is a root, the ones above the top too: a slot keeps
+        // what it last held until it is overwritten, and a later access may read it.
+        for (const OperandData& value : stack) mark(value);
+        for (const OperandData& value : args) mark(value);
+        for (const OperandData& value : pinned) mark(value);
+        mark(callReceiver);
+        if (pendingRoot) mark(OperandData::object(VM_OBJECT, pendingRoot));
+    });
 }
 
-void Interpreter::setObjectLimit(size_t count) { state->objectLimit = count; }
+void Interpreter::setObjectLimit(size_t count) { heap.setLimit(count); }
 
-size_t Interpreter::getObjectLimit() const { return state->objectLimit; }
+size_t Interpreter::getObjectLimit() const { return heap.getLimit(); }
 
 void Interpreter::newObject(std::string_view className, void* instance) {
     ClassInterface* cls = findScriptClass(className);
@@ -366,16 +300,10 @@ void Interpreter::newObject(std::string_view className, void* instance) {
 OperandData Interpreter::makeUserPointer(std::string_view className, void* instance) {
     // Host records count towards the collector's threshold like objects, so a script that is
     // handed host values every frame does not pile them up.
-    if (objects.size() + hostRecords.size() >= collectThreshold) collectGarbage();
-    auto* record = new ObjectRecord{findScriptClass(className), instance, nullptr, false};
-    try {
-        hostRecords.push_back(record);
-    } catch (...) {
-        delete record;
-        throw;
-    }
-    if (auto* bound = dynamic_cast<BoundClass*>(record->classDef); bound && instance)
-        record->values = bound->scriptValues(instance);
+    if (heap.collectionDue()) collectGarbage();
+    ClassInterface* cls = findScriptClass(className);
+    auto* bound = dynamic_cast<BoundClass*>(cls);
+    ObjectRecord* record = heap.addHostRecord(cls, instance, bound && instance ? bound->scriptValues(instance) : nullptr);
     return OperandData::object(VM_USERPTR, record);
 }
 

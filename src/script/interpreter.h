@@ -15,6 +15,7 @@
 #include "foundation/thread.h"
 #include "platform/stop_flag.h"
 #include "script/class_registry.h"
+#include "script/object_heap.h"
 #include "script/operand_data.h"
 
 class Compiler;
@@ -53,7 +54,7 @@ public:
     // Largest stack, in slots.
     static constexpr int32_t kMaxStackSlots = 1048576;
     // Default heap cap: live objects a script may hold before it ends with "out of memory".
-    static constexpr size_t kDefaultObjectLimit = 4000000;
+    static constexpr size_t kDefaultObjectLimit = ObjectHeap::kDefaultLimit;
 
     Interpreter();
     ~Interpreter() override;
@@ -190,9 +191,9 @@ public:
     int32_t getMark() const { return mark; }
     int32_t getPc() const { return pc; }
     size_t getStackCapacity() const { return stack.size(); }
-    size_t getObjectCount() const { return objects.size(); }
-    size_t getHostRecordCount() const { return hostRecords.size(); }
-    size_t getCollectThreshold() const { return collectThreshold; }
+    size_t getObjectCount() const { return heap.objectCount(); }
+    size_t getHostRecordCount() const { return heap.hostRecordCount(); }
+    size_t getCollectThreshold() const { return heap.getThreshold(); }
     // Runs the collector now, whatever the threshold.
     void collectGarbage();
     const std::u16string& getSourceName() const { return sourceName; }
@@ -269,10 +270,9 @@ private:
     void doCallNative(const Instr& instr);
     void doMethodCall(const Instr& instr);
     void doNew(const Instr& instr);
-    // Appends a record to the object list, collecting first (with the new record as a root)
-    // when the list has reached the threshold.
+    // Appends a record to the object heap, collecting then (with the new record as a root)
+    // when the heap has reached its threshold or its cap.
     ObjectRecord* addObject(ClassInterface* cls, void* instance, int32_t& type);
-    void destroyObjects();
     // Reports and throws while an abandoned thread body still uses the state.
     void refuseWhileAbandoned(const char* what);
     void reportError(const std::u16string& text);
@@ -299,9 +299,7 @@ private:
     int32_t& top;
     int32_t& mark;
     int32_t& pc;
-    std::vector<ObjectRecord*>& objects;
-    std::vector<ObjectRecord*>& hostRecords;
-    size_t& collectThreshold;
+    ObjectHeap& heap;
     bool& returnPending;
     std::vector<OperandData>& pinned;
     OperandData& callReceiver;

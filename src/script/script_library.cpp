@@ -90,6 +90,8 @@ ScriptInputState& scriptInputState() {
     return hooks().input ? *hooks().input : nothingTyped;
 }
 
+bool isKeyStateDown(int virtualKey) { return (scriptInputState().getKeyState(virtualKey) & 0x80) != 0; }
+
 void setScriptWindowHost(std::shared_ptr<ScriptWindowHost> host) {
     std::lock_guard lock(hooks().mutex);
     hooks().window = std::move(host);

@@ -75,6 +75,8 @@ public:
 // Null restores the default.
 void setScriptInputState(std::shared_ptr<ScriptInputState> state);
 ScriptInputState& scriptInputState();
+// The key is held in the current frame: the high bit (0x80) of its byte.
+bool isKeyStateDown(int virtualKey);
 
 // The program's own main window as WinAPI sees it; without one every lookup finds nothing.
 class ScriptWindowHost {

@@ -5,6 +5,7 @@
 
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_writer.h"
 
 namespace text {
 
@@ -31,6 +32,20 @@ std::u16string getLineEndingName(LineEndings endings) {
 }
 
 TextDocument::TextDocument() { rebuildIndex(); }
+
+bool TextDocument::open(const std::u16string& path, int hint) {
+    std::u16string read;
+    const int code = readTextFile(path, read, hint);
+    if (code < 0 || read.size() > (size_t{1} << 31) - 2) return false;
+    assignFile(std::move(read), code, path);
+    return true;
+}
+
+bool TextDocument::save(const std::u16string& path) {
+    if (!writeTextFile(std::filesystem::path(toMultiByte(path)), text, encoding)) return false;
+    fileName = path;
+    return true;
+}
 
 void TextDocument::clear() {
     text.clear();

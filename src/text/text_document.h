@@ -48,6 +48,12 @@ public:
     TextDocument(const TextDocument&) = delete;
     TextDocument& operator=(const TextDocument&) = delete;
 
+    // Reads a file with the text reader (hint -1 detects); false, and nothing changed, when it
+    // cannot be read. The model's open adds the reasons and the whole-file check.
+    bool open(const std::u16string& path, int hint = -1);
+    // Writes the text in the document's encoding by atomic save; on success the path becomes
+    // the file name.
+    bool save(const std::u16string& path);
     void clear();
     // Replaces the whole text and rebuilds the index and the statistics.
     void setText(std::u16string_view newText);

@@ -42,9 +42,8 @@ std::string incompleteness(const std::string& bytes, const std::u16string& decod
 
 bool isWritable(const std::string& path) {
     if (::access(path.c_str(), W_OK) != 0) return false;
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    return ::access(folder.c_str(), W_OK) == 0;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "toolkit/hosts.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/scrollbar.h"
+#include "toolkit/tool_tip.h"
 #include "toolkit/window_class.h"
 #include "toolkit/window_registry.h"
 
@@ -31,12 +32,6 @@ namespace {
 void assertMainThread() {
     assert(platform::MainThread::isMainThread() || !QApplication::instance() ||
            QThread::currentThread() == QApplication::instance()->thread());
-}
-
-// Plain text as a tooltip: escaped, line breaks kept, wrapped.
-QString toolTipMarkup(const std::string& text) {
-    return QStringLiteral("<p style='white-space:pre-wrap'>") +
-           QString::fromStdString(text).toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -182,6 +177,8 @@ void BaseWindow::setToolTip(const std::string& text, int initialDelay) {
 }
 
 void BaseWindow::applyToolTip() {
+    // The host shows the tip after the initial delay (host_events.cpp); the widget's own
+    // property keeps the text for Qt's accessibility and for readers of the widget.
     if (m_hWnd) m_hWnd->setToolTip(toolTipMarkup(toolTipText));
 }
 

@@ -63,6 +63,7 @@ public:
     // Binds this object to a window the toolkit did not create (a standard control).
     void subclassWindow(HWND window);
     const std::string& getToolTipText() const { return toolTipText; }
+    int getToolTipDelay() const { return toolTipDelay; }
 
     LRESULT dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 

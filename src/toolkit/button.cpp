@@ -1,6 +1,8 @@
 #include "toolkit/button.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <typeinfo>
 
 #include "foundation/text_conversion.h"
 #include "toolkit/font_manager.h"
@@ -49,8 +51,26 @@ void Button::applyTheme() {
 }
 
 void Button::paint(Graphics& g) {
-    if (image.isLoaded()) drawImageFace(g); else drawFace(g);
+    // Subclasses may draw from state of their own: only a plain Button reuses its last face.
+    if (image.isLoaded() || typeid(*this) != typeid(Button)) {
+        if (image.isLoaded()) drawImageFace(g); else drawFace(g);
+        drawText(g);
+        return;
+    }
+    Bitmap& surface = g.getImage().getBitmap();
+    const FaceKey key{getWidth(), getHeight(), isPressed(), mouseOver, hasFocus(), isEnabled(),
+                      backgroundColor, foregroundColor, cornerRadius, getName(), font};
+    const size_t bytes = surface.isEmpty() ? 0 : static_cast<size_t>(surface.getStride()) * surface.getHeight();
+    if (cachedKey && *cachedKey == key && cachedFace.size() == bytes && bytes > 0 &&
+        surface.getWidth() == key.width && surface.getHeight() == key.height) {
+        std::memcpy(surface.getBits(), cachedFace.data(), bytes);
+        return;
+    }
+    drawFace(g);
     drawText(g);
+    if (bytes == 0) return;
+    cachedFace.assign(surface.getBits(), surface.getBits() + bytes);
+    cachedKey = key;
 }
 
 void Button::drawFace(Graphics& g) {

@@ -11,11 +11,6 @@ namespace toolkit {
 
 namespace fs = std::filesystem;
 
-std::string findExtension(const std::string& fileName) {
-    const size_t dot = fileName.rfind('.');
-    return dot == std::string::npos ? std::string() : fileName.substr(dot);
-}
-
 void searchFiles(std::vector<std::string>& result, const std::string& root,
                  const std::vector<std::string>& extensions, const std::string& subPath) {
     const fs::path folder = subPath.empty() ? fs::path(root) : fs::path(root) / subPath;
@@ -34,28 +29,30 @@ void searchFiles(std::vector<std::string>& result, const std::string& root,
             logError("file search: skipped a name that is not UTF-8 in %s", folder.string().c_str());
             continue;
         }
+        // The entry's type comes from the folder listing; only links are looked at further.
         std::error_code statusError;
-        const fs::file_status own = it->symlink_status(statusError);
-        if (statusError) continue;
-        bool isFolder = fs::is_directory(own);
-        if (fs::is_symlink(own)) {
+        bool isFolder = false;
+        if (it->is_symlink(statusError)) {
             // A link to a folder is not entered (it may lead back up the tree).
-            if (fs::is_directory(it->status(statusError))) continue;
-            isFolder = false;
+            if (it->is_directory(statusError)) continue;
+        } else {
+            isFolder = it->is_directory(statusError);
         }
+        if (statusError) continue;
         entries.push_back({name, isFolder});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     for (const Entry& entry : entries) {
-        const std::string relative = subPath.empty() ? entry.name : subPath + "/" + entry.name;
         if (entry.isFolder) {
-            searchFiles(result, root, extensions, relative);
+            searchFiles(result, root, extensions, subPath.empty() ? entry.name : subPath + "/" + entry.name);
             continue;
         }
-        const std::string extension = findExtension(entry.name);
+        const size_t dot = entry.name.rfind('.');
+        const std::string_view extension =
+            dot == std::string::npos ? std::string_view() : std::string_view(entry.name).substr(dot);
         for (const std::string& wanted : extensions) {
-            if (extension.find(wanted) != std::string::npos) {
-                result.push_back(relative);
+            if (extension.find(wanted) != std::string_view::npos) {
+                result.push_back(subPath.empty() ? entry.name : subPath + "/" + entry.name);
                 break;
             }
         }

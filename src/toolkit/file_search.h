@@ -13,7 +13,4 @@ namespace toolkit {
 void searchFiles(std::vector<std::string>& result, const std::string& root,
                  const std::vector<std::string>& extensions, const std::string& subPath = {});
 
-// The extension of a file name: from its last dot (dot included), or empty.
-std::string findExtension(const std::string& fileName);
-
 }  // namespace toolkit

@@ -41,6 +41,19 @@ bool canTakeFocus(HWND window) {
            (getWindowStyle(window) & WS_TABSTOP);
 }
 
+// A window that holds controls of its own in the walk (a property page): entered at its first
+// or last window that can take the focus.
+HWND enterControlParent(HWND window, bool forward) {
+    if (!window || !window->isVisible() || !window->isEnabled()) return nullptr;
+    if (!(getWindowExStyle(window) & WS_EX_CONTROLPARENT)) return nullptr;
+    std::vector<HWND> children = getChildWindows(window);
+    if (!forward) std::reverse(children.begin(), children.end());
+    for (HWND child : children) {
+        if (canTakeFocus(child)) return child;
+    }
+    return nullptr;
+}
+
 bool moveFocusFrom(bool forward, HWND start) {
     if (!start) return false;
     HWND next = siblingOf(start, forward);
@@ -49,6 +62,10 @@ bool moveFocusFrom(bool forward, HWND start) {
         if (next) {
             if (canTakeFocus(next)) {
                 setFocus(next);
+                return true;
+            }
+            if (HWND inner = enterControlParent(next, forward)) {
+                setFocus(inner);
                 return true;
             }
             next = siblingOf(next, forward);

@@ -1,6 +1,7 @@
 #include "toolkit/font_manager.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QList>
 #include <QStringList>
 
@@ -44,17 +45,19 @@ int FontData::indexOf(const std::u16string& faceName) const {
 void FontData::select(const std::u16string& faceName) { selected = std::max(indexOf(faceName), 0); }
 
 FontManager& FontManager::getInstance() {
-    static FontManager* instance = [] {
-        auto* manager = new FontManager;
+    static FontManager* instance = new FontManager;
+    // Filled once an application object exists (objects may be made before it).
+    static bool filled = false;
+    if (!filled && QGuiApplication::instance()) {
+        filled = true;
         for (const QString& family : QFontDatabase::families()) {
             WritingSystems systems;
             for (QFontDatabase::WritingSystem system : QFontDatabase::writingSystems(family)) {
                 systems.push_back(static_cast<int>(system));
             }
-            manager->addFamily(family.toStdU16String(), systems);
+            instance->addFamily(family.toStdU16String(), systems);
         }
-        return manager;
-    }();
+    }
     return *instance;
 }
 

@@ -26,7 +26,8 @@ public:
     // Writing systems of a family (QFontDatabase::WritingSystem values).
     using WritingSystems = std::vector<int>;
 
-    // The instance, filled from QFontDatabase on first use (a QGuiApplication must exist).
+    // The instance, filled from QFontDatabase on the first use once a QGuiApplication exists
+    // (main thread).
     static FontManager& getInstance();
     FontManager() = default;
 

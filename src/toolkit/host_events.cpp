@@ -19,6 +19,7 @@
 #include "toolkit/key_table.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/pointer_state.h"
+#include "toolkit/tool_tip.h"
 #include "toolkit/window_class.h"
 #include "toolkit/window_registry.h"
 
@@ -81,11 +82,16 @@ bool handleMouse(HWND window, QWidget* client, QMouseEvent* mouse) {
     return true;
 }
 
-void sendKeyChars(HWND window, uint64_t serial, const QString& text) {
+// WM_CHAR per UTF-16 unit; true when one of them was handled.
+bool sendKeyChars(HWND window, uint64_t serial, const QString& text) {
+    bool handled = false;
     for (const QChar unit : text) {
-        if (!isLive(window, serial)) return;
-        sendMessage(window, WM_CHAR, unit.unicode(), 1);
+        if (!isLive(window, serial)) break;
+        bool notHandled = false;
+        deliverMessage(window, WM_CHAR, unit.unicode(), 1, notHandled);
+        handled |= !notHandled;
     }
+    return handled;
 }
 
 std::vector<std::string> localFiles(const QMimeData* data) {
@@ -176,9 +182,9 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
         const int virtualKey = toVirtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
         const LPARAM lParam = 1 | (key->isAutoRepeat() ? (LPARAM{1} << 30) : 0);
         deliverMessage(window, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam, notHandled);
-        if (kind == HostKind::Subclassed && notHandled) return false;
-        sendKeyChars(window, serial, key->text());
-        return true;
+        const bool charsHandled = sendKeyChars(window, serial, key->text());
+        // A subclassed control handles the key itself unless a message was handled.
+        return kind == HostKind::Own || !notHandled || charsHandled;
     }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -190,12 +196,15 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
     }
     case QEvent::InputMethod: {
         auto* input = static_cast<QInputMethodEvent*>(event);
-        sendKeyChars(window, serial, input->commitString());
+        const bool handled = sendKeyChars(window, serial, input->commitString());
+        if (kind == HostKind::Subclassed && !handled) return false;
         event->accept();
         return true;
     }
     case QEvent::Timer:
         return handleTimer(window, static_cast<QTimerEvent*>(event));
+    case QEvent::ToolTip:
+        return scheduleToolTip(window, static_cast<QHelpEvent*>(event));
     case QEvent::Close:
         deliverMessage(window, WM_CLOSE, 0, 0, notHandled);
         // Qt closes the window only when the message destroyed it.

@@ -106,6 +106,9 @@ private:
         if (!page.getHWND()) {
             page.propertyPage = true;
             if (!page.createHost(m_hWnd, true, false, kPageStyle)) return;
+            // Tab walks from the tab strip into the page's controls, then to the sheet's buttons.
+            setWindowExStyle(page.getHWND(), getWindowExStyle(page.getHWND()) | WS_EX_CONTROLPARENT);
+            setOrderAfter(page.getHWND(), tabs, index);
             page.getHWND()->setGeometry(pageArea);
         }
         page.getHWND()->show();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "media/log_font.h"
 #include "platform/main_thread.h"
 #include "toolkit/dialog_keys.h"
 #include "toolkit/message_dispatch.h"
@@ -54,6 +55,8 @@ void start() {
         }
     });
     takeSystemColorSnapshot();
+    // Qt's own widgets (labels, tab strips, menus, status bars) use the stock GUI font.
+    QApplication::setFont(toQFont(LogFont{}));
     QObject::connect(application, &QApplication::focusChanged, application, &onFocusChanged);
     installPointerFilter(application);
     installMessageQueue(application);

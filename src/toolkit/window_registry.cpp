@@ -20,6 +20,9 @@ struct Registry {
     uint64_t nextOrder = 1;
 };
 
+// Creation orders leave room between windows for ones placed after another (setOrderAfter).
+constexpr uint64_t kOrderSpacing = 1024;
+
 Registry& registry() {
     static Registry* instance = new Registry;  // outlives every widget
     return *instance;
@@ -52,7 +55,8 @@ WindowRecord& bindWindow(HWND widget, WinApiWindow* object, std::string classNam
         record = &it->second;
         *record = WindowRecord{};
         record->serial = r.nextSerial++;
-        record->order = r.nextOrder++;
+        record->order = r.nextOrder;
+        r.nextOrder += kOrderSpacing;
     }
     record->object = object;
     record->className = std::move(className);
@@ -63,6 +67,15 @@ WindowRecord& bindWindow(HWND widget, WinApiWindow* object, std::string classNam
         QObject::connect(widget, &QObject::destroyed, [widget] { forget(widget); });
     }
     return *record;
+}
+
+void setOrderAfter(HWND window, HWND previous, int slot) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.records.find(window);
+    auto before = r.records.find(previous);
+    if (it == r.records.end() || before == r.records.end()) return;
+    it->second.order = before->second.order + 1 + static_cast<uint64_t>(std::clamp(slot, 0, 1000));
 }
 
 void unbindWindow(HWND widget) {
@@ -85,8 +98,11 @@ WinApiWindow* findObject(HWND widget) {
 }
 
 uint64_t getWindowSerial(HWND widget) {
-    const WindowRecord* record = findRecord(widget);
-    return record ? record->serial : 0;
+    if (!widget) return 0;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);  // read under the lock: posts come from any thread
+    auto it = r.records.find(widget);
+    return it == r.records.end() ? 0 : it->second.serial;
 }
 
 bool isWindow(HWND widget) { return findRecord(widget) != nullptr; }

@@ -37,6 +37,8 @@ struct WindowRecord {
 // Makes (or replaces) the record of widget; the record goes when the widget is deleted.
 WindowRecord& bindWindow(HWND widget, WinApiWindow* object, std::string className,
                          uint32_t style = 0, uint32_t exStyle = 0, int id = 0);
+// Places window right after previous in the creation order (slot orders several such windows).
+void setOrderAfter(HWND window, HWND previous, int slot);
 // Removes the record (the object, if any, is not told).
 void unbindWindow(HWND widget);
 // The record, or null for a window the toolkit does not know.

@@ -125,6 +125,10 @@ TEST_F(GameResourceFileTest, FileAndMemoryLoadsAgreeAcrossSizes) {
     for (const auto& [name, resource] : index.getResources()) {
         EXPECT_EQ(resource.size, fromFile.getEntrySize(name));
         EXPECT_EQ(resource.data, nullptr);
+        // Each entry's data read on its own, unscrambled.
+        const std::optional<std::string> data = index.readResourceData(dir / "many", resource);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(*data, dataOf(fromFile, name));
     }
     const std::string whole = readWholeFile(dir / "many");
     scratch.write("cut", whole.substr(0, whole.size() - 1));

@@ -58,6 +58,31 @@ struct ParseCase {
     const char* message = "";
 };
 
+// Each case parsed after a first text that is kept: a tree, or one report and the kept tree.
+template <class Parser, size_t N>
+void checkCases(const ParseCase (&cases)[N], const char16_t* keptText, const std::string& keptDump) {
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.text));
+        platform::ScopedRecordingNotifier notifier;
+        Parser parser;
+        ASSERT_TRUE(parser.parse(keptText));
+        const bool ok = parser.parse(c.text);
+        const auto calls = notifier->takeCalls();
+        if (c.tree) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(dump(parser.getRoot()), c.tree);
+            EXPECT_TRUE(calls.empty());
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(dump(parser.getRoot()), keptDump);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(reportHead(calls[0].text),
+                      "Exception at : Row:" + std::to_string(c.row) + ". Col:" + std::to_string(c.column) + ".");
+            EXPECT_EQ(reportMessage(calls[0].text), c.message);
+        }
+    }
+}
+
 TEST(MessageParser, BuildsTreesAndReportsErrors) {
     StringTable::getInstance().set(u"[name]", u"Ann");
     const ParseCase cases[] = {
@@ -91,26 +116,7 @@ TEST(MessageParser, BuildsTreesAndReportsErrors) {
         {u"<a #>", nullptr, 1, 3, "# is an invalid character."},
         {u"</a>", nullptr, 1, 3, "タグの対応が間違っています。終了タグが必要です:\r\na -> message"},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(toMultiByte(c.text));
-        platform::ScopedRecordingNotifier notifier;
-        game::MessageParser parser;
-        ASSERT_TRUE(parser.parse(u"kept"));
-        const bool ok = parser.parse(c.text);
-        const auto calls = notifier->takeCalls();
-        if (c.tree) {
-            EXPECT_TRUE(ok);
-            EXPECT_EQ(dump(parser.getRoot()), c.tree);
-            EXPECT_TRUE(calls.empty());
-        } else {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(dump(parser.getRoot()), "<message>kept</message>");
-            ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(reportHead(calls[0].text),
-                      "Exception at : Row:" + std::to_string(c.row) + ". Col:" + std::to_string(c.column) + ".");
-            EXPECT_EQ(reportMessage(calls[0].text), c.message);
-        }
-    }
+    checkCases<game::MessageParser>(cases, u"kept", "<message>kept</message>");
     StringTable::getInstance().clear();
 }
 
@@ -153,26 +159,7 @@ TEST(NovelScriptParser, BuildsTreesAndReportsErrors) {
         {u"<a>\n<!ENTITY x></a>", nullptr, 2, 2, "<! must begin a comment, a CDATA section or a DOCTYPE."},
         {u"<1/>", nullptr, 1, 1, ""},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(toMultiByte(c.text));
-        platform::ScopedRecordingNotifier notifier;
-        game::NovelScriptParser parser;
-        ASSERT_TRUE(parser.parse(u"<kept/>"));
-        const bool ok = parser.parse(c.text);
-        const auto calls = notifier->takeCalls();
-        if (c.tree) {
-            EXPECT_TRUE(ok);
-            EXPECT_EQ(dump(parser.getRoot()), c.tree);
-            EXPECT_TRUE(calls.empty());
-        } else {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(dump(parser.getRoot()), "<kept/>");
-            ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(reportHead(calls[0].text),
-                      "Exception at : Row:" + std::to_string(c.row) + ". Col:" + std::to_string(c.column) + ".");
-            EXPECT_EQ(reportMessage(calls[0].text), c.message);
-        }
-    }
+    checkCases<game::NovelScriptParser>(cases, u"<kept/>", "<kept/>");
     // No element: false, no report, the old tree stays.
     platform::ScopedRecordingNotifier notifier;
     game::NovelScriptParser parser;

@@ -9,6 +9,8 @@
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
+#include "game_fixtures.h"
 #include "game_test_support.h"
 #include "media/graphics.h"
 
@@ -164,38 +166,37 @@ TEST_F(MessageWindowTest, PreferredWidthAndContentHeight) {
 }
 
 TEST_F(MessageWindowTest, LanguageSwitchFindsTheTextAgain) {
+    // The fixture project's message table: one entry with the same page count in both
+    // languages, one with different counts.
+    const std::filesystem::path project = std::filesystem::temp_directory_path() / "message_window_language";
+    ASSERT_FALSE(game_fixtures::writeProject(project).has_value());
+    XMLParser document;
+    ASSERT_TRUE(document.load(project / "Data" / "MessageTable.xml"));
     MessageTable& table = MessageTable::getInstance();
-    table.clear();
-    auto add = [&](std::u16string first, std::u16string second) {
-        auto record = std::make_unique<MessageTableData>();
-        record->setMessage(0, std::move(first));
-        record->setMessage(1, std::move(second));
-        table.insert(std::move(record), table.size());
-    };
-    add(u"one\\ftwo", u"eins\\fzwei");
-    add(u"short", u"lang\\fer");
-    const std::filesystem::path log = std::filesystem::temp_directory_path() / "message_window_test.log";
+    ASSERT_TRUE(table.readXml(document.getRootElement(), 0));
+    ASSERT_EQ(table.size(), 2);
+    const std::filesystem::path log = project / "test.log";
     FileLogger& logger = FileLogger::getInstance();
     logger.setFileName(log.string());
     logger.setOutputEnabled(true);
 
     LanguageSetting::getInstance().setCurrentLanguage(0);
-    auto same = open(u"one\\ftwo");
-    same->sourceText = u"one\\ftwo";
+    auto same = open(u"Welcome to the inn.\\fRest well.");
+    same->sourceText = u"Welcome to the inn.\\fRest well.";
     tick(*same, {'Z'});
     EXPECT_EQ(same->document.pageIndex, 1);
     LanguageSetting::getInstance().setCurrentLanguage(1);
     same->refreshTexts();
     EXPECT_EQ(same->document.pageIndex, 1);
-    EXPECT_EQ(shown(*same), "zwei");
+    EXPECT_EQ(shown(*same), "Schlaf gut.");
 
     LanguageSetting::getInstance().setCurrentLanguage(0);
-    auto other = open(u"short");
-    other->sourceText = u"short";
+    auto other = open(u"The door is locked.");
+    other->sourceText = u"The door is locked.";
     LanguageSetting::getInstance().setCurrentLanguage(1);
     other->refreshTexts();
     EXPECT_EQ(other->document.pageIndex, 0);
-    EXPECT_EQ(shown(*other), "lang");
+    EXPECT_EQ(shown(*other), "Die Tür ist verschlossen.");
 
     auto missing = open(u"nowhere");
     missing->sourceText = u"nowhere\r\nsecond line";
@@ -208,7 +209,7 @@ TEST_F(MessageWindowTest, LanguageSwitchFindsTheTextAgain) {
     ASSERT_GE(readTextFile(log, text), 0);
     EXPECT_NE(text.find(u"WARN: The number of pages is different. 1P != 2P"), std::u16string::npos);
     EXPECT_NE(text.find(u"INFO: No matching message was found. nowhere\r\n"), std::u16string::npos);
-    std::filesystem::remove(log);
+    std::filesystem::remove_all(project);
 }
 
 }  // namespace

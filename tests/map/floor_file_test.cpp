@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 class FloorFileTest : public FloorProjectTest {
 protected:
     fs::path scratch(const std::string& name) {
-        const fs::path folder = fs::temp_directory_path() / "floor_files" / name;
+        const fs::path folder = fs::temp_directory_path() / ("floor_files_" + std::to_string(::getpid())) / name;
+        scratchRoots.push_back(folder.parent_path());
         fs::remove_all(folder);
         fs::create_directories(folder);
         return folder;
@@ -30,11 +31,13 @@ protected:
         return folder;
     }
     void TearDown() override {
+        for (const fs::path& root : scratchRoots) fs::remove_all(root);
         SystemDatabase::getInstance().clear();
         GameResourceFile::getInstance().clear();
         RuntimeSettings::getInstance().setArchiveMode(false);
         FloorProjectTest::TearDown();
     }
+    std::vector<fs::path> scratchRoots;
 };
 
 std::string mapBytes(int16_t width, int16_t height, const std::vector<uint8_t>& cells) {

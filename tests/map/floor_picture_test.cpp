@@ -195,3 +195,42 @@ TEST(StockImageTest, KeysMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces come from scaled tiles cut to their drawn box; they must equal the tile scaled by
+// drawImage into the piece's square, pixel for pixel.
+TEST_F(FloorPictureTest, ScaledPiecesDrawLikeTheStrip) {
+    MyrMapImage set;
+    ASSERT_TRUE(set.loadImage(12, u"Graphics/Dungeon/wall2D.png"));
+    WallImage& strip = *set.getWallImage();
+    for (int size : {5, 8, 13, 16, 24, 31}) {
+        for (int direction : {0, 1, 2, 4, 8}) {
+            for (int kind : {0, 1, 2, 8, 13, 14}) {
+                Graphics viaCache(96, 96), direct(96, 96);
+                for (Graphics* g : {&viaCache, &direct}) {
+                    g->setFillColor(0x808080);
+                    g->fillRect(0, 0, 96, 96);
+                }
+                strip.drawPiece(kind, viaCache, 40, 40, size, direction);
+                const int half = size / 2, t = size > 8 ? 1 : 0;
+                const Rect tile(16 * kind, 0, 16, 16);
+                switch (direction) {
+                case 1: direct.drawImage(strip, Rect(40 - t, 40 - half, size + 2 * t, size), tile); break;
+                case 4: direct.drawImage(strip, Rect(40 - t, 40 + half, size + 2 * t, size), tile); break;
+                case 2: direct.drawImage(strip.getTurnedImage(), Rect(40 + half, 40 - t, size, size + 2 * t), tile); break;
+                case 8: direct.drawImage(strip.getTurnedImage(), Rect(40 - half, 40 - t, size, size + 2 * t), tile); break;
+                default: direct.drawImage(strip, Rect(40, 40, size, size), tile); break;
+                }
+                const Bitmap& a = viaCache.getImage().getBitmap();
+                const Bitmap& b = direct.getImage().getBitmap();
+                int differing = 0;
+                for (int y = 0; y < 96; ++y)
+                    for (int x = 0; x < 96; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
+                EXPECT_EQ(differing, 0) << size << " " << direction << " " << kind;
+            }
+        }
+    }
+}
+
+}  // namespace

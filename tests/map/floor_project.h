@@ -19,15 +19,22 @@
 #include "media/picture_io.h"
 #include "platform/recording_notifier.h"
 
+// One folder per test process (CTest runs test cases in parallel processes), removed at exit.
 inline const std::filesystem::path& floorProjectFolder() {
-    static const std::filesystem::path folder = [] {
-        const auto path =
+    struct Project {
+        std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("floor_project_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        if (!floor_fixtures::writeProject(path)) ADD_FAILURE() << "fixture project not written";
-        return path;
-    }();
-    return folder;
+        Project() {
+            std::filesystem::remove_all(path);
+            if (!floor_fixtures::writeProject(path)) ADD_FAILURE() << "fixture project not written";
+        }
+        ~Project() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Project project;
+    return project.path;
 }
 
 inline std::string readBytes(const std::filesystem::path& path) {

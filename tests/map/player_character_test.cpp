@@ -29,7 +29,7 @@ private:
     std::array<uint8_t, 256> bytes{};
 };
 
-class PlayerTest : public Map2DTest {
+class WalkingFigureTest : public Map2DTest {
 protected:
     void SetUp() override {
         Map2DTest::SetUp();
@@ -66,7 +66,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PlayerTest, KeysDashBlockingCellsAndEdges) {
+TEST_F(WalkingFigureTest, KeysDashBlockingCellsAndEdges) {
     const struct {
         const char* what;
         std::vector<int> held;
@@ -110,7 +110,7 @@ TEST_F(PlayerTest, KeysDashBlockingCellsAndEdges) {
     EXPECT_TRUE(figure.isStepFinished());
 }
 
-TEST_F(PlayerTest, TheActionKeyTalksTurnsAndOpens) {
+TEST_F(WalkingFigureTest, TheActionKeyTalksTurnsAndOpens) {
     // A person facing north turns south to the figure below it.
     place(5, 6, Direction::North);
     decide({kEnter});
@@ -141,7 +141,7 @@ TEST_F(PlayerTest, TheActionKeyTalksTurnsAndOpens) {
     EXPECT_EQ(traces(), (std::vector<std::string>{"person: hello"}));
 }
 
-TEST_F(PlayerTest, StepsTellTheMapWhenTheFigureIsUnderTheRoof) {
+TEST_F(WalkingFigureTest, StepsTellTheMapWhenTheFigureIsUnderTheRoof) {
     place(15, 8, Direction::North);
     decide({kUp});
     finishStep();
@@ -159,7 +159,7 @@ TEST_F(PlayerTest, StepsTellTheMapWhenTheFigureIsUnderTheRoof) {
     EXPECT_EQ(map().getTransitionCounter(), 60);
 }
 
-TEST_F(PlayerTest, OnAnotherKindOfMapTheFigureNeitherMovesNorActs) {
+TEST_F(WalkingFigureTest, OnAnotherKindOfMapTheFigureNeitherMovesNorActs) {
     class OtherMap : public AbstractMap {
     public:
         bool save() override { return true; }

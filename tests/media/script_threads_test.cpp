@@ -12,6 +12,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/thread.h"
 #include "media/script_threads.h"
+#include "platform/main_thread.h"
 #include "platform/recording_notifier.h"
 #include "script/class_registry.h"
 #include "script/script_library.h"
@@ -186,4 +187,22 @@ TEST_F(ScriptThreadsTest, ResetEmptiesTheRegistriesAlsoSeenFromTheInterpreter) {
     EXPECT_THAT(script.getListenerMap(), IsEmpty());
     Interpreter plain;
     EXPECT_EQ(ScriptRegistries::of(plain), nullptr);
+}
+
+TEST_F(ScriptThreadsTest, AStartFromAnotherThreadIsCarriedOutOnTheMainThread) {
+    platform::MainThread::setCurrentThreadAsMain();
+    std::shared_ptr<Script> started;
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        started = startScript(waiter("a", 2));
+        done = true;
+    });
+    while (!done) {
+        platform::MainThread::waitUntil([&] { return done.load(); }, 1);
+        platform::MainThread::serve();
+    }
+    other.join();
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(list().getCount(), 1u);
+    EXPECT_THAT(traces(), ElementsAre("a1"));
 }

@@ -65,6 +65,24 @@ TEST(IniDocument, ReadsLikeTheProfileFunctions) {
     EXPECT_EQ(utf8.find(u"\uFF21\u00C4", u"wide"), u"w");
 }
 
+TEST(IniDocument, AnUntouchedFileIsWrittenBackByteForByteInEveryEncoding) {
+    // Lines are stored decoded, with their bytes only where encoding would not give them back:
+    // invalid UTF-8, CP932 characters without a two-way Unicode form, an odd UTF-16 tail.
+    const std::string files[] = {
+        "[S]\r\nk=v\r\n; \x82\xA0\x81\x5F\x87\x90\r\nbad=\x82\r\nlast",
+        "\xEF\xBB\xBF[S]\nk=caf\xC3\xA9\nbad=\xC3(\xFF\nend\n",
+        std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x42\x30\r\0\n\0x", 23),
+    };
+    for (const std::string& bytes : files) {
+        IniDocument doc = IniDocument::parse(bytes);
+        EXPECT_EQ(doc.serialize(), bytes);
+        ASSERT_FALSE(doc.setString(u"S", u"k", u"w"));
+        const std::string changed = doc.serialize();
+        EXPECT_EQ(IniDocument::parse(changed).getString(u"S", u"k", u""), u"w");
+        EXPECT_NE(changed.find(bytes.substr(bytes.size() - 4)), std::string::npos) << changed;
+    }
+}
+
 TEST(IniDocument, ReadsIntegers) {
     const IniDocument doc = IniDocument::parse(
         "[N]\na= 42abc\nb=-7\nc=+5\nd=x\ne=99999999999\nf=-99999999999\ng=\"12\"\nh=\n");

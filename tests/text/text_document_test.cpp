@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "platform/scratch_folder.h"
+#include "text/text_test_support.h"
+
 using text::TextDocument;
 using text::TextRange;
 
@@ -108,4 +111,22 @@ TEST(TextDocument, CopyLineGivesUtf8AndKeepsTheLastByte) {
     EXPECT_STREQ(buffer, "\xE3\x81\x82");
     EXPECT_EQ(d.copyLine(3, buffer, 100), 0);
     EXPECT_EQ(d.copyLine(0, nullptr, 0), 4);
+}
+
+TEST(TextDocument, OpenAndSaveKeepTheStateOnFailure) {
+    ScratchFolder dir;
+    const auto path = dir.write("d.txt", "a\r\nb");
+    TextDocument d;
+    ASSERT_TRUE(d.open(widePath(path)));
+    EXPECT_EQ(d.getEncoding(), 5);
+    EXPECT_EQ(d.getLineCount(), 2);
+    EXPECT_FALSE(d.open(widePath(dir / "missing.txt")));
+    EXPECT_EQ(d.getText(), u"a\r\nb");
+    EXPECT_EQ(d.getFileName(), widePath(path));
+    EXPECT_FALSE(d.save(widePath(dir / "no/such/x.txt")));
+    EXPECT_EQ(d.getFileName(), widePath(path));
+    d.setEncoding(3);
+    ASSERT_TRUE(d.save(widePath(dir / "e.txt")));
+    EXPECT_EQ(readAll(dir / "e.txt"), "a\r\nb");
+    EXPECT_EQ(d.getFileName(), widePath(dir / "e.txt"));
 }

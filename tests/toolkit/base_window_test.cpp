@@ -1,4 +1,7 @@
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,15 +91,30 @@ TEST(BaseWindow, TextsAreWholeAndRoundTripInUtf8AndUtf16) {
     EXPECT_EQ(window.getTextWide(), u"名前");
 }
 
-TEST(BaseWindow, ToolTipsAreKeptOnEmptyTextAndShowPlainLines) {
-    RecordingWindow window;
-    ASSERT_TRUE(window.createWindow());
-    window.setToolTip("first <b>line</b>\nsecond", 500);
-    window.setToolTip("", 100);
-    EXPECT_EQ(window.getToolTipText(), "first <b>line</b>\nsecond");
-    const QString shown = window.getHWND()->toolTip();
-    EXPECT_TRUE(shown.contains(QStringLiteral("&lt;b&gt;"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("pre-wrap")));
+TEST(BaseWindow, ToolTipsAreKeptOnEmptyTextAndShowPlainLinesAfterTheDelay) {
+    RecordingWindow frame;
+    RecordingWindow pane;
+    ASSERT_TRUE(frame.createWindow());
+    ASSERT_TRUE(pane.createPane(frame.getHWND(), 10, 10, 100, 40));
+    showActive(frame.getHWND());
+    const std::string longLine(80, 'w');
+    pane.setToolTip("first <b>line</b>\nsecond " + longLine + " " + longLine, 10);
+    pane.setToolTip("", 100);
+    EXPECT_EQ(pane.getToolTipText(), "first <b>line</b>\nsecond " + longLine + " " + longLine);
+
+    QTest::mouseMove(frame.getHWND(), QPoint(300, 200));
+    QTest::mouseMove(pane.getHWND(), QPoint(20, 20));
+    const QPoint global = pane.getHWND()->mapToGlobal(QPoint(20, 20));
+    QHelpEvent help(QEvent::ToolTip, QPoint(20, 20), global);
+    QApplication::sendEvent(pane.getHWND(), &help);
+    EXPECT_FALSE(QToolTip::isVisible());  // not before the initial delay
+    for (int waited = 0; waited < 2000 && !QToolTip::isVisible(); waited += 5) QTest::qWait(5);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString shown = QToolTip::text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("&lt;b&gt;line&lt;/b&gt;"))) << shown.toStdString();
+    // Broken at the line feed and wrapped before 320 pixels: four lines.
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 3) << shown.toStdString();
+    QToolTip::hideText();
 }
 
 class FakeLanguage : public LanguageLookup {
@@ -166,6 +184,91 @@ TEST(BaseWindow, ClassesRegisterOncePerNameAndObject) {
     EXPECT_EQ(first.getClassName(), "RecordingWindow");
     EXPECT_EQ(first.registerWindowClass("Other", "", 0, IDC_ARROW), 0);
     EXPECT_EQ(first.getClassName(), "RecordingWindow");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace toolkit_test;
+
+// A standard control bound by subclassWindow: messages first, the control's own handling after.
+class EditWatcher : public BaseWindow {
+public:
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_DESTROY) seen.push_back(message);
+        if (message == WM_CHAR && wParam == 'x') return 0;  // handled: the control never sees it
+        return BaseWindow::windowProc(window, message, wParam, lParam);
+    }
+    std::vector<UINT> seen;
+};
+
+TEST(BaseWindow, SubclassedControlsSeeMessagesFirstAndKeepTheirOwnHandling) {
+    RecordingWindow frame;
+    ASSERT_TRUE(frame.createWindow());
+    auto* edit = new QLineEdit(frame.getHWND());
+    edit->setGeometry(5, 5, 100, 20);
+    showActive(frame.getHWND());
+    EditWatcher watcher;
+    watcher.subclassWindow(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "axb");
+    EXPECT_EQ(edit->text().toStdString(), "ab");
+    EXPECT_EQ(watcher.seen.size(), 6u);
+    EXPECT_EQ(sendMessage(edit, WM_USER + 7), 0);
+    frame.destroy();
+    EXPECT_EQ(watcher.getHWND(), nullptr);
+    EXPECT_EQ(watcher.seen.back(), UINT{WM_DESTROY});
+}
+
+TEST(BaseWindow, StaticTextsAndSeparatorLabels) {
+    RecordingWindow frame;
+    ASSERT_TRUE(frame.createWindow());
+    HWND label = createStaticText(frame.getHWND(), "<b>Name</b>", 10, 20, 100, 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(getClassName(label), "STATIC");
+    EXPECT_EQ(getWindowText(label), "<b>Name</b>");
+    EXPECT_EQ(static_cast<QLabel*>(label)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->geometry(), QRect(10, 22, 100, 18));
+    HWND caption = createSeparatorLabel(frame.getHWND(), "Section", 0, 50, 200, 20);
+    const std::vector<HWND> rules = getChildWindows(caption);
+    ASSERT_EQ(rules.size(), 1u);
+    const TextSize size = getTextExtent(caption, nullptr);
+    EXPECT_EQ(rules[0]->geometry(), QRect(size.cx, size.cy / 2 - 2, 200 - size.cx, 2));
+    EXPECT_EQ(getWindowExStyle(rules[0]), WS_EX_STATICEDGE | WS_EX_NOPARENTNOTIFY);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace toolkit_test;
+
+TEST(BaseWindow, ACreateAnsweredMinusOneFailsAndTimersCarryTheirIds) {
+    class Refusing : public RecordingWindow {
+    public:
+        LRESULT windowProc(HWND window, UINT message, WPARAM w, LPARAM l) override {
+            if (message == WM_CREATE) return -1;
+            return RecordingWindow::windowProc(window, message, w, l);
+        }
+    } refusing;
+    EXPECT_FALSE(refusing.createWindow());
+    EXPECT_EQ(refusing.getHWND(), nullptr);
+
+    class Ticking : public RecordingWindow {
+    public:
+        bool onTimer(uintptr_t id, LPARAM) override {
+            ids.push_back(id);
+            killTimer(getHWND(), id);
+            return true;
+        }
+        std::vector<uintptr_t> ids;
+    } ticking;
+    ASSERT_TRUE(ticking.createWindow());
+    ASSERT_TRUE(setTimer(ticking.getHWND(), 77, 1));
+    for (int waited = 0; waited < 1000 && ticking.ids.empty(); waited += 5) QTest::qWait(5);
+    QTest::qWait(20);
+    EXPECT_EQ(ticking.ids, (std::vector<uintptr_t>{77}));
 }
 
 }  // namespace

@@ -207,3 +207,30 @@ TEST(Buttons, AHoverTransitionPaintsTheHoveredButtonOnceEachWay) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace toolkit_test;
+
+TEST(Buttons, ARepaintInTheSameStateShowsTheSameFaceAndAChangeShowsIt) {
+    RecordingWindow parent;
+    ASSERT_TRUE(parent.createWindow());
+    Button button;
+    ASSERT_TRUE(button.create(parent.getHWND(), "Face", 10, 10, 88, 21));
+    showActive(parent.getHWND());
+    const QImage normal = button.getHWND()->grab().toImage();
+    EXPECT_EQ(button.getHWND()->grab().toImage(), normal);
+    button.onMouseEnter();
+    const QImage hovered = button.getHWND()->grab().toImage();
+    EXPECT_NE(hovered, normal);
+    button.setText(std::string("Other"));
+    EXPECT_NE(button.getHWND()->grab().toImage(), hovered);
+    button.setText(std::string("Face"));
+    EXPECT_EQ(button.getHWND()->grab().toImage(), hovered);
+    button.onMouseLeave();
+    EXPECT_EQ(button.getHWND()->grab().toImage(), normal);
+    button.setEnabled(false);
+    EXPECT_NE(button.getHWND()->grab().toImage(), normal);
+}
+
+}  // namespace

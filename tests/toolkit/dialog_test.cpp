@@ -1,6 +1,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -127,7 +128,9 @@ TEST(Dialogs, ADropGivesTheFullPath) {
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     dialog.acceptDroppedFiles(true);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/some folder/picture.png"))});
+    // A name that is not UTF-8 and a remote URL are skipped.
+    data.setUrls({QUrl::fromEncoded("file:///tmp/%FF%FE.png"), QUrl(QStringLiteral("https://example.org/a.png")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/some folder/picture.png"))});
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     // Straight to the window: the application delivers drops only during a real drag.
     const bool delivered = static_cast<QObject*>(dialog.getHWND())->event(&drop);
@@ -255,8 +258,22 @@ TEST(PropertySheets, ApplyOrderCommandsAndKeys) {
         QTest::keyClick(third.edit, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), third.edit);
 
-        // Page 1 (index 0), then OK.
+        // Tab from the tab strip enters the page; Shift+Tab from the page's first control
+        // leaves it for the tab strip.
+        third.takesKeys = false;
         QTabBar* tabs = host->findChild<QTabBar*>();
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), third.edit);
+        QTest::keyClick(third.edit, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), tabs);
+        third.first.setFocus();
+        QTest::keyClick(third.first.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(getFocus(), third.second.getHWND());
+        QTest::keyClick(third.second.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(getFocus(), run.sheetButton(third, "OK")->getHWND());
+
+        // Page 1 (index 0), then OK.
         tabs->setCurrentIndex(0);
         ASSERT_NE(run.pages[0].getHWND(), nullptr);
         click(*run.sheetButton(third, "OK"));
@@ -265,6 +282,25 @@ TEST(PropertySheets, ApplyOrderCommandsAndKeys) {
     EXPECT_EQ(run.pages[1].saves, 0);  // never shown
     EXPECT_EQ(run.pages[2].saves, 2);
     EXPECT_EQ(run.pages[0].saves, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialogs, ADialogDestroyedWhileShownClosesItsWindow) {
+    QPointer<QWidget> window;
+    QPointer<QWidget> button;
+    {
+        TestDialog dialog;
+        ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+        window = dialog.getHWND();
+        button = dialog.getOkButton().getHWND();
+        EXPECT_TRUE(isWindow(window));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(button.isNull());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// One QApplication for the whole test program: offscreen, native dialogs off, Fusion with its
-// standard palette, and the toolkit started.
+// One QApplication for the whole test program: fonts pinned, offscreen, native dialogs off,
+// Fusion with its standard palette, and the toolkit started.
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "toolkit/toolkit_start.h"
+#include "toolkit_gallery.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ class ToolkitEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Text is pinned to the three reference fonts before the application exists.
+        if (auto error = toolkit_gallery::pinFonts()) FAIL() << *error;
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         if (!QCoreApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

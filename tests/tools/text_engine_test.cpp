@@ -180,4 +180,19 @@ TEST_F(DkitTextEngine, StyleRuns) {
     EXPECT_NE(result.err.find("line 1"), std::string::npos);
 }
 
+TEST_F(DkitTextEngine, HintsFromTheClassReference) {
+    const std::string reference = fixture("reference/BuiltinClass.xml");
+    const auto golden = [](const std::string& name) { return readBytes(fixturePath("text") / "reference/expected" / name); };
+    EXPECT_EQ(runDkit({"text", "hint", reference, "draw", "--receiver", "Canvas"}).out, golden("draw.txt"));
+    EXPECT_EQ(runDkit({"text", "hint", reference, "getName", "--receiver", "Player"}).out, golden("getName.txt"));
+    EXPECT_EQ(runDkit({"text", "hint", reference, "Math"}).out, golden("Math.txt"));
+    EXPECT_EQ(runDkit({"text", "hint", reference, "Tiny"}).out, "Tiny");
+    EXPECT_EQ(runDkit({"text", "hint", reference, "blit", "--receiver", "Canvas"}).out.substr(0, 42),
+              "blit ([ int ] [, int ], mode: ) : bool\r\n\r\n");
+    EXPECT_EQ(runDkit({"text", "hint", fixture("reference/root_class.xml"), "run", "--receiver", "Root"}).out,
+              "run () : void\r\n\r\n// \xE2\x96\xA0\xE8\xAA\xAC\xE6\x98\x8E\r\nRuns.\r\n");
+    EXPECT_EQ(runDkit({"text", "hint", reference}).status, 2);
+    EXPECT_EQ(runDkit({"text", "hint", fixture("reference/none.xml"), "x"}).status, 1);
+}
+
 }  // namespace

@@ -341,4 +341,61 @@ std::string makeTownMidi() {
     return makeMidi(1, quarter, {tempoTrack.chunk(), melody.chunk(), bass.chunk()});
 }
 
+std::vector<FixtureFile> projectFiles() {
+    std::string truncated = makeWav(2, 44100, 16, 1000);
+    truncated.resize(40);
+    std::string notMidi = makeTownMidi();
+    notMidi[3] = 'x';
+    const std::string field = makeMp3(2, 44100, 44100 * 6);
+    return {
+        {"Audio/BGM/boss/battle.ogg", makeOgg(2, 44100, 132300, {"LOOPSTART=44100", "LOOPLENGTH=88200"})},
+        {"Audio/BGM/plain.ogg", makeOgg(2, 44100, 88200)},
+        {"Audio/BGM/town.mid", makeTownMidi()},
+        {"Audio/BGM/field.mp3", field},
+        {"Audio/BGS/field.mp3", field},
+        {"Audio/BGM/low.mp3", makeMp3(1, 22050, 22050 * 3 + 1, 64000)},
+        {"Audio/BGS/rain.ogg", makeOgg(1, 22050, 22050 * 2, {"LOOPSTART=0", "LOOPLENGTH=44100"})},
+        {"Audio/SE/hit.wav", makeWav(2, 44100, 16, 8820)},
+        {"Audio/SE/hit.mp3", makeMp3(2, 44100, 8820)},
+        {"Audio/SE/hit.ogg", makeOgg(2, 44100, 8820)},
+        {"Audio/SE/sub/deep.wav", makeWav(1, 22050, 16, 4410)},
+        {"Audio/SE/list.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 2, 44100, 16)},
+                                        {"LIST", std::string("INFOISFT\x05\0\0\0kit\0\0", 17)},
+                                        {"data", pcmData(2, 44100, 16, 4410)}})},
+        {"Audio/SE/fact.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 22050, 8, 2)},
+                                        {"fact", std::string("\x50\x11\0\0", 4)},
+                                        {"data", pcmData(1, 22050, 8, 4432)}})},
+        {"Audio/SE/long.wav", makeWav(2, 22050, 16, 22050 * 5)},
+        {"Scripts/sound.txt",
+         "trace(playBGM(\"battle\")); trace(playBGM(\"town\", 0)); playSound(\"long\", 1); "
+         "trace(\"after\"); playBGM();\n"},
+        {"bad/truncated.wav", truncated},
+        {"bad/notmidi.mid", notMidi},
+        {"bad/junk.ogg", std::string(3000, '\x5A')},
+    };
+}
+
+std::vector<FixtureFile> seedFiles() {
+    MidiTrack small;
+    small.tempo(0, 400000).event(0, {0xC0, 5}).sysex(0, std::string("\x7E\x7F\x09\x01\xF7", 5));
+    small.event(10, {0x90, 60, 100}).event(0, {0xB0, 111, 0}).event(240, {0x80, 60, 0});
+    small.meta(5, 0x08, "name").event(200, {0x90, 64, 90}).event(480, {0x80, 64, 0}).endOfTrack();
+    MidiTrack other;
+    other.event(100, {0x91, 40, 70}).event(1000, {0x81, 40, 0}).endOfTrack();
+    return {
+        {"seeds/wav_decode/pcm16.wav", makeWav(2, 44100, 16, 500)},
+        {"seeds/wav_decode/pcm8_fact.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 8000, 8, 2)},
+                                                      {"fact", std::string(4, '\1')},
+                                                      {"data", pcmData(1, 8000, 8, 700)}})},
+        {"seeds/wav_decode/pcm24_list.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 22050, 24)},
+                                                       {"LIST", "abc"},
+                                                       {"data", pcmData(1, 22050, 24, 300)}})},
+        {"seeds/ogg_decode/loop.ogg", makeOgg(1, 8000, 3000, {"LOOPSTART=1000", "LOOPLENGTH=1500"})},
+        {"seeds/mp3_decode/mono.mp3", makeMp3(1, 22050, 3000, 32000)},
+        {"seeds/midi_load/format0.mid", makeMidi(0, 96, {small.chunk()})},
+        {"seeds/midi_load/format1.mid", makeMidi(1, 96, {small.chunk(), other.chunk()})},
+        {"seeds/midi_load/timecode.mid", makeMidi(0, 0xE728, {other.chunk()})},
+    };
+}
+
 }  // namespace audio_fixtures

@@ -51,9 +51,13 @@ std::string makeMidi(uint16_t format, uint16_t division, const std::vector<std::
 // 40 s.
 std::string makeTownMidi();
 
+struct FixtureFile {
+    std::string name;  // relative, with "/"
+    std::string bytes;
+};
 // The fixture project: Audio/BGM, Audio/BGS, Audio/SE, Scripts/sound.txt and bad/.
-void writeProject(const std::filesystem::path& folder);
-// Small seed files for the fuzz targets, under seeds/<target>/.
-void writeSeeds(const std::filesystem::path& folder);
+std::vector<FixtureFile> projectFiles();
+// Seed files of the fuzz targets (each under 8 KB), as seeds/<target>/<name>.
+std::vector<FixtureFile> seedFiles();
 
 }  // namespace audio_fixtures

@@ -30,8 +30,4 @@ int fail(const std::string& message);
 void ensureGuiApplication();
 int usageError(const std::string& commandName);
 
-// Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform. Made once, on first call.
-void ensureGuiApplication();
-
 }  // namespace dkit

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/event_floor_list.h"
+#include "foundation/field_formats.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
@@ -55,8 +56,6 @@ void fillFloorKinds(MyrFloorList& list) {
 
 namespace {
 
-std::u16string num(int value) { return toWide(std::to_string(value)); }
-
 // An "Event" element line from the event table's attribute order.
 struct EventRow {
     std::u16string name;
@@ -68,11 +67,11 @@ struct EventRow {
 
 std::u16string eventLine(const EventRow& e) {
     std::u16string line = u"<Event name=\"" + escapeXml(e.name, true, 2) + u"\" name2=\"" + escapeXml(e.name2, true, 2) +
-                          u"\" x=\"" + num(e.x) + u"\" y=\"" + num(e.y) + u"\" direction=\"" + num(e.direction) +
-                          u"\" type=\"" + num(e.type) + u"\" move=\"" + num(e.move) + u"\" trigger=\"" + num(e.trigger) +
-                          u"\" hitbox=\"" + num(e.hitbox) + u"\" priority=\"" + num(e.priority) + u"\" conditions=\"" +
-                          num(e.conditions) + u"\"";
-    if (e.treasureboxID != -1) line += u" treasureboxID=\"" + num(e.treasureboxID) + u"\"";
+                          u"\" x=\"" + decimalText(e.x) + u"\" y=\"" + decimalText(e.y) + u"\" direction=\"" + decimalText(e.direction) +
+                          u"\" type=\"" + decimalText(e.type) + u"\" move=\"" + decimalText(e.move) + u"\" trigger=\"" + decimalText(e.trigger) +
+                          u"\" hitbox=\"" + decimalText(e.hitbox) + u"\" priority=\"" + decimalText(e.priority) + u"\" conditions=\"" +
+                          decimalText(e.conditions) + u"\"";
+    if (e.treasureboxID != -1) line += u" treasureboxID=\"" + decimalText(e.treasureboxID) + u"\"";
     return line + u">" + escapeXml(e.script, false, 0) + u"</Event>\r\n";
 }
 
@@ -84,8 +83,8 @@ struct AreaRow {
 };
 
 std::u16string areaLine(const AreaRow& a) {
-    return u"<Area name=\"" + escapeXml(a.name, true, 2) + u"\" number=\"" + num(a.number) + u"\" room=\"" +
-           num(a.room) + u"\" enemyTableID=\"" + num(a.enemyTableID) + u"\" teleportIntrusionBlock=\"" + num(a.block) +
+    return u"<Area name=\"" + escapeXml(a.name, true, 2) + u"\" number=\"" + decimalText(a.number) + u"\" room=\"" +
+           decimalText(a.room) + u"\" enemyTableID=\"" + decimalText(a.enemyTableID) + u"\" teleportIntrusionBlock=\"" + decimalText(a.block) +
            u"\" coordinates=\"" + a.coordinates + u"\">" + escapeXml(a.description, false, 0) + u"</Area>\r\n";
 }
 
@@ -97,7 +96,7 @@ std::u16string mapLine(int visibleDistance, int fillDistantView, const std::u16s
            u"wall2D=\"Graphics/Dungeon/wall2D.png\" background=\"Graphics/Backgrounds/cave.png\" "
            u"floor=\"Graphics/Dungeon/Floors/x.png\" ceiling=\"Graphics/Dungeon/Ceilings/c.png\" "
            u"wall=\"Graphics/Dungeon/wall.png\" door=\"Graphics/Dungeon/door.png\" level='0' visibleDistance='" +
-           num(visibleDistance) + u"' enemyTable='0' fillDistantView='" + num(fillDistantView) +
+           decimalText(visibleDistance) + u"' enemyTable='0' fillDistantView='" + decimalText(fillDistantView) +
            u"' fogEnabled='1' fogColor='" + fog + u"' teleportable='1' displayable='1' encounterSteps='100'>\r\n";
 }
 

@@ -164,8 +164,9 @@ int list(const std::vector<std::string>& args) {
 int extract(const std::vector<std::string>& args) {
     if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0)
         return dkit::usageError("gres extract");
+    // The index only: each entry's data is read when it is written, one at a time.
     GameResourceFile archive;
-    if (std::string error = loadArchive(archive, args[0]); !error.empty()) return dkit::fail(error);
+    if (std::string error = loadArchive(archive, args[0], false); !error.empty()) return dkit::fail(error);
     const fs::path folder = args[1];
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -219,11 +220,11 @@ int extract(const std::vector<std::string>& args) {
     };
     for (const Planned& entry : planned) {
         fs::create_directories(entry.target.parent_path(), ec);
-        size_t size = entry.resource->size;
-        if (entry.resource->kind == GameResourceFile::ChunkKind::Text && size > 0 &&
-            entry.resource->data[size - 1] == 0)
-            --size;
-        const std::string_view bytes(reinterpret_cast<const char*>(entry.resource->data.get()), size);
+        const std::optional<std::string> data = archive.readResourceData(args[0], *entry.resource);
+        if (!data) return undo(args[0] + ": cannot be read");
+        std::string_view bytes(*data);
+        if (entry.resource->kind == GameResourceFile::ChunkKind::Text && !bytes.empty() && bytes.back() == 0)
+            bytes.remove_suffix(1);
         const int fd = ::open(entry.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) return undo(entry.target.string() + ": " + std::strerror(errno));
         written.push_back(entry.target);

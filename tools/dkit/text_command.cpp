@@ -17,6 +17,7 @@
 #include "foundation/text_file.h"
 #include "foundation/regular_expression.h"
 #include "script/reserved_words.h"
+#include "text/builtin_class_reference.h"
 #include "text/text_boundaries.h"
 #include "text/text_encoding.h"
 #include "text/text_model.h"
@@ -447,6 +448,21 @@ int styles(const std::vector<std::string>& argv) {
     return 0;
 }
 
+int hint(const std::vector<std::string>& argv) {
+    TextArguments args;
+    if (!parseTextArguments(argv, {}, {"--receiver"}, args) || args.positional.size() != 2)
+        return dkit::usageError("text hint");
+    const std::string& path = args.positional[0];
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return dkit::fail(unreadableReason(path));
+    text::BuiltinClassReference reference;
+    if (!reference.load(path)) return dkit::fail(path + ": not a class reference");
+    const std::string* receiver = args.value("--receiver");
+    const std::string out = toMultiByte(reference.buildHint(toWide(args.positional[1]), receiver ? toWide(*receiver) : u""));
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 const dkit::Registration infoCommand({
     "text info",
     "dkit text info [--hint N] FILE",
@@ -514,6 +530,14 @@ const dkit::Registration stylesCommand({
     "back=#rrggbb kind=<k>[ bar=#rrggbb] \"<text>\"\". KEYS holds one \"key<TAB>#rrggbb\" per line\n"
     "(default: the script editor's keywords); --highlight marks search hits, --select a selection.",
     styles,
+});
+
+const dkit::Registration hintCommand({
+    "text hint",
+    "dkit text hint REFERENCE NAME [--receiver CLASS]",
+    "Prints the hint text that the class reference REFERENCE gives for NAME (a member of CLASS\n"
+    "with --receiver, else a global function or a class name), CR LF kept.",
+    hint,
 });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/windows/base_parser.h"
 
+#include <algorithm>
+
 #include "foundation/message_box.h"
 #include "foundation/xml_parser.h"
 
@@ -17,6 +19,7 @@ bool BaseParser::runParse(std::u16string_view text) {
     std::unique_ptr<Element> oldRoot = std::move(root);
     ElementIndex oldIndex = std::move(elementsByName);
     elementsByName.clear();
+    lastIndexList = nullptr;
     current = nullptr;
     lastNode = nullptr;
     kind = 0;
@@ -25,16 +28,18 @@ bool BaseParser::runParse(std::u16string_view text) {
     entity.clear();
     attributes.clear();
     tagName.clear();
+    state = State::Text;
     begin();
-    size_t i = 0;
+    position = 0;
     bool kept = false;
     try {
-        for (; i < text.size(); ++i) feed(text[i]);
+        feedAll(text);
         kept = finish();
     } catch (const ParserException& error) {
-        std::u16string report = composeParserReport(u"", text, i, error.getMessage());
+        std::u16string report = composeParserReport(u"", text, position, error.getMessage());
         root = std::move(oldRoot);
         elementsByName = std::move(oldIndex);
+        lastIndexList = nullptr;
         current = nullptr;
         if (error.getKind() == 4) throw ParserException(std::move(report), error.getCheck(), 4);
         showMessage(std::u16string_view(report));
@@ -43,17 +48,31 @@ bool BaseParser::runParse(std::u16string_view text) {
     if (!kept) {
         root = std::move(oldRoot);
         elementsByName = std::move(oldIndex);
+        lastIndexList = nullptr;
         current = nullptr;
     }
     return kept;
 }
 
+void BaseParser::setAttributeValue(std::u16string name, std::u16string value) {
+    for (XmlAttribute& a : attributes)
+        if (a.name == name) {
+            a.value = std::move(value);
+            return;
+        }
+    attributes.push_back(XmlAttribute{std::move(name), std::move(value)});
+}
+
+void BaseParser::feedAll(std::u16string_view text) {
+    for (position = 0; position < text.size(); ++position) feed(text[position]);
+}
+
 void BaseParser::openElement() {
     std::unique_ptr<Element> element = createElement(tagName);
-    std::vector<XmlAttribute> list;
-    list.reserve(attributes.size());
-    for (const auto& [name, value] : attributes) list.push_back(XmlAttribute{name, value});
-    element->setAttributes(std::move(list));
+    if (attributes.size() > 1)
+        std::sort(attributes.begin(), attributes.end(), [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; });
+    element->setAttributes(std::move(attributes));
+    attributes.clear();
     Element* raw = element.get();
     if (current)
         current->appendChild(std::move(element));
@@ -61,7 +80,12 @@ void BaseParser::openElement() {
         root = std::move(element);
     lastNode = raw;
     openElements.push_back(raw);
-    elementsByName[tagName].push_back(raw);
+    // Tags repeat: the list of the previous name is kept at hand (map nodes do not move).
+    if (!lastIndexList || lastIndexName != tagName) {
+        lastIndexList = &elementsByName[tagName];
+        lastIndexName = tagName;
+    }
+    lastIndexList->push_back(raw);
     current = raw;
 }
 
@@ -127,9 +151,99 @@ BaseParser::ValueStep BaseParser::feedQuotedValue(char16_t c, bool escaped) {
     }
     buffer += entity;
     entity.clear();
-    attributes[attributeName] = std::move(buffer);
+    setAttributeValue(attributeName, std::move(buffer));
     buffer.clear();
     return ValueStep::Ended;
+}
+
+void BaseParser::feedTagStates(char16_t c) {
+    switch (state) {
+    case State::TagName:
+        if (isNameChar(c)) {
+            buffer.push_back(c);
+        } else if (isTagClose(c)) {
+            tagName.assign(buffer);
+            buffer.clear();
+            completeTag();
+            state = kind == kStartTag && tagName == u"script" ? State::RawScript : State::Text;
+        } else if (c == u'/') {
+            if (kind != kStartTag) fail(u"", __LINE__);
+            tagName.assign(buffer);
+            buffer.clear();
+            kind = kEmptyTag;
+            state = State::TagClose;
+        } else if (isWhitespace(c)) {
+            tagName.assign(buffer);
+            buffer.clear();
+            state = State::Attributes;
+        } else {
+            notATag(c);
+        }
+        return;
+    case State::TagClose:
+        if (!isTagClose(c)) fail(u"", __LINE__);
+        completeTag();
+        state = State::Text;
+        return;
+    case State::Attributes:
+        if (isNameStart(c)) {
+            buffer.push_back(c);
+            state = State::AttributeName;
+        } else if (isTagClose(c)) {
+            completeTag();
+            state = State::Text;
+        } else if (c == u'?') {
+            questionMarkInAttributes();
+        } else if (c == u'/') {
+            if (kind != kStartTag) fail(u"/ is an invalid character.", __LINE__);
+            kind = kEmptyTag;
+            state = State::TagClose;
+        } else if (!isWhitespace(c)) {
+            fail(std::u16string(1, c) + u" is an invalid character.", __LINE__);
+        }
+        return;
+    case State::AttributeName:
+        if (isNameChar(c)) {
+            buffer.push_back(c);
+        } else if (c == u'=') {
+            attributeName.assign(buffer);
+            buffer.clear();
+            state = State::ValueStart;
+        } else if (isWhitespace(c) && allowsValuelessAttributes()) {
+            setAttributeValue(buffer, u"1");
+            buffer.clear();
+            state = State::Attributes;
+        } else {
+            fail(u"", __LINE__);
+        }
+        return;
+    case State::ValueStart:
+        if (c != u'\'' && c != u'"') fail(u"", __LINE__);
+        quote = c;
+        state = State::Value;
+        return;
+    case State::Value:
+    case State::ValueEscape:
+        switch (feedQuotedValue(c, state == State::ValueEscape)) {
+        case ValueStep::Value: state = State::Value; break;
+        case ValueStep::Escape: state = State::ValueEscape; break;
+        case ValueStep::Ended: state = State::Attributes; break;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void BaseParser::feedRawScript(char16_t c) {
+    static constexpr std::u16string_view kScriptEnd = u"</script>";
+    buffer.push_back(c);
+    if (!std::u16string_view(buffer).ends_with(kScriptEnd)) return;
+    buffer.resize(buffer.size() - kScriptEnd.size());
+    flushText();
+    kind = kEndTag;
+    closeElement(tagName);
+    state = State::Text;
 }
 
 void BaseParser::addCDataNode(std::u16string_view value) {

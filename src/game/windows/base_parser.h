@@ -48,6 +48,19 @@ protected:
     bool runParse(std::u16string_view text);
     virtual void begin() = 0;
     virtual void feed(char16_t c) = 0;
+    // Feeds the whole text, keeping `position` at the character being read (the report's place).
+    // Parsers override it to take runs of plain text at once.
+    virtual void feedAll(std::u16string_view text);
+    // Appends the characters from `position` up to the first one that `stops` to the buffer and
+    // moves `position` there; false when the text ended first.
+    template <class Stop>
+    bool takeRun(std::u16string_view text, Stop stops) {
+        size_t end = position;
+        while (end < text.size() && !stops(text[end])) ++end;
+        buffer.append(text.data() + position, end - position);
+        position = end;
+        return position < text.size();
+    }
     // Whether the new tree is kept (after a parse without error).
     virtual bool finish() = 0;
 
@@ -67,6 +80,25 @@ protected:
     enum class ValueStep { Value, Escape, Ended };
     ValueStep feedQuotedValue(char16_t c, bool escaped);
 
+    // The tokenizer states of both languages (each uses its own subset).
+    enum class State {
+        Text, TagStart, TagName, TagClose, Attributes, AttributeName, ValueStart, Value, ValueEscape, RawScript,
+        Declaration, Comment, CommentDash, CommentDashes, CData, CDataBracket, CDataBrackets, Doctype
+    };
+    // The states from the tag name to the closing quote of a value, which both languages read
+    // alike but for the hooks below.
+    void feedTagStates(char16_t c);
+    // A tag name followed by a character that cannot follow it.
+    virtual void notATag(char16_t c) = 0;
+    // "?" among the attributes.
+    virtual void questionMarkInAttributes() = 0;
+    // An attribute name followed by a blank: true gives it the value "1", false is an error.
+    virtual bool allowsValuelessAttributes() const = 0;
+    // Text collected so far becomes a node (each language has its rule for which text counts).
+    virtual void flushText() = 0;
+    // The raw script state: the text up to "</script>" becomes the script element's text.
+    void feedRawScript(char16_t c);
+
     static bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
     static bool isNameStart(char16_t c) { return isLetter(c) || c == u':' || c == u'_'; }
     static bool isNameChar(char16_t c) {
@@ -78,6 +110,7 @@ protected:
     Element* current = nullptr;
     ElementIndex elementsByName;
     // Working fields of one parse.
+    State state = State::Text;
     int kind = 0;
     std::vector<Element*> openElements;
     std::u16string buffer;
@@ -85,8 +118,16 @@ protected:
     std::u16string attributeName;
     std::u16string entity;
     char16_t quote = 0;
-    std::map<std::u16string, std::u16string> attributes;
+    // The attributes of the tag being read, in the order written (a repeated name replaces the
+    // value); elements get them in ascending order of name.
+    std::vector<XmlAttribute> attributes;
+    void setAttributeValue(std::u16string name, std::u16string value);
     Element* lastNode = nullptr;
+    size_t position = 0;
+
+private:
+    std::vector<Element*>* lastIndexList = nullptr;
+    std::u16string lastIndexName;
 };
 
 }  // namespace game

@@ -91,7 +91,7 @@ void refreshWindowSkin() {
     SkinLookup& s = skinLookup();
     std::lock_guard lock(s.mutex);
     s.looked = false;
-    s.image = nullptr;
+    s.image.reset();
 }
 
 std::vector<GameWindow*> liveWindows() {

@@ -4,12 +4,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr std::u16string_view kScriptEnd = u"</script>";
-
-}  // namespace
-
 bool MessageParser::parse(std::u16string_view text) { return runParse(text); }
 
 void MessageParser::begin() {
@@ -43,6 +37,15 @@ void MessageParser::addMark(const char16_t* name) {
     state = State::Text;
 }
 
+void MessageParser::feedAll(std::u16string_view text) {
+    const size_t n = text.size();
+    for (position = 0; position < n; ++position) {
+        // A run of plain text at once.
+        if (state == State::Text && !takeRun(text, [this](char16_t c) { return isTagOpen(c); })) break;
+        MessageParser::feed(text[position]);  // not virtual: lets the compiler inline it
+    }
+}
+
 void MessageParser::feed(char16_t c) {
     switch (state) {
     case State::Text:
@@ -60,35 +63,25 @@ void MessageParser::feed(char16_t c) {
     case State::TagStart:
         feedTagStart(c);
         return;
-    case State::TagName:
-        feedTagName(c);
-        return;
-    case State::TagClose:
-        if (!isTagClose(c)) fail(u"", __LINE__);
-        completeTag();
-        state = State::Text;
-        return;
-    case State::Attributes:
-    case State::AttributeName:
-    case State::ValueStart:
-        feedAttributes(c);
-        return;
-    case State::Value:
-    case State::ValueEscape:
-        feedValue(c);
-        return;
     case State::RawScript:
-        buffer.push_back(c);
-        if (buffer.size() > kScriptEnd.size() && std::u16string_view(buffer).ends_with(kScriptEnd)) {
-            buffer.resize(buffer.size() - kScriptEnd.size());
-            flushText();
-            kind = kEndTag;
-            closeElement(tagName);
-            state = State::Text;
-        }
+        feedRawScript(c);
+        return;
+    default:
+        feedTagStates(c);
         return;
     }
 }
+
+void MessageParser::notATag(char16_t c) {
+    // Not a tag after all: everything read since the "<" is text.
+    std::u16string written = kind == kEndTag ? u"</" : u"<";
+    written += buffer;
+    written.push_back(c);
+    buffer = std::move(written);
+    state = State::Text;
+}
+
+void MessageParser::questionMarkInAttributes() { fail(u"? is an invalid character.", __LINE__); }
 
 void MessageParser::feedTagStart(char16_t c) {
     if (openCharacter == u'\\') {
@@ -122,80 +115,5 @@ void MessageParser::feedTagStart(char16_t c) {
         state = State::Text;
     }
 }
-
-void MessageParser::feedTagName(char16_t c) {
-    if (isNameChar(c)) {
-        buffer.push_back(c);
-    } else if (isTagClose(c)) {
-        tagName = std::move(buffer);
-        buffer.clear();
-        completeTag();
-        state = kind == kStartTag && tagName == u"script" ? State::RawScript : State::Text;
-    } else if (c == u'/') {
-        if (kind != kStartTag) fail(u"", __LINE__);
-        tagName = std::move(buffer);
-        buffer.clear();
-        kind = kEmptyTag;
-        state = State::TagClose;
-    } else if (isWhitespace(c)) {
-        tagName = std::move(buffer);
-        buffer.clear();
-        state = State::Attributes;
-    } else {
-        // Not a tag after all: everything read since the "<" is text.
-        std::u16string written = kind == kEndTag ? u"</" : u"<";
-        written += buffer;
-        written.push_back(c);
-        buffer = std::move(written);
-        state = State::Text;
-    }
-}
-
-void MessageParser::feedAttributes(char16_t c) {
-    if (state == State::Attributes) {
-        if (isNameStart(c)) {
-            buffer.push_back(c);
-            state = State::AttributeName;
-        } else if (isTagClose(c)) {
-            completeTag();
-            state = State::Text;
-        } else if (c == u'?') {
-            fail(u"? is an invalid character.", __LINE__);
-        } else if (c == u'/') {
-            if (kind != kStartTag) fail(u"/ is an invalid character.", __LINE__);
-            kind = kEmptyTag;
-            state = State::TagClose;
-        } else if (!isWhitespace(c)) {
-            fail(std::u16string(1, c) + u" is an invalid character.", __LINE__);
-        }
-    } else if (state == State::AttributeName) {
-        if (isNameChar(c)) {
-            buffer.push_back(c);
-        } else if (c == u'=') {
-            attributeName = std::move(buffer);
-            buffer.clear();
-            state = State::ValueStart;
-        } else if (isWhitespace(c)) {
-            attributes[buffer] = u"1";
-            buffer.clear();
-            state = State::Attributes;
-        } else {
-            fail(u"", __LINE__);
-        }
-    } else {
-        if (c != u'\'' && c != u'"') fail(u"", __LINE__);
-        quote = c;
-        state = State::Value;
-    }
-}
-
-void MessageParser::feedValue(char16_t c) {
-    switch (feedQuotedValue(c, state == State::ValueEscape)) {
-    case ValueStep::Value: state = State::Value; break;
-    case ValueStep::Escape: state = State::ValueEscape; break;
-    case ValueStep::Ended: state = State::Attributes; break;
-    }
-}
-
 
 }  // namespace game

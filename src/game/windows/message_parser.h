@@ -20,19 +20,17 @@ public:
     virtual bool parse(std::u16string_view text);
 
 private:
-    enum class State { Text, TagStart, TagName, TagClose, Attributes, AttributeName, ValueStart, Value, ValueEscape, RawScript };
-
     void begin() override;
     void feed(char16_t c) override;
+    void feedAll(std::u16string_view text) override;
     bool finish() override;
+    void notATag(char16_t c) override;
+    void questionMarkInAttributes() override;
+    bool allowsValuelessAttributes() const override { return true; }
+    void flushText() override;
     void feedTagStart(char16_t c);
-    void feedTagName(char16_t c);
-    void feedAttributes(char16_t c);
-    void feedValue(char16_t c);
     void addMark(const char16_t* name);
-    void flushText();
 
-    State state = State::Text;
     char16_t openCharacter = 0;
 };
 

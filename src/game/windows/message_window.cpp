@@ -51,6 +51,21 @@ std::u16string markPageBreaks(std::u16string_view text) {
     return out;
 }
 
+}  // namespace
+
+std::vector<std::u16string> splitMessagePages(std::u16string_view text, bool paged) {
+    const std::u16string marked = markPageBreaks(text);
+    std::vector<std::u16string> parts;
+    if (paged)
+        parts = splitText(marked, std::u16string_view(&kFormFeed, 1));
+    else
+        parts.push_back(marked);
+    std::erase_if(parts, [](const std::u16string& part) { return part.empty(); });
+    return parts;
+}
+
+namespace {
+
 // The text of a record in the current data language, and the other one.
 const std::u16string& currentText(const MessageTableData& record) {
     return record.getMessage(LanguageSetting::getInstance().isSecondLanguage() ? 1 : 0);
@@ -215,14 +230,7 @@ void MessageWindow::clear() {
 void MessageWindow::setText(std::u16string value) {
     sourceText.clear();
     const std::u16string used = localized ? StringTable::getInstance().get(value) : value;
-    const std::u16string marked = markPageBreaks(used);
-    std::vector<std::u16string> parts;
-    if (paged)
-        parts = splitText(marked, std::u16string_view(&kFormFeed, 1));
-    else
-        parts.push_back(marked);
-    for (const std::u16string& part : parts)
-        if (!part.empty()) document.pages.emplace_back(part, paged);
+    for (const std::u16string& part : splitMessagePages(used, paged)) document.pages.emplace_back(part, paged);
     if (fitHeight) fitToContent();
     layout();
 }

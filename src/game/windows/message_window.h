@@ -11,6 +11,11 @@
 
 namespace game {
 
+// The page texts of a message as the window builds them: every backslash-f is a page break
+// (the line breaks right after it are dropped); with paged cleared the text stays one page.
+// Empty parts are left out.
+std::vector<std::u16string> splitMessagePages(std::u16string_view text, bool paged);
+
 // What the current run makes the window do.
 enum WaitState : int {
     kWaitNone = 0,

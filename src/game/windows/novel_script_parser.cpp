@@ -7,7 +7,6 @@ namespace game {
 
 namespace {
 
-constexpr std::u16string_view kScriptEnd = u"</script>";
 constexpr std::u16string_view kCDataOpen = u"[CDATA[";
 constexpr std::array<std::u16string_view, 3> kDeclarations = {u"--", u"[CDATA[", u"DOCTYPE"};
 
@@ -22,7 +21,6 @@ bool NovelScriptParser::parse(std::u16string_view text) { return runParse(text);
 void NovelScriptParser::begin() {
     root.reset();
     current = nullptr;
-    state = State::Text;
 }
 
 void NovelScriptParser::flushText() {
@@ -35,6 +33,25 @@ void NovelScriptParser::flushEntity() {
     entity.clear();
 }
 
+
+void NovelScriptParser::feedAll(std::u16string_view text) {
+    const size_t n = text.size();
+    for (position = 0; position < n; ++position) {
+        // Runs of plain text, names and values at once.
+        if (state == State::Text && entity.empty()) {
+            if (!takeRun(text, [](char16_t c) { return c == u'<' || c == u'&'; })) break;
+        } else if (state == State::Comment) {
+            const size_t dash = text.find(u'-', position);
+            if (dash == std::u16string_view::npos) break;
+            position = dash;
+        } else if (state == State::TagName || state == State::AttributeName) {
+            if (!takeRun(text, [](char16_t c) { return !isNameChar(c); })) break;
+        } else if (state == State::Value && entity.empty()) {
+            if (!takeRun(text, [this](char16_t c) { return c == quote || c == u'\\' || c == u'&'; })) break;
+        }
+        NovelScriptParser::feed(text[position]);  // not virtual: lets the compiler inline it
+    }
+}
 
 void NovelScriptParser::feed(char16_t c) {
     switch (state) {
@@ -49,28 +66,19 @@ void NovelScriptParser::feed(char16_t c) {
         }
         return;
     case State::TagStart:
+        feedTagStart(c);
+        return;
+    case State::RawScript:
+        feedRawScript(c);
+        return;
     case State::TagName:
     case State::TagClose:
-        feedTag(c);
-        return;
     case State::Attributes:
     case State::AttributeName:
     case State::ValueStart:
-        feedAttributes(c);
-        return;
     case State::Value:
     case State::ValueEscape:
-        feedValue(c);
-        return;
-    case State::RawScript:
-        buffer.push_back(c);
-        if (std::u16string_view(buffer).ends_with(kScriptEnd)) {
-            buffer.resize(buffer.size() - kScriptEnd.size());
-            flushText();
-            kind = kEndTag;
-            closeElement(tagName);
-            state = State::Text;
-        }
+        feedTagStates(c);
         return;
     default:
         feedDeclaration(c);
@@ -78,93 +86,30 @@ void NovelScriptParser::feed(char16_t c) {
     }
 }
 
-void NovelScriptParser::feedTag(char16_t c) {
-    if (state == State::TagStart) {
-        if (isNameStart(c)) {
-            buffer.push_back(c);
-            kind = kStartTag;
-            state = State::TagName;
-        } else if (c == u'/') {
-            kind = kEndTag;
-            state = State::TagName;
-        } else if (c == u'?') {
-            kind = kProcessingInstruction;
-            state = State::TagName;
-        } else if (c == u'!') {
-            kind = kDeclaration;
-            state = State::Declaration;
-        } else {
-            fail(u"", __LINE__);
-        }
-    } else if (state == State::TagName) {
-        if (isNameChar(c)) {
-            buffer.push_back(c);
-        } else if (isTagClose(c)) {
-            tagName = std::move(buffer);
-            buffer.clear();
-            completeTag();
-            state = kind == kStartTag && tagName == u"script" ? State::RawScript : State::Text;
-        } else if (c == u'/') {
-            if (kind != kStartTag) fail(u"", __LINE__);
-            tagName = std::move(buffer);
-            buffer.clear();
-            kind = kEmptyTag;
-            state = State::TagClose;
-        } else if (isWhitespace(c)) {
-            tagName = std::move(buffer);
-            buffer.clear();
-            state = State::Attributes;
-        } else {
-            fail(u"", __LINE__);
-        }
+void NovelScriptParser::feedTagStart(char16_t c) {
+    if (isNameStart(c)) {
+        buffer.push_back(c);
+        kind = kStartTag;
+        state = State::TagName;
+    } else if (c == u'/') {
+        kind = kEndTag;
+        state = State::TagName;
+    } else if (c == u'?') {
+        kind = kProcessingInstruction;
+        state = State::TagName;
+    } else if (c == u'!') {
+        kind = kDeclaration;
+        state = State::Declaration;
     } else {
-        if (!isTagClose(c)) fail(u"", __LINE__);
-        completeTag();
-        state = State::Text;
+        fail(u"", __LINE__);
     }
 }
 
-void NovelScriptParser::feedAttributes(char16_t c) {
-    if (state == State::Attributes) {
-        if (isNameStart(c)) {
-            buffer.push_back(c);
-            state = State::AttributeName;
-        } else if (isTagClose(c)) {
-            completeTag();
-            state = State::Text;
-        } else if (c == u'?') {
-            if (kind != kProcessingInstruction) fail(u"? is an invalid character.", __LINE__);
-            state = State::TagClose;
-        } else if (c == u'/') {
-            if (kind != kStartTag) fail(u"/ is an invalid character.", __LINE__);
-            kind = kEmptyTag;
-            state = State::TagClose;
-        } else if (!isWhitespace(c)) {
-            fail(std::u16string(1, c) + u" is an invalid character.", __LINE__);
-        }
-    } else if (state == State::AttributeName) {
-        if (isNameChar(c)) {
-            buffer.push_back(c);
-        } else if (c == u'=') {
-            attributeName = std::move(buffer);
-            buffer.clear();
-            state = State::ValueStart;
-        } else {
-            fail(u"", __LINE__);
-        }
-    } else {
-        if (c != u'\'' && c != u'"') fail(u"", __LINE__);
-        quote = c;
-        state = State::Value;
-    }
-}
+void NovelScriptParser::notATag(char16_t) { fail(u"", __LINE__); }
 
-void NovelScriptParser::feedValue(char16_t c) {
-    switch (feedQuotedValue(c, state == State::ValueEscape)) {
-    case ValueStep::Value: state = State::Value; break;
-    case ValueStep::Escape: state = State::ValueEscape; break;
-    case ValueStep::Ended: state = State::Attributes; break;
-    }
+void NovelScriptParser::questionMarkInAttributes() {
+    if (kind != kProcessingInstruction) fail(u"? is an invalid character.", __LINE__);
+    state = State::TagClose;
 }
 
 void NovelScriptParser::feedDeclaration(char16_t c) {

@@ -16,23 +16,18 @@ public:
     virtual bool parse(std::u16string_view text);
 
 private:
-    enum class State {
-        Text, TagStart, TagName, TagClose, Attributes, AttributeName, ValueStart, Value, ValueEscape,
-        Declaration, Comment, CommentDash, CommentDashes, CData, CDataBracket, CDataBrackets, RawScript, Doctype
-    };
-
     void begin() override;
     void feed(char16_t c) override;
+    void feedAll(std::u16string_view text) override;
     bool finish() override { return root != nullptr; }
-    void feedTag(char16_t c);
-    void feedAttributes(char16_t c);
-    void feedValue(char16_t c);
+    void notATag(char16_t c) override;
+    void questionMarkInAttributes() override;
+    bool allowsValuelessAttributes() const override { return false; }
+    void flushText() override;
+    void feedTagStart(char16_t c);
     void feedDeclaration(char16_t c);
     // A reference still open is kept as written.
     void flushEntity();
-    void flushText();
-
-    State state = State::Text;
 };
 
 }  // namespace game

@@ -135,6 +135,7 @@ void Audio::playSound(const std::u16string& name, bool async, const platform::St
     std::u16string path;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        lastEffectPath.clear();
         if (released || !soundEnabled || name.empty()) return;
         path = withSlashes(name);
         if (isRefusedName(path)) {
@@ -154,6 +155,7 @@ void Audio::playSound(const std::u16string& name, bool async, const platform::St
             }
             path = *found;
         }
+        lastEffectPath = path;
         player = soundPlayer;
         if (async) {
             player->play(path, true, stopFlag);
@@ -305,6 +307,11 @@ SoundPlayer* Audio::getSoundPlayer() {
 std::string Audio::getLastChoice() {
     std::lock_guard<std::mutex> lock(mutex);
     return lastChoice;
+}
+
+std::u16string Audio::getLastEffectPath() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return lastEffectPath;
 }
 
 // ---- the manager ----

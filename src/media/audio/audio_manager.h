@@ -75,6 +75,8 @@ public:
     // What the last playMusic did: "stream", "stream, loop by tags", "midi", "mp3", "acm",
     // "unchanged", "music off", "stopped" or "nothing"; for tools.
     std::string getLastChoice();
+    // The file the last playSound started; empty when it started nothing.
+    std::u16string getLastEffectPath();
 
 private:
     void stopMusicLocked();
@@ -98,6 +100,7 @@ private:
     std::set<std::u16string> programEntries;
     bool released = false;
     std::string lastChoice;
+    std::u16string lastEffectPath;
 };
 
 class AudioManager {

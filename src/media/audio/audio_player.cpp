@@ -73,7 +73,6 @@ bool AudioPlayer::start() {
     voice->setSeamObserver(seamObserver);
     pending.clear();
     pendingAt = 0;
-    producedFrames = 0;
     decoderEnded = false;
     const size_t align = static_cast<size_t>(std::max(1, decoder->blockAlign()));
     pcm.resize(kPieceBytes - kPieceBytes % align);
@@ -106,18 +105,18 @@ bool AudioPlayer::decodePiece() {
     auto sourceFrameOf = [&](int64_t position) {
         return position * decoder->bytesPerUnit() / frameBytes;
     };
-    voice->addMarker({producedFrames, sourceFrameOf(before), false});
+    // Output frame n of the voice is exactly the conversion of its first source frames.
+    const uint64_t converted = converter.getSourceFrames();
+    voice->addMarker({converter.outputFramesOf(converted), sourceFrameOf(before), false});
     for (const PCMDecoder::Seam& seam : decoder->lastSeams()) {
-        const uint64_t at = producedFrames + converter.outputFramesOf(
-                                                 static_cast<int64_t>(seam.byteOffset) / frameBytes);
-        voice->addMarker({at, sourceFrameOf(seam.position), true});
+        const uint64_t offset = seam.byteOffset / static_cast<uint64_t>(frameBytes);
+        voice->addMarker({converter.outputFramesOf(converted + offset), sourceFrameOf(seam.position), true});
     }
     converter.convert(pcm.data(), produced, pending);
     if (ended) {
         decoderEnded = true;
         converter.finish(pending);
     }
-    producedFrames += pending.size() / kOutputChannels;
     return true;
 }
 

@@ -118,7 +118,6 @@ private:
     std::vector<uint8_t> pcm;
     std::vector<float> pending;
     size_t pendingAt = 0;
-    uint64_t producedFrames = 0;
     bool decoderEnded = false;
     StreamVoice::SeamObserver seamObserver;
     int startCount = 0;

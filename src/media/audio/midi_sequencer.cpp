@@ -99,7 +99,24 @@ void MidiSequencer::soundHeldNotes() {
 }
 
 void MidiSequencer::step() {
+    ++steps;
     const std::vector<MidiEvent>& events = song->events;
+    // A seek starts before anything else, also at the end of the list (or of an empty one), so a
+    // pending target always gets acted on and dropped.
+    if (!seeking) {
+        const int64_t target = seekTarget.load();
+        if (target != -1) {
+            synth->allSoundOff();
+            std::memset(held, 0, sizeof held);
+            index = 0;
+            setPosition(0);
+            tempo = 500000;
+            seeking = true;
+            seekGoal = target;
+            waitDone = false;
+            return;
+        }
+    }
     if (index >= events.size()) {
         setPosition(loopPosition);
         if (seeking) {
@@ -119,20 +136,6 @@ void MidiSequencer::step() {
         index = loopIndex;
         wait(1);  // every wrap costs 1 ms, so a loop that takes no time cannot hang rendering
         return;
-    }
-    if (!seeking) {
-        const int64_t target = seekTarget.load();
-        if (target != -1) {
-            synth->allSoundOff();
-            std::memset(held, 0, sizeof held);
-            index = 0;
-            setPosition(0);
-            tempo = 500000;
-            seeking = true;
-            seekGoal = target;
-            waitDone = false;
-            return;
-        }
     }
     const MidiEvent& event = events[index];
     if (waitDone) {

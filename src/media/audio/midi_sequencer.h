@@ -32,6 +32,8 @@ public:
     // Runs the sequencer without sound up to `frames` output frames (tests and tools use the
     // recording synth; render does the same with audio).
     void advance(uint64_t frames);
+    // Events and loop wraps processed so far (a measure of the work done).
+    uint64_t getStepCount() const { return steps; }
 
 private:
     // Sends what is due before `endFrame`, rendering the synth up to each event's frame into
@@ -68,6 +70,7 @@ private:
     uint64_t dueFrame = 0;
     uint64_t soundingMs = 0;     // every millisecond waited so far
     uint64_t renderedFrames = 0;  // of this voice
+    uint64_t steps = 0;
     uint8_t held[16][128] = {};
 };
 

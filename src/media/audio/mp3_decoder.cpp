@@ -61,7 +61,7 @@ bool MP3Decoder::openSource(AudioSource source) {
     mpg123_handle* handle = mpg123_new(nullptr, &code);
     if (handle == nullptr) return fail(mpg123_plain_strerror(code));
     state->handle = handle;
-    mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     if ((code = mpg123_replace_reader_handle(handle, readCallback, seekCallback, nullptr)) !=
             MPG123_OK ||
         (code = mpg123_open_handle(handle, &state->source)) != MPG123_OK) {
@@ -74,10 +74,19 @@ bool MP3Decoder::openSource(AudioSource source) {
         return fail(mpg123_strerror(handle));
     }
     if (rate <= 0 || channelCount <= 0) return fail("no audio frames");
+    // Signed 16-bit at any rate, so that a later frame of another format is reported as a new
+    // format (which ends the data) rather than refused with an error.
     mpg123_format_none(handle);
-    if ((code = mpg123_format(handle, rate, channelCount, MPG123_ENC_SIGNED_16)) != MPG123_OK) {
-        return fail(mpg123_plain_strerror(code));
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
+    if ((code = mpg123_getformat(handle, &rate, &channelCount, &encoding)) != MPG123_OK) {
+        return fail(mpg123_strerror(handle));
+    }
+    if (encoding != MPG123_ENC_SIGNED_16) return fail("cannot decode to 16-bit samples");
     if ((code = mpg123_scan(handle)) != MPG123_OK) return fail(mpg123_strerror(handle));
     const off_t frames = mpg123_length(handle);
     if (frames <= 0) return fail("no audio frames");

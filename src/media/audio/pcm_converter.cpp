@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "media/audio/mixer.h"
 
@@ -25,6 +26,8 @@ bool PcmConverter::setFormat(int channelCount, int sampleRate, int bitsPerSample
     rate = sampleRate;
     bits = bitsPerSample;
     sourceFrames = outputFrames = 0;
+    carry.clear();
+    unitFrames = rate > 0 ? static_cast<size_t>(rate / std::gcd(rate, kOutputRate)) : 1;
     if (channels <= 0 || rate <= 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
         error = "unsupported sample format";
         return false;
@@ -92,7 +95,13 @@ void PcmConverter::convert(const uint8_t* data, size_t bytes, std::vector<float>
         outputFrames += frames;
         return;
     }
-    SDL_AudioStreamPut(stream, scratch.data(), static_cast<int>(scratch.size() * sizeof(float)));
+    carry.insert(carry.end(), scratch.begin(), scratch.end());
+    const size_t whole = carry.size() / static_cast<size_t>(channels) / unitFrames * unitFrames;
+    if (whole > 0) {
+        const size_t samples = whole * static_cast<size_t>(channels);
+        SDL_AudioStreamPut(stream, carry.data(), static_cast<int>(samples * sizeof(float)));
+        carry.erase(carry.begin(), carry.begin() + static_cast<long>(samples));
+    }
     const int available = SDL_AudioStreamAvailable(stream);
     const uint64_t room = outputFramesOf(sourceFrames) - outputFrames;
     const size_t take = static_cast<size_t>(std::min<uint64_t>(
@@ -109,6 +118,8 @@ void PcmConverter::convert(const uint8_t* data, size_t bytes, std::vector<float>
 void PcmConverter::finish(std::vector<float>& out) {
     if (stream == nullptr) return;
     std::vector<float> silence(kFlushPaddingFrames * static_cast<size_t>(channels), 0.0f);
+    silence.insert(silence.begin(), carry.begin(), carry.end());
+    carry.clear();
     SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sizeof(float)));
     SDL_AudioStreamFlush(stream);
     const uint64_t wanted = outputFramesOf(sourceFrames) - outputFrames;

@@ -28,6 +28,8 @@ public:
     // Output frames of `sourceFrames` input frames.
     uint64_t outputFramesOf(uint64_t sourceFrames) const;
     int getRate() const { return rate; }
+    // Source frames converted since the format was set.
+    uint64_t getSourceFrames() const { return sourceFrames; }
 
 private:
     void toFloat(const uint8_t* data, size_t frames, float* out) const;
@@ -36,6 +38,10 @@ private:
     int rate = 0;
     int bits = 0;
     _SDL_AudioStream* stream = nullptr;
+    // Source frames are handed to SDL in multiples of this, which convert to a whole number of
+    // output frames: SDL rounds each piece down otherwise, and a long stream would drift.
+    size_t unitFrames = 1;
+    std::vector<float> carry;
     uint64_t sourceFrames = 0;
     uint64_t outputFrames = 0;
     std::vector<float> scratch;

@@ -26,7 +26,7 @@ public:
     virtual int blockSize() const { return 4096; }
     // Opens a file, replacing any open one; false (closed, with getError()) when it cannot.
     bool open(const std::u16string& path);
-    bool openFile(const std::filesystem::path& file);
+    virtual bool openFile(const std::filesystem::path& file);
     bool openMemory(std::string bytes);
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/read_file.h"
+
 namespace audio {
 
 namespace {
@@ -26,6 +28,14 @@ void WavDecoder::close() {
     opened = false;
     waveFormat = {};
     resetState();
+}
+
+bool WavDecoder::openFile(const std::filesystem::path& file) {
+    close();
+    platform::ReadFailure failure;
+    std::optional<std::string> bytes = platform::readRegularFile(file, &failure);
+    if (!bytes) return fail(failure.message);
+    return parse(std::move(*bytes));
 }
 
 bool WavDecoder::openSource(AudioSource source) {

@@ -19,6 +19,8 @@ struct WaveFormat {
 class WavDecoder : public PCMDecoder {
 public:
     ~WavDecoder() override { close(); }
+    // Reads the whole file at once.
+    bool openFile(const std::filesystem::path& file) override;
     void close() override;
     bool isOpen() const override { return opened; }
     const char* kind() const override { return "wav"; }

@@ -12,7 +12,7 @@
 #include "map/area_manager.h"
 #include "map/event_manager.h"
 #include "map/treasure_box_event.h"
-#include "../database/quiet_notifier.h"
+#include "fuzz_floor_kinds.h"
 
 namespace {
 
@@ -50,23 +50,10 @@ void compareAreas(const AreaModel& a, const AreaModel& b) {
     check(a.getTeleportIntrusionBlock() == b.getTeleportIntrusionBlock() && a.getCells() == b.getCells());
 }
 
-void installKinds() {
-    MyrFloorList& kinds = MyrFloorList::getInstance();
-    kinds.clear();
-    for (int i = 0; i < 4; ++i) {
-        auto kind = std::make_unique<MyrFloorData>();
-        kind->setTreasureBox(i == 2);
-        kind->setDisplayPosition(i);
-        kinds.insert(std::move(kind), kinds.size());
-    }
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto installed = platform::setNotifier(std::make_shared<QuietNotifier>());
-    (void)installed;
-    static const bool kinds = (installKinds(), true);
-    (void)kinds;
+    prepareFloorFuzzing();
     std::u16string text;
     text.reserve(size);
     for (size_t i = 0; i < size; ++i) text += static_cast<char16_t>(data[i]);

@@ -48,3 +48,11 @@ public:
 private:
     std::filesystem::path file;
 };
+
+#include <gtest/gtest.h>
+
+// A scratch folder of the running test's own name, so cases run in parallel never share one.
+inline std::string testFolderName(const std::string& prefix) {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return prefix + "_" + (info ? info->name() : "none");
+}

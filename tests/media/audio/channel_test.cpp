@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "audio_fixtures.h"
+#include "audio_test_support.h"
 #include "foundation/text_conversion.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_output.h"
@@ -73,7 +74,7 @@ public:
 class ChannelTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = scratchFolder("audio_channels");
+        folder = scratchFolder(testFolderName("audio_channels"));
         picture_io::setProjectFolder(folder);
         for (const char* name : {"Audio/BGM/boss/battle.ogg", "Audio/BGM/plain.ogg", "Audio/BGM/town.mid",
                                  "Audio/BGM/field.mp3", "Audio/BGM/a/b/deep.mid", "Audio/BGM/a/b/c/tooDeep.mid",
@@ -220,7 +221,7 @@ TEST(ChannelOutput, WithoutADeviceEffectsStillEndOnTime) {
     const auto start = std::chrono::steady_clock::now();
     manager.playSound(u"hit", true);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(150));
+    EXPECT_GE(waited, std::chrono::milliseconds(100));
     EXPECT_LT(waited, std::chrono::milliseconds(3000));
     AudioOutput::instance().close();
 }

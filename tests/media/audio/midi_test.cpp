@@ -261,3 +261,14 @@ TEST(MidiPlayer, PlaysThroughFluidSynthAsAMixerVoice) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(MidiFileTest, ASeekOnAnEmptyListEndsAndTimeGoesOn) {
+    Played empty(audio_fixtures::makeMidi(1, 480, {}), true);
+    empty.seconds(0.1);
+    empty.sequencer->seek(5000);
+    empty.seconds(1);
+    EXPECT_LT(empty.sequencer->getStepCount(), 2000u);  // one wrap a millisecond
+    EXPECT_TRUE(empty.sequencer->isActive());
+}
+}  // namespace

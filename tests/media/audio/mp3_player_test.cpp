@@ -17,7 +17,7 @@ using namespace audio_fixtures;
 class Mp3PlayerTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = scratchFolder("audio_mp3");
+        folder = scratchFolder(testFolderName("audio_mp3"));
         picture_io::setProjectFolder(folder);
         writeFile(folder / "field.mp3", makeMp3(2, 44100, 44100 * 6));
         writeFile(folder / "hit.wav", makeWav(2, 44100, 16, 4410));

@@ -44,7 +44,7 @@ public:
 class PlayerTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = scratchFolder("audio_players");
+        folder = scratchFolder(testFolderName("audio_players"));
         picture_io::setProjectFolder(folder);
     }
     std::u16string put(const std::string& name, const std::string& bytes) {
@@ -92,6 +92,24 @@ TEST_F(PlayerTest, LoopSeamsAreSampleExactAndReported) {
     EXPECT_EQ(output.bytes(0, 132300), whole);
     EXPECT_EQ(output.bytes(132300, 88200), whole.substr(44100 * 4));
     EXPECT_EQ(output.bytes(132300 + 3 * 88200, 10000), whole.substr(44100 * 4, 40000));
+}
+
+TEST_F(PlayerTest, ResampledLoopsKeepTheirLengthWithoutDrift) {
+    const std::u16string file =
+        put("b48.ogg", makeOgg(2, 48000, 144000, {"LOOPSTART=48000", "LOOPLENGTH=96000"}));
+    OfflineOutput output;
+    AudioPlayer player(std::make_unique<OggDecoder>());
+    std::vector<uint64_t> seams;
+    const uint64_t base = Mixer::instance().getFramesRendered();
+    player.setSeamObserver([&](uint64_t frame, int64_t source) {
+        EXPECT_EQ(source, 48000);
+        seams.push_back(frame - base);
+    });
+    ASSERT_TRUE(player.play(file));
+    output.renderMs(12000);
+    player.stop();
+    ASSERT_EQ(seams.size(), 5u);
+    for (size_t i = 0; i < seams.size(); ++i) EXPECT_EQ(seams[i], 132300 + 88200 * i);
 }
 
 TEST_F(PlayerTest, PositionIsWhatWasHeardAndSeekDropsTheQueue) {
