@@ -1,6 +1,7 @@
 #include "database/battler.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
@@ -26,7 +27,19 @@ int32_t clampToInt(int64_t value) {
 // The states of the list that fit a 32-bit mask.
 int32_t maskStateCount() { return std::min(StateDatabase::getInstance().size(), kMaxStateBits); }
 
-bool isSet(int32_t mask, int32_t index) { return (static_cast<uint32_t>(mask) >> index) & 1u; }
+
+// Calls fn(index, state) for each set bit of the mask that names a state of the list, in
+// index order; masks are mostly empty, so only the set bits are visited.
+template <class Fn>
+void forEachSetState(int32_t mask, int32_t limit, Fn fn) {
+    const auto& list = StateDatabase::getInstance();
+    const int32_t count = std::min(list.size(), limit);
+    for (auto bits = static_cast<uint32_t>(mask); bits != 0; bits &= bits - 1) {
+        const int32_t i = std::countr_zero(bits);
+        if (i >= count) break;
+        if (fn(i, *list.get(i))) break;
+    }
+}
 
 // Saves the two name variables of the string table and puts them back on destruction.
 class NameVariables {
@@ -298,48 +311,50 @@ bool Battler::isLevitating() const {
 
 bool Battler::canAct() const {
     if (isDead()) return false;
-    const auto& list = StateDatabase::getInstance();
-    const int32_t mask = getStates();
-    for (int32_t i = 0; i < maskStateCount(); ++i)
-        if (isSet(mask, i) && list.get(i)->getActionRestriction() == 1) return false;
-    return true;
+    bool restricted = false;
+    forEachSetState(getStates(), kMaxStateBits, [&](int32_t, const StateModel& state) {
+        restricted = state.getActionRestriction() == 1;
+        return restricted;
+    });
+    return !restricted;
 }
 
 bool Battler::canMove() const {
     if (canAct()) return true;
-    const auto& list = StateDatabase::getInstance();
-    const int32_t mask = getStates();
-    for (int32_t i = 0; i < maskStateCount(); ++i) {
-        if (!isSet(mask, i)) continue;
-        const StateModel& state = *list.get(i);
-        if (state.getActionRestriction() == 1 && state.getRecoverRateOnAttack() == 0 && state.getRecoverRateOnAction() == 0)
-            return false;
-    }
-    return true;
+    bool held = false;
+    forEachSetState(getStates(), kMaxStateBits, [&](int32_t, const StateModel& state) {
+        held = state.getActionRestriction() == 1 && state.getRecoverRateOnAttack() == 0 && state.getRecoverRateOnAction() == 0;
+        return held;
+    });
+    return !held;
 }
 
 int32_t Battler::getHpRecovery() const {
-    const auto& list = StateDatabase::getInstance();
-    const int32_t mask = getStates();
     int64_t total = getHpRegeneration();
     const int64_t maxHp = getMaxHP();
-    for (int32_t i = 0; i < std::min(list.size(), 16); ++i) {
-        if (!isSet(mask, i)) continue;
-        const StateModel& state = *list.get(i);
+    forEachSetState(getStates(), 16, [&](int32_t, const StateModel& state) {
         total += state.getHpChangeValueOnAction() + state.getHpChangeRateOnAction() * maxHp / 100;
-    }
+        return false;
+    });
     return clampToInt(total);
 }
 
 std::u16string Battler::recoverStates(int32_t kind) {
+    // Without states there is nothing to cure and no text: only the HP change of the kind.
+    if (getStates() == 0) {
+        if ((kind == kOnAction || kind == kOnStep) && isAlive()) damage(-getHpRecovery());
+        return {};
+    }
     NameVariables variables(getName());
     const auto& list = StateDatabase::getInstance();
     const bool firstLanguage = !LanguageSetting::getInstance().isSecondLanguage();
     const int32_t oldMask = getStates();
     int32_t newMask = oldMask;
     std::u16string message;
-    for (int32_t i = 0; i < maskStateCount(); ++i) {
-        if (!isSet(oldMask, i)) continue;
+    const int32_t count = maskStateCount();
+    for (auto bits = static_cast<uint32_t>(oldMask); bits != 0; bits &= bits - 1) {
+        const int32_t i = std::countr_zero(bits);
+        if (i >= count) break;
         const StateModel& state = *list.get(i);
         bool cured = false;
         switch (kind) {

@@ -175,7 +175,10 @@ public:
     // The data folder path of the file the last load could not read; empty when all went well.
     const std::string& getUnreadSource() const { return unreadSource; }
 
-    void clear() { records.clear(); }
+    void clear() {
+        records.clear();
+        invalidateLookup();
+    }
     int size() const { return static_cast<int>(records.size()); }
     Model* get(int i) const { return i >= 0 && i < size() ? records[size_t(i)].get() : nullptr; }
     Model* getById(int id) const { return get(indexOf(id)); }
@@ -184,17 +187,22 @@ public:
         database_detail::fixIds(
             records.size(), firstId, [this](size_t i) { return int64_t{records[i]->getId()}; },
             [this](size_t i, int32_t id) { records[i]->setId(id); });
+        invalidateLookup();
     }
+    // The by-id look-up caches positions; code that changes a record's id in place calls this.
+    void invalidateLookup() const { lookupState = LookupState::Stale; }
 
     // Inserts before position i when i is below size(), else appends.
     void insert(std::unique_ptr<Model> record, int i) {
         if (!record) throw std::logic_error("data != NULL");
         if (i >= 0 && i < size()) records.insert(records.begin() + i, std::move(record));
         else records.push_back(std::move(record));
+        invalidateLookup();
     }
     bool remove(int i) {
         if (i < 0 || i >= size()) return false;
         records.erase(records.begin() + i);
+        invalidateLookup();
         return true;
     }
     void move(int from, int to) {
@@ -202,12 +210,14 @@ public:
         auto record = std::move(records[size_t(from)]);
         records.erase(records.begin() + from);
         records.insert(records.begin() + to, std::move(record));
+        invalidateLookup();
     }
     // Replaces the record at index (below size()); the displaced record is destroyed.
     void set(int index, std::unique_ptr<Model> record) {
         if (index < 0 || index >= size()) throw std::logic_error("index < size()");
         if (!record) throw std::logic_error("data != NULL");
         records[size_t(index)] = std::move(record);
+        invalidateLookup();
     }
 
     // Texts of the records as the list file holds them (one element text each).
@@ -236,13 +246,27 @@ protected:
     void repairZeroIds() {
         if (records.empty()) return;
         records[0]->setId(0);
+        invalidateLookup();
         for (int i = 1; i < size(); ++i)
-            if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) records[size_t(i)]->setId(i);
+            if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) {
+                records[size_t(i)]->setId(i);
+                invalidateLookup();
+            }
     }
 
     // The position of the last record with that id, or -1: the look-up of lists whose ids need
-    // not equal positions.
+    // not equal positions. Rules look records up by id all the time, so the positions are kept
+    // in a table by id, rebuilt after every change of the list (a hit is checked against the
+    // record's id as well); lists with very sparse ids are scanned.
     int indexOfFromLast(int id) const {
+        if (lookupState == LookupState::Stale) buildLookup();
+        if (lookupState == LookupState::Table) {
+            const int64_t slot = int64_t{id} - lookupBase;
+            if (slot < 0 || slot >= static_cast<int64_t>(lookup.size())) return -1;
+            const int index = lookup[size_t(slot)];
+            if (index < 0 || (index < size() && records[size_t(index)]->getId() == id)) return index;
+            buildLookup();  // an id changed in place: look again from scratch
+        }
         for (int i = size() - 1; i >= 0; --i)
             if (int64_t{records[size_t(i)]->getId()} == id) return i;
         return -1;
@@ -305,15 +329,39 @@ protected:
             else record->readXml(*child);
             records.push_back(std::move(record));
         }
+        invalidateLookup();
     }
 
     void pad(int minCount) {
         while (size() < minCount) records.push_back(std::make_unique<Model>());
+        invalidateLookup();
     }
 
     void markUnread(const std::string& name) { unreadSource = GameDataIO::getInstance().getDataFolder() + name; }
 
     std::vector<std::unique_ptr<Model>> records;
+
+private:
+    enum class LookupState { Stale, Table, Scan };
+    void buildLookup() const {
+        lookup.clear();
+        lookupState = LookupState::Scan;
+        if (records.empty()) return;
+        int64_t low = records[0]->getId(), high = low;
+        for (const auto& record : records) {
+            low = std::min<int64_t>(low, record->getId());
+            high = std::max<int64_t>(high, record->getId());
+        }
+        if (high - low > 4 * static_cast<int64_t>(records.size()) + 1024) return;
+        lookupBase = low;
+        lookup.assign(size_t(high - low + 1), -1);
+        for (size_t i = 0; i < records.size(); ++i) lookup[size_t(records[i]->getId() - low)] = static_cast<int>(i);
+        lookupState = LookupState::Table;
+    }
+
+    mutable std::vector<int> lookup;
+    mutable int64_t lookupBase = 0;
+    mutable LookupState lookupState = LookupState::Stale;
     std::string fileName;
     std::string unreadSource;  // the data file that failed to read; empty when all went well
 };

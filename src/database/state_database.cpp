@@ -1,5 +1,7 @@
 #include "database/state_database.h"
 
+#include <bit>
+
 #include "foundation/language_setting.h"
 #include "foundation/xml_parser.h"
 
@@ -68,9 +70,10 @@ StateDatabase& StateDatabase::getInstance() {
 
 bool StateDatabase::hasDeathState(uint16_t mask) const {
     if (mask & 1u) return true;  // state 0 is the dead state, whatever the list holds
-    for (int n = 1; n < 16 && n < size(); ++n) {
-        if ((mask & (1u << n)) == 0) continue;
-        if (n == 0 || get(n)->isDeathState()) return true;
+    for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+        const int n = std::countr_zero(bits);
+        if (n >= size()) break;
+        if (get(n)->isDeathState()) return true;
     }
     return false;
 }

@@ -192,8 +192,6 @@ bool chooseEnemyAction(MyrEnemy& enemy, const std::vector<int32_t>& targetSlots,
     const EnemyActionData* action = EnemyActionList::getInstance().getById(enemy.getActionId());
     if (!action) return false;
     const auto* side = dynamic_cast<const MyrEnemyParty*>(enemy.getStoredParty());
-    const int64_t opposingLevel = opposing.getTotalLevel();
-    const int64_t ownLevel = side ? side->getTotalLevel() : 0;
     const int32_t e = side ? std::max(side->indexOf(&enemy), 0) : 0;
     BattleAction& command = enemy.getCommand();
     command.kind = BattleAction::kNone;
@@ -272,7 +270,8 @@ bool chooseEnemyAction(MyrEnemy& enemy, const std::vector<int32_t>& targetSlots,
         const int living = group ? group->countLiving() : 0;
         if (enemy.canCallForHelp() && living <= 6 && rollFraction(3, 4)) {
             kind = BattleAction::kCallForHelp;
-        } else if (enemy.isRunnable() && ownLevel < opposingLevel && rollFraction(166, 256)) {
+        } else if (enemy.isRunnable() && (side ? side->getTotalLevel() : 0) < opposing.getTotalLevel() &&
+                   rollFraction(166, 256)) {
             kind = BattleAction::kFlee;
             skillId = -1;
         }

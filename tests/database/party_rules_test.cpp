@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/character.h"
+#include "database/enemy_database.h"
 #include "database/party.h"
 #include "database/state_database.h"
 #include "db_test_support.h"
@@ -191,6 +192,38 @@ TEST_F(PartyRulesTest, PartiesOfTheList) {
     ClearSelection();
     EXPECT_EQ(getActiveParty(), nullptr);
     EXPECT_EQ(parties.get(0)->getMemberCount(), 1);  // it has a location: it waits there
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListLookup, FollowsEveryChangeOfTheList) {
+    auto& enemies = MyrEnemyList::getInstance();
+    fillList<MyrEnemyList>(u"<Enemies><data id=\"5\"/><data id=\"7\"/><data id=\"9\"/></Enemies>");
+    EXPECT_EQ(enemies.indexOf(7), 1);
+    EXPECT_EQ(enemies.indexOf(8), -1);
+    auto later = std::make_unique<MyrEnemyData>();
+    later->setId(7);
+    enemies.insert(std::move(later), enemies.size());
+    EXPECT_EQ(enemies.indexOf(7), 3);  // the last record of the id
+    enemies.move(3, 0);
+    EXPECT_EQ(enemies.indexOf(7), 2);
+    enemies.remove(2);
+    EXPECT_EQ(enemies.indexOf(7), 0);
+    EXPECT_EQ(enemies.indexOf(9), 2);
+    // An id changed in place: a stale hit is noticed, a new id after invalidateLookup.
+    enemies.get(2)->setId(11);
+    EXPECT_EQ(enemies.indexOf(9), -1);
+    enemies.invalidateLookup();
+    EXPECT_EQ(enemies.indexOf(11), 2);
+    // Very sparse ids are scanned.
+    enemies.get(0)->setId(2000000000);
+    enemies.invalidateLookup();
+    EXPECT_EQ(enemies.indexOf(2000000000), 0);
+    EXPECT_EQ(enemies.indexOf(5), 1);
+    enemies.clear();
+    EXPECT_EQ(enemies.indexOf(5), -1);
 }
 
 }  // namespace
