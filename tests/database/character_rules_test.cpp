@@ -317,8 +317,9 @@ TEST_F(CharacterRulesTest, SpellPointsAndLearning) {
         EXPECT_EQ(c.getMP(type == 7 ? 0 : type, rank), after) << type << " " << n;
     }
 
-    // Learning rolls: at level 9 with I.Q. 18 both rank-2 spells have chances above 100.
-    c.setAbilityByte(1, 18);
+    // Learning rolls: at level 9 with I.Q. 25 both rank-2 spells have chances above 100
+    // (140 and 120), so the outcome does not depend on the draw.
+    c.setAbilityByte(1, 25);
     EXPECT_TRUE(c.learnNewSpells());
     EXPECT_TRUE(c.isSkillLearned(11));
     EXPECT_TRUE(c.isSkillLearned(12));
