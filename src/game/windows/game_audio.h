@@ -13,7 +13,7 @@ public:
     virtual void playSound(const std::u16string& name, bool wait) = 0;
     // Whether the effect last started is still playing.
     virtual bool isSoundPlaying() = 0;
-    // mode 1 loops, 0 and 2 play once.
+    // mode 1 loops, 2 loops an Ogg Vorbis file only when it carries loop tags, else plays once.
     virtual void playMusic(const std::u16string& name, int mode) = 0;
     virtual void playBGS(const std::u16string& name, int mode) = 0;
 };
