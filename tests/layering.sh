@@ -33,6 +33,7 @@ qt[script]=none
 qt[text]=none
 qt[rules]=none
 qt[media]=gui
+qt[media/audio]=none
 qt[map]=gui
 qt[game/windows]=gui
 qt[toolkit]=widgets
@@ -95,5 +96,14 @@ done
 
 hits=$(grep -rnE '^\s*#\s*include\s*"(\.\./)*(apps|tests)/' src || true)
 if [ -n "$hits" ]; then echo "src/ includes from apps/ or tests/:"; echo "$hits"; fail=1; fi
+# src/map sits above platform .. media: nothing below it includes it.
+for folder in src/platform src/foundation src/database src/script src/media; do
+  [ -d "$folder" ] || continue
+  hits=$(grep -rnE '^\s*#\s*include\s*"map/' "$folder" || true)
+  if [ -n "$hits" ]; then echo "map/ header below src/map:"; echo "$hits"; fail=1; fi
+done
+# Toolkit: media and map stay free of widgets; the toolkit sits below game, editor and apps.
+hits=$(grep -rnE '^\s*#\s*include\s*[<"](QtWidgets/|Q(Widget|Application|Dialog|Pixmap|AbstractButton|PushButton|Label|Menu|StatusBar|ScrollBar|AbstractScrollArea|FileDialog|ToolTip|Style)\b)|QPixmap' src/media src/map 2>/dev/null; grep -n 'Widgets' src/media/deps.cmake src/map/deps.cmake 2>/dev/null; grep -rnE '^\s*#\s*include\s*"(game|editor|apps)/' src/toolkit 2>/dev/null || true)
+if [ -n "$hits" ]; then echo "widgets below the toolkit, or the toolkit above its rank:"; echo "$hits"; fail=1; fi
 [ $fail = 0 ] && echo "layering: ok"
 exit $fail

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "database/class_database.h"
+#include "database/party.h"
 #include "database/item_database.h"
 #include "database/race_database.h"
 #include "database/state_database.h"
@@ -12,6 +13,8 @@
 #include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
+#include "foundation/string_table.h"
+#include "foundation/utilities.h"
 
 namespace {
 
@@ -27,7 +30,181 @@ bool inMagicRange(int type, int level) {
 
 }  // namespace
 
+namespace {
+
+ClassFormulaEvaluator& classFormulaEvaluator() {
+    static ClassFormulaEvaluator evaluator;
+    return evaluator;
+}
+
+// Left-aligned in a field of that many half-width cells.
+std::u16string padRight(std::u16string text, int width) {
+    const int length = halfWidthLength(text);
+    if (length < width) text.append(size_t(width - length), u' ');
+    return text;
+}
+
+std::u16string padLeft(std::u16string text, int width) {
+    const int length = halfWidthLength(text);
+    if (length < width) text.insert(0, size_t(width - length), u' ');
+    return text;
+}
+
+}  // namespace
+
+void setClassFormulaEvaluator(ClassFormulaEvaluator evaluator) { classFormulaEvaluator() = std::move(evaluator); }
+
+std::optional<int32_t> evaluateClassFormula(int32_t formulaId, MyrCharacter& character) {
+    const ClassFormulaEvaluator& evaluator = classFormulaEvaluator();
+    if (!evaluator) return std::nullopt;
+    return evaluator(formulaId, character);
+}
+
 MyrCharacter::MyrCharacter() { clear(); }
+
+void MyrCharacter::validate() {
+    if (exp > kMaxGold) setExp(kMaxGold);
+    if (gold > kMaxGold) gold = kMaxGold;
+    if (getMaxHP() > kMaxHp) setMaxHP(kMaxHp);
+    if (level > 255) setLevelValue(255);
+    if (level < 1) setLevelValue(1);
+    if (hp > maxHp) setHPValue(maxHp);
+    if (age > 255) setAge(255);
+    if (age < 0) setAge(0);
+    if (sex > 2) sex = 2;
+    if (static_cast<uint32_t>(alignment) > 2) alignment = 2;
+    packItemSlots();
+    revalidateEquipment();
+    updateArmorClass();
+    if (hp < 1 && !hasDeathState(states)) setStates(1);
+    if (hasDeathState(states) && hp > 0) setHPValue(0);
+    if (const int32_t normal = normalizeStatusMask(states); normal != states) setStates(normal);
+    for (int type = 0; type < kMagicTypes; ++type)
+        for (int spellLevel = 0; spellLevel < kSpellLevels; ++spellLevel)
+            if (maxMp[type][spellLevel] > kMaxMpValue) {
+                maxMp[type][spellLevel] = kMaxMpValue;
+                mp[type][spellLevel] = kMaxMpValue;
+            }
+}
+
+void MyrCharacter::packItemSlots() {
+    const int slots = getItemSlotCount();
+    int next = 0;
+    for (int i = 0; i < slots; ++i) {
+        if (itemIds[size_t(i)] == 255) continue;
+        if (i != next) {
+            itemIds[size_t(next)] = itemIds[size_t(i)];
+            itemStates[size_t(next)] = itemStates[size_t(i)];
+            itemIds[size_t(i)] = 255;
+            itemStates[size_t(i)] = 0;
+        }
+        ++next;
+    }
+}
+
+void MyrCharacter::setHP(int32_t value) {
+    Battler::setHP(value);
+    validate();
+}
+
+void MyrCharacter::setLevel(int32_t value) {
+    setLevelValue(std::clamp(value, 1, 255));
+    setExp(static_cast<int32_t>(std::min<int64_t>(requiredExp(classId, level - 1), kMaxGold)));
+}
+
+int32_t MyrCharacter::getArmorClass() const {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{armorClass} + getBuffTotal(parameter_id::kArmorClass),
+                                                    INT32_MIN, INT32_MAX));
+}
+
+BattleParty* MyrCharacter::getParty() const { return MyrPartyList::getInstance().get(partyIndex); }
+
+int32_t MyrCharacter::paramBase(std::u16string_view name) {
+    const std::u16string lowered = toLowerAscii(name);
+    if (lowered == u"thieflevel") {
+        const MyrCharClassData* record = getClassRecord();
+        return record ? record->getThiefLevel() : 0;
+    }
+    return Battler::paramBase(lowered);
+}
+
+int32_t MyrCharacter::param(std::u16string_view name) {
+    const std::u16string lowered = toLowerAscii(name);
+    if (lowered == u"thieflevel") return paramBase(lowered);
+    return Battler::param(lowered);
+}
+
+int32_t MyrCharacter::addParam(std::u16string_view name, int32_t change) {
+    const std::u16string lowered = toLowerAscii(name);
+    if (lowered == u"mhp") {
+        const int32_t old = getMaxHP();
+        const int64_t target = int64_t{old} + change;
+        setMaxHP(target > 0 ? static_cast<int32_t>(std::min<int64_t>(target, kMaxHp)) : 1);
+        return getMaxHP() - old;
+    }
+    if (lowered == u"level") {
+        const int32_t old = getLevel();
+        const int64_t target = int64_t{old} + change;
+        setLevel(target > 0 ? static_cast<int32_t>(std::min<int64_t>(target, 255)) : 1);
+        return getLevel() - old;
+    }
+    return Battler::addParam(lowered, change);
+}
+
+void MyrCharacter::addGold(int64_t amount) { gold = static_cast<int32_t>(std::clamp<int64_t>(int64_t{gold} + amount, 0, kMaxGold)); }
+
+std::u16string MyrCharacter::getAlignmentName() const {
+    static constexpr const char16_t* kNames[] = {u"Good", u"Neutral", u"Evil"};
+    if (alignment < 0 || alignment > 2) return u"???";
+    return StringTable::getInstance().get(kNames[alignment]);
+}
+
+char16_t MyrCharacter::getAlignmentLetter() const {
+    const std::u16string text = getAlignmentName();
+    if (text == u"善" || text == u"ぜん") return u'G';
+    if (text == u"悪" || text == u"あく") return u'E';
+    if (text == u"中立" || text == u"ちゅうりつ") return u'N';
+    if (!text.empty() && text[0] < 128) return text[0];
+    switch (alignment) {
+    case 0:
+        return u'G';
+    case 1:
+        return u'N';
+    case 2:
+        return u'E';
+    default:
+        return u'?';
+    }
+}
+
+std::u16string MyrCharacter::getClassName() const {
+    const MyrCharClassData* record = getClassRecord();
+    return record ? record->getShortName() : u"???";
+}
+
+std::u16string MyrCharacter::getAlignmentClassText() const { return getAlignmentLetter() + (u"-" + getClassName()); }
+
+std::u16string MyrCharacter::getListLine() const {
+    const MyrCharRaceData* raceRecord = MyrCharRace::getInstance().getById(race);
+    const std::u16string raceName = raceRecord ? raceRecord->getShortName() : u"???";
+    std::u16string alignmentClass = toFullWidth(getAlignmentClassText());
+    if (alignmentClass.size() < 5) alignmentClass.append(5 - alignmentClass.size(), u' ');
+    std::u16string levelText = decimalText(level);
+    if (levelText.size() < 3) levelText.insert(0, 3 - levelText.size(), u' ');
+    std::u16string line = u"L:" + levelText + u"\u3000" + alignmentClass + u"\u3000" + raceName + u"\u3000";
+    const int dominant = StateDatabase::getInstance().getDominantState(states);
+    line += dominant >= 0 ? StateDatabase::getInstance().get(dominant)->getLocalizedName() : u"O.K.";
+    return line;
+}
+
+std::u16string MyrCharacter::getTableLine() const {
+    const std::u16string ageText = age == -1 ? u"??" : decimalText(age);
+    const MyrCharClassData* classRecord = getClassRecord();
+    const MyrCharRaceData* raceRecord = MyrCharRace::getInstance().getById(race);
+    return padRight(name, 16) + u"(" + padLeft(ageText, 2) + u") " +
+           padRight(classRecord ? classRecord->getLocalizedName() : u"???", 10) + u" " +
+           padRight(getAlignmentName(), 6) + u" " + padRight(raceRecord ? raceRecord->getLocalizedName() : u"???", 10);
+}
 
 void MyrCharacter::clear() {
     static_cast<MyrCharacterData&>(*this) = MyrCharacterData{};
@@ -109,34 +286,6 @@ bool MyrCharacter::isUnidentified(int slot) const {
     return slot >= 0 && slot < getItemCount() && (itemStates[size_t(slot)] & kUnidentified) != 0;
 }
 
-MyrItemModel* MyrCharacter::getItem(int slot) const {
-    if (slot < 0 || slot >= getItemSlotCount()) return nullptr;
-    return MyrItemList::getInstance().getById(itemIds[size_t(slot)]);
-}
-
-int MyrCharacter::getEquippedSlotOfType(int type) const {
-    const int count = getItemCount();
-    for (int i = 0; i < count; ++i) {
-        if (!isEquipped(i)) continue;
-        const MyrItemModel* item = getItem(i);
-        if (item && getItemType(*item) == type) return i;
-    }
-    return -1;
-}
-
-MyrItemModel* MyrCharacter::getEquippedItemOfType(int type) const {
-    const int slot = getEquippedSlotOfType(type);
-    return slot < 0 ? nullptr : getItem(slot);
-}
-
-int MyrCharacter::getEquippedSt() const {
-    int sum = 0;
-    const int count = getItemCount();
-    for (int i = 0; i < count; ++i)
-        if (const MyrItemModel* item = isEquipped(i) ? getItem(i) : nullptr) sum += item->getSt();
-    return sum;
-}
-
 MyrCharClassData* MyrCharacter::getClassRecord() const { return MyrCharClassList::getInstance().getById(classId); }
 
 void MyrCharacter::readXml(const Element& element) {
@@ -191,7 +340,7 @@ std::unique_ptr<Element> MyrCharacter::toElement() const {
     const std::pair<const char16_t*, int64_t> numbers[] = {
         {u"race", race},   {u"class", classId}, {u"alignment", alignment}, {u"gold", gold},
         {u"exp", exp},     {u"level", level},   {u"HP", hp},               {u"maxHP", maxHp},
-        {u"AC", getAC()},  {u"age", age},       {u"week", week},           {u"status", states},
+        {u"AC", getArmorClass()},  {u"age", age},       {u"week", week},           {u"status", states},
         {u"party", partyIndex},
     };
     for (const auto& [attribute, value] : numbers) e.setAttribute(attribute, decimalText(value));
@@ -233,18 +382,19 @@ int parseAbilityName(std::u16string_view name) {
     return -1;
 }
 
-int changeAbility(MyrCharacter& character, std::u16string_view name, int delta, bool limitByRace) {
+int changeAbility(Battler& battler, std::u16string_view name, int64_t delta, bool limitByRace) {
     const int index = parseAbilityName(name);
     if (index < 0) {
         database_detail::showDatabaseMessage(u"Exception: id is invalid -> " + std::u16string(name));
         return 0;
     }
-    int8_t* abilities = character.getAbilities();
+    int8_t* abilities = battler.getAbilities();
     const int old = abilities[index];
-    int value = std::max(old + delta, 3);
+    int64_t value = std::max<int64_t>(old + delta, 3);
     if (limitByRace && delta > 0)
-        value = std::min(value, getRaceBaseAbility(character.getRaceId())[size_t(index)] + 10);
-    abilities[index] = static_cast<int8_t>(static_cast<uint32_t>(value));
+        value = std::min<int64_t>(value, getRaceBaseAbility(battler.getRaceId())[size_t(index)] + 10);
+    // A signed byte: a race base above 117 must not wrap into a negative ability.
+    abilities[index] = static_cast<int8_t>(std::min<int64_t>(value, 127));
     return abilities[index] - old;
 }
 

@@ -16,6 +16,12 @@ uint32_t MyrCharClassData::getLevelUpExp(int32_t i) const {
     return last + step * static_cast<uint32_t>(i - (kLevelCount - 1));
 }
 
+int64_t requiredExp(int32_t classId, int32_t n) {
+    if (n <= 0) return 0;
+    const MyrCharClassData* record = MyrCharClassList::getInstance().getById(classId);
+    return record ? int64_t{record->getLevelUpExp(n - 1)} : 1;
+}
+
 MyrCharClassList& MyrCharClassList::getInstance() {
     static MyrCharClassList instance;
     return instance;

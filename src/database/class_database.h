@@ -97,6 +97,10 @@ private:
     std::array<uint8_t, kSkillCount> skillLevels{};
 };
 
+// The experience at which level n + 1 begins: 0 for n <= 0, 1 without the class, else the
+// class's table position n - 1.
+int64_t requiredExp(int32_t classId, int32_t n);
+
 class MyrCharClassList : public GameDataList<MyrCharClassData, MyrCharClassList> {
 public:
     static constexpr const char16_t* kTagName = u"Classes";

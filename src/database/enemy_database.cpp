@@ -1,5 +1,8 @@
 #include "database/enemy_database.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "database/skill_database.h"
 #include "foundation/field_formats.h"
 #include "foundation/language_setting.h"
@@ -64,34 +67,54 @@ bool MyrEnemyList::load(const std::string& path, int minCount) {
     return result;
 }
 
-std::u16string MyrEnemy::toString() const {
+MyrEnemy::MyrEnemy(int32_t enemyId) {
+    if (const MyrEnemyData* record = MyrEnemyList::getInstance().getById(enemyId))
+        static_cast<MyrEnemyData&>(*this) = *record;
+    const int32_t rolled = getHpDice().roll();
+    maxHp = hp = rolled > 0 ? rolled : 1;
+}
+
+std::u16string MyrEnemy::getDescription() const {
     std::u16string text = u"Name:";
-    if (name.size() < 20) text.append(20 - name.size(), u' ');
-    text += name;
+    const std::u16string shown = getName();
+    if (shown.size() < 20) text.append(20 - shown.size(), u' ');
+    text += shown;
     text += u" HP:";
     const std::u16string number = decimalText(hp);
     if (number.size() < 4) text.append(4 - number.size(), u' ');
     return text + number;
 }
 
-int8_t* MyrEnemy::getAbilities() { return abilityData(); }
-
-uint32_t MyrEnemy::getSkillAttributeFlags(int32_t skillId) const {
-    const SkillModel* skill = skillId >= 1 ? SkillDatabase::getInstance().getById(skillId) : nullptr;
-    return (skill ? skill->getAttributeFlags() : 0u) | getTraits().getType31Mask();
+int32_t MyrEnemy::traitValueOr(int32_t type, int32_t dataId, int32_t fallback) const {
+    const TraitModel* trait = getTraits().find(type, dataId);
+    return trait ? trait->getValue() : fallback;
 }
 
-int32_t MyrEnemy::getTraitValue(int32_t type, int32_t dataId) const {
-    if (const TraitModel* trait = getTraits().find(type, dataId)) return trait->getValue();
-    switch (type) {
-    case 16:
-    case 36:
-        return 100;
-    case 11:
-        return getAttributeRate(dataId);
-    case 15:
-        return getStateRate(dataId);
-    default:
-        return 0;
-    }
+int32_t MyrEnemy::getItemBonus(int32_t key) const { return traitValueOr(32, key, 0); }
+
+int32_t MyrEnemy::getResistance(int32_t column) const {
+    return traitValueOr(11, column, Battler::getResistance(column));
+}
+
+int32_t MyrEnemy::getDamageDealtRate(int32_t raceId) const { return traitValueOr(36, raceId, 100); }
+
+int32_t MyrEnemy::getDamageTakenRate(int32_t raceId) const { return traitValueOr(16, raceId, 100); }
+
+int32_t MyrEnemy::getStateResistance(int32_t stateIndex) const {
+    if (const TraitModel* trait = getTraits().find(15, stateIndex)) return trait->getValue();
+    return Battler::getStateResistance(stateIndex);
+}
+
+int32_t MyrEnemy::getLevel() const {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{getHpDice().number} + getBuffTotal(parameter_id::kLevel),
+                                                    INT32_MIN, INT32_MAX));
+}
+
+int32_t MyrEnemy::getArmorClass() const {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{getAc()} + getBuffTotal(parameter_id::kArmorClass),
+                                                    INT32_MIN, INT32_MAX));
+}
+
+uint32_t MyrEnemy::getAttackAttributes(int32_t skillId) const {
+    return Battler::getAttackAttributes(skillId) | getTraits().getType31Mask();
 }

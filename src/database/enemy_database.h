@@ -199,35 +199,55 @@ public:
     bool load(const std::string& path, int minCount) override;
 };
 
-// An enemy in battle: a copy of its record that is also a `Battler`.
+// An enemy in battle: a copy of its record that is also a `Battler`. Its answers come from the
+// record; where a trait is consulted only the enemy's own traits count, the first trait of the
+// type with that data id winning.
 class MyrEnemy : public MyrEnemyData, public Battler {
 public:
     MyrEnemy() = default;
     explicit MyrEnemy(const MyrEnemyData& data) : MyrEnemyData(data) {}
+    // A copy of the enemy list's record of that id (an empty record without one) with its hit
+    // points rolled from the HP dice, at least 1.
+    explicit MyrEnemy(int32_t enemyId);
 
     using BaseDatabaseModel::getName;
-    // The first-language name.
-    std::u16string getName() const override { return name; }
-    void setName(std::u16string_view text) override { name = std::u16string(text); }
     // "Name:%20s HP:%4d".
-    std::u16string toString() const;
+    std::u16string getDescription() const override;
+    int32_t getItemBonus(int32_t key) const override;
+    int32_t getResistance(int32_t column) const override;
+    int32_t getDamageDealtRate(int32_t raceId) const override;
+    int32_t getDamageTakenRate(int32_t raceId) const override;
+    int32_t getStateResistance(int32_t stateIndex) const override;
+    // The name in the current data language.
+    std::u16string getName() const override { return getLocalizedName(); }
+    // Replaces the first-language name.
+    void setName(std::u16string_view text) override { name = std::u16string(text); }
     int32_t getHP() const override { return hp; }
-    void setHP(int32_t value) override { hp = std::min(value, maxHp); }
+    void setHPValue(int32_t value) override { hp = std::min(value, maxHp); }
+    // The number of HP dice plus the level buff.
+    int32_t getLevel() const override;
+    bool isEnemy() const override { return true; }
+    bool canCritical() const override { return (getSkillFlags() & 8) != 0; }
+    int8_t* getAbilities() override { return abilityData(); }
+    // The record's armour class plus its buff total.
+    int32_t getArmorClass() const override;
+    int32_t getBreath() const override { return MyrEnemyData::getBreath(); }
+    int32_t getMagicResistance() const override { return getMagicInvalidityRate(); }
+    int32_t getDrainLevel() const override { return MyrEnemyData::getDrainLevel(); }
     int32_t getMaxHP() const override { return maxHp; }
     void setMaxHP(int32_t value) override { maxHp = value; }
-    // The level bonus (own and party) plus the number of hit-point dice.
-    int32_t getLevel() const override { return getBonus(kBonusLevel) + getHpDice().number; }
-    // The armour-class bonus plus the record's armour class.
-    int32_t getAC() const override { return getBonus(kBonusArmorClass) + getAc(); }
-    int8_t* getAbilities() override;
-    bool isEnemy() const override { return true; }
-
+    int32_t getRaceId() const override { return getRace(); }
+    int32_t getHpRegeneration() const override { return getAutoHealing(); }
+    int32_t getHitBonus() const override { return getStrength(); }
+    int32_t getSwingCount() const override { return getAttackCount(); }
+    int32_t rollSwingDamage() override { return getAttackDice(0).roll(); }
     // The damage of attack i: a roll of its dice.
     int32_t rollAttackDamage(int i) const { return getAttackDice(i).roll(); }
-    // The attribute flags of a skill (0 for an id below 1 or no skill) with the enemy's
-    // type-31 traits.
-    uint32_t getSkillAttributeFlags(int32_t skillId) const;
-    // The value of the enemy's trait of that type and data id; without one 100 (types 16 and
-    // 36), 0 (type 32) or the battler's own value (types 11 and 15).
-    int32_t getTraitValue(int32_t type, int32_t dataId) const;
+    // The skill's attribute flags with the bits of the enemy's type-31 traits.
+    uint32_t getAttackAttributes(int32_t skillId) const override;
+    int32_t getActionId() const override { return MyrEnemyData::getActionId(); }
+
+private:
+    // The value of the enemy's first trait of that type and data id, else fallback.
+    int32_t traitValueOr(int32_t type, int32_t dataId, int32_t fallback) const;
 };

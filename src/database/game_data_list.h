@@ -172,6 +172,8 @@ public:
     const std::string& getFileName() const { return fileName; }
     // Whether the last load or readXml failed on an existing file (save then refuses).
     bool isUnread() const { return !unreadSource.empty(); }
+    // The data folder path of the file the last load could not read; empty when all went well.
+    const std::string& getUnreadSource() const { return unreadSource; }
 
     void clear() { records.clear(); }
     int size() const { return static_cast<int>(records.size()); }

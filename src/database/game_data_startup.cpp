@@ -40,6 +40,7 @@ GameDatabase typeDatabases() {
     db.size = [] { return WeaponTypeDatabase::getInstance().size() + SpellTypeDatabase::getInstance().size(); };
     db.save = [] { return writeTypesFile(); };
     db.isUnread = [] { return isTypesFileUnread(); };
+    db.unreadPath = [] { return getUnreadTypesFile(); };
     db.texts = [] {
         return std::vector<GameDatabaseTexts>{
             {WeaponTypeDatabase::getTagName(), WeaponTypeDatabase::getInstance().recordTexts()},
@@ -108,7 +109,8 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
     std::vector<GameDatabaseOutcome> outcomes;
     for (const GameDatabase& row : gameDatabases()) {
         const Element* element = parser.findElement(row.tag);
-        GameDatabaseOutcome outcome{row.tag};
+        GameDatabaseOutcome outcome;
+        outcome.tag = row.tag;
         bool ok = false;
         if (element) {
             ok = row.readXml(element, options.noPadding ? 0 : row.archiveMinimum);
@@ -117,6 +119,7 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
             ok = row.load(row.file, options.noPadding ? 0 : row.fileMinimum);
         }
         outcome.failed = !ok || row.isUnread();
+        if (outcome.failed) outcome.path = row.unreadPath();
         outcome.records = row.size();
         outcomes.push_back(outcome);
         if (row.resourceTurnAfter && options.resourceHook) options.resourceHook(parser.findElement(u"ResourceManager"));

@@ -26,6 +26,7 @@ struct GameDatabaseOutcome {
     int records = 0;     // records held after loading
     Source source = Source::File;
     bool failed = false;  // the list or its file could not be read completely
+    std::string path;     // the data file that could not be read ("Data/Item.dat"); empty when all went well
 };
 
 // The record texts of one list, as its list file holds them.
@@ -47,6 +48,8 @@ struct GameDatabase {
     std::function<bool()> save;
     // The last load met a file it could not read completely (save then refuses).
     std::function<bool()> isUnread;
+    // The data folder path of the file the last load could not read ("" when all went well).
+    std::function<std::string()> unreadPath;
     // The record texts, one entry per list (the types give two).
     std::function<std::vector<GameDatabaseTexts>()> texts;
     // The block of the archive's database document.
@@ -68,6 +71,7 @@ GameDatabase listDatabase(const char* file, int archiveMinimum, int fileMinimum)
     db.size = [] { return List::getInstance().size(); };
     db.save = [] { return List::getInstance().save(); };
     db.isUnread = [] { return List::getInstance().isUnread(); };
+    db.unreadPath = [] { return List::getInstance().getUnreadSource(); };
     db.texts = [] { return std::vector<GameDatabaseTexts>{{List::getInstance().getTagName(), List::getInstance().recordTexts()}}; };
     db.listText = [] { return List::getInstance().writeListText(); };
     return db;

@@ -2,6 +2,7 @@
 
 #include "database/attribute_database.h"
 #include "database/state_database.h"
+#include "database/type_databases.h"
 #include "foundation/file_logger.h"
 #include "foundation/language_setting.h"
 
@@ -83,5 +84,18 @@ int32_t checkItemType(int32_t t) {
 }
 
 int32_t getItemType(const MyrItemModel& item) { return checkItemType(item.getType()); }
+
+bool MyrItemModel::isEquippableBy(int32_t classIndex) const {
+    if (equipmentFlags != 0) return classIndex >= 0 && classIndex < 32 && ((equipmentFlags >> classIndex) & 1u) != 0;
+    const WeaponTypeModel* weaponType = WeaponTypeDatabase::getInstance().getById(subtype);
+    return weaponType && weaponType->getEquippableClasses().count(classIndex) != 0;
+}
+
+std::u16string MyrItemModel::getLocalizedUncertainName() const {
+    const std::u16string& text = LanguageSetting::getInstance().isSecondLanguage() ? uncertainName2 : uncertainName;
+    if (!text.empty()) return text;
+    const WeaponTypeModel* weaponType = WeaponTypeDatabase::getInstance().getById(subtype);
+    return weaponType ? weaponType->getLocalizedName() : std::u16string();
+}
 
 bool isItemTypeZero(const MyrItemModel& item) { return getItemType(item) == 0; }

@@ -100,6 +100,13 @@ public:
     TraitModelList& getTraits() { return traits; }
     const TraitModelList& getTraits() const { return traits; }
 
+    // Whether the class at that index of the class list may equip the item: its bit of the
+    // equipment flags, or with no flags set, the weapon type's equippable classes.
+    bool isEquippableBy(int32_t classIndex) const;
+    // The name shown while the item is unidentified: the uncertain name of the current data
+    // language, else the weapon type's name, else nothing.
+    std::u16string getLocalizedUncertainName() const;
+
     static constexpr auto fields() {
         using F = RecordFields<MyrItemModel>;
         using R = RuleFields<MyrItemModel>;

@@ -67,9 +67,25 @@ StateDatabase& StateDatabase::getInstance() {
 }
 
 bool StateDatabase::hasDeathState(uint16_t mask) const {
-    for (int n = 0; n < 16 && n < size(); ++n) {
+    if (mask & 1u) return true;  // state 0 is the dead state, whatever the list holds
+    for (int n = 1; n < 16 && n < size(); ++n) {
         if ((mask & (1u << n)) == 0) continue;
         if (n == 0 || get(n)->isDeathState()) return true;
     }
     return false;
+}
+
+int StateDatabase::getDominantState(int32_t mask) const {
+    int dominant = -1;
+    int best = -1;
+    const auto bits = static_cast<uint32_t>(mask);
+    for (int n = 0; n < 32 && n < size(); ++n) {
+        if ((bits & (1u << n)) == 0) continue;
+        const int priority = get(n)->getPriority();
+        if (priority < best) continue;
+        dominant = n;
+        best = priority;
+        if (priority >= 100) break;
+    }
+    return dominant;
 }

@@ -122,4 +122,7 @@ public:
     // Whether the mask names a death state: bit n for n below the count, where state n counts
     // as death or n is 0.
     bool hasDeathState(uint16_t mask) const;
+    // The index of the set state of the mask that shows: the highest priority, ties going to
+    // the higher index, the search ending at a priority of 100; -1 for an empty mask.
+    int getDominantState(int32_t mask) const;
 };

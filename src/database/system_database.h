@@ -31,6 +31,7 @@ public:
     int size() const { return static_cast<int>(records.size()); }
     BaseDatabaseModel* get(int i) const { return i >= 0 && i < size() ? records[size_t(i)].get() : nullptr; }
     bool isUnread() const { return !unreadSource.empty(); }
+    const std::string& getUnreadSource() const { return unreadSource; }
     // The list block ("<tag>", one line per record, "</tag>").
     std::u16string writeListText() const;
     // Texts of the records as the list file holds them (one element text each).

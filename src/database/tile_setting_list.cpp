@@ -1,6 +1,7 @@
 #include "database/tile_setting_list.h"
 
 #include "foundation/field_formats.h"
+#include "foundation/file_logger.h"
 
 void TileSettingData::readXml(const Element& element) {
     name = element.getAttribute(u"name", u"");
@@ -55,4 +56,16 @@ void TileSettingData::setAttribute(int i, int32_t value) {
 TileSettingList& TileSettingList::getInstance() {
     static TileSettingList instance;
     return instance;
+}
+
+int TileSettingList::removeMissing(const std::function<bool(const std::u16string& name)>& exists) {
+    int removed = 0;
+    for (int i = size() - 1; i >= 0; --i) {
+        const std::u16string& name = records[size_t(i)]->getName();
+        if (exists(name)) continue;
+        logWarningLine(u"TileSetting::erase " + name);
+        remove(i);
+        ++removed;
+    }
+    return removed;
 }

@@ -3,6 +3,7 @@
 // picture, its size in tiles, the tile size, the transparent colour and one attribute number
 // per tile.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,12 +37,15 @@ public:
     int32_t getTileHeight() const { return tileHeight; }
     uint32_t getColorKey() const { return colorKey; }
     int32_t getTileCount() const { return column * row; }
-    // The attribute number of tile i (0 beyond the stored ones) and its map meanings (low 4 bits:
-    // 1 blocks, 2 and 3 upper tiles, 3 covering).
+    // The attribute number of tile i (0 beyond the stored ones) and its map meanings: the kind
+    // in the low 4 bits (1 blocks, 2 and 3 upper tiles, 3 covering) and the counter bit 12 (the
+    // player acts across such a tile).
     int32_t getAttribute(int i) const { return i >= 0 && size_t(i) < attributes.size() ? attributes[size_t(i)] : 0; }
-    bool isBlocking(int i) const { return (getAttribute(i) & 15) == 1; }
-    bool isUpperTile(int i) const { return (getAttribute(i) & 15) == 2 || (getAttribute(i) & 15) == 3; }
-    bool isCovering(int i) const { return (getAttribute(i) & 15) == 3; }
+    int32_t getAttributeKind(int i) const { return getAttribute(i) & 15; }
+    bool isBlocking(int i) const { return getAttributeKind(i) == 1; }
+    bool isUpperTile(int i) const { return getAttributeKind(i) == 2 || getAttributeKind(i) == 3; }
+    bool isCovering(int i) const { return getAttributeKind(i) == 3; }
+    bool isCounter(int i) const { return (getAttribute(i) & 0x1000) != 0; }
     void setAttribute(int i, int32_t value);
     const std::vector<int32_t>& getAttributes() const { return attributes; }
 
@@ -62,4 +66,9 @@ class TileSettingList : public GameDataList<TileSettingData, TileSettingList> {
 public:
     static constexpr const char16_t* kTagName = u"TileSettings";
     static TileSettingList& getInstance();
+
+    // Removes, from the last record to the first, every record whose picture `exists` denies
+    // (it receives the record's name), logging "TileSetting::erase <name>" for each; the
+    // number removed.
+    int removeMissing(const std::function<bool(const std::u16string& name)>& exists);
 };

@@ -91,6 +91,8 @@ bool loadTypeDatabases(const std::string& fileName) {
 
 bool isTypesFileUnread() { return !unreadTypesFile.empty(); }
 
+const std::string& getUnreadTypesFile() { return unreadTypesFile; }
+
 std::u16string writeTypeDatabases() {
     std::u16string text = u"<Types>\r\n";
     text += WeaponTypeDatabase::getInstance().writeListText();

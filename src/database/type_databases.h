@@ -72,6 +72,8 @@ public:
 bool loadTypeDatabases(const std::string& fileName);
 // Whether the last loadTypeDatabases met a file it could not read.
 bool isTypesFileUnread();
+// The data folder path of that file; empty when all went well.
+const std::string& getUnreadTypesFile();
 // "<Types>", the weapon-type list block, the spell-type list block, "</Types>" (CR LF ends).
 std::u16string writeTypeDatabases();
 // Writes data folder + "Types.xml": FF FE, the declaration, CR LF and writeTypeDatabases().

@@ -10,6 +10,7 @@ struct Generator {
     // State of the seeding step, kept across calls.
     uint64_t seedState = 0x1234ABCD330EULL;
     int32_t lastDiceRoll = 0;
+    RandomDrawObserver observer = nullptr;
 };
 
 Generator& generator() {
@@ -49,12 +50,32 @@ uint32_t xorshiftStep(uint32_t& x, uint32_t& y, uint32_t& z, uint32_t& w) {
     return w;
 }
 
-uint32_t getRandomNumber() {
-    Generator& g = generator();
+namespace {
+
+uint32_t nextDraw(Generator& g) {
     seedIfNeeded(g);
     RandomState& s = g.state;
     return xorshiftStep(s.x, s.y, s.z, s.w);
 }
+
+}  // namespace
+
+uint32_t getRandomNumber() {
+    Generator& g = generator();
+    const uint32_t value = nextDraw(g);
+    if (g.observer) g.observer(value, 0, value);
+    return value;
+}
+
+uint32_t randomBelow(uint32_t n) {
+    Generator& g = generator();
+    const uint32_t value = nextDraw(g);
+    const uint32_t result = n ? value % n : value;
+    if (g.observer) g.observer(value, n, result);
+    return result;
+}
+
+void setRandomDrawObserver(RandomDrawObserver observer) { generator().observer = observer; }
 
 double randomDouble() {
     return getRandomNumber() * (1.0 / 4294967295.0);
@@ -76,7 +97,7 @@ uint32_t rollDice(int32_t count, int32_t sides) {
     uint32_t sum = 0;
     if (count >= 1 && sides >= 1) {
         for (int32_t i = 0; i < count; ++i) {
-            sum += getRandomNumber() % static_cast<uint32_t>(sides) + 1;
+            sum += randomBelow(static_cast<uint32_t>(sides)) + 1;
         }
     }
     generator().lastDiceRoll = static_cast<int32_t>(sum);

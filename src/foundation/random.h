@@ -22,6 +22,13 @@ uint32_t xorshiftStep(uint32_t& x, uint32_t& y, uint32_t& z, uint32_t& w);
 
 // Next value of the generator; seeds it on the first call.
 uint32_t getRandomNumber();
+// One draw taken modulo n (0 .. n - 1); n of 0 answers the draw itself.
+uint32_t randomBelow(uint32_t n);
+
+// Told of every draw: the value, the modulus it was taken by (0 for a plain draw) and the
+// result. Null by default; `dkit rules ... --trace` prints the draws of a rule.
+using RandomDrawObserver = void (*)(uint32_t value, uint32_t modulus, uint32_t result);
+void setRandomDrawObserver(RandomDrawObserver observer);
 // getRandomNumber() / 4294967295: both 0 and 1 can occur.
 double randomDouble();
 // The seeding step: one multiply-add step of a 48-bit linear congruential generator, on a

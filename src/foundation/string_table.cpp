@@ -1,6 +1,7 @@
 #include "foundation/string_table.h"
 
 #include <iterator>
+#include <string>
 
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
@@ -64,7 +65,58 @@ void StringTable::set(std::u16string_view key, std::u16string_view text) {
         it->second = text;
 }
 
+void StringTable::setNumber(std::u16string_view key, long long number) {
+    set(key, toWide(std::to_string(number)));
+}
+
+void StringTable::setNumber(std::string_view key, long long number) { setNumber(toWide(key), number); }
+
 void StringTable::clear() { table.clear(); }
+
+void StringTable::reset() {
+    clear();
+    load();
+}
+
+void StringTable::expand(std::u16string& text) const {
+    // Nothing to replace is the common case for texts shown every frame.
+    if (text.find_first_of(u"[\\") == std::u16string::npos) return;
+    std::u16string result;
+    result.reserve(text.size());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const char16_t c = text[i];
+        if (c == u'\\' && i + 1 < size) {
+            const char16_t next = text[i + 1];
+            if (next == u'f')
+                result += u'\f';
+            else if (next == u'n')
+                result += u'\n';
+            else
+                result.append(text, i, 2);
+            i += 2;
+            continue;
+        }
+        if (c == u'[') {
+            // The key runs to the first "]"; a "[" before it leaves this one unmatched.
+            const std::size_t close = text.find_first_of(u"[]", i + 1);
+            if (close != std::u16string::npos && text[close] == u']') {
+                const std::u16string_view key(text.data() + i, close - i + 1);
+                const auto it = table.find(key);
+                if (it != table.end())
+                    result += it->second;
+                else
+                    result += key;
+                i = close + 1;
+                continue;
+            }
+        }
+        result += c;
+        ++i;
+    }
+    text = std::move(result);
+}
 
 std::u16string StringTable::getCopy(std::u16string_view key) { return getInstance().get(key); }
 

@@ -30,7 +30,22 @@ public:
     const std::u16string& get(std::u16string_view key);
     bool contains(std::u16string_view key) const;
     void set(std::u16string_view key, std::u16string_view text);
+    // Sets the entry of key to the decimal text of number ("-5"); the narrow key is converted
+    // with the current code page.
+    void setNumber(std::u16string_view key, long long number);
+    void setNumber(std::string_view key, long long number);
     void clear();
+    // clear, then load of the table's file.
+    void reset();
+
+    // One left-to-right pass over text, in place: each "[key]" becomes the text of the key
+    // "[key]" (brackets included; a key without an entry stays as written), "\f" becomes a page
+    // break (U+000C) and "\n" a line break (U+000A). Other backslash pairs and a "[" without
+    // its "]" stay as they are. Replacements are never expanded again, so a variable whose text
+    // holds "[name]" cannot loop and the result is at most the text plus one variable text per
+    // bracket pair. translate is the same pass under the name the message windows use.
+    void expand(std::u16string& text) const;
+    void translate(std::u16string& text) const { expand(text); }
 
     // On the process-wide table: a copy of get(key), and the same for a UTF-8 key and text.
     static std::u16string getCopy(std::u16string_view key);

@@ -19,8 +19,6 @@ namespace {
 
 using Byte = unsigned char;
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 // Index of the first byte at or after i that is 0 or above 127. Eight bytes at a time: the
 // four detectors count every byte in 1..127 alike, and real texts are long ASCII runs.
 size_t skipPlainAscii(const Byte* d, size_t i, size_t n) {
@@ -165,56 +163,6 @@ std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
     return out;
 }
 
-void appendCp932(std::u16string& out, std::string& pending) {
-    if (pending.empty()) return;
-    std::optional<std::u16string> part = platform::decodeCodePage(pending, platform::kCodePageShiftJis);
-    if (part) out += *part;
-    pending.clear();
-}
-
-// EUC-JP is rewritten to Shift_JIS and read as code page 932, so both give the same
-// characters. JIS X 0208 pairs map arithmetically; a half-width katakana pair (0x8E, b)
-// becomes the single byte b; a JIS X 0212 triple (0x8F, b, c), which code page 932 cannot
-// hold, and any stray byte above 127 become U+FFFD.
-std::u16string decodeEucJp(const Byte* d, size_t n) {
-    std::u16string out;
-    std::string pending;
-    pending.reserve(n);
-    size_t i = 0;
-    while (i < n) {
-        const Byte b = d[i];
-        if (b < 0x80) {
-            pending.push_back(static_cast<char>(b));
-            ++i;
-        } else if (inRange(b, 161, 254) && i + 1 < n && inRange(d[i + 1], 161, 254)) {
-            const int j1 = b - 128, j2 = d[i + 1] - 128;
-            int s1 = (j1 + 1) / 2 + 112;
-            if ((j1 + 1) / 2 > 47) s1 += 64;
-            int s2;
-            if (j1 % 2 == 1) {
-                s2 = j2 + 31;
-                if (s2 >= 127) ++s2;
-            } else {
-                s2 = j2 + 126;
-            }
-            pending.push_back(static_cast<char>(s1));
-            pending.push_back(static_cast<char>(s2));
-            i += 2;
-        } else if (b == 0x8E && i + 1 < n && inRange(d[i + 1], 161, 223)) {
-            pending.push_back(static_cast<char>(d[i + 1]));
-            i += 2;
-        } else {
-            const bool triple = b == 0x8F && i + 2 < n && inRange(d[i + 1], 161, 254) &&
-                                inRange(d[i + 2], 161, 254);
-            appendCp932(out, pending);
-            out.push_back(kReplacement);
-            i += triple ? 3 : 1;
-        }
-    }
-    appendCp932(out, pending);
-    return out;
-}
-
 uint32_t codePageOf(int encoding) {
     switch (encoding) {
     case kEncodingAnsi:
@@ -223,6 +171,7 @@ uint32_t codePageOf(int encoding) {
     case kEncodingUtf8Bom: return platform::kCodePageUtf8;
     case kEncodingShiftJis: return platform::kCodePageShiftJis;
     case kEncodingBig5: return platform::kCodePageBig5;
+    case kEncodingEucJp: return platform::kCodePageEucJp;
     case kEncodingIso2022Jp: return platform::kCodePageIso2022Jp;
     default: return 0;
     }
@@ -286,10 +235,6 @@ int decodeText(const void* bytes, size_t size, std::u16string& out, int hint) {
     }
     // Every byte code page reads a 0 byte as the 0 character, where the text ends.
     if (const void* zero = std::memchr(d, 0, n)) n = static_cast<size_t>(static_cast<const Byte*>(zero) - d);
-    if (encoding == kEncodingEucJp) {
-        out = decodeEucJp(d, n);
-        return encoding;
-    }
     if (encoding < kEncodingAnsi || encoding > kEncodingIso2022Jp) return encoding;
     std::optional<std::u16string> text = platform::decodeCodePage(
         std::string_view(reinterpret_cast<const char*>(d), n), codePageOf(encoding));

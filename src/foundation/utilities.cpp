@@ -126,6 +126,41 @@ std::u16string toHalfWidth(std::u16string_view text) {
     return out;
 }
 
+namespace {
+
+constexpr std::u16string_view kFullWidthSources =
+    u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?_";
+
+char16_t fullWidthOf(char16_t c) {
+    if (c == u' ') return u'\u3000';
+    if (c == u'"') return u'\u201D';
+    if (c == u'\'') return u'\u2019';
+    return static_cast<char16_t>(0xFF00 + (c - 0x20));
+}
+
+}  // namespace
+
+std::u16string toFullWidth(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (kFullWidthSources.find(c) != std::u16string_view::npos) c = fullWidthOf(c);
+    return out;
+}
+
+int halfWidthLength(std::u16string_view text) {
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) {
+            width += 1;
+            continue;
+        }
+        width += 2;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+    }
+    return width;
+}
+
 std::u16string toLowerAscii(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& c : out)

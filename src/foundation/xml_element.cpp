@@ -333,6 +333,23 @@ std::vector<Element*> Element::getElementsByTagName(std::u16string_view tagName)
     return out;
 }
 
+Element* findElementByAttribute(const Element* element, std::u16string_view tag, std::u16string_view attribute,
+                                std::u16string_view value) {
+    if (!element || tag.empty()) return nullptr;
+    const Element* node = element;
+    while (node) {
+        if (node->name16() != tag) {
+            node = nextInPreOrder(node, element);
+            continue;
+        }
+        if (node->getAttribute(attribute) == value) return const_cast<Element*>(node);
+        // Past this subtree: the next sibling of the node or of its nearest ancestor below `element`.
+        while (node != element && !node->getNextSibling()) node = node->getParent();
+        node = node == element ? nullptr : node->getNextSibling();
+    }
+    return nullptr;
+}
+
 int readIntAttribute(const Element& element, std::string_view attributeName, int defaultValue) {
     return element.getIntAttribute(toWide(attributeName), defaultValue);
 }

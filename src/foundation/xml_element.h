@@ -162,5 +162,11 @@ private:
 // The next node after `node` in depth-first pre-order within the subtree of `root`, or null.
 Element* nextInPreOrder(const Element* node, const Element* root);
 
+// Depth first in document order from `element` itself: the first element named `tag` whose
+// attribute (empty when missing) equals `value`. An element named `tag` with another value
+// ends the search of its subtree. Null for an empty tag or no match.
+Element* findElementByAttribute(const Element* element, std::u16string_view tag, std::u16string_view attribute,
+                                std::u16string_view value);
+
 // `getIntAttribute` for callers that spell the attribute name as a narrow (code-page) literal.
 int readIntAttribute(const Element& element, std::string_view attributeName, int defaultValue);

@@ -225,10 +225,9 @@ void XmlMachine::openElement() {
 }
 
 void XmlMachine::closeElement() {
-    if (!current) fail(647, u"要素");
+    if (!current) fail(647, std::u16string(kXmlNoElementMessage));
     if (current->name16() != tagName)
-        fail(654, u"タグの対応が間違っています。終了タグが必要です:\r\n" + tagName + u" -> " +
-                      current->name16());
+        fail(654, std::u16string(kXmlTagMismatchMessage) + tagName + u" -> " + current->name16());
     current->setShortEmptyTag(kind == 2);
     if (!open.empty()) open.pop_back();
     if (current->getParent()) current = current->getParent();
@@ -516,6 +515,27 @@ std::vector<Element*> XMLParser::getElements(std::u16string_view name) const {
     return out;
 }
 
+const std::u16string_view kXmlNoElementMessage = u"要素";
+const std::u16string_view kXmlTagMismatchMessage = u"タグの対応が間違っています。終了タグが必要です:\r\n";
+
+std::u16string composeParserReport(std::u16string_view where, std::u16string_view text, size_t position,
+                                   std::u16string_view message) {
+    // Lines are counted from 1, columns from 0 (the characters before the failing one).
+    const size_t at = std::min(position, text.size());
+    const size_t lf = text.substr(0, at).rfind(u'\n');
+    const size_t lineStart = lf == std::u16string_view::npos ? 0 : lf + 1;
+    const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
+    const size_t column = at - lineStart;
+    const std::u16string_view excerpt = text.substr(lineStart, column + 10);
+    std::u16string report = u"Exception at ";
+    report += where;
+    report += u": Row:" + decimal(row) + u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) + u"\r\n";
+    report += excerpt;
+    report += u"  <--- Please fix here.\r\n" + std::u16string(kRule41) + u"\r\n";
+    report += message;
+    return report;
+}
+
 void XMLParser::report(const std::u16string& text) const {
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
@@ -541,19 +561,7 @@ XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool repor
             throw ParserException(u"Couldn't retrieve the root element.", 89);
         }
     } catch (const ParserException& e) {
-        // Row and column of the failing character: lines counted from 1, columns from 0.
-        const size_t at = std::min(machine.pos, text.size());
-        const size_t lineStart = [&] {
-            const size_t lf = text.substr(0, at).rfind(u'\n');
-            return lf == std::u16string_view::npos ? 0 : lf + 1;
-        }();
-        const size_t row = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(lineStart), u'\n'));
-        const size_t column = at - lineStart;
-        const std::u16string_view excerpt = text.substr(lineStart, column + 10);
-        std::u16string full = u"Exception at " + toWide(path.string()) + u": Row:" + decimal(row) +
-                              u". Col:" + decimal(column) + u".\r\n" + std::u16string(kRule41) +
-                              u"\r\n" + std::u16string(excerpt) + u"  <--- Please fix here.\r\n" +
-                              std::u16string(kRule41) + u"\r\n" + e.getMessage();
+        std::u16string full = composeParserReport(toWide(path.string()), text, machine.pos, e.getMessage());
         if (e.getKind() == 4) throw ParserException(std::move(full), e.getCheck(), 4);
         report(full);
         return Outcome::Reported;

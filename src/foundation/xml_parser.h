@@ -28,6 +28,16 @@ constexpr int kXmlEncodingUtf16 = 3;
 constexpr int kXmlEncodingEucJp = 4;
 constexpr int kXmlEncodingShiftJis = 5;
 
+// The author's report of a parse error, as every tag reader of the programs shows it: where
+// (a file, or empty), row and column of the failing character at `position` in `text`, the
+// failing line up to ten characters past it, and the message.
+std::u16string composeParserReport(std::u16string_view where, std::u16string_view text, size_t position,
+                                   std::u16string_view message);
+// Messages of the element-nesting checks: an end tag with no open element, and an end tag that
+// does not match the open element (followed by "<end tag> -> <open element>").
+extern const std::u16string_view kXmlNoElementMessage;
+extern const std::u16string_view kXmlTagMismatchMessage;
+
 // Most open elements a document may have at once.
 constexpr size_t kXmlMaxOpenElements = 1000;
 

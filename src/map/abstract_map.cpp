@@ -3,3 +3,4 @@
 AbstractMap::~AbstractMap() = default;
 
 bool AbstractMap::saveAsImage(const std::string&, COLORREF, COLORREF) { return false; }
+bool AbstractMap::checkCollision(GameObject&) { return false; }

@@ -6,6 +6,8 @@
 #include "media/color.h"
 #include "media/rect.h"
 
+class GameObject;
+
 class AbstractMap {
 public:
     AbstractMap() = default;
@@ -18,6 +20,9 @@ public:
     virtual bool save() = 0;
     // The map as a picture; the 2D map ignores the two colours.
     virtual bool saveAsImage(const std::string& path, COLORREF backgroundColor, COLORREF textColor);
+    // Whether the object's next step (one cell along its velocity) is blocked; a map that
+    // blocks also stops the object's velocity. The base blocks nothing.
+    virtual bool checkCollision(GameObject& object);
 
     int getEnemyTableID() const { return enemyTableID; }
     void setEnemyTableID(int id) { enemyTableID = id; }

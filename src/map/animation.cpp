@@ -1,5 +1,7 @@
 #include "map/animation.h"
 
+#include "media/audio/audio_manager.h"
+
 namespace {
 AnimationSoundSink& soundSink() {
     static AnimationSoundSink sink;
@@ -8,6 +10,12 @@ AnimationSoundSink& soundSink() {
 }  // namespace
 
 void setAnimationSoundSink(AnimationSoundSink sink) { soundSink() = std::move(sink); }
+
+void playAnimationSoundsOnEffectChannel() {
+    setAnimationSoundSink([](const std::u16string& sound, int mode) {
+        audio::AudioManager::getInstance().getSe().playSound(sound, mode != 0);
+    });
+}
 
 void AnimationList::update(int frameElapsed) {
     if (elapsed == 0 && !sound.empty() && soundSink()) soundSink()(sound, 1);

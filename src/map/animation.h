@@ -16,6 +16,9 @@ struct AnimationData {
 // Receives (sound name, mode); the animation passes mode 1.
 using AnimationSoundSink = std::function<void(const std::u16string& sound, int mode)>;
 void setAnimationSoundSink(AnimationSoundSink sink);
+// Points the sink at the sound-effect channel; a non-zero mode starts the effect without
+// waiting, so an animation never holds up drawing. The programs call this at start-up.
+void playAnimationSoundsOnEffectChannel();
 
 class AnimationList {
 public:

@@ -8,6 +8,31 @@
 #include "map/frame_clock.h"
 #include "map/sprite_list.h"
 
+bool isWarpFloor(int type) {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    return kind && kind->isWarp();
+}
+
+bool isDarkFloor(int type) {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    return kind && kind->isDark();
+}
+
+bool isVisible2DFloor(int type) {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    return !kind || kind->isVisible2D();
+}
+
+bool isVisible3DFloor(int type) {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    return !kind || kind->isVisible3D();
+}
+
+std::u16string getFloorTexture(int type) {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    return kind ? kind->getTexture() : std::u16string();
+}
+
 Sprite::~Sprite() = default;
 
 int Sprite::getMapCellSize() const { return map ? map->getCellSize() : cellSize; }

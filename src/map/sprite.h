@@ -3,6 +3,8 @@
 // position, an optional picture, a colour and an opacity). GameObject adds two names, the
 // event-floor kind, a facing, a hitbox, timed steps from cell to cell and animations chosen by
 // action and direction.
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,14 @@
 #include "media/graphics.h"
 
 class AbstractMap;
+
+// Queries of an event-floor kind by its index in MyrFloorList. An index outside the list is no
+// kind: not a warp, not dark, visible in 2D and 3D, no texture.
+bool isWarpFloor(int type);
+bool isDarkFloor(int type);
+bool isVisible2DFloor(int type);
+bool isVisible3DFloor(int type);
+std::u16string getFloorTexture(int type);
 
 class Sprite {
 public:
@@ -44,8 +54,9 @@ public:
     int getColumn() const { return column; }
     int getRow() const { return row; }
     // Setting a cell sets the pixel position (cell × cell size) and the other way round.
-    void setColumn(int value) { column = value; pixelX = value * cellSize; }
-    void setRow(int value) { row = value; pixelY = value * cellSize; }
+    // A cell far outside any map (read from a file) gives a saturated pixel position.
+    void setColumn(int value) { column = value; pixelX = cellToPixel(value); }
+    void setRow(int value) { row = value; pixelY = cellToPixel(value); }
     int getPixelX() const { return pixelX; }
     int getPixelY() const { return pixelY; }
     void setPixelX(int value) { pixelX = value; column = cellSize != 0 ? value / cellSize : 0; }
@@ -64,6 +75,11 @@ public:
     void setCellSize(int size) { cellSize = size; }
 
 protected:
+    int cellToPixel(int cell) const {
+        const long long pixel = static_cast<long long>(cell) * cellSize;
+        return static_cast<int>(std::clamp<long long>(pixel, INT32_MIN, INT32_MAX));
+    }
+
     AbstractMap* map = nullptr;
     std::shared_ptr<Image> image;
     std::u16string spriteName;
@@ -117,6 +133,14 @@ public:
     void setDirection(Direction value);
     // No direction, or facing the given one.
     bool isFacing(Direction value) const { return direction == Direction::None || direction == value; }
+    // Queries of the object's event-floor kind (the kind at its type index, see the free
+    // functions below).
+    bool isWarp() const { return isWarpFloor(type); }
+    bool isDark() const { return isDarkFloor(type); }
+    bool isVisible2D() const { return isVisible2DFloor(type); }
+    bool isVisible3D() const { return isVisible3DFloor(type); }
+    std::u16string getTexture() const { return getFloorTexture(type); }
+    bool hasHitbox() const { return hitbox != 0; }
     std::map<std::u16string, AnimationList>& getAnimations() { return animations; }
     // The animation of the current key (action + direction name), or null.
     AnimationList* getCurrentAnimation();

@@ -668,18 +668,22 @@ void drawSkinFrame(Graphics& graphics, Image* skin, int x, int y, int width, int
     auto piece = [&](int sx, int sy, int dx, int dy) {
         graphics.drawImage(picture, Rect(dx, dy, 16, 16), Rect(sx, sy, 16, 16));
     };
+    // Edges in 16-pixel steps, the last piece of each aligned to the far corner, so that no edge
+    // piece covers a corner; the corners go last.
+    const int across = (width + 15) / 16 - 2;
+    for (int k = 1; k <= across; ++k) {
+        const int px = x + std::min(16 * k, width - 32);
+        piece(16, 0, px, y);
+        piece(16, 48, px, y + height - 16);
+    }
+    const int down = (height + 15) / 16 - 2;
+    for (int k = 1; k <= down; ++k) {
+        const int py = y + std::min(16 * k, height - 32);
+        piece(0, 16, x, py);
+        piece(48, 16, x + width - 16, py);
+    }
     piece(0, 0, x, y);
     piece(48, 0, x + width - 16, y);
     piece(0, 48, x, y + height - 16);
     piece(48, 48, x + width - 16, y + height - 16);
-    const int across = (width + 15) / 16 - 2;
-    for (int k = 1; k <= across; ++k) {
-        piece(16, 0, x + 16 * k, y);
-        piece(16, 48, x + 16 * k, y + height - 16);
-    }
-    const int down = (height + 15) / 16 - 2;
-    for (int k = 1; k <= down; ++k) {
-        piece(0, 16, x, y + 16 * k);
-        piece(48, 16, x + width - 16, y + 16 * k);
-    }
 }

@@ -1,15 +1,45 @@
 #include "media/log_font.h"
 
-#include <cstdlib>
+#include <QFontDatabase>
+#include <QList>
+#include <QStringList>
+#include <QGuiApplication>
 
-QString mapFontFace(const std::u16string& face) {
-    const QString name = QString::fromStdU16String(face);
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace {
+
+QString mapThroughTable(const QString& name) {
     if (name.contains(u"Mincho", Qt::CaseInsensitive) || name.contains(QString::fromUtf8("明朝")))
         return QStringLiteral("IPAMincho");
     if (name.contains(u"Gothic", Qt::CaseInsensitive) ||
         name.contains(QString::fromUtf8("ゴシック")))
         return QStringLiteral("IPAGothic");
     return QStringLiteral("DejaVu Sans");
+}
+
+// Whether the face is an installed family (exact name), asked once per name; script threads
+// draw text too, hence the lock.
+bool isInstalledFamily(const QString& name) {
+    static std::mutex mutex;
+    static std::map<QString, bool> known;
+    if (!QGuiApplication::instance()) return false;
+    std::lock_guard lock(mutex);
+    auto it = known.find(name);
+    if (it == known.end()) {
+        it = known.emplace(name, QFontDatabase::families().contains(name, Qt::CaseSensitive)).first;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+QString mapFontFace(const std::u16string& face) {
+    const QString name = QString::fromStdU16String(face);
+    if (!name.isEmpty() && isInstalledFamily(name)) return name;
+    return mapThroughTable(name);
 }
 
 QFont toQFont(const LogFont& font) {

@@ -1,8 +1,9 @@
 #pragma once
 // A font as the drawing code describes it (face, height, weight, italic, underline, strike-out,
-// character set), turned into a QFont in one place. |height| is the pixel size; faces go through
-// one table: the Japanese Gothic and Mincho faces map to IPAGothic and IPAMincho, everything else
-// (the default GUI face included) to DejaVu Sans, with fontconfig's fallback for missing glyphs.
+// character set), turned into a QFont in one place. |height| is the pixel size. A face that is an
+// installed family (exact name) is drawn with it; other faces go through one table: the Japanese
+// Gothic and Mincho faces (the default GUI face "MS UI Gothic" included) map to IPAGothic and
+// IPAMincho, everything else to DejaVu Sans, with fontconfig's fallback for missing glyphs.
 #include <QFont>
 
 #include <string>

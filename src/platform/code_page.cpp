@@ -2,10 +2,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <utility>
 
+#include "platform/euc_jp.h"
 #include "platform/utf.h"
 
 namespace platform {
@@ -17,7 +20,7 @@ const char* iconvName(uint32_t codePage) {
     case kCodePageAnsi:
     case kCodePageShiftJis: return "CP932";
     case kCodePageBig5: return "CP950";
-    case kCodePageEucJp: return "EUC-JP";
+    case kCodePageEucJp: return "EUC-JP";  // named for isSupportedCodePage; see euc_jp.h
     case kCodePageIso2022Jp: return "ISO-2022-JP";
     default: return nullptr;
     }
@@ -111,6 +114,9 @@ bool isAscii(std::u16string_view text) {
 // ISO-2022-JP uses escape sequences, so even ASCII input is not copied byte for byte.
 bool asciiIsIdentity(uint32_t codePage) { return codePage != kCodePageIso2022Jp; }
 
+std::optional<std::string> encodeWithIconv(std::u16string_view text, uint32_t codePage,
+                                           const std::function<void(size_t)>& unheld);
+
 }  // namespace
 
 bool isSupportedCodePage(uint32_t codePage) {
@@ -119,6 +125,7 @@ bool isSupportedCodePage(uint32_t codePage) {
 
 std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t codePage) {
     if (codePage == kCodePageUtf8) return utf8ToUtf16(bytes);
+    if (codePage == kCodePageEucJp) return decodeEucJp(bytes);
     if (!iconvName(codePage)) return std::nullopt;
     if (asciiIsIdentity(codePage) && isAscii(bytes)) return std::u16string(bytes.begin(), bytes.end());
     iconv_t cd = handleCache.get(codePage, true);
@@ -156,20 +163,37 @@ std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t co
     return out;
 }
 
-std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t codePage, bool* lossy) {
-    if (lossy) *lossy = false;
+std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t codePage, bool* lossy,
+                                          size_t* firstUnheld) {
+    bool lost = false;
+    size_t first = text.size();
+    const auto unheld = [&](size_t index) {
+        lost = true;
+        first = std::min(first, index);
+    };
+    std::optional<std::string> out;
     if (codePage == kCodePageUtf8) {
-        std::string out = utf16ToUtf8(text);
-        if (lossy)
-            for (size_t i = 0; i < text.size(); ++i) {
-                const char16_t c = text[i];
-                if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                    text[i + 1] <= 0xDFFF) { ++i; continue; }
-                if (c >= 0xD800 && c <= 0xDFFF) *lossy = true;
-            }
-        return out;
+        out = utf16ToUtf8(text);
+        for (size_t i = 0; i < text.size() && !lost; ++i) {
+            const char16_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) { ++i; continue; }
+            if (c >= 0xD800 && c <= 0xDFFF) unheld(i);
+        }
+    } else if (codePage == kCodePageEucJp) {
+        out = encodeEucJp(text, unheld);
+    } else if (iconvName(codePage)) {
+        out = encodeWithIconv(text, codePage, unheld);
     }
-    if (!iconvName(codePage)) return std::nullopt;
+    if (lossy) *lossy = lost;
+    if (firstUnheld) *firstUnheld = first;
+    return out;
+}
+
+namespace {
+
+std::optional<std::string> encodeWithIconv(std::u16string_view text, uint32_t codePage,
+                                           const std::function<void(size_t)>& unheld) {
     if (asciiIsIdentity(codePage) && isAscii(text)) return std::string(text.begin(), text.end());
     iconv_t cd = handleCache.get(codePage, false);
     if (!cd) return std::nullopt;
@@ -179,7 +203,7 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
         if (text[i] < 0xA0 || !isOneWay(codePage, text[i])) continue;
         if (withoutOneWay.empty()) withoutOneWay.assign(text);
         withoutOneWay[i] = u'?';
-        if (lossy) *lossy = true;
+        unheld(i);
     }
     if (!withoutOneWay.empty()) text = withoutOneWay;
 
@@ -217,7 +241,7 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
             while (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1) && errno == E2BIG)
                 grow();
             put('?');
-            if (lossy) *lossy = true;
+            unheld(static_cast<size_t>(reinterpret_cast<const char16_t*>(in) - text.data()));
         }
         in += units * sizeof(char16_t);
         inLeft -= units * sizeof(char16_t);
@@ -228,7 +252,6 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
     return out;
 }
 
-namespace {
 size_t cp932CharLength(char16_t c) {
     if (c < 0x80) return 1;
     if (c >= 0xFF61 && c <= 0xFF9F) return 1;

@@ -1,7 +1,10 @@
 #pragma once
 // Code-page conversions for bytes that files store in a code page. Supported: 932 and 0 (the
 // "ANSI" code page, which is 932 here) as CP932, 950 as CP950, 20932 EUC-JP, 50220
-// ISO-2022-JP, 65001 UTF-8. Decoding never fails as a whole: each invalid byte gives U+FFFD.
+// ISO-2022-JP, 65001 UTF-8. EUC-JP is CP932 rewritten arithmetically, both ways: JIS X 0208
+// pairs to and from Shift_JIS pairs, half-width katakana b as 8E b; a CP932 character without
+// an EUC-JP pair (IBM extensions, the user-defined area) is not held, and a JIS X 0212 triple
+// reads as one U+FFFD. Decoding never fails as a whole: each invalid byte gives U+FFFD.
 // Encoding never fails as a whole: a character the code page cannot hold becomes one '?'
 // (a surrogate pair counts as one character). No best-fit mapping.
 #include <cstdint>
@@ -23,9 +26,10 @@ bool isSupportedCodePage(uint32_t codePage);
 // Bytes in the code page to UTF-16. nullopt only for an unsupported code page.
 std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t codePage);
 // UTF-16 to bytes in the code page. nullopt only for an unsupported code page.
-// When `lossy` is given it is set to true if any character became '?'.
+// When `lossy` is given it is set to true if any character became '?'; `firstUnheld` is then
+// set to the index of the first such character (the text's size when there is none).
 std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t codePage,
-                                          bool* lossy = nullptr);
+                                          bool* lossy = nullptr, size_t* firstUnheld = nullptr);
 
 // Bytes of the text in CP932: ASCII and half-width katakana 1, other characters 2
 // (characters CP932 cannot hold count 2 as well).

@@ -14,9 +14,6 @@
 
 namespace platform {
 
-namespace {
-
-// Creates every missing folder of `folder` with mode 0700.
 bool makePrivateFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
@@ -28,7 +25,7 @@ bool makePrivateFolders(const std::string& folder) {
     }
 }
 
-}  // namespace
+std::string userSettingsFolder() { return configHomeFolder() + "/" + getApplicationName() + "/"; }
 
 std::string configHomeFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

@@ -22,4 +22,11 @@ std::string userIniFile(const std::string& programDirectory, const std::string& 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config.
 std::string configHomeFolder();
 
+// The per-user folder of the program's own files: configHomeFolder() + "/<program>/". Only
+// computed; makePrivateFolders creates it (and any folder below it) when a file is written.
+std::string userSettingsFolder();
+// Creates every missing folder of an absolute path with mode 0700; false (with a warning) when
+// one cannot be made.
+bool makePrivateFolders(const std::string& folder);
+
 }  // namespace platform

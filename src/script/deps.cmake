@@ -6,6 +6,5 @@ BISON_TARGET(ScriptParser ${CMAKE_SOURCE_DIR}/src/script/grammar.y ${script_gene
              DEFINES_FILE ${script_generated}/script_parser.h)
 target_sources(${name} PRIVATE ${BISON_ScriptParser_OUTPUTS})
 target_include_directories(${name} PRIVATE ${script_generated})
-target_link_libraries(${name} PRIVATE pcre2-16)
 # Formulas are read from the formula database.
 target_link_libraries(${name} PUBLIC database)

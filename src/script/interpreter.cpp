@@ -25,6 +25,8 @@ struct Interpreter::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
+        // The host's block first: its values may point at records.
+        hostExtension.reset();
         // Values first: they may point at records.
         stack.clear();
         args.clear();
@@ -58,6 +60,8 @@ struct Interpreter::State {
     bool synchronous = false;
     const platform::StopFlag* activeStop = nullptr;
     platform::StopFlag syncStop;
+
+    std::shared_ptr<InterpreterHostExtension> hostExtension;
 };
 
 Interpreter::Interpreter() : Interpreter(std::make_shared<State>()) {}
@@ -89,6 +93,12 @@ Interpreter::Interpreter(std::shared_ptr<State> shared)
 
 // The state goes with the last of this object and a thread body still running on it.
 Interpreter::~Interpreter() { Thread::stop(); }
+
+void Interpreter::setHostExtension(std::shared_ptr<InterpreterHostExtension> extension) {
+    state->hostExtension = std::move(extension);
+}
+
+InterpreterHostExtension* Interpreter::getHostExtension() const { return state->hostExtension.get(); }
 
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
     compiler->setWorkingFolder(std::move(folder));

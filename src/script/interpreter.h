@@ -36,6 +36,13 @@ public:
     using interpreter::InterpreterException::InterpreterException;
 };
 
+// A block of the host program's own carried in the interpreter's state, so that every view of
+// that state (the object and its running thread body) answers the same one.
+class InterpreterHostExtension {
+public:
+    virtual ~InterpreterHostExtension() = default;
+};
+
 class Interpreter : public Thread {
 public:
     // run() results.
@@ -165,6 +172,12 @@ private:
 public:
     // Values the host hands in, read by _getArgs.
     std::vector<OperandData>& args;
+
+    // ---- the host's extension block ----
+    // Replaces the block (null removes it); it is released before the state's objects.
+    void setHostExtension(std::shared_ptr<InterpreterHostExtension> extension);
+    // The block, or null.
+    InterpreterHostExtension* getHostExtension() const;
 
     // ---- for the waits ----
     // Whether the current run is on the caller's thread (formulas, synchronous calls).

@@ -47,16 +47,6 @@ namespace {
 
 [[noreturn]] void outOfRange() { throw std::out_of_range("invalid string position"); }
 
-constexpr std::u16string_view kHalfWidth =
-    u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?_";
-
-char16_t fullWidthOf(char16_t c) {
-    if (c == u' ') return u'\u3000';
-    if (c == u'"') return u'\u201D';
-    if (c == u'\'') return u'\u2019';
-    return static_cast<char16_t>(0xFF00 + (c - 0x20));
-}
-
 }  // namespace
 
 std::u16string SCString::charAt(int32_t i) const {
@@ -139,14 +129,7 @@ std::u16string SCString::toUpperCase() const {
     return out;
 }
 
-std::u16string scriptToFullWidth(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out)
-        if (kHalfWidth.find(c) != std::u16string_view::npos) c = fullWidthOf(c);
-    return out;
-}
-
-std::u16string SCString::toFullWidth() const { return scriptToFullWidth(view()); }
+std::u16string SCString::toFullWidth() const { return ::toFullWidth(view()); }
 std::u16string SCString::toHalfWidth() const { return ::toHalfWidth(view()); }
 
 std::u16string SCString::fromCharCode(int32_t code) {

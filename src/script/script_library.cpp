@@ -13,12 +13,12 @@
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
+#include "foundation/utilities.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "script/script_natives.h"
 #include "script/sq_class_def.h"
 
-std::u16string scriptToFullWidth(std::u16string_view text);
 
 namespace {
 
@@ -59,6 +59,24 @@ struct WinAPI {};
 void setTraceSink(TraceSink sink) {
     std::lock_guard lock(hooks().mutex);
     hooks().trace = std::move(sink);
+}
+
+bool ScriptInputState::isKeyTyped(int code) {
+    if ((getKeyState(code) & kKeyTypedMask) == 0) return false;
+    const bool arrow = code >= kVkLeft && code <= kVkDown;
+    return arrow ? isArrowTyped() : getLastKey() != 0;
+}
+
+bool ScriptInputState::isButtonATyped() {
+    if (isKeyTyped(getActionKey(kActionA))) return true;
+    return getLastKey() != 0 && (getKeyState(kVkReturn) & kKeyTypedMask) != 0;
+}
+
+bool ScriptInputState::isButtonBTyped() { return isKeyTyped(getActionKey(kActionB)); }
+
+bool ScriptInputState::isAnyKeyTyped() {
+    const int last = getLastKey();
+    return last > 0 && (getKeyState(last) & kKeyTypedMask) != 0;
 }
 
 void setScriptInputState(std::shared_ptr<ScriptInputState> state) {
@@ -146,8 +164,7 @@ uint32_t nextScriptRandom() {
 
 // ---- texts ---------------------------------------------------------------------------------
 
-std::u16string toFullWidth(std::u16string_view text) { return scriptToFullWidth(text); }
-std::string han2zen(std::string_view text) { return toMultiByte(scriptToFullWidth(toWide(text))); }
+std::string han2zen(std::string_view text) { return toMultiByte(toFullWidth(toWide(text))); }
 
 // ---- locale --------------------------------------------------------------------------------
 

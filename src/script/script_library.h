@@ -25,16 +25,52 @@ ClassInterface* builtinClassFallback(std::string_view name);
 using TraceSink = std::function<void(std::u16string_view text)>;
 void setTraceSink(TraceSink sink);
 
-// What the waits ask of the current frame's input. The default answers "nothing typed".
+// What the waits and the game windows ask of the current frame's input. Every accessor answers
+// "nothing" by default; the key tests are computed from the accessors, so an implementation
+// that fills the accessors gets them all, and one that only answers the tests keeps working.
 class ScriptInputState {
 public:
+    // Bits of a key's byte.
+    static constexpr uint8_t kKeyHeld = 0x80;     // held
+    static constexpr uint8_t kKeyPressed = 0x40;  // went down this frame
+    static constexpr uint8_t kKeyRepeat = 0x20;   // an auto-repeat pulse this frame
+    static constexpr uint8_t kKeyTypedMask = kKeyPressed | kKeyRepeat;
+    // Action slots of the action keys, and the pseudo code of an unassigned slot (193 + slot).
+    static constexpr int kActionB = 0;
+    static constexpr int kActionA = 1;
+    static constexpr int kActionL1 = 4;
+    static constexpr int kActionR1 = 5;
+    static constexpr int kActionPseudoBase = 193;
+    // Virtual key codes the tests use.
+    static constexpr int kVkReturn = 13;
+    static constexpr int kVkShift = 16;
+    static constexpr int kVkLeft = 37;
+    static constexpr int kVkUp = 38;
+    static constexpr int kVkRight = 39;
+    static constexpr int kVkDown = 40;
+
     virtual ~ScriptInputState() = default;
+
+    // The byte of a virtual key (0 for codes outside 0-255).
+    virtual uint8_t getKeyState(int /*vk*/) { return 0; }
+    // An arrow key went down or repeated this frame.
+    virtual bool isArrowTyped() { return false; }
+    // The last non-arrow key pressed while it is still held, else 0.
+    virtual int getLastKey() { return 0; }
+    // The resolved key of an action slot (an unassigned slot answers 193 + slot).
+    virtual int getActionKey(int slot) { return kActionPseudoBase + slot; }
+
+    // Typed this frame: an arrow needs the arrow flag, any other key a last key; both need a bit
+    // of 0x60 in the key's byte.
+    bool isKeyTyped(int code);
     // Button A (OK) or Enter typed this frame.
-    virtual bool isButtonATyped() { return false; }
+    virtual bool isButtonATyped();
+    // Button B (cancel) typed this frame.
+    virtual bool isButtonBTyped();
     // Any key typed this frame.
-    virtual bool isAnyKeyTyped() { return false; }
-    // An arrow key's automatic repetition fired this frame.
-    virtual bool isArrowRepeated() { return false; }
+    virtual bool isAnyKeyTyped();
+    // An arrow key's automatic repetition (or press) fired this frame.
+    virtual bool isArrowRepeated() { return isArrowTyped(); }
 };
 // Null restores the default.
 void setScriptInputState(std::shared_ptr<ScriptInputState> state);
@@ -76,9 +112,7 @@ void setScriptRandomState(const ScriptRandomState& state);
 void seedScriptRandom(uint32_t r);
 uint32_t nextScriptRandom();
 
-// Half-width to full-width over the library's table (the way back is the foundation's
-// toHalfWidth); han2zen is the same for UTF-8.
-std::u16string toFullWidth(std::u16string_view text);
+// The foundation's toFullWidth for UTF-8 text.
 std::string han2zen(std::string_view text);
 
 // The LCID of the user's language from LC_ALL, LC_MESSAGES, LANG (1033 when none).

@@ -1,14 +1,11 @@
 #include "script/script_natives.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
 #include <algorithm>
-#include <list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "foundation/regular_expression.h"
 #include "foundation/text_file.h"
 #include "platform/atomic_save.h"
 #include "platform/clock.h"
@@ -95,138 +92,19 @@ int scriptSplit(SCString& self, Interpreter& vm) {
     return 0;
 }
 
-std::u16string expandReplacement(std::u16string_view replacement, std::u16string_view subject, const size_t* groups,
-                                 size_t groupCount) {
-    std::u16string out;
-    auto group = [&](size_t g) -> std::u16string_view {
-        const size_t begin = groups[2 * g];
-        const size_t end = groups[2 * g + 1];
-        if (begin == PCRE2_UNSET || end == PCRE2_UNSET || begin > end || end > subject.size()) return {};
-        return subject.substr(begin, end - begin);
-    };
-    for (size_t i = 0; i < replacement.size(); ++i) {
-        const char16_t c = replacement[i];
-        if (c != u'$' || i + 1 >= replacement.size()) {
-            appendScriptText(out, std::u16string_view(&c, 1));
-            continue;
-        }
-        const char16_t d = replacement[i + 1];
-        if (d == u'$') {
-            appendScriptText(out, u"$");
-            ++i;
-        } else if (d == u'&') {
-            appendScriptText(out, group(0));
-            ++i;
-        } else if (d == u'`') {
-            appendScriptText(out, subject.substr(0, std::min(groups[0], subject.size())));
-            ++i;
-        } else if (d == u'\'') {
-            appendScriptText(out, subject.substr(std::min(groups[1], subject.size())));
-            ++i;
-        } else if (d >= u'0' && d <= u'9') {
-            // Two digits when that group exists, else one.
-            size_t number = d - u'0';
-            size_t used = 1;
-            if (i + 2 < replacement.size() && replacement[i + 2] >= u'0' && replacement[i + 2] <= u'9') {
-                const size_t two = number * 10 + (replacement[i + 2] - u'0');
-                if (two >= 1 && two < groupCount) {
-                    number = two;
-                    used = 2;
-                }
-            }
-            if (number >= 1 && number < groupCount) {
-                appendScriptText(out, group(number));
-                i += used;
-            } else {
-                appendScriptText(out, std::u16string_view(&c, 1));
-            }
-        } else {
-            appendScriptText(out, std::u16string_view(&c, 1));
-        }
-    }
-    return out;
-}
-
-namespace {
-
-struct CompiledPattern {
-    std::u16string pattern;
-    pcre2_code* code = nullptr;
-    ~CompiledPattern() { pcre2_code_free(code); }
-};
-
-// A few compiled patterns per thread, the most recent first.
-pcre2_code* compilePattern(const std::u16string& pattern) {
-    thread_local std::list<CompiledPattern> cache;
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->pattern == pattern) {
-            cache.splice(cache.begin(), cache, it);
-            return cache.front().code;
-        }
-    }
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF, &error,
-                                     &offset, nullptr);
-    if (!code) {
-        PCRE2_UCHAR message[256];
-        const int length = pcre2_get_error_message(error, message, 256);
-        std::u16string text(reinterpret_cast<const char16_t*>(message), length > 0 ? static_cast<size_t>(length) : 0);
-        throw std::invalid_argument(toMultiByte(text));
-    }
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-    cache.emplace_front();
-    cache.front().pattern = pattern;
-    cache.front().code = code;
-    if (cache.size() > 16) cache.pop_back();
-    return code;
-}
-
-}  // namespace
-
 int scriptReplaceAll(SCString& self, Interpreter& vm) {
     if (vm.getTop() != 2)
         throw interpreter::InterpreterException("The number of arguments is invalid.", "String.replaceAll", 0, 1);
     const std::u16string pattern = vm.getString(0);
     const std::u16string replacement = vm.getString(1);
-    const std::u16string_view subject = self.view();
-    pcre2_code* code = compilePattern(pattern);
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
-        pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
-    std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> context(pcre2_match_context_create(nullptr),
-                                                                                      &pcre2_match_context_free);
-    pcre2_set_match_limit(context.get(), 10000000);
+    regex::RegularExpression expression(pattern, 0);
+    if (!expression.isValid()) throw std::invalid_argument(expression.getError().message);
     std::u16string out;
-    size_t position = 0;
-    size_t copied = 0;
-    while (position <= subject.size()) {
-        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), position,
-                                   0, match.get(), context.get());
-        if (rc == PCRE2_ERROR_NOMATCH) break;
-        if (rc < 0) {
-            PCRE2_UCHAR message[256];
-            const int length = pcre2_get_error_message(rc, message, 256);
-            throw std::invalid_argument(
-                toMultiByte(std::u16string(reinterpret_cast<const char16_t*>(message), length > 0 ? size_t(length) : 0)));
-        }
-        const size_t* groups = pcre2_get_ovector_pointer(match.get());
-        const size_t groupCount = pcre2_get_ovector_count(match.get());
-        const size_t begin = groups[0];
-        const size_t end = groups[1];
-        appendScriptText(out, subject.substr(copied, begin - copied));
-        appendScriptText(out, expandReplacement(replacement, subject, groups, groupCount));
-        copied = end;
-        if (end == begin) {
-            // An empty match: keep the next code unit and go on behind it.
-            if (end >= subject.size()) break;
-            appendScriptText(out, subject.substr(end, 1));
-            copied = end + 1;
-            position = end + 1;
-        } else {
-            position = end;
-        }
+    size_t count = 0;
+    if (expression.replaceAll(self.view(), replacement, out, count, kMaxStringLength) == regex::Outcome::Failed) {
+        if (expression.getError().tooLong) throwStringTooLong();
+        throw std::invalid_argument(expression.getError().message);
     }
-    if (copied < subject.size()) appendScriptText(out, subject.substr(copied));
     vm.push(OperandData(std::u16string_view(out)));
     return 0;
 }

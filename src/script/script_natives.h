@@ -17,11 +17,6 @@ int scriptWaitKey(Interpreter& vm);
 
 int scriptSplit(SCString& self, Interpreter& vm);
 int scriptReplaceAll(SCString& self, Interpreter& vm);
-// The replacement text with $&, $1..$99, $`, $' and $$ expanded for one match; `groups`
-// holds begin/end pairs of the match (pair 0) and its groups (-1 when a group did not take
-// part).
-std::u16string expandReplacement(std::u16string_view replacement, std::u16string_view subject,
-                                 const size_t* groups, size_t groupCount);
 
 int scriptArrayConstructor(Array<OperandData>& self, Interpreter& vm);
 int scriptArraySplice(Array<OperandData>& self, Interpreter& vm);

@@ -42,6 +42,14 @@ std::u16string writeRecord(const Model& model) {
     else return model.writeXml();
 }
 
+// Fills a list singleton from the text of its list element.
+template <class List>
+void fillList(std::u16string_view text) {
+    auto element = parseElement(text);
+    ASSERT_TRUE(element) << "bad fixture";
+    List::getInstance().readXml(element.get(), 0);
+}
+
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -4,6 +4,7 @@
 
 #include "database/enemy_database.h"
 #include "database/enemy_table_database.h"
+#include "database/race_database.h"
 #include "database/event_floor_list.h"
 #include "database/flag_database.h"
 #include "database/item_table_list.h"
@@ -84,12 +85,11 @@ TEST(EnemyRecord, EnemyLogIsCopiedButNeverWritten) {
     EXPECT_EQ(writeRecord(e).find(u"12"), std::u16string::npos);
 }
 
-// A battler whose trait fallbacks are recognisable.
-class RecordingEnemy : public MyrEnemy {
+// A side with fixed buffs and nothing else.
+class TestSide : public BattleParty {
 public:
-    using MyrEnemy::MyrEnemy;
-    int32_t getAttributeRate(int32_t dataId) const override { return 1000 + dataId; }
-    int32_t getStateRate(int32_t dataId) const override { return 2000 + dataId; }
+    int32_t getTotalLevel() const override { return 0; }
+    void getMembers(std::vector<Battler*>&) const override {}
 };
 
 class FightingEnemyTest : public ::testing::Test {
@@ -97,35 +97,53 @@ protected:
     void SetUp() override {
         auto element = parseElement(u"<Skills><data id=\"0\"/><data id=\"1\" attributeFlags=\"4\"/></Skills>");
         SkillDatabase::getInstance().readXml(element.get(), 0);
+        auto races = parseElement(u"<Races><data id=\"0\" attributeEffectivenessRates=\"10,20,30\" "
+                                  u"stateResistance=\"5,6,7,8\"/></Races>");
+        MyrCharRace::getInstance().readXml(races.get(), 0);
     }
-    void TearDown() override { SkillDatabase::getInstance().clear(); }
+    void TearDown() override {
+        SkillDatabase::getInstance().clear();
+        MyrCharRace::getInstance().clear();
+    }
 };
 
-TEST_F(FightingEnemyTest, AnswersFromTheRecord) {
-    auto data = readRecord<MyrEnemyData>(u"<data name=\"Bat\" ac=\"4\" hpDice=\"3,8,0\"><traits><trait type=\"31\" "
-                                   u"dataId=\"0\" value=\"1\"/><trait type=\"11\" dataId=\"2\" value=\"70\"/>"
-                                   u"</traits></data>");
-    RecordingEnemy enemy(data);
-    BattleParty side;
-    enemy.setBattleParty(&side);
-    side.setBonus(kBonusLevel, 2);
-    enemy.setBonus(kBonusLevel, 1);
-    enemy.setBonus(kBonusArmorClass, -3);
+TEST_F(FightingEnemyTest, AnswersFromTheRecordAndItsTraits) {
+    auto data = readRecord<MyrEnemyData>(
+        u"<data name=\"Bat\" ac=\"4\" hpDice=\"3,8,0\" breath=\"2\" magicInvalidityRate=\"40\" skillFlags=\"8\">"
+        u"<traits><trait type=\"31\" dataId=\"0\" value=\"1\"/><trait type=\"11\" dataId=\"2\" value=\"70\"/>"
+        u"<trait type=\"15\" dataId=\"1\" value=\"44\"/><trait type=\"16\" dataId=\"3\" value=\"150\"/>"
+        u"<trait type=\"36\" dataId=\"3\" value=\"60\"/><trait type=\"32\" dataId=\"5\" value=\"9\"/>"
+        u"</traits></data>");
+    MyrEnemy enemy(data);
+    TestSide side;
+    enemy.setParty(&side);
+    side.getBuffs().add(Buff(parameter_id::kLevel, 2, 0, false));
+    enemy.getBuffs().add(Buff(parameter_id::kLevel, 1, 0, false));
+    enemy.getBuffs().add(Buff(parameter_id::kArmorClass, -3, 0, false));
     EXPECT_EQ(enemy.getLevel(), 6);
-    EXPECT_EQ(enemy.getAC(), 1);
+    EXPECT_EQ(enemy.getArmorClass(), 1);
     EXPECT_TRUE(enemy.isEnemy());
+    EXPECT_TRUE(enemy.canCritical());
+    EXPECT_EQ(enemy.getBreath(), 2);
+    EXPECT_EQ(enemy.getMagicResistance(), 40);
     EXPECT_EQ(enemy.getName(), u"Bat");
     enemy.setMaxHP(20);
-    enemy.setHP(25);
+    enemy.setHPValue(25);
     EXPECT_EQ(enemy.getHP(), 20);
-    EXPECT_EQ(enemy.toString(), u"Name:                 Bat HP:  20");
-    EXPECT_EQ(enemy.getSkillAttributeFlags(1), 5u);
-    EXPECT_EQ(enemy.getSkillAttributeFlags(0), 1u);
-    EXPECT_EQ(enemy.getSkillAttributeFlags(9), 1u);
-    const std::tuple<int, int, int> traits[] = {
-        {11, 2, 70}, {11, 1, 1001}, {15, 3, 2003}, {16, 0, 100}, {36, 0, 100}, {32, 0, 0}, {31, 0, 1},
-    };
-    for (const auto& [type, id, value] : traits) EXPECT_EQ(enemy.getTraitValue(type, id), value) << type;
+    EXPECT_EQ(enemy.getDescription(), u"Name:                 Bat HP:  20");
+    EXPECT_EQ(enemy.getAttackAttributes(1), 5u);
+    EXPECT_EQ(enemy.getAttackAttributes(0), 1u);
+    EXPECT_EQ(enemy.getAttackAttributes(9), 1u);
+    // Traits win; without one the race's entry, the battler's state rule, 100 or 0.
+    EXPECT_EQ(enemy.getResistance(2), 70);
+    EXPECT_EQ(enemy.getResistance(1), 20);
+    EXPECT_EQ(enemy.getStateResistance(1), 44);
+    EXPECT_EQ(enemy.getStateResistance(3), 8);
+    EXPECT_EQ(enemy.getDamageTakenRate(3), 150);
+    EXPECT_EQ(enemy.getDamageTakenRate(0), 100);
+    EXPECT_EQ(enemy.getDamageDealtRate(3), 60);
+    EXPECT_EQ(enemy.getItemBonus(5), 9);
+    EXPECT_EQ(enemy.getItemBonus(4), 0);
     enemy.getAbilities()[0] = 9;
     EXPECT_EQ(enemy.getAbility()[0], 9);
 }
@@ -364,6 +382,33 @@ TEST(TileSettingRecord, SizesClampAndAttributes) {
     for (int i = 0; i < 100000; ++i) huge += u"7,";
     huge += u"\"/>";
     EXPECT_EQ(readRecord<TileSettingData>(huge).getAttributes().size(), 1024u);
+    // Kind in the low four bits, the counter in bit 12.
+    const auto counter = readRecord<TileSettingData>(u"<data column=\"3\" row=\"1\" attributes=\"4097,4096,18\"/>");
+    EXPECT_EQ(counter.getAttributeKind(0), 1);
+    EXPECT_TRUE(counter.isCounter(0) && counter.isBlocking(0));
+    EXPECT_TRUE(counter.isCounter(1));
+    EXPECT_EQ(counter.getAttributeKind(1), 0);
+    EXPECT_EQ(counter.getAttributeKind(2), 2);
+    EXPECT_FALSE(counter.isCounter(2) || counter.isCounter(7));
+}
+
+TEST(TileSettingList, RemoveMissingWalksFromTheLastAndCountsTheRemoved) {
+    TileSettingList list;
+    for (const char16_t* name : {u"a.png", u"gone.png", u"b.png", u"gone2.png"}) {
+        auto record = std::make_unique<TileSettingData>();
+        record->setName(name);
+        list.insert(std::move(record), list.size());
+    }
+    std::vector<std::u16string> asked;
+    const int removed = list.removeMissing([&](const std::u16string& name) {
+        asked.push_back(name);
+        return name.rfind(u"gone", 0) != 0;
+    });
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"gone2.png", u"b.png", u"gone.png", u"a.png"}));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.get(0)->getName(), u"a.png");
+    EXPECT_EQ(list.get(1)->getName(), u"b.png");
 }
 
 }  // namespace

@@ -300,10 +300,10 @@ TEST_F(CharacterTest, CarriedItemsAreMarkedSeen) {
     EXPECT_TRUE(c.isEquipped(1));
     EXPECT_FALSE(c.isEquipped(2));
     EXPECT_EQ(c.getEquippedSt(), 7);
-    EXPECT_EQ(c.getEquippedSlotOfType(2), 1);
-    EXPECT_EQ(c.getEquippedItemOfType(1), items.getById(3));
-    EXPECT_EQ(c.getEquippedSlotOfType(4), -1);
-    EXPECT_EQ(c.getItem(2), nullptr);
+    EXPECT_EQ(c.findEquippedItemIndex(2), 1);
+    EXPECT_EQ(c.getEquippedItem(1), items.getById(3));
+    EXPECT_EQ(c.findEquippedItemIndex(4), -1);
+    EXPECT_EQ(c.getItemAt(2), nullptr);
 }
 
 TEST_F(CharacterTest, AbilityNamesAndChanges) {
@@ -415,11 +415,11 @@ TEST_F(PartyTest, DeactivatingAPartyInTownDissolvesIt) {
     EXPECT_EQ(characters.get(0)->getPartyIndex(), 0);
 
     party.setLocation(u"");
-    party.setBonus(kBonusLevel, 2);
+    party.getBuffs().add(Buff(parameter_id::kLevel, 2, 0, false));
     party.setActive(false);
     EXPECT_EQ(party.getMemberCount(), 0);
     EXPECT_EQ(party.getX(), 0);
-    EXPECT_EQ(party.getBonus(kBonusLevel), 0);
+    EXPECT_EQ(party.getBuffs().getTotal(parameter_id::kLevel), 0);
     EXPECT_EQ(characters.get(0)->getPartyIndex(), -1);
     EXPECT_EQ(characters.get(1)->getPartyIndex(), -1);
     EXPECT_EQ(characters.get(3)->getPartyIndex(), 2);

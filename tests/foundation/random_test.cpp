@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "foundation/dice.h"
 
 namespace {
@@ -28,6 +31,24 @@ TEST_F(Random, ReferenceSequenceOfTheXorshiftGenerator) {
     const uint32_t next = getRandomNumber();
     setRandomState(middle);
     EXPECT_EQ(getRandomNumber(), next);
+}
+
+std::vector<std::array<uint32_t, 3>> observedDraws;
+
+TEST_F(Random, TheObserverSeesEveryDrawWithItsModulus) {
+    observedDraws.clear();
+    setRandomDrawObserver([](uint32_t value, uint32_t modulus, uint32_t result) {
+        observedDraws.push_back({value, modulus, result});
+    });
+    setRandomState(marsaglia);
+    getRandomNumber();
+    EXPECT_EQ(randomBelow(100), 458299110u % 100);
+    EXPECT_EQ(rollDice(1, 6), 2500872618u % 6 + 1);
+    setRandomDrawObserver(nullptr);
+    getRandomNumber();
+    const std::vector<std::array<uint32_t, 3>> expected = {
+        {3701687786u, 0, 3701687786u}, {458299110u, 100, 10}, {2500872618u, 6, 2500872618u % 6}};
+    EXPECT_EQ(observedDraws, expected);
 }
 
 TEST_F(Random, RandomDoubleReachesBothEnds) {

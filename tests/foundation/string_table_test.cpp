@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
 #include "foundation/xml_parser.h"
 #include "platform/program_location.h"
@@ -162,3 +163,51 @@ TEST_F(StringTableTest, XmlTextRoundTrip) {
 }
 
 }  // namespace
+
+TEST_F(StringTableTest, ExpandMakesOnePassOverKeysAndEscapes) {
+    StringTable table;
+    table.set(u"[name]", u"Ann");
+    table.set(u"[loop]", u"[name]\\n");
+    table.set(u"[empty]", u"");
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        {u"", u""},
+        {u"plain text", u"plain text"},
+        {u"[name] hits [name]!", u"Ann hits Ann!"},
+        {u"a\\nb\\fc", u"a\nb\fc"},
+        {u"\\t \\\\n \\[name] end\\", u"\\t \\\\n \\[name] end\\"},
+        {u"[unknown] [name", u"[unknown] [name"},
+        {u"[[name]]", u"[Ann]"},
+        {u"x[empty]y", u"xy"},
+        {u"[loop]", u"[name]\\n"},
+        {u"[]", u"[]"},
+    };
+    for (const Case& c : cases) {
+        std::u16string text(c.text);
+        table.expand(text);
+        EXPECT_EQ(text, c.expected) << toMultiByte(std::u16string(c.text));
+        std::u16string translated(c.text);
+        table.translate(translated);
+        EXPECT_EQ(translated, text);
+    }
+    EXPECT_FALSE(table.contains(u"[unknown]"));
+}
+
+TEST_F(StringTableTest, SetNumberAndReset) {
+    StringTable table;
+    table.setNumber(u"[gold]", 1200);
+    table.setNumber("[nexp]", -5);
+    table.setNumber("[big]", 99999999999LL);
+    EXPECT_EQ(table.get(u"[gold]"), u"1200");
+    EXPECT_EQ(table.get(u"[nexp]"), u"-5");
+    EXPECT_EQ(table.get(u"[big]"), u"99999999999");
+
+    const fs::path file = dir / "Table.xml";
+    writeXml(file, u"<StringTable><string name=\"Inn\">Hotel</string></StringTable>");
+    table.setFilePath(file);
+    table.reset();
+    EXPECT_EQ(table.getTable(), (StringTable::Table{{u"Inn", u"Hotel"}}));
+}

@@ -61,6 +61,15 @@ TEST(Utilities, FullWidthFoldingAndAsciiLowering) {
     EXPECT_EQ(toLowerAscii(u"ABCxyz\u00C4\uFF21"), u"abcxyz\u00C4\uFF21");
 }
 
+TEST(Utilities, FullWidthAndDisplayWidth) {
+    EXPECT_EQ(toFullWidth(u"G-Fig 1!\"'~"), u"Ｇ－Ｆｉｇ\u3000１！\u201D\u2019~");
+    EXPECT_EQ(toHalfWidth(toFullWidth(u"Abc 123")), u"Abc 123");
+    EXPECT_EQ(halfWidthLength(u""), 0);
+    EXPECT_EQ(halfWidthLength(u"Sam 12"), 6);
+    EXPECT_EQ(halfWidthLength(u"戦士ｱｲ"), 6);
+    EXPECT_EQ(halfWidthLength(u"\U0001F600a"), 3);
+}
+
 TEST(Utilities, PathStringsTakeBothSeparators) {
     EXPECT_EQ(getFileName("Maps\\Town/a.map"), "a.map");
     EXPECT_EQ(getFileName("a.map"), "a.map");

@@ -1,4 +1,5 @@
 #include "foundation/xml_element.h"
+#include "foundation/xml_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,18 @@ TEST(XmlElement, DeepTreesNeedNoRecursion) {
     Element copy(*root);
     EXPECT_EQ(copy.findElement(u"a"), &copy);
     root.reset();  // destruction must not recurse either
+}
+
+TEST(XmlElementSearch, FindElementByAttributeStopsAtAMismatchedTag) {
+    XMLParser xml;
+    ASSERT_TRUE(xml.parse(u"<r><class name='A'><class name='B'/></class><x><class name='B'/><class name='C'/></x></r>"));
+    Element* root = xml.getRootElement();
+    const Element* b = findElementByAttribute(root, u"class", u"name", u"B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getParent()->getName(), u"x");  // the B inside A is not searched
+    EXPECT_EQ(findElementByAttribute(root, u"class", u"name", u"C")->getAttribute(u"name"), u"C");
+    EXPECT_EQ(findElementByAttribute(root, u"class", u"name", u"Z"), nullptr);
+    EXPECT_EQ(findElementByAttribute(root, u"", u"name", u"A"), nullptr);
+    EXPECT_EQ(findElementByAttribute(root->getFirstChild(), u"class", u"name", u"B"), nullptr);
+    EXPECT_EQ(findElementByAttribute(root, u"x", u"name", u""), root->getFirstChild()->getNextSibling());
 }

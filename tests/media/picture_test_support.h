@@ -6,11 +6,13 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "media/bitmap.h"
 
 inline std::filesystem::path scratchFolder(const std::string& name) {
     const char* tmp = std::getenv("TMPDIR");
-    std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / ("media_" + name);
+    std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / ("media_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

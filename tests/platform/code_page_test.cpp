@@ -60,3 +60,54 @@ TEST(CodePage, Cp932ByteLimits) {
     EXPECT_EQ(cp932Prefix(u"a\U0001F600", 2), u"a");  // never half a pair
     EXPECT_EQ(cp932Prefix(u"a\U0001F600", 3), u"a\U0001F600");
 }
+
+TEST(CodePage, EucJpIsOneMappingBothWays) {
+    // Every JIS X 0208 pair that reads as a character writes back as a pair of that character
+    // (CP932's duplicates take their first pair), except the rows 89-92 whose characters CP932
+    // keeps as IBM extensions (not held in EUC-JP).
+    int pairs = 0;
+    for (int b1 = 0xA1; b1 <= 0xFE; ++b1)
+        for (int b2 = 0xA1; b2 <= 0xFE; ++b2) {
+            const std::string bytes{static_cast<char>(b1), static_cast<char>(b2)};
+            const std::u16string text = decode(bytes, kCodePageEucJp);
+            if (text == u"\uFFFD" || text.size() != 1) continue;
+            bool lossy = false;
+            const std::string back = encodeCodePage(text, kCodePageEucJp, &lossy).value();
+            if (b1 >= 0xF9 && b1 <= 0xFC && lossy) continue;
+            EXPECT_FALSE(lossy);
+            EXPECT_EQ(decode(back, kCodePageEucJp), text) << std::hex << b1 << " " << b2;
+            pairs += back == bytes;
+        }
+    EXPECT_GT(pairs, 6900);
+    EXPECT_EQ(decode("\xA1\xC1\xAD\xA1\x8E\xB1", kCodePageEucJp), u"\uFF5E\u2460\uFF71");
+    EXPECT_EQ(encode(u"\uFF5E\u2460\uFF71", kCodePageEucJp), "\xA1\xC1\xAD\xA1\x8E\xB1");
+    EXPECT_EQ(decode("\x8F\xA2\xB7x", kCodePageEucJp), u"\uFFFDx");
+    // Characters without an EUC-JP pair: user-defined area, the CP932 single gap bytes.
+    size_t first = 0;
+    bool lossy = false;
+    EXPECT_EQ(encodeCodePage(u"a?\uE000\u0080b", kCodePageEucJp, &lossy, &first).value(), "a???b");
+    EXPECT_TRUE(lossy);
+    EXPECT_EQ(first, 2u);
+}
+
+TEST(CodePage, FirstCharacterThatCannotBeHeld) {
+    struct Case {
+        std::u16string text;
+        uint32_t codePage;
+        size_t first;
+    };
+    const Case cases[] = {
+        {u"ab\U00020BB7\u91CE", kCodePageShiftJis, 2},
+        {u"\u00A5100", kCodePageShiftJis, 0},  // best fit counts as not held
+        {u"x\uD55C", kCodePageBig5, 1},
+        {u"\u2460", kCodePageIso2022Jp, 0},
+        {u"a\uFF71", kCodePageIso2022Jp, 1},  // never folded to full width
+        {u"ok\xDC00", kCodePageUtf8, 2},
+        {u"what?", kCodePageShiftJis, 5},
+    };
+    for (const Case& c : cases) {
+        size_t first = 99;
+        encodeCodePage(c.text, c.codePage, nullptr, &first);
+        EXPECT_EQ(first, c.first);
+    }
+}

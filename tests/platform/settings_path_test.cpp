@@ -58,3 +58,14 @@ TEST(SettingsPath, ComputedOnceForTheRunningProgram) {
     EXPECT_EQ(fs::path(path).filename(), "test_platform.ini");
     EXPECT_EQ(&path, &platform::getIniFilePath());
 }
+
+TEST(SettingsPath, UserSettingsFolderIsMadePrivateOnDemand) {
+    const std::string folder = platform::userSettingsFolder();
+    EXPECT_EQ(folder, platform::configHomeFolder() + "/test_platform/");
+    ScratchFolder dir;
+    const std::string lists = (dir / "a/b/Lists").string();
+    ASSERT_TRUE(platform::makePrivateFolders(lists));
+    struct stat st {};
+    ASSERT_EQ(::stat(lists.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}

@@ -1,6 +1,9 @@
 #include "dkit_commands.h"
 
+#include "media/qt_startup.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace dkit {
@@ -26,6 +29,8 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "dkit: %s\n", message.c_str());
     return 1;
 }
+
+void ensureGuiApplication() { media::ensureGuiApplication(); }
 
 int usageError(const std::string& commandName) {
     auto it = table().find(commandName);

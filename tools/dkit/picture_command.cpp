@@ -1,6 +1,7 @@
 // dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
 // and renders the fixed test scene with an injected clock and random generator.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,6 @@
 #include "platform/clock.h"
 
 namespace {
-
-// Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform, and Qt's notes go to the log rather than stderr.
-void ensureApplication() { media::ensureGuiApplication(); }
 
 struct Options {
     std::vector<std::string> positional;
@@ -79,7 +76,7 @@ bool loadPicture(Bitmap& bitmap, const std::string& path, const Options& options
 
 int fixtures(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("picture fixtures");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     const std::filesystem::path folder(args[0]);
     for (const auto& file : picture_fixtures::buildAll()) {
         const std::filesystem::path target = folder / file.name;
@@ -93,7 +90,7 @@ int fixtures(const std::vector<std::string>& args) {
 int convert(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 2) return dkit::usageError("picture convert");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0], options)) return 1;
@@ -104,7 +101,7 @@ int convert(const std::vector<std::string>& args) {
 int info(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture info");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0], options)) return 1;
@@ -114,23 +111,86 @@ int info(const std::vector<std::string>& args) {
     return 0;
 }
 
+// True when any of the four bytes of the two pixels differs by more than tolerance.
+bool pixelsDiffer(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int da = static_cast<int>((a >> shift) & 0xFF);
+        const int db = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(da - db) > tolerance) return true;
+    }
+    return false;
+}
+
+// The differing pixels in red over a grey copy of a.
+bool writeDifference(const Bitmap& a, const Bitmap& b, int tolerance, const std::string& path) {
+    Bitmap diff;
+    if (!diff.create(a.getWidth(), a.getHeight())) return false;
+    diff.setAlphaEnabled(true);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const uint32_t pa = a.getPixel(x, y);
+            if (pixelsDiffer(pa, b.getPixel(x, y), tolerance)) {
+                diff.setPixel(x, y, 0xFFFF0000u);
+                continue;
+            }
+            const int grey = (((pa >> 16) & 0xFF) * 30 + ((pa >> 8) & 0xFF) * 59 + (pa & 0xFF) * 11) / 100;
+            const uint32_t light = static_cast<uint32_t>(128 + grey / 2);
+            diff.setPixel(x, y, 0xFF000000u | light << 16 | light << 8 | light);
+        }
+    return diff.saveAs(toWide(path));
+}
+
 int compare(const std::vector<std::string>& args) {
-    if (args.size() != 2) return dkit::usageError("picture compare");
-    ensureApplication();
+    // [--region X,Y,W,H] [--tolerance N] [--diff OUT.png] A B
+    std::vector<std::string> files;
+    std::optional<Rect> region;
+    int tolerance = 0;
+    std::string diffPath;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tolerance" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), tolerance);
+            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || tolerance < 0 || tolerance > 255)
+                return dkit::usageError("picture compare");
+        } else if (args[i] == "--diff" && i + 1 < args.size()) {
+            diffPath = args[++i];
+        } else if (args[i] == "--region" && i + 1 < args.size()) {
+            int x = 0, y = 0, w = 0, h = 0;
+            char end = 0;
+            if (std::sscanf(args[++i].c_str(), "%d,%d,%d,%d%c", &x, &y, &w, &h, &end) != 4 || x < 0 || y < 0 ||
+                w < 1 || h < 1)
+                return dkit::usageError("picture compare");
+            region = Rect(x, y, w, h);
+        } else if (args[i].rfind("--", 0) == 0) {
+            return dkit::usageError("picture compare");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) return dkit::usageError("picture compare");
+    dkit::ensureGuiApplication();
     Bitmap a, b;
-    if (!loadPicture(a, args[0], Options{}) || !loadPicture(b, args[1], Options{})) return 2;
+    if (!loadPicture(a, files[0], Options{}) || !loadPicture(b, files[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
         std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
         return 1;
     }
+    const Rect area = region.value_or(Rect(0, 0, a.getWidth(), a.getHeight()));
+    if (int64_t{area.x} + area.width > a.getWidth() || int64_t{area.y} + area.height > a.getHeight()) {
+        std::printf("the region lies outside the %d x %d pictures\n", a.getWidth(), a.getHeight());
+        return 1;
+    }
     long differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x) {
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) {
             const uint32_t pa = a.getPixel(x, y), pb = b.getPixel(x, y);
-            if (pa == pb) continue;
+            if (!pixelsDiffer(pa, pb, tolerance)) continue;
             if (differing++ == 0)
                 std::printf("first difference at (%d, %d): 0x%08x and 0x%08x (bytes A R G B)\n", x, y, pa, pb);
         }
+    if (!diffPath.empty() && !writeDifference(a, b, tolerance, diffPath)) {
+        return dkit::fail(diffPath + ": the difference picture could not be written");
+    }
     if (differing == 0) return 0;
     std::printf("%ld pixels differ\n", differing);
     return 1;
@@ -230,7 +290,7 @@ void drawScene(Graphics& screen) {
 int scene(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture scene");
-    ensureApplication();
+    dkit::ensureGuiApplication();
     auto clock = std::make_shared<platform::FakeClock>(10000);
     auto previousClock = platform::setCurrentClock(clock);
     setRandomState({123456789u ^ options.seed, 362436069u, 521288629u, 88675123u});
@@ -276,9 +336,11 @@ const dkit::Registration registrations[] = {
                         "Loads IN as the programs do and saves it as PNG or BMP by OUT's extension.", convert}),
     dkit::Registration({"picture info", "picture info IN [--archive-mode] [--project DIR]",
                         "Prints width, height, alpha flag, key flag, key (COLORREF) and the kept path.", info}),
-    dkit::Registration({"picture compare", "picture compare A B",
-                        "Exit 0 when the decoded pixels (all four bytes) are equal; else prints the first\n"
-                        "difference and the number of differing pixels and exits 1.",
+    dkit::Registration({"picture compare", "picture compare A B [--region X,Y,W,H] [--tolerance N] [--diff OUT.png]",
+                        "Exit 0 when the decoded pixels are equal, within the region when one is given; a pixel\n"
+                        "differs when any of its four bytes differs by more than N (default 0). Else prints the\n"
+                        "first difference and the number of differing pixels and exits 1. --diff writes the\n"
+                        "differing pixels in red over a grey copy of A.",
                         compare}),
     dkit::Registration({"picture scene", "picture scene OUT.png [--effect none|fade-in|fade-out|shake|snow|clouds] [--at MS] [--seed N]",
                         "Renders the fixed 320 x 240 test scene with a fixed clock and generator.", scene}),

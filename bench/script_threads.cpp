@@ -1,0 +1,47 @@
+// ScriptThreadList::step: one frame's turn with one waiting script, and with ten (only the
+// newest advances).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "media/script_threads.h"
+#include "platform/main_thread.h"
+#include "ratio_reporter.h"
+#include "script/script_library.h"
+
+namespace {
+
+// A script that waits one frame, forever.
+constexpr const char16_t* kWaiter = u"while (true) { waitFrame(0); }";
+
+void stepWith(benchmark::State& state, int scripts) {
+    ScriptThreadList& list = ScriptThreadList::getInstance();
+    for (int i = 0; i < scripts; ++i) startScript(kWaiter);
+    for (auto _ : state) list.step();
+    list.stopAll();
+}
+void BM_StepOneWaitingScript(benchmark::State& state) { stepWith(state, 1); }
+void BM_StepTenWaitingScripts(benchmark::State& state) { stepWith(state, 10); }
+BENCHMARK(BM_StepOneWaitingScript)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepTenWaitingScripts)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::MainThread::setCurrentThreadAsMain();
+    Interpreter::initScriptLibrary();
+    registerGlobalWaits();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool ok = true;
+    for (const char* name : {"BM_StepOneWaitingScript/real_time", "BM_StepTenWaitingScripts/real_time"}) {
+        // Microseconds, the benchmarks' unit.
+        const double ms = reporter.times.count(name) ? reporter.times[name] / 1000.0 : 0.0;
+        std::printf("%-36s %8.4f ms (target at most 0.1 ms, ratio %.3f)\n", name, ms, ms / 0.1);
+        ok = ok && ms > 0 && ms <= 0.1;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,186 @@
+// The toolkit's hot paths: a dialog of 100 controls from showModeless to its first complete
+// paint against the same layout of Qt's own widgets, one repaint of a hovered button against a
+// QPushButton, a full repaint of the dialog, a mouse move over a component, and the recursive
+// file search against a plain recursive_directory_iterator walk.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "median_time.h"
+#include "ratio_reporter.h"
+#include "toolkit/button.h"
+#include "toolkit/check_box.h"
+#include "toolkit/dialog.h"
+#include "toolkit/file_search.h"
+#include "toolkit/radio_button.h"
+#include "toolkit/toolkit_start.h"
+
+namespace {
+
+using namespace toolkit;
+
+// A complete paint of the window and all its children (offscreen windows are painted on
+// demand, so this is what a first show costs).
+void paintAll(QWidget* window) {
+    static QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    window->render(&canvas);
+}
+
+class HundredControls : public Dialog {
+public:
+    bool onInitDialog() override {
+        m_hWnd->resize(800, 600);
+        for (int i = 0; i < 40; ++i) buttons[i].create(m_hWnd, 1000 + i, "Button", 10 + (i % 8) * 95, 10 + (i / 8) * 26, 88, 21);
+        for (int i = 0; i < 30; ++i) boxes[i].create(m_hWnd, 2000 + i, "Check", 10 + (i % 6) * 125, 150 + (i / 6) * 24, 120, 20);
+        for (int i = 0; i < 30; ++i) radios[i].create(m_hWnd, 3000 + i, "Radio", 10 + (i % 6) * 125, 280 + (i / 6) * 24, 120, 20);
+        createButtons(OkId | CancelId | ApplyId);
+        return false;
+    }
+    Button buttons[40];
+    CheckBox boxes[30];
+    RadioButton radios[30];
+};
+
+void BM_ToolkitDialogFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        HundredControls dialog;
+        Dialog::showModeless(nullptr, dialog);
+        paintAll(dialog.getHWND());
+        dialog.close(0);
+    }
+}
+
+void BM_QtDialogFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        QDialog dialog;
+        dialog.resize(800, 600);
+        for (int i = 0; i < 40; ++i) (new QPushButton(QStringLiteral("Button"), &dialog))->setGeometry(10 + (i % 8) * 95, 10 + (i / 8) * 26, 88, 21);
+        for (int i = 0; i < 30; ++i) (new QCheckBox(QStringLiteral("Check"), &dialog))->setGeometry(10 + (i % 6) * 125, 150 + (i / 6) * 24, 120, 20);
+        for (int i = 0; i < 30; ++i) (new QRadioButton(QStringLiteral("Radio"), &dialog))->setGeometry(10 + (i % 6) * 125, 280 + (i / 6) * 24, 120, 20);
+        for (const char* text : {"OK", "Cancel", "Apply"}) new QPushButton(QString::fromLatin1(text), &dialog);
+        dialog.show();
+        paintAll(&dialog);
+    }
+}
+
+void BM_ToolkitDialogFullRepaint(benchmark::State& state) {
+    HundredControls dialog;
+    Dialog::showModeless(nullptr, dialog);
+    for (auto _ : state) paintAll(dialog.getHWND());
+    dialog.close(0);
+}
+
+void BM_MouseMoveOverComponent(benchmark::State& state) {
+    HundredControls dialog;
+    Dialog::showModeless(nullptr, dialog);
+    QWidget* target = dialog.boxes[0].getHWND();
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 1) % 50;
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), target->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+    dialog.close(0);
+}
+
+std::unique_ptr<QTemporaryDir> tree;
+
+void makeTree() {
+    tree = std::make_unique<QTemporaryDir>();
+    const std::filesystem::path root = tree->path().toStdString();
+    for (int folder = 0; folder < 200; ++folder) {
+        const auto path = root / ("f" + std::to_string(folder / 20)) / ("g" + std::to_string(folder));
+        std::filesystem::create_directories(path);
+        for (int file = 0; file < 50; ++file) {
+            std::ofstream(path / ("file" + std::to_string(file) + (file % 2 ? ".ogg" : ".png")));
+        }
+    }
+}
+
+void BM_SearchFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> result;
+        searchFiles(result, tree->path().toStdString(), {"ogg"});
+        benchmark::DoNotOptimize(result.data());
+    }
+}
+
+void BM_DirectoryIteratorWalk(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> result;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree->path().toStdString())) {
+            if (entry.is_regular_file() && entry.path().extension() == ".ogg") result.push_back(entry.path().string());
+        }
+        benchmark::DoNotOptimize(result.data());
+    }
+}
+
+BENCHMARK(BM_ToolkitDialogFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtDialogFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolkitDialogFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseMoveOverComponent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryIteratorWalk)->Unit(benchmark::kMillisecond);
+
+// One repaint of a hovered 88 x 21 button against a QPushButton of the same size and text.
+std::pair<double, double> buttonRepaints() {
+    Dialog holder;
+    Dialog::showModeless(nullptr, holder);
+    Button button;
+    button.create(holder.getHWND(), "Button", 10, 10, 88, 21);
+    button.onMouseEnter();
+    auto* push = new QPushButton(QStringLiteral("Button"), holder.getHWND());
+    push->setGeometry(10, 40, 88, 21);
+    push->show();
+    const double own = medianMicroseconds(2000, [&] { paintAll(button.getHWND()); });
+    const double qt = medianMicroseconds(2000, [&] { paintAll(push); });
+    holder.close(0);
+    return {own, qt};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    toolkit::start();
+    benchmark::Initialize(&argc, argv);
+    makeTree();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
+    bool ok = true;
+    auto check = [&ok](const char* what, double value, double limit, const char* unit) {
+        std::printf("%-48s %9.3f %s (target at most %.2f %s)\n", what, value, unit, limit, unit);
+        ok = ok && value > 0 && value <= limit;
+    };
+    const double own = time("BM_ToolkitDialogFirstPaint");
+    const double qt = time("BM_QtDialogFirstPaint");
+    check("dialog of 100 controls to first paint", own, 100, "ms");
+    check("  / the same layout of Qt widgets", qt > 0 ? own / qt : 0, 2, "x");
+    check("full repaint of the dialog", time("BM_ToolkitDialogFullRepaint"), 10, "ms");
+    check("mouse move over a component", time("BM_MouseMoveOverComponent"), 5, "us");
+    const auto [button, pushButton] = buttonRepaints();
+    check("repaint of a hovered 88 x 21 button (median)", button, 50, "us");
+    check("  / a QPushButton", pushButton > 0 ? button / pushButton : 0, 2, "x");
+    const double walk = time("BM_DirectoryIteratorWalk");
+    std::printf("%-48s %9.3f ms\n", "searchFiles over 10,000 files in 200 folders", time("BM_SearchFiles"));
+    check("  / a recursive_directory_iterator walk", walk > 0 ? time("BM_SearchFiles") / walk : 0, 1.5, "x");
+    tree.reset();
+    return ok ? 0 : 1;
+}

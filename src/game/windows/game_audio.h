@@ -1,0 +1,33 @@
+#pragma once
+// The sounds the in-game windows play: cursor sounds and the sound marks of messages. Names are
+// passed as written ("Audio/SE/cursor_move"); the audio channel resolves them. One process-wide
+// current instance; the default is silent.
+#include <memory>
+#include <string>
+
+namespace game {
+
+class GameAudio {
+public:
+    virtual ~GameAudio() = default;
+    virtual void playSound(const std::u16string& name, bool wait) = 0;
+    // Whether the effect last started is still playing.
+    virtual bool isSoundPlaying() = 0;
+    // mode 1 loops, 0 and 2 play once.
+    virtual void playMusic(const std::u16string& name, int mode) = 0;
+    virtual void playBGS(const std::u16string& name, int mode) = 0;
+};
+
+class SilentGameAudio : public GameAudio {
+public:
+    void playSound(const std::u16string&, bool) override {}
+    bool isSoundPlaying() override { return false; }
+    void playMusic(const std::u16string&, int) override {}
+    void playBGS(const std::u16string&, int) override {}
+};
+
+GameAudio& gameAudio();
+// Null restores the silent one. Returns the previous one.
+std::shared_ptr<GameAudio> setGameAudio(std::shared_ptr<GameAudio> audio);
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "game/windows/game_window_container.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "foundation/file_logger.h"
+#include "game/windows/window_settings.h"
+#include "game/windows/window_types.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPaintWaitLog{500};
+
+}  // namespace
+
+GameWindowContainer::GameWindowContainer() {
+    setClassName("GameWindowContainer");
+}
+
+GameWindowContainer::~GameWindowContainer() = default;
+
+WindowRoot& GameWindowContainer::getInstance() {
+    // Never destroyed: windows must go while the Qt application exists (reset does that).
+    static auto* root = new WindowRoot;
+    return *root;
+}
+
+void GameWindowContainer::reset() { getInstance().getContainer().deleteAllComponents(); }
+
+GameWindow* GameWindowContainer::getComponent(int typeId) {
+    for (auto it = getComponents().rbegin(); it != getComponents().rend(); ++it)
+        if ((*it)->getTypeId() == typeId) return *it;
+    return createStandardWindow(*this, typeId, WindowTypeScope::Container);
+}
+
+void GameWindowContainer::paint(Graphics& g) {
+    {
+        std::lock_guard lock(paintMutex);
+        if (deleting.load()) return;
+        paintingThread.store(std::this_thread::get_id());
+        painting.store(true);
+        GameWindow::paint(g);
+        painting.store(false);
+        paintingThread.store(std::thread::id());
+    }
+    std::vector<GameWindow*> pending;
+    pending.swap(deferred);
+    for (GameWindow* child : pending) deleteComponent(child);
+}
+
+void GameWindowContainer::deleteComponent(GameWindow* child) {
+    if (painting.load() && paintingThread.load() == std::this_thread::get_id()) {
+        if (child && std::find(deferred.begin(), deferred.end(), child) == deferred.end()) deferred.push_back(child);
+        return;
+    }
+    deleting.store(true);
+    std::unique_lock lock(paintMutex, std::defer_lock);
+    if (!lock.try_lock_for(kPaintWaitLog)) {
+        FileLogger::getInstance().warn(u"GameWindowContainer: a deletion waits for a paint that takes longer than 500 ms");
+        lock.lock();
+    }
+    GameWindow::deleteComponent(child);
+    deleting.store(false);
+}
+
+void WindowRoot::addListener(NotifyListener* listener) {
+    std::lock_guard lock(mutex);
+    if (listener) listeners.insert(listener);
+}
+
+void WindowRoot::removeListener(NotifyListener* listener) {
+    std::lock_guard lock(mutex);
+    listeners.erase(listener);
+}
+
+std::vector<NotifyListener*> WindowRoot::getListeners() {
+    std::lock_guard lock(mutex);
+    return {listeners.begin(), listeners.end()};
+}
+
+void updateGameWindows() {
+    refreshWindowSkin();
+    const WindowSettings& settings = windowSettings();
+    const COLORREF background = settings.windowBackgroundColor();
+    const uint8_t alpha = static_cast<uint8_t>(std::clamp(settings.windowAlpha(), 0, 255));
+    for (GameWindow* window : liveWindows()) {
+        if (window->getBackgroundColor() != background) window->setBackgroundColor(background);
+        if ((window->getStyle() & kStyleFramed) != 0 && window->getWidth() > 0 && window->getOpacity() != alpha) {
+            window->setOpacity(alpha);
+            window->renderFrameSurface();
+        }
+    }
+}
+
+void refreshAllWindowTexts() {
+    for (GameWindow* window : liveWindows()) window->refreshTexts();
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The events of one map, owned in file order, with the cell queries both map kinds draw and
+// play with, and the reader and writer of their "Event" elements.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/direction.h"
+#include "map/game_event.h"
+
+class Element;
+
+using GameEventList = std::vector<std::unique_ptr<GameEvent>>;
+
+class EventManager {
+public:
+    EventManager() = default;
+    EventManager(const EventManager&) = delete;
+    EventManager& operator=(const EventManager&) = delete;
+    virtual ~EventManager() = default;
+
+    const GameEventList& getEvents() const { return events; }
+    int getEventCount() const { return static_cast<int>(events.size()); }
+    // Null outside 0 .. count - 1.
+    GameEvent* getEvent(int index) const;
+    // Appends and takes ownership (a null event is ignored).
+    void addEvent(std::unique_ptr<GameEvent> event);
+    // The editor's template event.
+    GameEvent& getDefaultEvent() { return defaultEvent; }
+
+    // Searching from the last event to the first: the first active event on the cell (of a dark,
+    // respectively warp, kind); null when none.
+    GameEvent* getEventAt(int x, int y) const;
+    GameEvent* getDarkEventAt(int x, int y) const;
+    GameEvent* getWarpEventAt(int x, int y) const;
+    // Appends, in list order, every active event on the cell whose effective priority is 1
+    // (a wall mark) and that faces the direction (every one for Direction::None). True when
+    // `out` is then not empty.
+    bool getWallEventsAt(int x, int y, Direction direction, std::vector<GameEvent*>& out) const;
+    // Appends, in list order, every active event on the cell; true when `out` is then not empty.
+    bool getEventsAt(int x, int y, std::vector<GameEvent*>& out) const;
+
+    void deleteAll() { events.clear(); }
+    // deleteAll, then readEvent for every "Event" element below `element`, in document order.
+    void readEvents(const Element& element);
+    // Reads one "Event" element and appends the event (a treasure box for a box kind). True.
+    virtual bool readEvent(const Element& element);
+    // Moves every event by (dx, dy) cells, wrapping around a columns × rows map; nothing when
+    // either count is below 1.
+    void shiftEvents(int dx, int dy, int columns, int rows);
+    // The event's element as one line of text (no indentation, no line end).
+    static std::u16string eventElementText(const GameEvent& event);
+
+private:
+    template <class Test>
+    GameEvent* findLastAt(int x, int y, Test test) const;
+
+    GameEventList events;
+    GameEvent defaultEvent;
+};

@@ -1,0 +1,235 @@
+#pragma once
+// A dungeon floor: a grid of up to 100 × 100 cells, each with a wall kind on every side and a
+// floor-kind byte, with its settings, pictures, events and areas. Stored as "<name>.map" (the
+// grid) and "<name>.xml" (UTF-16, everything else) under Dungeon/, read from loose files or
+// the packed archive. The floor draws the first-person view from a cell (myr_map_view.cpp) and
+// the overhead picture (myr_map_overhead.cpp).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/light_source.h"
+#include "map/abstract_map.h"
+#include "map/area_manager.h"
+#include "map/event_manager.h"
+#include "map/myr_map_image.h"
+#include "media/graphics.h"
+
+// The five bytes of one cell: north, east, south and west wall kind, and the floor kind.
+struct FloorCell {
+    uint8_t north = 0;
+    uint8_t east = 0;
+    uint8_t south = 0;
+    uint8_t west = 0;
+    uint8_t attribute = 0;
+    bool operator==(const FloorCell&) const = default;
+};
+
+// The byte on one side of a cell.
+enum WallKind : uint8_t {
+    WallNone = 0,
+    WallWall = 1,
+    WallDoor = 2,
+    WallSWDoor = 3,
+    WallNEDoor = 4,
+    WallSecretDoor = 5,
+    WallSWSecretDoor = 6,
+    WallNESecretDoor = 7,
+    WallHalfDoor = 8,
+    WallHalfSWDoor = 9,
+    WallHalfNEDoor = 10,
+    WallInvisible = 11,
+    WallSWShutter = 12,
+    WallNEShutter = 13,
+};
+
+// One visible cell of the first-person view.
+struct ViewPoint {
+    int x = 0;
+    int y = 0;
+    int lateral = 0;
+    int distance = 0;
+};
+
+// A face's four corners: x, y of corners 0 to 3.
+struct FaceQuad {
+    int points[8] = {};
+};
+
+class MyrMap : public AbstractMap, public MyrMapImage {
+public:
+    static constexpr int kMaxSize = 100;
+    using CellGrid = std::array<FloorCell, kMaxSize * kMaxSize>;
+
+    MyrMap();
+    ~MyrMap() override;
+    // The editor's floor, made on first use.
+    static MyrMap& getInstance();
+
+    // Files.
+    // Reads "<base>.map" and "<base>.xml": a relative path is project data (found ignoring
+    // case, never outside the project, "Project/" + path tried second), an absolute one is
+    // taken as given; missing files are looked up in the archive. Throws Exception "Couldn't
+    // open " + path, after clear(), when no cells can be read.
+    virtual void load(const std::string& path);
+    // Size and cells from the bytes of a ".map" file (header clamped to 1..100; missing cells
+    // stay empty and give an ERROR line naming `source`).
+    void readCells(const uint8_t* data, size_t size, const std::string& source = {});
+    // The companion XML text; false without a root element.
+    bool readXML(const std::u16string& text);
+    // Writes "<base>.map", then "<base>.xml", each by atomic save; false when either fails.
+    bool save() override;
+    // The bytes of both files.
+    std::string writeCells() const;
+    std::u16string writeXML() const;
+    std::u16string getAttributes() const override;
+    // Removes events and areas, zeroes the grid and blackens the view surfaces.
+    void clear() override;
+
+    // Size and cells. Sizes are kept within 1..100.
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    void setWidth(int value);
+    void setHeight(int value);
+    CellGrid& getCells() { return cells; }
+    const CellGrid& getCells() const { return cells; }
+    // The cell at x mod width, y mod height (a true modulo: any int is fine).
+    FloorCell& getCell(int x, int y);
+    const FloorCell& getCell(int x, int y) const;
+    int getWall(int x, int y, int direction) const;
+    int getCellAttribute(int x, int y) const { return getCell(x, y).attribute; }
+    // Sets a side and the facing side of the neighbour across the edge; false, changing
+    // nothing, when both coordinates lie at or beyond the size; else whether a byte changed.
+    bool setWall(int kind, int direction, int x, int y);
+    static bool setCellWall(FloorCell& cell, int kind, int direction);
+    // The reused event standing for a cell whose floor kind is synchronised with layer 1; null
+    // for other cells.
+    GameEvent* getCellFloorEvent(int x, int y);
+    bool isDarkAt(int x, int y);
+    bool isSecretDoor(int direction, int x, int y) const;
+
+    EventManager& getEventManager() { return events; }
+    AreaManager& getAreaManager() { return areas; }
+
+    // Whole-floor edits (cells only, apart from shift moving the events).
+    void rotate();
+    void flipHorizontal();
+    void shift(int dx, int dy);
+
+    // Settings.
+    int getLevel() const { return level; }
+    void setLevel(int value) { level = value; }
+    int getEncounterSteps() const { return encounterSteps; }
+    void setEncounterSteps(int value) { encounterSteps = value; }
+    bool isTeleportable() const { return teleportable; }
+    void setTeleportable(bool value) { teleportable = value; }
+    bool isDisplayable() const { return displayable; }
+    void setDisplayable(bool value) { displayable = value; }
+    bool isFogEnabled() const { return fogEnabled; }
+    void setFogEnabled(bool value) { fogEnabled = value; }
+    bool isFillDistantView() const { return fillDistantView; }
+    void setFillDistantView(bool value) { fillDistantView = value; }
+    bool isSkip3DImages() const { return skip3DImages; }
+    void setSkip3DImages(bool value) { skip3DImages = value; }
+    int getEventOpacity() const { return eventMarkOpacity; }
+    void setEventOpacity(int value) { eventMarkOpacity = value; }
+    int getEyeHeight() const { return eyeHeight; }
+    // Stores n (5 when above 5) and updates the fog step; true when n was at most 5.
+    bool setVisibleDistance(int n);
+    int getOwnVisibleDistance() const { return visibleDistance; }
+    bool usesDefaultVisibleDistance() const { return visibleDistance < 1; }
+    // 5 under a lit light; else the own distance when 1 or more; else the system default;
+    // always within 0..5.
+    int getVisibleDistance() const;
+    void updateFogStep();
+    int getFogStep() const { return fogEnabled ? fogStep : 0; }
+    void setFogStep(int value) { fogStep = value; }
+    // updateFogStep, clearStockImages, renderDistantView.
+    void refresh();
+    void clearStockImages() { stockImages.clear(); }
+    StockImageContainer& getStockImages() { return stockImages; }
+    const LightSource& getLightSource() const { return lightSource; }
+    void setLightSource(const LightSource& light) { lightSource = light; }
+    // Whether the XML read at the last load existed but did not parse (it is kept as
+    // "<base>.xml.bak" before the first save over it).
+    bool isXmlUnreadable() const { return xmlUnreadable; }
+
+    // First-person view (myr_map_view.cpp).
+    void drawView(int facing, int x, int y, bool mirror);
+    void renderView(Graphics& graphics, int x0, int y0, int w, int h, int facing, int x, int y, bool mirror);
+    // The view surface copied onto target at (x, y).
+    void blitView(Graphics& target, int x, int y);
+    bool setBackBufferSize(int w, int h);
+    void renderDistantView();
+    Graphics& getViewSurface() { return viewSurface; }
+    Graphics& getDistantViewSurface() { return distantViewSurface; }
+    bool computeFaceQuad(const Rect& rect, int kind, int lateral, int distance, int side, int faceKind,
+                         int direction, const GameEvent* event, FaceQuad& quad) const;
+    // 0 nothing, 1 wall, 2 door for face 0 (front), 1 (left) or 2 (right) of a wall kind.
+    int classifyFace(int facing, int wallKind, int faceIndex) const;
+    // The shading of a floor (0), wall (1) or ceiling (2) face of row distance; null without fog.
+    std::unique_ptr<Gradation> makeFogGradation(int faceKind, int distance) const;
+    COLORREF getMarkColour(int distance) const;
+    // The visible cells from (x, y) facing the direction, nearest row first, centre first.
+    std::vector<ViewPoint> collectViewPoints(int facing, int x, int y);
+    // The background kind shown facing the direction (its variant when loaded, else 14).
+    int getBackgroundFor(int facing);
+    StockImage& getStockImage(const Rect& rect, int kind, int lateral, int distance, int side, int faceKind);
+
+    // Overhead drawing (myr_map_overhead.cpp).
+    virtual void drawFloor2D(uint8_t attribute, Graphics& graphics, int x, int y, int size);
+    virtual void drawWall2D(uint8_t wallKind, Graphics& graphics, int x, int y, int size, int direction);
+    virtual void drawEvents2D(Graphics& graphics, int x, int y, int column, int row, int size, bool onlyVisible2D,
+                              bool suppressed);
+    void drawOverhead(Graphics& graphics, int column, int row, int columns, int rows, int x, int y, int size,
+                      bool labels);
+    void drawOverheadFloors(Graphics& graphics, int column, int row, int columns, int rows, int x, int y, int size);
+    void drawOverheadWalls(Graphics& graphics, int column, int row, int columns, int rows, int x, int y, int size);
+    void drawRegion(Graphics& graphics, int originColumn, int originRow, int originX, int originY, int size,
+                    int left, int top, int right, int bottom);
+    bool saveAsImage(const std::string& path, COLORREF backgroundColor, COLORREF textColor) override;
+    // The square of an event's mark moved towards its facing: half a cell for wall marks,
+    // a third otherwise.
+    static Rect shiftEventMarker(const GameEvent& event, int size, int left, int top);
+
+private:
+    void prepareMapSurface();
+    void readPictures(const Element& root);
+    void drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
+    void drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
+    void drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
+    void fillFace(Graphics& graphics, const FaceQuad& quad, COLORREF color);
+    bool halfDoorRoll() const;
+
+    Graphics floor2DSurface;
+    Graphics viewSurface{320, 240};
+    Graphics distantViewSurface{320, 240};
+    GameEvent cellFloorEvent;
+    AreaManager areas;
+    EventManager events;
+    LightSource lightSource;
+    int level = 0;
+    int encounterSteps = 100;
+    int visibleDistance = 0;
+    int fogStep = 0;
+    bool teleportable = true;
+    bool displayable = true;
+    bool skip3DImages = false;
+    bool fogEnabled = true;
+    bool fillDistantView = false;
+    bool xmlUnreadable = false;
+    // Whether the cell the view is drawn from is dark (set by renderView).
+    bool partyDark = false;
+    int eventMarkOpacity = 255;
+    StockImageContainer stockImages;
+    int eyeHeight = 128;
+    int height = 20;
+    int width = 20;
+    CellGrid cells{};
+};
+
+// Whether the script starts with warp(x, y ...: at least 7 tokens, tokens 0, 1, 3 "warp", "("
+// and ","; x and y from tokens 2 and 4 (clamped to int).
+bool parseWarpScript(const std::u16string& script, int& x, int& y);
+bool parseWarpScript(const GameEvent& event, int& x, int& y);

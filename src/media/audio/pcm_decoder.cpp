@@ -1,0 +1,163 @@
+#include "media/audio/pcm_decoder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "media/audio/mp3_decoder.h"
+#include "media/audio/ogg_decoder.h"
+#include "media/audio/wav_decoder.h"
+
+namespace audio {
+
+namespace {
+// Consecutive damaged reads after which a stream counts as broken.
+constexpr int kMaxFailedReads = 64;
+}  // namespace
+
+bool PCMDecoder::open(const std::u16string& path) {
+    close();
+    std::string reason;
+    std::optional<std::filesystem::path> file = resolveAudioFile(path, reason);
+    if (!file) return fail(reason);
+    return openFile(*file);
+}
+
+bool PCMDecoder::openFile(const std::filesystem::path& file) {
+    close();
+    AudioSource source;
+    std::string reason;
+    if (!source.openFile(file, reason)) return fail(reason);
+    return openSource(std::move(source));
+}
+
+bool PCMDecoder::openMemory(std::string bytes) {
+    close();
+    AudioSource source;
+    source.openMemory(std::move(bytes));
+    return openSource(std::move(source));
+}
+
+bool PCMDecoder::fail(std::string reason) {
+    close();
+    error = std::move(reason);
+    return false;
+}
+
+void PCMDecoder::resetState() {
+    channels = samplesPerSecond = bitsPerSample = 0;
+    loopStart = loopLength = 0;
+    total = 0;
+    dataEnded = false;
+    progressSinceRestart = true;
+    seams.clear();
+    error.clear();
+}
+
+bool PCMDecoder::seek(int64_t position) {
+    dataEnded = false;
+    progressSinceRestart = true;
+    return seekUnits(std::clamp<int64_t>(position, 0, std::max<int64_t>(total, 0)));
+}
+
+bool PCMDecoder::restartLoop(size_t offset) {
+    // A whole pass that produced nothing, or a failed seek, ends the data instead of spinning.
+    if (!progressSinceRestart || !seekUnits(loopStart)) return false;
+    progressSinceRestart = false;
+    seams.push_back({offset, static_cast<int64_t>(loopStart)});
+    return true;
+}
+
+bool PCMDecoder::fill(uint8_t* buffer, size_t size, size_t& produced, bool& ended, bool loop) {
+    ended = true;
+    produced = 0;
+    seams.clear();
+    if (!isOpen() || buffer == nullptr) return false;
+    if (dataEnded) return true;
+    if (tell() >= total && (!loop || !restartLoop(0))) return true;
+    ended = false;
+    const bool loopTagged = loop && loopLength != 0;
+    const int64_t loopEnd = static_cast<int64_t>(loopStart) + loopLength;
+    const int64_t unitBytes = bytesPerUnit();
+    size_t sum = 0;
+    int failures = 0;
+    while (sum < size) {
+        size_t piece = std::min(size - sum, static_cast<size_t>(blockSize()));
+        if (loopTagged) {
+            // Reads stop exactly at the loop end, so the next frame is the loop start.
+            const int64_t position = tell();
+            if (position < loopEnd) {
+                piece = static_cast<size_t>(std::min<int64_t>(
+                    static_cast<int64_t>(piece), (loopEnd - position) * unitBytes));
+            }
+        }
+        const int64_t n = read(buffer + sum, piece);
+        if (n < 0) {
+            if (++failures >= kMaxFailedReads) dataEnded = true;
+            if (dataEnded) break;
+            continue;
+        }
+        failures = 0;
+        if (n == 0) {
+            if (!loop || dataEnded || !restartLoop(sum)) {
+                dataEnded = dataEnded || loop;
+                break;
+            }
+            continue;
+        }
+        progressSinceRestart = true;
+        sum += static_cast<size_t>(n);
+        if (loopTagged && tell() >= loopEnd && !restartLoop(sum)) {
+            dataEnded = true;
+            break;
+        }
+    }
+    produced = sum;
+    ended = sum == 0;
+    return true;
+}
+
+int64_t PCMDecoder::unitsPerSecond() const {
+    return static_cast<int64_t>(samplesPerSecond) * blockAlign() / bytesPerUnit();
+}
+
+int64_t PCMDecoder::positionToMs(int64_t p) const {
+    const int64_t u = unitsPerSecond();
+    if (u <= 0) return 0;
+    return (p / u) * 1000 + (p % u) * 1000 / u;
+}
+
+int32_t PCMDecoder::getPositionMs() {
+    if (!isOpen()) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(positionToMs(tell()), INT32_MAX));
+}
+
+void PCMDecoder::seekMs(int64_t ms) {
+    const int64_t u = unitsPerSecond();
+    if (!isOpen() || u <= 0) return;
+    ms = std::max<int64_t>(ms, 0);
+    int64_t position = (ms % 1000) * u / 1000 + (ms / 1000) * u;
+    // Byte positions stay on whole frames.
+    const int64_t align = std::max(1, blockAlign() / bytesPerUnit());
+    position -= position % align;
+    seek(position);
+}
+
+std::u16string audioExtension(const std::u16string& path) {
+    const size_t slash = path.find_last_of(u"/\\");
+    const size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
+    std::u16string extension = path.substr(dot);
+    for (char16_t& c : extension) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return extension;
+}
+
+std::unique_ptr<PCMDecoder> makeDecoderForPath(const std::u16string& path) {
+    const std::u16string extension = audioExtension(path);
+    if (extension == u".mp3") return std::make_unique<MP3Decoder>();
+    if (extension == u".wav") return std::make_unique<WavDecoder>();
+    return std::make_unique<OggDecoder>();
+}
+
+}  // namespace audio

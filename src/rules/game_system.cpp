@@ -1,0 +1,118 @@
+#include "rules/game_system.h"
+
+#include <optional>
+
+#include "foundation/exception.h"
+#include "foundation/file_logger.h"
+#include "foundation/game_data_io.h"
+#include "foundation/game_resource_file.h"
+#include "foundation/language_setting.h"
+#include "foundation/message_box.h"
+#include "foundation/runtime_settings.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "foundation/xml_parser.h"
+#include "foundation/xml_writer.h"
+#include "map/game_resource_manager.h"
+#include "platform/settings_path.h"
+
+namespace {
+
+constexpr char16_t kArchiveFailure[] = u"Failed to initialize database from Data/GameData.gamedata";
+
+// Creates the ini file from the archive's "Game.ini" text unless a file is there already.
+void createIniFile(const GameSystem::Options& options, GameSystem::Report& report) {
+    std::error_code ec;
+    if (std::filesystem::exists(report.iniPath, ec)) {
+        report.ini = GameSystem::IniResult::Kept;
+        return;
+    }
+    const std::u16string text = GameResourceFile::getInstance().getText(u"Game.ini");
+    if (!writeTextFile(report.iniPath, text, 1))
+        throw Exception(u"Couldn't write the ini file " + toWide(report.iniPath.string()));
+    report.ini = GameSystem::IniResult::Created;
+    report.iniBytes = 2 + 2 * text.size();
+    if (options.iniCreated) options.iniCreated();
+}
+
+// The resource catalogue's turn: the archive's element, else the data folder's file when it
+// parses.
+void readResourceCatalogue(const Element* element) {
+    if (element) {
+        GameResourceManager::getInstance().readDocument(element);
+        return;
+    }
+    const std::optional<std::filesystem::path> file = GameDataIO::getInstance().findFile("ResourceManager.xml");
+    if (!file) return;
+    XMLParser parser;
+    if (parser.load(*file) && parser.getRootElement())
+        GameResourceManager::getInstance().readDocument(parser.getRootElement());
+}
+
+// The path a failed list could not read, for the message.
+std::string unreadPathOf(const GameDatabase& row, const GameDatabaseOutcome& outcome) {
+    if (!outcome.path.empty()) return outcome.path;
+    return GameDataIO::getInstance().getDataFolder() + row.file;
+}
+
+// Adds the first "StringTable" element of a file to the process-wide table; a file that is
+// missing or does not parse adds nothing.
+void readStringTableFile(const std::filesystem::path& path) {
+    StringTable file(path);
+    file.load();
+    StringTable::getInstance().readTableOf(file);
+}
+
+}  // namespace
+
+void GameSystem::initialize() { initialize(Options{}); }
+
+GameSystem::Report GameSystem::initialize(const Options& options) {
+    Report report;
+    if (!options.dataFolder.empty()) GameDataIO::getInstance().setDataFolder(options.dataFolder);
+    report.iniPath = options.iniPath.empty() ? std::filesystem::path(platform::getIniFilePath()) : options.iniPath;
+    const std::filesystem::path dataFolder = GameDataIO::getInstance().getDataFolder();
+    try {
+        openGameArchive(dataFolder);
+        createIniFile(options, report);
+    } catch (const Exception& failure) {
+        logErrorLine(kArchiveFailure);
+        showMessage(failure.getMessage());
+    }
+    report.archiveMode = RuntimeSettings::getInstance().isArchiveMode();
+
+    GameDatabaseOptions databaseOptions;
+    databaseOptions.resourceHook = readResourceCatalogue;
+    report.databases = loadGameDatabases(databaseOptions);
+    const auto& rows = gameDatabases();
+    for (std::size_t i = 0; i < report.databases.size() && i < rows.size(); ++i) {
+        if (!report.databases[i].failed) continue;
+        const std::string path = unreadPathOf(rows[i], report.databases[i]);
+        logErrorLine(u"Could not read " + toWide(path));
+        report.unreadFiles.push_back(path);
+    }
+    if (!report.unreadFiles.empty()) {
+        std::u16string message = u"These data files could not be read; their lists keep default records: ";
+        for (std::size_t i = 0; i < report.unreadFiles.size(); ++i) {
+            if (i) message += u", ";
+            message += toWide(report.unreadFiles[i]);
+        }
+        showMessage(message);
+    }
+    loadStringTables();
+    return report;
+}
+
+void GameSystem::loadStringTables() {
+    StringTable& table = StringTable::getInstance();
+    table.reset();
+    const bool second = LanguageSetting::getInstance().isSecondLanguage();
+    const std::vector<Element*> archived = GameDataIO::getInstance().getParser().getElements(u"StringTable");
+    if (!archived.empty()) table.readElement(second ? archived.back() : archived.front());
+    if (second) {
+        readStringTableFile("Resources/StringTable2.xml");
+        if (auto file = GameDataIO::getInstance().findFile("StringTable2.xml")) readStringTableFile(*file);
+    } else if (auto file = GameDataIO::getInstance().findFile("StringTable.xml")) {
+        readStringTableFile(*file);
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The text store of an editor: one UTF-16 string, the index of where each line starts (one
+// WrapInfo per line plus a sentinel at the text length), the file name, the encoding code and
+// the line-ending statistics. The index always equals a full rescan of the text; only the
+// statistics wait for the next full rebuild (open, clear, setText).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace text {
+
+// Positions are UTF-16 unit indexes. The ends are not ordered by the type.
+struct TextRange {
+    int start = 0;
+    int end = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+// Display rows of one logical line: rowStarts holds the offset of each row's first character
+// from the line start, then the offset of the line's end.
+struct WrapInfo {
+    int start = 0;
+    int firstRow = 0;
+    int rowCount = 0;
+    std::vector<int> rowStarts;
+
+    WrapInfo() = default;
+    explicit WrapInfo(int lineStart) : start(lineStart) {}
+    // The row that holds a column; rowCount for a column beyond the line end.
+    int getRowOf(int column) const;
+};
+
+// mask: bit 0 lone CR, bit 1 lone LF, bit 2 CR LF; dominant: 1 CR, 2 LF, 4 CR LF.
+struct LineEndings {
+    int mask = 0;
+    int dominant = 4;
+};
+
+// "CR", "LF", "CRLF", or the kinds present joined by "_" ("CR_LF_CRLF").
+std::u16string getLineEndingName(LineEndings endings);
+
+inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+class TextDocument {
+public:
+    TextDocument();
+    TextDocument(const TextDocument&) = delete;
+    TextDocument& operator=(const TextDocument&) = delete;
+
+    // Reads a file with the text reader (hint -1 detects); false, and nothing changed, when it
+    // cannot be read. The model's open adds the reasons and the whole-file check.
+    bool open(const std::u16string& path, int hint = -1);
+    // Writes the text in the document's encoding by atomic save; on success the path becomes
+    // the file name.
+    bool save(const std::u16string& path);
+    void clear();
+    // Replaces the whole text and rebuilds the index and the statistics.
+    void setText(std::u16string_view newText);
+    // Takes over a decoded file's text, encoding and name (the file reading is the model's).
+    void assignFile(std::u16string&& newText, int newEncoding, std::u16string path);
+    // Replaces the units of a range already clamped to the text and updates the index.
+    void replace(TextRange range, std::u16string_view newText);
+
+    const std::u16string& getText() const { return text; }
+    std::u16string getText(TextRange range) const;
+    int getLength() const { return static_cast<int>(text.size()); }
+    char16_t getChar(int position) const;
+    // The line with its break; empty for a missing line.
+    std::u16string getLine(int line) const;
+    // The line as UTF-8, break included: copies at most size - 1 bytes and a NUL into buffer
+    // (when it is not null) and returns the full length.
+    int copyLine(int line, char* buffer, int size) const;
+
+    // The line of a position (the text length is on the last line), or of a display row.
+    int getLineIndex(int key, bool byRow) const;
+    int getLineIndex(int position) const { return getLineIndex(position, false); }
+    int getLineCount() const { return lines.empty() ? 0 : static_cast<int>(lines.size()) - 1; }
+    int getLineStart(int line) const;
+    int getLineStartOf(int position) const;
+    int getLineLength(int line) const;
+    void getLineAndColumn(int position, int* line, int* column) const;
+    // Throws std::out_of_range for a line past the sentinel. Valid until the next edit.
+    WrapInfo* getWrapInfo(int line) { return &lines.at(static_cast<size_t>(line)); }
+    const WrapInfo* getWrapInfo(int line) const { return &lines.at(static_cast<size_t>(line)); }
+    // Entries including the sentinel.
+    int getEntryCount() const { return static_cast<int>(lines.size()); }
+    int getRowOf(int line, int column) const;
+
+    int getEncoding() const { return encoding; }
+    void setEncoding(int code) { encoding = code; }
+    std::u16string getFileName() const { return fileName; }
+    void setFileName(std::u16string name) { fileName = std::move(name); }
+    LineEndings getLineEndings() const { return lineEndings; }
+    std::string getEncodingName() const;
+    std::string getLineEndingName() const;
+
+private:
+    void rebuildIndex();
+    bool isLineStartAt(size_t position) const;
+
+    std::u16string text;
+    std::vector<WrapInfo> lines;
+    LineEndings lineEndings;
+    int encoding = 1;
+    std::u16string fileName = u"Untitled.txt";
+};
+
+// The interface name the editor's Parts use.
+using ITextDocument = TextDocument;
+
+}  // namespace text

@@ -1,0 +1,35 @@
+#pragma once
+// Character widths in pixels, as the layout asks for them. The editor widget answers from its
+// font's width cache; tests and dkit use fixed cells.
+#include <cstdint>
+
+namespace text {
+
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // One UTF-16 unit (CR and LF are 0 wide; TAB is the tab advance).
+    virtual int getCharWidth(char16_t unit) const = 0;
+    // A surrogate pair measured as one character.
+    virtual int getPairWidth(char16_t high, char16_t low) const = 0;
+};
+
+// One cell per unit; two for East Asian wide and full-width units and for a surrogate pair;
+// none for CR and LF; the tab size for TAB.
+class FixedCellMetrics : public TextMetrics {
+public:
+    explicit FixedCellMetrics(int tabSize = 4, int cellWidth = 1) : tabSize(tabSize), cellWidth(cellWidth) {}
+    int getCharWidth(char16_t unit) const override;
+    int getPairWidth(char16_t high, char16_t low) const override;
+    int getTabSize() const { return tabSize; }
+    int getCellWidth() const { return cellWidth; }
+
+private:
+    int tabSize;
+    int cellWidth;
+};
+
+// Whether a unit takes two cells.
+bool isWideUnit(char16_t unit);
+
+}  // namespace text

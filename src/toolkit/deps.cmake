@@ -1,0 +1,3 @@
+# The window toolkit is the first library of the tree on Qt Widgets (media brings Qt Gui).
+find_package(Qt6 COMPONENTS Widgets REQUIRED)
+target_link_libraries(${name} PUBLIC Qt6::Widgets)

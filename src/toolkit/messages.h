@@ -1,0 +1,206 @@
+#pragma once
+// The toolkit's message layer: windows talk to each other with {code, wparam, lparam} messages
+// whose codes and parameter packing keep the classic window-message numbers, so hooks written
+// against them (command ids, notify codes, scroll codes) read as their callers expect.
+// A window handle is the window's QWidget (null when there is none).
+#include <cstdint>
+
+class QWidget;
+
+namespace toolkit {
+
+using HWND = QWidget*;
+using UINT = uint32_t;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+
+// Word functions of the packed parameters.
+constexpr int loWord(uintptr_t value) { return static_cast<int>(value & 0xFFFF); }
+constexpr int hiWord(uintptr_t value) { return static_cast<int>((value >> 16) & 0xFFFF); }
+// The high word as a signed 16-bit value (wheel deltas, signed coordinates).
+constexpr int signedHiWord(uintptr_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFF); }
+constexpr int signedLoWord(uintptr_t value) { return static_cast<int16_t>(value & 0xFFFF); }
+constexpr WPARAM makeWParam(int low, int high) {
+    return static_cast<WPARAM>((static_cast<uint32_t>(low) & 0xFFFF) |
+                               ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
+}
+constexpr LPARAM makeLParam(int low, int high) {
+    return static_cast<LPARAM>(static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFF) |
+                                                    ((static_cast<uint32_t>(high) & 0xFFFF) << 16)));
+}
+
+struct Message {
+    UINT code = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// Header of every notify record (WM_NOTIFY's lparam points at it, or at a record that begins
+// with it).
+struct NotifyHeader {
+    HWND hwndFrom = nullptr;
+    uintptr_t idFrom = 0;
+    int code = 0;
+};
+
+// Window messages.
+enum : UINT {
+    WM_NULL = 0x0000,
+    WM_CREATE = 0x0001,
+    WM_DESTROY = 0x0002,
+    WM_MOVE = 0x0003,
+    WM_SIZE = 0x0005,
+    WM_SETFOCUS = 0x0007,
+    WM_KILLFOCUS = 0x0008,
+    WM_ENABLE = 0x000A,
+    WM_SETREDRAW = 0x000B,
+    WM_SETTEXT = 0x000C,
+    WM_GETTEXT = 0x000D,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_ERASEBKGND = 0x0014,
+    WM_SETFONT = 0x0030,
+    WM_GETFONT = 0x0031,
+    WM_NOTIFY = 0x004E,
+    WM_GETDLGCODE = 0x0087,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_CHAR = 0x0102,
+    WM_INITDIALOG = 0x0110,
+    WM_COMMAND = 0x0111,
+    WM_TIMER = 0x0113,
+    WM_HSCROLL = 0x0114,
+    WM_VSCROLL = 0x0115,
+    WM_CTLCOLORDLG = 0x0136,
+    WM_CTLCOLORSTATIC = 0x0138,
+    WM_MOUSEFIRST = 0x0200,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_LBUTTONDBLCLK = 0x0203,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_RBUTTONDBLCLK = 0x0206,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
+    WM_MBUTTONDBLCLK = 0x0209,
+    WM_MOUSEWHEEL = 0x020A,
+    WM_XBUTTONDOWN = 0x020B,
+    WM_XBUTTONUP = 0x020C,
+    WM_XBUTTONDBLCLK = 0x020D,
+    WM_MOUSELAST = 0x020D,
+    WM_DROPFILES = 0x0233,
+    WM_MOUSELEAVE = 0x02A3,
+    WM_USER = 0x0400,
+    WM_APP = 0x8000,
+    // Sent by applyTheme to every direct child window.
+    WM_THEME = WM_APP + 10,
+    BM_GETCHECK = 0x00F0,
+    BM_SETCHECK = 0x00F1,
+    PSM_CHANGED = WM_USER + 104,
+};
+
+// Notify codes (WM_NOTIFY's header code and the toolkit's event ids).
+enum : int {
+    NM_MOUSEMOVE_EVENT = 1,
+    NM_CLICK = -2,
+    NM_RETURN = -4,
+    NM_RCLICK = -5,
+    NM_SETFOCUS = -7,
+    PSN_SETACTIVE = -200,
+    PSN_KILLACTIVE = -201,
+    PSN_APPLY = -202,
+    PSN_RESET = -203,
+    PSN_TRANSLATEACCELERATOR = -212,
+    CDN_INITDONE = -601,
+    CDN_SELCHANGE = -602,
+    CDN_FOLDERCHANGE = -603,
+    CDN_SHAREVIOLATION = -604,
+    CDN_HELP = -605,
+    CDN_FILEOK = -606,
+};
+
+// WM_COMMAND's high word from a clicked button.
+constexpr int BN_CLICKED_CODE = 0xF5;
+
+// Scroll codes (low word of WM_HSCROLL / WM_VSCROLL).
+enum : int {
+    SB_LINEUP = 0, SB_LINELEFT = 0,
+    SB_LINEDOWN = 1, SB_LINERIGHT = 1,
+    SB_PAGEUP = 2, SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3, SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6, SB_LEFT = 6,
+    SB_BOTTOM = 7, SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
+};
+
+// Mouse key flags of the mouse messages' wparam.
+enum : int {
+    MK_LBUTTON = 0x0001,
+    MK_RBUTTON = 0x0002,
+    MK_SHIFT = 0x0004,
+    MK_CONTROL = 0x0008,
+    MK_MBUTTON = 0x0010,
+    MK_XBUTTON1 = 0x0020,
+    MK_XBUTTON2 = 0x0040,
+};
+
+// Answers of WM_GETDLGCODE.
+enum : int {
+    DLGC_WANTARROWS = 0x0001,
+    DLGC_WANTTAB = 0x0002,
+    DLGC_WANTALLKEYS = 0x0004,
+    DLGC_BUTTON = 0x2000,
+    DLGC_WANTCHARS = 0x0080,
+};
+
+// Dialog command ids of Enter and Esc.
+enum : int { IDOK = 1, IDCANCEL = 2 };
+
+// WM_SIZE's wparam.
+enum : int { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
+// Window style bits (stored per window; see docs/toolkit.md for those the toolkit reads).
+enum : uint32_t {
+    WS_OVERLAPPED = 0x00000000u,
+    WS_TABSTOP = 0x00010000u,
+    WS_MAXIMIZEBOX = 0x00010000u,
+    WS_GROUP = 0x00020000u,
+    WS_MINIMIZEBOX = 0x00020000u,
+    WS_THICKFRAME = 0x00040000u,
+    WS_SYSMENU = 0x00080000u,
+    WS_HSCROLL = 0x00100000u,
+    WS_VSCROLL = 0x00200000u,
+    WS_DLGFRAME = 0x00400000u,
+    WS_BORDER = 0x00800000u,
+    WS_CAPTION = 0x00C00000u,
+    WS_MAXIMIZE = 0x01000000u,
+    WS_CLIPCHILDREN = 0x02000000u,
+    WS_CLIPSIBLINGS = 0x04000000u,
+    WS_DISABLED = 0x08000000u,
+    WS_VISIBLE = 0x10000000u,
+    WS_MINIMIZE = 0x20000000u,
+    WS_CHILD = 0x40000000u,
+    WS_POPUP = 0x80000000u,
+    WS_OVERLAPPEDWINDOW = 0x00CF0000u,
+};
+enum : uint32_t {
+    WS_EX_DLGMODALFRAME = 0x00000001u,
+    WS_EX_NOPARENTNOTIFY = 0x00000004u,
+    WS_EX_TOPMOST = 0x00000008u,
+    WS_EX_ACCEPTFILES = 0x00000010u,
+    WS_EX_CLIENTEDGE = 0x00000200u,
+    WS_EX_CONTROLPARENT = 0x00010000u,
+    WS_EX_STATICEDGE = 0x00020000u,
+};
+
+// Class styles of registerWindowClass.
+enum : uint32_t { CS_VREDRAW = 0x0001u, CS_HREDRAW = 0x0002u, CS_DBLCLKS = 0x0008u };
+
+// The default position and size of the create operations.
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
+}  // namespace toolkit

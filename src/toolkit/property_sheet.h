@@ -1,0 +1,51 @@
+#pragma once
+// PropertySheetDialog: several Dialog objects shown as the tabbed pages of one modal sheet with
+// the sheet's own OK, Cancel and Apply. A page's window is made when its tab is first shown
+// (WM_INITDIALOG, then WM_SIZE) and goes when the sheet closes. OK and Apply send
+// PSN_KILLACTIVE to the current page, then PSN_APPLY to every page with a window in tab order;
+// nothing vetoes. Cancel and the close box send PSN_RESET.
+#include <string>
+#include <vector>
+
+#include "toolkit/dialog.h"
+
+class QWidget;
+
+namespace toolkit {
+
+// PSN_TRANSLATEACCELERATOR's record: the key a page may rewrite before the dialog keys run.
+struct PageKeyMessage {
+    NotifyHeader header;
+    UINT message = WM_KEYDOWN;
+    WPARAM key = 0;
+    LPARAM keyData = 0;
+    // Set by the page procedure when the page's onNotify took the key: it goes unchanged to
+    // the focused control.
+    bool sendToControl = false;
+};
+
+class PropertySheetDialog {
+public:
+    PropertySheetDialog() = default;
+    void initialize(HWND owner, const char* caption, const char* templateName);
+    // The page must stay alive until show returns.
+    void addPage(Dialog& page, const std::string& title);
+    // Runs the sheet modally; the index of the first page applied while visible, else start.
+    int show(int startPage);
+
+    size_t getPageCount() const { return pageDialogs.size(); }
+
+private:
+    HWND owner = nullptr;
+    std::string caption;
+    std::string templateName;
+    std::vector<std::string> pageTitles;
+    std::vector<Dialog*> pageDialogs;
+};
+
+enum class PageKey { AsIs, AsTab, Swallow, SendToControl };
+// Offers a key pressed in a page to the page (PSN_TRANSLATEACCELERATOR) and says what the
+// dialog keys do with it.
+PageKey translatePageKey(QWidget* page, HWND focused, int virtualKey, LPARAM keyData);
+
+}  // namespace toolkit

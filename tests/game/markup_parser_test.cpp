@@ -1,0 +1,187 @@
+#include "game/windows/message_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "game/windows/base_parser.h"
+#include "game/windows/novel_script_parser.h"
+#include "platform/recording_notifier.h"
+
+namespace {
+
+// A compact form of a tree: elements as tags (empty-element tags written "<a/>"), text as
+// itself, CDATA as [[...]].
+std::string dump(const Element* node) {
+    if (!node) return "(none)";
+    if (node->isCData()) return "[[" + toMultiByte(node->getNodeText()) + "]]";
+    if (node->isTextNode()) return toMultiByte(node->getNodeText());
+    std::string out = "<" + toMultiByte(node->name16());
+    for (const XmlAttribute& a : node->getAttributes()) out += " " + toMultiByte(a.name) + "=\"" + toMultiByte(a.value) + "\"";
+    if (node->isShortEmptyTag()) return out + "/>";
+    out += ">";
+    for (Element* child = node->getFirstChild(); child; child = child->getNextSibling()) out += dump(child);
+    return out + "</" + toMultiByte(node->name16()) + ">";
+}
+
+// The first line of a report and its message (after the second rule).
+std::string reportHead(const std::string& report) { return report.substr(0, report.find("\r\n")); }
+std::string reportMessage(const std::string& report) {
+    const std::string rule = "-----------------------------------------\r\n";
+    return report.substr(report.rfind(rule) + rule.size());
+}
+
+TEST(BaseParser, EntitiesComeFromTheReadersTable) {
+    struct Case {
+        const char16_t* name;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"amp", u"&"}, {u"lt", u"<"}, {u"gt", u">"}, {u"quot", u"\""}, {u"apos", u"'"},
+        {u"nbsp", u" "}, {u"euro", u""}, {u"fnof", u""}, {u"rsaquo", u""}, {u"AMP", u""},
+        {u"#65", u"A"}, {u"#x41", u"A"}, {u"#X41", u"A"}, {u"#9", u""},
+        {u"#x1F600", u"\U0001F600"},          // a surrogate pair, not its low 16 bits
+        {u"#xZZ", u""}, {u"#0", u""}, {u"#-5", u""}, {u"#xD800", u""}, {u"#x110000", u""},
+        {u"mdash", u"\u2014"}, {u"lsaquo", u"\u2039"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.name));
+        EXPECT_EQ(game::BaseParser::resolveEntity(c.name), c.expected);
+    }
+}
+
+struct ParseCase {
+    const char16_t* text;
+    const char* tree;      // expected dump on success
+    int row = 0;           // expected report on failure
+    int column = 0;
+    const char* message = "";
+};
+
+TEST(MessageParser, BuildsTreesAndReportsErrors) {
+    StringTable::getInstance().set(u"[name]", u"Ann");
+    const ParseCase cases[] = {
+        {u"plain text", "<message>plain text</message>"},
+        {u"a\\.b", "<message>a<dot/>b</message>"},
+        {u"\\!\\^", "<message><exclamation/><hat/></message>"},
+        {u"\\\\ \\< \\[", "<message>\\ < [</message>"},
+        {u"a\\nb\\tc", "<message>a\nb\tc</message>"},
+        {u"a < b", "<message>a < b</message>"},
+        {u"x <ab! y", "<message>x <ab! y</message>"},         // not a tag: kept as written
+        {u"x </ab! y", "<message>x </ab! y</message>"},
+        {u"hi [name]!", "<message>hi Ann!</message>"},
+        {u"[nobody]", "<message>[nobody]</message>"},
+        {u"a [b <font>", "<message>a [b <font></message>"},    // an unclosed "[" keeps it
+        {u"<font color='red'>red</font>", "<message><font color=\"red\">red</font></message>"},
+        {u"<font color='a&amp;b'>x</font>", "<message><font color=\"a&b\">x</font></message>"},
+        {u"<font color='&foo;'>x</font>", "<message><font color=\"&foo;\">x</font></message>"},
+        {u"<font color='&amp x'>x</font>", "<message><font color=\"&x\">x</font></message>"},
+        {u"<font color='&amp'>x</font>", "<message><font color=\"&amp\">x</font></message>"},
+        {u"<font color='say \\'hi\\''>x</font>", "<message><font color=\"say 'hi'\">x</font></message>"},
+        {u"a&amp;b", "<message>a&amp;b</message>"},
+        {u"<playse src='s' sync />", "<message><playse src=\"s\" sync=\"1\"/></message>"},
+        {u"<script>if (a < b) x();</script>", "<message><script>if (a < b) x();</script></message>"},
+        {u"<b z='2' a='1'></b>", "<message><b a=\"1\" z=\"2\"></b></message>"},
+        {u"", "<message></message>"},
+        {u"<a></b>", nullptr, 1, 6, "タグの対応が間違っています。終了タグが必要です:\r\nb -> a"},
+        {u"ab\n<font color= 'x'>", nullptr, 2, 12, ""},
+        {u"<font color ='x'>", nullptr, 1, 12, "= is an invalid character."},
+        {u"<playse sync/>", nullptr, 1, 12, ""},
+        {u"<a ?>", nullptr, 1, 3, "? is an invalid character."},
+        {u"<a #>", nullptr, 1, 3, "# is an invalid character."},
+        {u"</a>", nullptr, 1, 3, "タグの対応が間違っています。終了タグが必要です:\r\na -> message"},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.text));
+        platform::ScopedRecordingNotifier notifier;
+        game::MessageParser parser;
+        ASSERT_TRUE(parser.parse(u"kept"));
+        const bool ok = parser.parse(c.text);
+        const auto calls = notifier->takeCalls();
+        if (c.tree) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(dump(parser.getRoot()), c.tree);
+            EXPECT_TRUE(calls.empty());
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(dump(parser.getRoot()), "<message>kept</message>");
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(reportHead(calls[0].text),
+                      "Exception at : Row:" + std::to_string(c.row) + ". Col:" + std::to_string(c.column) + ".");
+            EXPECT_EQ(reportMessage(calls[0].text), c.message);
+        }
+    }
+    StringTable::getInstance().clear();
+}
+
+TEST(MessageParser, ReportShowsTheFailingLine) {
+    platform::ScopedRecordingNotifier notifier;
+    game::MessageParser parser;
+    EXPECT_FALSE(parser.parse(u"first\r\n<a></b> and more text"));
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Quarnix");
+    EXPECT_EQ(calls[0].text,
+              "Exception at : Row:2. Col:6.\r\n-----------------------------------------\r\n<a></b> and more"
+              "  <--- Please fix here.\r\n-----------------------------------------\r\n"
+              "タグの対応が間違っています。終了タグが必要です:\r\nb -> a");
+}
+
+TEST(NovelScriptParser, BuildsTreesAndReportsErrors) {
+    const ParseCase cases[] = {
+        {u"<a>&amp;</a>", "<a>&</a>"},
+        {u"<a>&foo; x</a>", "<a>&foo; x</a>"},          // unknown: kept with its ";"
+        {u"<a>&amp text</a>", "<a>&text</a>"},
+        {u"<a>a&b<c/></a>", "<a>a&b<c/></a>"},          // the "<" still opens the tag
+        {u"<a v=\"x\\\"y\\z\"/>", "<a v=\"x\"y\\z\"/>"},
+        {u"<a v=\"&amp\"/>", "<a v=\"&amp\"/>"},          // the quote ends the value
+        {u"<a></a>", "<a></a>"},
+        {u"<a/>", "<a/>"},
+        {u"lead <a> x </a> tail", "<a> x </a>"},
+        {u"<a> <b/> </a>", "<a><b/></a>"},
+        {u"<a><!-- - x - --><b/></a>", "<a><b/></a>"},
+        {u"<a><![CDATA[]]><![CDATA[ ]]></a>", "<a>[[ ]]</a>"},
+        {u"<a><!DOCTYPE x><b/></a>", "<a><b/></a>"},
+        {u"<?xml version=\"1.0\"?><a/>", "<a/>"},
+        {u"<script>if (a < b) x();</script>", "<script>if (a < b) x();</script>"},
+        {u"<a><script src=\"s\"></script>x</a>", "<a><script src=\"s\"></script>x</a>"},
+        {u"<a tag=\"1\" b=\"2\"/>", "<a b=\"2\" tag=\"1\"/>"},  // attribute names after a tag name
+        {u"<a></a><b/>", "<a><b/></a>"},
+        {u"<a x =\"1\"/>", nullptr, 1, 4, ""},
+        {u"<a x= \"1\"/>", nullptr, 1, 5, ""},
+        {u"<a></b>", nullptr, 1, 6, "タグの対応が間違っています。終了タグが必要です:\r\nb -> a"},
+        {u"<a>\n<!ENTITY x></a>", nullptr, 2, 2, "<! must begin a comment, a CDATA section or a DOCTYPE."},
+        {u"<1/>", nullptr, 1, 1, ""},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.text));
+        platform::ScopedRecordingNotifier notifier;
+        game::NovelScriptParser parser;
+        ASSERT_TRUE(parser.parse(u"<kept/>"));
+        const bool ok = parser.parse(c.text);
+        const auto calls = notifier->takeCalls();
+        if (c.tree) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(dump(parser.getRoot()), c.tree);
+            EXPECT_TRUE(calls.empty());
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(dump(parser.getRoot()), "<kept/>");
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(reportHead(calls[0].text),
+                      "Exception at : Row:" + std::to_string(c.row) + ". Col:" + std::to_string(c.column) + ".");
+            EXPECT_EQ(reportMessage(calls[0].text), c.message);
+        }
+    }
+    // No element: false, no report, the old tree stays.
+    platform::ScopedRecordingNotifier notifier;
+    game::NovelScriptParser parser;
+    ASSERT_TRUE(parser.parse(u"<kept/>"));
+    EXPECT_FALSE(parser.parse(u""));
+    EXPECT_FALSE(parser.parse(u"just text"));
+    EXPECT_EQ(dump(parser.getRoot()), "<kept/>");
+    EXPECT_TRUE(notifier->takeCalls().empty());
+    EXPECT_EQ(parser.getElementIndex().at(u"kept").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio_fixtures.h"
+#include "media/audio/midi.h"
+#include "media/audio/midi_file.h"
+#include "media/audio/midi_sequencer.h"
+#include "media/audio/midi_synth.h"
+#include "media/audio/mixer.h"
+#include "media/audio/offline_renderer.h"
+#include "platform/notifier.h"
+#include "platform/recording_notifier.h"
+
+namespace {
+
+using namespace audio;
+using namespace audio_fixtures;
+
+MidiSong parse(const std::string& bytes) {
+    return parseMidi(bytes, u"t.mid");
+}
+
+// A one-track format-0 file of these events (division 480, so 480 ticks are 500 ms).
+std::string oneTrack(const MidiTrack& track, uint16_t division = 480) {
+    return makeMidi(0, division, {track.chunk()});
+}
+
+struct Played {
+    std::shared_ptr<RecordingSynth> synth = std::make_shared<RecordingSynth>();
+    std::shared_ptr<MidiSequencer> sequencer;
+
+    Played(const std::string& bytes, bool loop, int volume = 100) {
+        sequencer = std::make_shared<MidiSequencer>(std::make_shared<const MidiSong>(parse(bytes)),
+                                                    synth, loop, volume);
+    }
+    void seconds(double s) { sequencer->advance(static_cast<uint64_t>(s * 44100)); }
+    // The entries whose text starts with `prefix`.
+    std::vector<RecordingSynth::Entry> with(const std::string& prefix) const {
+        std::vector<RecordingSynth::Entry> out;
+        for (const auto& e : synth->entries) {
+            if (e.text.rfind(prefix, 0) == 0) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+class MidiFileTest : public testing::Test {
+protected:
+    platform::ScopedRecordingNotifier notifier;
+};
+
+TEST_F(MidiFileTest, ReadsTracksBoundedByTheirChunksAndRefusesBrokenOnes) {
+    const std::string longSysex = std::string(200, '\x11') + "\xF7";
+    struct Case {
+        const char* name;
+        std::string file;
+        int code;  // 0: loads
+        size_t events;
+    };
+    MidiTrack noEnd;
+    noEnd.event(0, {0x90, 60, 100}).event(10, {0x80, 60, 0});
+    MidiTrack cutOff;
+    cutOff.event(0, {0x90, 60});
+    MidiTrack sysexTrack;
+    sysexTrack.sysex(0, longSysex).event(5, {0x90, 61, 100}).endOfTrack();
+    MidiTrack continuation;
+    continuation.event(0, {0xF7, 0x03, 0x90, 0x3C, 0x64}).event(0, {0x90, 62, 100}).endOfTrack();
+    MidiTrack otherMetas;
+    otherMetas.meta(0, 0x08, "piano").meta(5, 0x09, "port").meta(5, 0x4B, "x").event(5, {0x90, 63, 1}).endOfTrack();
+    MidiTrack badTempo;
+    badTempo.meta(0, 0x51, "ab").endOfTrack();
+    MidiTrack noStatus;
+    noStatus.event(0, {0x3C, 0x64}).endOfTrack();
+    MidiTrack badMeta;
+    badMeta.meta(0, 0x90, "").endOfTrack();
+    const Case cases[] = {
+        {"no end of track", oneTrack(noEnd), 0, 3},
+        {"event cut off", oneTrack(cutOff), 4, 0},
+        {"chunk longer than the file", makeMidi(0, 480, {noEnd.chunk(1000)}), 0, 3},
+        {"sysex of 200 bytes", oneTrack(sysexTrack), 0, 3},
+        {"F7 continuation kept", oneTrack(continuation), 0, 3},
+        {"program and device names", oneTrack(otherMetas), 0, 2},
+        {"tempo of 2 bytes", oneTrack(badTempo), 4, 0},
+        {"running status without status", oneTrack(noStatus), 4, 0},
+        {"meta type 0x90", oneTrack(badMeta), 4, 0},
+        {"MThx", "MThx" + makeMidi(0, 480, {noEnd.chunk()}).substr(4), 3, 0},
+        {"header of 8 bytes", makeMidi(0, 480, {noEnd.chunk()}, 8), 0, 3},
+        {"header of 4 bytes", makeMidi(0, 480, {noEnd.chunk()}, 4), 3, 0},
+        {"missing track", makeMidi(1, 480, {noEnd.chunk()}).replace(11, 1, "\x02"), 4, 0},
+    };
+    for (const Case& c : cases) {
+        try {
+            const MidiSong song = parse(c.file);
+            EXPECT_EQ(c.code, 0) << c.name;
+            EXPECT_EQ(song.events.size(), c.events) << c.name;
+        } catch (const MidiFileException& e) {
+            EXPECT_EQ(e.getCode(), c.code) << c.name;
+            EXPECT_EQ(e.getMessage(), std::u16string(u"t.mid") + MidiFileException::messageOf(c.code)) << c.name;
+        }
+    }
+    // The sysex body arrived whole, and the event after it was read in place.
+    const MidiSong song = parse(oneTrack(sysexTrack));
+    EXPECT_EQ(song.events[0].length, 202u);
+    EXPECT_EQ(song.events[1].data1, 61);
+    EXPECT_EQ(song.events[1].delta, 5u);
+    // Skipped metas pass their time on.
+    EXPECT_EQ(parse(oneTrack(otherMetas)).events[0].delta, 15u);
+    const auto shown = notifier->takeCalls();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& m) {
+        return m.text == "The data length of the fixed length meta event is illegal.";
+    }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& m) { return m.text == "Illegal status byte"; }));
+}
+
+TEST_F(MidiFileTest, MergesTracksInTimeOrderAndTimesTempoAndTimeCode) {
+    const MidiSong town = parse(makeTownMidi());
+    EXPECT_EQ(town.format, 1);
+    EXPECT_EQ(town.firstNoteStartMs, 2000u);
+    EXPECT_EQ(town.totalMs, 40000);
+    // Equal times come in track order: the melody's controller before both first notes.
+    auto first = std::find_if(town.events.begin(), town.events.end(),
+                              [](const MidiEvent& e) { return e.status == 0x90; });
+    ASSERT_NE(first, town.events.end());
+    EXPECT_EQ((first - 1)->status, 0xB0);
+    EXPECT_EQ((first + 1)->status, 0x91);
+
+    MidiTrack ticks;
+    ticks.event(0, {0x90, 60, 100}).event(1000, {0x80, 60, 0}).tempo(0, 100000).event(500, {0x90, 61, 1}).endOfTrack();
+    const MidiSong timeCode = parse(oneTrack(ticks, 0xE728));  // 25 fps x 40 ticks
+    EXPECT_TRUE(timeCode.timeCode);
+    EXPECT_EQ(timeCode.totalMs, 1500);  // tempo changes nothing
+}
+
+TEST_F(MidiFileTest, TheTownPieceSkipsItsSilenceLoopsAfterControllerAndFiltersSysex) {
+    Played town(makeTownMidi(), true);
+    town.seconds(50);
+    const auto notes = town.with("90 ");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front().frame, 0u);
+    EXPECT_EQ(notes.front().positionMs, 2000);
+    const auto loops = town.with("loop -> event after controller 111");
+    ASSERT_FALSE(loops.empty());
+    EXPECT_EQ(loops.front().positionMs, 6100);
+    // From the first note to the last event: 38 s of sound.
+    EXPECT_EQ(loops.front().frame, (40000 - 2000) * 441 / 10);
+    for (const auto& e : town.with("sysex")) {
+        EXPECT_NE(e.text.rfind("sysex 41", 0), 0u);
+        EXPECT_NE(e.text.rfind("sysex 43", 0), 0u);
+    }
+    ASSERT_EQ(town.with("sysex").size(), 1u);
+    EXPECT_EQ(town.with("sysex")[0].text, "sysex 7e 7f 09 01");
+}
+
+TEST_F(MidiFileTest, VolumeScalesNoteOnVelocities) {
+    MidiTrack track;
+    track.event(0, {0x90, 60, 100}).event(0, {0x90, 61, 10}).event(0, {0x90, 62, 0}).endOfTrack();
+    const struct {
+        int volume;
+        const char* first;
+        const char* second;
+    } cases[] = {{50, "90 3c 4a", "90 3d 08"}, {1, "90 3c 08", "90 3d 08"},
+                 {0, "90 3c 00", "90 3d 00"},  {10000, "90 3c 64", "90 3d 0a"}};
+    for (const auto& c : cases) {
+        Played played(oneTrack(track), false, c.volume);
+        played.seconds(0.1);
+        const auto notes = played.with("90 ");
+        ASSERT_EQ(notes.size(), 3u) << c.volume;
+        EXPECT_EQ(notes[0].text, c.first) << c.volume;
+        EXPECT_EQ(notes[1].text, c.second) << c.volume;
+        EXPECT_EQ(notes[2].text, "90 3e 00") << c.volume;
+    }
+}
+
+TEST_F(MidiFileTest, SeekReplaysSilentlyAndSoundsTheHeldNotes) {
+    Played town(makeTownMidi(), true);
+    town.seconds(1);
+    const size_t before = town.synth->entries.size();
+    town.sequencer->seek(30000);
+    town.seconds(0.05);
+    std::vector<RecordingSynth::Entry> after(town.synth->entries.begin() + static_cast<long>(before),
+                                             town.synth->entries.end());
+    // All Sound Off first, then controllers and programs only, until past 30 s the held notes.
+    ASSERT_GE(after.size(), 16u);
+    EXPECT_EQ(after[0].text, "b0 78 00");
+    auto firstNote = std::find_if(after.begin(), after.end(),
+                                  [](const auto& e) { return e.text.rfind("9", 0) == 0; });
+    ASSERT_NE(firstNote, after.end());
+    EXPECT_GT(firstNote->positionMs, 30000);
+    EXPECT_TRUE(std::any_of(after.begin(), firstNote, [](const auto& e) { return e.text == "c0 00"; }));
+    EXPECT_TRUE(std::any_of(after.begin(), firstNote, [](const auto& e) { return e.text.rfind("b0 01", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(firstNote, after.end(), [](const auto& e) { return e.text.rfind("91 ", 0) == 0; }));
+    EXPECT_EQ(firstNote->frame, town.synth->entries[before].frame);  // the seek took no time
+    EXPECT_GE(town.sequencer->getPositionMs(), 30000);
+}
+
+TEST_F(MidiFileTest, ASeekPastTheEndWrapsAndPlaysOnAndRestartsAtTheDefaultTempo) {
+    // 10 s looping: a note every second.
+    MidiTrack ten;
+    for (int i = 0; i < 10; ++i) ten.event(i == 0 ? 0 : 480, {0x90, static_cast<uint8_t>(60 + i), 100}).event(480, {0x80, static_cast<uint8_t>(60 + i), 0});
+    ten.endOfTrack();
+    Played looping(oneTrack(ten), true);
+    looping.seconds(0.5);
+    looping.sequencer->seek(60000);
+    looping.seconds(3);
+    const auto notes = looping.with("90 ");
+    ASSERT_GE(notes.size(), 3u);
+    EXPECT_LT(notes.back().positionMs, 10000);
+    EXPECT_TRUE(looping.sequencer->isActive());
+
+    // The only tempo event comes at 4 s (twice as fast afterwards): a seek from there must
+    // restart at the default tempo to land where playing lands.
+    MidiTrack late;
+    late.event(0, {0x90, 60, 100}).tempo(3840, 250000);
+    for (int i = 0; i < 12; ++i) late.event(480, {0x90, static_cast<uint8_t>(70 + i), 100});
+    late.endOfTrack();
+    Played straight(oneTrack(late), false);
+    straight.seconds(6.26);
+    const std::string reached = straight.with("90 ").back().text;
+    Played sought(oneTrack(late), false);
+    sought.seconds(5.5);  // the fast tempo is in force
+    sought.sequencer->seek(6000);
+    sought.seconds(0.01);
+    const auto soughtNotes = sought.with("90 ");
+    EXPECT_EQ(soughtNotes.back().text, reached);
+    EXPECT_EQ(sought.sequencer->getPositionMs(), 6250);
+}
+
+TEST_F(MidiFileTest, StopSendsAllSoundOffAndEndsTheVoice) {
+    Played town(makeTownMidi(), true);
+    town.seconds(3);
+    town.sequencer->requestStop();
+    EXPECT_FALSE(town.sequencer->isActive());
+    town.seconds(0.01);
+    EXPECT_TRUE(town.sequencer->isFinished());
+    ASSERT_GE(town.synth->entries.size(), 16u);
+    EXPECT_EQ(town.synth->entries.back().text, "bf 78 00");
+}
+
+TEST(MidiPlayer, PlaysThroughFluidSynthAsAMixerVoice) {
+    if (!findSoundfont()) GTEST_SKIP() << "no soundfont";
+    OfflineRenderer renderer;
+    double energy = 0;
+    renderer.clock().setSink([&](const float* frames, size_t count) {
+        for (size_t i = 0; i < count * 2; ++i) energy += frames[i] * frames[i];
+    });
+    const std::string file = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/town_fluid.mid";
+    { FILE* f = fopen(file.c_str(), "wb"); const std::string b = makeTownMidi(); fwrite(b.data(), 1, b.size(), f); fclose(f); }
+    Midi midi;
+    ASSERT_TRUE(midi.play(std::u16string(file.begin(), file.end())));
+    EXPECT_TRUE(midi.isPlaying());
+    renderer.clock().sleepMs(1500);
+    EXPECT_GT(energy, 1.0);
+    EXPECT_GE(midi.getPosition(), 3000);
+    midi.stop();
+    EXPECT_FALSE(midi.isPlaying());
+    renderer.clock().sleepMs(30);
+    EXPECT_EQ(Mixer::instance().voiceCount(), 0u);
+    EXPECT_FALSE(midi.play(u"/nonexistent/x.mid"));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The enemy side of a battle: group sizes and names, partner groups, totals, defeats and the
+// enemies retired by a call for help.
+#include "rules/enemy_party.h"
+
+#include <gtest/gtest.h>
+
+#include "database/battle_action.h"
+#include "database/enemy_database.h"
+#include "db_test_support.h"
+#include "foundation/random.h"
+
+namespace {
+
+class EnemyPartyTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        fillList<MyrEnemyList>(
+            u"<Enemies><data id=\"0\" name=\"Slime\" name2=\"スライム\" hpDice=\"4,8,2\" emergeCountDice=\"0,0,3\" "
+            u"exp=\"10\" gold=\"4\" itemTableID=\"7\" followingEnemyID=\"1\" followingEnemyEmergeRate=\"100\"/>"
+            u"<data id=\"1\" name=\"Bat\" hpDice=\"0,0,5\" emergeCountDice=\"0,0,12\" exp=\"1\" gold=\"1\" "
+            u"followingEnemyID=\"2\" followingEnemyEmergeRate=\"100\"/>"
+            u"<data id=\"2\" name=\"Orc\" hpDice=\"0,0,0\" emergeCountDice=\"0,0,0\" followingEnemyID=\"1\" "
+            u"followingEnemyEmergeRate=\"100\"/>"
+            u"<data id=\"3\" name=\"Loner\" emergeCountDice=\"0,0,2\" followingEnemyID=\"1\" followingEnemyEmergeRate=\"0\"/>"
+            u"</Enemies>");
+        setRandomState({11, 22, 33, 44});
+    }
+    void TearDown() override {
+        MyrEnemyList::getInstance().clear();
+        DataFolderTest::TearDown();
+    }
+};
+
+std::vector<std::u16string> namesOf(const MyrEnemyGroup& group) {
+    std::vector<std::u16string> names;
+    for (const auto& enemy : group.getEnemies()) names.push_back(enemy ? enemy->getName() : u"-");
+    return names;
+}
+
+TEST_F(EnemyPartyTest, GroupsAndPartners) {
+    MyrEnemyParty side;
+    side.constructEnemyParty(0);
+    // A rate of 100 always brings the partner, three times at most.
+    ASSERT_EQ(side.getGroups().size(), 4u);
+    const int32_t kinds[] = {0, 1, 2, 1};
+    for (size_t g = 0; g < 4; ++g) EXPECT_EQ(side.getGroup(int(g))->getEnemyId(), kinds[g]) << g;
+    const MyrEnemyGroup& slimes = *side.getGroup(0);
+    EXPECT_EQ(namesOf(slimes), (std::vector<std::u16string>{u"Slime A", u"Slime B", u"Slime C"}));
+    EXPECT_EQ(slimes.getEnemy(1)->getName(1), u"スライムB");
+    EXPECT_EQ(side.getGroup(1)->getEnemies().size(), 9u);  // 12 is kept to nine
+    EXPECT_EQ(namesOf(*side.getGroup(2)), std::vector<std::u16string>{u"Orc"});  // one, without a letter
+    EXPECT_EQ(side.getGroup(2)->getEnemy(0)->getHP(), 1);  // a roll of 0 still gives 1 HP
+    for (const auto& enemy : slimes.getEnemies()) {
+        EXPECT_EQ(enemy->getLevel(), 4);
+        EXPECT_GE(enemy->getHP(), 6);
+        EXPECT_LE(enemy->getHP(), 34);
+        EXPECT_EQ(enemy->getMaxHP(), enemy->getHP());
+        EXPECT_EQ(enemy->getStoredParty(), &side);
+    }
+    EXPECT_EQ(side.getEnemyCounts(), (std::map<int32_t, int32_t>{{0, 3}, {1, 18}, {2, 1}}));
+    EXPECT_EQ(side.getTotalExperience(), 3 * 10 + 18);
+    EXPECT_EQ(side.getTotalGold(), 3 * 4 + 18);
+    EXPECT_EQ(side.getItemTableId(), 7);
+    EXPECT_TRUE(MyrEnemyList::getInstance().getById(2)->isEncountered());
+    EXPECT_EQ(side.indexOf(side.getGroup(1)->getEnemy(4)), 13);
+    std::vector<Battler*> members;
+    side.getMembers(members);
+    EXPECT_EQ(members.size(), 22u);
+    EXPECT_EQ(side.getTotalLevel(), 3 * 4);
+
+    side.constructEnemyParty(3);  // a rate of 0 never brings a partner
+    EXPECT_EQ(side.getGroups().size(), 1u);
+    EXPECT_EQ(side.getEnemyCounts(), (std::map<int32_t, int32_t>{{3, 2}}));
+    side.constructEnemyParty(9);
+    EXPECT_TRUE(side.getGroups().empty());
+}
+
+TEST_F(EnemyPartyTest, DefeatsAndCallsForHelp) {
+    MyrEnemyParty side;
+    side.constructEnemyParty(3);
+    MyrEnemyGroup& group = *side.getGroup(0);
+    MyrEnemy* second = group.getEnemy(1);
+    BattleAction queued;
+    queued.actor = second;
+    second->damage(1000);
+    EXPECT_EQ(MyrEnemyList::getInstance().getById(3)->getDefeatedCount(), 1);
+    EXPECT_EQ(group.countLiving(), 1);
+
+    // The new enemy takes the place of the defeated one, which stays readable until released.
+    EXPECT_TRUE(group.addEnemy(side, false));
+    EXPECT_EQ(namesOf(group), (std::vector<std::u16string>{u"Loner A", u"Loner C"}));
+    EXPECT_EQ(side.getRetiredCount(), 1);
+    EXPECT_TRUE(queued.actor->isDead());
+    EXPECT_EQ(queued.actor->getName(), u"Loner B");
+    EXPECT_EQ(queued.actor->getStoredParty(), nullptr);
+    queued.actor->setHP(0);  // no listener is left to count it again
+    EXPECT_EQ(MyrEnemyList::getInstance().getById(3)->getDefeatedCount(), 1);
+    side.releaseRetiredEnemies();
+    EXPECT_EQ(side.getRetiredCount(), 0);
+
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(group.addEnemy(side, false));
+    EXPECT_EQ(group.countLiving(), 9);
+    EXPECT_FALSE(group.addEnemy(side, false));
+    EXPECT_EQ(group.getEnemy(8)->getName(), u"Loner J");
+}
+
+}  // namespace

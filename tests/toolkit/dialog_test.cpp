@@ -1,0 +1,306 @@
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "toolkit/dialog.h"
+#include "toolkit/dialog_host.h"
+#include "toolkit/property_sheet.h"
+#include "toolkit/window_registry.h"
+#include "toolkit_test_support.h"
+
+namespace {
+
+using namespace toolkit_test;
+
+// A dialog with OK / Cancel / Apply on a 400 x 300 client area; `whenShown` runs once the modal
+// loop is up.
+class TestDialog : public Dialog {
+public:
+    bool onInitDialog() override {
+        m_hWnd->resize(400, 300);
+        createButtons(mask);
+        field.create(m_hWnd, "field", 10, 10, 80, 20);
+        ++inits;
+        return true;
+    }
+    bool onOk() override {
+        ++oks;
+        return allowOk;
+    }
+    bool onFilesDropped(std::vector<std::string>& names) override {
+        dropped = names;
+        return true;
+    }
+    int mask = OkId | CancelId | ApplyId;
+    bool allowOk = true;
+    int inits = 0;
+    int oks = 0;
+    std::vector<std::string> dropped;
+    Button field;
+};
+
+// Runs fn once the modal dialog is showing.
+void whenShown(Dialog& dialog, std::function<void()> fn) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&dialog, fn, timer] {
+        if (!dialog.getHWND() || !dialog.getHWND()->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        (void)QTest::qWaitForWindowExposed(dialog.getHWND());
+        fn();
+    });
+    timer->start(1);
+}
+
+void click(Button& button) { QTest::mouseClick(button.getHWND(), Qt::LeftButton, {}, QPoint(10, 10)); }
+
+TEST(Dialogs, ModalResultsFollowTheWayTheDialogEnded) {
+    struct Case {
+        const char* name;
+        std::function<void(TestDialog&)> end;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"OK", [](TestDialog& d) { click(d.getOkButton()); }, true},
+        {"Cancel", [](TestDialog& d) { click(d.getCancelButton()); }, false},
+        {"close box", [](TestDialog& d) { d.getHWND()->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        TestDialog dialog;
+        whenShown(dialog, [&] { c.end(dialog); });
+        EXPECT_EQ(Dialog::showModal(nullptr, dialog), c.expected) << c.name;
+        EXPECT_EQ(dialog.getHWND(), nullptr) << c.name;
+        EXPECT_EQ(dialog.getOkButton().getHWND(), nullptr) << c.name;
+    }
+}
+
+TEST(Dialogs, ARefusedOkApplyAndTheDialogKeysKeepItOpen) {
+    TestDialog dialog;
+    bool stillOpen = false;
+    bool applyDisabled = false;
+    whenShown(dialog, [&] {
+        dialog.allowOk = false;
+        click(dialog.getOkButton());
+        dialog.markChanged();
+        EXPECT_TRUE(dialog.getApplyButton().isEnabled());
+        click(dialog.getApplyButton());
+        applyDisabled = !dialog.getApplyButton().isEnabled();
+        dialog.field.setFocus();
+        QTest::keyClick(dialog.getHWND(), Qt::Key_Escape);
+        QTest::keyClick(dialog.getHWND(), Qt::Key_Return);
+        stillOpen = dialog.getHWND() != nullptr && dialog.getHWND()->isVisible();
+        dialog.allowOk = true;
+        click(dialog.getOkButton());
+    });
+    EXPECT_TRUE(Dialog::showModal(nullptr, dialog));
+    EXPECT_EQ(dialog.oks, 2);
+    EXPECT_TRUE(applyDisabled);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST(Dialogs, StandardButtonsSitBottomRight) {
+    TestDialog dialog;
+    dialog.mask = Dialog::OkId | Dialog::CancelId;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    const int height = getClientRect(dialog.getHWND()).height;
+    EXPECT_EQ(getClientRect(dialog.getHWND()).width, 400);
+    EXPECT_EQ(dialog.getCancelButton().getX(), 299);
+    EXPECT_EQ(dialog.getOkButton().getX(), 204);
+    EXPECT_EQ(dialog.getOkButton().getY(), height - 29);
+    EXPECT_EQ(dialog.getCancelButton().getY(), height - 29);
+    EXPECT_EQ(dialog.getApplyButton().getHWND(), nullptr);
+    EXPECT_TRUE(Dialog::showModeless(nullptr, dialog));  // brought forward, not made again
+    EXPECT_EQ(dialog.inits, 1);
+    dialog.close(0);
+    EXPECT_EQ(dialog.getHWND(), nullptr);
+}
+
+TEST(Dialogs, ADropGivesTheFullPath) {
+    TestDialog dialog;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    dialog.acceptDroppedFiles(true);
+    QMimeData data;
+    // A name that is not UTF-8 and a remote URL are skipped.
+    data.setUrls({QUrl::fromEncoded("file:///tmp/%FF%FE.png"), QUrl(QStringLiteral("https://example.org/a.png")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/some folder/picture.png"))});
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window: the application delivers drops only during a real drag.
+    const bool delivered = static_cast<QObject*>(dialog.getHWND())->event(&drop);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(dialog.dropped, (std::vector<std::string>{"/tmp/some folder/picture.png"}));
+}
+
+TEST(Dialogs, CentringUsesTheClientSize) {
+    TestDialog dialog;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    const int clientWidth = dialog.getHWND()->width();
+    dialog.centerOnScreen();
+    dialog.centerOnScreen();
+    EXPECT_EQ(dialog.getHWND()->width(), clientWidth);
+}
+
+TEST(Dialogs, AModalRunFromAWorkerThread) {
+    TestDialog dialog;
+    bool result = false;
+    bool done = false;
+    whenShown(dialog, [&] { click(dialog.getOkButton()); });
+    std::thread worker([&] {
+        result = Dialog::showModal(nullptr, dialog);
+        done = true;
+    });
+    while (!done) QTest::qWait(5);
+    worker.join();
+    EXPECT_TRUE(result);
+}
+
+TEST(Dialogs, ClosingDuringInitEndsTheRun) {
+    class Quick : public Dialog {
+    public:
+        bool onInitDialog() override {
+            close(64);
+            return true;
+        }
+    } quick;
+    EXPECT_TRUE(Dialog::showModal(nullptr, quick));
+    EXPECT_EQ(quick.getHWND(), nullptr);
+}
+
+// Pages: a text box and two buttons; a page that takes the keys itself answers
+// PSN_TRANSLATEACCELERATOR.
+class Page : public Dialog {
+public:
+    bool onInitDialog() override {
+        edit = new QLineEdit(m_hWnd);
+        bindWindow(edit, nullptr, "EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5);
+        edit->setGeometry(5, 5, 100, 20);
+        first.create(m_hWnd, 10, "one", 5, 40, 80, 21);
+        second.create(m_hWnd, 11, "two", 5, 70, 80, 21);
+        return true;
+    }
+    LRESULT onNotify(WPARAM, LPARAM lParam) override {
+        const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+        codes.push_back(header->code);
+        return takesKeys && header->code == PSN_TRANSLATEACCELERATOR;
+    }
+    bool save() override {
+        ++saves;
+        return true;
+    }
+    bool takesKeys = false;
+    int saves = 0;
+    std::vector<int> codes;
+    QLineEdit* edit = nullptr;
+    Button first, second;
+};
+
+struct SheetRun {
+    Page pages[3];
+    PropertySheetDialog sheet;
+    SheetRun() {
+        sheet.initialize(nullptr, "Sheet", "IDD_DIALOG");
+        for (int i = 0; i < 3; ++i) sheet.addPage(pages[i], "Page " + std::to_string(i));
+    }
+    static DialogHost* sheetHost(Page& page) { return findDialogHost(page.getHWND()->parentWidget()); }
+    static Button* sheetButton(Page& page, const char* text) {
+        for (HWND child : getChildWindows(sheetHost(page))) {
+            if (getWindowText(child) == text) return dynamic_cast<Button*>(findObject(child));
+        }
+        return nullptr;
+    }
+};
+
+TEST(PropertySheets, StartPageAndNoApply) {
+    SheetRun run;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitForWindowExposed(run.pages[2].getHWND()->window());
+        run.sheetHost(run.pages[2])->close();
+    });
+    EXPECT_EQ(run.sheet.show(2), 2);
+    EXPECT_EQ(run.pages[0].getHWND(), nullptr);
+    EXPECT_EQ(run.pages[2].getHWND(), nullptr);
+    EXPECT_TRUE(run.pages[0].codes.empty());  // never shown: no notification at all
+    EXPECT_EQ(run.pages[2].codes.front(), PSN_SETACTIVE);
+    EXPECT_EQ(run.pages[2].codes.back(), PSN_RESET);
+}
+
+TEST(PropertySheets, ApplyOrderCommandsAndKeys) {
+    SheetRun run;
+    QTimer::singleShot(0, [&] {
+        Page& third = run.pages[2];
+        (void)QTest::qWaitForWindowExposed(third.getHWND()->window());
+        DialogHost* host = run.sheetHost(third);
+        host->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host));
+        Button* apply = run.sheetButton(third, "Apply");
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->isEnabled());
+        click(third.first);  // a page command enables Apply
+        EXPECT_TRUE(apply->isEnabled());
+        click(*apply);
+        EXPECT_FALSE(apply->isEnabled());
+
+        // Enter moves the focus; Esc keeps the sheet open.
+        third.edit->setFocus();
+        QTest::keyClick(third.edit, Qt::Key_Return);
+        EXPECT_EQ(getFocus(), third.first.getHWND());
+        QTest::keyClick(third.first.getHWND(), Qt::Key_Escape);
+        EXPECT_TRUE(host->isVisible());
+        third.takesKeys = true;
+        third.edit->setFocus();
+        QTest::keyClick(third.edit, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), third.edit);
+
+        // Tab from the tab strip enters the page; Shift+Tab from the page's first control
+        // leaves it for the tab strip.
+        third.takesKeys = false;
+        QTabBar* tabs = host->findChild<QTabBar*>();
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), third.edit);
+        QTest::keyClick(third.edit, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), tabs);
+        third.first.setFocus();
+        QTest::keyClick(third.first.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(getFocus(), third.second.getHWND());
+        QTest::keyClick(third.second.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(getFocus(), run.sheetButton(third, "OK")->getHWND());
+
+        // Page 1 (index 0), then OK.
+        tabs->setCurrentIndex(0);
+        ASSERT_NE(run.pages[0].getHWND(), nullptr);
+        click(*run.sheetButton(third, "OK"));
+    });
+    EXPECT_EQ(run.sheet.show(2), 0);
+    EXPECT_EQ(run.pages[1].saves, 0);  // never shown
+    EXPECT_EQ(run.pages[2].saves, 2);
+    EXPECT_EQ(run.pages[0].saves, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialogs, ADialogDestroyedWhileShownClosesItsWindow) {
+    QPointer<QWidget> window;
+    QPointer<QWidget> button;
+    {
+        TestDialog dialog;
+        ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+        window = dialog.getHWND();
+        button = dialog.getOkButton().getHWND();
+        EXPECT_TRUE(isWindow(window));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(button.isNull());
+}
+
+}  // namespace

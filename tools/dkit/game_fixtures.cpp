@@ -1,0 +1,98 @@
+#include "game_fixtures.h"
+
+#include <memory>
+
+#include "database/editor_lists.h"
+#include "foundation/text_conversion.h"
+#include "foundation/xml_element.h"
+#include "media/bitmap.h"
+#include "platform/atomic_save.h"
+
+namespace game_fixtures {
+
+namespace {
+
+constexpr uint32_t kOuter = 0xFFE0E0E0u;  // bytes as A R G B
+constexpr uint32_t kInner = 0xFF3060C0u;
+constexpr uint32_t kCursor = 0xFFFFD040u;
+constexpr uint32_t kArrow = 0xFF60E060u;
+
+// Two-colour corners and edges on black, the cursor piece and three arrows.
+void drawSkin(Bitmap& skin) {
+    skin.setAlphaEnabled(true);
+    skin.create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) skin.setPixel(x, y, 0xFF000000u);
+    auto frameLines = [&](int px, int py) {
+        // A piece of the frame square (0..63 with its border 2 pixels from the outside).
+        const int dx = std::min(px, 63 - px), dy = std::min(py, 63 - py);
+        const int d = std::min(dx, dy);
+        if (d <= 1) return kOuter;
+        if (d <= 3) return kInner;
+        return 0u;
+    };
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool framePart = x < 16 || x >= 48 || y < 16 || y >= 48;
+            if (!framePart) continue;
+            if (const uint32_t c = frameLines(x, y)) skin.setPixel(x, y, c);
+        }
+    // The cursor at (16, 16): a right-pointing triangle.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (x >= 2 && x - 2 <= (y < 8 ? y : 15 - y)) skin.setPixel(16 + x, 16 + y, kCursor);
+    // Arrows: up at (16, 32), down at (32, 16), right at (32, 32).
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int half = std::abs(x - 8);
+            if (y >= 3 && y <= 12 && half <= y - 3) skin.setPixel(16 + x, 32 + y, kArrow);
+            if (y >= 3 && y <= 12 && half <= 12 - y) skin.setPixel(32 + x, 16 + y, kArrow);
+            const int vhalf = std::abs(y - 8);
+            if (x >= 3 && x <= 12 && vhalf <= 12 - x) skin.setPixel(32 + x, 32 + y, kArrow);
+        }
+}
+
+const char* const kStringTable =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<StringTable>\r\n"
+    "<string name=\"FRAME_TITLE\">Camp</string>\r\n"
+    "<string name=\"Yes\">Surely</string>\r\n"
+    "<string name=\"No\">Never</string>\r\n"
+    "</StringTable>\r\n";
+
+std::string messageTable() {
+    Element root(u"MessageTable");
+    struct Entry {
+        const char16_t* first;
+        const char16_t* second;
+    };
+    const Entry entries[] = {
+        {u"Welcome to the inn.\\fRest well.", u"Willkommen im Gasthaus.\\fSchlaf gut."},
+        {u"The door is locked.", u"Die Tür ist verschlossen.\\fDu brauchst einen Schlüssel."},
+    };
+    int id = 0;
+    for (const Entry& e : entries) {
+        MessageTableData record;
+        record.setId(id++);
+        record.setMessage(0, e.first);
+        record.setMessage(1, e.second);
+        root.appendChild(record.toXmlElement());
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + toMultiByte(root.writeElement());
+}
+
+}  // namespace
+
+std::optional<std::string> writeProject(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "Graphics" / "System", ec);
+    std::filesystem::create_directories(folder / "Data", ec);
+    Bitmap skin;
+    drawSkin(skin);
+    const std::filesystem::path skinPath = folder / "Graphics" / "System" / "system.png";
+    if (!skin.saveAs(toWide(skinPath.string()))) return toMultiByte(skin.getLastError());
+    if (auto error = platform::saveFileAtomically(folder / "Data" / "StringTable.xml", kStringTable)) return error;
+    return platform::saveFileAtomically(folder / "Data" / "MessageTable.xml", messageTable());
+}
+
+}  // namespace game_fixtures

@@ -1,0 +1,14 @@
+#pragma once
+// The fixture project of the in-game windows, shared by `dkit game fixtures` and the tests: a
+// 64 x 64 window skin drawn by code, a string table and a message table.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace game_fixtures {
+
+// Writes Graphics/System/system.png, Data/StringTable.xml and Data/MessageTable.xml below the
+// folder. nullopt on success, else the error.
+std::optional<std::string> writeProject(const std::filesystem::path& folder);
+
+}  // namespace game_fixtures

@@ -1,0 +1,108 @@
+// dkit toolkit: the window toolkit seen from outside: the gallery picture of real toolkit
+// windows, the recursive file search and the font cache. Always offscreen.
+#include <QApplication>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <memory>
+
+#include "dkit_commands.h"
+#include "foundation/text_conversion.h"
+#include "media/bitmap.h"
+#include "media/qt_startup.h"
+#include "toolkit/file_search.h"
+#include "toolkit/font_manager.h"
+#include "toolkit/toolkit_start.h"
+#include "toolkit_gallery.h"
+
+namespace {
+
+// The application of a toolkit command: offscreen, Fusion with its standard palette, no
+// native dialogs, the toolkit started.
+// It ends with the command, before static objects go.
+std::unique_ptr<QApplication> startApplication() {
+    static int argc = 1;
+    static char name[] = "dkit";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    media::installQtMessageHandler();
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    toolkit::start();
+    return application;
+}
+
+int gallery(const std::vector<std::string>& args) {
+    toolkit_gallery::Options options;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--theme" && i + 1 < args.size()) {
+            const std::string& theme = args[++i];
+            if (theme != "dark" && theme != "light") return dkit::usageError("toolkit gallery");
+            options.dark = theme == "dark";
+        } else if (args[i] == "--no-text") {
+            options.noText = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return dkit::usageError("toolkit gallery");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 1) return dkit::usageError("toolkit gallery");
+    if (auto error = toolkit_gallery::pinFonts()) return dkit::fail(*error);
+    const auto application = startApplication();
+    if (auto error = toolkit_gallery::checkPinnedFonts()) return dkit::fail(*error);
+    Bitmap picture;
+    if (auto error = toolkit_gallery::render(options, picture)) return dkit::fail(*error);
+    if (!picture.saveAs(toWide(files[0]))) return dkit::fail(toMultiByte(picture.getLastError()));
+    return 0;
+}
+
+int searchFilesCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return dkit::usageError("toolkit search-files");
+    std::vector<std::string> result;
+    toolkit::searchFiles(result, args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    for (const std::string& path : result) std::printf("%s\n", path.c_str());
+    return 0;
+}
+
+int font(const std::vector<std::string>& args) {
+    if (args.size() != 1) return dkit::usageError("toolkit font");
+    const auto application = startApplication();
+    const LogFont* found = toolkit::FontManager::getInstance().findFont(args[0]);
+    if (!found) return dkit::fail(args[0] + " is not installed");
+    const QFontInfo resolved(toQFont(*found));
+    std::printf("face: %s\nheight: %d\nweight: %d\ncharacter set: %d\nresolved: %s\n",
+                toMultiByte(found->face).c_str(), found->height, found->weight, found->charSet,
+                resolved.family().toStdString().c_str());
+    return 0;
+}
+
+const dkit::Registration registrations[] = {
+    dkit::Registration({"toolkit gallery", "toolkit gallery OUT.png [--theme dark] [--no-text]",
+                        "Shows real toolkit windows offscreen in fixed states and writes one picture\n"
+                        "(1100 x 640): at (0, 0) a dialog of client 400 x 250 with buttons normal,\n"
+                        "hovered, pressed, focused, disabled, 20 pixels wide, with a Japanese caption and\n"
+                        "with a four-frame strip at 120 x 32 and 24 x 16; check boxes unchecked, checked,\n"
+                        "hovered, disabled and with the caption on the left; a radio group of three; a\n"
+                        "three-part status bar; OK, Cancel and Apply (disabled). At (0, 260) a pop-up\n"
+                        "menu with a greyed item, a separator, a bitmap item and a sub-menu; at (410, 0)\n"
+                        "a two-page property sheet. Text uses only DejaVu Sans, IPAGothic and IPAMincho.\n"
+                        "--no-text empties every text.",
+                        gallery}),
+    dkit::Registration({"toolkit search-files", "toolkit search-files ROOT EXT...",
+                        "Prints the files below ROOT whose extension contains one of the EXT strings\n"
+                        "(case-sensitive), one relative path per line, folders in name order.",
+                        searchFilesCommand}),
+    dkit::Registration({"toolkit font", "toolkit font FACE",
+                        "Prints the font the toolkit's font cache answers for FACE (face, height, weight,\n"
+                        "character set) and the family Qt draws it with; exits 1 when FACE is not\n"
+                        "installed.",
+                        font}),
+};
+
+}  // namespace
