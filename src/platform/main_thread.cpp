@@ -108,10 +108,13 @@ bool MainThread::serve() {
         }
         if (item.call) {
             {
+                // This thread lets go of the call and its exception while it holds the lock, so
+                // the caller, which wakes only after, is the one that frees them.
                 std::lock_guard lock(q.mutex);
-                item.call->done = true;
-                item.call->ran = true;
-                item.call->error = error;
+                std::shared_ptr<PendingCall> call = std::move(item.call);
+                call->done = true;
+                call->ran = true;
+                call->error = std::move(error);
             }
             q.callDone.notify_all();
         } else if (error) {
