@@ -68,6 +68,9 @@ public:
     ~MaximizeButton() override;
     void setActive(bool value) { active = value; repaint(nullptr, false); }
     bool isActive() const { return active; }
+    // The overlay pane's toggle: inverts `active`; isOn answers it (not the click state).
+    void toggle() { setActive(!active); }
+    bool isOn() const { return active; }
 
 protected:
     void drawGlyph(Graphics& g, int cx, int cy) override;
