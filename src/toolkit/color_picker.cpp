@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "foundation/text_conversion.h"
-#include "toolkit/handles.h"
 #include "toolkit/system_colors.h"
 
 namespace toolkit {
@@ -47,12 +46,7 @@ void ColorPicker::actionPerformed(ActionEvent&) { choose(); }
 void ColorPicker::click(bool byKey) {
     if (byKey) keyPressed = false; else mousePressed = false;
     repaint(nullptr, false);
-    sendMessage(getParent(), WM_COMMAND, makeWParam(getDlgCtrlId(m_hWnd), BN_CLICKED_CODE),
-                reinterpret_cast<LPARAM>(m_hWnd));
-    if (actionListener) {
-        ActionEvent action(this, 0, 0);
-        actionListener->actionPerformed(action);
-    }
+    notifyParentAndAction();
 }
 
 void ColorPicker::choose() {
