@@ -203,4 +203,24 @@ enum : uint32_t { CS_VREDRAW = 0x0001u, CS_HREDRAW = 0x0002u, CS_DBLCLKS = 0x000
 // The default position and size of the create operations.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 
+
+// ---- Input controls: track bar, edit, combo box and tree view codes ----
+// Track-bar messages the slider answers.
+enum : UINT {
+    TBM_GETPOS = 0x0400,
+    TBM_GETRANGEMIN = 0x0401,
+    TBM_GETRANGEMAX = 0x0402,
+    TBM_SETPOS = 0x0405,
+    TBM_SETRANGE = 0x0406,
+    TBM_SETRANGEMIN = 0x0407,
+    TBM_SETRANGEMAX = 0x0408,
+    TBM_SETTICFREQ = 0x0414,
+    TBM_SETPAGESIZE = 0x0415,
+    TBM_SETLINESIZE = 0x0417,
+    TBM_GETLINESIZE = 0x0418,
+    TBM_SETTHUMBLENGTH = 0x041B,
+    TBM_GETTHUMBLENGTH = 0x041C,
+};
+// ---- end of the input controls' codes ----
+
 }  // namespace toolkit
