@@ -168,6 +168,15 @@ void Graphics::setPen(int style, int width, COLORREF color) {
 void Graphics::setFillColor(COLORREF color) {
     fillColor = color & 0xFFFFFF;
     brushColor = static_cast<int>(fillColor);
+    hollowBrush = false;
+}
+
+const QFontMetrics& Graphics::fontMetrics() {
+    if (!metrics || !(metricsFont == font)) {
+        metrics = std::make_unique<QFontMetrics>(toQFont(font));
+        metricsFont = font;
+    }
+    return *metrics;
 }
 
 void Graphics::setFont(const LogFont& value) { font = value; }
@@ -505,7 +514,7 @@ void Graphics::drawRoundRect(int x, int y, int width, int height, int cornerWidt
     QPainter painter;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
-    painter.setBrush(toQColor(fillColor));
+    painter.setBrush(hollowBrush ? QBrush(Qt::NoBrush) : QBrush(toQColor(fillColor)));
     painter.drawRoundedRect(QRect(x, y, width - 1, height - 1), cornerWidth / 2.0, cornerHeight / 2.0);
 }
 
@@ -514,7 +523,7 @@ void Graphics::drawEllipse(int x, int y, int width, int height) {
     QPainter painter;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
-    painter.setBrush(toQColor(fillColor));
+    painter.setBrush(hollowBrush ? QBrush(Qt::NoBrush) : QBrush(toQColor(fillColor)));
     painter.drawEllipse(QRect(x, y, width - 1, height - 1));
 }
 
@@ -523,7 +532,7 @@ void Graphics::drawPie(int x, int y, int width, int height, double startAngle, d
     QPainter painter;
     if (!beginPainter(painter, view)) return;
     painter.setPen(makePen(penStyle, penWidth, penColor));
-    painter.setBrush(toQColor(fillColor));
+    painter.setBrush(hollowBrush ? QBrush(Qt::NoBrush) : QBrush(toQColor(fillColor)));
     const int rx = width / 2, ry = height / 2;
     const QRectF box(x + rx - rx, y + ry - ry, 2.0 * rx, 2.0 * ry);
     // Angles in degrees, counter-clockwise from three o'clock, as QPainter counts them.
@@ -598,9 +607,9 @@ void Graphics::drawBorderStringA(std::string_view text, int x, int y, COLORREF c
 
 int Graphics::getStringWidth(std::u16string_view text) {
     if (!textAvailable()) return 0;
-    const QFontMetrics metrics(toQFont(font));
+    const QFontMetrics& current = fontMetrics();
     int widest = 0;
-    for (std::u16string_view line : splitAtLineBreaks(text)) widest = std::max(widest, lineWidth(metrics, line));
+    for (std::u16string_view line : splitAtLineBreaks(text)) widest = std::max(widest, lineWidth(current, line));
     return static_cast<int16_t>(widest);
 }
 

@@ -8,9 +8,12 @@
 // A Graphics is used by one thread at a time. Text needs a QGuiApplication; without one, text
 // calls draw nothing and measure 0.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QFontMetrics>
 
 #include "media/bitmap.h"
 #include "media/log_font.h"
@@ -86,7 +89,11 @@ public:
     void setTextColor(COLORREF color) { textColor = color; }
     COLORREF getTextColor() const { return textColor; }
     // The fill colour of fillRect, fillQuad, round rectangles, ellipses and pies.
+    // Also ends a hollow brush.
     void setFillColor(COLORREF color);
+    // Round rectangles, ellipses and pies draw their outline only, until the next setFillColor.
+    void setHollowBrush() { hollowBrush = true; }
+    bool isHollowBrush() const { return hollowBrush; }
     int getBrushColor() const { return brushColor; }
     void setBackgroundMode(int mode) { backgroundMode = mode; }
     int getBackgroundMode() const { return backgroundMode; }
@@ -122,6 +129,9 @@ private:
     void drawTextLine(QPainter& painter, std::u16string_view line, int x, int y);
     void drawStringWith(std::u16string_view text, int x, int y, COLORREF color);
     bool beginPainter(QPainter& painter, QImage& view);
+    // The metrics of the current font, kept until the font changes (lists measure thousands
+    // of texts).
+    const QFontMetrics& fontMetrics();
 
     int originX = 0;
     int originY = 0;
@@ -137,6 +147,9 @@ private:
     int textAlign = TextAlignLeft | TextAlignTop;
     LogFont font;
     int lineSpacing = 0;
+    bool hollowBrush = false;
+    std::unique_ptr<QFontMetrics> metrics;
+    LogFont metricsFont;
 };
 
 // The 1 × 1 measurement with a font of its own.

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "platform/main_thread.h"
@@ -23,6 +24,8 @@ QString textOf(HWND window) {
     if (auto* label = qobject_cast<QLabel*>(window)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(window)) return button->text();
     if (auto* edit = qobject_cast<QLineEdit*>(window)) return edit->text();
+    // A multi-line edit reads back with CR LF line breaks.
+    if (auto* box = qobject_cast<QPlainTextEdit*>(window)) return box->toPlainText().replace(QChar(u'\n'), QStringLiteral("\r\n"));
     return window->windowTitle();
 }
 
@@ -33,6 +36,9 @@ void setTextOf(HWND window, const QString& text) {
         button->setText(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(window)) {
         edit->setText(text);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(window)) {
+        QString plain = text;
+        box->setPlainText(plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\r'), QChar(u'\n')));
     } else {
         window->setWindowTitle(text);
         window->update();

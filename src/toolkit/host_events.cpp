@@ -82,6 +82,17 @@ bool handleMouse(HWND window, QWidget* client, QMouseEvent* mouse) {
     return true;
 }
 
+// The characters of a key press; Ctrl+letter (without Alt) gives its control code 1-26, as
+// edit controls expect (Ctrl+C is 3, Ctrl+V 0x16), where Qt's text may hold the letter.
+QString keyCharacters(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key.key() >= Qt::Key_A &&
+        key.key() <= Qt::Key_Z) {
+        return QString(QChar(static_cast<char16_t>(key.key() - Qt::Key_A + 1)));
+    }
+    return key.text();
+}
+
 // WM_CHAR per UTF-16 unit; true when one of them was handled.
 bool sendKeyChars(HWND window, uint64_t serial, const QString& text) {
     bool handled = false;
@@ -182,7 +193,7 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
         const int virtualKey = toVirtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
         const LPARAM lParam = 1 | (key->isAutoRepeat() ? (LPARAM{1} << 30) : 0);
         deliverMessage(window, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam, notHandled);
-        const bool charsHandled = sendKeyChars(window, serial, key->text());
+        const bool charsHandled = sendKeyChars(window, serial, keyCharacters(*key));
         // A subclassed control handles the key itself unless a message was handled.
         return kind == HostKind::Own || !notHandled || charsHandled;
     }

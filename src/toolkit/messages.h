@@ -73,7 +73,6 @@ enum : UINT {
     WM_HSCROLL = 0x0114,
     WM_VSCROLL = 0x0115,
     WM_CTLCOLORDLG = 0x0136,
-    WM_CTLCOLORSTATIC = 0x0138,
     WM_MOUSEFIRST = 0x0200,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
@@ -202,5 +201,59 @@ enum : uint32_t { CS_VREDRAW = 0x0001u, CS_HREDRAW = 0x0002u, CS_DBLCLKS = 0x000
 
 // The default position and size of the create operations.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
+
+// ---- Input controls: track bar, edit, combo box and tree view codes ----
+// Track-bar messages the slider answers.
+enum : UINT {
+    TBM_GETPOS = 0x0400,
+    TBM_GETRANGEMIN = 0x0401,
+    TBM_GETRANGEMAX = 0x0402,
+    TBM_SETPOS = 0x0405,
+    TBM_SETRANGE = 0x0406,
+    TBM_SETRANGEMIN = 0x0407,
+    TBM_SETRANGEMAX = 0x0408,
+    TBM_SETTICFREQ = 0x0414,
+    TBM_SETPAGESIZE = 0x0415,
+    TBM_SETLINESIZE = 0x0417,
+    TBM_GETLINESIZE = 0x0418,
+    TBM_SETTHUMBLENGTH = 0x041B,
+    TBM_GETTHUMBLENGTH = 0x041C,
+};
+// Clipboard and undo messages of edit controls.
+enum : UINT {
+    WM_CUT = 0x0300,
+    WM_COPY = 0x0301,
+    WM_PASTE = 0x0302,
+    WM_CLEAR = 0x0303,
+    WM_UNDO = 0x0304,
+    WM_CTLCOLOREDIT = 0x0133,
+    WM_CTLCOLORLISTBOX = 0x0134,
+};
+// Edit messages.
+enum : UINT {
+    EM_GETSEL = 0x00B0,
+    EM_SETSEL = 0x00B1,
+    EM_REPLACESEL = 0x00C2,
+    EM_LIMITTEXT = 0x00C5,
+};
+// Edit styles.
+enum : uint32_t {
+    ES_CENTER = 0x0001u,
+    ES_RIGHT = 0x0002u,
+    ES_MULTILINE = 0x0004u,
+    ES_AUTOVSCROLL = 0x0040u,
+    ES_AUTOHSCROLL = 0x0080u,
+    ES_READONLY = 0x0800u,
+    ES_NUMBER = 0x2000u,
+};
+// Edit notifications (high word of WM_COMMAND).
+enum : int {
+    EN_SETFOCUS = 0x0100,
+    EN_KILLFOCUS = 0x0200,
+    EN_CHANGE = 0x0300,
+    EN_UPDATE = 0x0400,
+};
+// ---- end of the input controls' codes ----
 
 }  // namespace toolkit

@@ -104,14 +104,18 @@ void StateButton::setPressed(bool byKey) {
 void StateButton::advance() {
     state = (state + 1) % stateCount;
     repaint(nullptr, false);
+    notifyParentAndAction();
+    ChangeEvent change(this, 0, 0);
+    fireChangeEvent(change);
+}
+
+void StateButton::notifyParentAndAction() {
     sendMessage(getParent(), WM_COMMAND, makeWParam(getDlgCtrlId(m_hWnd), BN_CLICKED_CODE),
                 reinterpret_cast<LPARAM>(m_hWnd));
     if (actionListener) {
         ActionEvent action(this, 0, 0);
         actionListener->actionPerformed(action);
     }
-    ChangeEvent change(this, 0, 0);
-    fireChangeEvent(change);
 }
 
 bool StateButton::createButtonWindow(HWND parent, uint32_t style, int id, const std::string& text,

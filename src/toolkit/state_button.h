@@ -35,6 +35,8 @@ public:
 
 protected:
     void advance();
+    // The click's WM_COMMAND to the parent, then the action listener.
+    void notifyParentAndAction();
     // Destroy, then a window of the registered class with the style, id and bounds; then the
     // text is localized.
     bool createButtonWindow(HWND parent, uint32_t style, int id, const std::string& text, int x,

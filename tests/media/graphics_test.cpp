@@ -266,4 +266,32 @@ TEST(GraphicsShapes, StoredPenLine) {
     EXPECT_EQ(at(graphics, 5, 4).b, 255);
 }
 
+TEST(GraphicsShapes, HollowBrushOutlinesUntilTheNextFill) {
+    Graphics graphics(20, 20);
+    graphics.setPen(PenSolid, 1, makeColor(255, 0, 0));
+    graphics.setFillColor(makeColor(0, 0, 255));
+    graphics.setHollowBrush();
+    graphics.drawRoundRect(0, 0, 20, 20, 4, 4);
+    graphics.drawEllipse(0, 0, 20, 20);
+    graphics.drawPie(0, 0, 20, 20, 0, 360);
+    EXPECT_EQ(at(graphics, 10, 10).b, 0);
+    EXPECT_EQ(at(graphics, 10, 0).r, 255);
+    graphics.setFillColor(makeColor(0, 0, 255));
+    EXPECT_FALSE(graphics.isHollowBrush());
+    graphics.drawRoundRect(0, 0, 20, 20, 4, 4);
+    EXPECT_EQ(at(graphics, 10, 10).b, 255);
+
+    // The kept metrics follow a font change.
+    LogFont small;
+    small.height = 10;
+    graphics.setFont(small);
+    const int narrow = graphics.getStringWidth(u"WWW");
+    LogFont large;
+    large.height = 30;
+    graphics.setFont(large);
+    EXPECT_GT(graphics.getStringWidth(u"WWW"), narrow);
+    graphics.setFont(small);
+    EXPECT_EQ(graphics.getStringWidth(u"WWW"), narrow);
+}
+
 }  // namespace
