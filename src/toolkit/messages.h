@@ -203,4 +203,17 @@ enum : uint32_t { CS_VREDRAW = 0x0001u, CS_HREDRAW = 0x0002u, CS_DBLCLKS = 0x000
 // The default position and size of the create operations.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 
+// Tool-bar button states and styles (ToolBar).
+constexpr uint8_t TBSTATE_CHECKED = 0x01;
+constexpr uint8_t TBSTATE_PRESSED = 0x02;
+constexpr uint8_t TBSTATE_ENABLED = 0x04;
+constexpr uint8_t TBSTATE_HIDDEN = 0x08;
+constexpr uint8_t TBSTATE_INDETERMINATE = 0x10;
+constexpr uint8_t TBSTYLE_BUTTON = 0x00;
+constexpr uint8_t TBSTYLE_SEP = 0x01;
+constexpr uint8_t TBSTYLE_CHECK = 0x02;
+constexpr uint8_t TBSTYLE_GROUP = 0x04;
+constexpr uint8_t TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
+constexpr uint8_t TBSTYLE_DROPDOWN = 0x08;
+
 }  // namespace toolkit
