@@ -133,9 +133,10 @@ int32_t CPlayer::closeSession() {
         return result::S_OK;
     }
     state = Closing;
+    shared->stopRequested = true;
+    sink->flush();  // a write waiting for room in a paused sink gives up
     {
         std::unique_lock lock(shared->mutex);
-        shared->stopRequested = true;
         shared->wake.notify_all();
         if (!shared->wake.wait_for(lock, std::chrono::milliseconds(kCloseLimitMs), [this] { return shared->ended; })) {
             logError("Movie: the decode thread did not end within %d ms; it is left running", kCloseLimitMs);
@@ -185,13 +186,14 @@ int32_t CPlayer::pause() {
 int32_t CPlayer::stop() {
     if (shared == nullptr) return result::E_UNEXPECTED;
     sink->pause(true);
+    sink->flush();  // first, so that a write waiting for room gives up and frees the queues
     {
         std::lock_guard lock(shared->mutex);
         shared->rewindRequested = true;
         shared->frames.clear();
         shared->wake.notify_all();
     }
-    sink->flush();
+    sink->flush();  // and what was written before the rewind was seen
     heldPositionMs = 0;
     current.reset();
     endQueued = false;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "media/audio/mixer.h"
+#include "media/video/mixer_audio_sink.h"
 #include "media/video/video_audio_sink.h"
 #include "media/video/video_player.h"
 #include "platform/clock.h"
@@ -223,6 +225,61 @@ TEST_F(VideoPlayer, ErrorsAndRefusals) {
     EXPECT_FALSE(player.isDecoding());
     EXPECT_EQ(player.getState(), CPlayer::Closed);
     EXPECT_TRUE(player.takeEvents().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MixerAudioSink, PlaysThroughOneVoiceAndPausesAndFlushes) {
+    audio::Mixer mixer;
+    video::MixerAudioSink sink(mixer);
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+    std::vector<float> sound(2000);
+    for (size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<float>(i % 100) / 200.0f;
+    sink.write(sound.data(), 1000);
+    std::vector<float> out(2 * 600);
+    mixer.render(out.data(), 600);
+    EXPECT_EQ(sink.playedFrames(), 0u);  // a new sink is paused
+    sink.pause(false);
+    mixer.render(out.data(), 600);
+    EXPECT_EQ(sink.playedFrames(), 600u);
+    EXPECT_FLOAT_EQ(out[11], sound[11]);  // gain 1
+    EXPECT_FALSE(sink.drained());
+    sink.pause(true);
+    mixer.render(out.data(), 600);
+    EXPECT_EQ(sink.playedFrames(), 600u);
+    sink.pause(false);
+    mixer.render(out.data(), 600);
+    EXPECT_TRUE(sink.drained());
+    sink.write(sound.data(), 10);
+    sink.flush();
+    EXPECT_EQ(sink.playedFrames(), 0u);
+    EXPECT_TRUE(sink.drained());
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+}
+
+TEST_F(VideoPlayer, MixerSinkStopsAndClosesWhilePausedWithFullQueues) {
+    audio::Mixer mixer;
+    auto sink = std::make_shared<video::MixerAudioSink>(mixer);
+    CPlayer player(clock, sink, [] {});
+    std::string reason;
+    ClipOptions options;
+    options.frames = 40;  // four seconds: more than the queues hold
+    ASSERT_EQ(player.openFile(writeClip("long.mkv", options), reason), video::result::S_OK) << reason;
+    pumpEvents(player, video::kEventTopologyStatus);
+    std::vector<float> out(2 * 4410);
+    mixer.render(out.data(), 4410);
+    EXPECT_EQ(player.positionMs(), 100);
+    EXPECT_EQ(player.pause(), video::result::S_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // let the thread fill up and wait
+    EXPECT_EQ(player.stop(), video::result::S_OK);
+    EXPECT_EQ(player.positionMs(), 0);
+    EXPECT_EQ(player.start(), video::result::S_OK);
+    EXPECT_EQ(player.pause(), video::result::S_OK);
+    EXPECT_EQ(player.closeSession(), video::result::S_OK);
+    EXPECT_FALSE(player.isDecoding());  // joined, not left running
+    EXPECT_EQ(mixer.voiceCount(), 1u);
 }
 
 }  // namespace
