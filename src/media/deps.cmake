@@ -9,3 +9,6 @@ pkg_check_modules(KIT_AUDIO REQUIRED IMPORTED_TARGET sdl2 vorbisfile vorbis ogg 
 target_link_libraries(${name} PUBLIC PkgConfig::KIT_AUDIO)
 # Game scripts run on threads of their own, started and stepped from here.
 target_link_libraries(${name} PUBLIC script)
+# Movies: FFmpeg's demuxers, decoders, scaler and resampler (headers only in src/media/video/*.cpp).
+pkg_check_modules(KIT_VIDEO REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+target_link_libraries(${name} PRIVATE PkgConfig::KIT_VIDEO)

@@ -256,4 +256,17 @@ enum : int {
 };
 // ---- end of the input controls' codes ----
 
+// Tool-bar button states and styles (ToolBar).
+constexpr uint8_t TBSTATE_CHECKED = 0x01;
+constexpr uint8_t TBSTATE_PRESSED = 0x02;
+constexpr uint8_t TBSTATE_ENABLED = 0x04;
+constexpr uint8_t TBSTATE_HIDDEN = 0x08;
+constexpr uint8_t TBSTATE_INDETERMINATE = 0x10;
+constexpr uint8_t TBSTYLE_BUTTON = 0x00;
+constexpr uint8_t TBSTYLE_SEP = 0x01;
+constexpr uint8_t TBSTYLE_CHECK = 0x02;
+constexpr uint8_t TBSTYLE_GROUP = 0x04;
+constexpr uint8_t TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
+constexpr uint8_t TBSTYLE_DROPDOWN = 0x08;
+
 }  // namespace toolkit

@@ -1,4 +1,5 @@
 #include "audio_fixtures.h"
+#include "memory_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -157,30 +158,9 @@ std::string makeOgg(int channels, int rate, uint64_t frames,
 
 namespace {
 
-// A seekable memory file for FFmpeg's muxer, so it can write the info frame at the end.
-struct MemoryFile {
-    std::string bytes;
-    int64_t position = 0;
-};
-
-int writeMemory(void* opaque, uint8_t* data, int size) {
-    auto* file = static_cast<MemoryFile*>(opaque);
-    const size_t end = static_cast<size_t>(file->position) + static_cast<size_t>(size);
-    if (file->bytes.size() < end) file->bytes.resize(end);
-    std::memcpy(file->bytes.data() + file->position, data, static_cast<size_t>(size));
-    file->position = static_cast<int64_t>(end);
-    return size;
-}
-
-int64_t seekMemory(void* opaque, int64_t offset, int whence) {
-    auto* file = static_cast<MemoryFile*>(opaque);
-    if (whence == AVSEEK_SIZE) return static_cast<int64_t>(file->bytes.size());
-    whence &= ~AVSEEK_FORCE;
-    if (whence == SEEK_SET) file->position = offset;
-    else if (whence == SEEK_CUR) file->position += offset;
-    else if (whence == SEEK_END) file->position = static_cast<int64_t>(file->bytes.size()) + offset;
-    return file->position;
-}
+using fixture_io::MemoryFile;
+using fixture_io::seekMemory;
+using fixture_io::writeMemory;
 
 void check(int code, const char* what) {
     if (code < 0) throw std::runtime_error(std::string("MP3 fixture: ") + what + " failed");

@@ -1,0 +1,74 @@
+#include "media/video/mixer_audio_sink.h"
+
+#include "media/audio/mixer.h"
+#include "media/audio/stream_voice.h"
+#include "media/video/video_source.h"
+
+namespace video {
+
+namespace {
+
+// Two seconds: the player keeps at most one second ahead, plus one decoded piece.
+constexpr size_t kRingFrames = static_cast<size_t>(kSampleRate) * 2;
+
+}  // namespace
+
+MixerAudioSink::MixerAudioSink(audio::Mixer& mixer) : mixer(mixer) {
+    std::lock_guard lock(mutex);
+    replaceVoiceLocked();
+}
+
+MixerAudioSink::~MixerAudioSink() {
+    std::lock_guard lock(mutex);
+    stream->abort();
+    mixer.removeVoice(voice);
+}
+
+void MixerAudioSink::replaceVoiceLocked() {
+    if (stream != nullptr) {
+        stream->abort();
+        mixer.removeVoice(voice);
+    }
+    stream = std::make_shared<audio::StreamVoice>(kSampleRate, kRingFrames);
+    voice = mixer.addVoice(stream, 100);
+    voice->setPaused(paused);
+    written = 0;
+}
+
+void MixerAudioSink::write(const float* samples, size_t frames) {
+    std::shared_ptr<audio::StreamVoice> target;
+    {
+        std::lock_guard lock(mutex);
+        target = stream;
+        written += frames;
+    }
+    while (frames > 0 && !target->isAborted()) {
+        const size_t taken = target->push(samples, frames);
+        samples += taken * kChannels;
+        frames -= taken;
+        if (frames > 0) target->waitForSpace(5);
+    }
+}
+
+uint64_t MixerAudioSink::playedFrames() {
+    std::lock_guard lock(mutex);
+    return stream->getFramesPlayed();
+}
+
+void MixerAudioSink::pause(bool value) {
+    std::lock_guard lock(mutex);
+    paused = value;
+    voice->setPaused(value);
+}
+
+void MixerAudioSink::flush() {
+    std::lock_guard lock(mutex);
+    replaceVoiceLocked();
+}
+
+bool MixerAudioSink::drained() {
+    std::lock_guard lock(mutex);
+    return stream->getFramesPlayed() >= written;
+}
+
+}  // namespace video

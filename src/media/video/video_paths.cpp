@@ -1,0 +1,44 @@
+#include "media/video/video_paths.h"
+
+#include "foundation/text_conversion.h"
+#include "media/picture_io.h"
+
+namespace video {
+
+namespace {
+
+bool isRegularFile(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
+// The stored path with its extension (after the last '.' of the last component) replaced.
+std::u16string withDatExtension(const std::u16string& stored) {
+    const size_t slash = stored.find_last_of(u"/\\");
+    const size_t dot = stored.rfind(u'.');
+    const bool hasExtension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+    return (hasExtension ? stored.substr(0, dot) : stored) + u".dat";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> resolveMovie(const std::u16string& stored, std::string& reason) {
+    if (stored.find(u':') != std::u16string::npos) {
+        reason = "not a file of the project";
+        return std::nullopt;
+    }
+    const platform::PathResult result = picture_io::projectResolver().resolve(stored);
+    if (!result) {
+        reason = result.error();
+        return std::nullopt;
+    }
+    if (isRegularFile(result.path())) return result.path();
+    if (picture_io::archiveMode()) {
+        const platform::PathResult twin = picture_io::projectResolver().resolve(withDatExtension(stored));
+        if (twin && isRegularFile(twin.path())) return twin.path();
+    }
+    reason = "no such file";
+    return std::nullopt;
+}
+
+}  // namespace video

@@ -1,0 +1,255 @@
+#include "media/video/video_player.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "foundation/file_logger.h"
+#include "media/video/video_audio_sink.h"
+#include "platform/clock.h"
+
+namespace video {
+
+namespace {
+
+constexpr uint32_t kCloseLimitMs = 5000;
+constexpr uint64_t kMaxSoundAhead = kSampleRate;  // 1 s
+
+}  // namespace
+
+// Everything the decode thread touches: it holds its own reference, so a thread left running
+// past the close limit frees nothing under itself.
+struct CPlayer::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::unique_ptr<VideoSource> source;
+    std::shared_ptr<VideoAudioSink> sink;
+    std::function<void()> doorbell;
+    std::deque<VideoFrame> frames;
+    std::deque<PlayerEvent> events;
+    uint64_t soundWritten = 0;
+    std::atomic<bool> stopRequested{false};
+    bool rewindRequested = false;
+    bool demuxerEnded = false;
+    bool readyQueued = false;
+    bool ended = false;  // the thread body has returned
+    std::thread thread;
+
+    void queueEvent(std::unique_lock<std::mutex>& lock, PlayerEvent event) {
+        events.push_back(event);
+        lock.unlock();
+        if (doorbell) doorbell();
+        lock.lock();
+    }
+
+    bool soundFull() {
+        return sink != nullptr && source->hasAudio() && soundWritten - sink->playedFrames() >= kMaxSoundAhead;
+    }
+
+    static void body(std::shared_ptr<Shared> self) {
+        Shared& s = *self;
+        std::unique_lock lock(s.mutex);
+        while (!s.stopRequested) {
+            if (s.rewindRequested) {
+                s.rewindRequested = false;
+                s.frames.clear();
+                s.soundWritten = 0;
+                s.demuxerEnded = !s.source->rewind();
+                continue;
+            }
+            if (s.demuxerEnded || s.frames.size() >= kMaxQueuedFrames || s.soundFull()) {
+                s.wake.wait_for(lock, std::chrono::milliseconds(5));
+                continue;
+            }
+            lock.unlock();
+            DecodeResult decoded = s.source->decode();
+            lock.lock();
+            if (s.rewindRequested) continue;  // a stop came in while decoding: this one is stale
+            switch (decoded.kind) {
+            case DecodeResult::Kind::Video:
+                s.frames.push_back(std::move(decoded.frame));
+                break;
+            case DecodeResult::Kind::Audio:
+                s.sink->write(decoded.sound.samples.data(), decoded.sound.frames());
+                s.soundWritten += decoded.sound.frames();
+                break;
+            case DecodeResult::Kind::End:
+                s.demuxerEnded = true;
+                break;
+            case DecodeResult::Kind::Error:
+                s.demuxerEnded = true;
+                if (!s.stopRequested) {
+                    logError("Movie: %s", decoded.error);
+                    s.queueEvent(lock, PlayerEvent{kEventError, result::E_FAIL, 0});
+                }
+                continue;
+            }
+            if (!s.readyQueued && decoded.kind != DecodeResult::Kind::End) {
+                s.readyQueued = true;
+                s.queueEvent(lock, PlayerEvent{kEventTopologyStatus, result::S_OK, kTopologyReady});
+            }
+        }
+        s.ended = true;
+        s.wake.notify_all();
+    }
+};
+
+CPlayer::CPlayer(platform::Clock& clock, std::shared_ptr<VideoAudioSink> sinkToUse, std::function<void()> bell)
+    : clock(clock), sink(std::move(sinkToUse)), doorbell(std::move(bell)) {
+    if (sink == nullptr) sink = std::make_shared<NullAudioSink>(clock);
+}
+
+CPlayer::~CPlayer() { closeSession(); }
+
+int32_t CPlayer::openFile(const std::filesystem::path& file, std::string& reason) {
+    closeSession();
+    state = Ready;
+    auto next = std::make_shared<Shared>();
+    next->source = VideoSource::openFile(file, reason, [raw = next.get()] { return raw->stopRequested.load(); });
+    if (next->source == nullptr) {
+        state = Closed;
+        return result::E_FAIL;
+    }
+    next->sink = sink;
+    next->doorbell = doorbell;
+    sink->pause(true);
+    sink->flush();
+    current.reset();
+    heldPositionMs = 0;
+    endQueued = false;
+    shared = next;
+    shared->thread = std::thread(Shared::body, shared);
+    state = OpenPending;
+    return result::S_OK;
+}
+
+int32_t CPlayer::closeSession() {
+    if (shared == nullptr) {
+        state = Closed;
+        return result::S_OK;
+    }
+    state = Closing;
+    shared->stopRequested = true;
+    sink->flush();  // a write waiting for room in a paused sink gives up
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->wake.notify_all();
+        if (!shared->wake.wait_for(lock, std::chrono::milliseconds(kCloseLimitMs), [this] { return shared->ended; })) {
+            logError("Movie: the decode thread did not end within %d ms; it is left running", kCloseLimitMs);
+        }
+    }
+    if (shared->ended) shared->thread.join();
+    else shared->thread.detach();
+    shared.reset();
+    sink->pause(true);
+    sink->flush();
+    current.reset();
+    state = Closed;
+    return result::S_OK;
+}
+
+bool CPlayer::hasAudio() const { return shared != nullptr && shared->source->hasAudio(); }
+
+bool CPlayer::isDecoding() const {
+    if (shared == nullptr) return false;
+    std::lock_guard lock(shared->mutex);
+    return !shared->ended;
+}
+
+int64_t CPlayer::positionMs() {
+    if (hasAudio()) return static_cast<int64_t>(sink->playedFrames() * 1000 / kSampleRate);
+    if (state != Started) return heldPositionMs;
+    return heldPositionMs + static_cast<int64_t>(clock.nowMs() - startedAtMs);
+}
+
+int32_t CPlayer::start() {
+    if (shared == nullptr) return result::E_UNEXPECTED;
+    heldPositionMs = positionMs();
+    startedAtMs = clock.nowMs();
+    sink->pause(false);
+    state = Started;
+    return result::S_OK;
+}
+
+int32_t CPlayer::pause() {
+    if (shared == nullptr) return result::E_UNEXPECTED;
+    heldPositionMs = positionMs();
+    sink->pause(true);
+    state = Paused;
+    return result::S_OK;
+}
+
+int32_t CPlayer::stop() {
+    if (shared == nullptr) return result::E_UNEXPECTED;
+    sink->pause(true);
+    sink->flush();  // first, so that a write waiting for room gives up and frees the queues
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->rewindRequested = true;
+        shared->frames.clear();
+        shared->wake.notify_all();
+    }
+    sink->flush();  // and what was written before the rewind was seen
+    heldPositionMs = 0;
+    current.reset();
+    endQueued = false;
+    state = Stopped;
+    return result::S_OK;
+}
+
+std::vector<PlayerEvent> CPlayer::takeEvents() {
+    std::vector<PlayerEvent> out;
+    if (shared == nullptr) return out;
+    std::lock_guard lock(shared->mutex);
+    out.assign(shared->events.begin(), shared->events.end());
+    shared->events.clear();
+    return out;
+}
+
+bool CPlayer::handleEvent(const PlayerEvent& event) {
+    if (shared == nullptr) return false;
+    if (event.status < 0) return true;
+    if (event.type == kEventTopologyStatus) {
+        if (event.value == kTopologyReady && start() >= 0) return false;
+        return false;
+    }
+    if (event.type == kEventPresentationEnded) {
+        pause();
+        state = Stopped;
+        return true;
+    }
+    return false;
+}
+
+const VideoFrame* CPlayer::present() {
+    if (shared == nullptr) return current ? &*current : nullptr;
+    const int64_t now = positionMs();
+    bool finished = false;
+    {
+        std::lock_guard lock(shared->mutex);
+        // The newest due picture; later ones wait, earlier ones are skipped.
+        while (!shared->frames.empty() && shared->frames.front().timeMs <= now) {
+            current = std::move(shared->frames.front());
+            shared->frames.pop_front();
+            shared->wake.notify_all();
+        }
+        if (state == Started && !endQueued && shared->demuxerEnded && shared->frames.empty() &&
+            (!shared->source->hasAudio() || sink->drained())) {
+            // The last picture stays up for the rest of the movie's length.
+            const int64_t lastShown = current ? current->timeMs : 0;
+            finished = !shared->source->hasVideo() || now >= std::max(lastShown, shared->source->info().durationMs);
+        }
+        if (finished) {
+            endQueued = true;
+            shared->events.push_back(PlayerEvent{kEventPresentationEnded, result::S_OK, 0});
+        }
+    }
+    if (finished && doorbell) doorbell();
+    return current ? &*current : nullptr;
+}
+
+}  // namespace video
