@@ -44,6 +44,7 @@
 #include "generated_list_files.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "startup_project.h"
 
 #if __has_include(<pugixml.hpp>)
 #include <pugixml.hpp>
@@ -190,56 +191,11 @@ void BM_StartupArchive(benchmark::State& state) {
 BENCHMARK(BM_StartupLooseFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_StartupArchive)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// A list of kStartupRecords default records with their ids and names set, saved under its
-// file name into the loose folder.
-template <class List>
-void writeDefaultList(const char* file) {
-    List list;
-    list.load(file, kStartupRecords);  // the file is missing: default records
-    static const char16_t* const names[] = {u"剣 & 盾", u"Slime <blue>", u"\"Quote\"", u"魔法"};
-    for (int i = 0; i < list.size(); ++i) {
-        auto* record = list.get(i);
-        if constexpr (requires { record->setId(0); }) record->setId(i);
-        if constexpr (requires { record->setName(std::u16string()); }) record->setName(names[i % 4]);
-        if constexpr (requires { record->setName2(std::u16string()); }) record->setName2(u"second name");
-    }
-    list.save();
-}
-
 // Every start-up list but the system settings with kStartupRecords records as loose files, and
 // an archive whose "DATABASE" document holds the same lists.
 void generateStartupData() {
-    fs::create_directories(looseFolder());
     fs::create_directories(archiveFolder());
-    GameDataIO::getInstance().setDataFolder(looseFolder());
-    writeBytes(looseFolder() / "Classes.xml", generated_lists::classesFile(kStartupRecords));
-    writeBytes(looseFolder() / "Items.xml", generated_lists::itemsFile(kStartupRecords));
-    writeDefaultList<MyrAttributeList>("Attributes.xml");
-    writeDefaultList<EnemyActionList>("Actions.xml");
-    writeDefaultList<MyrCharRace>("Races.xml");
-    writeDefaultList<StateDatabase>("States.xml");
-    writeDefaultList<SkillDatabase>("Skills.xml");
-    writeDefaultList<MyrEnemyList>("Enemies.xml");
-    writeDefaultList<EnemyTableDatabase>("EnemyTables.xml");
-    writeDefaultList<ItemTableList>("ItemTables.xml");
-    writeDefaultList<TileSettingList>("TileSetting.xml");
-    writeDefaultList<MyrFloorList>("EventFloor.xml");
-    writeDefaultList<TreasureBoxTrapList>("TrapList.xml");
-    writeDefaultList<FlagDatabase>("FlagList.xml");
-    writeDefaultList<MyrCharacterList>("CharacterList.xml");
-    writeDefaultList<NPCList>("NPCs.xml");
-    writeDefaultList<MessageTable>("MessageTable.xml");
-    writeDefaultList<ScriptDatabase>("Scripts.xml");
-    writeDefaultList<NovelScriptDatabase>("NovelScripts.xml");
-    writeDefaultList<FormulaDatabase>("Formulas.xml");
-    writeDefaultList<VersionControlDatabase>("VersionControls.xml");
-    // The two type lists of "Types.xml", padded from empty list elements.
-    Element types(u"Types");
-    types.appendChild(std::make_unique<Element>(u"WeaponTypes"));
-    types.appendChild(std::make_unique<Element>(u"SpellTypes"));
-    WeaponTypeDatabase::getInstance().readXml(&types, kStartupRecords);
-    SpellTypeDatabase::getInstance().readXml(&types, kStartupRecords);
-    writeTypesFile();
+    startup_project::writeStartupProject(looseFolder(), kStartupRecords);
 
     // The archive: the lists as the loose start-up read them, one block each.
     printStartup("loose files", startUp(looseFolder()));

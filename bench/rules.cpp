@@ -3,8 +3,15 @@
 // (6 characters attack one living enemy each, 36 enemies in 4 groups of 9 choose and act, and
 // every actor recovers its states) and the building of that enemy side. HP, states, buffs and
 // the random source are reset before each timed round, so every round does the same work.
+// Last, the game's start-up (`GameSystem::initialize`) on the 1,000-record project of the
+// database benchmark, against `loadGameDatabases` alone on the same files in the same run.
 // Times are medians of wall time; each line prints the figure, its target and their ratio.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +21,7 @@
 #include "database/editor_lists.h"
 #include "database/enemy_action_database.h"
 #include "database/enemy_database.h"
+#include "database/game_data_startup.h"
 #include "database/item_database.h"
 #include "database/party.h"
 #include "database/race_database.h"
@@ -24,8 +32,10 @@
 #include "median_time.h"
 #include "rules/battle_rules.h"
 #include "rules/enemy_party.h"
+#include "rules/game_system.h"
 #include "rules/install_rules.h"
 #include "rules/skill_effects.h"
+#include "startup_project.h"
 
 namespace {
 
@@ -151,6 +161,44 @@ void enemySide() {
     report("constructEnemyParty, 4 groups of 9", us, 100.0, "us");
 }
 
+double milliseconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The two are timed in turns, so that a busy moment of the shared machine weighs on both.
+void startUp() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_rules_" + std::to_string(::getpid()));
+    startup_project::writeStartupProject(folder, 1000);
+    GameSystem::Options options;
+    options.dataFolder = folder;
+    options.writeIni = false;
+    std::vector<double> ours, databases;
+    bool failed = false;
+    for (int i = 0; i < 15; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        openGameArchive(folder);
+        for (const GameDatabaseOutcome& outcome : loadGameDatabases({})) failed = failed || outcome.failed;
+        databases.push_back(milliseconds(start));
+        start = std::chrono::steady_clock::now();
+        failed = !GameSystem::initialize(options).unreadFiles.empty() || failed;
+        ours.push_back(milliseconds(start));
+    }
+    std::filesystem::remove_all(folder);
+    if (failed) {
+        std::printf("start-up: a list of the generated project could not be read\n");
+        status = 1;
+    }
+    const double reference = median(databases);
+    std::printf("%-44s %10.2f ms\n", "loadGameDatabases, 1,000-record project", reference);
+    report("GameSystem::initialize, same project", median(ours), 1.1 * reference, "ms");
+}
+
 }  // namespace
 
 int main() {
@@ -158,5 +206,6 @@ int main() {
     makeProject();
     battleRound();
     enemySide();
+    startUp();  // last: it replaces the lists of the battle project
     return status;
 }

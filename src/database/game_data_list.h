@@ -235,6 +235,17 @@ public:
         return text;
     }
 
+    // The list as one element named by the tag with a child element per record, in list order
+    // (the sections of the save file are written this way).
+    std::unique_ptr<Element> toListElement() const {
+        auto list = std::make_unique<Element>(getTagName());
+        for (const auto& record : records) {
+            if constexpr (DatabaseRecord<Model>) list->appendChild(record->toXmlElement());
+            else list->appendChild(record->toElement());
+        }
+        return list;
+    }
+
     static std::u16string recordText(const Model& record) {
         if constexpr (DatabaseRecord<Model>) return record.toXmlElement()->writeElement();
         else return record.writeXml();

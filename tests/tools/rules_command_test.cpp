@@ -43,6 +43,59 @@ TEST(RulesCommand, StartupCreatesTheIniFileOnce) {
     std::filesystem::remove_all(folder);
 }
 
+std::string utf16(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+TEST(RulesCommand, PartyRoundtripRewritesTheSectionsInPlace) {
+    const std::filesystem::path folder = makeScratchFolder("rules-party-roundtrip");
+    // The fixture is in the save writer's layout: the copy is the same file.
+    const std::filesystem::path save = kProject / "Data" / "Save.xml";
+    DkitResult result = runDkit({"rules", "party-roundtrip", save.string(), (folder / "same.xml").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readBytes(folder / "same.xml"), readBytes(save));
+
+    // Sections in another layout come back as the writer writes them; a comment naming a
+    // section, the other sections and the spacing around them stay as they were.
+    const std::string before = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Save versionName=\"a&lt;PartyList&gt;\">\r\n"
+                               "<!-- <PartyList> --><Flags idData=\"1:2\"/>\r\n  <CharacterList><Character name=\"Ann\" "
+                               "level=\"2\"/></CharacterList> <PartyList><Party id=\"0\" active=\"1\" "
+                               "characterIDs=\"0\"/></PartyList>\r\n</Save>\r\n";
+    writeBytes(folder / "other.xml", utf16(before));
+    result = runDkit({"rules", "party-roundtrip", (folder / "other.xml").string(), (folder / "out.xml").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string after = readBytes(folder / "out.xml");
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Save versionName=\"a&lt;PartyList&gt;\">\r\n"
+                             "<!-- <PartyList> --><Flags idData=\"1:2\"/>\r\n  <CharacterList>\r\n\t<Character name=\"Ann\"";
+    EXPECT_EQ(after.substr(0, utf16(head).size()), utf16(head));
+    const std::string tail = "</CharacterList> <PartyList>\r\n\t<Party id=\"0\" location=\"\" x=\"0\" y=\"0\" "
+                             "direction=\"0\" active=\"1\" characterIDs=\"0,-1,-1,-1,-1,-1\" />\r\n</PartyList>\r\n</Save>\r\n";
+    ASSERT_GE(after.size(), utf16(tail).size() - 2);
+    EXPECT_EQ(after.substr(after.size() - (utf16(tail).size() - 2)), utf16(tail).substr(2));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RulesCommand, PartyRoundtripRefusesBrokenSaves) {
+    const std::filesystem::path folder = makeScratchFolder("rules-party-broken");
+    const std::pair<std::string, std::string> cases[] = {
+        {"<Save>\r\n\t<CharacterList>\r\n</Save>\r\n", "Row:3. Col:6."},
+        {"<Save><CharacterList></CharacterList></Save>", "no PartyList section"},
+        {"<Save><PartyList/></Save>", "no CharacterList section"},
+    };
+    for (const auto& [text, message] : cases) {
+        writeBytes(folder / "save.xml", utf16(text));
+        const DkitResult result =
+            runDkit({"rules", "party-roundtrip", (folder / "save.xml").string(), (folder / "out.xml").string()});
+        EXPECT_EQ(result.status, 1) << text;
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.xml")) << text;
+    }
+    EXPECT_EQ(runDkit({"rules", "party-roundtrip", (folder / "save.xml").string()}).status, 2);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(RulesCommand, BadInput) {
     const std::string project = kProject.string();
     const std::pair<std::vector<std::string>, int> cases[] = {

@@ -23,13 +23,16 @@
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
 #include "foundation/xml_element.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_writer.h"
 #include "rules/battle_rules.h"
 #include "rules/enemy_party.h"
 #include "rules/game_system.h"
 #include "rules/install_rules.h"
 #include "rules/skill_effects.h"
+#include "xml_element_span.h"
 
 namespace {
 
@@ -350,6 +353,54 @@ int runEnemies(const std::vector<std::string>& args) {
     return 0;
 }
 
+// ---- party-roundtrip ------------------------------------------------------------------------
+
+// The characters and parties of a save file read through their lists and written back in place
+// as the save writes them; every other character of the file is copied as it is.
+int runPartyRoundtrip(const std::vector<std::string>& args) {
+    constexpr const char* kName = "rules party-roundtrip";
+    if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0) return dkit::usageError(kName);
+    const std::filesystem::path source(args[0]);
+    XMLParser parser;
+    if (!parser.load(source)) {
+        switch (parser.getLoadStatus()) {
+        case XmlLoadStatus::Missing: return dkit::fail(args[0] + ": no such file");
+        case XmlLoadStatus::Empty: return dkit::fail(args[0] + ": empty file");
+        case XmlLoadStatus::Unreadable: return dkit::fail(args[0] + ": cannot be read");
+        default: return dkit::fail(args[0] + ": not a readable XML document");
+        }
+    }
+    std::u16string text;
+    const int encoding = readTextFile(source, text);
+    if (encoding < 0) return dkit::fail(args[0] + ": cannot be read");
+    struct Section {
+        std::u16string_view tag;
+        std::u16string written;
+        XmlElementSpan span;
+    };
+    Section sections[] = {{MyrCharacterList::kTagName, {}, {}}, {MyrPartyList::kTagName, {}, {}}};
+    // Read as the save's load does: characters with at least 0 records, parties with at least 1.
+    if (!MyrCharacterList::getInstance().readXml(parser.getRootElement(), 0))
+        return dkit::fail(args[0] + ": no CharacterList section");
+    if (!MyrPartyList::getInstance().readXml(parser.getRootElement(), 1))
+        return dkit::fail(args[0] + ": no PartyList section");
+    sections[0].written = MyrCharacterList::getInstance().toListElement()->writeElement();
+    sections[1].written = MyrPartyList::getInstance().toListElement()->writeElement();
+    for (Section& section : sections) {
+        const std::optional<XmlElementSpan> span = findElementSpan(text, section.tag);
+        if (!span) return dkit::fail(args[0] + ": no " + toMultiByte(section.tag) + " section");
+        section.span = *span;
+    }
+    if (sections[0].span.begin > sections[1].span.begin) std::swap(sections[0], sections[1]);
+    if (sections[0].span.end > sections[1].span.begin) return dkit::fail(args[0] + ": the sections are nested");
+    for (size_t i = 2; i-- > 0;) {
+        const XmlElementSpan& span = sections[i].span;
+        text.replace(span.begin, span.end - span.begin, sections[i].written);
+    }
+    if (!writeTextFile(std::filesystem::path(args[1]), text, encoding)) return dkit::fail(args[1] + ": cannot be written");
+    return 0;
+}
+
 const dkit::Registration startupCommand({"rules startup", "dkit rules startup PROJECT [--ini FILE] [--language 0|1] [--key KEY]...",
                                          "Runs the game's start-up on PROJECT (a folder holding Data/): one line per\n"
                                          "database with its record count and source, the ini file created from the\n"
@@ -374,5 +425,12 @@ const dkit::Registration enemiesCommand({"rules enemies", "dkit rules enemies PR
                                          "Builds the enemy side of a battle against ENEMY_ID: each group with its\n"
                                          "enemies' names and HP, then the experience, gold, item table and counts.",
                                          runEnemies});
+
+const dkit::Registration partyRoundtripCommand({"rules party-roundtrip", "dkit rules party-roundtrip SAVE.xml OUT.xml",
+                                                "Reads the CharacterList and PartyList sections of a save file through the\n"
+                                                "character and party lists, writes them back in place as the game's save does\n"
+                                                "and copies everything else unchanged to OUT. A save in the game's layout\n"
+                                                "comes out byte for byte the same.",
+                                                runPartyRoundtrip});
 
 }  // namespace
