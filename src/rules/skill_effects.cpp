@@ -322,9 +322,11 @@ std::u16string useSkillOn(MyrCharacter& character, const SkillModel& skill, cons
 }
 
 int32_t getCureRate(MyrCharacter& character) {
-    if (Interpreter* shared = CalculatorManager::getInstance().getSharedInterpreter(); shared && shared->hasProgram()) {
+    CalculatorManager& calculators = CalculatorManager::getInstance();
+    if (Interpreter* shared = calculators.getSharedInterpreter(); shared && shared->hasProgram()) {
         const OperandData argument[] = {shared->makeUserPointer("PlayerCharacter", &character)};
-        if (shared->callFunction(u"Temple_cureRate", argument, false)) {
+        // Bounded like every formula: a script that never returns gives the built-in rate.
+        if (shared->callFunction(u"Temple_cureRate", argument, false, calculators.getStepBudget())) {
             const double result = shared->getReturnNumber();
             if (std::isnan(result)) return 0;
             return static_cast<int32_t>(std::clamp(std::trunc(result), -2147483648.0, 2147483647.0));

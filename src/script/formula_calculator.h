@@ -52,6 +52,7 @@ public:
     // the game with a formula that never ends.
     static constexpr uint64_t kDefaultStepBudget = 10'000'000;
     void setStepBudget(uint64_t steps) { stepBudget = steps; }
+    uint64_t getStepBudget() const { return stepBudget; }
 
 private:
     std::map<std::u16string, std::unique_ptr<Interpreter>> interpreters;

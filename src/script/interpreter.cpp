@@ -441,7 +441,8 @@ int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
 
 bool Interpreter::step() { return runSteps(1) == 4; }
 
-bool Interpreter::callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous) {
+bool Interpreter::callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous,
+                               uint64_t stepLimit) {
     int32_t entry = -1;
     for (const Label& label : labels) {
         if (!label.entry || label.id < 0 || label.id >= static_cast<int32_t>(stringConstants.size())) continue;
@@ -450,10 +451,11 @@ bool Interpreter::callFunction(std::u16string_view name, std::span<const Operand
             break;
         }
     }
-    return callFunctionAt(entry, arguments, asynchronous);
+    return callFunctionAt(entry, arguments, asynchronous, stepLimit);
 }
 
-bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous) {
+bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous,
+                                 uint64_t stepLimit) {
     if (isRunning()) {
         // The script is busy: its stack is not the caller's to touch. A waiting script may
         // still be let run up to its next wait.
@@ -461,6 +463,8 @@ bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arg
         return false;
     }
     if (entry < 0 || !isEntry(entry)) return false;
+    const int32_t topBefore = top;
+    const int32_t markBefore = mark;
     for (const OperandData& value : arguments) push(value);
     returnPending = true;
     pushInt(static_cast<int32_t>(arguments.size()));
@@ -468,7 +472,16 @@ bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arg
     pc = entry;
     if (!asynchronous) {
         try {
-            runToEnd();
+            if (stepLimit == 0) {
+                runToEnd();
+            } else if (runSteps(stepLimit) == 4) {
+                // Out of steps inside the call: drop its frames and leave the program at its end.
+                top = topBefore;
+                mark = markBefore;
+                pc = static_cast<int32_t>(program.size()) - 1;
+                returnPending = false;
+                return false;
+            }
         } catch (const ScriptAbort&) {
             returnPending = false;
             return false;

@@ -96,9 +96,14 @@ public:
     bool step();
     // Calls a script function by name / by entry with the given arguments. A script that is
     // running or waiting is not touched (a waiting one is let run up to its next wait) and the
-    // call answers false, as it does for an unknown function.
-    bool callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous);
-    bool callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous);
+    // call answers false, as it does for an unknown function. A synchronous call with a
+    // `stepLimit` other than 0 runs at most that many instructions: a call that does not return
+    // within them is abandoned (its frames are dropped, the stack is as before the call) and
+    // answers false.
+    bool callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous,
+                      uint64_t stepLimit = 0);
+    bool callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous,
+                        uint64_t stepLimit = 0);
     // Refuses (0) while a thread body left running by stop() has not ended.
     uint32_t start() override;
     // Empties the stack (1024 int 0 slots when a compiler exists), destroys every object,

@@ -12,6 +12,7 @@
 #include "foundation/random.h"
 #include "foundation/field_formats.h"
 #include "foundation/string_table.h"
+#include "script/formula_calculator.h"
 #include "test_battler.h"
 
 namespace {
@@ -208,6 +209,32 @@ TEST_F(SkillEffectsTest, CureRateWithoutAScript) {
     EXPECT_EQ(rules::getCureRate(c), 95);
     c.setAbilityByte(3, 10);
     EXPECT_EQ(rules::getCureRate(c), 80);
+}
+
+TEST_F(SkillEffectsTest, CureRateFromTheTempleScriptIsBounded) {
+    // The shared formula interpreter reads Scripts/Formula.txt from the working folder.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(folder / "Scripts");
+    std::filesystem::current_path(folder);
+    CalculatorManager& calculators = CalculatorManager::getInstance();
+    calculators.setStepBudget(100000);
+    MyrCharacter c;
+    c.setMaxHP(10);
+    c.setHPValue(10);
+    const std::pair<const char*, int32_t> cases[] = {
+        {"function Temple_cureRate(pc) { return 42; }", 42},
+        // Never returns: dropped at the step limit, the built-in rate applies.
+        {"function Temple_cureRate(pc) { var i = 0; while (true) { i = i + 1; } }", 100},
+    };
+    for (const auto& [script, rate] : cases) {
+        writeFile("Scripts/Formula.txt", script);
+        calculators.clear();
+        EXPECT_EQ(rules::getCureRate(c), rate) << script;
+        EXPECT_EQ(rules::getCureRate(c), rate) << script;  // the shared interpreter stays usable
+    }
+    calculators.clear();
+    calculators.setStepBudget(CalculatorManager::kDefaultStepBudget);
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

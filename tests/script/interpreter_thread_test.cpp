@@ -194,6 +194,24 @@ TEST_F(ScriptTest, HostCallsIntoAScript) {
     EXPECT_EQ(vm.getStackTop(), top + 1);
 }
 
+TEST_F(ScriptTest, ABoundedCallThatDoesNotReturnIsDroppedAndLeavesTheStack) {
+    Interpreter vm;
+    ASSERT_TRUE(run(vm, u"function add(a, b) { return a + b; } "
+                        u"function spin(n) { var i = 0; while (true) { i = add(i, n); } }"));
+    const int32_t top = vm.getStackTop();
+    const int32_t mark = vm.getMark();
+    const OperandData one[] = {OperandData(1)};
+    EXPECT_FALSE(vm.callFunction(u"spin", one, false, 10000));
+    EXPECT_EQ(vm.getStackTop(), top);
+    EXPECT_EQ(vm.getMark(), mark);
+    // The interpreter is usable as before, bounded or not.
+    const OperandData two[] = {OperandData(2), OperandData(3)};
+    EXPECT_TRUE(vm.callFunction(u"add", two, false, 10000));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 5);
+    EXPECT_TRUE(vm.callFunction(u"add", two, false));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 5);
+}
+
 TEST_F(ScriptTest, ACallIntoAScriptBusyInALoopIsRefusedWithoutTouchingItsStack) {
     Interpreter vm;
     vm.setIncludeGlobalScript(false);

@@ -268,9 +268,16 @@ TEST_F(VideoPlayer, MixerSinkStopsAndClosesWhilePausedWithFullQueues) {
     options.frames = 40;  // four seconds: more than the queues hold
     ASSERT_EQ(player.openFile(writeClip("long.mkv", options), reason), video::result::S_OK) << reason;
     pumpEvents(player, video::kEventTopologyStatus);
-    std::vector<float> out(2 * 4410);
-    mixer.render(out.data(), 4410);
-    EXPECT_EQ(player.positionMs(), 100);
+    // The decode thread fills the voice at its own pace: render in small pieces until a tenth
+    // of a second has been heard.
+    std::vector<float> out(2 * 441);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sink->playedFrames() < 4410 && std::chrono::steady_clock::now() < limit) {
+        mixer.render(out.data(), 441);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(player.positionMs(), 100);
+    EXPECT_LT(player.positionMs(), 120);
     EXPECT_EQ(player.pause(), video::result::S_OK);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // let the thread fill up and wait
     EXPECT_EQ(player.stop(), video::result::S_OK);
