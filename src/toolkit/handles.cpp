@@ -49,6 +49,7 @@ Qt::CursorShape cursorShape(int cursorId) {
     switch (cursorId) {
     case IDC_HAND: return Qt::PointingHandCursor;
     case IDC_NO: return Qt::ForbiddenCursor;
+    case IDC_SIZENS: return Qt::SizeVerCursor;
     default: return Qt::ArrowCursor;
     }
 }

@@ -107,6 +107,7 @@ enum : int {
     NM_RETURN = -4,
     NM_RCLICK = -5,
     NM_SETFOCUS = -7,
+    NM_CHAR = -18,
     PSN_SETACTIVE = -200,
     PSN_KILLACTIVE = -201,
     PSN_APPLY = -202,

@@ -1,0 +1,235 @@
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "toolkit/key_table.h"
+#include "toolkit/system_colors.h"
+#include "toolkit/up_down_text_field.h"
+#include "toolkit_test_support.h"
+
+namespace {
+
+using namespace toolkit_test;
+
+struct FieldScene {
+    FieldScene() {
+        EXPECT_TRUE(parent.createWindow());
+        EXPECT_TRUE(field.createPane(parent.getHWND(), 10, 10, 120, 20));
+        setDlgCtrlId(field.getHWND(), 7);
+        showActive(parent.getHWND());
+        parent.messages.clear();
+    }
+    std::string shown() { return field.getInner().getName(); }
+    // Values carried by WM_VSCROLL; EN_CHANGE commands counted alongside.
+    std::vector<int> scrolls() const {
+        std::vector<int> result;
+        for (const Received& m : parent.messages) {
+            if (m.code != WM_VSCROLL) continue;
+            EXPECT_EQ(loWord(m.wParam), 7);
+            EXPECT_EQ(m.lParam, reinterpret_cast<LPARAM>(field.getHWND()));
+            result.push_back(static_cast<int16_t>(hiWord(m.wParam)));
+        }
+        return result;
+    }
+    int changes() const {
+        int count = 0;
+        for (const Received& m : parent.messages) {
+            if (m.code == WM_COMMAND && hiWord(m.wParam) == EN_CHANGE &&
+                m.lParam == reinterpret_cast<LPARAM>(field.getHWND())) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(field.getInner().getHWND(), k, modifiers);
+        if (modifiers & Qt::ControlModifier) QTest::keyRelease(field.getInner().getHWND(), Qt::Key_Control);
+    }
+    void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(x, y), field.getHWND()->mapToGlobal(QPointF(x, y)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(field.getHWND(), &event);
+    }
+    RecordingWindow parent;
+    UpDownTextField field;
+};
+
+TEST(UpDownTextField, ClampsAndFormatsValues) {
+    FieldScene s;
+    EXPECT_EQ(s.shown(), "0");
+    EXPECT_EQ(s.field.getName(), "0");
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{150, "100"},  {-3, "0"},  {100.0005, "100"},  {100.002, "100"},
+                 {-0.000005, "0"}, {42.9, "42"}, {std::nan(""), "0"}};
+    for (const Case& c : cases) {
+        s.field.setValue(57);
+        s.field.setValue(c.value);
+        EXPECT_EQ(s.shown(), c.text) << c.value;
+        EXPECT_EQ(s.field.getName(), c.text) << c.value;
+    }
+    // Every change reaches the parent as EN_CHANGE and WM_VSCROLL with the integer value.
+    s.parent.messages.clear();
+    s.field.setValue(33);
+    EXPECT_EQ(s.changes(), 1);
+    EXPECT_EQ(s.scrolls(), std::vector<int>{33});
+
+    // One decimal below a step of 1; an int range clamps the current value and re-lays the edit.
+    s.field.setStep(0.5f);
+    s.field.setValue(2.5);
+    EXPECT_EQ(s.shown(), "2.5");
+    EXPECT_DOUBLE_EQ(s.field.getValue(), 2.5);
+    EXPECT_EQ(s.field.getIntValue(), 2);
+    s.field.setRange(0, 1);
+    EXPECT_EQ(s.shown(), "1.0");
+    EXPECT_EQ(s.field.getInner().getWidth(), 8 + measureStringWidth(u".0", s.field.getFont()));
+    EXPECT_EQ(s.field.getInner().getX() + s.field.getInner().getWidth(), 120 - 15);
+
+    // The float range: negative bounds widen the edit by a minus; values clamp at both ends.
+    s.field.setRange(-1.5f, 2.5f);
+    EXPECT_DOUBLE_EQ(s.field.getMinimum(), -1.5);
+    EXPECT_EQ(s.shown(), "1.0");
+    s.field.setValue(-10);
+    EXPECT_EQ(s.shown(), "-1.5");
+    s.field.setValue(9);
+    EXPECT_EQ(s.shown(), "2.5");
+    EXPECT_EQ(s.field.computeTextWidth(),
+              8 + measureStringWidth(u"-", s.field.getFont()) + measureStringWidth(u".0", s.field.getFont()));
+    // A range that leaves the value inside shows it unchanged; three digits less one.
+    s.field.setRange(-100.0f, 1000.0f);
+    EXPECT_EQ(s.shown(), "2.5");
+    EXPECT_EQ(s.field.getInner().getWidth(),
+              3 * measureStringWidth(u"9", s.field.getFont()) + 8 + measureStringWidth(u"-", s.field.getFont()) +
+                  measureStringWidth(u".0", s.field.getFont()));
+}
+
+TEST(UpDownTextField, BlankAtMinimumAndEmptyTextsReadAsMinimum) {
+    FieldScene s;
+    s.field.setRange(3, 50);
+    s.field.setBlankAtMinimum(true);
+    s.field.setValue(20);
+    s.field.setValue(1);
+    EXPECT_EQ(s.shown(), "");
+    EXPECT_EQ(s.field.getName(), "");
+    EXPECT_DOUBLE_EQ(s.field.getValue(), 3.0);
+    EXPECT_EQ(s.field.getIntValue(), 3);
+    // Up from the blank minimum.
+    s.key(Qt::Key_Up);
+    EXPECT_EQ(s.shown(), "4");
+}
+
+TEST(UpDownTextField, KeysStepAndTypingClampsAtOnce) {
+    FieldScene s;
+    s.field.setValue(50);
+    s.key(Qt::Key_Up);
+    EXPECT_EQ(s.shown(), "51");
+    s.key(Qt::Key_Down);
+    s.key(Qt::Key_Down);
+    EXPECT_EQ(s.shown(), "49");
+    s.key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(s.shown(), "59");
+    s.key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(s.shown(), "49");
+    s.field.setRange(0, 5);
+    s.field.setValue(2);
+    s.key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(s.shown(), "2");  // a range below 10 has no Ctrl step
+
+    // The edit takes digits only; a typed number past the maximum shows the maximum at once,
+    // and the parent's last notifications carry the clamped value.
+    s.field.setRange(0, 100);
+    s.field.getInner().selectAll();
+    s.parent.messages.clear();
+    QTest::keyClicks(s.field.getInner().getHWND(), "-2.5");
+    EXPECT_EQ(s.shown(), "25");
+    s.field.getInner().selectAll();
+    s.parent.messages.clear();
+    QTest::keyClicks(s.field.getInner().getHWND(), "250");
+    EXPECT_EQ(s.shown(), "100");
+    EXPECT_EQ(s.field.getIntValue(), 100);
+    ASSERT_FALSE(s.scrolls().empty());
+    EXPECT_EQ(s.scrolls().back(), 100);
+    EXPECT_EQ(s.changes(), static_cast<int>(s.scrolls().size()));
+}
+
+TEST(UpDownTextField, ArrowClicksDragAndWheel) {
+    FieldScene s;
+    s.field.setValue(50);
+    const Rect column = s.field.getArrowColumn();
+    EXPECT_EQ(column.x, 120 - 13);
+    EXPECT_EQ(column.height, 20);
+    const int x = column.x + 5;
+
+    // Left of the column nothing happens; the upper half steps up, the lower half down.
+    s.mouse(QEvent::MouseButtonPress, 10, 5, Qt::LeftButton, Qt::LeftButton);
+    s.mouse(QEvent::MouseButtonRelease, 10, 5, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(s.shown(), "50");
+    s.mouse(QEvent::MouseButtonPress, x, 3, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(s.shown(), "51");
+    EXPECT_EQ(s.field.getUpState(), UpDownTextField::kPushed);
+    s.mouse(QEvent::MouseButtonRelease, x, 3, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(s.field.getUpState(), 0);
+    s.mouse(QEvent::MouseButtonPress, x, 15, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(s.shown(), "50");
+    EXPECT_EQ(s.field.getDownState(), UpDownTextField::kPushed);
+
+    // Dragging while held: one unit per pixel, whatever the step; each move posts WM_VSCROLL.
+    s.field.setStep(0.5f);
+    s.parent.messages.clear();
+    s.mouse(QEvent::MouseMove, x, 8, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(s.shown(), "57.0");
+    EXPECT_EQ(s.field.getUpState(), UpDownTextField::kPushed);
+    s.mouse(QEvent::MouseMove, x, 10, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(s.shown(), "55.0");
+    EXPECT_EQ(s.field.getDownState(), UpDownTextField::kPushed);
+    const size_t sent = s.scrolls().size();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.scrolls().size(), sent + 2);
+    EXPECT_EQ(s.scrolls().back(), 55);
+    s.mouse(QEvent::MouseButtonRelease, x, 10, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(s.field.isDragging());
+
+    // The wheel steps by notches times the step.
+    QWheelEvent wheel(QPointF(x, 10), s.field.getHWND()->mapToGlobal(QPointF(x, 10)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.field.getHWND(), &wheel);
+    EXPECT_EQ(s.shown(), "56.0");
+}
+
+TEST(UpDownTextField, DrivesExtremeValuesWithoutOverflow) {
+    FieldScene s;
+    s.field.setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    s.field.setValue(1e300);
+    EXPECT_EQ(s.field.getIntValue(), std::numeric_limits<int>::max());
+    s.key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(s.field.getIntValue(), std::numeric_limits<int>::max());
+    s.field.setValue(-1e300);
+    EXPECT_EQ(s.field.getIntValue(), std::numeric_limits<int>::min());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace toolkit_test;
+
+TEST(UpDownTextField, PaintsCaptionFrameAndArrows) {
+    FieldScene s;
+    s.field.setText(std::string("Level"));
+    s.field.repaint(nullptr, false);
+    const QImage image = s.field.getHWND()->grab().toImage();
+    const int frameLeft = s.field.getInner().getX() - 2;
+    EXPECT_EQ(image.pixel(frameLeft, 0) & 0xFFFFFFu, qRgb(0x96, 0xAA, 0xFA) & 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(frameLeft, 19) & 0xFFFFFFu, qRgb(0x96, 0xAA, 0xFA) & 0xFFFFFFu);
+    const COLORREF face = getSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(image.pixel(2, 1) & 0xFFFFFFu, qRgb(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF) & 0xFFFFFFu);
+    // The arrow column is covered with a translucent blue.
+    const QRgb arrow = image.pixel(120 - 3, 5);
+    EXPECT_GT(qBlue(arrow), qRed(arrow));
+}
+
+}  // namespace
