@@ -284,6 +284,7 @@ void TabbedPane::drawTitle(Graphics& g, int index, const Rect& r) {
     const QFont qfont = drawingFont(font);
     const QFontMetrics metrics(qfont);
     QImage& target = g.getImage().getBitmap().getImage();
+    if (target.isNull() || title.empty()) return;
     QPainter painter(&target);
     painter.setFont(qfont);
     painter.setPen(QColor(static_cast<int>(foregroundColor & 0xFF), static_cast<int>((foregroundColor >> 8) & 0xFF),
