@@ -41,6 +41,26 @@ bool isUprightInColumn(char16_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
+BitmapHandle makeCloseButtonStrip() {
+    auto strip = std::make_shared<Bitmap>();
+    if (!strip->create(72, 24)) return strip;
+    QImage& image = strip->getImage();
+    image.fill(qRgb(250, 250, 250));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fills[3] = {QColor(250, 250, 250), QColor(255, 220, 200), QColor(230, 150, 120)};
+    for (int cell = 0; cell < 3; ++cell) {
+        const QRectF box(cell * 24 + 2, 2, 20, 20);
+        painter.setPen(cell == 0 ? Qt::NoPen : QPen(QColor(160, 100, 100), 1));
+        painter.setBrush(fills[cell]);
+        painter.drawRoundedRect(box, 4, 4);
+        painter.setPen(QPen(cell == 2 ? QColor(255, 255, 255) : QColor(80, 80, 80), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(cell * 24 + 7, 7), QPointF(cell * 24 + 17, 17));
+        painter.drawLine(QPointF(cell * 24 + 7, 17), QPointF(cell * 24 + 17, 7));
+    }
+    return strip;
+}
+
 TabbedPane::TabbedPane() {
     setForegroundColor(getSysColor(COLOR_BTNTEXT));
     registerWindowClass("TabbedPane", "", 0, IDC_ARROW);
@@ -80,7 +100,7 @@ void TabbedPane::setPlacement(int value) {
 }
 
 void TabbedPane::setClosable(bool flag) {
-    if (flag) closeImage = ResourceManager::getInstance().getBitmap("Resources/common.bmp");
+    if (flag) closeImage = ResourceManager::getInstance().getBitmap(CloseButtonStripName);
     closable = flag;
     repaint(nullptr, false);
 }

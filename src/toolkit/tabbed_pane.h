@@ -91,6 +91,11 @@ protected:
     std::unique_ptr<Image> tabImage;
 };
 
+// The name of the close-box strip in the bitmap cache, and the strip itself: three 24 x 24 cells
+// (plain, under the mouse, pressed) drawn here, so it needs no file in the working folder.
+inline constexpr const char* CloseButtonStripName = "Resources/common.bmp";
+BitmapHandle makeCloseButtonStrip();
+
 // The title of a vertical strip as one column read from top to bottom: full-width characters
 // (CJK and full-width forms) stand upright, other runs are turned 90 degrees clockwise.
 bool isUprightInColumn(char16_t c);

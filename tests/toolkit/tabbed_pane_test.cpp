@@ -115,7 +115,16 @@ TEST_F(TabbedPanes, ClosingTabsOnlyWhenClosable) {
     pane.runCloseCommand(1, 2);
     EXPECT_EQ(pane.getTabCount(), 3);
 
+    Graphics plain(400, 200);
+    pane.paint(plain);
     pane.setClosable(true);
+    EXPECT_TRUE(pane.isClosable());
+    EXPECT_TRUE(ResourceManager::getInstance().contains(CloseButtonStripName));  // put by the start
+    Graphics withBox(400, 200);
+    pane.paint(withBox);
+    const Rect box = pane.getCloseRect(2);  // the selected tab shows the close picture
+    EXPECT_NE(plain.getImage().getBitmap().getImage().copy(box.x, box.y, box.width, box.height),
+              withBox.getImage().getBitmap().getImage().copy(box.x, box.y, box.width, box.height));
     EXPECT_TRUE(pane.closeTab(2));  // the last of three: the new last tab
     EXPECT_EQ(pane.getSelectedIndex(), 1);
     EXPECT_TRUE(pages[1].isVisible());
