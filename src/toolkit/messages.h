@@ -4,6 +4,7 @@
 // against them (command ids, notify codes, scroll codes) read as their callers expect.
 // A window handle is the window's QWidget (null when there is none).
 #include <cstdint>
+#include <string>
 
 class QWidget;
 
@@ -269,5 +270,48 @@ constexpr uint8_t TBSTYLE_CHECK = 0x02;
 constexpr uint8_t TBSTYLE_GROUP = 0x04;
 constexpr uint8_t TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
 constexpr uint8_t TBSTYLE_DROPDOWN = 0x08;
+
+// ---- tab-control codes (TabbedPane) ----
+enum : UINT {
+    WM_DRAWITEM = 0x002B,
+    TCM_GETITEMCOUNT = 0x1304,
+    TCM_GETITEMA = 0x1305,
+    TCM_SETITEMA = 0x1306,
+    TCM_INSERTITEMA = 0x1307,
+    TCM_DELETEITEM = 0x1308,
+    TCM_GETITEMRECT = 0x130A,
+    TCM_GETCURSEL = 0x130B,
+    TCM_SETCURSEL = 0x130C,
+    TCM_HITTEST = 0x130D,
+    TCM_GETROWCOUNT = 0x132C,
+    TCM_GETITEMW = TCM_GETITEMA,
+    TCM_SETITEMW = TCM_SETITEMA,
+    TCM_INSERTITEMW = TCM_INSERTITEMA,
+};
+enum : int { TCN_SELCHANGE = -551 };
+enum : uint32_t {
+    TCIF_TEXT = 0x0001u,
+    TCIF_IMAGE = 0x0002u,
+    TCIF_PARAM = 0x0008u,
+};
+enum : uint32_t {
+    TCHT_NOWHERE = 0x0001u,
+    TCHT_ONITEM = 0x0006u,
+};
+// A tab record: the text is owned, whole (no caller buffer); lParam carries the page.
+struct TCITEM {
+    uint32_t mask = 0;
+    std::u16string pszText;
+    int iImage = -1;
+    LPARAM lParam = 0;
+};
+struct TCHITTESTINFO {
+    struct {
+        int x = 0;
+        int y = 0;
+    } pt;
+    uint32_t flags = 0;
+};
+// ---- end of the tab-control codes ----
 
 }  // namespace toolkit

@@ -10,7 +10,9 @@
 #include "toolkit/dialog_keys.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/pointer_state.h"
+#include "toolkit/resource_manager.h"
 #include "toolkit/system_colors.h"
+#include "toolkit/tabbed_pane.h"
 #include "toolkit/window_registry.h"
 
 namespace toolkit {
@@ -61,6 +63,9 @@ void start() {
     installPointerFilter(application);
     installMessageQueue(application);
     installDialogKeys(application);
+    // The tabs' close boxes come from the bitmap cache; an owner may have put its own already.
+    ResourceManager& resources = ResourceManager::getInstance();
+    if (!resources.contains(CloseButtonStripName)) resources.put(CloseButtonStripName, makeCloseButtonStrip());
 }
 
 }  // namespace toolkit
