@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "database/battle_action.h"
 #include "database/enemy_database.h"
 #include "db_test_support.h"
 #include "foundation/random.h"
+#include "map/game_resource_manager.h"
+#include "media/bitmap.h"
+#include "media/graphics.h"
+#include "media/image_manager.h"
+#include "media/picture_io.h"
+#include "media/rect.h"
 
 namespace {
 
@@ -103,6 +112,74 @@ TEST_F(EnemyPartyTest, DefeatsAndCallsForHelp) {
     EXPECT_EQ(group.countLiving(), 9);
     EXPECT_FALSE(group.addEnemy(side, false));
     EXPECT_EQ(group.getEnemy(8)->getName(), u"Loner J");
+}
+
+// B, G, R of a surface pixel (alpha left out: the surface keeps its own).
+uint32_t bgrAt(Graphics& graphics, int x, int y) {
+    const Bitmap& bitmap = graphics.getImage().getBitmap();
+    const uint8_t* p = bitmap.getBits() + y * bitmap.getStride() + x * 4;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+}
+
+TEST_F(EnemyPartyTest, PictureIsLetterboxedIntoTheRectangle) {
+    // A 20 x 10 picture of one colour in the project's enemy-picture folder, catalogued as id 7.
+    const std::filesystem::path project = folder / "project";
+    std::filesystem::create_directories(project / "Graphics" / "Enemies");
+    Image picture;
+    ASSERT_TRUE(picture.create(20, 10));
+    Bitmap& pixels = picture.getBitmap();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* q = pixels.getBits() + y * pixels.getStride() + x * 4;
+            q[0] = 40, q[1] = 180, q[2] = 90, q[3] = 255;
+        }
+    ASSERT_TRUE(picture.saveAs((project / "Graphics" / "Enemies" / "wolf.png").u16string()));
+    // A whole scale keeps the drawn size exact (1.3 would truncate 20 x 10 to 25 x 12).
+    std::filesystem::create_directories(project / "Data");
+    std::ofstream(project / "Data" / "ResourceManager.xml")
+        << R"(<ResourceManager><EnemyImageList scale="2"><Item id="7" path="wolf.png"/></EnemyImageList></ResourceManager>)";
+    picture_io::setProjectFolder(project);
+    GameResourceManager& catalogue = GameResourceManager::getInstance();
+    ASSERT_TRUE(catalogue.loadFile(u"Data/ResourceManager.xml"));
+    ASSERT_EQ(catalogue.getEnemyImageScale(), 2.0f);
+    fillList<MyrEnemyList>(u"<Enemies><data id=\"10\" name=\"Wolf\" imageID=\"7\" emergeCountDice=\"0,0,1\"/>"
+                           u"<data id=\"11\" name=\"Ghost\" imageID=\"8\" emergeCountDice=\"0,0,1\"/></Enemies>");
+    const uint32_t colour = 40 | 180 << 8 | 90 << 16;
+
+    MyrEnemyParty side;
+    side.constructEnemyParty(10);
+    ASSERT_EQ(side.getGroups().size(), 1u);
+    const MyrEnemyGroup& wolves = *side.getGroup(0);
+    EXPECT_EQ(wolves.getPictureWidth(), 40);
+    // Wider than tall: the full width of the 100 x 80 rectangle at (10, 20), 50 high, centred
+    // vertically (rows 35..84); the zoom scales both sides and so changes nothing.
+    for (double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(zoom);
+        Graphics graphics(130, 110);
+        wolves.drawPicture(graphics, Rect(10, 20, 100, 80), *wolves.getEnemy(0), zoom);
+        for (auto [x, y] : {std::pair{10, 35}, {109, 35}, {10, 84}, {109, 84}, {60, 60}})
+            EXPECT_EQ(bgrAt(graphics, x, y), colour) << x << "," << y;
+        for (auto [x, y] : {std::pair{60, 34}, {60, 85}, {9, 60}, {110, 60}, {60, 20}, {60, 99}})
+            EXPECT_EQ(bgrAt(graphics, x, y), 0u) << x << "," << y;
+    }
+
+    // An image id the catalogue does not hold draws nothing.
+    side.constructEnemyParty(11);
+    ASSERT_EQ(side.getGroups().size(), 1u);
+    const MyrEnemyGroup& ghosts = *side.getGroup(0);
+    EXPECT_EQ(ghosts.getPictureWidth(), 0);
+    Graphics blank(130, 110);
+    ghosts.drawPicture(blank, Rect(10, 20, 100, 80), *ghosts.getEnemy(0), 1.0);
+    const Bitmap& surface = blank.getImage().getBitmap();
+    for (int y = 0; y < surface.getHeight(); ++y)
+        for (int x = 0; x < surface.getWidth(); ++x) ASSERT_EQ(bgrAt(blank, x, y), 0u) << x << "," << y;
+
+    // Back to the default catalogue (empty lists, scale 1.3) for the other tests.
+    std::ofstream(project / "Data" / "ResourceManager.xml", std::ios::trunc)
+        << R"(<ResourceManager><EnemyImageList scale="1.3"/></ResourceManager>)";
+    catalogue.loadFile(u"Data/ResourceManager.xml");
+    ImageManager::getInstance().clear();
+    picture_io::setProjectFolder(std::filesystem::current_path());
 }
 
 }  // namespace
