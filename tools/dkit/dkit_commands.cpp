@@ -1,7 +1,5 @@
 #include "dkit_commands.h"
 
-#include "media/qt_startup.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,8 +27,6 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "dkit: %s\n", message.c_str());
     return 1;
 }
-
-void ensureGuiApplication() { media::ensureGuiApplication(); }
 
 int usageError(const std::string& commandName) {
     auto it = table().find(commandName);

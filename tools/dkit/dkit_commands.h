@@ -25,9 +25,6 @@ int run(int argc, char** argv);
 
 // Shared reporting: "dkit: <message>" on stderr and exit status 1 / 2.
 int fail(const std::string& message);
-// Qt's image readers and fonts want an application object; without a display it runs on the
-// offscreen platform.
-void ensureGuiApplication();
 int usageError(const std::string& commandName);
 
 }  // namespace dkit

@@ -18,6 +18,7 @@
 #include "map/color_code.h"
 #include "map/game_resource_manager.h"
 #include "map/myr_map.h"
+#include "media/qt_startup.h"
 #include "media/picture_io.h"
 
 namespace {
@@ -140,7 +141,7 @@ void seedGenerator(uint32_t seed) { setRandomState({seed, 362436069u, 521288629u
 // the floor. An exit status when that fails (2 for a usage error), else none.
 std::optional<int> prepare(const char* command, size_t positional, const Options& options, MyrMap& floor) {
     if (options.positional.size() != positional) return dkit::usageError(command);
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     if (!loadFloor(options, floor)) return 1;
     return std::nullopt;
 }

@@ -27,6 +27,7 @@
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
 #include "game_fixtures.h"
+#include "media/qt_startup.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
 #include "platform/clock.h"
@@ -110,7 +111,7 @@ std::string escapeLineBreaks(const std::string& text) {
 
 int fixtures(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("game fixtures");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     if (auto error = game_fixtures::writeProject(args[0])) return dkit::fail(*error);
     return 0;
 }
@@ -343,7 +344,7 @@ double parseAspect(SpecReader& spec, const Element& screen) {
 int renderWindow(const std::vector<std::string>& args) {
     RenderOptions options;
     if (!parseRenderOptions(args, options)) return dkit::usageError("game render-window");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     if (!installMeasurer(options.measure)) return dkit::usageError("game render-window");
     const std::string& specPath = options.positional[0];
     XMLParser document;
@@ -483,7 +484,7 @@ void printNovelTree(const Element* node, int depth) {
 int markup(const std::vector<std::string>& args) {
     MarkupOptions options;
     if (!parseMarkupOptions(args, options)) return dkit::usageError("game markup");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     if (!installMeasurer(options.measure)) return dkit::usageError("game markup");
     const std::string& file = options.positional[0];
     std::u16string text;

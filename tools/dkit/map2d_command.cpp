@@ -22,6 +22,7 @@
 #include "map/map2d.h"
 #include "map/player_character.h"
 #include "map2d_fixtures.h"
+#include "media/qt_startup.h"
 #include "media/picture_io.h"
 #include "media/script_threads.h"
 #include "platform/clock.h"
@@ -84,7 +85,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options) {
 
 // Points the pictures, the data and the scripts at the project folder.
 void applyProject(const Options& options) {
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     RuntimeSettings::getInstance().setArchiveMode(options.archiveMode);
     const std::filesystem::path folder = options.project ? std::filesystem::path(*options.project) : std::filesystem::path(".");
     picture_io::setProjectFolder(folder);
@@ -110,7 +111,7 @@ void colourCharacters(Map2D& map, PlayerCharacter* figure) {
 
 int fixtures(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("map2d fixtures");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     std::string error;
     if (!map2d_fixtures::writeProject(args[0], error)) return dkit::fail(error);
     return 0;

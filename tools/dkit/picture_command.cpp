@@ -76,7 +76,7 @@ bool loadPicture(Bitmap& bitmap, const std::string& path, const Options& options
 
 int fixtures(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("picture fixtures");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     const std::filesystem::path folder(args[0]);
     for (const auto& file : picture_fixtures::buildAll()) {
         const std::filesystem::path target = folder / file.name;
@@ -90,7 +90,7 @@ int fixtures(const std::vector<std::string>& args) {
 int convert(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 2) return dkit::usageError("picture convert");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0], options)) return 1;
@@ -101,7 +101,7 @@ int convert(const std::vector<std::string>& args) {
 int info(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture info");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     applyOptions(options);
     Bitmap bitmap;
     if (!loadPicture(bitmap, options.positional[0], options)) return 1;
@@ -168,7 +168,7 @@ int compare(const std::vector<std::string>& args) {
         }
     }
     if (files.size() != 2) return dkit::usageError("picture compare");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     Bitmap a, b;
     if (!loadPicture(a, files[0], Options{}) || !loadPicture(b, files[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
@@ -290,7 +290,7 @@ void drawScene(Graphics& screen) {
 int scene(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 1) return dkit::usageError("picture scene");
-    dkit::ensureGuiApplication();
+    media::ensureGuiApplication();
     auto clock = std::make_shared<platform::FakeClock>(10000);
     auto previousClock = platform::setCurrentClock(clock);
     setRandomState({123456789u ^ options.seed, 362436069u, 521288629u, 88675123u});
