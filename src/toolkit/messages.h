@@ -231,6 +231,17 @@ enum : UINT {
     WM_UNDO = 0x0304,
     WM_CTLCOLOREDIT = 0x0133,
     WM_CTLCOLORLISTBOX = 0x0134,
+    WM_CTLCOLORSTATIC = 0x0138,
+};
+// The colours a control paints with, offered to its parent by WM_CTLCOLOREDIT, _LISTBOX and
+// _STATIC (wparam points here, lparam is the control's handle). A non-zero answer means the
+// parent changed the record.
+enum : int { TRANSPARENT_MODE = 1, OPAQUE_MODE = 2 };
+struct ControlColors {
+    uint32_t textColor = 0;        // COLORREF
+    uint32_t textBackground = 0;   // COLORREF
+    int backgroundMode = OPAQUE_MODE;
+    uint32_t brushColor = 0;       // COLORREF
 };
 // Edit messages.
 enum : UINT {
@@ -255,6 +266,98 @@ enum : int {
     EN_KILLFOCUS = 0x0200,
     EN_CHANGE = 0x0300,
     EN_UPDATE = 0x0400,
+};
+// Combo-box messages, styles and notifications (high word of WM_COMMAND).
+enum : UINT {
+    CB_GETEDITSEL = 0x0140,
+    CB_LIMITTEXT = 0x0141,
+    CB_SETEDITSEL = 0x0142,
+    CB_ADDSTRING = 0x0143,
+    CB_DELETESTRING = 0x0144,
+    CB_GETCOUNT = 0x0146,
+    CB_GETCURSEL = 0x0147,
+    CB_GETLBTEXT = 0x0148,
+    CB_GETLBTEXTLEN = 0x0149,
+    CB_INSERTSTRING = 0x014A,
+    CB_RESETCONTENT = 0x014B,
+    CB_FINDSTRING = 0x014C,
+    CB_SELECTSTRING = 0x014D,
+    CB_SETCURSEL = 0x014E,
+    CB_SHOWDROPDOWN = 0x014F,
+    CB_GETITEMDATA = 0x0150,
+    CB_SETITEMDATA = 0x0151,
+    CB_SETITEMHEIGHT = 0x0153,
+    CB_GETITEMHEIGHT = 0x0154,
+    CB_GETDROPPEDSTATE = 0x0157,
+    CB_FINDSTRINGEXACT = 0x0158,
+    CB_SETDROPPEDWIDTH = 0x0160,
+};
+constexpr int CB_ERR = -1;
+enum : uint32_t {
+    CBS_SIMPLE = 0x0001u,
+    CBS_DROPDOWN = 0x0002u,
+    CBS_DROPDOWNLIST = 0x0003u,
+    CBS_OWNERDRAWFIXED = 0x0010u,
+    CBS_AUTOHSCROLL = 0x0040u,
+    CBS_SORT = 0x0100u,
+    CBS_HASSTRINGS = 0x0200u,
+};
+enum : int {
+    CBN_SELCHANGE = 1,
+    CBN_DBLCLK = 2,
+    CBN_SETFOCUS = 3,
+    CBN_KILLFOCUS = 4,
+    CBN_EDITCHANGE = 5,
+    CBN_EDITUPDATE = 6,
+    CBN_DROPDOWN = 7,
+    CBN_CLOSEUP = 8,
+    CBN_SELENDOK = 9,
+    CBN_SELENDCANCEL = 10,
+};
+
+// Tree-view styles, relations, expand actions, hit-test answers and notifications.
+enum : uint32_t {
+    TVS_HASBUTTONS = 0x0001u,
+    TVS_HASLINES = 0x0002u,
+    TVS_LINESATROOT = 0x0004u,
+    TVS_EDITLABELS = 0x0008u,
+    TVS_DISABLEDRAGDROP = 0x0010u,
+    TVS_SHOWSELALWAYS = 0x0020u,
+    TVS_CHECKBOXES = 0x0100u,
+    TVS_TRACKSELECT = 0x0200u,
+    TVS_SINGLEEXPAND = 0x0400u,
+    TVS_INFOTIP = 0x0800u,
+    TVS_FULLROWSELECT = 0x1000u,
+};
+enum : int {
+    TVGN_ROOT = 0,
+    TVGN_NEXT = 1,
+    TVGN_PREVIOUS = 2,
+    TVGN_PARENT = 3,
+    TVGN_CHILD = 4,
+    TVGN_DROPHILITE = 8,
+    TVGN_CARET = 9,
+};
+enum : int { TVE_COLLAPSE = 1, TVE_EXPAND = 2, TVE_TOGGLE = 3 };
+enum : int { TVC_UNKNOWN = 0, TVC_BYMOUSE = 1, TVC_BYKEYBOARD = 2 };
+enum : uint32_t {
+    TVHT_NOWHERE = 0x0001u,
+    TVHT_ONITEMICON = 0x0002u,
+    TVHT_ONITEMLABEL = 0x0004u,
+    TVHT_ONITEMINDENT = 0x0008u,
+    TVHT_ONITEMBUTTON = 0x0010u,
+    TVHT_ONITEMRIGHT = 0x0020u,
+    TVHT_ONITEMSTATEICON = 0x0040u,
+    TVHT_ONITEM = 0x0046u,
+};
+enum : int {
+    TVN_SELCHANGED = -402,
+    TVN_ITEMEXPANDED = -406,
+    TVN_BEGINDRAG = -407,
+    TVN_DELETEITEM = -409,
+    TVN_BEGINLABELEDIT = -410,
+    TVN_ENDLABELEDIT = -411,
+    TVN_GETINFOTIP = -413,
 };
 // ---- end of the input controls' codes ----
 
@@ -315,3 +418,6 @@ struct TCHITTESTINFO {
 // ---- end of the tab-control codes ----
 
 }  // namespace toolkit
+
+// List-view, header, custom-draw and rebar codes and records.
+#include "toolkit/list_view_messages.h"
