@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "median_time.h"
@@ -153,6 +155,10 @@ std::pair<double, double> buttonRepaints() {
 
 }  // namespace
 
+// The light-combo figures (the block at the end of this file).
+bool reportLightComboTargets(const std::map<std::string, double>& times,
+                             const std::function<void(const char*, double, double, const char*)>& check);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -181,6 +187,136 @@ int main(int argc, char** argv) {
     const double walk = time("BM_DirectoryIteratorWalk");
     std::printf("%-48s %9.3f ms\n", "searchFiles over 10,000 files in 200 folders", time("BM_SearchFiles"));
     check("  / a recursive_directory_iterator walk", walk > 0 ? time("BM_SearchFiles") / walk : 0, 1.5, "x");
+    reportLightComboTargets(t, check);
     tree.reset();
     return ok ? 0 : 1;
+}
+
+// ---- Light combo: a ComboBoxLight over 5,000 record texts, from the open request (a press on
+// the face, as the user's click makes it) to the list's first complete paint, first opening,
+// against a plain QComboBox holding the same strings (its addItems not timed); and
+// setListAdapter of such an adapter (nothing per item until the list opens).
+#include <QComboBox>
+#include <QAbstractItemView>
+
+#include "toolkit/combo_box.h"
+
+namespace {
+
+// "0042: " and a name of 8-16 characters, every third one Japanese.
+std::vector<std::string> recordTexts() {
+    static const char* const latin[] = {"Ironwood", "Silverleaf", "Moonstone", "Thunderclap", "Quicksilver"};
+    static const char* const japanese[] = {"はがねのつるぎ", "ひかりのたて", "まほうつかいのつえ", "りゅうのうろこ"};
+    std::vector<std::string> texts;
+    texts.reserve(5000);
+    for (int i = 0; i < 5000; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", i);
+        std::string name = i % 3 == 2 ? japanese[i % 4] : latin[i % 5];
+        if (i % 3 != 2) name += std::string(static_cast<size_t>(i % 6), 'x');
+        texts.push_back(std::string(number) + ": " + name);
+    }
+    return texts;
+}
+
+toolkit::DefaultListAdapter* recordAdapter() {
+    auto* adapter = new toolkit::DefaultListAdapter;
+    int id = 0;
+    for (const std::string& text : recordTexts()) adapter->add(toolkit::ListItem(text, id++));
+    return adapter;
+}
+
+void pressFace(QWidget* face) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), face->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(face, &press);
+}
+
+void openAndPaint(QComboBox* combo) {
+    pressFace(combo);
+    paintAll(combo->view()->window());
+}
+
+void BM_LightComboFirstOpening(benchmark::State& state) {
+    Dialog holder;
+    Dialog::showModeless(nullptr, holder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto combo = std::make_unique<toolkit::ComboBoxLight>();
+        combo->create(holder.getHWND(), 1, 10, 10, 200, 300);
+        combo->setListAdapter(recordAdapter());
+        combo->setSelectedIndex(4321);
+        state.ResumeTiming();
+        openAndPaint(combo->getComboWidget());
+        state.PauseTiming();
+        combo->getComboWidget()->hidePopup();
+        QCoreApplication::processEvents();
+        combo.reset();
+        state.ResumeTiming();
+    }
+    holder.close(0);
+}
+
+void BM_QComboBoxFirstOpening(benchmark::State& state) {
+    Dialog holder;
+    Dialog::showModeless(nullptr, holder);
+    QStringList texts;
+    for (const std::string& text : recordTexts()) texts << QString::fromStdString(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* combo = new QComboBox(holder.getHWND());
+        combo->setGeometry(10, 40, 200, 20);
+        combo->addItems(texts);
+        combo->setCurrentIndex(4321);
+        combo->show();
+        state.ResumeTiming();
+        openAndPaint(combo);
+        state.PauseTiming();
+        combo->hidePopup();
+        QCoreApplication::processEvents();
+        delete combo;
+        state.ResumeTiming();
+    }
+    holder.close(0);
+}
+
+BENCHMARK(BM_LightComboFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_QComboBoxFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Median of setListAdapter on fresh combos (their empty default adapter is what goes).
+double setListAdapterMicroseconds() {
+    Dialog holder;
+    Dialog::showModeless(nullptr, holder);
+    constexpr int kSamples = 40;
+    std::vector<std::unique_ptr<toolkit::ComboBoxLight>> combos;
+    std::vector<toolkit::DefaultListAdapter*> adapters;
+    for (int i = 0; i < kSamples; ++i) {
+        combos.push_back(std::make_unique<toolkit::ComboBoxLight>());
+        combos.back()->create(holder.getHWND(), 1, 10, 10, 200, 300);
+        adapters.push_back(recordAdapter());
+    }
+    int next = 0;
+    const double median = medianMicroseconds(kSamples, [&] {
+        combos[static_cast<size_t>(next)]->setListAdapter(adapters[static_cast<size_t>(next)]);
+        ++next;
+    });
+    combos.clear();
+    holder.close(0);
+    return median;
+}
+
+}  // namespace
+
+bool reportLightComboTargets(const std::map<std::string, double>& times,
+                             const std::function<void(const char*, double, double, const char*)>& check) {
+    const auto time = [&times](const char* name) {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
+    };
+    const double light = time("BM_LightComboFirstOpening/iterations:20");
+    const double plain = time("BM_QComboBoxFirstOpening/iterations:20");
+    check("light combo of 5,000 texts, first opening", light, 30, "ms");
+    check("  / a QComboBox of the same strings", plain > 0 ? light / plain : 0, 1.5, "x");
+    check("setListAdapter of 5,000 texts (median)", setListAdapterMicroseconds() / 1000.0, 0.05, "ms");
+    return true;
 }

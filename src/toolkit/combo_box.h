@@ -15,18 +15,19 @@
 // dismissed list CBN_SELENDCANCEL, CBN_CLOSEUP; keys or the wheel on the closed box
 // CBN_SELCHANGE; typing in an editable combo CBN_EDITCHANGE. The item operations notify
 // nothing. The CB_ messages sent to the combo answer through the same operations.
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "toolkit/adapter.h"
+#include "toolkit/combo_list_model.h"
 #include "toolkit/component.h"
 
 class QComboBox;
 
 namespace toolkit {
 
-class AdapterListModel;
 class ComboWidget;
 
 class ComboBox : public Component {
@@ -180,7 +181,7 @@ private:
     void markDirty();
 
     std::unique_ptr<Adapter> adapter;
-    AdapterListModel* model = nullptr;  // owned by the combo's widget
+    QPointer<AdapterListModel> model;  // owned by the combo's widget, which may go first
     bool dirty = false;
     int selected = -1;
     std::map<int, int32_t> itemData;
