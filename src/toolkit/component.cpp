@@ -311,6 +311,13 @@ void Component::endUpdate() { setRedraw(m_hWnd, true); }
 
 void Component::acceptDroppedFiles(bool accept) { dragAcceptFiles(m_hWnd, accept); }
 
+void Component::relayoutParent() {
+    HWND parent = getParent();
+    if (!parent) return;
+    const Rect client = getClientRect(parent);
+    postMessage(parent, WM_SIZE, SIZE_RESTORED, makeLParam(client.width, client.height));
+}
+
 void Component::removeListener(EventListener* listener) {
     for (auto& [name, list] : listeners) {
         list.erase(std::remove(list.begin(), list.end(), listener), list.end());

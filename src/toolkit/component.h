@@ -68,6 +68,8 @@ public:
     void beginUpdate();
     void endUpdate();
     void acceptDroppedFiles(bool accept);
+    // Asks the parent to lay out again: WM_SIZE (SIZE_RESTORED) with its client size, posted.
+    void relayoutParent();
     // Takes listener off every list (also done by the listener's destructor).
     void removeListener(EventListener* listener);
 

@@ -105,6 +105,20 @@ bool sendKeyChars(HWND window, uint64_t serial, const QString& text) {
     return handled;
 }
 
+
+bool handleTimer(HWND window, QTimerEvent* timer) {
+    const WindowRecord* record = findRecord(window);
+    for (const auto& [id, qtId] : record->timers) {
+        if (qtId == timer->timerId()) {
+            sendMessage(window, WM_TIMER, id, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> localFiles(const QMimeData* data) {
     std::vector<std::string> names;
     if (!data || !data->hasUrls()) return names;
@@ -120,19 +134,6 @@ std::vector<std::string> localFiles(const QMimeData* data) {
     }
     return names;
 }
-
-bool handleTimer(HWND window, QTimerEvent* timer) {
-    const WindowRecord* record = findRecord(window);
-    for (const auto& [id, qtId] : record->timers) {
-        if (qtId == timer->timerId()) {
-            sendMessage(window, WM_TIMER, id, 0);
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 int currentMouseKeyFlags() {
     const PointerState state = getPointerState();

@@ -1,10 +1,12 @@
 #include "toolkit/pointer_state.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QInputEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QWheelEvent>
+#include <QWidget>
 
 namespace toolkit {
 
@@ -32,6 +34,18 @@ public:
             const QPoint global = wheel->globalPosition().toPoint();
             state = {true, global.x(), global.y(), static_cast<int>(wheel->buttons()),
                      static_cast<int>(wheel->modifiers())};
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            // A drag holds the pointer: its events are the only word of where it is.
+            const auto* drag = static_cast<QDropEvent*>(event);
+            if (const auto* widget = qobject_cast<const QWidget*>(watched)) {
+                const QPoint global = widget->mapToGlobal(drag->position().toPoint());
+                state = {true, global.x(), global.y(), static_cast<int>(drag->buttons()),
+                         static_cast<int>(drag->modifiers())};
+            }
             break;
         }
         case QEvent::KeyPress:

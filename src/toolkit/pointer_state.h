@@ -1,5 +1,5 @@
 #pragma once
-// The pointer position, mouse buttons and modifier keys of the latest input event the
+// The pointer position, mouse buttons and modifier keys of the latest input or drag event the
 // application delivered (an application event filter installed by toolkit::start), so that
 // offscreen runs driven by synthetic events read exact positions.
 class QObject;

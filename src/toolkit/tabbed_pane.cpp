@@ -213,7 +213,7 @@ Rect TabbedPane::getTabRect(int index) const {
     const int t = stripHeight;
     switch (placement) {
     case Right:
-        return Rect(getWidth() - t, offset, t, length);
+        return Rect(clientWidth() - t, offset, t, length);
     case Left:
         return Rect(0, offset, t, length);
     default:
@@ -225,6 +225,8 @@ Rect TabbedPane::getCloseRect(int index) const {
     const Rect r = getTabRect(index);
     return Rect(r.right() - 16, r.top() + (stripHeight - 12) / 2, 12, 12);
 }
+
+int TabbedPane::clientWidth() const { return m_hWnd ? getClientRect(m_hWnd).width : 0; }
 
 int TabbedPane::hitTest(int x, int y) const {
     for (int i = 0; i < getTabCount(); ++i) {
@@ -240,8 +242,8 @@ int TabbedPane::getTabUnderMouse() const {
 }
 
 void TabbedPane::paint(Graphics& g) {
-    const int width = getWidth();
-    const int height = getHeight();
+    const int width = g.getWidth();
+    const int height = g.getHeight();
     const int t = stripHeight;
     g.setFillColor(backgroundColor);
     g.fillRect(0, 0, width, height);

@@ -74,6 +74,8 @@ public:
 
 protected:
     void notifySelectionChange();
+    // The width of the window itself (a subclass's getWidth may answer the width it reserves).
+    int clientWidth() const;
     void drawTitle(Graphics& g, int index, const Rect& r);
 
     int selectedIndex = -1;
