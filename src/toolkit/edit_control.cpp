@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextBlock>
 #include <limits>
 #include <memory>
@@ -130,7 +131,11 @@ void EditBox::mouseReleaseEvent(QMouseEvent* event) {
 void EditBox::contextMenuEvent(QContextMenuEvent* event) { showContextMenu(this, event); }
 
 void EditBox::paintEvent(QPaintEvent* event) {
-    applyControlColors(this);
+    // The viewport filled its background before this paint: a new colour is filled again.
+    if (applyControlColors(this)) {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    }
     QPlainTextEdit::paintEvent(event);
 }
 
@@ -197,7 +202,7 @@ QMenu* createEditContextMenu(QWidget* edit) {
     return menu;
 }
 
-void applyControlColors(QWidget* edit) {
+bool applyControlColors(QWidget* edit) {
     const WinApiWindow* object = findObject(edit);
     ControlColors colors;
     colors.textColor = object ? object->getForegroundColor() : getSysColor(COLOR_WINDOWTEXT);
@@ -227,6 +232,7 @@ void applyControlColors(QWidget* edit) {
     }
     // Setting an equal palette again would schedule another paint.
     if (changed) edit->setPalette(palette);
+    return changed;
 }
 
 }  // namespace toolkit

@@ -61,7 +61,7 @@ bool isPasteKey(const QKeyEvent* event);
 QMenu* createEditContextMenu(QWidget* edit);
 // The colours of the coming paint: the bound object's own (its foreground and background),
 // or, when the parent answers WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC non-zero, the record as the
-// parent changed it. The widget's palette follows them.
-void applyControlColors(QWidget* edit);
+// parent changed it. The widget's palette follows them; true when it changed.
+bool applyControlColors(QWidget* edit);
 
 }  // namespace toolkit

@@ -91,6 +91,8 @@ QString keyCharacters(const QKeyEvent& key) {
         key.key() <= Qt::Key_Z) {
         return QString(QChar(static_cast<char16_t>(key.key() - Qt::Key_A + 1)));
     }
+    // Shift+Tab is the tab character (Qt's Backtab comes without text or with another code).
+    if (key.key() == Qt::Key_Backtab) return QStringLiteral("\t");
     return key.text();
 }
 
