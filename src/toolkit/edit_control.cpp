@@ -164,6 +164,8 @@ void applyEditStyle(QWidget* edit, uint32_t style) {
     if (auto* line = qobject_cast<QLineEdit*>(edit)) {
         line->setReadOnly(readOnly);
         line->setAlignment(alignment | Qt::AlignVCenter);
+        // Without WS_BORDER a native edit draws no frame (the numeric field's number edit).
+        line->setFrame(style & WS_BORDER);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(edit)) {
         box->setReadOnly(readOnly);
         box->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);

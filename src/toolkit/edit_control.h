@@ -51,7 +51,8 @@ protected:
 // Makes the stand-in of the style (ES_MULTILINE: EditBox) inside parent, with a record of
 // class "EDIT"; null without a parent.
 QWidget* createEditControl(HWND parent, uint32_t style, int id);
-// Applies ES_READONLY, ES_RIGHT / ES_CENTER and the scroll bars of the style to the widget.
+// Applies ES_READONLY, ES_RIGHT / ES_CENTER, WS_BORDER (single-line) and the scroll bars of
+// the style to the widget.
 void applyEditStyle(QWidget* edit, uint32_t style);
 // Whether the key event is a paste gesture (Ctrl+V, Shift+Insert).
 bool isPasteKey(const QKeyEvent* event);
