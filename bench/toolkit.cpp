@@ -3,6 +3,7 @@
 // QPushButton, a full repaint of the dialog, a mouse move over a component, and the recursive
 // file search against a plain recursive_directory_iterator walk.
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDialog>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,9 @@
 #include "toolkit/dialog.h"
 #include "toolkit/file_search.h"
 #include "toolkit/radio_button.h"
+#include "toolkit/slider.h"
+#include "toolkit/text_area.h"
+#include "toolkit/up_down_text_field.h"
 #include "toolkit/toolkit_start.h"
 
 namespace {
@@ -158,6 +163,9 @@ std::pair<double, double> buttonRepaints() {
 // The light-combo figures (the block at the end of this file).
 bool reportLightComboTargets(const std::map<std::string, double>& times,
                              const std::function<void(const char*, double, double, const char*)>& check);
+using Check = std::function<void(const char*, double, double, const char*)>;
+// Typing, pasting and dragging in the text fields, the numeric field and the slider (below).
+void checkTextFieldsAndDrags(const Check& check);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -188,6 +196,7 @@ int main(int argc, char** argv) {
     std::printf("%-48s %9.3f ms\n", "searchFiles over 10,000 files in 200 folders", time("BM_SearchFiles"));
     check("  / a recursive_directory_iterator walk", walk > 0 ? time("BM_SearchFiles") / walk : 0, 1.5, "x");
     reportLightComboTargets(t, check);
+    checkTextFieldsAndDrags(check);
     tree.reset();
     return ok ? 0 : 1;
 }
@@ -302,6 +311,121 @@ double setListAdapterMicroseconds() {
     });
     combos.clear();
     holder.close(0);
+namespace {
+
+// A parent that counts the notifications its fields send.
+class CountingParent : public toolkit::BaseWindow {
+public:
+    CountingParent() { registerWindowClass("BenchCountingParent", "", 0, toolkit::IDC_ARROW); }
+    toolkit::LRESULT windowProc(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                toolkit::LPARAM lParam) override {
+        if (message == toolkit::WM_COMMAND || message == toolkit::WM_VSCROLL || message == toolkit::WM_HSCROLL) {
+            ++notifications;
+        }
+        return BaseWindow::windowProc(window, message, wParam, lParam);
+    }
+    long notifications = 0;
+};
+
+void sendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// One typed character (key press and release) into a field of 1,000 characters with both
+// filters and a 4,000-byte limit; the last character is selected first, so the length holds.
+double typingMicroseconds() {
+    CountingParent parent;
+    parent.createWindow();
+    TextField field;
+    field.setFileNameSafe();
+    field.setXmlSafe();
+    field.setMaxLength(4000);
+    field.createPane(parent.getHWND(), 0, 0, 300, 24);
+    field.setText(std::string(1000, 'x'));
+    QWidget* edit = field.getHWND();
+    const double median = medianMicroseconds(2000, [&] {
+        field.setSelection(999, 1000);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit, &release);
+    });
+    if (field.getTextLength() != 1000 || parent.notifications == 0) std::printf("typing benchmark: wrong text\n");
+    return median;
+}
+
+// 100,000 characters, a third Japanese, pasted over the whole text of a TextArea with a
+// 50,000-byte limit: only the fitting prefix goes in.
+double pasteMicroseconds() {
+    CountingParent parent;
+    parent.createWindow();
+    TextArea area;
+    area.setMaxLength(50000);
+    area.createPane(parent.getHWND(), 0, 0, 300, 200);
+    QString text;
+    for (int i = 0; text.size() < 100000; ++i) text += (i % 3 == 0) ? QStringLiteral("\u5263\u3068\u76fe ") : QStringLiteral("sword ");
+    text.truncate(100000);
+    QGuiApplication::clipboard()->setText(text);
+    const double median = medianMicroseconds(15, [&] {
+        area.selectAll();
+        sendMessage(area.getHWND(), WM_PASTE, 0, 0);
+    });
+    if (area.getTextLength() > 50000 || area.getTextLength() < 49990) std::printf("paste benchmark: wrong length\n");
+    return median;
+}
+
+// One mouse move of a thumb drag on a 300 x 24 slider: value, WM_HSCROLL, change event and
+// the repaint.
+double sliderMoveMicroseconds() {
+    CountingParent parent;
+    parent.createWindow();
+    parent.getHWND()->resize(320, 40);
+    parent.getHWND()->show();
+    Slider slider;
+    slider.createPane(parent.getHWND(), 0, 0, 300, 24);
+    slider.setRange(0, 1000);
+    slider.setValue(500);
+    QWidget* widget = slider.getHWND();
+    const Rect thumb = slider.getThumb();
+    const int y = thumb.y + thumb.height / 2;
+    int x = thumb.x + thumb.width / 2;
+    sendMouse(widget, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    int direction = 1;
+    const double median = medianMicroseconds(2000, [&] {
+        x += direction;
+        if (x > 250 || x < 50) direction = -direction;
+        sendMouse(widget, QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton);
+        paintAll(widget);
+    });
+    sendMouse(widget, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+    return median;
+}
+
+// One mouse move of an arrow drag on a numeric field: value, the three notifications, the
+// posted WM_VSCROLL delivered and the repaint.
+double numberDragMicroseconds() {
+    CountingParent parent;
+    parent.createWindow();
+    parent.getHWND()->resize(200, 40);
+    parent.getHWND()->show();
+    UpDownTextField field;
+    field.createPane(parent.getHWND(), 0, 0, 120, 20);
+    field.setRange(-100000, 100000);
+    QWidget* widget = field.getHWND();
+    const Rect column = field.getArrowColumn();
+    const int x = column.x + column.width / 2;
+    int y = column.y + 2;
+    sendMouse(widget, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    int direction = 1;
+    const double median = medianMicroseconds(2000, [&] {
+        y += direction;
+        direction = -direction;
+        sendMouse(widget, QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        paintAll(widget);
+    });
+    sendMouse(widget, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
     return median;
 }
 
@@ -319,4 +443,9 @@ bool reportLightComboTargets(const std::map<std::string, double>& times,
     check("  / a QComboBox of the same strings", plain > 0 ? light / plain : 0, 1.5, "x");
     check("setListAdapter of 5,000 texts (median)", setListAdapterMicroseconds() / 1000.0, 0.05, "ms");
     return true;
+void checkTextFieldsAndDrags(const Check& check) {
+    check("typing into a 1,000-character field (median)", typingMicroseconds(), 100, "us");
+    check("pasting 100,000 characters, 50,000-byte limit", pasteMicroseconds() / 1000.0, 20, "ms");
+    check("slider drag, one mouse move (median)", sliderMoveMicroseconds() / 1000.0, 1, "ms");
+    check("numeric field arrow drag, one move (median)", numberDragMicroseconds() / 1000.0, 1, "ms");
 }

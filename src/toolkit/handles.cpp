@@ -237,6 +237,7 @@ int16_t getKeyState(int virtualKey) {
     case VK_SHIFT: down = state.modifiers & Qt::ShiftModifier; break;
     case VK_CONTROL: down = state.modifiers & Qt::ControlModifier; break;
     case VK_MENU: down = state.modifiers & Qt::AltModifier; break;
+    case VK_TAB: down = state.tabDown; break;
     default: break;
     }
     return down ? static_cast<int16_t>(0x8000) : 0;

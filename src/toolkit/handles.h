@@ -63,8 +63,8 @@ void setRedraw(HWND window, bool redraw);
 
 // The latest pointer position the application saw (screen coordinates).
 WindowPoint getCursorPos();
-// High bit (0x8000 as a negative short) while the key is down, for the mouse buttons and
-// VK_SHIFT / VK_CONTROL / VK_MENU; 0 for other keys.
+// High bit (0x8000 as a negative short) while the key is down, for the mouse buttons,
+// VK_SHIFT / VK_CONTROL / VK_MENU and VK_TAB; 0 for other keys.
 int16_t getKeyState(int virtualKey);
 
 // Cursor ids and the window's cursor.

@@ -1,5 +1,6 @@
 #include "toolkit/host_events.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -90,6 +91,8 @@ QString keyCharacters(const QKeyEvent& key) {
         key.key() <= Qt::Key_Z) {
         return QString(QChar(static_cast<char16_t>(key.key() - Qt::Key_A + 1)));
     }
+    // Shift+Tab is the tab character (Qt's Backtab comes without text or with another code).
+    if (key.key() == Qt::Key_Backtab) return QStringLiteral("\t");
     return key.text();
 }
 
@@ -210,6 +213,12 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
         auto* input = static_cast<QInputMethodEvent*>(event);
         const bool handled = sendKeyChars(window, serial, input->commitString());
         if (kind == HostKind::Subclassed && !handled) return false;
+        // The window inserted the commit; the control still takes the event's preedit (an
+        // empty one ends the composition it shows), which no text count sees.
+        if (kind == HostKind::Subclassed && isLive(window, serial)) {
+            QInputMethodEvent rest(input->preeditString(), input->attributes());
+            QCoreApplication::sendEvent(client, &rest);
+        }
         event->accept();
         return true;
     }

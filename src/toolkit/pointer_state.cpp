@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QInputEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QWheelEvent>
@@ -13,6 +14,14 @@ namespace toolkit {
 namespace {
 
 PointerState state;
+
+void setPointer(const QPoint& global, int buttons, int modifiers) {
+    state.known = true;
+    state.x = global.x();
+    state.y = global.y();
+    state.buttons = buttons;
+    state.modifiers = modifiers;
+}
 
 class PointerFilter : public QObject {
 public:
@@ -25,15 +34,13 @@ public:
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint global = mouse->globalPosition().toPoint();
-            state = {true, global.x(), global.y(), static_cast<int>(mouse->buttons()),
-                     static_cast<int>(mouse->modifiers())};
+            setPointer(global, static_cast<int>(mouse->buttons()), static_cast<int>(mouse->modifiers()));
             break;
         }
         case QEvent::Wheel: {
             const auto* wheel = static_cast<QWheelEvent*>(event);
             const QPoint global = wheel->globalPosition().toPoint();
-            state = {true, global.x(), global.y(), static_cast<int>(wheel->buttons()),
-                     static_cast<int>(wheel->modifiers())};
+            setPointer(global, static_cast<int>(wheel->buttons()), static_cast<int>(wheel->modifiers()));
             break;
         }
         case QEvent::DragEnter:
@@ -49,9 +56,16 @@ public:
             break;
         }
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            state.modifiers = static_cast<int>(static_cast<QInputEvent*>(event)->modifiers());
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // The event's own modifier state: QKeyEvent::modifiers() toggles the key's modifier.
+            state.modifiers = static_cast<int>(static_cast<const QInputEvent*>(key)->modifiers());
+            // Shift+Tab arrives as Backtab; an auto-repeated release keeps the key down.
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !key->isAutoRepeat()) {
+                state.tabDown = event->type() == QEvent::KeyPress;
+            }
             break;
+        }
         default:
             break;
         }

@@ -15,6 +15,7 @@
 #include "toolkit/focus_walk.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
+#include "toolkit/system_colors.h"
 #include "toolkit/window_registry.h"
 
 namespace toolkit {
@@ -56,7 +57,10 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-TextArea::TextArea() { setBackgroundColor(0xFFFFFF); }
+TextArea::TextArea() {
+    foregroundColor = getSysColor(COLOR_WINDOWTEXT);
+    setBackgroundColor(0xFFFFFF);
+}
 
 TextArea::~TextArea() { TextArea::destroy(); }
 
@@ -122,12 +126,15 @@ void TextArea::setText(const std::string& text) {
     }
 }
 
+// The stand-in takes the colours at its next paint (applyControlColors).
 void TextArea::setBackgroundColor(COLORREF color) {
     BaseWindow::setBackgroundColor(color);
-    if (!m_hWnd) return;
-    QPalette palette = m_hWnd->palette();
-    palette.setColor(QPalette::Base, QColor(colorRed(color), colorGreen(color), colorBlue(color)));
-    m_hWnd->setPalette(palette);
+    if (m_hWnd) m_hWnd->update();
+}
+
+void TextArea::setForegroundColor(COLORREF color) {
+    BaseWindow::setForegroundColor(color);
+    if (m_hWnd) m_hWnd->update();
 }
 
 void TextArea::setHintText(const std::string& text) {
@@ -256,10 +263,11 @@ void TextArea::insertUserText(std::u16string text, bool filtered) {
     replaceSelection(result.text);
 }
 
-void TextArea::paste() {
+void TextArea::paste(bool fromSelection) {
     if (readOnly || !m_hWnd) return;
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    std::u16string text = sanitizeInputText(clipboard ? clipboard->text().toStdU16String() : std::u16string());
+    const QClipboard::Mode mode = fromSelection ? QClipboard::Selection : QClipboard::Clipboard;
+    std::u16string text = sanitizeInputText(clipboard ? clipboard->text(mode).toStdU16String() : std::u16string());
     // Pasted text is always filtered, whatever the field's filters: names become file names.
     text = filterText(text, currentFilter());
     insertUserText(std::move(text), true);
@@ -346,8 +354,17 @@ LRESULT TextArea::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (auto* line = lineOf(m_hWnd)) line->undo();
         if (auto* box = boxOf(m_hWnd)) box->undo();
         return 0;
+    case WM_CLEAR:
+        if (readOnly) return 0;
+        // Only the selection goes (Qt's del would take the next character without one).
+        if (auto* line = lineOf(m_hWnd); line && line->hasSelectedText()) line->del();
+        if (auto* box = boxOf(m_hWnd)) box->textCursor().removeSelectedText();
+        return 0;
     case WM_PASTE:
-        paste();
+        paste(wParam == kPasteSelection);
+        return 0;
+    case EM_SETSEL:
+        setSelection(static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     default:
         break;

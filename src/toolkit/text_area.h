@@ -5,7 +5,8 @@
 // bytes (a line break 2); a single-line field without a limit takes at most 32,767 typed,
 // pasted or committed characters, while setText is never limited. Each change sends the
 // parent WM_COMMAND EN_UPDATE, then EN_CHANGE. Narrow text is UTF-8; a multi-line text reads
-// back with CR LF line breaks.
+// back with CR LF line breaks. The field's own colours are its foreground (COLOR_WINDOWTEXT)
+// and its background (white); the parent may change them per paint by WM_CTLCOLOREDIT.
 #include <map>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     std::string getText() const override { return getName(); }
     void setText(const std::string& text) override;
     void setBackgroundColor(COLORREF color) override;
+    void setForegroundColor(COLORREF color) override;
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     virtual int getEditStyle() const;
@@ -49,7 +51,8 @@ public:
     int getSelectionStart() const;
     int getSelectionEnd() const;
     long long getRemainingLength() const;
-    void paste();
+    // The clipboard's text (or the selection clipboard's), filtered and limited as typing is.
+    void paste(bool fromSelection = false);
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly; }

@@ -214,6 +214,19 @@ void UpDownTextField::onEditChange() {
     sendMessage(getParent(), WM_VSCROLL, makeWParam(id, static_cast<uint16_t>(getIntValue())), self);
 }
 
+LRESULT UpDownTextField::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLOREDIT && wParam != 0 && inner.getHWND() &&
+        reinterpret_cast<HWND>(lParam) == inner.getHWND()) {
+        auto* colors = reinterpret_cast<ControlColors*>(wParam);
+        colors->textColor = foregroundColor;
+        colors->textBackground = backgroundColor;
+        colors->backgroundMode = TRANSPARENT_MODE;
+        colors->brushColor = inner.getBackgroundColor();
+        return 1;
+    }
+    return Component::windowProc(window, message, wParam, lParam);
+}
+
 void UpDownTextField::postScroll() {
     postMessage(getParent(), WM_VSCROLL,
                 makeWParam(getDlgCtrlId(m_hWnd), static_cast<uint16_t>(getIntValue())),

@@ -38,6 +38,8 @@ public:
     void forwardCommand(WPARAM wParam, LPARAM lParam) override;
     bool onCreate() override;
     LRESULT forwardSize(WPARAM wParam, LPARAM lParam) override;
+    // WM_CTLCOLOREDIT from the number edit: the field's text colour on its background.
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(Graphics& g) override;
     bool onSetFocus(HWND previous) override;
     bool onKeyDown(WPARAM key, LPARAM lParam) override;

@@ -1,11 +1,17 @@
+#include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "toolkit/beep.h"
+#include "toolkit/edit_control.h"
+#include "toolkit/handles.h"
 #include "toolkit/key_table.h"
 #include "toolkit/text_area.h"
 #include "toolkit_test_support.h"
@@ -16,6 +22,27 @@ using namespace toolkit_test;
 
 class EditParent : public RecordingWindow {
 public:
+    // A non-empty answer changes the colour record of WM_CTLCOLOREDIT / _STATIC.
+    std::optional<ControlColors> answer;
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if ((message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) && answer) {
+            messages.push_back({message, wParam, lParam});
+            *reinterpret_cast<ControlColors*>(wParam) = *answer;
+            return 1;
+        }
+        return RecordingWindow::windowProc(window, message, wParam, lParam);
+    }
+    // The colour requests the edit made.
+    std::vector<UINT> colorRequests(HWND edit) const {
+        std::vector<UINT> codes;
+        for (const Received& m : messages) {
+            if ((m.code == WM_CTLCOLOREDIT || m.code == WM_CTLCOLORSTATIC) &&
+                m.lParam == reinterpret_cast<LPARAM>(edit)) {
+                codes.push_back(m.code);
+            }
+        }
+        return codes;
+    }
     std::vector<int> editCodes() const {
         std::vector<int> codes;
         for (const Received& m : messages) {
@@ -207,6 +234,199 @@ TEST(TextField, HintIntValueAndNumberStyle) {
     QTest::keyClicks(line, "1-2.3");
     EXPECT_EQ(f.getText(), "123");
     EXPECT_EQ(s.beeps, 2);
+}
+
+QColor qColor(COLORREF c) { return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)}; }
+
+TEST(TextField, PaintsInTheColoursItsParentAnswers) {
+    struct Case {
+        const char* name;
+        bool readOnly, disabled;
+        std::optional<ControlColors> answer;
+        UINT request;
+        COLORREF text, base;
+    } cases[] = {
+        {"no answer: own colours", false, false, std::nullopt, WM_CTLCOLOREDIT, 0x000000, 0xFFFFFF},
+        {"answered", false, false, ControlColors{0x0000FF, 0x00FF00, TRANSPARENT_MODE, 0xC0FFC0}, WM_CTLCOLOREDIT,
+         0x0000FF, 0xC0FFC0},
+        {"read-only asks as static", true, false, ControlColors{0xFF0000, 0, OPAQUE_MODE, 0xE0E0E0},
+         WM_CTLCOLORSTATIC, 0xFF0000, 0xE0E0E0},
+        {"disabled asks as static", false, true, ControlColors{0x0000FF, 0, OPAQUE_MODE, 0xD0D0FF},
+         WM_CTLCOLORSTATIC, 0x0000FF, 0xD0D0FF},
+    };
+    for (const Case& c : cases) {
+        FieldScene s;
+        s.parent.answer = c.answer;
+        TextField f;
+        f.setReadOnly(c.readOnly);
+        s.create(f);
+        f.setText("colours");
+        if (c.disabled) f.getHWND()->setEnabled(false);
+        s.parent.messages.clear();
+        const QImage image = f.getHWND()->grab().toImage();
+        const std::vector<UINT> requests = s.parent.colorRequests(f.getHWND());
+        ASSERT_FALSE(requests.empty()) << c.name;
+        EXPECT_EQ(requests.back(), c.request) << c.name;
+        // The background inside the frame, right of the text.
+        EXPECT_EQ(QColor(image.pixel(image.width() - 6, image.height() / 2)), qColor(c.base)) << c.name;
+        if (!c.disabled) {
+            EXPECT_EQ(f.getHWND()->palette().color(QPalette::Active, QPalette::Text), qColor(c.text)) << c.name;
+        }
+    }
+
+    // The field's own colours follow its setters and the theme.
+    FieldScene s;
+    TextArea area;
+    s.create(area);
+    area.applyTheme();
+    const QImage dark = area.getHWND()->grab().toImage();
+    EXPECT_EQ(QColor(dark.pixel(dark.width() / 2, dark.height() / 2)), QColor(0x2E, 0x2E, 0x2E));
+    EXPECT_EQ(area.getHWND()->palette().color(QPalette::Active, QPalette::Text), QColor(0xE6, 0xE6, 0xE6));
+}
+
+TEST(TextField, ContextMenuGoesThroughTheFieldsRules) {
+    auto trigger = [](QWidget* edit, const char* caption) {
+        const std::unique_ptr<QMenu> menu(createEditContextMenu(edit));
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(u'&') == QLatin1String(caption)) {
+                const bool enabled = action->isEnabled();
+                action->trigger();
+                return enabled;
+            }
+        }
+        ADD_FAILURE() << "no " << caption;
+        return false;
+    };
+    for (const bool multiLine : {false, true}) {
+        FieldScene s;
+        std::unique_ptr<TextArea> f = multiLine ? std::make_unique<TextArea>() : std::make_unique<TextField>();
+        f->setFileNameSafe();
+        s.create(*f);
+        f->setText("name");
+        f->setSelection(4, 4);
+        QGuiApplication::clipboard()->setText("a/b");
+        EXPECT_TRUE(trigger(f->getHWND(), "Paste"));
+        EXPECT_EQ(f->getText(), "namea") << multiLine;
+        EXPECT_TRUE(trigger(f->getHWND(), "Select All"));
+        EXPECT_EQ(f->getSelectionEnd(), 5);
+        f->setSelection(0, 2);
+        EXPECT_TRUE(trigger(f->getHWND(), "Delete"));
+        EXPECT_EQ(f->getText(), "mea") << multiLine;
+        EXPECT_TRUE(trigger(f->getHWND(), "Undo"));
+        EXPECT_EQ(f->getText(), "namea") << multiLine;
+
+        // Read-only: Undo, Cut, Paste and Delete are off and change nothing even when sent.
+        f->setReadOnly(true);
+        f->setSelection(0, 2);
+        for (const char* caption : {"Undo", "Cut", "Paste", "Delete"}) {
+            EXPECT_FALSE(trigger(f->getHWND(), caption)) << caption;
+        }
+        for (UINT message : {WM_UNDO, WM_CUT, WM_PASTE, WM_CLEAR}) sendMessage(f->getHWND(), message, 0, 0);
+        EXPECT_EQ(f->getText(), "namea") << multiLine;
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(trigger(f->getHWND(), "Copy"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "na");
+    }
+}
+
+TEST(TextField, MiddleButtonPastesTheSelectionThroughTheFilter) {
+    for (const bool multiLine : {false, true}) {
+        FieldScene s;
+        std::unique_ptr<TextArea> f = multiLine ? std::make_unique<TextArea>() : std::make_unique<TextField>();
+        f->setFileNameSafe();
+        s.create(*f);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const bool hasSelection = clipboard->supportsSelection();
+        if (hasSelection) clipboard->setText("x:y", QClipboard::Selection);
+        clipboard->setText("clip");
+        QWidget* target = multiLine ? static_cast<QPlainTextEdit*>(f->getHWND())->viewport() : f->getHWND();
+        QTest::mouseClick(target, Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+        // Never the ordinary clipboard; the selection's text filtered where there is one.
+        EXPECT_EQ(f->getText(), hasSelection ? "x" : "") << multiLine;
+    }
+}
+
+TEST(TextField, APressInsideTheSelectionStartsANewSelection) {
+    for (const bool multiLine : {false, true}) {
+        FieldScene s;
+        std::unique_ptr<TextArea> f = multiLine ? std::make_unique<TextArea>() : std::make_unique<TextField>();
+        s.create(*f);
+        f->setText("hello world");
+        f->selectAll();
+        QWidget* target = multiLine ? static_cast<QPlainTextEdit*>(f->getHWND())->viewport() : f->getHWND();
+        QPoint inside(20, target->height() / 2);
+        if (multiLine) {
+            auto* box = static_cast<QPlainTextEdit*>(f->getHWND());
+            QTextCursor at(box->document());
+            at.setPosition(2);
+            inside = box->cursorRect(at).center();
+        }
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, inside);
+        EXPECT_EQ(f->getSelectionStart(), f->getSelectionEnd()) << multiLine;
+        const int caret = f->getSelectionStart();
+        EXPECT_GT(caret, 0) << multiLine;
+        QTest::mouseMove(target, QPoint(60, inside.y()));
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, QPoint(60, inside.y()));
+        EXPECT_EQ(f->getText(), "hello world") << multiLine;
+        EXPECT_EQ(f->getSelectionStart(), caret) << multiLine;
+        EXPECT_GT(f->getSelectionEnd(), caret) << multiLine;
+    }
+}
+
+TEST(TextField, PreeditIsNotCounted) {
+    FieldScene s;
+    TextField f;
+    f.setMaxLength(4);
+    s.create(f);
+    f.setText("ab");
+    static_cast<QLineEdit*>(f.getHWND())->end(false);
+    auto send = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(f.getHWND(), &event);
+    };
+    send(QString::fromUtf16(u"\x304B\x306A"), "");
+    EXPECT_EQ(f.getText(), "ab");
+    EXPECT_EQ(f.getRemainingLength(), 2);
+    // A commit with a new preedit: the commit fits the two bytes left.
+    send(QString::fromUtf16(u"\x306A"), QString::fromUtf16(u"\x304B"));
+    EXPECT_EQ(wide(f), u"ab\x304B");
+    EXPECT_EQ(s.beeps, 0);
+    send("", QString::fromUtf16(u"\x306A"));
+    EXPECT_EQ(wide(f), u"ab\x304B");
+    EXPECT_EQ(s.beeps, 1);
+}
+
+TEST(TextArea, TabMappedToEnterStartsTheSecondLine) {
+    // A description: 59 bytes, two lines, Tab taken as Enter.
+    FieldScene s;
+    TextArea area;
+    area.setMaxLines(2);
+    area.setMaxLength(59);
+    area.setKeyTranslation(VK_TAB, VK_RETURN);
+    s.create(area);
+    typeText(area.getHWND(), "ab");
+    QTest::keyClick(area.getHWND(), Qt::Key_Tab);
+    typeText(area.getHWND(), "cd");
+    QTest::keyClick(area.getHWND(), Qt::Key_Tab);
+    EXPECT_EQ(area.getText(), "ab\r\ncd");
+    EXPECT_EQ(area.getTextLength(), 6);
+    EXPECT_TRUE(area.getHWND()->hasFocus());
+}
+
+TEST(TextField, TabIsDownFromItsPressToItsRelease) {
+    FieldScene s;
+    TextField f;
+    s.create(f);
+    QTest::keyPress(f.getHWND(), Qt::Key_Tab);
+    EXPECT_LT(getKeyState(VK_TAB), 0);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(getKeyState(VK_TAB), 0);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_LT(getKeyState(VK_TAB), 0);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(getKeyState(VK_TAB), 0);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "toolkit/key_table.h"
+#include "toolkit/text_area.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/up_down_text_field.h"
 #include "toolkit_test_support.h"
@@ -230,6 +231,45 @@ TEST(UpDownTextField, PaintsCaptionFrameAndArrows) {
     // The arrow column is covered with a translucent blue.
     const QRgb arrow = image.pixel(120 - 3, 5);
     EXPECT_GT(qBlue(arrow), qRed(arrow));
+}
+
+TEST(UpDownTextField, NumberEditTakesTheFieldsColours) {
+    FieldScene s;
+    s.field.setForegroundColor(0x0000FF);
+    s.field.setBackgroundColor(0xE0FFE0);
+    QWidget* edit = s.field.getInner().getHWND();
+    const QImage image = edit->grab().toImage();
+    EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(0xFF, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(2, image.height() / 2)), QColor(0xE0, 0xFF, 0xE0));
+}
+
+TEST(UpDownTextField, TabEntersTheNumberAndShiftTabLeavesIt) {
+    RecordingWindow parent;
+    ASSERT_TRUE(parent.createWindow());
+    TextField before, after;
+    UpDownTextField field;
+    ASSERT_TRUE(before.createPane(parent.getHWND(), 10, 10, 100, 20));
+    ASSERT_TRUE(field.createPane(parent.getHWND(), 10, 40, 120, 20));
+    ASSERT_TRUE(after.createPane(parent.getHWND(), 10, 70, 100, 20));
+    showActive(parent.getHWND());
+    field.setValue(42);
+    before.getHWND()->setFocus();
+    auto tab = [](bool shift) {
+        QWidget* focus = QApplication::focusWidget();
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::keyPress(focus, shift ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        QTest::keyRelease(QApplication::focusWidget(), shift ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        if (shift) QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
+    };
+    tab(false);
+    ASSERT_EQ(QApplication::focusWidget(), field.getInner().getHWND());
+    EXPECT_EQ(field.getInner().getSelectionStart(), 0);
+    EXPECT_EQ(field.getInner().getSelectionEnd(), 2);
+    tab(true);
+    EXPECT_EQ(QApplication::focusWidget(), before.getHWND());
+    tab(false);
+    tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), after.getHWND());
 }
 
 }  // namespace

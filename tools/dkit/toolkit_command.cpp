@@ -1,5 +1,6 @@
 // dkit toolkit: the window toolkit seen from outside: the gallery picture of real toolkit
-// windows, the recursive file search and the font cache. Always offscreen.
+// windows, the recursive file search, the font cache and scripted input into a text field and
+// a numeric field (toolkit_field_command.cpp, toolkit_number_command.cpp). Always offscreen.
 #include <QApplication>
 #include <QFontInfo>
 #include <QStyle>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "dkit_commands.h"
+#include "toolkit_command.h"
 #include "foundation/text_conversion.h"
 #include "media/bitmap.h"
 #include "media/qt_startup.h"
@@ -17,12 +19,9 @@
 #include "toolkit/toolkit_start.h"
 #include "toolkit_gallery.h"
 
-namespace {
+namespace dkit {
 
-// The application of a toolkit command: offscreen, Fusion with its standard palette, no
-// native dialogs, the toolkit started.
-// It ends with the command, before static objects go.
-std::unique_ptr<QApplication> startApplication() {
+std::unique_ptr<QApplication> startToolkitApplication() {
     static int argc = 1;
     static char name[] = "dkit";
     static char* argv[] = {name, nullptr};
@@ -35,6 +34,12 @@ std::unique_ptr<QApplication> startApplication() {
     toolkit::start();
     return application;
 }
+
+}  // namespace dkit
+
+namespace {
+
+using dkit::startToolkitApplication;
 
 int gallery(const std::vector<std::string>& args) {
     toolkit_gallery::Options options;
@@ -54,7 +59,7 @@ int gallery(const std::vector<std::string>& args) {
     }
     if (files.size() != 1) return dkit::usageError("toolkit gallery");
     if (auto error = toolkit_gallery::pinFonts()) return dkit::fail(*error);
-    const auto application = startApplication();
+    const auto application = startToolkitApplication();
     if (auto error = toolkit_gallery::checkPinnedFonts()) return dkit::fail(*error);
     Bitmap picture;
     if (auto error = toolkit_gallery::render(options, picture)) return dkit::fail(*error);
@@ -72,7 +77,7 @@ int searchFilesCommand(const std::vector<std::string>& args) {
 
 int font(const std::vector<std::string>& args) {
     if (args.size() != 1) return dkit::usageError("toolkit font");
-    const auto application = startApplication();
+    const auto application = startToolkitApplication();
     const LogFont* found = toolkit::FontManager::getInstance().findFont(args[0]);
     if (!found) return dkit::fail(args[0] + " is not installed");
     const QFontInfo resolved(toQFont(*found));
@@ -103,6 +108,27 @@ const dkit::Registration registrations[] = {
                         "character set) and the family Qt draws it with; exits 1 when FACE is not\n"
                         "installed.",
                         font}),
+    dkit::Registration({"toolkit field",
+                        "toolkit field [--multi-line] [--file-name-safe] [--xml-safe] [--max-length N]\n"
+                        "    [--max-lines N] [--read-only] [--key-map FROM=TO]... ACTION...",
+                        "Runs the actions in order through one offscreen text field, as real Qt events:\n"
+                        "set:TEXT (the program's setText), type:TEXT (key presses; \\r Enter, \\t Tab),\n"
+                        "paste:TEXT (the clipboard set, then Ctrl+V), commit:TEXT (an input-method\n"
+                        "commit), select-all. TEXT takes the escapes \\r \\n \\t \\\\ \\uXXXX. --key-map maps\n"
+                        "a virtual key code to another (9=13: Tab as Enter). Prints the field's text with\n"
+                        "the same escapes, then \"bytes N lines L beeps B changes C\" (N: CP932 bytes, a\n"
+                        "line break 2; C: EN_CHANGE notifications the parent received).",
+                        dkit::toolkitFieldCommand}),
+    dkit::Registration({"toolkit number",
+                        "toolkit number [--range MIN MAX] [--step S] [--blank-at-minimum] ACTION...",
+                        "Runs the actions in order through one offscreen numeric up-down field (range\n"
+                        "0..100 and step 1 unless given): set:V, type:TEXT (keys into the number edit),\n"
+                        "up, down, ctrl-up, ctrl-down (keys), wheel:N (N notches), drag:DY (press on the up\n"
+                        "arrow, which steps once, move the pointer DY pixels down, negative up, one pixel\n"
+                        "at a time, release). After each action prints the shown text in quotes, then\n"
+                        "\"value V int I vscroll S\": getValue, getIntValue and the value of the last\n"
+                        "WM_VSCROLL the parent received (- before the first).",
+                        dkit::toolkitNumberCommand}),
 };
 
 }  // namespace
