@@ -47,8 +47,10 @@ MediaWindow::ControlWindow::~ControlWindow() { Component::destroy(); }
 
 bool MediaWindow::ControlWindow::create(HWND parent) {
     destroy();
-    // Hidden until the movie is paused.
-    return createHostWindow(parent, WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0);
+    // Hidden until the movie is paused (explicitly, or it would show with its parent).
+    if (!createHostWindow(parent, WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0)) return false;
+    setVisible(false);
+    return true;
 }
 
 LRESULT MediaWindow::ControlWindow::forwardCreate(LPARAM lParam) {
@@ -110,9 +112,12 @@ bool MediaWindow::create(HWND parent) { return createWindow(parent, 0, 0, 0, 0);
 
 bool MediaWindow::createWindow(HWND parent, int x, int y, int width, int height) {
     destroy();
-    if (!createHostWindow(parent, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height)) {
+    // Hidden until a movie opens (a visible window would cover the game in black).
+    if (!createHostWindow(parent, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height)) {
         return false;
     }
+    // Explicitly: a child never hidden would show with its parent.
+    setVisible(false);
     font = LogFont{};
     return true;
 }

@@ -100,6 +100,7 @@ public:
     LRESULT handleVideoRequest(WPARAM wParam, LPARAM lParam);
     // Holds a player and a waiter: the main window runs update instead of its own frame.
     bool isPlaying() const { return player != nullptr && waiter != nullptr; }
+    bool hasWaiter() const { return waiter != nullptr; }
 
     void setKeySource(std::shared_ptr<VideoKeySource> source);
     // The movie's sound goes here; null (the default) plays silently at the clock's pace.
