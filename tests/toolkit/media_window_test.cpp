@@ -232,12 +232,12 @@ protected:
         scene.reset();
     }
 
-    // One test frame: 16 ms of clock and of sound (once the decoder has written it), the main
-    // window's frame, and one resume of the script.
+    // One test frame: the decoder catches up (its queues full or the file at its end), 16 ms of
+    // clock and of sound, the main window's frame, and one resume of the script.
     void frame() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (sink->writtenFrames() < std::min<uint64_t>(sink->playedFrames() + kFrameSound, 44100 - 1024) &&
-               std::chrono::steady_clock::now() < limit && scene->main.media.getPlayer() != nullptr)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (const video::CPlayer* player = scene->main.media.getPlayer();
+             player != nullptr && !player->isDecoderIdle() && std::chrono::steady_clock::now() < limit;)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         scene->clock->advance(16);
         sink->consume(kFrameSound);

@@ -166,6 +166,14 @@ bool CPlayer::isDecoding() const {
     return !shared->ended;
 }
 
+bool CPlayer::isDecoderIdle() const {
+    if (shared == nullptr) return true;
+    std::lock_guard lock(shared->mutex);
+    if (shared->ended) return true;
+    if (shared->rewindRequested) return false;
+    return shared->demuxerEnded || shared->frames.size() >= kMaxQueuedFrames || shared->soundFull();
+}
+
 int64_t CPlayer::positionMs() {
     if (hasAudio()) return static_cast<int64_t>(sink->playedFrames() * 1000 / kSampleRate);
     if (state != Started) return heldPositionMs;

@@ -95,6 +95,10 @@ public:
     bool hasAudio() const;
     // The decode thread is still running (tests).
     bool isDecoding() const;
+    // The decode thread has nothing to do until pictures or sound are taken, or has ended:
+    // its queues are full or the demuxer is at its end (tests wait for this to step playback
+    // deterministically).
+    bool isDecoderIdle() const;
 
     struct Shared;
 
