@@ -141,6 +141,11 @@ void fillClientArea(HWND window, uint32_t color) {
                                     QColor(colorRed(color), colorGreen(color), colorBlue(color)));
 }
 
+QPainter* currentPainter(HWND window) {
+    if (!currentPaint || currentPaint->widget != window) return nullptr;
+    return currentPaint->painter;
+}
+
 EventScope::EventScope(HWND window) : window(window) { handlingEvents.push_back(window); }
 
 EventScope::~EventScope() {

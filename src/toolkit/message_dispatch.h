@@ -47,6 +47,9 @@ struct PaintScope {
 void drawSurface(HWND window, Graphics& surface);
 // Fills the client area of the window now painting.
 void fillClientArea(HWND window, uint32_t color);
+// The painter of the window now painting (null outside its paint), for the one window that
+// draws straight onto its widget instead of through a surface (the movie window).
+QPainter* currentPainter(HWND window);
 
 // True while some event handler of window (or of a descendant) is running, so the widget
 // must not be deleted now.

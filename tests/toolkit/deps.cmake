@@ -10,3 +10,10 @@ target_sources(test_toolkit PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtu
 # Synthetic mouse input goes through the window system layer, so moves without a button and
 # enter / leave reach the widgets as they would on screen.
 target_compile_definitions(test_toolkit PRIVATE QTEST_QPA_MOUSE_HANDLING)
+# The movie window tests play generated clips (FFmpeg's encoders) through the scene that also
+# draws the pause overlay's golden for `dkit video overlay`.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KIT_VIDEO_FIXTURES REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil)
+target_sources(test_toolkit PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/video_fixtures.cpp
+                                    ${CMAKE_SOURCE_DIR}/tools/dkit/video_scene.cpp)
+target_link_libraries(test_toolkit PRIVATE PkgConfig::KIT_VIDEO_FIXTURES)

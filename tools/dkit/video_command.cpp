@@ -1,5 +1,9 @@
 // dkit video: writes generated clips and describes a movie as the player sees it (or says why
 // the player would refuse it).
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +11,11 @@
 #include <stdexcept>
 
 #include "dkit_commands.h"
+#include "foundation/text_conversion.h"
+#include "media/qt_startup.h"
+#include "toolkit/toolkit_start.h"
+#include "toolkit_gallery.h"
+#include "video_scene.h"
 #include "media/video/video_source.h"
 #include "platform/atomic_save.h"
 #include "video_fixtures.h"
@@ -97,6 +106,28 @@ int probe(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Offscreen, fonts pinned, Fusion with its standard palette, the toolkit started: the
+// application the window tests run in.
+int overlay(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("video overlay");
+    if (auto error = toolkit_gallery::pinFonts()) return dkit::fail(*error);
+    static int argc = 1;
+    static char name[] = "dkit";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    media::installQtMessageHandler();
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const auto application = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    toolkit::start();
+    if (auto error = toolkit_gallery::checkPinnedFonts()) return dkit::fail(*error);
+    Bitmap picture;
+    if (auto error = video_scene::renderOverlay(picture)) return dkit::fail(*error);
+    if (!picture.saveAs(toWide(args[0]))) return dkit::fail(toMultiByte(picture.getLastError()));
+    return 0;
+}
+
 const dkit::Registration registrations[] = {
     dkit::Registration({"video make-clip",
                         "video make-clip OUT [--size WxH] [--fps N] [--frames N] [--audio pcm|aac|none] "
@@ -109,6 +140,10 @@ const dkit::Registration registrations[] = {
                         "Prints the container, the duration in ms and the streams the player selects, or\n"
                         "\"dkit: FILE: <reason>\" and exit 1 for a file the player refuses.",
                         probe}),
+    dkit::Registration({"video overlay", "video overlay OUT.png",
+                        "Draws the movie window's pause overlay over picture 3 of a generated clip\n"
+                        "(the golden of the window tests).",
+                        overlay}),
 };
 
 }  // namespace

@@ -46,4 +46,46 @@ bool NullAudioSink::drained() {
     return elapsedFramesLocked() >= written;
 }
 
+void RecordingAudioSink::write(const float* samples, size_t frames) {
+    std::lock_guard lock(mutex);
+    kept.insert(kept.end(), samples, samples + frames * kChannels);
+    written += frames;
+}
+
+uint64_t RecordingAudioSink::playedFrames() {
+    std::lock_guard lock(mutex);
+    return played;
+}
+
+void RecordingAudioSink::pause(bool value) {
+    std::lock_guard lock(mutex);
+    paused = value;
+}
+
+void RecordingAudioSink::flush() {
+    std::lock_guard lock(mutex);
+    written = played = 0;
+    kept.clear();
+}
+
+bool RecordingAudioSink::drained() {
+    std::lock_guard lock(mutex);
+    return played >= written;
+}
+
+void RecordingAudioSink::consume(uint64_t frames) {
+    std::lock_guard lock(mutex);
+    if (!paused) played = std::min(written, played + frames);
+}
+
+uint64_t RecordingAudioSink::writtenFrames() {
+    std::lock_guard lock(mutex);
+    return written;
+}
+
+bool RecordingAudioSink::isPaused() {
+    std::lock_guard lock(mutex);
+    return paused;
+}
+
 }  // namespace video

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 class Clock;
@@ -48,6 +49,29 @@ private:
     uint32_t runningSinceMs = 0;
     bool paused = true;
     bool started = false;
+};
+
+// Tests: keeps every sample and plays only when told (consume), so playback moves exactly as
+// far as a test says.
+class RecordingAudioSink : public VideoAudioSink {
+public:
+    void write(const float* samples, size_t frames) override;
+    uint64_t playedFrames() override;
+    void pause(bool paused) override;
+    void flush() override;
+    bool drained() override;
+
+    // Plays up to `frames` of what was written, unless paused.
+    void consume(uint64_t frames);
+    uint64_t writtenFrames();
+    bool isPaused();
+
+private:
+    std::mutex mutex;
+    std::vector<float> kept;
+    uint64_t written = 0;
+    uint64_t played = 0;
+    bool paused = true;
 };
 
 }  // namespace video

@@ -8,7 +8,11 @@
 #include <mutex>
 #include <thread>
 
+#include <QPainter>
+
 #include "foundation/file_logger.h"
+#include "media/graphics.h"
+#include "media/video/video_frame_painter.h"
 #include "media/video/video_audio_sink.h"
 #include "platform/clock.h"
 
@@ -119,6 +123,7 @@ int32_t CPlayer::openFile(const std::filesystem::path& file, std::string& reason
     sink->pause(true);
     sink->flush();
     current.reset();
+    ++shown;
     heldPositionMs = 0;
     endQueued = false;
     shared = next;
@@ -148,6 +153,7 @@ int32_t CPlayer::closeSession() {
     sink->pause(true);
     sink->flush();
     current.reset();
+    ++shown;
     state = Closed;
     return result::S_OK;
 }
@@ -158,6 +164,14 @@ bool CPlayer::isDecoding() const {
     if (shared == nullptr) return false;
     std::lock_guard lock(shared->mutex);
     return !shared->ended;
+}
+
+bool CPlayer::isDecoderIdle() const {
+    if (shared == nullptr) return true;
+    std::lock_guard lock(shared->mutex);
+    if (shared->ended) return true;
+    if (shared->rewindRequested) return false;
+    return shared->demuxerEnded || shared->frames.size() >= kMaxQueuedFrames || shared->soundFull();
 }
 
 int64_t CPlayer::positionMs() {
@@ -196,6 +210,7 @@ int32_t CPlayer::stop() {
     sink->flush();  // and what was written before the rewind was seen
     heldPositionMs = 0;
     current.reset();
+    ++shown;
     endQueued = false;
     state = Stopped;
     return result::S_OK;
@@ -234,6 +249,7 @@ const VideoFrame* CPlayer::present() {
         // The newest due picture; later ones wait, earlier ones are skipped.
         while (!shared->frames.empty() && shared->frames.front().timeMs <= now) {
             current = std::move(shared->frames.front());
+            ++shown;
             shared->frames.pop_front();
             shared->wake.notify_all();
         }
@@ -250,6 +266,26 @@ const VideoFrame* CPlayer::present() {
     }
     if (finished && doorbell) doorbell();
     return current ? &*current : nullptr;
+}
+
+}  // namespace video
+
+namespace video {
+
+std::optional<int64_t> CPlayer::msUntilNextFrame() {
+    if (shared == nullptr) return std::nullopt;
+    const int64_t now = positionMs();
+    std::lock_guard lock(shared->mutex);
+    if (shared->frames.empty()) return std::nullopt;
+    return std::max<int64_t>(0, shared->frames.front().timeMs - now);
+}
+
+void CPlayer::captureFrame(Graphics& surface) const {
+    surface.clear();
+    Bitmap& bitmap = surface.getImage().getBitmap();
+    if (bitmap.isEmpty()) return;
+    QPainter painter(&bitmap.getImage());
+    paintFrameFitted(painter, currentFrame(), bitmap.getWidth(), bitmap.getHeight());
 }
 
 }  // namespace video

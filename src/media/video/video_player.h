@@ -13,6 +13,8 @@
 
 #include "media/video/video_source.h"
 
+class Graphics;
+
 namespace platform {
 class Clock;
 }
@@ -78,11 +80,25 @@ public:
     // Per frame: the newest due picture becomes the current one (late ones are skipped), and the
     // end is queued once everything is shown and played. Null before the first picture.
     const VideoFrame* present();
+    // The picture shown now (null before the first one), and a count that changes whenever
+    // another picture becomes the shown one.
+    const VideoFrame* currentFrame() const { return current ? &*current : nullptr; }
+    uint64_t shownCount() const { return shown; }
+    // Milliseconds until the next decoded picture is due (0 when it is due now); nullopt when
+    // none is queued yet.
+    std::optional<int64_t> msUntilNextFrame();
+    // Clears the surface, then draws the picture shown now as the movie window shows it
+    // (fitted, centred, on black) over the whole surface.
+    void captureFrame(Graphics& surface) const;
     // The clock: the sink's played position with sound, else the platform clock since start.
     int64_t positionMs();
     bool hasAudio() const;
     // The decode thread is still running (tests).
     bool isDecoding() const;
+    // The decode thread has nothing to do until pictures or sound are taken, or has ended:
+    // its queues are full or the demuxer is at its end (tests wait for this to step playback
+    // deterministically).
+    bool isDecoderIdle() const;
 
     struct Shared;
 
@@ -96,6 +112,7 @@ private:
     int64_t heldPositionMs = 0;   // the clock's position while not started
     uint32_t startedAtMs = 0;     // platform clock at the last start
     bool endQueued = false;
+    uint64_t shown = 0;
 };
 
 }  // namespace video

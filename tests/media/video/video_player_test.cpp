@@ -22,52 +22,7 @@ using video::CPlayer;
 using video::PlayerEvent;
 using video_fixtures::ClipOptions;
 
-// Keeps every sample; plays only when told.
-class RecordingSink : public video::VideoAudioSink {
-public:
-    void write(const float* samples, size_t frames) override {
-        std::lock_guard lock(mutex);
-        kept.insert(kept.end(), samples, samples + frames * 2);
-        written += frames;
-    }
-    uint64_t playedFrames() override {
-        std::lock_guard lock(mutex);
-        return played;
-    }
-    void pause(bool value) override {
-        std::lock_guard lock(mutex);
-        paused = value;
-    }
-    void flush() override {
-        std::lock_guard lock(mutex);
-        written = played = 0;
-        kept.clear();
-    }
-    bool drained() override {
-        std::lock_guard lock(mutex);
-        return played >= written;
-    }
-    // Plays up to `frames` of what was written, unless paused.
-    void consume(uint64_t frames) {
-        std::lock_guard lock(mutex);
-        if (!paused) played = std::min(written, played + frames);
-    }
-    uint64_t writtenFrames() {
-        std::lock_guard lock(mutex);
-        return written;
-    }
-    bool isPaused() {
-        std::lock_guard lock(mutex);
-        return paused;
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<float> kept;
-    uint64_t written = 0;
-    uint64_t played = 0;
-    bool paused = true;
-};
+using RecordingSink = video::RecordingAudioSink;
 
 class VideoPlayer : public testing::Test {
 protected:
