@@ -440,6 +440,22 @@ LRESULT ListViewControl::procedure(UINT message, WPARAM wParam, LPARAM lParam, b
     case LVM_REDRAWITEMS:
         viewport()->update();
         return 1;
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+        QScrollBar* bar = message == WM_VSCROLL ? verticalScrollBar() : horizontalScrollBar();
+        switch (loWord(wParam)) {
+        case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case SB_TOP: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+        case SB_BOTTOM: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: bar->setValue(hiWord(wParam)); break;
+        default: break;
+        }
+        return 0;
+    }
     default:
         handled = false;
         return 0;

@@ -1,7 +1,7 @@
 #include "toolkit/list_view_header.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPaintEvent>
 
 #include "toolkit/list_view_rows.h"
 #include "toolkit/window_registry.h"
@@ -81,30 +81,22 @@ LRESULT ListViewHeader::procedure(UINT message, WPARAM wParam, LPARAM lParam, bo
     }
 }
 
-void ListViewHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!rows.isColumn(logicalIndex)) return;
-    const int format = rows.column(logicalIndex).format;
-    const bool up = (format & HDF_SORTUP) != 0;
-    if (!up && (format & HDF_SORTDOWN) == 0) return;
-    // A small filled triangle at the right of the section, pointing up or down.
-    const int cx = rect.right() - 10;
-    const int cy = rect.center().y();
-    QPainterPath arrow;
-    if (up) {
-        arrow.moveTo(cx - 4, cy + 2);
-        arrow.lineTo(cx + 4, cy + 2);
-        arrow.lineTo(cx, cy - 2);
-    } else {
-        arrow.moveTo(cx - 4, cy - 2);
-        arrow.lineTo(cx + 4, cy - 2);
-        arrow.lineTo(cx, cy + 2);
+void ListViewHeader::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::WindowText));
+    for (int column = 0; column < rows.columns(); ++column) {
+        const int format = rows.column(column).format;
+        const bool up = (format & HDF_SORTUP) != 0;
+        if (!up && (format & HDF_SORTDOWN) == 0) continue;
+        // A small filled triangle at the right of the section, pointing up or down.
+        const int cx = sectionViewportPosition(column) + sectionSize(column) - 11;
+        const int cy = viewport()->height() / 2;
+        const int tip = up ? -3 : 3;
+        const QPoint triangle[3] = {QPoint(cx - 4, cy - tip), QPoint(cx + 4, cy - tip), QPoint(cx, cy + tip)};
+        painter.drawPolygon(triangle, 3);
     }
-    arrow.closeSubpath();
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->fillPath(arrow, palette().color(QPalette::WindowText));
-    painter->restore();
 }
 
 }  // namespace toolkit

@@ -20,7 +20,7 @@ public:
     LRESULT procedure(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
 protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class Binding;
