@@ -41,6 +41,7 @@ ListViewControl::ListViewControl(QWidget* parent) : QTreeView(parent), rows(this
     headerWidget = new ListViewHeader(rows, this);
     setHeader(headerWidget);
     setModel(&rows);
+    headerWidget->setSectionsClickable(true);  // after setHeader and setModel, which reset it
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

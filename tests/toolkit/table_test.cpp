@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 #include "toolkit/handles.h"
@@ -299,6 +300,28 @@ TEST_F(Tables, ItemChangedOnClickOnSelectRowAndOnKeys) {
     QTest::keyClick(table.getHWND(), Qt::Key_Space);
     EXPECT_TRUE(table.isChecked(3));
     EXPECT_EQ(table.getCheckedMask(), 0xAu);
+}
+
+TEST_F(Tables, ClicksKeysAndColumnsReachTheParent) {
+    fill(3);
+    const auto header = reinterpret_cast<QHeaderView*>(sendMessage(table.getHWND(), LVM_GETHEADER));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(120 + 40, header->height() / 2));
+    EXPECT_EQ(owner.count(LVN_COLUMNCLICK), 1);
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, rowPoint(1));
+    EXPECT_EQ(owner.count(NM_DBLCLK), 1);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, rowPoint(2));
+    EXPECT_EQ(owner.count(NM_RCLICK), 1);
+    EXPECT_EQ(table.getSelectedIndices(), std::vector<int>({2}));  // a right click selects its row
+    QTest::keyClick(table.getHWND(), Qt::Key_Return);
+    EXPECT_EQ(owner.count(NM_RETURN), 1);
+    // Tab leaves the list for the next window that takes the focus.
+    Table second;
+    ASSERT_TRUE(second.create(owner.getHWND(), false));
+    second.setBounds(10, 280, 100, 30);
+    table.setFocus();
+    QTest::keyClick(table.getHWND(), Qt::Key_Tab);
+    EXPECT_TRUE(second.getHWND()->hasFocus());
+    EXPECT_EQ(std::count(owner.keys.begin(), owner.keys.end(), VK_TAB), 0);
 }
 
 int compareDescending(LPARAM a, LPARAM b, LPARAM) { return a > b ? -1 : a < b ? 1 : 0; }
