@@ -13,7 +13,6 @@ namespace toolkit {
 namespace {
 
 constexpr int SeparatorWidth = 1;
-constexpr uint32_t WS_EX_TOOLWINDOW = 0x80u;
 
 }  // namespace
 
