@@ -1,6 +1,6 @@
-// dkit toolkit from outside: the gallery against its goldens (the text-free one everywhere,
-// those with text on the reference system, whose font packages fix the glyphs), the tolerant
-// picture comparison, the file search and the font cache.
+// dkit toolkit from outside: the gallery and its controls and tables pages against their
+// goldens (the text-free ones everywhere, those with text on the reference system, whose font
+// packages fix the glyphs), the tolerant picture comparison, the file search and the font cache.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,12 @@ TEST_F(DkitToolkit, GalleryMatchesItsGoldens) {
         {"gallery-notext.png", {"--no-text"}, false},
         {"gallery.png", {}, true},
         {"gallery-dark.png", {"--theme", "dark"}, true},
+        {"controls-notext.png", {"--controls", "--no-text"}, false},
+        {"controls.png", {"--controls"}, true},
+        {"controls-dark.png", {"--controls", "--theme", "dark"}, true},
+        {"tables-notext.png", {"--tables", "--no-text"}, false},
+        {"tables.png", {"--tables"}, true},
+        {"tables-dark.png", {"--tables", "--theme", "dark"}, true},
     };
     for (const Case& c : cases) {
         if (c.hasText && !isReferenceSystem()) continue;
@@ -67,6 +73,8 @@ TEST_F(DkitToolkit, ToleranceAndDifferencePicture) {
     EXPECT_EQ(runDkit({"picture", "compare", golden.string(), golden.string(), "--tolerance", "x"}).status, 2);
     EXPECT_EQ(runDkit({"toolkit", "gallery"}).status, 2);
     EXPECT_EQ(runDkit({"toolkit", "gallery", (out / "g.png").string(), "--theme", "blue"}).status, 2);
+    EXPECT_EQ(runDkit({"toolkit", "gallery", "--controls", "--tables", (out / "g.png").string()}).status, 2);
+    EXPECT_EQ(runDkit({"toolkit", "gallery", "--tables"}).status, 2);
 }
 
 TEST_F(DkitToolkit, SearchFilesAndFonts) {

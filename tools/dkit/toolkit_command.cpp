@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "dkit_commands.h"
 #include "toolkit_command.h"
@@ -18,6 +19,7 @@
 #include "toolkit/font_manager.h"
 #include "toolkit/toolkit_start.h"
 #include "toolkit_gallery.h"
+#include "toolkit_gallery_pages.h"
 
 namespace dkit {
 
@@ -43,9 +45,13 @@ using dkit::startToolkitApplication;
 
 int gallery(const std::vector<std::string>& args) {
     toolkit_gallery::Options options;
+    std::optional<toolkit_gallery::GalleryPage> page;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--theme" && i + 1 < args.size()) {
+        if (args[i] == "--controls" || args[i] == "--tables") {
+            if (page) return dkit::usageError("toolkit gallery");
+            page = args[i] == "--controls" ? toolkit_gallery::GalleryPage::Controls : toolkit_gallery::GalleryPage::Tables;
+        } else if (args[i] == "--theme" && i + 1 < args.size()) {
             const std::string& theme = args[++i];
             if (theme != "dark" && theme != "light") return dkit::usageError("toolkit gallery");
             options.dark = theme == "dark";
@@ -62,7 +68,9 @@ int gallery(const std::vector<std::string>& args) {
     const auto application = startToolkitApplication();
     if (auto error = toolkit_gallery::checkPinnedFonts()) return dkit::fail(*error);
     Bitmap picture;
-    if (auto error = toolkit_gallery::render(options, picture)) return dkit::fail(*error);
+    const auto error =
+        page ? toolkit_gallery::renderPage(*page, options, picture) : toolkit_gallery::render(options, picture);
+    if (error) return dkit::fail(*error);
     if (!picture.saveAs(toWide(files[0]))) return dkit::fail(toMultiByte(picture.getLastError()));
     return 0;
 }
@@ -88,7 +96,7 @@ int font(const std::vector<std::string>& args) {
 }
 
 const dkit::Registration registrations[] = {
-    dkit::Registration({"toolkit gallery", "toolkit gallery OUT.png [--theme dark] [--no-text]",
+    dkit::Registration({"toolkit gallery", "toolkit gallery [--controls | --tables] OUT.png [--theme dark] [--no-text]",
                         "Shows real toolkit windows offscreen in fixed states and writes one picture\n"
                         "(1100 x 640): at (0, 0) a dialog of client 400 x 250 with buttons normal,\n"
                         "hovered, pressed, focused, disabled, 20 pixels wide, with a Japanese caption and\n"
@@ -97,7 +105,17 @@ const dkit::Registration registrations[] = {
                         "three-part status bar; OK, Cancel and Apply (disabled). At (0, 260) a pop-up\n"
                         "menu with a greyed item, a separator, a bitmap item and a sub-menu; at (410, 0)\n"
                         "a two-page property sheet. Text uses only DejaVu Sans, IPAGothic and IPAMincho.\n"
-                        "--no-text empties every text.",
+                        "--no-text empties every text.\n"
+                        "--controls writes the controls page instead (1140 x 530): at (0, 0) captions, glyph\n"
+                        "buttons, labels, a group box, a checkerboard, colour pickers, sliders, the pads and\n"
+                        "overlay panes (880 x 300); at (0, 310) text fields, a text area and numeric fields\n"
+                        "(420 x 220); at (430, 310) combo boxes and a 5,000-item light combo (420 x 170); at\n"
+                        "(860, 310) a three-level tree with a selected and a drop-highlighted item (280 x 200).\n"
+                        "--tables writes the tables page (1010 x 850): at (0, 0) tabbed panes, channel panes,\n"
+                        "a tool window with a tool bar, a cool bar, check-box lists and a grid view\n"
+                        "(1000 x 420); at (0, 430) a table with its tool bar (440 x 300); at (450, 430)\n"
+                        "self-drawn tables: stripes, row numbers, check boxes, a hot header, focused and\n"
+                        "inactive selections and a rubber band (560 x 420).",
                         gallery}),
     dkit::Registration({"toolkit search-files", "toolkit search-files ROOT EXT...",
                         "Prints the files below ROOT whose extension contains one of the EXT strings\n"
