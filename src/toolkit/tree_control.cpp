@@ -41,10 +41,10 @@ UINT mouseMessageOf(const QMouseEvent& mouse) {
 // messages in viewport coordinates before the tree handles them.
 class ViewportMessages : public QObject {
 public:
-    explicit ViewportMessages(TreeControl* tree) : QObject(tree), tree(tree) {}
+    ViewportMessages(QWidget* tree, QWidget* viewport) : QObject(viewport), tree(tree), viewport(viewport) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != tree->viewport()) return false;
+        if (watched != viewport) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -66,7 +66,8 @@ public:
     }
 
 private:
-    TreeControl* tree;
+    QWidget* tree;
+    QObject* viewport;
 };
 
 // Blank, unchecked and checked: the tree's own state pictures of a check-box tree.
@@ -189,7 +190,7 @@ TreeControl::TreeControl(QWidget* parent) : QTreeWidget(parent) {
     auto* delegate = new TreeLabelDelegate(this);
     setItemDelegate(delegate);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QTreeWidget::currentItemChanged, this, &TreeControl::onCurrentChanged);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeControl::updateCaret);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { onExpansion(item, true); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { onExpansion(item, false); });
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
@@ -202,7 +203,7 @@ TreeControl::TreeControl(QWidget* parent) : QTreeWidget(parent) {
         record.itemNew = describe(item);
         notify(TVN_ENDLABELEDIT, record);
     });
-    viewport()->installEventFilter(new ViewportMessages(this));
+    viewport()->installEventFilter(new ViewportMessages(this, viewport()));
     updateItemHeight();
 }
 
@@ -300,6 +301,7 @@ void TreeControl::forget(TreeItem* item) {
     if (hotItem == item) hotItem = nullptr;
     if (pressItem == item) pressItem = nullptr;
     if (editedItem == item) editedItem = nullptr;
+    if (caret == item) caret = nullptr;
 }
 
 bool TreeControl::deleteItem(TreeItemHandle handle) {
@@ -324,7 +326,7 @@ bool TreeControl::deleteItem(TreeItemHandle handle) {
     }
     item = find(handle);
     if (!item) return true;  // deleted while it was being told
-    const bool heldCurrent = holds(item, currentItem());
+    const bool heldCurrent = holds(item, currentItem()) || holds(item, caret);
     std::vector<TreeItem*> subtree;
     std::function<void(TreeItem*)> visit = [&](TreeItem* each) {
         subtree.push_back(each);
@@ -361,7 +363,7 @@ TreeItemHandle TreeControl::getNextItem(TreeItemHandle handle, int relation) con
         if (isNull(handle) || handle == TVI_ROOT) result = asTreeItem(topLevelItem(0));
         else result = item ? asTreeItem(item->child(0)) : nullptr;
         break;
-    case TVGN_CARET: result = asTreeItem(currentItem()); break;
+    case TVGN_CARET: result = caret; break;
     case TVGN_DROPHILITE: result = dropTarget; break;
     default: break;
     }
@@ -491,10 +493,16 @@ LRESULT TreeControl::notifyCode(int code) {
     return sendMessage(getParentWindow(this), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
-void TreeControl::onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+void TreeControl::updateCaret() {
     if (quietSelection || destroying) return;
-    TreeItem* now = asTreeItem(current);
-    TreeItem* before = asTreeItem(previous);
+    // The selected item is the caret; Qt's view may make an item current without selecting it
+    // (when it takes the focus), which selects nothing.
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    TreeItem* now = selected.isEmpty() ? nullptr : asTreeItem(selected.first());
+    if (now == caret) return;
+    TreeItem* before = caret;
+    caret = now;
+    repaintItem(before);
     TreeViewNotify record;
     record.action = selectionCause;
     record.itemOld = describe(before);
@@ -557,7 +565,7 @@ void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     if (item == dropTarget) {
         fill = colours.color(QPalette::Active, QPalette::Highlight);
         text = colours.color(QPalette::Active, QPalette::HighlightedText);
-    } else if (item == currentItem() && item->isSelected()) {
+    } else if (item == caret) {
         if (hasFocus()) {
             fill = colours.color(QPalette::Active, QPalette::Highlight);
             text = colours.color(QPalette::Active, QPalette::HighlightedText);
@@ -613,11 +621,11 @@ void TreeControl::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    // The item is selected at the release unless the press starts a drag (a drag selects
+    // nothing).
     pressItem = find(hit.item);
-    QPointer<TreeControl> self(this);
-    selectionCause = TVC_BYMOUSE;
-    QTreeWidget::mousePressEvent(event);
-    if (self) selectionCause = TVC_UNKNOWN;
+    pressModifiers = event->modifiers();
+    event->accept();
 }
 
 void TreeControl::mouseMoveEvent(QMouseEvent* event) {
@@ -660,6 +668,14 @@ void TreeControl::mouseReleaseEvent(QMouseEvent* event) {
     if (!pressed || dragged) return;
     const TreeItemHandle handle = item ? item->handle : TreeItemHandle{};
     QPointer<TreeControl> self(this);
+    if (item) {
+        QMouseEvent press(QEvent::MouseButtonPress, pressPoint, viewport()->mapToGlobal(pressPoint), Qt::LeftButton,
+                          Qt::LeftButton, pressModifiers);
+        selectionCause = TVC_BYMOUSE;
+        QTreeWidget::mousePressEvent(&press);
+        if (!self) return;
+        selectionCause = TVC_UNKNOWN;
+    }
     notifyCode(NM_CLICK);
     if (!self) return;
     const QPoint point = event->position().toPoint();
@@ -691,7 +707,7 @@ void TreeControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
         if (style & TVS_CHECKBOXES) {
             event->accept();
-            toggleState(asTreeItem(currentItem()));
+            toggleState(caret);
             return;
         }
         break;

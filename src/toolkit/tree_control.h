@@ -92,7 +92,7 @@ private:
     };
     RowLayout layoutRow(const TreeItem* item, const QRect& cell) const;
     bool showsButton(const TreeItem* item) const;
-    void onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void updateCaret();
     void onExpansion(QTreeWidgetItem* item, bool expanded);
     void toggleState(TreeItem* item);
     void setHotItem(TreeItem* item);
@@ -107,12 +107,15 @@ private:
     int itemHeight = 18;
     TreeItem* dropTarget = nullptr;
     TreeItem* hotItem = nullptr;
+    // The selected item (Qt's current item may be one that is not selected).
+    TreeItem* caret = nullptr;
     int selectionCause = TVC_UNKNOWN;
     bool quietSelection = false;
     bool programExpansion = false;
     bool destroying = false;
     // The left press that may start a drag: its point and item, and whether it did.
     QPoint pressPoint;
+    Qt::KeyboardModifiers pressModifiers;
     TreeItem* pressItem = nullptr;
     bool leftPressed = false;
     bool dragStarted = false;
