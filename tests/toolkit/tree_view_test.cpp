@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "gallery_tree.h"
 #include "toolkit/handles.h"
 #include "toolkit/tree_view.h"
 #include "toolkit/window_registry.h"
@@ -602,6 +603,34 @@ TEST(TreeView, NoDragWithDisabledDragDrop) {
     QTest::mouseRelease(s.viewport(), Qt::LeftButton, {}, start + QPoint(30, 0));
     EXPECT_EQ(s.parent.count(TVN_BEGINDRAG), 0);
     EXPECT_EQ(s.parent.count(NM_CLICK), 1);
+}
+
+// The gallery's tree section without text: the selected row in the button grey, the drop
+// target's row in the highlight colour (both across the whole row), and the state pictures.
+TEST(TreeView, GallerySectionShowsItsStates) {
+    QImage picture;
+    ASSERT_FALSE(toolkit_gallery::renderTreeSection({false, true}, picture).has_value());
+    ASSERT_EQ(picture.size(), QSize(toolkit_gallery::kTreeSectionWidth, toolkit_gallery::kTreeSectionHeight));
+    const QPalette palette = QApplication::palette();
+    const QRgb highlight = palette.color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb selected = palette.color(QPalette::Midlight).rgb();
+    int highlightRows = 0, selectedRows = 0, firstSelected = -1, firstHighlight = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb pixel = picture.pixel(240, y);
+        if (pixel == highlight && ++highlightRows == 1) firstHighlight = y;
+        if (pixel == selected && ++selectedRows == 1) firstSelected = y;
+    }
+    const int row = highlightRows;
+    EXPECT_GE(row, 16);
+    EXPECT_EQ(selectedRows, row);
+    EXPECT_EQ(firstHighlight - firstSelected, 3 * row);  // "Room A", then three rows to "Town"
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0xB0, 0xB0, 0xB0));
+    int folderPixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) folderPixels += picture.pixel(x, y) == qRgb(0xE8, 0xB8, 0x40);
+    EXPECT_EQ(folderPixels, 8 * 12 * 7);  // state picture 1 on all eight rows; picture 0 never
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ASSERT_NE(picture.pixel(x, y), qRgb(0xD0, 0x30, 0x30));
 }
 
 }  // namespace
