@@ -165,6 +165,17 @@ enum : uint32_t {
     LVS_EX_DOUBLEBUFFER = 0x10000u,
 };
 
+// LVM_SETIMAGELIST's kinds (LVSIL_): wparam; lparam is the ImageList (not owned by the list).
+enum : int {
+    LVSIL_NORMAL = 0,
+    LVSIL_SMALL = 1,
+    LVSIL_STATE = 2,
+};
+
+// LVM_SORTITEMS' comparison: (item data a, item data b, the caller's parameter), negative
+// when a goes first. Passed as lparam; wparam is the parameter.
+using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
 // LVM_SETCOLUMNWIDTH's special widths (LVSCW_).
 enum : int {
     LVSCW_AUTOSIZE = -1,
