@@ -4,6 +4,8 @@
 #include "toolkit/table_component.h"
 
 #include <QFontMetrics>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -216,7 +218,7 @@ int TableComponent::insertRowAt(const std::u16string& text, int index) {
     }
     if (anchorRow >= index) ++anchorRow;
     updateLayout();
-    repaint();
+    if (isRowOnScreen(index)) repaint();
     return index;
 }
 
@@ -244,7 +246,7 @@ bool TableComponent::setValueAt(const std::u16string& text, int row, int column)
     if (row < 0) row = target->getItemCount() - 1;
     if (target->hasRow(row)) {
         target->items[static_cast<size_t>(row)].text = text;
-        repaint();
+        if (isRowOnScreen(row)) repaint();
     }
     return true;
 }
@@ -331,8 +333,26 @@ void TableComponent::updateLayout() {
     setHorizontalPage(getWidth() - (getVerticalMax() >= 1 ? getVerticalScrollBarWidth() : 0));
     verticalPosition = std::min(verticalPosition, std::max(0, getContentHeight() - verticalPage));
     horizontalPosition = std::min(horizontalPosition, std::max(0, getContentWidth() - horizontalPage));
-    updateScrollBars();
+    // The ranges hold at once; the bars themselves are set once per event-loop turn, so filling
+    // a table row by row does not reconfigure them for every row.
+    verticalMax = std::max(getContentHeight() - verticalPage, 0);
+    horizontalMax = std::max(getContentWidth() - horizontalPage, 0);
+    if (horizontalMax < 1) horizontalPosition = 0;
     for (TableColumn& column : columns) column.topRow = verticalPosition;
+    if (!m_hWnd || scrollBarsPending) return;
+    scrollBarsPending = true;
+    QTimer::singleShot(0, m_hWnd, [this, alive = std::weak_ptr<bool>(lifetime)] {
+        if (alive.expired()) return;
+        scrollBarsPending = false;
+        if (m_hWnd) updateScrollBars();
+    });
+}
+
+// Rows from the top row to one past the page are on the screen (a row inserted there moves the
+// rows below it); filling rows further down repaints nothing.
+bool TableComponent::isRowOnScreen(int row) const {
+    const int top = getTopIndex();
+    return row >= top && row <= top + getCountPerPage() + 1;
 }
 
 void TableComponent::setTopRow(int row) {
@@ -413,10 +433,16 @@ bool TableComponent::isControlHeld() const { return getKeyState(VK_CONTROL) < 0;
 
 const QFontMetrics& TableComponent::cellMetrics() const {
     if (!metrics || !(metricsFont == font)) {
-        metrics = std::make_unique<QFontMetrics>(toQFont(font));
+        metricsQFont = std::make_unique<QFont>(toQFont(font));
+        metrics = std::make_unique<QFontMetrics>(*metricsQFont);
         metricsFont = font;
     }
     return *metrics;
+}
+
+const QFont& TableComponent::cellMetricsFont() const {
+    cellMetrics();
+    return *metricsQFont;
 }
 
 }  // namespace toolkit

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QFontMetrics>
 
 #include "toolkit/image_list.h"
@@ -98,6 +99,7 @@ public:
     int measureColumn(int column, const LogFont& measureFont, int row) const;
     void updateLayout();
     void setTopRow(int row);
+    bool isRowOnScreen(int row) const;
     // The row under the client point (and its column), -1 when none.
     int rowAt(int x, int y, int* column = nullptr) const;
     bool hitCheckBox(int x, int y) const;
@@ -134,12 +136,14 @@ protected:
     int clickAt(int x, int y);
     void followBand(int x, int y);
     void layoutColumns();
-    void paintColumn(Graphics& g, TableColumn& column, int offset, bool hot, bool active);
-    void drawCell(Graphics& g, TableItem& item, int number, int x, int y, int width, int height,
-                  const ImageList* images);
+    struct TextBatch;
+    void paintColumn(Graphics& g, TextBatch& texts, TableColumn& column, int offset, bool hot, bool active);
+    void drawCell(Graphics& g, TextBatch& texts, TableItem& item, COLORREF textColour, int number, int x, int y,
+                  int width, int height, const ImageList* images);
     void drawCheckBox(Graphics& g, int x, int y, bool checked);
     Rect autoScrollRect() const;
     const QFontMetrics& cellMetrics() const;
+    const QFont& cellMetricsFont() const;
     bool isControlHeld() const;
 
     int extendedStyle = 0;
@@ -163,6 +167,10 @@ protected:
     // Where the pointer last was (client coordinates), for the auto-scroll timer.
     int pointerX = 0;
     int pointerY = 0;
+    // Expires with the object: a pending scroll-bar update of a table gone does nothing.
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
+    bool scrollBarsPending = false;
+    mutable std::unique_ptr<QFont> metricsQFont;
     mutable std::unique_ptr<QFontMetrics> metrics;
     mutable LogFont metricsFont;
 };

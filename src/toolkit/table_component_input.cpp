@@ -80,9 +80,7 @@ int TableComponent::clickAt(int x, int y) {
     int columnIndex = 0;
     const int row = rowAt(x, y, &columnIndex);
     if (row < 0) {
-        LVITEM cleared;
-        cleared.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        sendMessage(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&cleared));
+        clearSelection();
         return -1;
     }
     if (hitCheckBox(x, y)) {

@@ -39,6 +39,42 @@ QString oneLine(const std::u16string& text) {
     return line;
 }
 
+}  // namespace
+
+// The texts of one paint, drawn together with one painter on the surface once the cells under
+// them are filled (a painter per text would cost more than the rest of the paint).
+struct TableComponent::TextBatch {
+    struct Run {
+        QString text;
+        int x;
+        int y;
+        COLORREF colour;
+    };
+    std::vector<Run> runs;
+
+    void add(QString text, int x, int y, COLORREF colour) { runs.push_back({std::move(text), x, y, colour}); }
+    void flush(Graphics& g, const QFont& font) {
+        Bitmap& bitmap = g.getImage().getBitmap();
+        if (runs.empty() || bitmap.isEmpty()) {
+            runs.clear();
+            return;
+        }
+        QImage view(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(),
+                    QImage::Format_RGB32);
+        QPainter painter(&view);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font);
+        const int ascent = painter.fontMetrics().ascent();
+        for (const Run& run : runs) {
+            painter.setPen(QColor(colorRed(run.colour), colorGreen(run.colour), colorBlue(run.colour)));
+            painter.drawText(run.x, run.y + ascent, run.text);
+        }
+        runs.clear();
+    }
+};
+
+namespace {
+
 void drawListPicture(Graphics& g, const ImageList& list, int index, int x, int y) {
     Bitmap& bitmap = g.getImage().getBitmap();
     if (bitmap.isEmpty()) return;
@@ -59,14 +95,16 @@ void TableComponent::paint(Graphics& g) {
     g.setBackgroundMode(Transparent);
 
     const bool active = hasFocus();
+    TextBatch texts;
     int x = -horizontalPosition;
     int index = 0;
     for (TableColumn& column : columns) {
         column.imageList = index == 0 ? imageList : nullptr;
-        paintColumn(g, column, horizontalPosition, mouseOver && index == hotColumn, active);
+        paintColumn(g, texts, column, horizontalPosition, mouseOver && index == hotColumn, active);
         x += column.getWidth();
         ++index;
     }
+    texts.flush(g, cellMetricsFont());
     const int headerHeight = getHeaderHeight();
     const int rowHeight = getRowHeight();
     if (x < surfaceWidth) {
@@ -114,7 +152,8 @@ void TableComponent::paint(Graphics& g) {
     }
 }
 
-void TableComponent::paintColumn(Graphics& g, TableColumn& column, int offset, bool hot, bool active) {
+void TableComponent::paintColumn(Graphics& g, TextBatch& texts, TableColumn& column, int offset, bool hot,
+                                 bool active) {
     const int width = column.getWidth();
     if (width == 0) return;
     const TableColours& palette = *column.colours;
@@ -133,8 +172,7 @@ void TableComponent::paintColumn(Graphics& g, TableColumn& column, int offset, b
     const int titleRoom = width - 8;
     if (titleRoom > 0 && !column.name.empty()) {
         const QString title = cellMetrics().elidedText(oneLine(column.name), Qt::ElideMiddle, titleRoom);
-        g.setTextColor(palette.headerText);
-        g.drawString(title.toStdU16String(), header.x + 4, header.y + 4);
+        texts.add(title, header.x + 4, header.y + 4, palette.headerText);
     }
 
     const int bodyBottom = column.body.y + column.body.height;
@@ -158,14 +196,13 @@ void TableComponent::paintColumn(Graphics& g, TableColumn& column, int offset, b
         TableItem& item = column.items[static_cast<size_t>(row)];
         item.showCheckBox = column.checkBoxes;
         g.setFillColor(background);
-        g.setTextColor(text);
-        drawCell(g, item, column.rowNumbers ? row + 1 : 0, header.x, top, width, column.rowHeight,
+        drawCell(g, texts, item, text, column.rowNumbers ? row + 1 : 0, header.x, top, width, column.rowHeight,
                  column.imageList);
     }
 }
 
-void TableComponent::drawCell(Graphics& g, TableItem& item, int number, int x, int y, int width, int height,
-                              const ImageList* images) {
+void TableComponent::drawCell(Graphics& g, TextBatch& texts, TableItem& item, COLORREF textColour, int number,
+                              int x, int y, int width, int height, const ImageList* images) {
     g.fillRect(x, y, width, height);
     int textX = x + 2;
     const int textY = y + 2;
@@ -178,19 +215,16 @@ void TableComponent::drawCell(Graphics& g, TableItem& item, int number, int x, i
         textX += 16;
     }
     if (number > 0) {
-        const std::u16string digits = QString::number(number).toStdU16String();
-        g.drawString(digits, textX, textY);
-        g.drawString(digits, textX + 1, textY);
-        textX += cellMetrics().horizontalAdvance(QString::fromStdU16String(digits)) + 5;
+        const QString digits = QString::number(number);
+        texts.add(digits, textX, textY, textColour);
+        texts.add(digits, textX + 1, textY, textColour);  // twice, one pixel apart: bold
+        textX += cellMetrics().horizontalAdvance(digits) + 5;
     }
     const int room = x + width - 2 - textX;
     if (room <= 0 || item.text.empty()) return;
-    const QFontMetrics& fontMetrics = cellMetrics();
-    const QString line = oneLine(item.text);
-    const QString shown = fontMetrics.horizontalAdvance(line) <= room
-                              ? line
-                              : fontMetrics.elidedText(line, Qt::ElideRight, room);
-    if (!shown.isEmpty()) g.drawString(shown.toStdU16String(), textX, textY);
+    // elidedText measures the line once and gives it back whole when it fits.
+    const QString shown = cellMetrics().elidedText(oneLine(item.text), Qt::ElideRight, room);
+    if (!shown.isEmpty()) texts.add(shown, textX, textY, textColour);
 }
 
 void TableComponent::drawCheckBox(Graphics& g, int x, int y, bool checked) {
