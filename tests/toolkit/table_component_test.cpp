@@ -43,7 +43,7 @@ public:
     std::vector<int> keys;
 };
 
-class Tables : public testing::Test {
+class SelfDrawnTables : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(parent.createWindow());
@@ -114,7 +114,7 @@ protected:
 
 // ---- the protocol ----
 
-TEST_F(Tables, ColumnsAreAppendedWithTheirWidthsAndAZeroWidthColumnStaysHidden) {
+TEST_F(SelfDrawnTables, ColumnsAreAppendedWithTheirWidthsAndAZeroWidthColumnStaysHidden) {
     EXPECT_EQ(table.getClassName(), "Table");
     EXPECT_EQ(table.getText(), "This component is Table.");
     EXPECT_EQ(table.getExtendedStyle(), static_cast<int>(LVS_EX_FULLROWSELECT));
@@ -156,7 +156,7 @@ TEST_F(Tables, ColumnsAreAppendedWithTheirWidthsAndAZeroWidthColumnStaysHidden) 
     EXPECT_TRUE(table.getColumns().getColumn(1)->checkBoxes);
 }
 
-TEST_F(Tables, RowsAreInsertedOnlyAtExistingPositionsAndTextsStayWhole) {
+TEST_F(SelfDrawnTables, RowsAreInsertedOnlyAtExistingPositionsAndTextsStayWhole) {
     EXPECT_EQ(table.insertRow(u"none", -1), -1);  // no columns
     fill(3);
     struct Case {
@@ -198,7 +198,7 @@ TEST_F(Tables, RowsAreInsertedOnlyAtExistingPositionsAndTextsStayWhole) {
     EXPECT_EQ(table.getValueAt(6, 1), u"last");
 }
 
-TEST_F(Tables, StatesAreStoredAsGivenAndFollowTheirRows) {
+TEST_F(SelfDrawnTables, StatesAreStoredAsGivenAndFollowTheirRows) {
     fill(6);
     setState(3, LVIS_SELECTED);
     EXPECT_EQ(send(LVM_GETNEXTITEM, 3, LVNI_SELECTED), 3);  // the start row counts
@@ -227,7 +227,7 @@ TEST_F(Tables, StatesAreStoredAsGivenAndFollowTheirRows) {
     EXPECT_TRUE(selected().empty());
 }
 
-TEST_F(Tables, MissingRowsAreIgnoredByChecksAndRemovals) {
+TEST_F(SelfDrawnTables, MissingRowsAreIgnoredByChecksAndRemovals) {
     table.setChecked(-1, true);  // no columns, no rows
     table.removeRows(-1, 3);
     table.addColumn("A", 80);
@@ -250,7 +250,7 @@ TEST_F(Tables, MissingRowsAreIgnoredByChecksAndRemovals) {
     EXPECT_EQ(table.getValueAt(0, 0), u"r1");
 }
 
-TEST_F(Tables, SelectingAndClearingRaiseTheSelectionEvents) {
+TEST_F(SelfDrawnTables, SelectingAndClearingRaiseTheSelectionEvents) {
     fill(6);
     table.selectRow(4);
     EXPECT_EQ(log.events, (std::vector<ModelEvent>{{LVN_ITEMCHANGED, 0, 4, 4, 3}}));
@@ -278,7 +278,7 @@ TEST_F(Tables, SelectingAndClearingRaiseTheSelectionEvents) {
     EXPECT_EQ(codes(), std::vector<int>{LVN_DELETEALLITEMS});
 }
 
-TEST_F(Tables, FindingRectanglesHitTestsAndUnsupportedCounts) {
+TEST_F(SelfDrawnTables, FindingRectanglesHitTestsAndUnsupportedCounts) {
     fill(5);
     table.setValueAt(u"apple", 1, 0);
     table.setValueAt(u"apricot", 3, 0);
@@ -331,7 +331,7 @@ TEST_F(Tables, FindingRectanglesHitTestsAndUnsupportedCounts) {
 
 // ---- selection by mouse ----
 
-TEST_F(Tables, AClickBelowTheRowsClearsTheSelectionAndStartsABand) {
+TEST_F(SelfDrawnTables, AClickBelowTheRowsClearsTheSelectionAndStartsABand) {
     fill(4);
     for (bool selectedBefore : {true, false}) {
         if (selectedBefore) table.selectRow(1);
@@ -353,7 +353,7 @@ TEST_F(Tables, AClickBelowTheRowsClearsTheSelectionAndStartsABand) {
     EXPECT_EQ(table.getAnchorRow(), 2);
 }
 
-TEST_F(Tables, ControlClickTogglesAndControlDragInvertsAgainstTheSelectionAtTheButtonDown) {
+TEST_F(SelfDrawnTables, ControlClickTogglesAndControlDragInvertsAgainstTheSelectionAtTheButtonDown) {
     fill(8);
     click(40, rowY(3));
     click(40, rowY(3), Qt::ControlModifier);
@@ -379,7 +379,7 @@ TEST_F(Tables, ControlClickTogglesAndControlDragInvertsAgainstTheSelectionAtTheB
     release(200, rowY(6));
 }
 
-TEST_F(Tables, ABandHeldBelowTheRowsScrollsOneRowOnEveryFourthTick) {
+TEST_F(SelfDrawnTables, ABandHeldBelowTheRowsScrollsOneRowOnEveryFourthTick) {
     fill(40);
     ASSERT_GT(table.getVerticalMax(), 0);
     press(40, rowY(2));
@@ -400,7 +400,7 @@ TEST_F(Tables, ABandHeldBelowTheRowsScrollsOneRowOnEveryFourthTick) {
     EXPECT_EQ(table.getTopIndex(), 2);
 }
 
-TEST_F(Tables, ACheckBoxClickTogglesItsCellAlsoInATableScrolledSideways) {
+TEST_F(SelfDrawnTables, ACheckBoxClickTogglesItsCellAlsoInATableScrolledSideways) {
     table.addColumn("A", 200);
     table.addColumn("B", 300);
     for (int r = 0; r < 3; ++r) table.insertRow(u"row", -1);
@@ -435,7 +435,7 @@ TEST_F(Tables, ACheckBoxClickTogglesItsCellAlsoInATableScrolledSideways) {
 
 // ---- column resizing ----
 
-TEST_F(Tables, DividersResizeAndFitColumns) {
+TEST_F(SelfDrawnTables, DividersResizeAndFitColumns) {
     fill(3, 3);
     table.setValueAt(std::u16string(60, u'W'), 0, 2);
     // Dragging the divider of column 0 to 10 pixels leaves it 24 wide.
@@ -464,7 +464,7 @@ TEST_F(Tables, DividersResizeAndFitColumns) {
     EXPECT_EQ(table.getHotColumn(), 1);
 }
 
-TEST_F(Tables, TheLastColumnReachesTheRightEdge) {
+TEST_F(SelfDrawnTables, TheLastColumnReachesTheRightEdge) {
     for (bool scrollable : {false, true}) {
         TableComponent one;
         ASSERT_TRUE(one.create(parent.getHWND()));
@@ -480,7 +480,7 @@ TEST_F(Tables, TheLastColumnReachesTheRightEdge) {
 
 // ---- keys and wheel ----
 
-TEST_F(Tables, ArrowsAndPagesMoveTheSelectionWithinTheRows) {
+TEST_F(SelfDrawnTables, ArrowsAndPagesMoveTheSelectionWithinTheRows) {
     fill(12);
     table.setFocus();
     struct Case {
@@ -500,7 +500,7 @@ TEST_F(Tables, ArrowsAndPagesMoveTheSelectionWithinTheRows) {
     EXPECT_EQ(selected().size(), 12u);
 }
 
-TEST_F(Tables, KeysGoToTheKeyListenerOrToTheParent) {
+TEST_F(SelfDrawnTables, KeysGoToTheKeyListenerOrToTheParent) {
     fill(3);
     parent.messages.clear();
     parent.notified.clear();
@@ -523,7 +523,7 @@ TEST_F(Tables, KeysGoToTheKeyListenerOrToTheParent) {
     EXPECT_TRUE(codes().empty());
 }
 
-TEST_F(Tables, AWheelNotchMovesTheTopRowByTheSystemLines) {
+TEST_F(SelfDrawnTables, AWheelNotchMovesTheTopRowByTheSystemLines) {
     fill(60);
     QApplication::setWheelScrollLines(3);
     QTest::mouseMove(viewport(), QPoint(50, 60));
