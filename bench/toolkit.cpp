@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@
 #include "toolkit/text_area.h"
 #include "toolkit/up_down_text_field.h"
 #include "toolkit/toolkit_start.h"
+#include "toolkit/tree_view.h"
 
 namespace {
 
@@ -197,6 +199,11 @@ int main(int argc, char** argv) {
     check("  / a recursive_directory_iterator walk", walk > 0 ? time("BM_SearchFiles") / walk : 0, 1.5, "x");
     reportLightComboTargets(t, check);
     checkTextFieldsAndDrags(check);
+    const double treeFill = time("BM_TreeFillAndFirstPaint");
+    const double qtTreeFill = time("BM_QtTreeFillAndFirstPaint");
+    check("tree: 10,000 items inserted, first paint", treeFill, 100, "ms");
+    check("  / a QTreeWidget filled directly", qtTreeFill > 0 ? treeFill / qtTreeFill : 0, 2, "x");
+    check("tree: deleteAllItems, 10,000 TVN_DELETEITEM", time("BM_TreeDeleteAllItems"), 100, "ms");
     tree.reset();
     return ok ? 0 : 1;
 }
@@ -449,3 +456,110 @@ void checkTextFieldsAndDrags(const Check& check) {
     check("slider drag, one mouse move (median)", sliderMoveMicroseconds() / 1000.0, 1, "ms");
     check("numeric field arrow drag, one move (median)", numberDragMicroseconds() / 1000.0, 1, "ms");
 }
+// The tree: 10,000 items (100 roots of 99 children) inserted with insertItem between
+// beginUpdate / endUpdate with a state list set, then the first paint of a 300 x 600 tree,
+// against a QTreeWidget filled with the same texts directly; and deleteAllItems of that tree
+// with a parent counting the TVN_DELETEITEM notifications.
+namespace {
+
+class DeleteCounter : public BaseWindow {
+public:
+    DeleteCounter() { registerWindowClass("BenchTreeParent", "", 0, IDC_ARROW); }
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NOTIFY && reinterpret_cast<const NotifyHeader*>(lParam)->code == TVN_DELETEITEM) ++deleted;
+        return BaseWindow::windowProc(window, message, wParam, lParam);
+    }
+    int deleted = 0;
+};
+
+const std::vector<std::string>& treeTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (int root = 0; root < 100; ++root) {
+            all.push_back("Map " + std::to_string(root));
+            for (int child = 0; child < 99; ++child) all.push_back("Floor " + std::to_string(root) + "-" + std::to_string(child));
+        }
+        return all;
+    }();
+    return texts;
+}
+
+struct TreeFixture {
+    TreeFixture() {
+        parent.createWindow();
+        tree.create(parent.getHWND());
+        tree.setBounds(0, 0, 300, 600);
+        auto states = std::make_unique<ImageList>(16, 16);
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkYellow);
+        states->add(picture);
+        states->add(picture);
+        tree.setStateImageList(std::move(states));
+    }
+    void fill() {
+        const std::vector<std::string>& texts = treeTexts();
+        tree.beginUpdate();
+        size_t next = 0;
+        for (int root = 0; root < 100; ++root) {
+            const TreeItemHandle item = tree.insertItem(texts[next++], TVI_ROOT, TVI_LAST, root);
+            for (int child = 0; child < 99; ++child) tree.insertItem(texts[next++], item, TVI_LAST, child);
+        }
+        tree.endUpdate();
+    }
+    DeleteCounter parent;
+    TreeView tree;
+};
+
+void BM_TreeFillAndFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<TreeFixture>();
+        state.ResumeTiming();
+        fixture->fill();
+        paintAll(fixture->tree.getHWND());
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_QtTreeFillAndFirstPaint(benchmark::State& state) {
+    const std::vector<std::string>& texts = treeTexts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<QTreeWidget>();
+        tree->setHeaderHidden(true);
+        tree->resize(300, 600);
+        state.ResumeTiming();
+        size_t next = 0;
+        for (int root = 0; root < 100; ++root) {
+            auto* item = new QTreeWidgetItem(tree.get(), QStringList(QString::fromStdString(texts[next++])));
+            for (int child = 0; child < 99; ++child) new QTreeWidgetItem(item, QStringList(QString::fromStdString(texts[next++])));
+        }
+        paintAll(tree.get());
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_TreeDeleteAllItems(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<TreeFixture>();
+        fixture->fill();
+        paintAll(fixture->tree.getHWND());
+        state.ResumeTiming();
+        fixture->tree.deleteAllItems();
+        state.PauseTiming();
+        if (fixture->parent.deleted != 10000) state.SkipWithError("not every deletion was told");
+        fixture.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_TreeFillAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtTreeFillAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeDeleteAllItems)->Unit(benchmark::kMillisecond);
+
+}  // namespace

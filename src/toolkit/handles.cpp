@@ -50,6 +50,7 @@ Qt::CursorShape cursorShape(int cursorId) {
     case IDC_HAND: return Qt::PointingHandCursor;
     case IDC_NO: return Qt::ForbiddenCursor;
     case IDC_SIZENS: return Qt::SizeVerCursor;
+    case IDC_SIZEWE: return Qt::SizeHorCursor;
     default: return Qt::ArrowCursor;
     }
 }

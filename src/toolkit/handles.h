@@ -68,7 +68,13 @@ WindowPoint getCursorPos();
 int16_t getKeyState(int virtualKey);
 
 // Cursor ids and the window's cursor.
-enum : int { IDC_ARROW = 32512, IDC_SIZENS = 32645, IDC_NO = 32648, IDC_HAND = 32649 };
+enum : int {
+    IDC_ARROW = 32512,
+    IDC_SIZEWE = 32644,
+    IDC_SIZENS = 32645,
+    IDC_NO = 32648,
+    IDC_HAND = 32649,
+};
 void setCursor(HWND window, int cursorId);
 
 // Timers: WM_TIMER with the toolkit id every ms milliseconds until killTimer.

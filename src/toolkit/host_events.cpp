@@ -67,7 +67,7 @@ bool handleMouse(HWND window, QWidget* client, QMouseEvent* mouse) {
     const WindowRecord* record = findRecord(window);
     const bool doubleClicks = findWindowClass(record->className).classStyle & CS_DBLCLKS;
     const QPointF local = client == window ? mouse->position()
-                                           : QPointF(window->mapFrom(client, mouse->position().toPoint()));
+                                           : QPointF(client->mapTo(window, mouse->position().toPoint()));
     UINT message = WM_MOUSEMOVE;
     WPARAM wParam = static_cast<WPARAM>(mouseKeyFlags(mouse->buttons(), mouse->modifiers()));
     if (mouse->type() != QEvent::MouseMove) {

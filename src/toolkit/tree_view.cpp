@@ -1,0 +1,7 @@
+#include "toolkit/tree_view.h"
+
+namespace toolkit {
+
+TreeView::~TreeView() = default;
+
+}  // namespace toolkit

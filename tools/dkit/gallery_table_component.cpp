@@ -1,0 +1,130 @@
+#include "gallery_table_component.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+
+#include "toolkit/base_window.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/table_component.h"
+
+namespace toolkit_gallery {
+
+namespace {
+
+using namespace toolkit;
+
+void waitFor(const std::function<bool()>& ready) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
+// The client y of the middle of row (no scrolling).
+int rowMiddle(int row) { return TableColumn::HEADER_HEIGHT + row * TableColumn::ROW_HEIGHT + 8; }
+
+void markSelected(TableComponent& table, int row) {
+    LVITEM item;
+    item.state = LVIS_SELECTED;
+    sendMessage(table.getHWND(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+struct Fill {
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+    std::vector<std::vector<std::u16string>> rows;
+};
+
+void fillTable(TableComponent& table, const Fill& fill, bool noText) {
+    for (size_t c = 0; c < fill.titles.size(); ++c) table.addColumn(noText ? "" : fill.titles[c], fill.widths[c]);
+    for (const std::vector<std::u16string>& values : fill.rows) {
+        const int row = table.insertRow(noText ? u"" : values[0], -1);
+        for (size_t c = 1; c < values.size(); ++c) table.setValueAt(noText ? u"" : values[c], row, static_cast<int>(c));
+    }
+}
+
+const std::vector<std::vector<std::u16string>> kItems = {
+    {u"Potion", u"Item", u"Heals 50"},      {u"Ether", u"Item", u"MP 30"},
+    {u"銅の剣", u"Weapon", u"ATK +8"},        {u"Leather Shield", u"Armour", u"DEF +4"},
+    {u"Torch", u"Tool", u"Lights the way"}, {u"鍵", u"Key", u"Opens the gate"},
+    {u"Rope", u"Tool", u"Climb down"},      {u"Antidote", u"Item", u"Cures poison"},
+    {u"Map of Floor 3", u"Map", u"(12, 7)"}, {u"Lantern", u"Tool", u"Lights longer"},
+};
+
+}  // namespace
+
+std::optional<std::string> renderTableComponentSection(const Options& options, QImage& out) {
+    BaseWindow frame;
+    frame.registerWindowClass("TableComponentGallery", "", 0, IDC_ARROW);
+    if (!frame.createWindow()) return std::string("the table gallery window could not be made");
+    QWidget* window = frame.getHWND();
+    window->resize(kTableComponentSectionWidth, kTableComponentSectionHeight);
+    window->move(0, 0);
+    window->show();
+    window->activateWindow();
+    waitFor([window] { return window->isActiveWindow(); });
+
+    TableComponent focused;
+    TableComponent inactive;
+    TableComponent banded;
+    for (TableComponent* table : {&focused, &inactive, &banded}) {
+        if (!table->create(window)) return std::string("a table could not be made");
+    }
+    focused.setBounds(10, 10, 270, 190);
+    inactive.setBounds(290, 10, 260, 190);
+    banded.setBounds(10, 210, 540, 200);
+    fillTable(focused, {{"Name", "Kind", "Note"}, {110, 70, 90}, {kItems.begin(), kItems.begin() + 8}},
+              options.noText);
+    fillTable(inactive, {{"Item", "Kind", "Note"}, {100, 70, 90}, {kItems.begin() + 2, kItems.end()}},
+              options.noText);
+    fillTable(banded, {{"Name", "Kind", "Note"}, {180, 120, 220}, kItems}, options.noText);
+    if (options.dark) {
+        for (TableComponent* table : {&focused, &inactive, &banded}) table->applyTheme();
+    }
+
+    // The focused table: ticks, a selection of two rows with the frame on the row clicked last,
+    // and the pointer resting on the header of column 1.
+    focused.enableCheckBoxes(0);
+    focused.setChecked(1, true);
+    focused.setChecked(4, true);
+    focused.setShowFocusRow(true);
+    focused.onLButtonDown(60, rowMiddle(3));
+    focused.onLButtonUp();
+    markSelected(focused, 2);
+    focused.setFocus();
+    focused.onMouseMove(150, 8);
+
+    // The table without the focus: row numbers, grid lines, an inactive selection.
+    if (!options.noText) inactive.setRowNumbersVisible(true, 0);
+    inactive.setExtendedStyle(static_cast<int>(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES));
+    markSelected(inactive, 1);
+    markSelected(inactive, 2);
+
+    // A rubber band held from row 1 to row 5.
+    banded.onLButtonDown(220, rowMiddle(1));
+    banded.onMouseMove(420, rowMiddle(5));
+
+    waitFor([&focused] { return focused.hasFocus(); });
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    // The whole (opaque) window is grabbed and the tables are cut out of it.
+    const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    banded.onLButtonUp();
+
+    out = QImage(kTableComponentSectionWidth, kTableComponentSectionHeight, QImage::Format_RGB32);
+    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
+    QPainter painter(&out);
+    for (const TableComponent* table : {&focused, &inactive, &banded}) {
+        const QRect area = table->getHWND()->geometry();
+        painter.drawImage(area.topLeft(), whole.copy(area));
+    }
+    painter.end();
+    for (TableComponent* table : {&focused, &inactive, &banded}) table->destroy();
+    frame.destroy();
+    return std::nullopt;
+}
+
+}  // namespace toolkit_gallery

@@ -1,0 +1,82 @@
+#include "gallery_tree.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include "toolkit/base_window.h"
+#include "toolkit/tree_view.h"
+
+namespace toolkit_gallery {
+
+namespace {
+
+using namespace toolkit;
+
+// Picture 0 is never drawn (state 0 is "none"); picture 1 is a small folder.
+std::unique_ptr<ImageList> folderStates() {
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(QColor(0xFF, 0x00, 0xFF));
+    QPainter painter(&strip);
+    painter.fillRect(0, 0, 16, 16, QColor(0xD0, 0x30, 0x30));
+    painter.fillRect(17, 3, 6, 3, QColor(0xC8, 0x98, 0x30));
+    painter.fillRect(17, 5, 14, 9, QColor(0xE8, 0xB8, 0x40));
+    painter.setPen(QColor(0x80, 0x60, 0x20));
+    painter.drawRect(17, 5, 13, 8);
+    painter.end();
+    auto list = std::make_unique<ImageList>(16, 16, makeColor(0xFF, 0x00, 0xFF));
+    list->addStrip(strip);
+    return list;
+}
+
+void waitFor(const std::function<bool()>& ready) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+std::optional<std::string> renderTreeSection(const Options& options, QImage& out) {
+    BaseWindow holder;
+    holder.registerWindowClass("GalleryTreeHolder", "", 0, IDC_ARROW);
+    if (!holder.createWindow()) return std::string("the tree's window could not be made");
+    TreeView tree;
+    if (!tree.create(holder.getHWND())) return std::string("the tree could not be made");
+    tree.setBounds(10, 10, 260, 180);
+    tree.setTreeStyle(tree.getTreeStyle() | TVS_HASBUTTONS | TVS_LINESATROOT);
+    tree.setStateImageList(folderStates());
+    const auto text = [&options](const char* shown) { return options.noText ? std::string() : std::string(shown); };
+    const TreeItemHandle dungeon = tree.insertItem(text("Dungeon"), TVI_ROOT, TVI_LAST, 0);
+    const TreeItemHandle floor1 = tree.insertItem(text("Floor 1"), dungeon, TVI_LAST, 0);
+    const TreeItemHandle roomA = tree.insertItem(text("Room A"), floor1, TVI_LAST, 0);
+    tree.insertItem(text("Room B"), floor1, TVI_LAST, 0);
+    tree.insertItem(text("Floor 2"), dungeon, TVI_LAST, 0);
+    const TreeItemHandle town = tree.insertItem(text("Town"), TVI_ROOT, TVI_LAST, 0);
+    tree.insertItem(text("Inn"), town, TVI_LAST, 0);
+    tree.insertItem(text("Shop"), town, TVI_LAST, 0);
+    tree.expand(dungeon, TVE_EXPAND);
+    tree.expand(floor1, TVE_EXPAND);
+    tree.expand(town, TVE_EXPAND);
+    tree.selectItem(roomA);
+    tree.selectItem(town, TVGN_DROPHILITE);
+    if (options.dark) holder.applyTheme();
+    QWidget* window = holder.getHWND();
+    window->resize(kTreeSectionWidth, kTreeSectionHeight);
+    window->show();
+    waitFor([window] { return window->isVisible(); });
+    // The selection shows as it does without the focus.
+    window->setFocus();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QImage picture = tree.getHWND()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    holder.destroy();
+
+    out = QImage(kTreeSectionWidth, kTreeSectionHeight, QImage::Format_RGB32);
+    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
+    QPainter painter(&out);
+    painter.drawImage(10, 10, picture);
+    return std::nullopt;
+}
+
+}  // namespace toolkit_gallery
