@@ -10,7 +10,9 @@
 #include "gallery_combos.h"
 #include "gallery_panes.h"
 #include "gallery_table.h"
+#include "gallery_table_component.h"
 #include "gallery_text_fields.h"
+#include "gallery_tree.h"
 #include "media/bitmap.h"
 
 namespace toolkit_gallery {
@@ -33,22 +35,28 @@ constexpr int kGap = 10;
 
 constexpr int kControlsLowerRow = kBasicControlsHeight + kGap;
 constexpr int kCombosX = kTextFieldsWidth + kGap;
+constexpr int kTreeX = kCombosX + kCombosWidth + kGap;
 
-static_assert(kTextFieldsWidth + kGap + kCombosWidth + kGap <= kControlsPageWidth);
+static_assert(kTreeX + kTreeSectionWidth == kControlsPageWidth);
 static_assert(kBasicControlsWidth <= kControlsPageWidth);
 static_assert(kControlsLowerRow + kTextFieldsHeight <= kControlsPageHeight);
 static_assert(kControlsLowerRow + kCombosHeight <= kControlsPageHeight);
+static_assert(kControlsLowerRow + kTreeSectionHeight <= kControlsPageHeight);
 
 constexpr int kTablesLowerRow = PanesSectionHeight + kGap;
+constexpr int kTableComponentX = kTableSectionWidth + kGap;
 
 static_assert(PanesSectionWidth <= kTablesPageWidth);
+static_assert(kTableComponentX + kTableComponentSectionWidth == kTablesPageWidth);
 static_assert(kTablesLowerRow + kTableSectionHeight <= kTablesPageHeight);
+static_assert(kTablesLowerRow + kTableComponentSectionHeight == kTablesPageHeight);
 
 std::vector<Place> controlsPlaces() {
     return {
         {"basic controls", renderBasicControlsSection, 0, 0, kBasicControlsWidth, kBasicControlsHeight},
         {"text fields", renderTextFieldsSection, 0, kControlsLowerRow, kTextFieldsWidth, kTextFieldsHeight},
         {"combo boxes", renderCombosSection, kCombosX, kControlsLowerRow, kCombosWidth, kCombosHeight},
+        {"tree", renderTreeSection, kTreeX, kControlsLowerRow, kTreeSectionWidth, kTreeSectionHeight},
     };
 }
 
@@ -56,6 +64,8 @@ std::vector<Place> tablesPlaces() {
     return {
         {"panes", renderPanesSection, 0, 0, PanesSectionWidth, PanesSectionHeight},
         {"table", renderTableSection, 0, kTablesLowerRow, kTableSectionWidth, kTableSectionHeight},
+        {"self-drawn tables", renderTableComponentSection, kTableComponentX, kTablesLowerRow,
+         kTableComponentSectionWidth, kTableComponentSectionHeight},
     };
 }
 
