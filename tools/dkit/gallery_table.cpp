@@ -97,7 +97,7 @@ std::optional<std::string> renderTableSection(const Options& options, QImage& ou
     QPainter painter(&out);
     for (const BaseWindow* part : {static_cast<const BaseWindow*>(&table), static_cast<const BaseWindow*>(&toolbar)}) {
         QWidget* widget = part->getHWND();
-        painter.drawImage(widget->pos(), widget->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        painter.drawImage(widget->pos(), widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
     painter.end();
     top->hide();
