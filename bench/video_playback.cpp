@@ -1,7 +1,14 @@
 // Movie playback's hot paths: decoding, colour conversion and resampling of a generated 640 x
 // 480, 30 fps MPEG-4 clip with AAC sound (20 s) as the decode thread does it, against a bare
 // FFmpeg loop (demux, decode, convert to BGRA) over the same file; and painting a 640 x 480
-// picture into a 1280 x 960 movie window. CPU time is the process's (every decoder thread).
+// picture into a 1280 x 960 movie window.
+//
+// The share of one core is measured as the player runs (libavcodec's own thread count; the
+// process's CPU time, every decoder thread counted). The comparison with the bare loop runs
+// both with single-threaded decoders and counts the calling thread's CPU time only: frame
+// threads add waking and handing over that differ from run to run on a loaded machine and say
+// nothing about our own costs. The two loops run interleaved, in alternating order, and the
+// median of the rounds' ratios is the figure.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
@@ -15,6 +22,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -22,6 +30,7 @@ extern "C" {
 #include <fstream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "media/picture_io.h"
 #include "media/video/video_source.h"
@@ -38,30 +47,45 @@ constexpr double kClipSeconds = 20;
 std::filesystem::path folder;
 std::filesystem::path clipFile;
 
-double processCpuSeconds() {
+constexpr int kCompareRounds = 9;
+
+double cpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The decode thread's work over the whole clip: pictures to BGRA, sound to float stereo. The
+// The decode thread's work over the whole clip: pictures to BGRA, sound to float stereo, the
+// storage of both given back as the player gives it back. `threads` as DecodeOptions. The
 // pictures decoded, or -1.
-int playerDecode() {
+int playerDecode(int threads) {
     std::string reason;
-    auto source = video::VideoSource::openFile(clipFile, reason);
+    auto source = video::VideoSource::openFile(clipFile, reason, {}, video::DecodeOptions{threads});
     if (source == nullptr) return -1;
     int pictures = 0;
     for (;;) {
         video::DecodeResult decoded = source->decode();
-        if (decoded.kind == video::DecodeResult::Kind::End) return pictures;
-        if (decoded.kind == video::DecodeResult::Kind::Error) return -1;
-        if (decoded.kind == video::DecodeResult::Kind::Video) ++pictures;
+        switch (decoded.kind) {
+        case video::DecodeResult::Kind::End:
+            return pictures;
+        case video::DecodeResult::Kind::Error:
+            return -1;
+        case video::DecodeResult::Kind::Video:
+            ++pictures;
+            benchmark::DoNotOptimize(decoded.frame.pixels.data());
+            source->recycle(std::move(decoded.frame));
+            break;
+        case video::DecodeResult::Kind::Audio:
+            benchmark::DoNotOptimize(decoded.sound.samples.data());
+            source->recycle(std::move(decoded.sound));
+            break;
+        }
     }
 }
 
 // A bare loop over the same file: demux, decode both streams, convert pictures to BGRA (no
 // resampling). The pictures decoded, or -1.
-int bareDecode() {
+int bareDecode(int threads) {
     {
         int pictures = 0;
         AVFormatContext* format = nullptr;
@@ -77,7 +101,7 @@ int bareDecode() {
             const AVCodecParameters* parameters = format->streams[streams[i]]->codecpar;
             contexts[i] = avcodec_alloc_context3(avcodec_find_decoder(parameters->codec_id));
             avcodec_parameters_to_context(contexts[i], parameters);
-            contexts[i]->thread_count = 0;
+            contexts[i]->thread_count = threads;
             avcodec_open2(contexts[i], contexts[i]->codec, nullptr);
         }
         SwsContext* scaler = nullptr;
@@ -122,25 +146,60 @@ int bareDecode() {
     }
 }
 
+// Single-threaded decoders in both.
 void BM_PlayerDecode(benchmark::State& state) {
     for (auto _ : state)
-        if (playerDecode() < 0) state.SkipWithError("the clip does not decode");
+        if (playerDecode(1) < 0) state.SkipWithError("the clip does not decode");
 }
 
 void BM_BareFfmpegDecode(benchmark::State& state) {
     for (auto _ : state)
-        if (bareDecode() < 0) state.SkipWithError("the clip does not decode");
+        if (bareDecode(1) < 0) state.SkipWithError("the clip does not decode");
 }
 
 BENCHMARK(BM_PlayerDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareFfmpegDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// CPU seconds of one call of fn.
+// CPU seconds of one call of fn on `clock`; negative when fn fails.
 template <class Fn>
-double cpuSecondsOf(Fn fn) {
-    const double start = processCpuSeconds();
-    fn();
-    return processCpuSeconds() - start;
+double cpuSecondsOf(clockid_t clock, Fn fn) {
+    const double start = cpuSeconds(clock);
+    const int pictures = fn();
+    const double spent = cpuSeconds(clock) - start;
+    return pictures > 0 ? spent : -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Comparison {
+    double player = 0;  // median CPU seconds
+    double bare = 0;
+    double ratio = 0;   // median of the rounds' player / bare
+};
+
+// The two loops with single-threaded decoders, interleaved: each round runs both, the order
+// switching every round, so a change in the machine's load falls on both alike.
+Comparison compareWithBareLoop() {
+    std::vector<double> player, bare, ratios;
+    for (int round = 0; round < kCompareRounds; ++round) {
+        double p = 0, b = 0;
+        if (round % 2 == 0) {
+            p = cpuSecondsOf(CLOCK_THREAD_CPUTIME_ID, [] { return playerDecode(1); });
+            b = cpuSecondsOf(CLOCK_THREAD_CPUTIME_ID, [] { return bareDecode(1); });
+        } else {
+            b = cpuSecondsOf(CLOCK_THREAD_CPUTIME_ID, [] { return bareDecode(1); });
+            p = cpuSecondsOf(CLOCK_THREAD_CPUTIME_ID, [] { return playerDecode(1); });
+        }
+        if (p <= 0 || b <= 0) return {};
+        player.push_back(p);
+        bare.push_back(b);
+        ratios.push_back(p / b);
+    }
+    return {median(player), median(bare), median(ratios)};
 }
 
 class BenchMainWindow : public toolkit::BaseWindow {
@@ -205,21 +264,23 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // CPU time, which counts every thread the decoders use; the best of three rounds each.
-    double player = 1e9, bare = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        player = std::min(player, cpuSecondsOf(playerDecode));
-        bare = std::min(bare, cpuSecondsOf(bareDecode));
-    }
+    // As the player runs: libavcodec's thread count, the process's CPU time (every decoder
+    // thread); the median of three.
+    std::vector<double> asPlayed;
+    for (int round = 0; round < 3; ++round)
+        asPlayed.push_back(cpuSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [] { return playerDecode(0); }));
+    const double played = median(asPlayed);
+    const Comparison compared = compareWithBareLoop();
     bool ok = true;
     auto check = [&ok](const char* what, double value, double limit, const char* unit) {
         std::printf("%-60s %9.3f %s (target at most %.2f %s)\n", what, value, unit, limit, unit);
         ok = ok && value > 0 && value <= limit;
     };
-    std::printf("%-60s %9.3f s\n", "decoding a 20 s 640 x 480 30 fps clip: CPU", player);
-    std::printf("%-60s %9.3f s\n", "  a bare FFmpeg loop over the same file: CPU", bare);
-    check("CPU per second of clip (share of one core)", player / kClipSeconds * 100, 25, "%");
-    check("  / the bare loop", bare > 0 ? player / bare : 0, 1.15, "x");
+    std::printf("%-60s %9.3f s\n", "decoding a 20 s 640 x 480 30 fps clip as played: CPU", played);
+    check("CPU per second of clip (share of one core)", played / kClipSeconds * 100, 25, "%");
+    std::printf("%-60s %9.3f s\n", "single-threaded decoders, median of rounds: the player", compared.player);
+    std::printf("%-60s %9.3f s\n", "  a bare FFmpeg loop over the same file", compared.bare);
+    check("  the player / the bare loop (median of the rounds)", compared.ratio, 1.15, "x");
     check("painting a 640 x 480 picture into 1280 x 960 (median)", windowPaintMs(), 5, "ms");
     std::filesystem::remove_all(folder);
     return ok ? 0 : 1;

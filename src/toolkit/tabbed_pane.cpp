@@ -296,7 +296,7 @@ void TabbedPane::drawTab(Graphics& g, int index) {
         g.drawImage(*tabImage, r, Rect(0, cellY, 64, 26));
     }
     g.setPen(PenSolid, 1, foregroundColor);
-    drawCloseButton(g, index, 0);
+    drawCloseButton(g, index, closeButtonState(index));
     drawTitle(g, index, r);
 }
 
@@ -349,11 +349,22 @@ void TabbedPane::drawTitle(Graphics& g, int index, const Rect& r) {
     }
 }
 
+bool TabbedPane::isMouseOverClose(int index) const {
+    if (!closable || !m_hWnd || !isMouseOver() || !getTab(index)) return false;
+    const WindowPoint mouse = getMousePosition();
+    return getCloseRect(index).contains(mouse.x, mouse.y);
+}
+
+int TabbedPane::closeButtonState(int index) const {
+    if (!isMouseOverClose(index)) return CloseNormal;
+    // pressedIndex is only kept while the left button, pressed on this close box, is held.
+    return index == pressedIndex ? ClosePressed : CloseHovered;
+}
+
 void TabbedPane::drawCloseButton(Graphics& g, int index, int state) {
     if (!closable) return;
     const Rect c = getCloseRect(index);
-    const WindowPoint mouse = m_hWnd ? getMousePosition() : WindowPoint{-1, -1};
-    const bool overClose = isMouseOver() && c.contains(mouse.x, mouse.y);
+    const bool overClose = isMouseOverClose(index);
     if (!closeImage) {
         if (overClose) {
             g.fillRectAlpha(c, 0xDCDCDC, 200);
@@ -365,7 +376,8 @@ void TabbedPane::drawCloseButton(Graphics& g, int index, int state) {
     }
     if (selectedIndex < 0) return;
     if (index != selectedIndex && !overClose) return;
-    g.drawBitmap(*closeImage, c, Rect(state * 24, 0, 24, 24));
+    const int cell = std::clamp(state, static_cast<int>(CloseNormal), static_cast<int>(ClosePressed));
+    g.drawBitmap(*closeImage, c, Rect(cell * 24, 0, 24, 24));
 }
 
 bool TabbedPane::onDrawItem(LPARAM) { return false; }
@@ -401,6 +413,7 @@ bool TabbedPane::onLButtonDown(int x, int y) {
 }
 
 bool TabbedPane::onLButtonUp() {
+    const bool closeBoxHeld = pressedIndex >= 0;
     const int under = getTabUnderMouse();
     if (under >= 0 && under == pressedIndex) {
         const WindowPoint mouse = getMousePosition();
@@ -411,6 +424,7 @@ bool TabbedPane::onLButtonUp() {
         }
     }
     pressedIndex = -1;
+    if (closeBoxHeld) repaint(nullptr, false);  // the pressed close box is drawn as it is now
     return true;
 }
 

@@ -16,6 +16,8 @@ namespace toolkit {
 class TabbedPane : public Component {
 public:
     enum Placement { Top = 0, Right = 1, Bottom = 2, Left = 3 };
+    // The cells of the close-box strip, and the state drawCloseButton is given.
+    enum CloseButtonState { CloseNormal = 0, CloseHovered = 1, ClosePressed = 2 };
 
     struct TabItem {
         Component* page = nullptr;  // not owned
@@ -67,6 +69,9 @@ public:
     const TabItem* getTab(int index) const;
     Rect getTabRect(int index) const;
     Rect getCloseRect(int index) const;
+    // The state a tab's close box is drawn in: pressed while the left button pressed on it is
+    // held with the pointer on it, hovered while the pointer is on it, else normal.
+    int closeButtonState(int index) const;
     int hitTest(int x, int y) const;
     int getTabUnderMouse() const;
     // The close-menu command on tab index (1 close, 3 others, 4 left, 5 right).
@@ -77,6 +82,7 @@ protected:
     // The width of the window itself (a subclass's getWidth may answer the width it reserves).
     int clientWidth() const;
     void drawTitle(Graphics& g, int index, const Rect& r);
+    bool isMouseOverClose(int index) const;
 
     int selectedIndex = -1;
     int pressedIndex = -1;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include "toolkit/key_table.h"
 #include "toolkit/tabbed_pane.h"
@@ -88,6 +91,7 @@ TEST_F(TabbedPanes, SelectingShowsOnePageAndNotifies) {
     EXPECT_EQ(pane.getSelectedIndex(), 2);  // the selection follows the moved tab
     EXPECT_EQ(shown(), "100");
     pane.moveTab(0, 7);  // no such tab: nothing moves
+    pane.moveTab(-1, 0);
     EXPECT_EQ(titles(), u"Three,Two,One,");
 
     // Removing keeps the page and pulls a selection past the end back, silently.
@@ -96,7 +100,7 @@ TEST_F(TabbedPanes, SelectingShowsOnePageAndNotifies) {
     EXPECT_FALSE(pane.removeTab(-1));
     EXPECT_TRUE(pane.removeTab(2));
     EXPECT_EQ(pane.getSelectedIndex(), 1);
-    EXPECT_TRUE(pages[0].isVisible());
+    EXPECT_EQ(shown(), "100");  // nothing is shown for the new selection either
     EXPECT_EQ(selectionChanges(), before);
 
     // Left and Right move between the tabs, clamped at both ends.
@@ -105,6 +109,23 @@ TEST_F(TabbedPanes, SelectingShowsOnePageAndNotifies) {
     sendMessage(pane.getHWND(), WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(pane.getSelectedIndex(), 0);
     EXPECT_EQ(selectionChanges(), before + 1);
+}
+
+TEST_F(TabbedPanes, AnEmptyPaneSelectsNothing) {
+    ASSERT_TRUE(pane.create(parent.getHWND(), TabbedPane::Top));
+    pane.addChangeListener(&log);
+    pane.select(0, true);  // no tab 0 to fall back on
+    EXPECT_EQ(pane.getSelectedIndex(), -1);
+    pane.addTab(u"One", &pages[0]);
+    pane.select(0, false);
+    // Removing the only tab leaves no selection, silently; the page keeps its state.
+    EXPECT_TRUE(pane.removeTab(0));
+    EXPECT_EQ(pane.getSelectedIndex(), -1);
+    EXPECT_TRUE(pages[0].isVisible());
+    pane.select(3, true);
+    EXPECT_EQ(pane.getSelectedIndex(), -1);
+    EXPECT_TRUE(log.ids.empty());
+    EXPECT_EQ(selectionChanges(), 0);
 }
 
 TEST_F(TabbedPanes, ClosingTabsOnlyWhenClosable) {
@@ -147,6 +168,106 @@ TEST_F(TabbedPanes, ClosingTabsOnlyWhenClosable) {
     EXPECT_EQ(pane.getSelectedIndex(), -1);
     EXPECT_EQ(log.ids.size(), 5u);  // every close notified, the last one too
     EXPECT_FALSE(pane.closeTab(0));
+}
+
+// A mouse event as the window system sends it, with the buttons held after it.
+void sendPointer(HWND window, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(window->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+bool closeTo(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+TEST_F(TabbedPanes, TheCloseBoxFollowsThePointerAndTheButton) {
+    makePane(TabbedPane::Top);
+    pane.setClosable(true);
+    pane.select(0, false);
+    HWND window = pane.getHWND();
+    // A point of each cell's fill, off the cross: (4, 12) of the 24 x 24 cell, (2, 6) of the box.
+    const QImage strip = makeCloseButtonStrip()->getImage();
+    const QRgb cellFill[3] = {strip.pixel(4, 12), strip.pixel(24 + 4, 12), strip.pixel(48 + 4, 12)};
+    ASSERT_FALSE(closeTo(cellFill[0], cellFill[1]));
+    ASSERT_FALSE(closeTo(cellFill[1], cellFill[2]));
+
+    const Rect box = pane.getCloseRect(1);
+    const QPoint onBox(box.x + 6, box.y + 6);
+    const QPoint onTitle(box.x - 30, box.y + 6);  // the same tab, off its close box
+    const struct {
+        const char* step;
+        QEvent::Type type;
+        QPoint at;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;
+        int state;  // tab 1's close box
+        int tabs;
+        int selected = 1;
+    } steps[] = {
+        {"pointer on the box", QEvent::MouseMove, onBox, Qt::NoButton, Qt::NoButton, TabbedPane::CloseHovered, 3, 0},
+        {"pressed on it", QEvent::MouseButtonPress, onBox, Qt::LeftButton, Qt::LeftButton, TabbedPane::ClosePressed, 3},
+        {"held, moved off", QEvent::MouseMove, onTitle, Qt::NoButton, Qt::LeftButton, TabbedPane::CloseNormal, 3},
+        {"held, back on", QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton, TabbedPane::ClosePressed, 3},
+        {"held, off again", QEvent::MouseMove, onTitle, Qt::NoButton, Qt::LeftButton, TabbedPane::CloseNormal, 3},
+        {"released off it", QEvent::MouseButtonRelease, onTitle, Qt::LeftButton, Qt::NoButton,
+         TabbedPane::CloseNormal, 3},
+        {"back on, no button", QEvent::MouseMove, onBox, Qt::NoButton, Qt::NoButton, TabbedPane::CloseHovered, 3},
+        {"pressed again", QEvent::MouseButtonPress, onBox, Qt::LeftButton, Qt::LeftButton, TabbedPane::ClosePressed,
+         3},
+        // Released on the box: the tab closes, and the next tab's box now lies under the pointer.
+        {"released on it", QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton,
+         TabbedPane::CloseHovered, 2},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        sendPointer(window, s.type, s.at, s.button, s.held);
+        EXPECT_EQ(pane.getTabCount(), s.tabs);
+        EXPECT_EQ(pane.getSelectedIndex(), s.selected);
+        EXPECT_EQ(pane.closeButtonState(1), s.state);
+        EXPECT_EQ(pane.closeButtonState(0), TabbedPane::CloseNormal);
+        Graphics g(400, 200);
+        pane.paint(g);
+        const QRgb pixel = g.getImage().getBitmap().getImage().pixel(box.x + 2, box.y + 6);
+        EXPECT_TRUE(closeTo(pixel, cellFill[s.state])) << std::hex << pixel << " " << cellFill[s.state];
+    }
+    EXPECT_EQ(titles(), u"One,Three,");
+}
+
+TEST_F(TabbedPanes, TheCloseMenuByMouse) {
+    makePane(TabbedPane::Top);
+    HWND window = pane.getHWND();
+    const Rect second = pane.getTabRect(1);
+    const QPoint onSecond(second.x + 10, second.y + 10);
+    std::vector<int> offered;
+    int pick = 0;
+    const auto rightClick = [&] {
+        offered.clear();
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) continue;
+                offered.push_back(action->data().toInt());
+                if (action->data().toInt() == pick) menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(window, Qt::RightButton, {}, onSecond);
+    };
+    QTest::mouseClick(window, Qt::RightButton, {}, onSecond);  // not closable: no menu
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(pane.getTabCount(), 3);
+
+    pane.setClosable(true);
+    pick = 4;  // "Close &Left Tabs" on the second tab
+    rightClick();
+    EXPECT_EQ(offered, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(titles(), u"Two,Three,");
+    pick = 1;  // "Close" on the second tab
+    rightClick();
+    EXPECT_EQ(titles(), u"Two,");
+    EXPECT_EQ(pane.getSelectedIndex(), 0);
 }
 
 TEST_F(TabbedPanes, AnswersTheTabControlMessages) {

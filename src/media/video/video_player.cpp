@@ -50,6 +50,12 @@ struct CPlayer::Shared {
         lock.lock();
     }
 
+    // Empties the picture queue, giving the storage back for the next pictures.
+    void dropFrames() {
+        for (VideoFrame& frame : frames) source->recycle(std::move(frame));
+        frames.clear();
+    }
+
     bool soundFull() {
         return sink != nullptr && source->hasAudio() && soundWritten - sink->playedFrames() >= kMaxSoundAhead;
     }
@@ -60,7 +66,7 @@ struct CPlayer::Shared {
         while (!s.stopRequested) {
             if (s.rewindRequested) {
                 s.rewindRequested = false;
-                s.frames.clear();
+                s.dropFrames();
                 s.soundWritten = 0;
                 s.demuxerEnded = !s.source->rewind();
                 continue;
@@ -72,7 +78,10 @@ struct CPlayer::Shared {
             lock.unlock();
             DecodeResult decoded = s.source->decode();
             lock.lock();
-            if (s.rewindRequested) continue;  // a stop came in while decoding: this one is stale
+            if (s.rewindRequested) {  // a stop came in while decoding: this one is stale
+                s.source->recycle(std::move(decoded.frame));
+                continue;
+            }
             switch (decoded.kind) {
             case DecodeResult::Kind::Video:
                 s.frames.push_back(std::move(decoded.frame));
@@ -80,6 +89,7 @@ struct CPlayer::Shared {
             case DecodeResult::Kind::Audio:
                 s.sink->write(decoded.sound.samples.data(), decoded.sound.frames());
                 s.soundWritten += decoded.sound.frames();
+                s.source->recycle(std::move(decoded.sound));
                 break;
             case DecodeResult::Kind::End:
                 s.demuxerEnded = true;
@@ -204,7 +214,7 @@ int32_t CPlayer::stop() {
     {
         std::lock_guard lock(shared->mutex);
         shared->rewindRequested = true;
-        shared->frames.clear();
+        shared->dropFrames();
         shared->wake.notify_all();
     }
     sink->flush();  // and what was written before the rewind was seen
@@ -248,6 +258,7 @@ const VideoFrame* CPlayer::present() {
         std::lock_guard lock(shared->mutex);
         // The newest due picture; later ones wait, earlier ones are skipped.
         while (!shared->frames.empty() && shared->frames.front().timeMs <= now) {
+            if (current) shared->source->recycle(std::move(*current));
             current = std::move(shared->frames.front());
             ++shown;
             shared->frames.pop_front();

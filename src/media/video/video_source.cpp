@@ -26,6 +26,9 @@ namespace {
 // sequences, raw streams) is refused.
 constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,asf,mpeg,mpegts,ogg";
 constexpr int kIoBufferSize = 32768;
+// Spare picture buffers kept for reuse: enough for the pictures a player drops at once when it
+// skips late ones; the decode queue itself holds at most 8.
+constexpr size_t kMaxSparePictures = 4;
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -118,6 +121,7 @@ struct Decoder {
 
 struct VideoSource::State {
     StopCheck stopRequested;
+    DecodeOptions options;
     ByteReader reader;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
@@ -132,6 +136,10 @@ struct VideoSource::State {
     AVFrame* frame = nullptr;
     bool demuxerEnded = false;
     MovieInfo info;
+    // Storage given back by the consumers (recycle), taken by the conversions.
+    std::mutex spareMutex;
+    std::vector<std::vector<uint8_t>> sparePictures;
+    std::vector<float> spareSound;
 
     ~State() {
         for (Decoder* decoder : {&video, &audio}) avcodec_free_context(&decoder->context);
@@ -158,6 +166,18 @@ struct VideoSource::State {
     DecodeResult convertAudio();
     // The next frame of either decoder, if one is ready.
     bool receive(DecodeResult& result);
+
+    std::vector<uint8_t> takePictureStorage() {
+        std::lock_guard lock(spareMutex);
+        if (sparePictures.empty()) return {};
+        std::vector<uint8_t> storage = std::move(sparePictures.back());
+        sparePictures.pop_back();
+        return storage;
+    }
+    std::vector<float> takeSoundStorage() {
+        std::lock_guard lock(spareMutex);
+        return std::move(spareSound);
+    }
 };
 
 bool VideoSource::State::open(std::string& reason) {
@@ -243,7 +263,7 @@ bool VideoSource::State::openDecoder(AVMediaType type, Decoder& decoder, std::st
         return false;
     }
     int code = avcodec_parameters_to_context(decoder.context, stream->codecpar);
-    decoder.context->thread_count = 0;  // libavcodec's own choice
+    decoder.context->thread_count = options.decoderThreads;  // 0: libavcodec's own choice
     decoder.context->pkt_timebase = stream->time_base;
     if (code >= 0) code = avcodec_open2(decoder.context, codec, nullptr);
     if (code < 0) {
@@ -278,6 +298,8 @@ DecodeResult VideoSource::State::convertVideo() {
     result.frame.height = height;
     const AVStream* stream = format->streams[video.streamIndex];
     result.frame.timeMs = toMs(frame->best_effort_timestamp, stream->time_base, stream->start_time);
+    // A recycled buffer of the same size is used as it is: every byte is written below.
+    result.frame.pixels = takePictureStorage();
     result.frame.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     uint8_t* planes[4] = {result.frame.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
@@ -310,6 +332,7 @@ DecodeResult VideoSource::State::convertAudio() {
     result.kind = DecodeResult::Kind::Audio;
     const AVStream* stream = format->streams[audio.streamIndex];
     result.sound.timeMs = toMs(frame->best_effort_timestamp, stream->time_base, stream->start_time);
+    result.sound.samples = takeSoundStorage();
     result.sound.samples.resize(static_cast<size_t>(std::max(capacity, 0)) * kChannels);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(result.sound.samples.data())};
     const int made = swr_convert(resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
@@ -350,9 +373,10 @@ VideoSource::VideoSource(std::unique_ptr<State> s) : state(std::move(s)) {}
 VideoSource::~VideoSource() = default;
 
 std::unique_ptr<VideoSource> VideoSource::openFile(const std::filesystem::path& file, std::string& reason,
-                                                   StopCheck stopRequested) {
+                                                   StopCheck stopRequested, DecodeOptions options) {
     auto state = std::make_unique<State>();
     state->stopRequested = std::move(stopRequested);
+    state->options = options;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         reason = "no such file";
@@ -369,9 +393,11 @@ std::unique_ptr<VideoSource> VideoSource::openFile(const std::filesystem::path& 
     return std::unique_ptr<VideoSource>(new VideoSource(std::move(state)));
 }
 
-std::unique_ptr<VideoSource> VideoSource::openMemory(std::string bytes, std::string& reason, StopCheck stopRequested) {
+std::unique_ptr<VideoSource> VideoSource::openMemory(std::string bytes, std::string& reason, StopCheck stopRequested,
+                                                     DecodeOptions options) {
     auto state = std::make_unique<State>();
     state->stopRequested = std::move(stopRequested);
+    state->options = options;
     state->reader.size = static_cast<int64_t>(bytes.size());
     state->reader.memory = std::move(bytes);
     if (!state->open(reason)) return nullptr;
@@ -379,6 +405,19 @@ std::unique_ptr<VideoSource> VideoSource::openMemory(std::string bytes, std::str
 }
 
 const MovieInfo& VideoSource::info() const { return state->info; }
+
+void VideoSource::recycle(VideoFrame&& frame) {
+    if (frame.pixels.capacity() == 0) return;
+    std::vector<uint8_t> storage = std::move(frame.pixels);
+    std::lock_guard lock(state->spareMutex);
+    if (state->sparePictures.size() < kMaxSparePictures) state->sparePictures.push_back(std::move(storage));
+}
+
+void VideoSource::recycle(AudioChunk&& sound) {
+    std::vector<float> storage = std::move(sound.samples);
+    std::lock_guard lock(state->spareMutex);
+    if (storage.capacity() > state->spareSound.capacity()) state->spareSound = std::move(storage);
+}
 
 DecodeResult VideoSource::decode() {
     State& s = *state;

@@ -64,6 +64,12 @@ struct DecodeResult {
     std::string error;     // Kind::Error: FFmpeg's error text or ours
 };
 
+// How the decoders run. 0 threads lets libavcodec choose (the player); 1 decodes on the
+// calling thread only (the benchmark, so that its CPU time is comparable with a bare loop's).
+struct DecodeOptions {
+    int decoderThreads = 0;
+};
+
 class VideoSource {
 public:
     // Polled while FFmpeg waits for bytes; answering true ends the open or the decode with an
@@ -73,10 +79,10 @@ public:
     // Opens a resolved file; on failure null and `reason` set. The caller has already turned a
     // stored path into a file of the project.
     static std::unique_ptr<VideoSource> openFile(const std::filesystem::path& file, std::string& reason,
-                                                 StopCheck stopRequested = {});
+                                                 StopCheck stopRequested = {}, DecodeOptions options = {});
     // The same over bytes in memory (the fuzz target and tests).
     static std::unique_ptr<VideoSource> openMemory(std::string bytes, std::string& reason,
-                                                   StopCheck stopRequested = {});
+                                                   StopCheck stopRequested = {}, DecodeOptions options = {});
     ~VideoSource();
     VideoSource(const VideoSource&) = delete;
     VideoSource& operator=(const VideoSource&) = delete;
@@ -88,6 +94,11 @@ public:
     // The next decoded picture or piece of sound, in the container's order; End once every
     // stream is drained (and again on each later call); Error on a read or decode error.
     DecodeResult decode();
+    // Gives a decoded picture's or sound's storage back once it is no longer needed, so that the
+    // next ones are converted into it instead of into fresh, zero-filled memory (a 640 x 480
+    // picture is 1.2 MB). Any thread may call these; a few spares are kept, the rest freed.
+    void recycle(VideoFrame&& frame);
+    void recycle(AudioChunk&& sound);
     // Back to the start with the decoders flushed; false when the container cannot seek.
     bool rewind();
 

@@ -53,6 +53,41 @@ std::unique_ptr<VideoSource> openClip(const ClipOptions& options, std::string& r
     return VideoSource::openMemory(video_fixtures::makeClip(options), reason);
 }
 
+// Storage given back is converted into again: every picture is whole (its own grey level, not
+// the last one's) and the sound adds up, while no new picture buffer is made after the first.
+TEST(VideoSource, RecycledStorageIsReusedAndWhollyOverwritten) {
+    std::string reason;
+    auto source = openClip(ClipOptions{}, reason);
+    ASSERT_NE(source, nullptr) << reason;
+    const uint8_t* firstStorage = nullptr;
+    int pictures = 0;
+    size_t soundFrames = 0;
+    for (int i = 0; i < 10000; ++i) {
+        DecodeResult result = source->decode();
+        if (result.kind == DecodeResult::Kind::Video) {
+            SCOPED_TRACE(pictures);
+            EXPECT_NEAR(meanGrey(result.frame), video_fixtures::greyLevel(pictures, 10), 6);
+            EXPECT_EQ(result.frame.pixels[3], 255);
+            if (firstStorage == nullptr) firstStorage = result.frame.pixels.data();
+            EXPECT_EQ(result.frame.pixels.data(), firstStorage);
+            ++pictures;
+            source->recycle(std::move(result.frame));
+        } else if (result.kind == DecodeResult::Kind::Audio) {
+            soundFrames += result.sound.frames();
+            source->recycle(std::move(result.sound));
+        } else {
+            EXPECT_EQ(result.kind, DecodeResult::Kind::End) << result.error;
+            break;
+        }
+    }
+    EXPECT_EQ(pictures, 10);
+    EXPECT_NEAR(static_cast<double>(soundFrames), 44100.0, 2048.0);
+    // More spares than are kept, and empty ones, are taken without harm.
+    for (int i = 0; i < 20; ++i) source->recycle(video::VideoFrame{0, 0, 0, std::vector<uint8_t>(16)});
+    source->recycle(video::VideoFrame{});
+    source->recycle(video::AudioChunk{});
+}
+
 TEST(VideoSource, DecodesEveryPictureInOrderWithItsSound) {
     struct Case {
         const char* name;
