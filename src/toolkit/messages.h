@@ -4,6 +4,7 @@
 // against them (command ids, notify codes, scroll codes) read as their callers expect.
 // A window handle is the window's QWidget (null when there is none).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -360,6 +361,43 @@ enum : int {
     TVN_BEGINLABELEDIT = -410,
     TVN_ENDLABELEDIT = -411,
     TVN_GETINFOTIP = -413,
+};
+
+// A tree item handle is an opaque number the tree looks up in its table; a handle of a deleted
+// item (or of another tree, or of a destroyed window) finds nothing. Handles are never reused
+// within a process.
+enum class TreeItemHandle : uintptr_t {};
+using HTREEITEM = TreeItemHandle;
+
+// Reserved values: the parent "root" and the insertion places. No item ever has them.
+inline constexpr TreeItemHandle TVI_ROOT = TreeItemHandle(static_cast<uintptr_t>(-0x10000));
+inline constexpr TreeItemHandle TVI_FIRST = TreeItemHandle(static_cast<uintptr_t>(-0xFFFF));
+inline constexpr TreeItemHandle TVI_LAST = TreeItemHandle(static_cast<uintptr_t>(-0xFFFE));
+inline constexpr TreeItemHandle TVI_SORT = TreeItemHandle(static_cast<uintptr_t>(-0xFFFD));
+
+inline bool isNull(TreeItemHandle item) { return item == TreeItemHandle{}; }
+
+// One item of a notification: its handle and its value.
+struct TreeViewItem {
+    TreeItemHandle hItem{};
+    LPARAM lParam = 0;
+};
+
+// The record of the tree's TVN_ notifications (WM_NOTIFY's lparam). action: TVN_SELCHANGED's
+// cause (TVC_UNKNOWN by program, TVC_BYMOUSE, TVC_BYKEYBOARD) or TVN_ITEMEXPANDED's
+// TVE_COLLAPSE / TVE_EXPAND. ptDrag: TVN_BEGINDRAG's press point (client coordinates).
+// text: TVN_ENDLABELEDIT's new text (none when the edit was cancelled) and the text the
+// parent fills in for TVN_GETINFOTIP (UTF-8).
+struct TreeViewNotify {
+    NotifyHeader hdr;
+    int action = 0;
+    TreeViewItem itemOld;
+    TreeViewItem itemNew;
+    struct {
+        int x = 0;
+        int y = 0;
+    } ptDrag;
+    std::optional<std::string> text;
 };
 // ---- end of the input controls' codes ----
 
