@@ -77,7 +77,7 @@ Result runLua(const std::filesystem::path& file) {
 
 int main() {
     const std::filesystem::path folder = SCRIPT_BENCH_DIR;
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     const Program programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
     std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
     int status = 0;

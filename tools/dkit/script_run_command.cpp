@@ -102,7 +102,7 @@ int runScript(const std::vector<std::string>& args) {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     setScriptProjectFolder(folder);
     setScriptIniPath(iniPath);
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
 
     int status = 0;

@@ -55,7 +55,7 @@ int runThreads(const std::vector<std::string>& args) {
     setTraceSink([](std::u16string_view line) { printLine(toMultiByte(line)); });
     std::error_code error;
     setScriptProjectFolder(std::filesystem::current_path(error));
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
 
     ScriptThreadList& list = ScriptThreadList::getInstance();

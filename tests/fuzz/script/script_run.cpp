@@ -33,7 +33,7 @@ struct Environment {
         setScriptIniPath(folder / "script.ini");
         setScriptWallClock([] { return int64_t{1700000000000}; });
         setTraceSink(nullptr);
-        Interpreter::initScriptLibrary();
+        initScriptLibrary();
         registerGlobalWaits();
     }
     ~Environment() {
