@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-struct Program {
+struct BenchProgram {
     const char* name;
     double target;
 };
@@ -78,10 +78,10 @@ Result runLua(const std::filesystem::path& file) {
 int main() {
     const std::filesystem::path folder = SCRIPT_BENCH_DIR;
     initScriptLibrary();
-    const Program programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
+    const BenchProgram programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
     std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
     int status = 0;
-    for (const Program& program : programs) {
+    for (const BenchProgram& program : programs) {
         const Result ours = runOurs(folder / (std::string(program.name) + ".txt"));
         const Result lua = runLua(folder / (std::string(program.name) + ".lua"));
         if (ours.seconds < 0) {

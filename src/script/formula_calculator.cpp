@@ -92,7 +92,7 @@ int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std
         interpreter->args().push_back(interpreter->makeUserPointer(toMultiByte(arg.className), arg.instance));
     }
     try {
-        if (interpreter->runSteps(stepBudget) == 4) {
+        if (interpreter->runSteps(stepBudget) == Interpreter::kStepsUsedUp) {
             if (overBudget.insert(formulaText).second)
                 showMessage(u"The formula did not finish within its step budget and counts as -1: " + formulaText);
             interpreter->resetStack();

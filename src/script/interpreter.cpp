@@ -300,7 +300,7 @@ int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     }
 }
 
-bool Interpreter::step() { return runSteps(1) == 4; }
+bool Interpreter::step() { return runSteps(1) == kStepsUsedUp; }
 
 bool Interpreter::callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous,
                                uint64_t stepLimit) {
@@ -327,7 +327,7 @@ bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arg
         try {
             if (stepLimit == 0) {
                 runToEnd();
-            } else if (runSteps(stepLimit) == 4) {
+            } else if (runSteps(stepLimit) == kStepsUsedUp) {
                 // Out of steps inside the call: drop its frames and leave the program at its end.
                 state->top = topBefore;
                 state->mark = markBefore;

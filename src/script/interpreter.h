@@ -51,6 +51,8 @@ public:
     static constexpr int32_t kStopped = 1;
     static constexpr int32_t kNoProgram = 2;
     static constexpr int32_t kRuntimeError = 3;
+    // runSteps() result: the steps were used up before the program ended.
+    static constexpr int32_t kStepsUsedUp = 4;
 
     // Largest stack, in slots.
     static constexpr int32_t kMaxStackSlots = 1048576;
@@ -90,8 +92,8 @@ public:
     // Runs on the calling thread until the program ends; a run-time error that ends the
     // script is passed on as ScriptAbort.
     void runToEnd();
-    // Runs at most `steps` instructions on the calling thread: 0 finished, 4 the steps were
-    // used up; a run-time error that ends the script is passed on.
+    // Runs at most `steps` instructions on the calling thread: kFinished, or kStepsUsedUp; a
+    // run-time error that ends the script is passed on.
     int32_t runSteps(uint64_t steps);
     // One instruction; false when the program has finished.
     bool step();
@@ -249,7 +251,7 @@ private:
     // run() on the body's own object.
     int32_t runBody();
 
-    // 0 finished, 1 stopped, 4 budget used up.
+    // kFinished, kStopped or kStepsUsedUp.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
     // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
     // (named after `where`), after it was reported.

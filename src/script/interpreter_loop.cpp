@@ -718,7 +718,7 @@ enterFunction:
 leave:
     SAVE();
     if (stop.isSet()) return kStopped;
-    if (Limited && budget == std::numeric_limits<uint64_t>::max()) return 4;  // the steps are used up
+    if (Limited && budget == std::numeric_limits<uint64_t>::max()) return kStepsUsedUp;
     if (p < 0) fail(u"Exception: program counter out of range");
     return kFinished;
 
