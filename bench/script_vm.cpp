@@ -36,7 +36,7 @@ double median(std::vector<double> values) {
 
 Result runOurs(const std::filesystem::path& file) {
     std::u16string text;
-    if (readTextFile(file, text) < 0) return {};
+    if (readTextFile(file, text) == TextEncoding::Undefined) return {};
     std::string last;
     setTraceSink([&last](std::u16string_view line) { last = toMultiByte(line); });
     std::vector<double> times;
