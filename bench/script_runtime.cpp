@@ -143,7 +143,7 @@ void soak() {
 
 int main() {
     platform::MainThread::setCurrentThreadAsMain();
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
     formula();
     collection();

@@ -31,7 +31,7 @@ BENCHMARK(BM_StepTenWaitingScripts)->UseRealTime()->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv) {
     platform::MainThread::setCurrentThreadAsMain();
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-struct Program {
+struct BenchProgram {
     const char* name;
     double target;
 };
@@ -36,7 +36,7 @@ double median(std::vector<double> values) {
 
 Result runOurs(const std::filesystem::path& file) {
     std::u16string text;
-    if (readTextFile(file, text) < 0) return {};
+    if (readTextFile(file, text) == TextEncoding::Undefined) return {};
     std::string last;
     setTraceSink([&last](std::u16string_view line) { last = toMultiByte(line); });
     std::vector<double> times;
@@ -77,11 +77,11 @@ Result runLua(const std::filesystem::path& file) {
 
 int main() {
     const std::filesystem::path folder = SCRIPT_BENCH_DIR;
-    Interpreter::initScriptLibrary();
-    const Program programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
+    initScriptLibrary();
+    const BenchProgram programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
     std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
     int status = 0;
-    for (const Program& program : programs) {
+    for (const BenchProgram& program : programs) {
         const Result ours = runOurs(folder / (std::string(program.name) + ".txt"));
         const Result lua = runLua(folder / (std::string(program.name) + ".lua"));
         if (ours.seconds < 0) {

@@ -1,8 +1,11 @@
 // Text decoding and short CP932 conversions against bare iconv:
 //  - readTextFile of a 10 MB Shift_JIS file with detection (hint -1) against one iconv
 //    CP932 to UTF-16LE conversion of the same bytes on an open handle (target: at most 2x);
-//  - 1,000,000 wideToMultiByte(name, 932) of 16-character names against the same loop on one
-//    pre-opened iconv handle (target: at most 1.5x).
+//  - 1,000,000 wideToMultiByte(name, platform::CodePage::ShiftJis) of 16-character names against the
+//    same loop on one pre-opened iconv handle (target: at most 1.5x);
+//  - the peak memory of `dkit text decode`'s way (the file's bytes, then the text decoded and
+//    turned into UTF-8 a piece at a time) against reading the whole text first (target: the
+//    pieces at most 2x the file).
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <unistd.h>
@@ -33,7 +36,7 @@ struct ShiftJisFile {
             u"\u30C0\u30F3\u30B8\u30E7\u30F3\u306E\u5730\u4E0B\u4E09\u968E\u3067\u5B9D\u7BB1\u3092"
             u"\u898B\u3064\u3051\u305F\u3002Item 42: \u92FC\u306E\u5263 (\u653B\u6483\u529B+12) "
             u"\uFF76\uFF80\uFF76\uFF85\r\n";
-        const std::string encoded = wideToMultiByte(line, 932);
+        const std::string encoded = wideToMultiByte(line, platform::CodePage::ShiftJis);
         while (bytes.size() < kFileBytes) bytes += encoded;
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp ? tmp : "/tmp") + "/bench-text-XXXXXX";
@@ -43,7 +46,7 @@ struct ShiftJisFile {
         path = pattern;
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::u16string text;
-        if (readTextFile(path, text, -1) != kEncodingShiftJis) throw std::runtime_error("not detected as Shift_JIS");
+        if (readTextFile(path, text) != TextEncoding::ShiftJis) throw std::runtime_error("not detected as Shift_JIS");
     }
     ~ShiftJisFile() { std::filesystem::remove(path); }
 };
@@ -57,7 +60,7 @@ void readTextFileDetecting(benchmark::State& state) {
     ShiftJisFile& file = shiftJisFile();
     for (auto _ : state) {
         std::u16string text;
-        benchmark::DoNotOptimize(readTextFile(file.path, text, -1));
+        benchmark::DoNotOptimize(readTextFile(file.path, text));
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
@@ -95,7 +98,7 @@ void wideToMultiByteNames(benchmark::State& state) {
     const auto& list = names();
     for (auto _ : state) {
         for (int i = 0; i < kNameConversions; ++i) {
-            std::string bytes = wideToMultiByte(list[static_cast<size_t>(i) & 3], 932);
+            std::string bytes = wideToMultiByte(list[static_cast<size_t>(i) & 3], platform::CodePage::ShiftJis);
             benchmark::DoNotOptimize(bytes.data());
         }
     }
@@ -133,6 +136,41 @@ public:
     }
 };
 
+// The process's peak resident memory since the last reset, in bytes (0 when unknown).
+size_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
+// Sets the peak to the current resident memory.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Peak memory above what was resident before, of reading the file and writing its text as
+// UTF-8 to /dev/null.
+size_t peakOfDecoding(const std::filesystem::path& path, bool inPieces) {
+    FILE* sink = std::fopen("/dev/null", "wb");
+    resetPeak();
+    const size_t before = peakResidentBytes();
+    if (inPieces) {
+        std::string bytes;
+        readFileBytes(path, bytes);
+        decodeTextInPieces(bytes, [sink](std::u16string_view piece) {
+            const std::string utf8 = toMultiByte(piece);
+            return std::fwrite(utf8.data(), 1, utf8.size(), sink) == utf8.size();
+        });
+    } else {
+        std::u16string text;
+        readTextFile(path, text);
+        const std::string utf8 = toMultiByte(text);
+        std::fwrite(utf8.data(), 1, utf8.size(), sink);
+    }
+    const size_t after = peakResidentBytes();
+    std::fclose(sink);
+    return after > before ? after - before : 0;
+}
+
 }  // namespace
 
 BENCHMARK(readTextFileDetecting)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -153,6 +191,11 @@ int main(int argc, char** argv) {
     };
     ratio("readTextFileDetecting", "bareIconvOfTheSameBytes", 2.0);
     ratio("wideToMultiByteNames", "preOpenedIconvNames", 1.5);
+    const double size = static_cast<double>(shiftJisFile().bytes.size());
+    const double pieces = static_cast<double>(peakOfDecoding(shiftJisFile().path, true)) / size;
+    const double whole = static_cast<double>(peakOfDecoding(shiftJisFile().path, false)) / size;
+    std::printf("peak memory of text decode: %.2fx the file in pieces, %.2fx reading the whole text "
+                "(target at most 2.0) %s\n", pieces, whole, pieces <= 2.0 ? "ok" : "MISSED");
     benchmark::Shutdown();
     return 0;
 }

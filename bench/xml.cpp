@@ -60,7 +60,7 @@ std::string generate() {
 void BM_ParseOurs(benchmark::State& state) {
     for (auto _ : state) {
         std::u16string text;
-        decodeText(documentBytes, text, kEncodingUndefined);
+        decodeText(documentBytes, text, TextEncoding::Undefined);
         XMLParser parser;
         if (!parser.parse(text)) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(parser.getRootElement());
@@ -82,7 +82,7 @@ BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_WriteOurs(benchmark::State& state) {
     std::u16string text;
-    decodeText(documentBytes, text, kEncodingUndefined);
+    decodeText(documentBytes, text, TextEncoding::Undefined);
     XMLParser parser;
     parser.parse(text);
     for (auto _ : state) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     // The round trip must be exact before anything is timed.
     {
         std::u16string text;
-        decodeText(documentBytes, text, kEncodingUndefined);
+        decodeText(documentBytes, text, TextEncoding::Undefined);
         XMLParser parser;
         if (!parser.parse(text) || parser.writeDocument() != documentBytes) {
             std::printf("FAILED: writing the parsed document does not give the same bytes\n");

@@ -40,8 +40,8 @@ ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName) {
 bool writeDataFile(const std::string& fileName, std::u16string_view text) {
     std::string bytes;
     bytes.reserve(2 + text.size() * 2);
-    writeByteOrderMark(bytes, 1);
-    writeWideText(bytes, text, 1);
+    writeByteOrderMark(bytes, TextEncoding::Unicode);
+    writeWideText(bytes, text, TextEncoding::Unicode);
     const auto path = GameDataIO::getInstance().pathForWrite(fileName);
     std::error_code ec;
     if (std::filesystem::create_directories(path.parent_path(), ec)) platform::noteFilesChanged();

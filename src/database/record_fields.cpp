@@ -4,7 +4,7 @@ std::u16string readDatText(std::span<const uint8_t> record, size_t offset, size_
     const auto* begin = reinterpret_cast<const char*>(record.data() + offset);
     const std::string_view field(begin, size);
     const size_t end = field.find('\0');
-    return platform::decodeCodePage(field.substr(0, end), platform::kCodePageShiftJis).value_or(u"");
+    return platform::decodeCodePage(field.substr(0, end), platform::CodePage::ShiftJis).value_or(u"");
 }
 
 std::u16string limitText(std::u16string_view text, size_t maxBytes) {

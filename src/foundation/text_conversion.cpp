@@ -14,25 +14,25 @@ std::u16string toWide(const char* narrow) {
 
 std::string toMultiByte(std::u16string_view wide) { return platform::utf16ToUtf8(wide); }
 
-std::u16string multiByteToWide(std::string_view text, uint32_t codePage) {
+std::u16string multiByteToWide(std::string_view text, platform::CodePage codePage) {
     std::optional<std::u16string> wide = platform::decodeCodePage(text, codePage);
     return wide ? std::move(*wide) : std::u16string();
 }
 
-std::u16string multiByteToWide(const char* text, uint32_t codePage) {
+std::u16string multiByteToWide(const char* text, platform::CodePage codePage) {
     return multiByteToWide(text ? std::string_view(text) : std::string_view(), codePage);
 }
 
-std::string wideToMultiByte(std::u16string_view text, uint32_t codePage) {
+std::string wideToMultiByte(std::u16string_view text, platform::CodePage codePage) {
     std::optional<std::string> narrow = platform::encodeCodePage(text, codePage);
     return narrow ? std::move(*narrow) : std::string();
 }
 
-std::string wideToMultiByte(const char16_t* text, uint32_t codePage) {
+std::string wideToMultiByte(const char16_t* text, platform::CodePage codePage) {
     return wideToMultiByte(text ? std::u16string_view(text) : std::u16string_view(), codePage);
 }
 
-std::unique_ptr<char[]> wideToNewMultiByte(uint32_t codePage, std::u16string_view text,
+std::unique_ptr<char[]> wideToNewMultiByte(platform::CodePage codePage, std::u16string_view text,
                                            size_t* outLength) {
     std::optional<std::string> narrow = platform::encodeCodePage(text, codePage);
     if (!narrow) return nullptr;

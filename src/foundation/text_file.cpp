@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -137,13 +138,13 @@ bool isBig5(const Byte* d, size_t n) {
     });
 }
 
-int detect(const Byte* d, size_t n) {
-    if (n >= 2 && std::memchr(d, 0, n - 1)) return kEncodingBinary;
-    if (isShiftJis(d, n)) return kEncodingShiftJis;
-    if (isUtf8(d, n)) return kEncodingUtf8;
-    if (isEucJp(d, n)) return kEncodingEucJp;
-    if (isBig5(d, n)) return kEncodingBig5;
-    return kEncodingShiftJis;
+TextEncoding detect(const Byte* d, size_t n) {
+    if (n >= 2 && std::memchr(d, 0, n - 1)) return TextEncoding::Binary;
+    if (isShiftJis(d, n)) return TextEncoding::ShiftJis;
+    if (isUtf8(d, n)) return TextEncoding::Utf8;
+    if (isEucJp(d, n)) return TextEncoding::EucJp;
+    if (isBig5(d, n)) return TextEncoding::Big5;
+    return TextEncoding::ShiftJis;
 }
 
 // UTF-16 up to the first 0 unit; an odd last byte is dropped.
@@ -163,141 +164,225 @@ std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
     return out;
 }
 
-uint32_t codePageOf(int encoding) {
+platform::CodePage codePageOf(TextEncoding encoding) {
     switch (encoding) {
-    case kEncodingAnsi:
-    case kEncodingBinary: return RuntimeSettings::getInstance().getCodePage();
-    case kEncodingUtf8:
-    case kEncodingUtf8Bom: return platform::kCodePageUtf8;
-    case kEncodingShiftJis: return platform::kCodePageShiftJis;
-    case kEncodingBig5: return platform::kCodePageBig5;
-    case kEncodingEucJp: return platform::kCodePageEucJp;
-    case kEncodingIso2022Jp: return platform::kCodePageIso2022Jp;
+    case TextEncoding::Ansi:
+    case TextEncoding::Binary: return static_cast<platform::CodePage>(RuntimeSettings::getInstance().getCodePage());
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: return platform::CodePage::Utf8;
+    case TextEncoding::ShiftJis: return platform::CodePage::ShiftJis;
+    case TextEncoding::Big5: return platform::CodePage::Big5;
+    case TextEncoding::EucJp: return platform::CodePage::EucJp;
+    case TextEncoding::Iso2022Jp: return platform::CodePage::Iso2022Jp;
+    default: return platform::CodePage::Ansi;
+    }
+}
+
+// The bytes to decode after a byte-order mark, and the encoding they are read in.
+struct Prepared {
+    TextEncoding encoding;
+    const Byte* d;
+    size_t n;
+};
+
+Prepared prepare(const void* bytes, size_t size, TextEncoding hint) {
+    Prepared p{hint, static_cast<const Byte*>(bytes), size};
+    bool marked = false;
+    if (p.n >= 2 && p.d[0] == 0xFF && p.d[1] == 0xFE) {
+        p.encoding = TextEncoding::Unicode;
+        p.d += 2, p.n -= 2, marked = true;
+    } else if (p.n >= 2 && p.d[0] == 0xFE && p.d[1] == 0xFF) {
+        p.encoding = TextEncoding::Utf16Be;
+        p.d += 2, p.n -= 2, marked = true;
+    } else if (p.n >= 3 && p.d[0] == 0xEF && p.d[1] == 0xBB && p.d[2] == 0xBF) {
+        p.encoding = TextEncoding::Utf8Bom;
+        p.d += 3, p.n -= 3, marked = true;
+    }
+    if (!marked && hint == TextEncoding::Undefined) p.encoding = detect(p.d, p.n);
+    // Every byte code page reads a 0 byte as the 0 character, where the text ends.
+    if (p.encoding != TextEncoding::Unicode && p.encoding != TextEncoding::Utf16Be) {
+        if (const void* zero = std::memchr(p.d, 0, p.n)) p.n = static_cast<size_t>(static_cast<const Byte*>(zero) - p.d);
+    }
+    return p;
+}
+
+// Where a piece of about `limit` bytes of d[0, n) may end so that the next piece decodes as it
+// would inside the whole: the last such place within the limit, else the first after it; 0
+// when the encoding has none (then the rest is one piece).
+size_t pieceEnd(TextEncoding encoding, const Byte* d, size_t n, size_t limit) {
+    if (n <= limit) return n;
+    if (encoding == TextEncoding::Unicode || encoding == TextEncoding::Utf16Be) {
+        size_t end = limit & ~size_t{1};
+        if (end < 2) return 0;
+        // Never between the halves of a surrogate pair.
+        const Byte high = encoding == TextEncoding::Utf16Be ? d[end - 2] : d[end - 1];
+        if (high >= 0xD8 && high <= 0xDB) end -= 2;
+        return end;
+    }
+    // A piece ends after a byte that is a character of its own in the code page, never a lead,
+    // trail or continuation byte: below 0x80 in UTF-8 and EUC-JP, below 0x40 in the double-byte
+    // pages, whose trail bytes start at 0x40. ISO-2022-JP's escapes set a mode that lasts
+    // across any byte, so it is never cut.
+    Byte below = 0;
+    switch (codePageOf(encoding)) {
+    case platform::CodePage::Utf8:
+    case platform::CodePage::EucJp: below = 0x80; break;
+    case platform::CodePage::Ansi:
+    case platform::CodePage::ShiftJis:
+    case platform::CodePage::Big5: below = 0x40; break;
     default: return 0;
     }
+    for (size_t end = limit; end > 0; --end)
+        if (d[end - 1] < below) return end;
+    // None within the limit: the first one after it.
+    for (size_t end = limit + 1; end <= n; ++end)
+        if (d[end - 1] < below) return end;
+    return n;
 }
 
 }  // namespace
 
-const char* getEncodingName(int encoding) {
+const char* getEncodingName(TextEncoding encoding) {
     switch (encoding) {
-    case kEncodingUndefined: return "Undefine";
-    case kEncodingAnsi: return "ANSI";
-    case kEncodingUnicode: return "Unicode";
-    case kEncodingUtf16Be: return "UTF-16BE";
-    case kEncodingUtf8: return "UTF-8";
-    case kEncodingUtf8Bom: return "UTF-8(BOM)";
-    case kEncodingShiftJis: return "Shift_JIS";
-    case kEncodingBig5: return "BIG5";
-    case kEncodingEucJp: return "EUC_JP";
-    case kEncodingBinary: return "Binary";
-    case kEncodingIso2022Jp: return "ISO-2022-JP";
+    case TextEncoding::Undefined: return "Undefine";
+    case TextEncoding::Ansi: return "ANSI";
+    case TextEncoding::Unicode: return "Unicode";
+    case TextEncoding::Utf16Be: return "UTF-16BE";
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf8Bom: return "UTF-8(BOM)";
+    case TextEncoding::ShiftJis: return "Shift_JIS";
+    case TextEncoding::Big5: return "BIG5";
+    case TextEncoding::EucJp: return "EUC_JP";
+    case TextEncoding::Binary: return "Binary";
+    case TextEncoding::Iso2022Jp: return "ISO-2022-JP";
     default: return "";
     }
 }
 
-uint32_t getEncodingCodePage(int encoding) {
+platform::CodePage getEncodingCodePage(TextEncoding encoding) {
     switch (encoding) {
-    case kEncodingUtf8:
-    case kEncodingUtf8Bom: return platform::kCodePageUtf8;
-    case kEncodingShiftJis: return platform::kCodePageShiftJis;
-    case kEncodingBig5: return platform::kCodePageBig5;
-    case kEncodingEucJp: return platform::kCodePageEucJp;
-    case kEncodingIso2022Jp: return platform::kCodePageIso2022Jp;
-    default: return 0;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: return platform::CodePage::Utf8;
+    case TextEncoding::ShiftJis: return platform::CodePage::ShiftJis;
+    case TextEncoding::Big5: return platform::CodePage::Big5;
+    case TextEncoding::EucJp: return platform::CodePage::EucJp;
+    case TextEncoding::Iso2022Jp: return platform::CodePage::Iso2022Jp;
+    default: return platform::CodePage::Ansi;
     }
 }
 
-int detectEncoding(std::string_view bytes) {
+TextEncoding detectEncoding(std::string_view bytes) {
     return detect(reinterpret_cast<const Byte*>(bytes.data()), bytes.size());
 }
 
-int decodeText(const void* bytes, size_t size, std::u16string& out, int hint) {
-    const Byte* d = static_cast<const Byte*>(bytes);
-    size_t n = size;
-    int encoding = hint;
-    bool marked = false;
-    if (n >= 2 && d[0] == 0xFF && d[1] == 0xFE) {
-        encoding = kEncodingUnicode;
-        d += 2, n -= 2, marked = true;
-    } else if (n >= 2 && d[0] == 0xFE && d[1] == 0xFF) {
-        encoding = kEncodingUtf16Be;
-        d += 2, n -= 2, marked = true;
-    } else if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) {
-        encoding = kEncodingUtf8Bom;
-        d += 3, n -= 3, marked = true;
+TextEncoding decodeText(const void* bytes, size_t size, std::u16string& out, TextEncoding hint) {
+    const Prepared p = prepare(bytes, size, hint);
+    if (p.encoding == TextEncoding::Unicode || p.encoding == TextEncoding::Utf16Be) {
+        out = decodeUtf16(p.d, p.n, p.encoding == TextEncoding::Utf16Be);
+        return p.encoding;
     }
-    if (!marked && hint == kEncodingUndefined) encoding = detect(d, n);
-
-    if (encoding == kEncodingUnicode || encoding == kEncodingUtf16Be) {
-        out = decodeUtf16(d, n, encoding == kEncodingUtf16Be);
-        return encoding;
-    }
-    // Every byte code page reads a 0 byte as the 0 character, where the text ends.
-    if (const void* zero = std::memchr(d, 0, n)) n = static_cast<size_t>(static_cast<const Byte*>(zero) - d);
-    if (encoding < kEncodingAnsi || encoding > kEncodingIso2022Jp) return encoding;
+    if (!isKnownEncoding(p.encoding)) return p.encoding;
     std::optional<std::u16string> text = platform::decodeCodePage(
-        std::string_view(reinterpret_cast<const char*>(d), n), codePageOf(encoding));
+        std::string_view(reinterpret_cast<const char*>(p.d), p.n), codePageOf(p.encoding));
     if (text) out = std::move(*text);
-    return encoding;
+    return p.encoding;
 }
 
-int decodeText(std::string_view bytes, std::u16string& out, int hint) {
+TextEncoding decodeText(std::string_view bytes, std::u16string& out, TextEncoding hint) {
     return decodeText(bytes.data(), bytes.size(), out, hint);
 }
 
-int readTextFile(const std::filesystem::path& path, std::u16string& out, int hint) {
+TextEncoding decodeTextInPieces(std::string_view bytes, const std::function<bool(std::u16string_view)>& sink,
+                                TextEncoding hint, size_t pieceBytes) {
+    Prepared p = prepare(bytes.data(), bytes.size(), hint);
+    const bool utf16 = p.encoding == TextEncoding::Unicode || p.encoding == TextEncoding::Utf16Be;
+    if (!utf16 && !isKnownEncoding(p.encoding)) return p.encoding;
+    const size_t limit = std::max<size_t>(pieceBytes, 2);
+    while (p.n > 0) {
+        size_t end = pieceEnd(p.encoding, p.d, p.n, limit);
+        if (end == 0) end = p.n;
+        std::u16string piece;
+        if (utf16) {
+            piece = decodeUtf16(p.d, end, p.encoding == TextEncoding::Utf16Be);
+            // The text ends at its first 0 character.
+            if (piece.size() < end / 2) {
+                if (!piece.empty()) sink(piece);
+                break;
+            }
+        } else {
+            std::optional<std::u16string> text = platform::decodeCodePage(
+                std::string_view(reinterpret_cast<const char*>(p.d), end), codePageOf(p.encoding));
+            if (text) piece = std::move(*text);
+        }
+        if (!piece.empty() && !sink(piece)) break;
+        p.d += end;
+        p.n -= end;
+    }
+    return p.encoding;
+}
+
+bool readFileBytes(const std::filesystem::path& path, std::string& out) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; only regular files are read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         errno = 0;
-        return -1;
+        return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         ::close(fd);
         errno = 0;
-        return -1;
+        return false;
     }
     const size_t size = static_cast<size_t>(info.st_size);
-    if (size == 0) {
-        ::close(fd);
-        out.clear();
-        return hint == kEncodingUndefined ? kEncodingUnicode : hint;
-    }
-    std::unique_ptr<Byte[]> buffer(new (std::nothrow) Byte[size]);
-    if (!buffer) {
+    std::string bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::exception&) {
         ::close(fd);
         errno = ENOMEM;
-        return -1;
+        return false;
     }
-    // A file that shrank while being read is decoded as far as it went.
+    // A file that shrank while being read is taken as far as it went.
     size_t have = 0;
     while (have < size) {
-        const ssize_t got = ::read(fd, buffer.get() + have, size - have);
+        const ssize_t got = ::read(fd, bytes.data() + have, size - have);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
             errno = 0;
-            return -1;
+            return false;
         }
         if (got == 0) break;
         have += static_cast<size_t>(got);
     }
     ::close(fd);
+    bytes.resize(have);
+    out = std::move(bytes);
+    errno = 0;
+    return true;
+}
+
+TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out, TextEncoding hint) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return TextEncoding::Undefined;
+    if (bytes.empty()) {
+        out.clear();
+        return hint == TextEncoding::Undefined ? TextEncoding::Unicode : hint;
+    }
     try {
-        return decodeText(buffer.get(), have, out, hint);
+        return decodeText(bytes, out, hint);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
-        return -1;
+        return TextEncoding::Undefined;
     }
 }
 
-int readTextFile(const std::u16string& path, std::u16string& out, int hint) {
+TextEncoding readTextFile(const std::u16string& path, std::u16string& out, TextEncoding hint) {
     return readTextFile(std::filesystem::path(toMultiByte(path)), out, hint);
 }
 
-int readTextFile(const char16_t* path, std::u16string& out, int hint) {
+TextEncoding readTextFile(const char16_t* path, std::u16string& out, TextEncoding hint) {
     return readTextFile(std::filesystem::path(toMultiByte(path ? path : u"")), out, hint);
 }
 

@@ -4,44 +4,73 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
-// Encoding numbers, used as hints, as results and by the text writer.
-constexpr int kEncodingUndefined = -1;  // no hint: detect
-constexpr int kEncodingAnsi = 0;        // the RuntimeSettings code page
-constexpr int kEncodingUnicode = 1;     // UTF-16 little-endian
-constexpr int kEncodingUtf16Be = 2;
-constexpr int kEncodingUtf8 = 3;
-constexpr int kEncodingUtf8Bom = 4;
-constexpr int kEncodingShiftJis = 5;
-constexpr int kEncodingBig5 = 6;
-constexpr int kEncodingEucJp = 7;
-constexpr int kEncodingBinary = 8;      // holds a 0 byte before its last byte
-constexpr int kEncodingIso2022Jp = 9;   // never detected; only as a hint
+#include "platform/code_page.h"
+
+// Text encodings, used as hints, as results and by the text writer. The numbers are the ones
+// files, settings and command lines store; a number outside the list converts (static_cast)
+// and means "no such encoding" wherever it is passed.
+enum class TextEncoding : int {
+    Undefined = -1,  // no hint: detect
+    Ansi = 0,        // the RuntimeSettings code page
+    Unicode = 1,     // UTF-16 little-endian
+    Utf16Be = 2,
+    Utf8 = 3,
+    Utf8Bom = 4,
+    ShiftJis = 5,
+    Big5 = 6,
+    EucJp = 7,
+    Binary = 8,      // holds a 0 byte before its last byte
+    Iso2022Jp = 9,   // never detected; only as a hint
+};
+
+// The stored number of an encoding.
+constexpr int encodingNumber(TextEncoding encoding) { return static_cast<int>(encoding); }
+// Whether the encoding is one of Ansi..Iso2022Jp (Undefined is not).
+constexpr bool isKnownEncoding(TextEncoding encoding) {
+    return encoding >= TextEncoding::Ansi && encoding <= TextEncoding::Iso2022Jp;
+}
 
 // "Undefine", "ANSI", "Unicode", ... for -1..9; "" for any other number.
-const char* getEncodingName(int encoding);
-// The code page of an encoding (65001, 932, 950, 20932, 50220), 0 for the others.
-uint32_t getEncodingCodePage(int encoding);
+const char* getEncodingName(TextEncoding encoding);
+// The code page of an encoding (65001, 932, 950, 20932, 50220), Ansi (0) for the others.
+platform::CodePage getEncodingCodePage(TextEncoding encoding);
 
-// Reads the whole regular file into `out` and returns the encoding used. Returns -1 with `out`
-// unchanged when the path is not a regular file, cannot be opened or read, or its contents do
-// not fit in memory (errno is then ENOMEM, else 0). An empty file gives an empty text and the
-// hint (1 for hint -1).
-int readTextFile(const std::filesystem::path& path, std::u16string& out, int hint = -1);
-int readTextFile(const std::u16string& path, std::u16string& out, int hint = -1);
-int readTextFile(const char16_t* path, std::u16string& out, int hint = -1);
+// The bytes of a regular file. False, with `out` unchanged, when the path is not a regular
+// file, cannot be opened or read, or its contents do not fit in memory (errno is then ENOMEM,
+// else 0).
+bool readFileBytes(const std::filesystem::path& path, std::string& out);
+
+// Reads the whole regular file into `out` and returns the encoding used. Returns Undefined
+// with `out` unchanged when the path is not a regular file, cannot be opened or read, or its
+// contents do not fit in memory (errno is then ENOMEM, else 0). An empty file gives an empty
+// text and the hint (Unicode for Undefined).
+TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out,
+                          TextEncoding hint = TextEncoding::Undefined);
+TextEncoding readTextFile(const std::u16string& path, std::u16string& out,
+                          TextEncoding hint = TextEncoding::Undefined);
+TextEncoding readTextFile(const char16_t* path, std::u16string& out, TextEncoding hint = TextEncoding::Undefined);
 
 // Decodes bytes and returns the encoding used. A byte-order mark (FF FE, FE FF, EF BB BF)
-// overrides the hint; with hint -1 the encoding is detected. The text ends at its first 0
-// character; an odd last byte of UTF-16 is dropped; invalid sequences give U+FFFD. For a hint
-// without a decoder (above 9) `out` is left unchanged. The buffer is only read.
-int decodeText(std::string_view bytes, std::u16string& out, int hint = -1);
-int decodeText(const void* bytes, size_t size, std::u16string& out, int hint = -1);
+// overrides the hint; with hint Undefined the encoding is detected. The text ends at its first
+// 0 character; an odd last byte of UTF-16 is dropped; invalid sequences give U+FFFD. For a
+// hint without a decoder (above 9) `out` is left unchanged. The buffer is only read.
+TextEncoding decodeText(std::string_view bytes, std::u16string& out, TextEncoding hint = TextEncoding::Undefined);
+TextEncoding decodeText(const void* bytes, size_t size, std::u16string& out,
+                        TextEncoding hint = TextEncoding::Undefined);
+
+// decodeText in pieces: the same text, handed to `sink` a piece at a time, each piece made
+// from about `pieceBytes` bytes of input (cut only where the encoding starts a new character
+// whatever came before; ISO-2022-JP, whose escapes carry a state, is one piece). A sink that
+// answers false ends the decoding. Memory beyond the input is a few pieces, not the text.
+TextEncoding decodeTextInPieces(std::string_view bytes, const std::function<bool(std::u16string_view)>& sink,
+                                TextEncoding hint = TextEncoding::Undefined, size_t pieceBytes = size_t{1} << 20);
 
 // The encoding detection alone (never 1, 2, 4 or 9; byte-order marks are not looked at).
-int detectEncoding(std::string_view bytes);
+TextEncoding detectEncoding(std::string_view bytes);
 
 // Whether a path names an existing file or folder; errno is cleared when it does not.
 bool fileExists(std::u16string_view path);

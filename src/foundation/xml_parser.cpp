@@ -90,7 +90,7 @@ public:
 
     bool sawDeclaration = false;
     std::u16string declaration;
-    int declaredEncoding = 0;
+    XmlEncoding declaredEncoding = XmlEncoding::None;
 
 private:
     [[noreturn]] void fail(int check, std::u16string message = {}, int failKind = 0) {
@@ -257,11 +257,11 @@ void XmlMachine::readDeclaration() {
         if (isDigit(c)) normal.push_back(c);
         else if (isAsciiLetter(c)) normal.push_back(c >= u'a' ? static_cast<char16_t>(c - 32) : c);
     }
-    int code;
-    if (normal == u"EUCJP") code = kXmlEncodingEucJp;
-    else if (normal == u"SHIFTJIS") code = kXmlEncodingShiftJis;
-    else if (normal == u"UTF8") code = kXmlEncodingUtf8;
-    else if (normal == u"UTF16") code = kXmlEncodingUtf16;
+    XmlEncoding code = XmlEncoding::None;
+    if (normal == u"EUCJP") code = XmlEncoding::EucJp;
+    else if (normal == u"SHIFTJIS") code = XmlEncoding::ShiftJis;
+    else if (normal == u"UTF8") code = XmlEncoding::Utf8;
+    else if (normal == u"UTF16") code = XmlEncoding::Utf16;
     else fail(578, encoding + u": This encoding is not supported");
 
     sawDeclaration = true;
@@ -269,8 +269,8 @@ void XmlMachine::readDeclaration() {
     declaredEncoding = code;
     parser.attemptDeclaredEncoding = code;
 
-    const int detected = checkEncoding ? parser.detectedEncoding : kXmlEncodingNone;
-    if (detected != kXmlEncodingNone && detected != code) {
+    const XmlEncoding detected = checkEncoding ? parser.detectedEncoding : XmlEncoding::None;
+    if (detected != XmlEncoding::None && detected != code) {
         std::u16string message = u"\r\n" + text + u"\r\n" + std::u16string(50, u'-') +
                                   u"\r\nSomething is wrong with the xml encoding.\r\n"
                                   u"Please edit the encoding in the xml file.\r\n\r\n" +
@@ -499,7 +499,7 @@ std::unique_ptr<Element> XMLParser::createElement(std::u16string name) {
 
 void XMLParser::clear() {
     root.reset();
-    detectedEncoding = kXmlEncodingNone;
+    detectedEncoding = XmlEncoding::None;
 }
 
 Element* XMLParser::findElement(std::u16string_view name) const {
@@ -551,7 +551,7 @@ void XMLParser::report(const std::u16string& text) const {
 
 XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool reportMissingRoot,
                                             bool checkEncoding) {
-    attemptDeclaredEncoding = kXmlEncodingNone;
+    attemptDeclaredEncoding = XmlEncoding::None;
     XmlMachine machine(*this, text, checkEncoding);
     try {
         machine.run();
@@ -592,8 +592,8 @@ bool XMLParser::load(const std::filesystem::path& file) {
         return false;
     }
     std::u16string text;
-    const int encoding = readTextFile(file, text, -1);
-    if (encoding < 0) {
+    const TextEncoding encoding = readTextFile(file, text);
+    if (encoding == TextEncoding::Undefined) {
         loadStatus = XmlLoadStatus::Unreadable;
         return false;
     }
@@ -605,7 +605,7 @@ bool XMLParser::load(const std::filesystem::path& file) {
     path = file;
 
     auto failed = [&] {
-        detectedEncoding = kXmlEncodingNone;
+        detectedEncoding = XmlEncoding::None;
         path = remembered;
         loadStatus = XmlLoadStatus::ParseFailed;
         return false;
@@ -624,8 +624,8 @@ bool XMLParser::load(const std::filesystem::path& file) {
     }
 
     std::u16string again;
-    const int retried = readTextFile(file, again, toTextEncoding(attemptDeclaredEncoding, false));
-    if (retried < 0) return failed();
+    const TextEncoding retried = readTextFile(file, again, toTextEncoding(attemptDeclaredEncoding, false));
+    if (retried == TextEncoding::Undefined) return failed();
     detectedEncoding = toXmlEncoding(retried);
     try {
         if (parseDocument(again, true, true) == Outcome::Parsed) {
@@ -639,24 +639,24 @@ bool XMLParser::load(const std::filesystem::path& file) {
     return failed();
 }
 
-int XMLParser::toXmlEncoding(int textEncoding) {
+XmlEncoding XMLParser::toXmlEncoding(TextEncoding textEncoding) {
     switch (textEncoding) {
-    case kEncodingAnsi: return kXmlEncodingAnsi;
-    case kEncodingUtf8:
-    case kEncodingUtf8Bom: return kXmlEncodingUtf8;
-    case kEncodingUnicode: return kXmlEncodingUtf16;
-    case kEncodingEucJp: return kXmlEncodingEucJp;
-    case kEncodingShiftJis: return kXmlEncodingShiftJis;
-    default: return kXmlEncodingNone;
+    case TextEncoding::Ansi: return XmlEncoding::Ansi;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: return XmlEncoding::Utf8;
+    case TextEncoding::Unicode: return XmlEncoding::Utf16;
+    case TextEncoding::EucJp: return XmlEncoding::EucJp;
+    case TextEncoding::ShiftJis: return XmlEncoding::ShiftJis;
+    default: return XmlEncoding::None;
     }
 }
 
-int XMLParser::toTextEncoding(int xmlEncoding, bool withBom) {
+TextEncoding XMLParser::toTextEncoding(XmlEncoding xmlEncoding, bool withBom) {
     switch (xmlEncoding) {
-    case kXmlEncodingAnsi: return kEncodingAnsi;
-    case kXmlEncodingUtf8: return withBom ? kEncodingUtf8Bom : kEncodingUtf8;
-    case kXmlEncodingEucJp: return kEncodingEucJp;
-    case kXmlEncodingShiftJis: return kEncodingShiftJis;
-    default: return kEncodingUnicode;
+    case XmlEncoding::Ansi: return TextEncoding::Ansi;
+    case XmlEncoding::Utf8: return withBom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+    case XmlEncoding::EucJp: return TextEncoding::EucJp;
+    case XmlEncoding::ShiftJis: return TextEncoding::ShiftJis;
+    default: return TextEncoding::Unicode;
     }
 }

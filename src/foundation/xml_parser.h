@@ -11,22 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text_file.h"
 #include "foundation/xml_element.h"
 
 // What the last `load` found, so a caller can tell "no file" from "a file that does not parse"
 // (and never save defaults over the latter).
 enum class XmlLoadStatus { NotLoaded, Loaded, Missing, Empty, Unreadable, ParseFailed };
 
-// XML encoding codes, as declared in a document or derived from the detected text encoding.
 // What saveAs does with a document its declared code page cannot hold.
 enum class XmlLossPolicy { Refuse, FallBackToUtf16 };
 
-constexpr int kXmlEncodingNone = 0;
-constexpr int kXmlEncodingAnsi = 1;
-constexpr int kXmlEncodingUtf8 = 2;
-constexpr int kXmlEncodingUtf16 = 3;
-constexpr int kXmlEncodingEucJp = 4;
-constexpr int kXmlEncodingShiftJis = 5;
+// XML encoding codes, as declared in a document or derived from the detected text encoding.
+enum class XmlEncoding : int { None = 0, Ansi = 1, Utf8 = 2, Utf16 = 3, EucJp = 4, ShiftJis = 5 };
 
 // The author's report of a parse error, as every tag reader of the programs shows it: where
 // (a file, or empty), row and column of the failing character at `position` in `text`, the
@@ -75,8 +71,8 @@ public:
     void setPath(std::filesystem::path newPath) { path = std::move(newPath); }
     // The declaration as rebuilt by the last successful parse that had one ("" when none).
     const std::u16string& getDeclaration() const { return declaration; }
-    int getDeclaredEncoding() const { return declaredEncoding; }
-    int getDetectedEncoding() const { return detectedEncoding; }
+    XmlEncoding getDeclaredEncoding() const { return declaredEncoding; }
+    XmlEncoding getDetectedEncoding() const { return detectedEncoding; }
 
     // Writes the document in the encoding its declaration names (UTF-16LE with FF FE when it
     // names none), by atomic save. Without a root it shows a message and returns false. When
@@ -90,7 +86,7 @@ public:
     // target encoding cannot hold had to become "?" (in a name or a CDATA section).
     std::optional<std::string> writeDocument(bool* lossy = nullptr) const;
     // The text encoding (as used by writeTextFile) saveAs writes in.
-    int getSaveEncoding() const;
+    TextEncoding getSaveEncoding() const;
 
     // The character(s) of an entity name ("amp", "#65", "#x42"), or "" for an unknown name.
     static std::u16string lookupEntity(std::u16string_view name);
@@ -103,8 +99,8 @@ public:
     static std::u16string encodeText(std::u16string_view text);
 
     // Text encoding (readTextFile's numbers) to XML encoding code and back.
-    static int toXmlEncoding(int textEncoding);
-    static int toTextEncoding(int xmlEncoding, bool withBom);
+    static XmlEncoding toXmlEncoding(TextEncoding textEncoding);
+    static TextEncoding toTextEncoding(XmlEncoding xmlEncoding, bool withBom);
 
 private:
     enum class Outcome { Parsed, NoRoot, Reported };
@@ -116,12 +112,12 @@ private:
     std::unique_ptr<Element> root;
     std::filesystem::path path;
     std::u16string declaration;
-    int declaredEncoding = kXmlEncodingNone;
-    int detectedEncoding = kXmlEncodingNone;
+    XmlEncoding declaredEncoding = XmlEncoding::None;
+    XmlEncoding detectedEncoding = XmlEncoding::None;
     // Encoding declared by the text of the latest parse attempt (successful or not; none when
     // it had no declaration); the retry of `load` reads the file again in it, so a UTF-16 file
     // without byte-order mark and declaration is read as UTF-16.
-    int attemptDeclaredEncoding = kXmlEncodingNone;
+    XmlEncoding attemptDeclaredEncoding = XmlEncoding::None;
     XmlLoadStatus loadStatus = XmlLoadStatus::NotLoaded;
 
     friend class XmlMachine;

@@ -292,12 +292,12 @@ std::u16string Element::writeElement() const {
     return out;
 }
 
-void writeByteOrderMark(std::string& out, int encoding) {
+void writeByteOrderMark(std::string& out, TextEncoding encoding) {
     switch (encoding) {
-    case -1:
-    case 1: out.append("\xFF\xFE"); break;
-    case 2: out.append("\xFE\xFF"); break;
-    case 4: out.append("\xEF\xBB\xBF"); break;
+    case TextEncoding::Undefined:
+    case TextEncoding::Unicode: out.append("\xFF\xFE"); break;
+    case TextEncoding::Utf16Be: out.append("\xFE\xFF"); break;
+    case TextEncoding::Utf8Bom: out.append("\xEF\xBB\xBF"); break;
     default: break;
     }
 }
@@ -319,7 +319,7 @@ void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
     }
 }
 
-bool appendCodePage(std::string& out, std::u16string_view text, uint32_t codePage) {
+bool appendCodePage(std::string& out, std::u16string_view text, platform::CodePage codePage) {
     std::optional<std::string> bytes = platform::encodeCodePage(text, codePage);
     if (!bytes) return false;
     out += *bytes;
@@ -328,23 +328,23 @@ bool appendCodePage(std::string& out, std::u16string_view text, uint32_t codePag
 
 }  // namespace
 
-bool writeWideText(std::string& out, std::u16string_view text, int encoding) {
+bool writeWideText(std::string& out, std::u16string_view text, TextEncoding encoding) {
     switch (encoding) {
-    case -1:
-    case 1: appendUtf16(out, text, false); return true;
-    case 2: appendUtf16(out, text, true); return true;
-    case 0:
-    case 5: return text.empty() || appendCodePage(out, text, platform::kCodePageShiftJis);
-    case 3:
-    case 4: out += platform::utf16ToUtf8(text); return true;
-    case 6: return text.empty() || appendCodePage(out, text, platform::kCodePageBig5);
-    case 7: return text.empty() || appendCodePage(out, text, platform::kCodePageEucJp);
-    case 9: return text.empty() || appendCodePage(out, text, platform::kCodePageIso2022Jp);
+    case TextEncoding::Undefined:
+    case TextEncoding::Unicode: appendUtf16(out, text, false); return true;
+    case TextEncoding::Utf16Be: appendUtf16(out, text, true); return true;
+    case TextEncoding::Ansi:
+    case TextEncoding::ShiftJis: return text.empty() || appendCodePage(out, text, platform::CodePage::ShiftJis);
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: out += platform::utf16ToUtf8(text); return true;
+    case TextEncoding::Big5: return text.empty() || appendCodePage(out, text, platform::CodePage::Big5);
+    case TextEncoding::EucJp: return text.empty() || appendCodePage(out, text, platform::CodePage::EucJp);
+    case TextEncoding::Iso2022Jp: return text.empty() || appendCodePage(out, text, platform::CodePage::Iso2022Jp);
     default: return false;
     }
 }
 
-bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, int encoding) {
+bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, TextEncoding encoding) {
     std::string bytes;
     writeByteOrderMark(bytes, encoding);
     if (!writeWideText(bytes, text, encoding)) return false;
@@ -365,7 +365,7 @@ constexpr const char* kTitle = "Quarnix";
 // the way the reader reads that encoding.
 class CodePageFilter : public XmlCharFilter {
 public:
-    CodePageFilter(uint32_t codePage, int textEncoding) : codePage(codePage), textEncoding(textEncoding) {}
+    CodePageFilter(platform::CodePage codePage, TextEncoding textEncoding) : codePage(codePage), textEncoding(textEncoding) {}
     bool canHold(char32_t cp) override {
         auto [it, inserted] = cache.try_emplace(cp, false);
         if (inserted) {
@@ -384,33 +384,33 @@ public:
     }
 
 private:
-    uint32_t codePage;
-    int textEncoding;
+    platform::CodePage codePage;
+    TextEncoding textEncoding;
     std::unordered_map<char32_t, bool> cache;
 };
 
 }  // namespace
 
-int XMLParser::getSaveEncoding() const {
-    int declared = declaredEncoding;
+TextEncoding XMLParser::getSaveEncoding() const {
+    XmlEncoding declared = declaredEncoding;
     if (declaration.find(u"Shift_JIS") != std::u16string::npos)
-        declared = kXmlEncodingShiftJis;
+        declared = XmlEncoding::ShiftJis;
     else if (declaration.find(u"UTF-8") != std::u16string::npos)
-        declared = kXmlEncodingUtf8;
+        declared = XmlEncoding::Utf8;
     return toTextEncoding(declared, true);
 }
 
 namespace {
 
-std::unique_ptr<CodePageFilter> filterFor(int encoding) {
-    if (encoding == kEncodingShiftJis || encoding == kEncodingAnsi)
-        return std::make_unique<CodePageFilter>(platform::kCodePageShiftJis, encoding);
-    if (encoding == kEncodingEucJp) return std::make_unique<CodePageFilter>(platform::kCodePageEucJp, encoding);
+std::unique_ptr<CodePageFilter> filterFor(TextEncoding encoding) {
+    if (encoding == TextEncoding::ShiftJis || encoding == TextEncoding::Ansi)
+        return std::make_unique<CodePageFilter>(platform::CodePage::ShiftJis, encoding);
+    if (encoding == TextEncoding::EucJp) return std::make_unique<CodePageFilter>(platform::CodePage::EucJp, encoding);
     return nullptr;
 }
 
 // The declaration (or "head"), a line end and the tree, in the encoding with its byte-order mark.
-std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, int encoding,
+std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, TextEncoding encoding,
                                           XmlCharFilter* filter) {
     std::u16string text;
     text.reserve(1 << 16);
@@ -460,7 +460,7 @@ std::string describeCodePoint(char32_t cp) {
 
 std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
     if (!root) return std::nullopt;
-    const int encoding = getSaveEncoding();
+    const TextEncoding encoding = getSaveEncoding();
     std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
     std::optional<std::string> bytes =
         encodeDocument(*root, declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration), encoding, filter.get());
@@ -477,7 +477,7 @@ bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy
             platform::NotifyIcon::Warning);
         return false;
     }
-    const int encoding = getSaveEncoding();
+    const TextEncoding encoding = getSaveEncoding();
     std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
     const std::u16string_view head = declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration);
     std::optional<std::string> bytes = encodeDocument(*root, head, encoding, filter.get());
@@ -493,7 +493,7 @@ bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy
                 platform::NotifyIcon::Warning);
             return false;
         }
-        bytes = encodeDocument(*root, utf16Declaration(head), kEncodingUnicode, nullptr);
+        bytes = encodeDocument(*root, utf16Declaration(head), TextEncoding::Unicode, nullptr);
     }
     if (!bytes) return false;
     if (auto error = platform::saveFileAtomically(target, *bytes)) {

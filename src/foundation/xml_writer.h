@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text_file.h"
+
 class Element;
 
 // Escapes "&" (always), "<", ">", '"' and "'" (kept in mode 2). With `newlineEscapes` a LF
@@ -41,10 +43,10 @@ void appendEscapedXml(std::u16string& out, std::u16string_view text, bool newlin
 
 // Appends the byte-order mark of an encoding: FF FE for -1 and 1, FE FF for 2, EF BB BF for 4,
 // nothing otherwise.
-void writeByteOrderMark(std::string& out, int encoding);
+void writeByteOrderMark(std::string& out, TextEncoding encoding);
 // Appends the text in the encoding (no byte-order mark). An empty text appends nothing and
 // succeeds; encoding 8 and unknown encodings append nothing and return false.
-bool writeWideText(std::string& out, std::u16string_view text, int encoding);
+bool writeWideText(std::string& out, std::u16string_view text, TextEncoding encoding);
 // Byte-order mark and text, written by atomic save: on any failure the old file stays as it
 // was and the result is false.
-bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, int encoding);
+bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, TextEncoding encoding);

@@ -257,7 +257,7 @@ bool Map2D::save() {
         lastError = *error;
         return false;
     }
-    if (!writeTextFile(*companionTarget, companionText(), 1)) {
+    if (!writeTextFile(*companionTarget, companionText(), TextEncoding::Unicode)) {
         lastError = "cannot write " + companion;
         return false;
     }

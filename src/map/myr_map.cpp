@@ -57,7 +57,7 @@ std::optional<std::u16string> readXmlText(const std::string& xmlPath, bool& from
     fromFile = false;
     if (auto file = findFloorFile(xmlPath)) {
         std::u16string text;
-        if (readTextFile(*file, text) >= 0) {
+        if (readTextFile(*file, text) != TextEncoding::Undefined) {
             fromFile = true;
             return text;
         }
@@ -187,8 +187,8 @@ bool MyrMap::save() {
         xmlUnreadable = false;
     }
     std::string bytes;
-    writeByteOrderMark(bytes, kEncodingUnicode);
-    writeWideText(bytes, writeXML(), kEncodingUnicode);
+    writeByteOrderMark(bytes, TextEncoding::Unicode);
+    writeWideText(bytes, writeXML(), TextEncoding::Unicode);
     if (auto error = platform::saveFileAtomically(*xmlFile, bytes)) {
         logError("MyrMap::save: %s", *error);
         return false;

@@ -24,7 +24,7 @@ void Script::resetStack() {
 namespace {
 
 std::shared_ptr<Script> startOnMainThread(const std::u16string& text) {
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     auto script = std::make_shared<Script>();
     script->setWorkingFolder(getScriptProjectFolder());
     try {

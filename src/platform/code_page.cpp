@@ -15,19 +15,19 @@ namespace platform {
 
 namespace {
 
-const char* iconvName(uint32_t codePage) {
+const char* iconvName(CodePage codePage) {
     switch (codePage) {
-    case kCodePageAnsi:
-    case kCodePageShiftJis: return "CP932";
-    case kCodePageBig5: return "CP950";
-    case kCodePageEucJp: return "EUC-JP";  // named for isSupportedCodePage; see euc_jp.h
-    case kCodePageIso2022Jp: return "ISO-2022-JP";
+    case CodePage::Ansi:
+    case CodePage::ShiftJis: return "CP932";
+    case CodePage::Big5: return "CP950";
+    case CodePage::EucJp: return "EUC-JP";  // named for isSupportedCodePage; see euc_jp.h
+    case CodePage::Iso2022Jp: return "ISO-2022-JP";
     default: return nullptr;
     }
 }
 
-bool isCp932(uint32_t codePage) {
-    return codePage == kCodePageAnsi || codePage == kCodePageShiftJis;
+bool isCp932(CodePage codePage) {
+    return codePage == CodePage::Ansi || codePage == CodePage::ShiftJis;
 }
 
 // One iconv handle per thread, code page and direction, opened on first use and reset before
@@ -38,8 +38,18 @@ public:
         for (auto& [key, cd] : handles)
             if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
     }
-    iconv_t get(uint32_t codePage, bool toUnicode) {
+    iconv_t get(CodePage codePage, bool toUnicode) {
         const auto key = std::make_pair(codePage, toUnicode);
+        // glibc's reset does not return an ISO-2022-JP decoder to its initial state after an
+        // invalid or cut escape sequence (the next text would be read in the old mode), so a
+        // stateful code page gets a new handle for every conversion.
+        if (codePage == CodePage::Iso2022Jp) {
+            if (auto old = handles.find(key); old != handles.end()) {
+                if (old->second != reinterpret_cast<iconv_t>(-1)) iconv_close(old->second);
+                handles.erase(old);
+            }
+            last = {{static_cast<CodePage>(~0u), false}, nullptr};
+        }
         if (last.first == key && last.second) return last.second;
         auto it = handles.find(key);
         if (it == handles.end()) {
@@ -54,8 +64,8 @@ public:
     }
 
 private:
-    std::map<std::pair<uint32_t, bool>, iconv_t> handles;
-    std::pair<std::pair<uint32_t, bool>, iconv_t> last{{~0u, false}, nullptr};
+    std::map<std::pair<CodePage, bool>, iconv_t> handles;
+    std::pair<std::pair<CodePage, bool>, iconv_t> last{{static_cast<CodePage>(~0u), false}, nullptr};
 };
 
 thread_local HandleCache handleCache;
@@ -85,14 +95,14 @@ int cp932GapByte(char16_t c) {
 
 // Characters that iconv encodes to a byte sequence which decodes to another character (a
 // best-fit mapping). They count as characters the code page cannot hold.
-bool isOneWay(uint32_t codePage, char16_t c) {
+bool isOneWay(CodePage codePage, char16_t c) {
     static constexpr char16_t cp932[] = {0x00A2, 0x00A3, 0x00A5, 0x00AC, 0x2014,
                                          0x2016, 0x203E, 0x2212, 0x301C};
     static constexpr char16_t eucJp[] = {0x00A5, 0x203E};
     if (isCp932(codePage)) {
         for (char16_t x : cp932)
             if (x == c) return true;
-    } else if (codePage == kCodePageEucJp) {
+    } else if (codePage == CodePage::EucJp) {
         for (char16_t x : eucJp)
             if (x == c) return true;
     }
@@ -112,20 +122,20 @@ bool isAscii(std::u16string_view text) {
 }
 
 // ISO-2022-JP uses escape sequences, so even ASCII input is not copied byte for byte.
-bool asciiIsIdentity(uint32_t codePage) { return codePage != kCodePageIso2022Jp; }
+bool asciiIsIdentity(CodePage codePage) { return codePage != CodePage::Iso2022Jp; }
 
-std::optional<std::string> encodeWithIconv(std::u16string_view text, uint32_t codePage,
+std::optional<std::string> encodeWithIconv(std::u16string_view text, CodePage codePage,
                                            const std::function<void(size_t)>& unheld);
 
 }  // namespace
 
-bool isSupportedCodePage(uint32_t codePage) {
-    return codePage == kCodePageUtf8 || iconvName(codePage) != nullptr;
+bool isSupportedCodePage(CodePage codePage) {
+    return codePage == CodePage::Utf8 || iconvName(codePage) != nullptr;
 }
 
-std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t codePage) {
-    if (codePage == kCodePageUtf8) return utf8ToUtf16(bytes);
-    if (codePage == kCodePageEucJp) return decodeEucJp(bytes);
+std::optional<std::u16string> decodeCodePage(std::string_view bytes, CodePage codePage) {
+    if (codePage == CodePage::Utf8) return utf8ToUtf16(bytes);
+    if (codePage == CodePage::EucJp) return decodeEucJp(bytes);
     if (!iconvName(codePage)) return std::nullopt;
     if (asciiIsIdentity(codePage) && isAscii(bytes)) return std::u16string(bytes.begin(), bytes.end());
     iconv_t cd = handleCache.get(codePage, true);
@@ -163,7 +173,7 @@ std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t co
     return out;
 }
 
-std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t codePage, bool* lossy,
+std::optional<std::string> encodeCodePage(std::u16string_view text, CodePage codePage, bool* lossy,
                                           size_t* firstUnheld) {
     bool lost = false;
     size_t first = text.size();
@@ -172,7 +182,7 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
         first = std::min(first, index);
     };
     std::optional<std::string> out;
-    if (codePage == kCodePageUtf8) {
+    if (codePage == CodePage::Utf8) {
         out = utf16ToUtf8(text);
         for (size_t i = 0; i < text.size() && !lost; ++i) {
             const char16_t c = text[i];
@@ -180,7 +190,7 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
                 text[i + 1] <= 0xDFFF) { ++i; continue; }
             if (c >= 0xD800 && c <= 0xDFFF) unheld(i);
         }
-    } else if (codePage == kCodePageEucJp) {
+    } else if (codePage == CodePage::EucJp) {
         out = encodeEucJp(text, unheld);
     } else if (iconvName(codePage)) {
         out = encodeWithIconv(text, codePage, unheld);
@@ -192,7 +202,7 @@ std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t cod
 
 namespace {
 
-std::optional<std::string> encodeWithIconv(std::u16string_view text, uint32_t codePage,
+std::optional<std::string> encodeWithIconv(std::u16string_view text, CodePage codePage,
                                            const std::function<void(size_t)>& unheld) {
     if (asciiIsIdentity(codePage) && isAscii(text)) return std::string(text.begin(), text.end());
     iconv_t cd = handleCache.get(codePage, false);

@@ -14,21 +14,25 @@
 
 namespace platform {
 
-constexpr uint32_t kCodePageAnsi = 0;
-constexpr uint32_t kCodePageShiftJis = 932;
-constexpr uint32_t kCodePageBig5 = 950;
-constexpr uint32_t kCodePageEucJp = 20932;
-constexpr uint32_t kCodePageIso2022Jp = 50220;
-constexpr uint32_t kCodePageUtf8 = 65001;
+// A code page by the number files and settings store; any stored number converts to one
+// (static_cast), and isSupportedCodePage tells whether it can be used.
+enum class CodePage : uint32_t {
+    Ansi = 0,
+    ShiftJis = 932,
+    Big5 = 950,
+    EucJp = 20932,
+    Iso2022Jp = 50220,
+    Utf8 = 65001,
+};
 
-bool isSupportedCodePage(uint32_t codePage);
+bool isSupportedCodePage(CodePage codePage);
 
 // Bytes in the code page to UTF-16. nullopt only for an unsupported code page.
-std::optional<std::u16string> decodeCodePage(std::string_view bytes, uint32_t codePage);
+std::optional<std::u16string> decodeCodePage(std::string_view bytes, CodePage codePage);
 // UTF-16 to bytes in the code page. nullopt only for an unsupported code page.
 // When `lossy` is given it is set to true if any character became '?'; `firstUnheld` is then
 // set to the index of the first such character (the text's size when there is none).
-std::optional<std::string> encodeCodePage(std::u16string_view text, uint32_t codePage,
+std::optional<std::string> encodeCodePage(std::u16string_view text, CodePage codePage,
                                           bool* lossy = nullptr, size_t* firstUnheld = nullptr);
 
 // Bytes of the text in CP932: ASCII and half-width katakana 1, other characters 2

@@ -10,7 +10,7 @@ bool inRange(unsigned char b, int lo, int hi) { return b >= lo && b <= hi; }
 
 void appendCp932(std::u16string& out, std::string& pending) {
     if (pending.empty()) return;
-    if (std::optional<std::u16string> part = decodeCodePage(pending, kCodePageShiftJis)) out += *part;
+    if (std::optional<std::u16string> part = decodeCodePage(pending, CodePage::ShiftJis)) out += *part;
     pending.clear();
 }
 
@@ -81,7 +81,7 @@ std::u16string decodeEucJp(std::string_view bytes) {
 std::string encodeEucJp(std::u16string_view text, const std::function<void(size_t)>& unheld) {
     // CP932 gives exactly one byte or pair (or one '?') per character, so the bytes and the
     // characters are walked side by side.
-    const std::string sjis = encodeCodePage(text, kCodePageShiftJis).value_or(std::string());
+    const std::string sjis = encodeCodePage(text, CodePage::ShiftJis).value_or(std::string());
     std::string out;
     out.reserve(sjis.size() + 8);
     size_t i = 0;

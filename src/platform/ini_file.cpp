@@ -130,7 +130,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
             line.keepsRaw = !ascii && utf16ToUtf8(line.text) != raw;
             break;
         case IniEncoding::Cp932:
-            line.text = decodeCodePage(raw, kCodePageShiftJis).value_or(std::u16string());
+            line.text = decodeCodePage(raw, CodePage::ShiftJis).value_or(std::u16string());
             // ASCII reads and writes as itself; other bytes are kept, since a few code page
             // characters do not come back from their Unicode form.
             line.keepsRaw = !ascii;
@@ -159,7 +159,7 @@ void IniDocument::encodeLine(std::string& out, const Line& line) const {
             out += utf16ToUtf8(line.text);
             break;
         case IniEncoding::Cp932:
-            out += encodeCodePage(line.text, kCodePageShiftJis).value_or(std::string());
+            out += encodeCodePage(line.text, CodePage::ShiftJis).value_or(std::string());
             break;
         }
     }
@@ -291,8 +291,8 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
         // characters such as U+00A3 one way only).
         bool lossy = false;
         const std::u16string probe = std::u16string(sectionName) + std::u16string(keyName) + stored;
-        const std::optional<std::string> encoded = encodeCodePage(probe, kCodePageShiftJis, &lossy);
-        if (lossy || !encoded || decodeCodePage(*encoded, kCodePageShiftJis) != probe) {
+        const std::optional<std::string> encoded = encodeCodePage(probe, CodePage::ShiftJis, &lossy);
+        if (lossy || !encoded || decodeCodePage(*encoded, CodePage::ShiftJis) != probe) {
             // The whole file becomes UTF-16LE so that no text turns into '?'.
             encoding = IniEncoding::Utf16Le;
             for (Line& line : lines) line.dirty = true;

@@ -83,7 +83,7 @@ void scan(Listing& listing, const std::string& dir, SteadyTime now) {
         listing.byFolded[foldCaseUtf8(name)].push_back(Entry{std::string(name), d->d_type});
         if (!isValidUtf8(name)) {
             // Names unpacked from Windows archives may be stored in CP932.
-            if (auto wide = decodeCodePage(name, kCodePageShiftJis)) {
+            if (auto wide = decodeCodePage(name, CodePage::ShiftJis)) {
                 listing.byFolded[foldCaseUtf8(utf16ToUtf8(*wide))].push_back(
                     Entry{std::string(name), d->d_type});
             }

@@ -29,7 +29,7 @@ void createIniFile(const GameSystem::Options& options, GameSystem::Report& repor
         return;
     }
     const std::u16string text = GameResourceFile::getInstance().getText(u"Game.ini");
-    if (!writeTextFile(report.iniPath, text, 1))
+    if (!writeTextFile(report.iniPath, text, TextEncoding::Unicode))
         throw Exception(u"Couldn't write the ini file " + toWide(report.iniPath.string()));
     report.ini = GameSystem::IniResult::Created;
     report.iniBytes = 2 + 2 * text.size();

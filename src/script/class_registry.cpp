@@ -40,6 +40,11 @@ std::map<std::string, NativeFunction, std::less<>>& functionTable() {
     return table;
 }
 
+std::vector<ClassInterface*>& builtinClasses() {
+    static std::vector<ClassInterface*> classes;
+    return classes;
+}
+
 std::atomic<uint64_t> registryGeneration{1};
 
 }  // namespace
@@ -73,6 +78,24 @@ int findScriptClassIndex(std::string_view name) {
 }
 
 const std::vector<ClassInterface*>& getScriptClasses() { return classRegistry().classes; }
+
+void registerBuiltinClass(ClassInterface* builtinClass) {
+    if (!builtinClass) return;
+    std::vector<ClassInterface*>& classes = builtinClasses();
+    for (ClassInterface*& known : classes) {
+        if (known->getName() == builtinClass->getName()) {
+            known = builtinClass;
+            return;
+        }
+    }
+    classes.push_back(builtinClass);
+}
+
+ClassInterface* findBuiltinClass(std::string_view name) {
+    for (ClassInterface* known : builtinClasses())
+        if (known->getName() == name) return known;
+    return nullptr;
+}
 
 void registerGlobalFunction(NativeFunction function, std::string_view name) {
     bumpScriptRegistryGeneration();

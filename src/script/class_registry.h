@@ -21,6 +21,13 @@ int findScriptClassIndex(std::string_view name);
 // Every class in registration order.
 const std::vector<ClassInterface*>& getScriptClasses();
 
+// The classes of the machine's own values (Array, Object, Dictionary), installed by the script
+// library. The machine finds them by name also when the registry above holds another class of
+// that name, and clearScriptRegistries keeps them.
+void registerBuiltinClass(ClassInterface* builtinClass);
+// The built-in class of that name, or null.
+ClassInterface* findBuiltinClass(std::string_view name);
+
 // Adds (or replaces) a native global function.
 void registerGlobalFunction(NativeFunction function, std::string_view name);
 // The native entry of that name, or null.

@@ -7,6 +7,7 @@
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
 #include "script/reserved_words.h"
+#include "script/script_library.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::u16string CalculatorManager::makeScriptText(const std::u16string& formulaTe
 Interpreter* CalculatorManager::getInterpreter(const std::u16string& scriptText) {
     auto it = interpreters.find(scriptText);
     if (it != interpreters.end()) return it->second.get();
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     auto interpreter = std::make_unique<Interpreter>();
     interpreter->setIncludeGlobalScript(false);
     try {
@@ -88,10 +89,10 @@ int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std
             interpreter->resetStack();
             return -1;
         }
-        interpreter->args.push_back(interpreter->makeUserPointer(toMultiByte(arg.className), arg.instance));
+        interpreter->args().push_back(interpreter->makeUserPointer(toMultiByte(arg.className), arg.instance));
     }
     try {
-        if (interpreter->runSteps(stepBudget) == 4) {
+        if (interpreter->runSteps(stepBudget) == Interpreter::kStepsUsedUp) {
             if (overBudget.insert(formulaText).second)
                 showMessage(u"The formula did not finish within its step budget and counts as -1: " + formulaText);
             interpreter->resetStack();
@@ -109,7 +110,7 @@ int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std
 Interpreter* CalculatorManager::getSharedInterpreter() {
     if (shared || sharedTried) return shared.get();
     sharedTried = true;
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     auto interpreter = std::make_unique<Interpreter>();
     interpreter->setIncludeGlobalScript(false);
     try {

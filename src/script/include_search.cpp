@@ -64,8 +64,8 @@ bool Compiler::searchScript(std::u16string_view name, const std::filesystem::pat
     if (file.empty()) return false;
 
     std::u16string text;
-    const int encoding = readTextFile(file, text, kEncodingUndefined);
-    if (encoding < 0 || encoding == kEncodingBinary) return false;
+    const TextEncoding encoding = readTextFile(file, text, TextEncoding::Undefined);
+    if (encoding == TextEncoding::Undefined || encoding == TextEncoding::Binary) return false;
     path = resolvePath(toWide(file.string()));
     found = std::move(text);
     return true;

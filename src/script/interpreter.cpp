@@ -1,95 +1,35 @@
-// The interpreter: compiling, building, running on a thread or synchronously, host calls and
-// the object list with its collector. The instruction loop is in interpreter_loop.cpp.
+// The interpreter: compiling, running on a thread or synchronously, host calls and the roots of
+// the collector. The built program is a Program, the objects live in an ObjectHeap, and the
+// instruction loop is in interpreter_loop.cpp.
 #include "script/interpreter.h"
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 
 #include "foundation/message_box.h"
 #include "script/bound_class.h"
 #include "script/compiler.h"
-#include "script/object_heap.h"
 #include "script/script_containers.h"
-#include "script/script_library.h"
 
 namespace {
-
 constexpr size_t kInitialStackSlots = 1024;
-
-
 }  // namespace
 
-struct Interpreter::State {
-    State() = default;
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    ~State() {
-        // The host's block first: its values may point at records.
-        hostExtension.reset();
-        // Values first: they may point at records.
-        stack.clear();
-        args.clear();
-        pinned.clear();
-        callReceiver = OperandData();
-        heap.destroyAll();
-        for (SCString* text : stringConstants) text->release();
-    }
+Interpreter::State::State() : compiler(std::make_unique<Compiler>()), program(std::make_unique<Program>()) {}
 
-    std::unique_ptr<Compiler> compiler = std::make_unique<Compiler>();
-    std::vector<Instr> program;
-    std::vector<CallCache> caches;
-    std::vector<Label> labels;
-    std::vector<SCString*> stringConstants;
-    std::vector<double> numberConstants;
-    std::vector<std::u16string> wideNames;
-    std::u16string sourceName;
-    bool includeGlobal = true;
-
-    std::vector<OperandData> stack;
-    int32_t top = -1;
-    int32_t mark = 0;
-    int32_t pc = 0;
-    ObjectHeap heap;
-    bool returnPending = false;
-    std::vector<OperandData> pinned;
-    OperandData callReceiver;
-    ObjectRecord* pendingRoot = nullptr;
-    std::vector<OperandData> args;
-
-    bool synchronous = false;
-    const platform::StopFlag* activeStop = nullptr;
-    platform::StopFlag syncStop;
-
-    std::shared_ptr<InterpreterHostExtension> hostExtension;
-};
+Interpreter::State::~State() {
+    // The host's block first, then every value: they may point at records.
+    hostExtension.reset();
+    stack.clear();
+    args.clear();
+    pinned.clear();
+    callReceiver = OperandData();
+    heap.destroyAll();
+}
 
 Interpreter::Interpreter() : Interpreter(std::make_shared<State>()) {}
 
-Interpreter::Interpreter(std::shared_ptr<State> shared)
-    : state(std::move(shared)),
-      args(state->args),
-      compiler(state->compiler),
-      program(state->program),
-      caches(state->caches),
-      labels(state->labels),
-      stringConstants(state->stringConstants),
-      numberConstants(state->numberConstants),
-      wideNames(state->wideNames),
-      sourceName(state->sourceName),
-      includeGlobal(state->includeGlobal),
-      stack(state->stack),
-      top(state->top),
-      mark(state->mark),
-      pc(state->pc),
-      heap(state->heap),
-      returnPending(state->returnPending),
-      pinned(state->pinned),
-      callReceiver(state->callReceiver),
-      pendingRoot(state->pendingRoot),
-      synchronous(state->synchronous),
-      activeStop(state->activeStop),
-      syncStop(state->syncStop) {}
+Interpreter::Interpreter(std::shared_ptr<State> shared) : state(std::move(shared)) {}
 
 // The state goes with the last of this object and a thread body still running on it.
 Interpreter::~Interpreter() { Thread::stop(); }
@@ -101,7 +41,7 @@ void Interpreter::setHostExtension(std::shared_ptr<InterpreterHostExtension> ext
 InterpreterHostExtension* Interpreter::getHostExtension() const { return state->hostExtension.get(); }
 
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
-    compiler->setWorkingFolder(std::move(folder));
+    state->compiler->setWorkingFolder(std::move(folder));
 }
 
 // ---- compiling and building ---------------------------------------------------------------
@@ -124,23 +64,22 @@ uint32_t Interpreter::start() {
 void Interpreter::compileScript(const std::u16string& text, const std::u16string& extraIncludeText) {
     refuseWhileAbandoned("compile");
     try {
-        compiler->setSource(text, sourceName);
-        if (!extraIncludeText.empty()) compiler->includeScript(u"", extraIncludeText);
-        if (includeGlobal) {
+        state->compiler->setSource(text, state->sourceName);
+        if (!extraIncludeText.empty()) state->compiler->includeScript(u"", extraIncludeText);
+        if (state->includeGlobal) {
             // Only when it exists; pushed under the name an #include of it resolves to, so it
             // is compiled once.
             std::u16string path;
             std::u16string global;
-            if (compiler->findScript(u"Scripts/Global.txt", path, global) && !global.empty())
-                compiler->includeScript(path, std::move(global));
+            if (state->compiler->findScript(u"Scripts/Global.txt", path, global) && !global.empty())
+                state->compiler->includeScript(path, std::move(global));
         }
-        compiler->parse();
-        compiler->generate();
+        state->compiler->parse();
+        state->compiler->generate();
         build();
     } catch (...) {
-        program.clear();
-        labels.clear();
-        compiler->reset();
+        state->program = std::make_unique<Program>();
+        state->compiler->reset();
         throw;
     }
 }
@@ -148,91 +87,18 @@ void Interpreter::compileScript(const std::u16string& text, const std::u16string
 bool Interpreter::compileFile(const std::u16string& path) {
     std::u16string resolved;
     std::u16string text;
-    if (!compiler->findScript(path, resolved, text) || text.empty()) return false;
-    sourceName = path;
+    if (!state->compiler->findScript(path, resolved, text) || text.empty()) return false;
+    state->sourceName = path;
     compileScript(text);
     return true;
 }
 
 void Interpreter::build() {
     refuseWhileAbandoned("build");
-    for (const std::u16string& text : compiler->getOutput().strings)
-        if (text.size() > kMaxStringLength) throw CompileException(u"A string constant is too long.");
+    std::unique_ptr<Program> built = Program::build(state->compiler->getOutput(), state->compiler->getNames());
     resetStack();
-    labels.clear();
-    returnPending = false;
-    const CodeGenerator& output = compiler->getOutput();
-    const std::vector<INSTR>& code = output.code;
-
-    for (SCString* text : stringConstants) text->release();
-    stringConstants.clear();
-    for (const std::u16string& text : output.strings) stringConstants.push_back(SCString::make(text));
-    numberConstants = output.numbers;
-    wideNames.clear();
-    for (const std::string& name : compiler->getNames()) wideNames.push_back(toWide(name));
-
-    for (size_t i = 0; i < code.size(); ++i) {
-        if (code[i].opcode == OP_LABEL || code[i].opcode == OP_ENTRY)
-            labels.push_back(Label{static_cast<int32_t>(i), code[i].b, code[i].opcode == OP_ENTRY});
-    }
-
-    program.clear();
-    caches.clear();
-    program.reserve(code.size());
-    for (const INSTR& in : code) {
-        Instr out{in.opcode, in.opcode, in.a, in.b, 0};
-        switch (in.opcode) {
-        case OP_GOTO: {
-            const int32_t target = findLabel(in.b, false, true);
-            if (target >= 0) {
-                out.op = OP_JUMP_RESOLVED;
-                out.b = target;
-            } else {
-                out.op = OP_NOP;
-            }
-            break;
-        }
-        case OP_PUSHS:
-            if (in.b < 0 || in.b >= static_cast<int32_t>(stringConstants.size())) out = Instr{OP_PUSHI, OP_PUSHI, 0, 0, 0};
-            break;
-        case OP_PUSHD:
-            if (in.b < 0 || in.b >= static_cast<int32_t>(numberConstants.size())) out = Instr{OP_PUSHI, OP_PUSHI, 0, 0, 0};
-            break;
-        case OP_CCALL:
-        case OP_NEW:
-            out.c = static_cast<int32_t>(caches.size());
-            caches.emplace_back();
-            break;
-        case OP_CALL:
-            if (in.a == 0) {
-                out.c = static_cast<int32_t>(caches.size());
-                caches.emplace_back();
-            }
-            break;
-        case OP_INC:
-        case OP_DEC: out.c = in.mode; break;
-        default:
-            if (in.opcode > OP_SETSP) out.op = OP_NOP;
-            break;
-        }
-        program.push_back(out);
-    }
-    fuseInstructions();
-}
-
-int32_t Interpreter::findLabel(int32_t id, bool entry, bool last) const {
-    if (last) {
-        for (size_t i = labels.size(); i-- > 0;)
-            if (labels[i].id == id && labels[i].entry == entry) return labels[i].index;
-    } else {
-        for (const Label& label : labels)
-            if (label.id == id && label.entry == entry) return label.index;
-    }
-    return -1;
-}
-
-bool Interpreter::isEntry(int32_t index) const {
-    return index >= 0 && index < static_cast<int32_t>(program.size()) && program[static_cast<size_t>(index)].op == OP_ENTRY;
+    state->returnPending = false;
+    state->program = std::move(built);
 }
 
 // ---- reset, objects and the collector ------------------------------------------------------
@@ -241,15 +107,15 @@ void Interpreter::resetStack() {
     refuseWhileAbandoned("reset");
     assert(!isWorkerActiveElsewhere());
     // Values first: they may point at records.
-    stack.clear();
-    args.clear();
-    pinned.clear();
-    callReceiver = OperandData();
-    heap.destroyAll();
-    if (compiler) stack.resize(kInitialStackSlots);
-    pc = 0;
-    top = -1;
-    mark = 0;
+    state->stack.clear();
+    state->args.clear();
+    state->pinned.clear();
+    state->callReceiver = OperandData();
+    state->heap.destroyAll();
+    if (state->compiler) state->stack.resize(kInitialStackSlots);
+    state->pc = 0;
+    state->top = -1;
+    state->mark = 0;
 }
 
 ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_t& type) {
@@ -262,36 +128,36 @@ ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_
         else if (cls->getName() == "Object")
             type = VM_TABLE;
     }
-    ObjectRecord* record = heap.addObject(cls, instance, values);
-    if (heap.collectionDueAfterObject()) {
-        pendingRoot = record;
+    ObjectRecord* record = state->heap.addObject(cls, instance, values);
+    if (state->heap.collectionDueAfterObject()) {
+        state->pendingRoot = record;
         collectGarbage();
-        pendingRoot = nullptr;
+        state->pendingRoot = nullptr;
         // The script's heap cap: it ends the script instead of the machine's memory.
-        if (heap.overLimit()) fail(u"Exception: out of memory");
+        if (state->heap.overLimit()) fail(u"Exception: out of memory");
     }
     return record;
 }
 
 void Interpreter::collectGarbage() {
-    heap.collect([this](const auto& mark) {
+    state->heap.collect([this](const auto& visit) {
         // Every slot of the stack vector is a root, the ones above the top too: a slot keeps
         // what it last held until it is overwritten, and a later access may read it.
-        for (const OperandData& value : stack) mark(value);
-        for (const OperandData& value : args) mark(value);
-        for (const OperandData& value : pinned) mark(value);
-        mark(callReceiver);
-        if (pendingRoot) mark(OperandData::object(VM_OBJECT, pendingRoot));
+        for (const OperandData& value : state->stack) visit(value);
+        for (const OperandData& value : state->args) visit(value);
+        for (const OperandData& value : state->pinned) visit(value);
+        visit(state->callReceiver);
+        if (state->pendingRoot) visit(OperandData::object(VM_OBJECT, state->pendingRoot));
     });
 }
 
-void Interpreter::setObjectLimit(size_t count) { heap.setLimit(count); }
+void Interpreter::setObjectLimit(size_t count) { state->heap.setLimit(count); }
 
-size_t Interpreter::getObjectLimit() const { return heap.getLimit(); }
+size_t Interpreter::getObjectLimit() const { return state->heap.getLimit(); }
 
 void Interpreter::newObject(std::string_view className, void* instance) {
     ClassInterface* cls = findScriptClass(className);
-    if (!cls) cls = builtinClassFallback(className);
+    if (!cls) cls = findBuiltinClass(className);
     int32_t type = VM_OBJECT;
     ObjectRecord* record = addObject(cls, instance, type);
     push(OperandData::object(type, record));
@@ -300,10 +166,10 @@ void Interpreter::newObject(std::string_view className, void* instance) {
 OperandData Interpreter::makeUserPointer(std::string_view className, void* instance) {
     // Host records count towards the collector's threshold like objects, so a script that is
     // handed host values every frame does not pile them up.
-    if (heap.collectionDue()) collectGarbage();
+    if (state->heap.collectionDue()) collectGarbage();
     ClassInterface* cls = findScriptClass(className);
     auto* bound = dynamic_cast<BoundClass*>(cls);
-    ObjectRecord* record = heap.addHostRecord(cls, instance, bound && instance ? bound->scriptValues(instance) : nullptr);
+    ObjectRecord* record = state->heap.addHostRecord(cls, instance, bound && instance ? bound->scriptValues(instance) : nullptr);
     return OperandData::object(VM_USERPTR, record);
 }
 
@@ -313,14 +179,14 @@ ObjectRecord* Interpreter::makePermanentRecord(ClassInterface* classDef, void* i
 }
 
 void Interpreter::setReturnValue(const OperandData& value) {
-    if (stack.empty()) stack.resize(kInitialStackSlots);
-    if (top < 0) top = 0;
-    stack[0] = value;
+    if (state->stack.empty()) state->stack.resize(kInitialStackSlots);
+    if (state->top < 0) state->top = 0;
+    state->stack[0] = value;
 }
 
 OperandData Interpreter::getReturnValue() const {
-    if (stack.empty() || top < 0) return OperandData();
-    return stack[0];
+    if (state->stack.empty() || state->top < 0) return OperandData();
+    return state->stack[0];
 }
 
 // ---- stack growth and errors ---------------------------------------------------------------
@@ -328,14 +194,14 @@ OperandData Interpreter::getReturnValue() const {
 void Interpreter::growFor(int64_t slot) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     if (slot >= kMaxStackSlots) fail(u"Exception: stack overflow");
-    size_t size = std::max<size_t>(stack.size(), 64);
+    size_t size = std::max<size_t>(state->stack.size(), 64);
     while (static_cast<int64_t>(size) <= slot) size *= 2;
     size = std::min<size_t>(size, kMaxStackSlots);
-    stack.resize(size);
+    state->stack.resize(size);
 }
 
 void Interpreter::ensureSlot(int64_t slot) {
-    if (slot < 0 || slot >= static_cast<int64_t>(stack.size())) growFor(slot);
+    if (slot < 0 || slot >= static_cast<int64_t>(state->stack.size())) growFor(slot);
 }
 
 void Interpreter::reportError(const std::u16string& text) { showMessage(text); }
@@ -345,12 +211,7 @@ void Interpreter::fail(const std::u16string& text) {
     throw ScriptAbort(text, "Interpreter", 0, 1);
 }
 
-const std::string& Interpreter::nameAt(int32_t index) const {
-    static const std::string unknown = "?";
-    const std::vector<std::string>& names = compiler->getNames();
-    if (index < 0 || index >= static_cast<int32_t>(names.size())) return unknown;
-    return names[static_cast<size_t>(index)];
-}
+const std::string& Interpreter::nameAt(int32_t index) const { return state->program->name(index); }
 
 std::string Interpreter::slotName(const OperandData& value) const { return nameAt(value.nameIndex); }
 
@@ -358,16 +219,16 @@ std::string Interpreter::slotName(const OperandData& value) const { return nameA
 
 namespace {
 struct RunMode {
-    RunMode(bool& synchronous, const platform::StopFlag*& active, bool sync, const platform::StopFlag* flag)
-        : synchronous(synchronous), active(active), savedSync(synchronous), savedFlag(active) {
-        synchronous = sync;
+    RunMode(bool& syncFlag, const platform::StopFlag*& active, bool sync, const platform::StopFlag* flag)
+        : syncFlag(syncFlag), active(active), savedSync(syncFlag), savedFlag(active) {
+        syncFlag = sync;
         active = flag;
     }
     ~RunMode() {
-        synchronous = savedSync;
+        syncFlag = savedSync;
         active = savedFlag;
     }
-    bool& synchronous;
+    bool& syncFlag;
     const platform::StopFlag*& active;
     bool savedSync;
     const platform::StopFlag* savedFlag;
@@ -384,9 +245,9 @@ int32_t Interpreter::run() {
 }
 
 int32_t Interpreter::runBody() {
-    if (program.empty()) return kNoProgram;
+    if (state->program->empty()) return kNoProgram;
     const platform::StopFlag& flag = stopFlag();
-    RunMode mode(synchronous, activeStop, false, &flag);
+    RunMode mode(state->synchronous, state->activeStop, false, &flag);
     bool aborted = false;
     int32_t result = kFinished;
     try {
@@ -398,10 +259,10 @@ int32_t Interpreter::runBody() {
         aborted = true;
     }
     unpinAll();
-    callReceiver = OperandData();
-    if (returnPending && top >= 0) {
-        stack[0] = stack[static_cast<size_t>(top)];
-        returnPending = false;
+    state->callReceiver = OperandData();
+    if (state->returnPending && state->top >= 0) {
+        state->stack[0] = state->stack[static_cast<size_t>(state->top)];
+        state->returnPending = false;
     }
     const bool stoppedFromOutside = result == kStopped && !aborted;
     Thread::stop();  // on the worker this only sets the flag
@@ -411,21 +272,21 @@ int32_t Interpreter::runBody() {
 
 void Interpreter::runToEnd() {
     refuseWhileAbandoned("run");
-    if (program.empty()) return;
+    if (state->program->empty()) return;
     executeSynchronously(std::numeric_limits<uint64_t>::max(), "Interpreter::runToEnd");
 }
 
 int32_t Interpreter::runSteps(uint64_t steps) {
     refuseWhileAbandoned("run");
-    if (program.empty()) return kNoProgram;
+    if (state->program->empty()) return kNoProgram;
     return executeSynchronously(steps, "Interpreter::runSteps");
 }
 
 int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
-    syncStop.clear();
-    RunMode mode(synchronous, activeStop, true, &syncStop);
+    state->syncStop.clear();
+    RunMode mode(state->synchronous, state->activeStop, true, &state->syncStop);
     try {
-        const int32_t result = execute(syncStop, budget);
+        const int32_t result = execute(state->syncStop, budget);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {
@@ -439,19 +300,11 @@ int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     }
 }
 
-bool Interpreter::step() { return runSteps(1) == 4; }
+bool Interpreter::step() { return runSteps(1) == kStepsUsedUp; }
 
 bool Interpreter::callFunction(std::u16string_view name, std::span<const OperandData> arguments, bool asynchronous,
                                uint64_t stepLimit) {
-    int32_t entry = -1;
-    for (const Label& label : labels) {
-        if (!label.entry || label.id < 0 || label.id >= static_cast<int32_t>(stringConstants.size())) continue;
-        if (stringConstants[static_cast<size_t>(label.id)]->view() == name) {
-            entry = label.index;
-            break;
-        }
-    }
-    return callFunctionAt(entry, arguments, asynchronous, stepLimit);
+    return callFunctionAt(state->program->findFunction(name), arguments, asynchronous, stepLimit);
 }
 
 bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous,
@@ -462,40 +315,35 @@ bool Interpreter::callFunctionAt(int32_t entry, std::span<const OperandData> arg
         if (isWaiting()) resumeAndWait();
         return false;
     }
-    if (entry < 0 || !isEntry(entry)) return false;
-    const int32_t topBefore = top;
-    const int32_t markBefore = mark;
+    if (!state->program->isEntry(entry)) return false;
+    const int32_t topBefore = state->top;
+    const int32_t markBefore = state->mark;
     for (const OperandData& value : arguments) push(value);
-    returnPending = true;
+    state->returnPending = true;
     pushInt(static_cast<int32_t>(arguments.size()));
-    pushInt(static_cast<int32_t>(program.size()) - 1);
-    pc = entry;
+    pushInt(state->program->endIndex());
+    state->pc = entry;
     if (!asynchronous) {
         try {
             if (stepLimit == 0) {
                 runToEnd();
-            } else if (runSteps(stepLimit) == 4) {
+            } else if (runSteps(stepLimit) == kStepsUsedUp) {
                 // Out of steps inside the call: drop its frames and leave the program at its end.
-                top = topBefore;
-                mark = markBefore;
-                pc = static_cast<int32_t>(program.size()) - 1;
-                returnPending = false;
+                state->top = topBefore;
+                state->mark = markBefore;
+                state->pc = state->program->endIndex();
+                state->returnPending = false;
                 return false;
             }
         } catch (const ScriptAbort&) {
-            returnPending = false;
+            state->returnPending = false;
             return false;
         }
-        if (returnPending && top >= 0) stack[0] = stack[static_cast<size_t>(top)];
-        returnPending = false;
+        if (state->returnPending && state->top >= 0) state->stack[0] = state->stack[static_cast<size_t>(state->top)];
+        state->returnPending = false;
         return true;
     }
     if (!start()) return false;
     waitForSuspension();
     return true;
-}
-
-void Interpreter::initScriptLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { registerBuiltinClasses(); });
 }

@@ -17,6 +17,7 @@
 #include "script/class_registry.h"
 #include "script/object_heap.h"
 #include "script/operand_data.h"
+#include "script/program.h"
 
 class Compiler;
 class BoundFunction;
@@ -50,6 +51,8 @@ public:
     static constexpr int32_t kStopped = 1;
     static constexpr int32_t kNoProgram = 2;
     static constexpr int32_t kRuntimeError = 3;
+    // runSteps() result: the steps were used up before the program ended.
+    static constexpr int32_t kStepsUsedUp = 4;
 
     // Largest stack, in slots.
     static constexpr int32_t kMaxStackSlots = 1048576;
@@ -60,9 +63,9 @@ public:
     ~Interpreter() override;
 
     // ---- compiling ----
-    void setIncludeGlobalScript(bool value) { includeGlobal = value; }
+    void setIncludeGlobalScript(bool value) { state->includeGlobal = value; }
     // The name of the main script, used in error texts.
-    void setSourceName(std::u16string name) { sourceName = std::move(name); }
+    void setSourceName(std::u16string name) { state->sourceName = std::move(name); }
     // The project folder compileFile, includes and "Scripts/Global.txt" are looked up in (the
     // current folder by default).
     void setWorkingFolder(std::filesystem::path folder);
@@ -77,8 +80,8 @@ public:
     bool compileFile(const std::u16string& path);
     // Resets the stack and turns the compiler's code into the machine's form.
     void build();
-    bool hasProgram() const { return !program.empty(); }
-    Compiler& getCompiler() { return *compiler; }
+    bool hasProgram() const { return !state->program->empty(); }
+    Compiler& getCompiler() { return *state->compiler; }
 
     // ---- running ----
     // The thread body: 2 without a program, 1 stopped from outside, 3 ended by a run-time
@@ -89,8 +92,8 @@ public:
     // Runs on the calling thread until the program ends; a run-time error that ends the
     // script is passed on as ScriptAbort.
     void runToEnd();
-    // Runs at most `steps` instructions on the calling thread: 0 finished, 4 the steps were
-    // used up; a run-time error that ends the script is passed on.
+    // Runs at most `steps` instructions on the calling thread: kFinished, or kStepsUsedUp; a
+    // run-time error that ends the script is passed on.
     int32_t runSteps(uint64_t steps);
     // One instruction; false when the program has finished.
     bool step();
@@ -112,10 +115,10 @@ public:
 
     // ---- the stack interface of natives ----
     // Argument count of the current native call (the int on top).
-    int32_t getTop() const { return stack[static_cast<size_t>(top)].toInt(); }
+    int32_t getTop() const { return state->stack[static_cast<size_t>(state->top)].toInt(); }
     // Argument i of the current native call (0 first).
     const OperandData& argument(int32_t i) const {
-        return stack[static_cast<size_t>(top - getTop() + i)];
+        return state->stack[static_cast<size_t>(state->top - getTop() + i)];
     }
     int32_t getType(int32_t i) const { return argument(i).type; }
     OperandData getOperand(int32_t i) const { return argument(i); }
@@ -124,22 +127,24 @@ public:
 
     void push(const OperandData& value) {
         assert(!isWorkerActiveElsewhere());
-        if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
-        stack[static_cast<size_t>(++top)] = value;
+        State& s = *state;
+        if (s.top + 1 >= static_cast<int32_t>(s.stack.size())) growFor(s.top + 1);
+        s.stack[static_cast<size_t>(++s.top)] = value;
     }
     void pushInt(int32_t value) {
         assert(!isWorkerActiveElsewhere());
-        if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(top + 1);
-        stack[static_cast<size_t>(++top)].set(VM_INT, value);
+        State& s = *state;
+        if (s.top + 1 >= static_cast<int32_t>(s.stack.size())) growFor(s.top + 1);
+        s.stack[static_cast<size_t>(++s.top)].set(VM_INT, value);
     }
     // A text longer than kMaxStringLength throws std::length_error (a native's call reports it).
     void pushString(std::u16string_view text) { push(OperandData(text)); }
     OperandData pop() {
         assert(!isWorkerActiveElsewhere());
-        return stack[static_cast<size_t>(top--)];
+        return state->stack[static_cast<size_t>(state->top--)];
     }
     // Index of the top slot (-1 when empty).
-    int32_t getStackTop() const { return top; }
+    int32_t getStackTop() const { return state->top; }
 
     void setReturnValue(const OperandData& value);
     OperandData getReturnValue() const;
@@ -163,20 +168,11 @@ public:
     size_t getObjectLimit() const;
 
     // Values a running native keeps across calls that may collect (roots of the collector).
-    void pin(const OperandData& value) { pinned.push_back(value); }
-    void unpinAll() { pinned.clear(); }
+    void pin(const OperandData& value) { state->pinned.push_back(value); }
+    void unpinAll() { state->pinned.clear(); }
 
-private:
-    struct State;
-    // Everything the machine works on (program, stack, objects, compiler) lives in one block
-    // shared by this object and a running thread body. The body runs on an Interpreter of its
-    // own over the same block, so a body the foundation had to abandon at stop() keeps the
-    // block alive, and nothing is freed under it, after this object is gone.
-    std::shared_ptr<State> state;
-
-public:
     // Values the host hands in, read by _getArgs.
-    std::vector<OperandData>& args;
+    std::vector<OperandData>& args() { return state->args; }
 
     // ---- the host's extension block ----
     // Replaces the block (null removes it); it is released before the state's objects.
@@ -186,69 +182,76 @@ public:
 
     // ---- for the waits ----
     // Whether the current run is on the caller's thread (formulas, synchronous calls).
-    bool isSynchronous() const { return synchronous; }
+    bool isSynchronous() const { return state->synchronous; }
     // Whether the current run was asked to stop.
-    bool isStopping() const { return activeStop && activeStop->isSet(); }
+    bool isStopping() const { return state->activeStop && state->activeStop->isSet(); }
     // The stop flag of the current run (null when not running), for interruptible sleeps.
-    const platform::StopFlag* getActiveStopFlag() const { return activeStop; }
+    const platform::StopFlag* getActiveStopFlag() const { return state->activeStop; }
 
     // ---- for tests and tools ----
-    int32_t getMark() const { return mark; }
-    int32_t getPc() const { return pc; }
-    size_t getStackCapacity() const { return stack.size(); }
-    size_t getObjectCount() const { return heap.objectCount(); }
-    size_t getHostRecordCount() const { return heap.hostRecordCount(); }
-    size_t getCollectThreshold() const { return heap.getThreshold(); }
+    int32_t getMark() const { return state->mark; }
+    int32_t getPc() const { return state->pc; }
+    size_t getStackCapacity() const { return state->stack.size(); }
+    size_t getObjectCount() const { return state->heap.objectCount(); }
+    size_t getHostRecordCount() const { return state->heap.hostRecordCount(); }
+    size_t getCollectThreshold() const { return state->heap.getThreshold(); }
     // Runs the collector now, whatever the threshold.
     void collectGarbage();
-    const std::u16string& getSourceName() const { return sourceName; }
-
-    // Process-wide: the built-in library, once (thread-safe).
-    static void initScriptLibrary();
+    const std::u16string& getSourceName() const { return state->sourceName; }
 
     // The record of an object value that belongs to no interpreter (never collected).
     static ObjectRecord* makePermanentRecord(ClassInterface* classDef, void* instance);
 
 private:
-    struct Instr {
-        uint8_t op;
-        // The compiler's opcode; `op` may be a fused form of the sequence starting here.
-        uint8_t base;
-        int32_t a;
-        int32_t b;
-        int32_t c;
+    using Instr = Program::Instr;
+    using CallCache = Program::CallCache;
+
+    // Everything the machine works on lives in one block shared by this object and a running
+    // thread body: the compiler and the built program, the stack with the registers, the
+    // object heap and the host's values. The body runs on an Interpreter of its own over the
+    // same block, so a body the foundation had to abandon at stop() keeps the block alive, and
+    // nothing is freed under it, after this object is gone.
+    struct State {
+        State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        ~State();
+
+        // ---- compiling ----
+        std::unique_ptr<Compiler> compiler;
+        // Never null: an empty program until one is built. A build replaces it whole.
+        std::unique_ptr<Program> program;
+        std::u16string sourceName;
+        bool includeGlobal = true;
+
+        // ---- the machine ----
+        std::vector<OperandData> stack;
+        int32_t top = -1;
+        int32_t mark = 0;
+        int32_t pc = 0;
+        ObjectHeap heap;
+        bool returnPending = false;
+        std::vector<OperandData> pinned;
+        OperandData callReceiver;
+        // A record just made, kept alive by a collection that runs before it is on the stack.
+        ObjectRecord* pendingRoot = nullptr;
+        std::vector<OperandData> args;
+
+        // ---- the current run ----
+        bool synchronous = false;
+        const platform::StopFlag* activeStop = nullptr;
+        platform::StopFlag syncStop;
+
+        std::shared_ptr<InterpreterHostExtension> hostExtension;
     };
-    struct CallCache {
-        uint64_t generation = 0;
-        int32_t keyType = -1;
-        const void* keyClass = nullptr;
-        ClassInterface* cls = nullptr;
-        BoundFunction* head = nullptr;
-        NativeFunction native = nullptr;
-    };
-    struct Label {
-        int32_t index;
-        int32_t id;
-        bool entry;
-    };
-    enum : uint8_t {
-        OP_JUMP_RESOLVED = 64 + 1,
-        // Fused sequences: load, PUSHI, REL, BEQ0 / load, PUSHI, ADD, store of the same
-        // variable, POP / store, POP / load, PUSHI, ADD or SUB / PUSHI, CALL.
-        OP_FUSED_TEST_CONST,
-        OP_FUSED_ADD_CONST,
-        OP_FUSED_STORE_POP,
-        OP_FUSED_LOAD_ARITH_CONST,
-        OP_FUSED_PUSHI_CALL,
-        OP_INTERNAL_COUNT
-    };
+    std::shared_ptr<State> state;
 
     // Another view of the same state (the thread body's own object).
     explicit Interpreter(std::shared_ptr<State> shared);
     // run() on the body's own object.
     int32_t runBody();
 
-    // 0 finished, 1 stopped, 4 budget used up.
+    // kFinished, kStopped or kStepsUsedUp.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
     // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
     // (named after `where`), after it was reported.
@@ -256,8 +259,6 @@ private:
     // The instruction loop; only a Limited loop counts the budget.
     template <bool Limited>
     int32_t executeLoop(const platform::StopFlag& stop, uint64_t budget);
-    // Marks fused sequences and lets jumps skip LABELs once the program is built.
-    void fuseInstructions();
     void growFor(int64_t slot);
     void growTo(int64_t size);
     void ensureSlot(int64_t slot);
@@ -283,34 +284,5 @@ private:
     void reportError(const std::u16string& text);
     const std::string& nameAt(int32_t index) const;
     std::string slotName(const OperandData& value) const;
-    int32_t findLabel(int32_t id, bool entry, bool last) const;
-    bool isEntry(int32_t index) const;
     ClassInterface* lookupClass(CallCache& cache, std::string_view name, int32_t keyType, const void* keyClass);
-
-    // The state's members, under the names the machine uses (bound to `state`).
-    // The program.
-    std::unique_ptr<Compiler>& compiler;
-    std::vector<Instr>& program;
-    std::vector<CallCache>& caches;
-    std::vector<Label>& labels;
-    std::vector<SCString*>& stringConstants;
-    std::vector<double>& numberConstants;
-    std::vector<std::u16string>& wideNames;
-    std::u16string& sourceName;
-    bool& includeGlobal;
-
-    // The machine.
-    std::vector<OperandData>& stack;
-    int32_t& top;
-    int32_t& mark;
-    int32_t& pc;
-    ObjectHeap& heap;
-    bool& returnPending;
-    std::vector<OperandData>& pinned;
-    OperandData& callReceiver;
-    ObjectRecord*& pendingRoot;
-
-    bool& synchronous;
-    const platform::StopFlag*& activeStop;
-    platform::StopFlag& syncStop;
 };

@@ -5,10 +5,8 @@
 
 #include "foundation/message_box.h"
 #include "script/bound_class.h"
-#include "script/compiler.h"
 #include "script/interpreter.h"
 #include "script/script_containers.h"
-#include "script/script_library.h"
 
 namespace {
 
@@ -59,47 +57,7 @@ bool loadElement(OperandData* S, int32_t& t, int64_t slot) {
     return true;
 }
 
-bool isLoad(uint8_t op) { return op == OP_LOADL || op == OP_LOADG || op == OP_LOADA; }
-bool isStore(uint8_t op) { return op == OP_STOREL || op == OP_STOREG || op == OP_STOREA; }
 }  // namespace
-
-void Interpreter::fuseInstructions() {
-    const size_t size = program.size();
-    for (Instr& in : program) in.base = in.op;
-    // A jump to a LABEL goes to the instruction after it (a LABEL does nothing).
-    auto skipLabels = [&](int32_t target) {
-        while (target >= 0 && static_cast<size_t>(target) < size && program[static_cast<size_t>(target)].op == OP_LABEL)
-            ++target;
-        return target;
-    };
-    for (Instr& in : program) {
-        switch (in.op) {
-        case OP_JUMP_RESOLVED:
-        case OP_LAND:
-        case OP_LOR:
-        case OP_BEQ0:
-        case OP_BNE: in.b = skipLabels(in.b); break;
-        default: break;
-        }
-    }
-    auto opAt = [&](size_t i) -> int { return i < size ? program[i].base : -1; };
-    for (size_t i = 0; i < size; ++i) {
-        Instr& in = program[i];
-        if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_REL && opAt(i + 3) == OP_BEQ0 &&
-            program[i + 2].b >= OP_BLT && program[i + 2].b <= OP_BGT) {
-            in.op = OP_FUSED_TEST_CONST;
-        } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_ADD && opAt(i + 4) == OP_POP &&
-                   opAt(i + 3) == in.base - (OP_LOADA - OP_STOREA) && program[i + 3].b == in.b) {
-            in.op = OP_FUSED_ADD_CONST;
-        } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && (opAt(i + 2) == OP_ADD || opAt(i + 2) == OP_SUB)) {
-            in.op = OP_FUSED_LOAD_ARITH_CONST;
-        } else if (isStore(in.base) && opAt(i + 1) == OP_POP) {
-            in.op = OP_FUSED_STORE_POP;
-        } else if (in.base == OP_PUSHI && opAt(i + 1) == OP_CALL && (program[i + 1].a == 2 || program[i + 1].a == 3)) {
-            in.op = OP_FUSED_PUSHI_CALL;
-        }
-    }
-}
 
 int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
     if (budget == std::numeric_limits<uint64_t>::max()) return executeLoop<false>(stop, budget);
@@ -108,21 +66,22 @@ int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
 
 template <bool Limited>
 int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget) {
-    const Instr* const code = program.data();
-    const int32_t size = static_cast<int32_t>(program.size());
-    int32_t p = pc;
-    int32_t t = top;
-    int32_t m = mark;
-    OperandData* S = stack.data();
-    int32_t cap = static_cast<int32_t>(stack.size());
+    Program& built = *state->program;
+    const Instr* const code = built.instructions();
+    const int32_t size = built.size();
+    int32_t p = state->pc;
+    int32_t t = state->top;
+    int32_t m = state->mark;
+    OperandData* S = state->stack.data();
+    int32_t cap = static_cast<int32_t>(state->stack.size());
     const Instr* in = nullptr;
     int32_t loadSlot = 0;
     int32_t callEntry = 0;
 
     // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
     // back before anything that reads the members or may throw, LOAD takes them up again.
-#define SAVE() (pc = p, top = t, mark = m)
-#define LOAD() (p = pc, t = top, m = mark, S = stack.data(), cap = static_cast<int32_t>(stack.size()))
+#define SAVE() (state->pc = p, state->top = t, state->mark = m)
+#define LOAD() (p = state->pc, t = state->top, m = state->mark, S = state->stack.data(), cap = static_cast<int32_t>(state->stack.size()))
 #define ENSURE(n)                  \
     if (t + (n) >= cap) {          \
         SAVE();                    \
@@ -347,14 +306,14 @@ dispatch:
     CASE(PUSHD) {
         ENSURE(1);
         ++t;
-        S[t].setNumber(numberConstants[static_cast<size_t>(in->b)]);
+        S[t].setNumber(built.numberConstant(in->b));
         S[t].nameIndex = -1;
         NEXT;
     }
     CASE(PUSHS) {
         ENSURE(1);
         ++t;
-        SCString* text = stringConstants[static_cast<size_t>(in->b)];
+        SCString* text = built.stringConstant(in->b);
         text->retain();
         S[t] = OperandData::adopt(text);
         NEXT;
@@ -366,13 +325,13 @@ dispatch:
         {
             auto* array = new Array<OperandData>();
             try {
-                array->elements.assign(stack.begin() + (top - count + 1), stack.begin() + top + 1);
+                array->elements.assign(state->stack.begin() + (state->top - count + 1), state->stack.begin() + state->top + 1);
                 for (OperandData& element : array->elements) element.nameIndex = -1;
             } catch (...) {
                 delete array;
                 throw;
             }
-            top -= count;
+            state->top -= count;
             pushNewArray(array);
         }
         LOAD();
@@ -477,7 +436,7 @@ dispatch:
         if (in->a == 0)
             doCallNative(*in);
         else
-            doCallScript(in->a == 1 ? argumentSlot(in->b) : in->a == 2 ? mark + in->b + 1 : in->b);
+            doCallScript(in->a == 1 ? argumentSlot(in->b) : in->a == 2 ? state->mark + in->b + 1 : in->b);
         LOAD();
         NEXT;
     }
@@ -488,10 +447,10 @@ dispatch:
             NEXT;
         }
         SAVE();
-        if (static_cast<int64_t>(stack.size()) <= int64_t(top) + 101) growTo(int64_t(top) + 200);
-        if (static_cast<int64_t>(stack.size()) <= top) growTo(int64_t(top) + 1000);
-        pushInt(mark);
-        mark = top;
+        if (static_cast<int64_t>(state->stack.size()) <= int64_t(state->top) + 101) growTo(int64_t(state->top) + 200);
+        if (static_cast<int64_t>(state->stack.size()) <= state->top) growTo(int64_t(state->top) + 1000);
+        pushInt(state->mark);
+        state->mark = state->top;
         LOAD();
         NEXT;
     }
@@ -518,7 +477,7 @@ dispatch:
     }
     CASE(HALT) {
         SAVE();
-        while (mark != 0) {
+        while (state->mark != 0) {
             pushInt(0);
             doReturn();
         }
@@ -612,7 +571,7 @@ loadVariable:
     CASE(DEC) {
         const int delta = in->op == OP_INC ? 1 : -1;
         SAVE();
-        const int32_t slot = in->c == OP_STOREA ? argumentSlot(in->b) : in->c == OP_STOREL ? mark + 1 + in->b : in->b;
+        const int32_t slot = in->c == OP_STOREA ? argumentSlot(in->b) : in->c == OP_STOREL ? state->mark + 1 + in->b : in->b;
         doIncDec(slot, in->a, delta);
         LOAD();
         NEXT;
@@ -759,7 +718,7 @@ enterFunction:
 leave:
     SAVE();
     if (stop.isSet()) return kStopped;
-    if (Limited && budget == std::numeric_limits<uint64_t>::max()) return 4;  // the steps are used up
+    if (Limited && budget == std::numeric_limits<uint64_t>::max()) return kStepsUsedUp;
     if (p < 0) fail(u"Exception: program counter out of range");
     return kFinished;
 
@@ -781,40 +740,37 @@ underflow:
 
 void Interpreter::growTo(int64_t size) {
     if (size > kMaxStackSlots) size = kMaxStackSlots;
-    if (size > static_cast<int64_t>(stack.size())) stack.resize(static_cast<size_t>(size));
-    if (top + 1 >= static_cast<int32_t>(stack.size())) growFor(int64_t(top) + 1);
+    if (size > static_cast<int64_t>(state->stack.size())) state->stack.resize(static_cast<size_t>(size));
+    if (state->top + 1 >= static_cast<int32_t>(state->stack.size())) growFor(int64_t(state->top) + 1);
 }
 
 int32_t Interpreter::argCount() {
-    if (top < 0) fail(u"Exception: stack underflow");
-    const int32_t n = stack[static_cast<size_t>(top)].toInt();
-    if (n < 0 || n > top) fail(u"Exception: stack underflow");
+    if (state->top < 0) fail(u"Exception: stack underflow");
+    const int32_t n = state->stack[static_cast<size_t>(state->top)].toInt();
+    if (n < 0 || n > state->top) fail(u"Exception: stack underflow");
     return n;
 }
 
 int32_t Interpreter::argumentSlot(int32_t b) {
-    if (mark < 2 || mark > top) fail(u"Exception: invalid stack slot");
-    const int64_t n = stack[static_cast<size_t>(mark - 2)].toInt();
-    const int64_t slot = int64_t(mark) - n - 2 + b;
+    if (state->mark < 2 || state->mark > state->top) fail(u"Exception: invalid stack slot");
+    const int64_t n = state->stack[static_cast<size_t>(state->mark - 2)].toInt();
+    const int64_t slot = int64_t(state->mark) - n - 2 + b;
     if (slot < 0 || slot >= kMaxStackSlots) fail(u"Exception: invalid stack slot");
     return static_cast<int32_t>(slot);
 }
 
 OperandData& Interpreter::resolveElement(int32_t slot) {
-    OperandData* base = &stack[static_cast<size_t>(slot)];
-    const int32_t n = stack[static_cast<size_t>(top)].u.i;
-    --top;
-    if (n < 0 || n > top + 1) fail(u"Exception: stack underflow");
-    const int32_t first = top - n + 1;
-    for (int32_t k = first; k <= top; ++k) {
-        const OperandData& key = stack[static_cast<size_t>(k)];
+    OperandData* base = &state->stack[static_cast<size_t>(slot)];
+    const int32_t n = state->stack[static_cast<size_t>(state->top)].u.i;
+    --state->top;
+    if (n < 0 || n > state->top + 1) fail(u"Exception: stack underflow");
+    const int32_t first = state->top - n + 1;
+    for (int32_t k = first; k <= state->top; ++k) {
+        const OperandData& key = state->stack[static_cast<size_t>(k)];
         if (key.type == VM_MEMBER) {
             if (base->type == VM_TABLE) {
                 const int32_t name = key.u.i;
-                static const std::u16string unknown = u"?";
-                const std::u16string& text =
-                    name >= 0 && name < static_cast<int32_t>(wideNames.size()) ? wideNames[static_cast<size_t>(name)] : unknown;
-                base = &base->getTable()->getProperty(text);
+                base = &base->getTable()->getProperty(state->program->wideName(name));
             }
         } else if (base->type == VM_ARRAY) {
             ValueVector<OperandData>& elements = base->getArray()->elements;
@@ -826,44 +782,44 @@ OperandData& Interpreter::resolveElement(int32_t slot) {
             base = &elements[static_cast<size_t>(index)];
         }
     }
-    top = first - 1;
+    state->top = first - 1;
     return *base;
 }
 
 void Interpreter::doStore(int32_t slot, int32_t nameIndex) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
-    if (top < 0) fail(u"Exception: stack underflow");
-    if (stack[static_cast<size_t>(top)].type == VM_INDEXCOUNT) {
+    if (state->top < 0) fail(u"Exception: stack underflow");
+    if (state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
         OperandData& target = resolveElement(slot);
-        if (top < 0) fail(u"Exception: stack underflow");
-        target = stack[static_cast<size_t>(top)];
+        if (state->top < 0) fail(u"Exception: stack underflow");
+        target = state->stack[static_cast<size_t>(state->top)];
         target.nameIndex = nameIndex;
         return;
     }
-    OperandData& target = stack[static_cast<size_t>(slot)];
-    target = stack[static_cast<size_t>(top)];
+    OperandData& target = state->stack[static_cast<size_t>(slot)];
+    target = state->stack[static_cast<size_t>(state->top)];
     target.nameIndex = nameIndex;
 }
 
 void Interpreter::doLoad(int32_t slot) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
-    if (top >= 0 && stack[static_cast<size_t>(top)].type == VM_INDEXCOUNT) {
+    if (state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
         OperandData value = resolveElement(slot);
         push(value);
         return;
     }
-    OperandData value = stack[static_cast<size_t>(slot)];
+    OperandData value = state->stack[static_cast<size_t>(slot)];
     push(value);
 }
 
 void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
-    OperandData& target = top >= 0 && stack[static_cast<size_t>(top)].type == VM_INDEXCOUNT
+    OperandData& target = state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT
                               ? resolveElement(slot)
-                              : stack[static_cast<size_t>(slot)];
+                              : state->stack[static_cast<size_t>(slot)];
     target.nameIndex = nameIndex;
     if (target.isIntLike())
         target.set(VM_INT, static_cast<int32_t>(static_cast<uint32_t>(target.u.i) + static_cast<uint32_t>(delta)));
@@ -874,48 +830,48 @@ void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
 // ---- calls -----------------------------------------------------------------------------------
 
 void Interpreter::doReturn() {
-    if (mark <= 0 || mark > top) fail(u"Exception: return without a frame");
-    OperandData result = stack[static_cast<size_t>(top)];
-    top = mark;
-    const int32_t savedMark = stack[static_cast<size_t>(top--)].toInt();
-    if (top < 1) fail(u"Exception: stack underflow");
-    const int32_t returnPc = stack[static_cast<size_t>(top--)].toInt();
-    const int32_t n = stack[static_cast<size_t>(top--)].toInt();
-    if (n < 0 || n > top + 1 || savedMark < 0 || savedMark > top) fail(u"Exception: corrupt call frame");
-    top -= n;
-    mark = savedMark;
-    pc = returnPc;
+    if (state->mark <= 0 || state->mark > state->top) fail(u"Exception: return without a frame");
+    OperandData result = state->stack[static_cast<size_t>(state->top)];
+    state->top = state->mark;
+    const int32_t savedMark = state->stack[static_cast<size_t>(state->top--)].toInt();
+    if (state->top < 1) fail(u"Exception: stack underflow");
+    const int32_t returnPc = state->stack[static_cast<size_t>(state->top--)].toInt();
+    const int32_t n = state->stack[static_cast<size_t>(state->top--)].toInt();
+    if (n < 0 || n > state->top + 1 || savedMark < 0 || savedMark > state->top) fail(u"Exception: corrupt call frame");
+    state->top -= n;
+    state->mark = savedMark;
+    state->pc = returnPc;
     push(result);
 }
 
 void Interpreter::doCallScript(int32_t slot) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
-    const OperandData& target = stack[static_cast<size_t>(slot)];
-    if (target.type == VM_FUNCTION && isEntry(target.u.i)) {
+    const OperandData& target = state->stack[static_cast<size_t>(slot)];
+    if (target.type == VM_FUNCTION && state->program->isEntry(target.u.i)) {
         const int32_t entry = target.u.i;
         argCount();
-        pushInt(pc);
-        pc = entry;
+        pushInt(state->pc);
+        state->pc = entry;
         return;
     }
     const std::string name = slotName(target);
     reportError(toWide(name) + u" is not a function");
     const int32_t n = argCount();
-    top -= n + 1;
+    state->top -= n + 1;
     pushInt(0);
 }
 
 void Interpreter::doCallNative(const Instr& instr) {
     const std::string& name = nameAt(instr.b);
-    CallCache& cache = caches[static_cast<size_t>(instr.c)];
+    CallCache& cache = state->program->cache(instr.c);
     const uint64_t generation = getScriptRegistryGeneration();
     if (cache.generation != generation) {
         cache.generation = generation;
         cache.native = findGlobalFunction(name);
     }
     const int32_t n = argCount();
-    const int32_t before = top;
+    const int32_t before = state->top;
     if (cache.native) {
         try {
             cache.native(*this);
@@ -927,8 +883,8 @@ void Interpreter::doCallNative(const Instr& instr) {
             reportError(u"GlobalFunctionCallException: " + toWide(name) + u"()\r\n" + toWide(e.what()));
         }
     }
-    OperandData result = top > before ? stack[static_cast<size_t>(top)] : getReturnValue();
-    top = before - n - 1;
+    OperandData result = state->top > before ? state->stack[static_cast<size_t>(state->top)] : getReturnValue();
+    state->top = before - n - 1;
     push(result);
 }
 
@@ -944,18 +900,18 @@ ClassInterface* Interpreter::lookupClass(CallCache& cache, std::string_view name
 }
 
 void Interpreter::doMethodCall(const Instr& instr) {
-    if (top < 1) fail(u"Exception: stack underflow");
-    const int32_t classIndex = stack[static_cast<size_t>(top--)].toInt();
-    callReceiver = stack[static_cast<size_t>(top--)];
+    if (state->top < 1) fail(u"Exception: stack underflow");
+    const int32_t classIndex = state->stack[static_cast<size_t>(state->top--)].toInt();
+    state->callReceiver = state->stack[static_cast<size_t>(state->top--)];
     const int32_t n = argCount();
     const std::string& method = nameAt(instr.b);
-    CallCache& cache = caches[static_cast<size_t>(instr.c)];
+    CallCache& cache = state->program->cache(instr.c);
 
     std::string className = nameAt(classIndex);
     ClassInterface* cls;
     if (className == "Object") {
-        className = callReceiver.getClassName();
-        cls = lookupClass(cache, className, -1 - callReceiver.type, callReceiver.getClassDef());
+        className = state->callReceiver.getClassName();
+        cls = lookupClass(cache, className, -1 - state->callReceiver.type, state->callReceiver.getClassDef());
     } else {
         cls = lookupClass(cache, className, classIndex, nullptr);
     }
@@ -963,15 +919,15 @@ void Interpreter::doMethodCall(const Instr& instr) {
         if (auto* bound = dynamic_cast<BoundClass*>(cls)) cache.head = bound->findFunction(method);
     }
 
-    const int32_t before = top;
+    const int32_t before = state->top;
     bool failed = false;
     bool accepted = false;
     try {
         if (cache.head) {
-            void* instance = callReceiver.getInstance();
+            void* instance = state->callReceiver.getInstance();
             for (BoundFunction* f = cache.head; f && !accepted; f = f->next.get()) accepted = f->call(*this, instance);
         } else if (cls) {
-            accepted = cls->call(*this, method, callReceiver);
+            accepted = cls->call(*this, method, state->callReceiver);
         }
     } catch (const ScriptAbort&) {
         throw;
@@ -984,48 +940,48 @@ void Interpreter::doMethodCall(const Instr& instr) {
         reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className) + u"." + toWide(method) +
                     u"()\r\n===\r\n" + toWide(e.what()));
     }
-    if (failed) top = before;
+    if (failed) state->top = before;
 
-    if (!accepted && !failed && top == before) {
+    if (!accepted && !failed && state->top == before) {
         // A script function held in a table property (or the receiver itself) called as a
         // method: arguments and count are already in call order.
         const OperandData* function = nullptr;
-        if (callReceiver.type == VM_FUNCTION) {
-            function = &callReceiver;
-        } else if (callReceiver.type == VM_TABLE) {
-            function = callReceiver.getTable()->findProperty(toWide(method));
+        if (state->callReceiver.type == VM_FUNCTION) {
+            function = &state->callReceiver;
+        } else if (state->callReceiver.type == VM_TABLE) {
+            function = state->callReceiver.getTable()->findProperty(toWide(method));
         }
-        if (function && function->type == VM_FUNCTION && isEntry(function->u.i)) {
+        if (function && function->type == VM_FUNCTION && state->program->isEntry(function->u.i)) {
             const int32_t entry = function->u.i;
-            callReceiver = OperandData();
-            pushInt(pc);
-            pc = entry;
+            state->callReceiver = OperandData();
+            pushInt(state->pc);
+            state->pc = entry;
             return;
         }
     }
-    callReceiver = OperandData();
-    if (top <= before) {
-        top = before;
+    state->callReceiver = OperandData();
+    if (state->top <= before) {
+        state->top = before;
         reportError(toWide(className) + u"." + toWide(method) + u" is passed invalidate args");
         push(getReturnValue());
     }
-    OperandData result = stack[static_cast<size_t>(top)];
-    top = before - n - 1;
+    OperandData result = state->stack[static_cast<size_t>(state->top)];
+    state->top = before - n - 1;
     push(result);
 }
 
 void Interpreter::doNew(const Instr& instr) {
     const std::string& className = nameAt(instr.b);
-    CallCache& cache = caches[static_cast<size_t>(instr.c)];
+    CallCache& cache = state->program->cache(instr.c);
     ClassInterface* cls = lookupClass(cache, className, instr.b, nullptr);
     const int32_t n = argCount();
     if (!cls) {
-        top -= n + 1;
+        state->top -= n + 1;
         pushInt(0);
         return;
     }
     if (className == "String") {
-        top -= n + 1;
+        state->top -= n + 1;
         push(OperandData(std::u16string_view()));
         return;
     }
@@ -1040,14 +996,20 @@ void Interpreter::doNew(const Instr& instr) {
         fail(toWide(e.what()));
     }
     const int32_t count = argCount();
-    top -= count + 1;
+    state->top -= count + 1;
     int32_t type = VM_OBJECT;
     ObjectRecord* record = addObject(cls, instance, type);
     push(OperandData::object(type, record));
 }
 
 void Interpreter::pushNewArray(Array<OperandData>* array) {
+    ClassInterface* cls = findBuiltinClass("Array");
+    if (!cls) {
+        // Without the library there is nothing that could destroy the array later.
+        delete array;
+        fail(u"Exception: the Array class is not registered");
+    }
     int32_t type = VM_ARRAY;
-    ObjectRecord* record = addObject(builtinClassFallback("Array"), array, type);
+    ObjectRecord* record = addObject(cls, array, type);
     push(OperandData::object(type, record));
 }

@@ -306,8 +306,8 @@ int nativeGetArgs(Interpreter& vm) {
     if (vm.getTop() != 1 || !vm.argument(0).isIntLike())
         throw interpreter::InterpreterException("The number of arguments is invalid.", "_getArgs", 0, 1);
     const int32_t i = vm.argument(0).getInt();
-    if (i < 0 || static_cast<size_t>(i) >= vm.args.size()) throw std::out_of_range("invalid argument index");
-    vm.setReturnValue(vm.args[static_cast<size_t>(i)]);
+    if (i < 0 || static_cast<size_t>(i) >= vm.args().size()) throw std::out_of_range("invalid argument index");
+    vm.setReturnValue(vm.args()[static_cast<size_t>(i)]);
     return 0;
 }
 
@@ -430,11 +430,9 @@ SQClassDef<Map<OperandData>>& dictionaryClass() {
 
 }  // namespace
 
-ClassInterface* builtinClassFallback(std::string_view name) {
-    if (name == "Array") return &arrayClass();
-    if (name == "Object") return &objectClass();
-    if (name == "Dictionary") return &dictionaryClass();
-    return nullptr;
+void initScriptLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { registerBuiltinClasses(); });
 }
 
 void registerGlobalWaits() {
@@ -582,6 +580,9 @@ void registerBuiltinClasses() {
         winApi->addStaticVoidMethod(winSetWindowText, "SetWindowText");
     }
 
+    registerBuiltinClass(&arrayClass());
+    registerBuiltinClass(&objectClass());
+    registerBuiltinClass(&dictionaryClass());
     registerScriptClass(system);
     registerGlobalFunction(nativeMessageBox, "MB");
     registerGlobalFunction(nativeTrace, "trace");

@@ -13,13 +13,13 @@
 class ClassInterface;
 class Interpreter;
 
-// Fills the class registry and the global function table with the library (in its order).
+// Fills the class registry and the global function table with the library (in its order), and
+// installs its Array, Object and Dictionary classes as the machine's built-in classes.
 void registerBuiltinClasses();
+// registerBuiltinClasses once per process (thread-safe).
+void initScriptLibrary();
 // Registers the waits also as the global functions wait, waitFrame and waitKey.
 void registerGlobalWaits();
-// The library's own class objects for "Array", "Object" and "Dictionary" (also when the registry
-// holds another class of that name); null for other names.
-ClassInterface* builtinClassFallback(std::string_view name);
 
 // Where trace() and exit() send their text; nothing when none is installed. Process-wide.
 using TraceSink = std::function<void(std::u16string_view text)>;

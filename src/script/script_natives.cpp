@@ -260,7 +260,7 @@ std::u16string scriptReadText(std::u16string path) {
     const auto file = projectFile(path, false);
     if (!file) return {};
     std::u16string text;
-    if (readTextFile(*file, text) < 0) return {};
+    if (readTextFile(*file, text) == TextEncoding::Undefined) return {};
     return text;
 }
 
@@ -287,12 +287,12 @@ int scriptWriteText(Interpreter& vm) {
     } else if (encoding == u"UTF-8N") {
         bytes = "\xEF\xBB\xBF" + toMultiByte(text);
     } else if (encoding == u"EUC-JP") {
-        converted = platform::encodeCodePage(text, platform::kCodePageEucJp);
+        converted = platform::encodeCodePage(text, platform::CodePage::EucJp);
     } else if (encoding == u"ISO-2022-JP") {
-        converted = platform::encodeCodePage(foldHalfWidthKatakana(text), platform::kCodePageIso2022Jp);
+        converted = platform::encodeCodePage(foldHalfWidthKatakana(text), platform::CodePage::Iso2022Jp);
     } else {
         // "Shift_JIS", "ANSI" and every other name: the program's code page, 932.
-        converted = platform::encodeCodePage(text, platform::kCodePageShiftJis);
+        converted = platform::encodeCodePage(text, platform::CodePage::ShiftJis);
     }
     if (converted) bytes = std::move(*converted);
     else if (bytes.empty() && !text.empty() && encoding != u"UTF-8" && encoding != u"UTF8") return 0;

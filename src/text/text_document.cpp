@@ -33,10 +33,10 @@ std::u16string getLineEndingName(LineEndings endings) {
 
 TextDocument::TextDocument() { rebuildIndex(); }
 
-bool TextDocument::open(const std::u16string& path, int hint) {
+bool TextDocument::open(const std::u16string& path, TextEncoding hint) {
     std::u16string read;
-    const int code = readTextFile(path, read, hint);
-    if (code < 0 || read.size() > (size_t{1} << 31) - 2) return false;
+    const TextEncoding code = readTextFile(path, read, hint);
+    if (code == TextEncoding::Undefined || read.size() > (size_t{1} << 31) - 2) return false;
     assignFile(std::move(read), code, path);
     return true;
 }
@@ -57,7 +57,7 @@ void TextDocument::setText(std::u16string_view newText) {
     rebuildIndex();
 }
 
-void TextDocument::assignFile(std::u16string&& newText, int newEncoding, std::u16string path) {
+void TextDocument::assignFile(std::u16string&& newText, TextEncoding newEncoding, std::u16string path) {
     text = std::move(newText);
     encoding = newEncoding;
     fileName = std::move(path);

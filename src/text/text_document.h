@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text_file.h"
+
 namespace text {
 
 // Positions are UTF-16 unit indexes. The ends are not ordered by the type.
@@ -48,9 +50,9 @@ public:
     TextDocument(const TextDocument&) = delete;
     TextDocument& operator=(const TextDocument&) = delete;
 
-    // Reads a file with the text reader (hint -1 detects); false, and nothing changed, when it
+    // Reads a file with the text reader (hint Undefined detects); false, and nothing changed, when it
     // cannot be read. The model's open adds the reasons and the whole-file check.
-    bool open(const std::u16string& path, int hint = -1);
+    bool open(const std::u16string& path, TextEncoding hint = TextEncoding::Undefined);
     // Writes the text in the document's encoding by atomic save; on success the path becomes
     // the file name.
     bool save(const std::u16string& path);
@@ -58,7 +60,7 @@ public:
     // Replaces the whole text and rebuilds the index and the statistics.
     void setText(std::u16string_view newText);
     // Takes over a decoded file's text, encoding and name (the file reading is the model's).
-    void assignFile(std::u16string&& newText, int newEncoding, std::u16string path);
+    void assignFile(std::u16string&& newText, TextEncoding newEncoding, std::u16string path);
     // Replaces the units of a range already clamped to the text and updates the index.
     void replace(TextRange range, std::u16string_view newText);
 
@@ -87,8 +89,8 @@ public:
     int getEntryCount() const { return static_cast<int>(lines.size()); }
     int getRowOf(int line, int column) const;
 
-    int getEncoding() const { return encoding; }
-    void setEncoding(int code) { encoding = code; }
+    TextEncoding getEncoding() const { return encoding; }
+    void setEncoding(TextEncoding code) { encoding = code; }
     std::u16string getFileName() const { return fileName; }
     void setFileName(std::u16string name) { fileName = std::move(name); }
     LineEndings getLineEndings() const { return lineEndings; }
@@ -102,7 +104,7 @@ private:
     std::u16string text;
     std::vector<WrapInfo> lines;
     LineEndings lineEndings;
-    int encoding = 1;
+    TextEncoding encoding = TextEncoding::Unicode;
     std::u16string fileName = u"Untitled.txt";
 };
 

@@ -13,25 +13,25 @@ namespace text {
 
 namespace {
 
-uint32_t checkCodePage(int encoding) {
+platform::CodePage checkCodePage(TextEncoding encoding) {
     switch (encoding) {
-    case kEncodingAnsi:
-    case kEncodingShiftJis: return platform::kCodePageShiftJis;  // what the writer uses
-    case kEncodingUtf8:
-    case kEncodingUtf8Bom: return platform::kCodePageUtf8;
-    case kEncodingBig5: return platform::kCodePageBig5;
-    case kEncodingEucJp: return platform::kCodePageEucJp;
-    case kEncodingIso2022Jp: return platform::kCodePageIso2022Jp;
-    default: return RuntimeSettings::getInstance().getCodePage();
+    case TextEncoding::Ansi:
+    case TextEncoding::ShiftJis: return platform::CodePage::ShiftJis;  // what the writer uses
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: return platform::CodePage::Utf8;
+    case TextEncoding::Big5: return platform::CodePage::Big5;
+    case TextEncoding::EucJp: return platform::CodePage::EucJp;
+    case TextEncoding::Iso2022Jp: return platform::CodePage::Iso2022Jp;
+    default: return static_cast<platform::CodePage>(RuntimeSettings::getInstance().getCodePage());
     }
 }
 
 }  // namespace
 
-bool canEncode(std::u16string_view text, int encoding, int* firstUnheld) {
+bool canEncode(std::u16string_view text, TextEncoding encoding, int* firstUnheld) {
     if (firstUnheld) *firstUnheld = -1;
-    if (text.empty() || encoding == kEncodingUndefined || encoding == kEncodingUnicode ||
-        encoding == kEncodingUtf16Be)
+    if (text.empty() || encoding == TextEncoding::Undefined || encoding == TextEncoding::Unicode ||
+        encoding == TextEncoding::Utf16Be)
         return true;
     bool lossy = false;
     size_t first = text.size();
@@ -43,9 +43,9 @@ bool canEncode(std::u16string_view text, int encoding, int* firstUnheld) {
     return !lossy;
 }
 
-bool encodeTextFile(std::u16string_view text, int encoding, std::string& bytes) {
+bool encodeTextFile(std::u16string_view text, TextEncoding encoding, std::string& bytes) {
     bytes.clear();
-    if (encoding == kEncodingBinary) return false;
+    if (encoding == TextEncoding::Binary) return false;
     writeByteOrderMark(bytes, encoding);
     return writeWideText(bytes, text, encoding);
 }
@@ -70,12 +70,15 @@ std::string describeCharacterAt(std::u16string_view text, int index) {
     return buffer;
 }
 
-int parseEncoding(std::string_view name) {
+std::optional<TextEncoding> parseEncoding(std::string_view name) {
     int code = 0;
     const auto result = std::from_chars(name.data(), name.data() + name.size(), code);
-    if (result.ec == std::errc() && result.ptr == name.data() + name.size())
-        return code >= -1 && code <= 9 ? code : -2;
-    for (int candidate = -1; candidate <= 9; ++candidate) {
+    if (result.ec == std::errc() && result.ptr == name.data() + name.size()) {
+        if (code < -1 || code > 9) return std::nullopt;
+        return static_cast<TextEncoding>(code);
+    }
+    for (int number = -1; number <= 9; ++number) {
+        const auto candidate = static_cast<TextEncoding>(number);
         const std::string_view known = getEncodingName(candidate);
         if (known.size() != name.size()) continue;
         bool same = true;
@@ -83,7 +86,7 @@ int parseEncoding(std::string_view name) {
             same = std::tolower(static_cast<unsigned char>(known[i])) == std::tolower(static_cast<unsigned char>(name[i]));
         if (same) return candidate;
     }
-    return -2;
+    return std::nullopt;
 }
 
 }  // namespace text

@@ -143,16 +143,16 @@ public:
     int getSyntaxKind() const { return syntaxKind; }
     void setSyntaxKind(int value) { syntaxKind = value; }
 
-    // Files. open reads and decodes (hint -1 detects; 9 is never detected) and changes nothing
+    // Files. open reads and decodes (hint Undefined detects; Iso2022Jp is never detected) and changes nothing
     // when it fails. save refuses a read-only model, Binary, a text without a file name and a
     // text that is not the whole file it came from; saveTo writes the whole text in the
     // document's encoding after the strict check.
-    FileResult open(const std::u16string& path, int hint = -1);
+    FileResult open(const std::u16string& path, TextEncoding hint = TextEncoding::Undefined);
     FileResult save();
     FileResult saveTo(const std::u16string& path);
     bool isUntitled() const { return document.getFileName() == u"Untitled.txt"; }
-    int getEncoding() const { return document.getEncoding(); }
-    void setEncoding(int encoding) { document.setEncoding(encoding); }
+    TextEncoding getEncoding() const { return document.getEncoding(); }
+    void setEncoding(TextEncoding encoding) { document.setEncoding(encoding); }
     // Why the text is not the whole file it was opened from; empty when it is.
     const std::string& getIncompleteReason() const { return incompleteReason; }
 

@@ -20,15 +20,15 @@ constexpr size_t kMaxUnits = (size_t{1} << 31) - 2;
 
 // Why a decoded text is not the whole file, or "" when saving it unchanged gives back the
 // same bytes (a missing byte-order mark that the writer would add does not count).
-std::string incompleteness(const std::string& bytes, const std::u16string& decoded, int encoding) {
+std::string incompleteness(const std::string& bytes, const std::u16string& decoded, TextEncoding encoding) {
     if (bytes.empty()) return {};
-    if (encoding == kEncodingBinary) return "it is a binary file";
+    if (encoding == TextEncoding::Binary) return "it is a binary file";
     std::string mark;
-    if (encoding == kEncodingUnicode || encoding == kEncodingUtf16Be || encoding == kEncodingUtf8Bom)
+    if (encoding == TextEncoding::Unicode || encoding == TextEncoding::Utf16Be || encoding == TextEncoding::Utf8Bom)
         writeByteOrderMark(mark, encoding);
     const bool marked = !mark.empty() && bytes.compare(0, mark.size(), mark) == 0;
     const size_t body = bytes.size() - (marked ? mark.size() : 0);
-    if (encoding == kEncodingUnicode || encoding == kEncodingUtf16Be) {
+    if (encoding == TextEncoding::Unicode || encoding == TextEncoding::Utf16Be) {
         if (decoded.size() < body / 2) return "it holds a 0 character";
         if (body % 2) return "it ends in an odd byte";
         return {};
@@ -48,7 +48,7 @@ bool isWritable(const std::string& path) {
 
 }  // namespace
 
-FileResult TextModel::open(const std::u16string& path, int hint) {
+FileResult TextModel::open(const std::u16string& path, TextEncoding hint) {
     const std::string narrow = toMultiByte(path);
     platform::ReadFailure failure;
     const std::optional<std::string> bytes = platform::readRegularFile(narrow, &failure, uint64_t{1} << 32);
@@ -58,10 +58,10 @@ FileResult TextModel::open(const std::u16string& path, int hint) {
         return {FileError::Unreadable, failure.message, -1};
     }
     std::u16string decoded;
-    int encoding = hint;
+    TextEncoding encoding = hint;
     if (!bytes->empty()) encoding = decodeText(*bytes, decoded, hint);
-    else if (hint == kEncodingUndefined) encoding = kEncodingUnicode;
-    if (encoding < kEncodingUndefined || encoding > kEncodingIso2022Jp)
+    else if (hint == TextEncoding::Undefined) encoding = TextEncoding::Unicode;
+    if (encoding < TextEncoding::Undefined || encoding > TextEncoding::Iso2022Jp)
         return {FileError::Unreadable, narrow + ": no such encoding", -1};
     if (decoded.size() > kMaxUnits) return {FileError::TooLarge, narrow + ": too large", -1};
     incompleteReason = incompleteness(*bytes, decoded, encoding);
@@ -83,7 +83,7 @@ FileResult TextModel::open(const std::u16string& path, int hint) {
 
 FileResult TextModel::save() {
     if (readOnly) return {FileError::ReadOnly, "the text is read-only", -1};
-    if (document.getEncoding() == kEncodingBinary)
+    if (document.getEncoding() == TextEncoding::Binary)
         return {FileError::Binary, "a Binary text is not saved; choose another encoding", -1};
     if (document.getFileName().empty()) return {FileError::NoFileName, "the text has no file name", -1};
     if (!incompleteReason.empty())
@@ -93,9 +93,9 @@ FileResult TextModel::save() {
 }
 
 FileResult TextModel::saveTo(const std::u16string& path) {
-    const int encoding = document.getEncoding();
+    const TextEncoding encoding = document.getEncoding();
     const std::string narrow = toMultiByte(path);
-    if (encoding == kEncodingBinary)
+    if (encoding == TextEncoding::Binary)
         return {FileError::Binary, "a Binary text is not saved; choose another encoding", -1};
     int unheld = -1;
     if (!canEncode(document.getText(), encoding, &unheld))

@@ -158,8 +158,8 @@ inline std::string listFileBytes(std::u16string_view root, const std::vector<std
     std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
     database_detail::appendListText(text, root, records);
     std::string bytes;
-    writeByteOrderMark(bytes, 1);
-    writeWideText(bytes, text, 1);
+    writeByteOrderMark(bytes, TextEncoding::Unicode);
+    writeWideText(bytes, text, TextEncoding::Unicode);
     return bytes;
 }
 

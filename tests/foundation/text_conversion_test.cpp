@@ -10,29 +10,29 @@
 TEST(TextConversion, ProgramTextIsLosslessAndOnlyTheStoredFormLosesCharacters) {
     const std::u16string text = u"J\u00FCrgen \uD55C \U0001F600";
     EXPECT_EQ(toWide(toMultiByte(text)), text);
-    const std::string stored = wideToMultiByte(text, 932);
+    const std::string stored = wideToMultiByte(text, platform::CodePage::ShiftJis);
     EXPECT_EQ(stored, "J?rgen ? ?");
-    EXPECT_EQ(multiByteToWide(stored, 932), u"J?rgen ? ?");
-    EXPECT_EQ(multiByteToWide("", 932), u"");
-    EXPECT_EQ(wideToMultiByte(u"", 932), "");
+    EXPECT_EQ(multiByteToWide(stored, platform::CodePage::ShiftJis), u"J?rgen ? ?");
+    EXPECT_EQ(multiByteToWide("", platform::CodePage::ShiftJis), u"");
+    EXPECT_EQ(wideToMultiByte(u"", platform::CodePage::ShiftJis), "");
 }
 
 TEST(TextConversion, OneBadByteDoesNotEmptyTheText) {
     // 0x82 0xA0 is "あ"; 0x81 followed by 0x20 is no character.
-    EXPECT_EQ(multiByteToWide("\x82\xA0\x81 x", 932), u"\u3042\uFFFD x");
+    EXPECT_EQ(multiByteToWide("\x82\xA0\x81 x", platform::CodePage::ShiftJis), u"\u3042\uFFFD x");
     // The pointer form stops at the terminating 0; the view form converts every byte.
-    EXPECT_EQ(multiByteToWide(std::string_view("a\0b", 3), 932), std::u16string(u"a\0b", 3));
-    EXPECT_EQ(multiByteToWide(static_cast<const char*>("a\0b"), 932), u"a");
+    EXPECT_EQ(multiByteToWide(std::string_view("a\0b", 3), platform::CodePage::ShiftJis), std::u16string(u"a\0b", 3));
+    EXPECT_EQ(multiByteToWide(static_cast<const char*>("a\0b"), platform::CodePage::ShiftJis), u"a");
 }
 
 TEST(TextConversion, UnsupportedCodePagesGiveEmptyTextsAndNullBuffers) {
-    EXPECT_EQ(multiByteToWide("abc", 1252), u"");
-    EXPECT_EQ(wideToMultiByte(u"abc", 1252), "");
+    EXPECT_EQ(multiByteToWide("abc", static_cast<platform::CodePage>(1252)), u"");
+    EXPECT_EQ(wideToMultiByte(u"abc", static_cast<platform::CodePage>(1252)), "");
     size_t length = 77;
-    EXPECT_EQ(wideToNewMultiByte(1252, u"abc", &length), nullptr);
+    EXPECT_EQ(wideToNewMultiByte(static_cast<platform::CodePage>(1252), u"abc", &length), nullptr);
     EXPECT_EQ(length, 77u);
 
-    auto buffer = wideToNewMultiByte(932, u"\u3042b", &length);
+    auto buffer = wideToNewMultiByte(platform::CodePage::ShiftJis, u"\u3042b", &length);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(length, 3u);
     EXPECT_STREQ(buffer.get(), "\x82\xA0" "b");

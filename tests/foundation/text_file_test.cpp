@@ -15,8 +15,8 @@ namespace {
 struct DecodeCase {
     const char* name;
     std::string bytes;
-    int hint;
-    int encoding;
+    TextEncoding hint;
+    TextEncoding encoding;
     std::u16string text;
 };
 
@@ -38,44 +38,44 @@ TEST_P(Decode, GivesEncodingAndText) {
 INSTANTIATE_TEST_SUITE_P(
     TextFile, Decode,
     testing::Values(
-        DecodeCase{"PlainAsciiIsShiftJis", "abc", -1, 5, u"abc"},
-        DecodeCase{"Utf8OutscoresShiftJis", bytesOf({0xE3, 0x81, 0x82}), -1, 3, u"\u3042"},
-        DecodeCase{"ShiftJis", bytesOf({0x82, 0xA0}), -1, 5, u"\u3042"},
-        DecodeCase{"LittleEndianMark", bytesOf({0xFF, 0xFE, 0x61, 0x00}), -1, 1, u"a"},
-        DecodeCase{"MarkOverridesHint", bytesOf({0xFF, 0xFE, 0x61, 0x00}), 9, 1, u"a"},
-        DecodeCase{"OddLastUtf16ByteDropped", bytesOf({0xFF, 0xFE, 0x61, 0x00, 0x62}), -1, 1, u"a"},
-        DecodeCase{"Utf16EndsAtZero", bytesOf({0xFF, 0xFE, 0x61, 0, 0, 0, 0x62, 0}), -1, 1, u"a"},
-        DecodeCase{"BigEndianMark", bytesOf({0xFE, 0xFF, 0x30, 0x42, 0x00, 0x62}), -1, 2, u"\u3042b"},
-        DecodeCase{"BigEndianHintWithoutMark", bytesOf({0x30, 0x42}), 2, 2, u"\u3042"},
-        DecodeCase{"Utf8Mark", bytesOf({0xEF, 0xBB, 0xBF, 0xC3, 0xA9}), 5, 4, u"\u00E9"},
-        DecodeCase{"ZeroInTheMiddleIsBinary", bytesOf({0x61, 0x00, 0x62}), -1, 8, u"a"},
-        DecodeCase{"EucJpOutscoresShiftJis", bytesOf({0xA1, 0xFE}), -1, 7, u"\u25C7"},
-        DecodeCase{"EucJpTieKeepsShiftJis", bytesOf({0xA4, 0xA2}), -1, 5, u"\uFF64\uFF62"},
-        DecodeCase{"EucJpHalfWidthKatakana", bytesOf({0x8E, 0xB1}), 7, 7, u"\uFF71"},
+        DecodeCase{"PlainAsciiIsShiftJis", "abc", TextEncoding::Undefined, TextEncoding::ShiftJis, u"abc"},
+        DecodeCase{"Utf8OutscoresShiftJis", bytesOf({0xE3, 0x81, 0x82}), TextEncoding::Undefined, TextEncoding::Utf8, u"\u3042"},
+        DecodeCase{"ShiftJis", bytesOf({0x82, 0xA0}), TextEncoding::Undefined, TextEncoding::ShiftJis, u"\u3042"},
+        DecodeCase{"LittleEndianMark", bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::Undefined, TextEncoding::Unicode, u"a"},
+        DecodeCase{"MarkOverridesHint", bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::Iso2022Jp, TextEncoding::Unicode, u"a"},
+        DecodeCase{"OddLastUtf16ByteDropped", bytesOf({0xFF, 0xFE, 0x61, 0x00, 0x62}), TextEncoding::Undefined, TextEncoding::Unicode, u"a"},
+        DecodeCase{"Utf16EndsAtZero", bytesOf({0xFF, 0xFE, 0x61, 0, 0, 0, 0x62, 0}), TextEncoding::Undefined, TextEncoding::Unicode, u"a"},
+        DecodeCase{"BigEndianMark", bytesOf({0xFE, 0xFF, 0x30, 0x42, 0x00, 0x62}), TextEncoding::Undefined, TextEncoding::Utf16Be, u"\u3042b"},
+        DecodeCase{"BigEndianHintWithoutMark", bytesOf({0x30, 0x42}), TextEncoding::Utf16Be, TextEncoding::Utf16Be, u"\u3042"},
+        DecodeCase{"Utf8Mark", bytesOf({0xEF, 0xBB, 0xBF, 0xC3, 0xA9}), TextEncoding::ShiftJis, TextEncoding::Utf8Bom, u"\u00E9"},
+        DecodeCase{"ZeroInTheMiddleIsBinary", bytesOf({0x61, 0x00, 0x62}), TextEncoding::Undefined, TextEncoding::Binary, u"a"},
+        DecodeCase{"EucJpOutscoresShiftJis", bytesOf({0xA1, 0xFE}), TextEncoding::Undefined, TextEncoding::EucJp, u"\u25C7"},
+        DecodeCase{"EucJpTieKeepsShiftJis", bytesOf({0xA4, 0xA2}), TextEncoding::Undefined, TextEncoding::ShiftJis, u"\uFF64\uFF62"},
+        DecodeCase{"EucJpHalfWidthKatakana", bytesOf({0x8E, 0xB1}), TextEncoding::EucJp, TextEncoding::EucJp, u"\uFF71"},
         DecodeCase{"EucJpSupplementaryTripleIsReplaced",
-                   bytesOf({0x61, 0x8F, 0xB0, 0xA1, 0xA4, 0xA2}), 7, 7, u"a\uFFFD\u3042"},
-        DecodeCase{"EucJpStrayByteIsReplaced", bytesOf({0x8E, 0x41, 0xA4, 0xA2}), 7, 7,
+                   bytesOf({0x61, 0x8F, 0xB0, 0xA1, 0xA4, 0xA2}), TextEncoding::EucJp, TextEncoding::EucJp, u"a\uFFFD\u3042"},
+        DecodeCase{"EucJpStrayByteIsReplaced", bytesOf({0x8E, 0x41, 0xA4, 0xA2}), TextEncoding::EucJp, TextEncoding::EucJp,
                    u"\uFFFDA\u3042"},
         DecodeCase{"EucJpDetectedWithKatakanaAndTriple",
-                   bytesOf({0xA4, 0xA2, 0x8E, 0xB1, 0x8F, 0xB0, 0xA1, 0xA1, 0xFE}), -1, 7,
+                   bytesOf({0xA4, 0xA2, 0x8E, 0xB1, 0x8F, 0xB0, 0xA1, 0xA1, 0xFE}), TextEncoding::Undefined, TextEncoding::EucJp,
                    u"\u3042\uFF71\uFFFD\u25C7"},
-        DecodeCase{"Iso2022JpOnlyAsHint", "\x1B$B$\"\x1B(Ba", 9, 9, u"\u3042a"},
-        DecodeCase{"Big5", bytesOf({0xAC, 0x4F, 0xA4, 0xE5}), -1, 6, u"\u662F\u6587"},
-        DecodeCase{"InvalidShiftJisGivesReplacement", bytesOf({0x82, 0xA0, 0x81, 0x20}), 5, 5,
+        DecodeCase{"Iso2022JpOnlyAsHint", "\x1B$B$\"\x1B(Ba", TextEncoding::Iso2022Jp, TextEncoding::Iso2022Jp, u"\u3042a"},
+        DecodeCase{"Big5", bytesOf({0xAC, 0x4F, 0xA4, 0xE5}), TextEncoding::Undefined, TextEncoding::Big5, u"\u662F\u6587"},
+        DecodeCase{"InvalidShiftJisGivesReplacement", bytesOf({0x82, 0xA0, 0x81, 0x20}), TextEncoding::ShiftJis, TextEncoding::ShiftJis,
                    u"\u3042\uFFFD "},
-        DecodeCase{"AnsiIsCodePage932", bytesOf({0x5C, 0x7E, 0x80}), 0, 0, u"\\~\u0080"},
-        DecodeCase{"HintWithoutDecoderLeavesText", "abc", 42, 42, u"unchanged"}),
+        DecodeCase{"AnsiIsCodePage932", bytesOf({0x5C, 0x7E, 0x80}), TextEncoding::Ansi, TextEncoding::Ansi, u"\\~\u0080"},
+        DecodeCase{"HintWithoutDecoderLeavesText", "abc", TextEncoding{42}, TextEncoding{42}, u"unchanged"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(TextFile, EncodingTable) {
-    EXPECT_STREQ(getEncodingName(-1), "Undefine");
-    EXPECT_STREQ(getEncodingName(7), "EUC_JP");
-    EXPECT_STREQ(getEncodingName(9), "ISO-2022-JP");
-    EXPECT_STREQ(getEncodingName(10), "");
-    EXPECT_EQ(getEncodingCodePage(4), 65001u);
-    EXPECT_EQ(getEncodingCodePage(7), 20932u);
-    EXPECT_EQ(getEncodingCodePage(9), 50220u);
-    EXPECT_EQ(getEncodingCodePage(1), 0u);
+    EXPECT_STREQ(getEncodingName(TextEncoding::Undefined), "Undefine");
+    EXPECT_STREQ(getEncodingName(TextEncoding::EucJp), "EUC_JP");
+    EXPECT_STREQ(getEncodingName(TextEncoding::Iso2022Jp), "ISO-2022-JP");
+    EXPECT_STREQ(getEncodingName(TextEncoding{10}), "");
+    EXPECT_EQ(getEncodingCodePage(TextEncoding::Utf8Bom), platform::CodePage{65001u});
+    EXPECT_EQ(getEncodingCodePage(TextEncoding::EucJp), platform::CodePage{20932u});
+    EXPECT_EQ(getEncodingCodePage(TextEncoding::Iso2022Jp), platform::CodePage{50220u});
+    EXPECT_EQ(getEncodingCodePage(TextEncoding::Unicode), platform::CodePage{0u});
 }
 
 class TextFileOnDisk : public testing::Test {
@@ -96,12 +96,12 @@ protected:
 
 TEST_F(TextFileOnDisk, ReadsAndDecodesWholeFiles) {
     std::u16string out;
-    EXPECT_EQ(readTextFile(write("sjis.txt", "\x82\xA0\r\n"), out), 5);
+    EXPECT_EQ(readTextFile(write("sjis.txt", "\x82\xA0\r\n"), out), TextEncoding::ShiftJis);
     EXPECT_EQ(out, u"\u3042\r\n");
     // A wide path outside ASCII is converted to the file system's UTF-8.
     write("\xE5\x90\x8D.txt", "\xEF\xBB\xBFx");
     const std::u16string widePath = toWide(folder.string()) + u"/\u540D.txt";
-    EXPECT_EQ(readTextFile(widePath, out), 4);
+    EXPECT_EQ(readTextFile(widePath, out), TextEncoding::Utf8Bom);
     EXPECT_EQ(out, u"x");
     EXPECT_TRUE(fileExists(widePath));
 }
@@ -109,10 +109,10 @@ TEST_F(TextFileOnDisk, ReadsAndDecodesWholeFiles) {
 TEST_F(TextFileOnDisk, EmptyFileGivesTheHintOrUnicode) {
     const auto path = write("empty.txt", "");
     std::u16string out = u"old";
-    EXPECT_EQ(readTextFile(path, out), 1);
+    EXPECT_EQ(readTextFile(path, out), TextEncoding::Unicode);
     EXPECT_EQ(out, u"");
     out = u"old";
-    EXPECT_EQ(readTextFile(path, out, 5), 5);
+    EXPECT_EQ(readTextFile(path, out, TextEncoding::ShiftJis), TextEncoding::ShiftJis);
     EXPECT_EQ(out, u"");
 }
 
@@ -122,7 +122,7 @@ TEST_F(TextFileOnDisk, OnlyRegularFilesAreRead) {
     for (const auto& path : {folder / "missing.txt", folder, fifo}) {
         std::u16string out = u"unchanged";
         errno = 5;
-        EXPECT_EQ(readTextFile(path, out), -1) << path;
+        EXPECT_EQ(readTextFile(path, out), TextEncoding::Undefined) << path;
         EXPECT_EQ(out, u"unchanged");
         EXPECT_EQ(errno, 0);
     }
@@ -200,9 +200,63 @@ TEST(TextFile, DetectionAgreesWithTheScoresOnRandomText) {
             const unsigned pick = next() % sizeof alphabet;
             c = static_cast<char>(family == 0 || next() % 4 == 0 ? alphabet[pick] : alphabet[1 + pick % 27]);
         }
-        if (detectEncoding(text) != detectByScores(text)) ++disagreements;
+        if (encodingNumber(detectEncoding(text)) != detectByScores(text)) ++disagreements;
     }
     EXPECT_EQ(disagreements, 0);
 }
 
 }  // namespace
+
+TEST(TextFile, DecodingInPiecesGivesTheWholeText) {
+    // Texts with multi-byte characters next to every kind of byte a piece may end after, with
+    // invalid bytes, a surrogate pair across a piece limit and a 0 that ends the text.
+    const std::u16string sample = u"a\u3042 b\u6587\uFF71;\U00020BB7x\r\n\u00E9\u4E00 \u25C7?";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding hint;
+    };
+    std::string utf16(reinterpret_cast<const char*>(sample.data()), sample.size() * 2);
+    const Case cases[] = {
+        {"Utf8", toMultiByte(sample) + "\xE3\x81 \xFF\xC3", TextEncoding::Utf8},
+        {"Utf8Mark", "\xEF\xBB\xBF" + toMultiByte(sample), TextEncoding::Undefined},
+        {"ShiftJis", wideToMultiByte(sample, platform::CodePage::ShiftJis) + "\x82\x20\x81", TextEncoding::ShiftJis},
+        {"EucJp", wideToMultiByte(sample, platform::CodePage::EucJp) + "\x8E\x41\x8F\xB0", TextEncoding::EucJp},
+        {"Big5", wideToMultiByte(sample, platform::CodePage::Big5) + "\xA4", TextEncoding::Big5},
+        {"Iso2022Jp", wideToMultiByte(sample, platform::CodePage::Iso2022Jp) + "\x1B$B$", TextEncoding::Iso2022Jp},
+        {"Utf16", "\xFF\xFE" + utf16 + std::string("\0\0a\0", 4), TextEncoding::Undefined},
+        {"Utf16Odd", utf16 + "x", TextEncoding::Unicode},
+        {"Binary", std::string("ab\0cd", 5), TextEncoding::Undefined},
+        {"Detected", wideToMultiByte(sample, platform::CodePage::ShiftJis), TextEncoding::Undefined},
+        {"NoDecoder", "abc", TextEncoding{42}},
+    };
+    for (const Case& c : cases) {
+        std::u16string whole;
+        const TextEncoding encoding = decodeText(c.bytes, whole, c.hint);
+        for (size_t pieceBytes : {1, 2, 3, 5, 8, 1 << 20}) {
+            std::u16string joined;
+            size_t pieces = 0;
+            EXPECT_EQ(decodeTextInPieces(
+                          c.bytes,
+                          [&](std::u16string_view piece) {
+                              // No piece ends between the halves of a surrogate pair.
+                              EXPECT_FALSE(piece.back() >= 0xD800 && piece.back() <= 0xDBFF) << c.name;
+                              joined += piece;
+                              ++pieces;
+                              return true;
+                          },
+                          c.hint, pieceBytes),
+                      encoding)
+                << c.name;
+            EXPECT_EQ(joined, whole) << c.name << " in pieces of " << pieceBytes;
+            if (pieceBytes == 1 && std::string_view(c.name) == "Utf8") {
+                EXPECT_GE(pieces, 8u);
+            }
+        }
+    }
+    // A sink that answers false ends the decoding.
+    size_t calls = 0;
+    decodeTextInPieces(std::string(100, 'a'), [&](std::u16string_view) { return ++calls < 3; },
+                       TextEncoding::Utf8, 10);
+    EXPECT_EQ(calls, 3u);
+}

@@ -236,7 +236,7 @@ TEST(XmlParser, LoadStatusAndRetries) {
     const std::string utf8 = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r v=\"\xE3\x81\x82\"/>";
     ASSERT_TRUE(parser.load(folder.write("mismatch.xml", utf8)));
     EXPECT_TRUE(recorder->takeCalls().empty());
-    EXPECT_EQ(parser.getDetectedEncoding(), kXmlEncodingShiftJis);
+    EXPECT_EQ(parser.getDetectedEncoding(), XmlEncoding::ShiftJis);
     EXPECT_EQ(parser.getRootElement()->getAttribute(u"v"), u"縺\uFFFD");
 
     // UTF-16 without a byte-order mark reads as a text without a root, then as UTF-16.
@@ -250,7 +250,7 @@ TEST(XmlParser, LoadStatusAndRetries) {
     calls = recorder->takeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].text.find("Shift_JIS (xml)   !=   Unicode (detected)"), std::string::npos);
-    EXPECT_EQ(parser.getDetectedEncoding(), kXmlEncodingNone);
+    EXPECT_EQ(parser.getDetectedEncoding(), XmlEncoding::None);
 }
 
 TEST(XmlParser, DocumentSearch) {

@@ -105,11 +105,11 @@ TEST(XmlWriter, WideTextEncodings) {
     };
     for (const Case& c : cases) {
         std::string out;
-        EXPECT_EQ(writeWideText(out, text, c.encoding), c.ok) << c.encoding;
+        EXPECT_EQ(writeWideText(out, text, TextEncoding{c.encoding}), c.ok) << c.encoding;
         EXPECT_EQ(out, c.bytes) << c.encoding;
     }
     std::string out;
-    EXPECT_TRUE(writeWideText(out, u"", 5));
+    EXPECT_TRUE(writeWideText(out, u"", TextEncoding::ShiftJis));
     EXPECT_TRUE(out.empty());
 }
 
@@ -129,7 +129,7 @@ TEST(XmlWriter, TextFileHasMarkAndFailedWriteKeepsOldFile) {
         {5, "x"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(writeTextFile(file, u"x", c.encoding));
+        ASSERT_TRUE(writeTextFile(file, u"x", TextEncoding{c.encoding}));
         EXPECT_EQ(readFile(file), c.bytes) << c.encoding;
     }
 
@@ -141,12 +141,12 @@ TEST(XmlWriter, TextFileHasMarkAndFailedWriteKeepsOldFile) {
     rlimit tiny = old;
     tiny.rlim_cur = 4;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool written = writeTextFile(file, u"a longer replacement", 1);
+    const bool written = writeTextFile(file, u"a longer replacement", TextEncoding::Unicode);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(file), "x");
-    EXPECT_FALSE(writeTextFile(folder / "no" / "f.xml", u"x", 1));
-    EXPECT_FALSE(writeTextFile(file, u"y", 8));
+    EXPECT_FALSE(writeTextFile(folder / "no" / "f.xml", u"x", TextEncoding::Unicode));
+    EXPECT_FALSE(writeTextFile(file, u"y", TextEncoding::Binary));
     EXPECT_EQ(readFile(file), "x");
     std::filesystem::remove_all(folder);
 }

@@ -206,7 +206,7 @@ TEST_F(MessageWindowTest, LanguageSwitchFindsTheTextAgain) {
     table.clear();
 
     std::u16string text;
-    ASSERT_GE(readTextFile(log, text), 0);
+    ASSERT_NE(readTextFile(log, text), TextEncoding::Undefined);
     EXPECT_NE(text.find(u"WARN: The number of pages is different. 1P != 2P"), std::u16string::npos);
     EXPECT_NE(text.find(u"INFO: No matching message was found. nowhere\r\n"), std::u16string::npos);
     std::filesystem::remove_all(project);

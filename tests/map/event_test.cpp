@@ -258,7 +258,7 @@ int traceAfter(Interpreter&) {
 }
 
 TEST_F(EventTest, RunStartsTheScriptFramedByItsKind) {
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalFunction(traceBefore, "before");
     registerGlobalFunction(traceAfter, "after");
     setTraceSink([](std::u16string_view text) { ranTexts().push_back(toMultiByte(text)); });

@@ -44,7 +44,7 @@ protected:
         TreasureBoxList::getInstance().clear();
         TreasureBoxList::getInstance().load("TreasureBoxList.xml", 0);
         RuntimeSettings::getInstance().setArchiveMode(false);
-        Interpreter::initScriptLibrary();
+        initScriptLibrary();
         setTraceSink([this](std::u16string_view text) {
             std::lock_guard lock(mutex);
             traced.push_back(toMultiByte(text));

@@ -34,7 +34,7 @@ int hostTurn(Interpreter&) {
 class ScriptThreadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Interpreter::initScriptLibrary();
+        initScriptLibrary();
         registerGlobalWaits();
         registerGlobalFunction(hostTurn, "hostTurn");
         hookRan = false;

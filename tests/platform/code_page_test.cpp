@@ -5,8 +5,8 @@
 using namespace platform;
 
 namespace {
-std::u16string decode(std::string_view bytes, uint32_t cp) { return decodeCodePage(bytes, cp).value(); }
-std::string encode(std::u16string_view text, uint32_t cp) { return encodeCodePage(text, cp).value(); }
+std::u16string decode(std::string_view bytes, CodePage cp) { return decodeCodePage(bytes, cp).value(); }
+std::string encode(std::u16string_view text, CodePage cp) { return encodeCodePage(text, cp).value(); }
 }  // namespace
 
 TEST(CodePage, Cp932RoundTripsItsOwnBytes) {
@@ -19,7 +19,7 @@ TEST(CodePage, Cp932RoundTripsItsOwnBytes) {
         {"\x87\x40", u"\u2460"},               // NEC special: circled one
         {"", u""},
     };
-    for (uint32_t cp : {kCodePageShiftJis, kCodePageAnsi})
+    for (CodePage cp : {CodePage::ShiftJis, CodePage::Ansi})
         for (const auto& c : cases) {
             EXPECT_EQ(decode(c.bytes, cp), c.text);
             EXPECT_EQ(encode(c.text, cp), c.bytes);
@@ -27,30 +27,36 @@ TEST(CodePage, Cp932RoundTripsItsOwnBytes) {
 }
 
 TEST(CodePage, InvalidBytesAndUnmappableCharacters) {
-    EXPECT_EQ(decode("a\x82 b\x82", kCodePageShiftJis), u"a\uFFFD b\uFFFD");  // bad trail, truncated
+    EXPECT_EQ(decode("a\x82 b\x82", CodePage::ShiftJis), u"a\uFFFD b\uFFFD");  // bad trail, truncated
     bool lossy = false;
-    EXPECT_EQ(encodeCodePage(u"J\u00FCrgen \uD55C \U0001F600", kCodePageShiftJis, &lossy).value(),
+    EXPECT_EQ(encodeCodePage(u"J\u00FCrgen \uD55C \U0001F600", CodePage::ShiftJis, &lossy).value(),
               "J?rgen ? ?");
     EXPECT_TRUE(lossy);
-    EXPECT_EQ(encode(u"x\xD800y", kCodePageShiftJis), "x?y");
+    EXPECT_EQ(encode(u"x\xD800y", CodePage::ShiftJis), "x?y");
     // No best-fit: characters whose bytes would read back as another character become '?'.
     lossy = false;
-    EXPECT_EQ(encodeCodePage(u"\u00A3\u2212\uFFE1", kCodePageShiftJis, &lossy).value(), "??\x81\x92");
+    EXPECT_EQ(encodeCodePage(u"\u00A3\u2212\uFFE1", CodePage::ShiftJis, &lossy).value(), "??\x81\x92");
     EXPECT_TRUE(lossy);
-    EXPECT_EQ(encode(u"\u00A5", kCodePageEucJp), "?");
-    EXPECT_FALSE(decodeCodePage("x", 1252).has_value());
-    EXPECT_FALSE(isSupportedCodePage(437));
+    EXPECT_EQ(encode(u"\u00A5", CodePage::EucJp), "?");
+    EXPECT_FALSE(decodeCodePage("x", static_cast<CodePage>(1252)).has_value());
+    EXPECT_FALSE(isSupportedCodePage(static_cast<CodePage>(437)));
 }
 
 TEST(CodePage, OtherJapaneseAndChineseCodePages) {
-    EXPECT_EQ(decode("\xA4\xA2", kCodePageEucJp), u"\u3042");
-    EXPECT_EQ(encode(u"\u3042", kCodePageEucJp), "\xA4\xA2");
+    EXPECT_EQ(decode("\xA4\xA2", CodePage::EucJp), u"\u3042");
+    EXPECT_EQ(encode(u"\u3042", CodePage::EucJp), "\xA4\xA2");
     const std::string jis = "a\x1B$B$\"\x1B(Bb";
-    EXPECT_EQ(decode(jis, kCodePageIso2022Jp), u"a\u3042b");
-    EXPECT_EQ(encode(u"a\u3042b", kCodePageIso2022Jp), jis);
-    EXPECT_EQ(encode(u"\u3042\u00E9", kCodePageIso2022Jp), "\x1B$B$\"\x1B(B?");
-    EXPECT_EQ(decode("\xA4\x40", kCodePageBig5), u"\u4E00");
-    EXPECT_EQ(decode("\xE3\x81\x82", kCodePageUtf8), u"\u3042");
+    EXPECT_EQ(decode(jis, CodePage::Iso2022Jp), u"a\u3042b");
+    EXPECT_EQ(encode(u"a\u3042b", CodePage::Iso2022Jp), jis);
+    EXPECT_EQ(encode(u"\u3042\u00E9", CodePage::Iso2022Jp), "\x1B$B$\"\x1B(B?");
+    // A text that ends inside the two-byte mode leaves no mode behind for the next text.
+    const std::string cut = "\x1B\\\x1B$BL";
+    const std::u16string first = decode(cut, CodePage::Iso2022Jp);
+    EXPECT_EQ(first, u"\x1B\\\uFFFD");
+    EXPECT_EQ(decode(cut, CodePage::Iso2022Jp), first);
+    EXPECT_EQ(decode("a\\", CodePage::Iso2022Jp), u"a\\");
+    EXPECT_EQ(decode("\xA4\x40", CodePage::Big5), u"\u4E00");
+    EXPECT_EQ(decode("\xE3\x81\x82", CodePage::Utf8), u"\u3042");
 }
 
 TEST(CodePage, Cp932ByteLimits) {
@@ -69,23 +75,23 @@ TEST(CodePage, EucJpIsOneMappingBothWays) {
     for (int b1 = 0xA1; b1 <= 0xFE; ++b1)
         for (int b2 = 0xA1; b2 <= 0xFE; ++b2) {
             const std::string bytes{static_cast<char>(b1), static_cast<char>(b2)};
-            const std::u16string text = decode(bytes, kCodePageEucJp);
+            const std::u16string text = decode(bytes, CodePage::EucJp);
             if (text == u"\uFFFD" || text.size() != 1) continue;
             bool lossy = false;
-            const std::string back = encodeCodePage(text, kCodePageEucJp, &lossy).value();
+            const std::string back = encodeCodePage(text, CodePage::EucJp, &lossy).value();
             if (b1 >= 0xF9 && b1 <= 0xFC && lossy) continue;
             EXPECT_FALSE(lossy);
-            EXPECT_EQ(decode(back, kCodePageEucJp), text) << std::hex << b1 << " " << b2;
+            EXPECT_EQ(decode(back, CodePage::EucJp), text) << std::hex << b1 << " " << b2;
             pairs += back == bytes;
         }
     EXPECT_GT(pairs, 6900);
-    EXPECT_EQ(decode("\xA1\xC1\xAD\xA1\x8E\xB1", kCodePageEucJp), u"\uFF5E\u2460\uFF71");
-    EXPECT_EQ(encode(u"\uFF5E\u2460\uFF71", kCodePageEucJp), "\xA1\xC1\xAD\xA1\x8E\xB1");
-    EXPECT_EQ(decode("\x8F\xA2\xB7x", kCodePageEucJp), u"\uFFFDx");
+    EXPECT_EQ(decode("\xA1\xC1\xAD\xA1\x8E\xB1", CodePage::EucJp), u"\uFF5E\u2460\uFF71");
+    EXPECT_EQ(encode(u"\uFF5E\u2460\uFF71", CodePage::EucJp), "\xA1\xC1\xAD\xA1\x8E\xB1");
+    EXPECT_EQ(decode("\x8F\xA2\xB7x", CodePage::EucJp), u"\uFFFDx");
     // Characters without an EUC-JP pair: user-defined area, the CP932 single gap bytes.
     size_t first = 0;
     bool lossy = false;
-    EXPECT_EQ(encodeCodePage(u"a?\uE000\u0080b", kCodePageEucJp, &lossy, &first).value(), "a???b");
+    EXPECT_EQ(encodeCodePage(u"a?\uE000\u0080b", CodePage::EucJp, &lossy, &first).value(), "a???b");
     EXPECT_TRUE(lossy);
     EXPECT_EQ(first, 2u);
 }
@@ -93,17 +99,17 @@ TEST(CodePage, EucJpIsOneMappingBothWays) {
 TEST(CodePage, FirstCharacterThatCannotBeHeld) {
     struct Case {
         std::u16string text;
-        uint32_t codePage;
+        CodePage codePage;
         size_t first;
     };
     const Case cases[] = {
-        {u"ab\U00020BB7\u91CE", kCodePageShiftJis, 2},
-        {u"\u00A5100", kCodePageShiftJis, 0},  // best fit counts as not held
-        {u"x\uD55C", kCodePageBig5, 1},
-        {u"\u2460", kCodePageIso2022Jp, 0},
-        {u"a\uFF71", kCodePageIso2022Jp, 1},  // never folded to full width
-        {u"ok\xDC00", kCodePageUtf8, 2},
-        {u"what?", kCodePageShiftJis, 5},
+        {u"ab\U00020BB7\u91CE", CodePage::ShiftJis, 2},
+        {u"\u00A5100", CodePage::ShiftJis, 0},  // best fit counts as not held
+        {u"x\uD55C", CodePage::Big5, 1},
+        {u"\u2460", CodePage::Iso2022Jp, 0},
+        {u"a\uFF71", CodePage::Iso2022Jp, 1},  // never folded to full width
+        {u"ok\xDC00", CodePage::Utf8, 2},
+        {u"what?", CodePage::ShiftJis, 5},
     };
     for (const Case& c : cases) {
         size_t first = 99;

@@ -115,9 +115,9 @@ TEST_F(BindingTest, PointerParametersAreTypeChecked) {
     vm.setIncludeGlobalScript(false);
     vm.compileScript(u"var h = _getArgs(0); var r = _getArgs(1); var none = _getArgs(2);"
                      u"trace(Probe.levelOf(h)); trace(Probe.levelOf(5)); Probe.levelOf(r); trace(none.getLevel());");
-    vm.args.push_back(vm.makeUserPointer("Hero", &hero));
-    vm.args.push_back(vm.makeUserPointer("Rock", &rock));
-    vm.args.push_back(vm.makeUserPointer("Hero", nullptr));
+    vm.args().push_back(vm.makeUserPointer("Hero", &hero));
+    vm.args().push_back(vm.makeUserPointer("Rock", &rock));
+    vm.args().push_back(vm.makeUserPointer("Hero", nullptr));
     vm.runToEnd();
     // The declined call yields slot 0, which _getArgs left holding the instance-less Hero.
     EXPECT_THAT(traces(), ElementsAre("12", "-1", "Hero\r\ngetLevel \r\n"));

@@ -198,7 +198,7 @@ TEST_F(ScriptTest, CollectorKeepsHostArgumentsAndPinnedValues) {
     ASSERT_TRUE(run(vm, u"_ret = [[7]];"));
     OperandData outer = vm.getReturnValue();
     OperandData inner = outer.getArray()->elements[0];
-    vm.args.push_back(outer);
+    vm.args().push_back(outer);
     vm.pin(inner);
     vm.setReturnValue(OperandData(0));
     // Stale stack slots count as roots too, so clear them to see only args and pins at work.

@@ -28,7 +28,7 @@ TEST(BookmarkList, TogglingKeepsLinesSortedAndTheFileHoldsThem) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     std::u16string written;
-    EXPECT_EQ(readTextFile(std::filesystem::path(store), written), kEncodingUnicode);
+    EXPECT_EQ(readTextFile(std::filesystem::path(store), written), TextEncoding::Unicode);
     EXPECT_NE(written.find(u"<Bookmark line=\"2\" />"), std::u16string::npos) << toMultiByte(written);
     BookmarkList again(store);
     again.selectFile(widePath(text));

@@ -118,14 +118,14 @@ TEST(TextDocument, OpenAndSaveKeepTheStateOnFailure) {
     const auto path = dir.write("d.txt", "a\r\nb");
     TextDocument d;
     ASSERT_TRUE(d.open(widePath(path)));
-    EXPECT_EQ(d.getEncoding(), 5);
+    EXPECT_EQ(d.getEncoding(), TextEncoding::ShiftJis);
     EXPECT_EQ(d.getLineCount(), 2);
     EXPECT_FALSE(d.open(widePath(dir / "missing.txt")));
     EXPECT_EQ(d.getText(), u"a\r\nb");
     EXPECT_EQ(d.getFileName(), widePath(path));
     EXPECT_FALSE(d.save(widePath(dir / "no/such/x.txt")));
     EXPECT_EQ(d.getFileName(), widePath(path));
-    d.setEncoding(3);
+    d.setEncoding(TextEncoding::Utf8);
     ASSERT_TRUE(d.save(widePath(dir / "e.txt")));
     EXPECT_EQ(readAll(dir / "e.txt"), "a\r\nb");
     EXPECT_EQ(d.getFileName(), widePath(dir / "e.txt"));

@@ -37,14 +37,15 @@ TEST(TextEncoding, StrictCheckNamesTheFirstCharacterNotHeld) {
     };
     for (const Case& c : cases) {
         int first = 99;
-        EXPECT_EQ(canEncode(c.text, c.encoding, &first), c.first < 0) << toMultiByte(c.text) << " " << c.encoding;
+        EXPECT_EQ(canEncode(c.text, TextEncoding{c.encoding}, &first), c.first < 0) << toMultiByte(c.text) << " " << c.encoding;
         EXPECT_EQ(first, c.first) << toMultiByte(c.text) << " " << c.encoding;
     }
     EXPECT_EQ(describeCharacterAt(u"ab\r\ncd\U00020BB7", 6), "U+20BB7 at line 2, column 3");
-    EXPECT_EQ(parseEncoding("shift_jis"), 5);
-    EXPECT_EQ(parseEncoding("7"), 7);
-    EXPECT_EQ(parseEncoding("utf-8(bom)"), 4);
-    EXPECT_EQ(parseEncoding("latin1"), -2);
+    EXPECT_EQ(parseEncoding("shift_jis"), TextEncoding::ShiftJis);
+    EXPECT_EQ(parseEncoding("7"), TextEncoding::EucJp);
+    EXPECT_EQ(parseEncoding("utf-8(bom)"), TextEncoding::Utf8Bom);
+    EXPECT_EQ(parseEncoding("latin1"), std::nullopt);
+    EXPECT_EQ(parseEncoding("10"), std::nullopt);
 }
 
 TEST(TextModelFiles, OpenSaveAndTheirRefusals) {
@@ -60,7 +61,7 @@ TEST(TextModelFiles, OpenSaveAndTheirRefusals) {
 
     const auto sjis = dir.write("s.txt", "a\x82\xA0\r\nb");
     ASSERT_TRUE(m.open(widePath(sjis)));
-    EXPECT_EQ(m.getEncoding(), 5);
+    EXPECT_EQ(m.getEncoding(), TextEncoding::ShiftJis);
     EXPECT_EQ(m.getDocumentText(), u"a\u3042\r\nb");
     EXPECT_FALSE(m.isModified());
     EXPECT_FALSE(m.canUndo());
@@ -69,7 +70,7 @@ TEST(TextModelFiles, OpenSaveAndTheirRefusals) {
     EXPECT_EQ(refused.error, FileError::CannotEncode);
     EXPECT_EQ(refused.message, "U+20BB7 at line 1, column 1 cannot be saved as Shift_JIS");
     EXPECT_EQ(readAll(sjis), "a\x82\xA0\r\nb");
-    m.setEncoding(3);
+    m.setEncoding(TextEncoding::Utf8);
     ASSERT_TRUE(m.save());
     EXPECT_EQ(readAll(sjis), "\xF0\xA0\xAE\xB7" "a\xE3\x81\x82\r\nb");
     EXPECT_FALSE(m.isModified());
@@ -78,10 +79,10 @@ TEST(TextModelFiles, OpenSaveAndTheirRefusals) {
     m.redo();
     EXPECT_FALSE(m.isModified());
 
-    m.setEncoding(8);
+    m.setEncoding(TextEncoding::Binary);
     EXPECT_EQ(m.save().error, FileError::Binary);
     EXPECT_EQ(m.saveTo(widePath(dir / "b.txt")).error, FileError::Binary);
-    m.setEncoding(1);
+    m.setEncoding(TextEncoding::Unicode);
     m.setReadOnly(true);
     EXPECT_EQ(m.save().error, FileError::ReadOnly);
 
@@ -89,12 +90,12 @@ TEST(TextModelFiles, OpenSaveAndTheirRefusals) {
     EXPECT_EQ(fresh.save().error, FileError::Untitled);
     // An empty text saves in every encoding but Binary, and an empty file opens as Unicode.
     for (int encoding : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 9}) {
-        fresh.setEncoding(encoding);
+        fresh.setEncoding(TextEncoding{encoding});
         EXPECT_TRUE(fresh.saveTo(widePath(dir / "empty.txt"))) << encoding;
     }
     const auto empty = dir.write("e.txt", "");
     ASSERT_TRUE(fresh.open(widePath(empty)));
-    EXPECT_EQ(fresh.getEncoding(), 1);
+    EXPECT_EQ(fresh.getEncoding(), TextEncoding::Unicode);
     ASSERT_TRUE(fresh.save());
     EXPECT_EQ(readAll(empty), "\xFF\xFE");
 
@@ -124,7 +125,7 @@ TEST(TextModelFiles, TextsThatAreNotTheWholeFileAreNotSavedOverIt) {
     for (const Case& c : cases) {
         const auto path = dir.write("f.txt", c.bytes);
         TextModel m("");
-        ASSERT_TRUE(m.open(widePath(path), c.hint));
+        ASSERT_TRUE(m.open(widePath(path), TextEncoding{c.hint}));
         if (!c.reason) {
             EXPECT_EQ(m.getIncompleteReason(), "");
             EXPECT_TRUE(m.save());
@@ -136,7 +137,7 @@ TEST(TextModelFiles, TextsThatAreNotTheWholeFileAreNotSavedOverIt) {
         EXPECT_EQ(result.error, FileError::Incomplete);
         EXPECT_EQ(readAll(path), c.bytes);
         // An explicit save under a name still writes (U+FFFD needs a Unicode encoding).
-        m.setEncoding(3);
+        m.setEncoding(TextEncoding::Utf8);
         EXPECT_TRUE(m.saveTo(widePath(dir / "copy.txt")));
     }
 }

@@ -376,7 +376,7 @@ int runScript(const std::string& file, const std::filesystem::path& project, uin
         std::printf("trace %u ms: %s\n", clock.nowMs(), toMultiByte(line).c_str());
         std::fflush(stdout);
     });
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
     registerSoundFunctions();
     int status = 0;

@@ -254,7 +254,7 @@ bool writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 bool writeUtf16(const std::filesystem::path& path, const std::u16string& text) {
     std::filesystem::create_directories(path.parent_path());
-    return writeTextFile(path, text, 1);
+    return writeTextFile(path, text, TextEncoding::Unicode);
 }
 
 }  // namespace

@@ -488,7 +488,7 @@ int markup(const std::vector<std::string>& args) {
     if (!installMeasurer(options.measure)) return dkit::usageError("game markup");
     const std::string& file = options.positional[0];
     std::u16string text;
-    if (readTextFile(std::filesystem::path(file), text) < 0) return dkit::fail("cannot read " + file);
+    if (readTextFile(std::filesystem::path(file), text) == TextEncoding::Undefined) return dkit::fail("cannot read " + file);
     auto settings = std::make_shared<game::SettableWindowSettings>();
     settings->layout = game::computeLayoutMetrics(static_cast<float>(options.scale), 4.0 / 3.0);
     game::setWindowSettings(settings);

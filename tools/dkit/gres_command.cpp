@@ -61,7 +61,7 @@ bool entryName(const std::string& relative, std::u16string& name) {
         name = toWide(relative);
         return true;
     }
-    std::optional<std::u16string> decoded = platform::decodeCodePage(relative, platform::kCodePageShiftJis);
+    std::optional<std::u16string> decoded = platform::decodeCodePage(relative, platform::CodePage::ShiftJis);
     if (!decoded || decoded->find(u'\uFFFD') != std::u16string::npos) return false;
     name = std::move(*decoded);
     return true;
@@ -109,7 +109,7 @@ int pack(const std::vector<std::string>& args) {
             continue;
         }
         std::u16string text;
-        if (readTextFile(fs::path(path), text) < 0) {
+        if (readTextFile(fs::path(path), text) == TextEncoding::Undefined) {
             const std::string reason = unopenable(path);
             return dkit::fail(reason.empty() ? path + ": cannot be read" : reason);
         }

@@ -283,7 +283,7 @@ int walk(const std::vector<std::string>& args) {
     auto input = std::make_shared<WalkInput>();
     setScriptInputState(input);
     setTraceSink([](std::u16string_view line) { printLine(toMultiByte(line)); });
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
 
     int status = 0;

@@ -303,9 +303,9 @@ bool writeProject(const std::filesystem::path& folder, std::string& error) {
         !writeBytes(project2D / "Field.unit", makeFieldUnit(), error) ||
         !writeBytes(folder / "Data" / "AutoTileList.xml", kAutoTileList, error))
         return false;
-    if (!writeTextFile(project2D / "Town.xml", townCompanionText(), 1) ||
-        !writeTextFile(project2D / "Tiny.xml", tinyXml, 1) || !writeTextFile(project2D / "Narrow.xml", tinyXml, 1) ||
-        !writeTextFile(project2D / "Loop.xml", loopXml, 1)) {
+    if (!writeTextFile(project2D / "Town.xml", townCompanionText(), TextEncoding::Unicode) ||
+        !writeTextFile(project2D / "Tiny.xml", tinyXml, TextEncoding::Unicode) || !writeTextFile(project2D / "Narrow.xml", tinyXml, TextEncoding::Unicode) ||
+        !writeTextFile(project2D / "Loop.xml", loopXml, TextEncoding::Unicode)) {
         error = "cannot write the companion files";
         return false;
     }

@@ -371,8 +371,8 @@ int runPartyRoundtrip(const std::vector<std::string>& args) {
         }
     }
     std::u16string text;
-    const int encoding = readTextFile(source, text);
-    if (encoding < 0) return dkit::fail(args[0] + ": cannot be read");
+    const TextEncoding encoding = readTextFile(source, text);
+    if (encoding == TextEncoding::Undefined) return dkit::fail(args[0] + ": cannot be read");
     struct Section {
         std::u16string_view tag;
         std::u16string written;

@@ -16,8 +16,8 @@
 namespace {
 
 bool readScript(const std::string& path, std::u16string& text) {
-    const int encoding = readTextFile(std::filesystem::path(path), text, kEncodingUndefined);
-    return encoding >= 0 && encoding != kEncodingBinary;
+    const TextEncoding encoding = readTextFile(std::filesystem::path(path), text, TextEncoding::Undefined);
+    return encoding != TextEncoding::Undefined && encoding != TextEncoding::Binary;
 }
 
 int listing(const std::vector<std::string>& args) {

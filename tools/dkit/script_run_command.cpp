@@ -77,7 +77,7 @@ int runScript(const std::vector<std::string>& args) {
     if (files.size() != 1) return dkit::usageError(kName);
 
     std::u16string text;
-    if (readTextFile(std::filesystem::path(files[0]), text) < 0) return dkit::fail("cannot read " + files[0]);
+    if (readTextFile(std::filesystem::path(files[0]), text) == TextEncoding::Undefined) return dkit::fail("cannot read " + files[0]);
 
     // The private ini file lives in the process's temporary folder, removed at exit and on
     // SIGINT, SIGTERM and SIGHUP; one a killed run left is removed by the next run.
@@ -102,7 +102,7 @@ int runScript(const std::vector<std::string>& args) {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     setScriptProjectFolder(folder);
     setScriptIniPath(iniPath);
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
 
     int status = 0;

@@ -46,7 +46,7 @@ int runThreads(const std::vector<std::string>& args) {
     std::vector<std::u16string> texts;
     for (const std::string& file : files) {
         std::u16string text;
-        if (readTextFile(std::filesystem::path(file), text) < 0) return dkit::fail("cannot read " + file);
+        if (readTextFile(std::filesystem::path(file), text) == TextEncoding::Undefined) return dkit::fail("cannot read " + file);
         texts.push_back(std::move(text));
     }
 
@@ -55,7 +55,7 @@ int runThreads(const std::vector<std::string>& args) {
     setTraceSink([](std::u16string_view line) { printLine(toMultiByte(line)); });
     std::error_code error;
     setScriptProjectFolder(std::filesystem::current_path(error));
-    Interpreter::initScriptLibrary();
+    initScriptLibrary();
     registerGlobalWaits();
 
     ScriptThreadList& list = ScriptThreadList::getInstance();

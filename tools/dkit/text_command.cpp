@@ -36,14 +36,14 @@ std::string unreadableReason(const std::string& path) {
 int detect(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("text detect");
     std::u16string text;
-    const int encoding = readTextFile(args[0], text, kEncodingUndefined);
-    if (encoding < 0) return dkit::fail(unreadableReason(args[0]));
-    std::printf("%d %s\n", encoding, getEncodingName(encoding));
+    const TextEncoding encoding = readTextFile(args[0], text, TextEncoding::Undefined);
+    if (encoding == TextEncoding::Undefined) return dkit::fail(unreadableReason(args[0]));
+    std::printf("%d %s\n", encodingNumber(encoding), getEncodingName(encoding));
     return 0;
 }
 
 int decode(const std::vector<std::string>& args) {
-    int hint = kEncodingUndefined;
+    int hint = encodingNumber(TextEncoding::Undefined);
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--hint") {
@@ -59,10 +59,24 @@ int decode(const std::vector<std::string>& args) {
         }
     }
     if (files.size() != 1) return dkit::usageError("text decode");
-    std::u16string text;
-    if (readTextFile(files[0], text, hint) < 0) return dkit::fail(unreadableReason(files[0]));
-    const std::string utf8 = toMultiByte(text);
-    if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size() || std::fflush(stdout) != 0)
+    // The file's bytes stay in memory (the detection reads them all); the text is decoded and
+    // written a piece at a time, so the whole text never is.
+    std::string bytes;
+    if (!readFileBytes(files[0], bytes)) return dkit::fail(unreadableReason(files[0]));
+    bool written = true;
+    try {
+        decodeTextInPieces(
+            bytes,
+            [&written](std::u16string_view piece) {
+                const std::string utf8 = toMultiByte(piece);
+                written = std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
+                return written;
+            },
+            static_cast<TextEncoding>(hint));
+    } catch (const std::bad_alloc&) {
+        return dkit::fail(files[0] + ": not enough memory to decode it");
+    }
+    if (!written || std::fflush(stdout) != 0)
         return dkit::fail(std::string("cannot write the output: ") + std::strerror(errno));
     return 0;
 }
@@ -146,9 +160,9 @@ std::string escapedField(std::u16string_view text) {
 
 // Opens a file into a model (bookmarks in memory unless a bookmark file is given).
 int openText(text::TextModel& model, const std::string& path, const TextArguments& args) {
-    int hint = kEncodingUndefined;
+    int hint = encodingNumber(TextEncoding::Undefined);
     if (const std::string* value = args.value("--hint"); value && !parseInt(*value, hint)) return 2;
-    const text::FileResult result = model.open(toWide(path), hint);
+    const text::FileResult result = model.open(toWide(path), static_cast<TextEncoding>(hint));
     if (!result) return dkit::fail(result.message);
     return 0;
 }
@@ -160,7 +174,7 @@ int info(const std::vector<std::string>& argv) {
     text::TextModel model("");
     if (const int status = openText(model, args.positional[0], args)) return status == 2 ? dkit::usageError("text info") : status;
     const text::TextDocument& d = model.getDocument();
-    std::printf("%d %s %s %d lines %d units\n", d.getEncoding(), d.getEncodingName().c_str(),
+    std::printf("%d %s %s %d lines %d units\n", encodingNumber(d.getEncoding()), d.getEncodingName().c_str(),
                 d.getLineEndingName().c_str(), d.getLineCount(), d.getLength());
     if (!model.getIncompleteReason().empty()) std::printf("incomplete: %s\n", model.getIncompleteReason().c_str());
     return 0;
@@ -238,16 +252,16 @@ int convert(const std::vector<std::string>& argv) {
     TextArguments args;
     if (!parseTextArguments(argv, {}, {"--hint", "--to"}, args) || args.positional.size() != 2)
         return dkit::usageError("text convert");
-    int target = -2;
+    std::optional<TextEncoding> target;
     if (const std::string* to = args.value("--to")) {
         target = text::parseEncoding(*to);
-        if (target == -2) return dkit::usageError("text convert");
+        if (!target) return dkit::usageError("text convert");
     }
     const std::string& in = args.positional[0];
     text::TextModel model("");
     if (const int status = openText(model, in, args)) return status == 2 ? dkit::usageError("text convert") : status;
-    if (target != -2) model.setEncoding(target);
-    if (model.getEncoding() == kEncodingBinary)
+    if (target) model.setEncoding(*target);
+    if (model.getEncoding() == TextEncoding::Binary)
         return dkit::fail(in + ": a Binary text is not saved; name an encoding with --to");
     if (!model.getIncompleteReason().empty())
         std::fprintf(stderr, "dkit: warning: %s: the text is not the whole file (%s)\n", in.c_str(),
@@ -369,7 +383,7 @@ void defaultKeywords(text::TextModel& model) {
 // One "key<TAB>#rrggbb" per line.
 int readKeywords(text::TextModel& model, const std::string& path) {
     std::u16string keys;
-    if (readTextFile(path, keys, kEncodingUndefined) < 0) return dkit::fail(unreadableReason(path));
+    if (readTextFile(path, keys, TextEncoding::Undefined) == TextEncoding::Undefined) return dkit::fail(unreadableReason(path));
     size_t start = 0;
     int line = 0;
     while (start < keys.size()) {

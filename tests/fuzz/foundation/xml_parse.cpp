@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)silenced;
 
     std::u16string text;
-    decodeText(data, size, text, -1);
+    decodeText(data, size, text);
     XMLParser first;
     if (!first.parse(text)) {
         check(first.getRootElement() == nullptr, "a failed parse left a tree");

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string text;
-    decodeText(data, size, text, kEncodingUndefined);
+    decodeText(data, size, text, TextEncoding::Undefined);
     Compiler compiler;
     compiler.setIncludeLoader([](Compiler&, std::u16string_view, std::u16string&, std::u16string&) { return false; });
     try {

@@ -33,7 +33,7 @@ struct Environment {
         setScriptIniPath(folder / "script.ini");
         setScriptWallClock([] { return int64_t{1700000000000}; });
         setTraceSink(nullptr);
-        Interpreter::initScriptLibrary();
+        initScriptLibrary();
         registerGlobalWaits();
     }
     ~Environment() {
@@ -50,7 +50,7 @@ struct Environment {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Environment environment;
     std::u16string text;
-    decodeText(data, size, text, kEncodingUndefined);
+    decodeText(data, size, text, TextEncoding::Undefined);
     setRandomState(RandomState{123456789, 362436069, 521288629, 7});
     setScriptRandomState(ScriptRandomState{});
     {

@@ -1,0 +1,145 @@
+#include "script/program.h"
+
+#include "foundation/text_conversion.h"
+#include "script/compile_exception.h"
+#include "script/compiler.h"
+#include "script/script_containers.h"
+
+namespace {
+bool isLoad(uint8_t op) { return op == OP_LOADL || op == OP_LOADG || op == OP_LOADA; }
+bool isStore(uint8_t op) { return op == OP_STOREL || op == OP_STOREG || op == OP_STOREA; }
+}  // namespace
+
+Program::~Program() {
+    for (SCString* text : strings) text->release();
+}
+
+std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::vector<std::string>& names) {
+    for (const std::u16string& text : output.strings)
+        if (text.size() > kMaxStringLength) throw CompileException(u"A string constant is too long.");
+    auto program = std::make_unique<Program>();
+    Program& p = *program;
+    const std::vector<INSTR>& code = output.code;
+
+    p.strings.reserve(output.strings.size());
+    for (const std::u16string& text : output.strings) p.strings.push_back(SCString::make(text));
+    p.numbers = output.numbers;
+    p.names = names;
+    p.wideNames.reserve(names.size());
+    for (const std::string& name : names) p.wideNames.push_back(toWide(name));
+
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (code[i].opcode == OP_LABEL || code[i].opcode == OP_ENTRY)
+            p.labels.push_back(Label{static_cast<int32_t>(i), code[i].b, code[i].opcode == OP_ENTRY});
+    }
+
+    p.code.reserve(code.size());
+    for (const INSTR& in : code) {
+        Instr out{in.opcode, in.opcode, in.a, in.b, 0};
+        switch (in.opcode) {
+        case OP_GOTO: {
+            const int32_t target = p.findLabel(in.b, false);
+            if (target >= 0) {
+                out.op = OP_JUMP_RESOLVED;
+                out.b = target;
+            } else {
+                out.op = OP_NOP;
+            }
+            break;
+        }
+        case OP_PUSHS:
+            if (in.b < 0 || in.b >= static_cast<int32_t>(p.strings.size())) out = Instr{OP_PUSHI, OP_PUSHI, 0, 0, 0};
+            break;
+        case OP_PUSHD:
+            if (in.b < 0 || in.b >= static_cast<int32_t>(p.numbers.size())) out = Instr{OP_PUSHI, OP_PUSHI, 0, 0, 0};
+            break;
+        case OP_CCALL:
+        case OP_NEW:
+            out.c = static_cast<int32_t>(p.caches.size());
+            p.caches.emplace_back();
+            break;
+        case OP_CALL:
+            if (in.a == 0) {
+                out.c = static_cast<int32_t>(p.caches.size());
+                p.caches.emplace_back();
+            }
+            break;
+        case OP_INC:
+        case OP_DEC: out.c = in.mode; break;
+        default:
+            if (in.opcode > OP_SETSP) out.op = OP_NOP;
+            break;
+        }
+        p.code.push_back(out);
+    }
+    p.fuse();
+    return program;
+}
+
+void Program::fuse() {
+    const size_t count = code.size();
+    for (Instr& in : code) in.base = in.op;
+    // A jump to a LABEL goes to the instruction after it (a LABEL does nothing).
+    auto skipLabels = [&](int32_t target) {
+        while (target >= 0 && static_cast<size_t>(target) < count && code[static_cast<size_t>(target)].op == OP_LABEL)
+            ++target;
+        return target;
+    };
+    for (Instr& in : code) {
+        switch (in.op) {
+        case OP_JUMP_RESOLVED:
+        case OP_LAND:
+        case OP_LOR:
+        case OP_BEQ0:
+        case OP_BNE: in.b = skipLabels(in.b); break;
+        default: break;
+        }
+    }
+    auto opAt = [&](size_t i) -> int { return i < count ? code[i].base : -1; };
+    for (size_t i = 0; i < count; ++i) {
+        Instr& in = code[i];
+        if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_REL && opAt(i + 3) == OP_BEQ0 &&
+            code[i + 2].b >= OP_BLT && code[i + 2].b <= OP_BGT) {
+            in.op = OP_FUSED_TEST_CONST;
+        } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_ADD && opAt(i + 4) == OP_POP &&
+                   opAt(i + 3) == in.base - (OP_LOADA - OP_STOREA) && code[i + 3].b == in.b) {
+            in.op = OP_FUSED_ADD_CONST;
+        } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && (opAt(i + 2) == OP_ADD || opAt(i + 2) == OP_SUB)) {
+            in.op = OP_FUSED_LOAD_ARITH_CONST;
+        } else if (isStore(in.base) && opAt(i + 1) == OP_POP) {
+            in.op = OP_FUSED_STORE_POP;
+        } else if (in.base == OP_PUSHI && opAt(i + 1) == OP_CALL && (code[i + 1].a == 2 || code[i + 1].a == 3)) {
+            in.op = OP_FUSED_PUSHI_CALL;
+        }
+    }
+}
+
+int32_t Program::findLabel(int32_t id, bool entry) const {
+    for (size_t i = labels.size(); i-- > 0;)
+        if (labels[i].id == id && labels[i].entry == entry) return labels[i].index;
+    return -1;
+}
+
+bool Program::isEntry(int32_t index) const {
+    return index >= 0 && index < size() && code[static_cast<size_t>(index)].op == OP_ENTRY;
+}
+
+int32_t Program::findFunction(std::u16string_view functionName) const {
+    for (const Label& label : labels) {
+        if (!label.entry || label.id < 0 || label.id >= static_cast<int32_t>(strings.size())) continue;
+        if (strings[static_cast<size_t>(label.id)]->view() == functionName) return label.index;
+    }
+    return -1;
+}
+
+const std::string& Program::name(int32_t index) const {
+    static const std::string unknown = "?";
+    if (index < 0 || index >= static_cast<int32_t>(names.size())) return unknown;
+    return names[static_cast<size_t>(index)];
+}
+
+const std::u16string& Program::wideName(int32_t index) const {
+    static const std::u16string unknown = u"?";
+    if (index < 0 || index >= static_cast<int32_t>(wideNames.size())) return unknown;
+    return wideNames[static_cast<size_t>(index)];
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The compiled program in the machine's own form: the instructions with their jumps resolved
+// and fused sequences marked, the labels and function entries, the constant tables, the names
+// and one lookup cache per call site. Built once from the compiler's output; the machine only
+// reads it (and fills the call-site caches).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/instruction.h"
+#include "script/operand_data.h"
+
+class BoundFunction;
+class ClassInterface;
+class CodeGenerator;
+class Interpreter;
+using NativeFunction = int (*)(Interpreter& vm);
+
+// Opcodes of the built program beyond the compiler's own.
+enum InternalOpcode : uint8_t {
+    OP_JUMP_RESOLVED = OPCODE_COUNT,
+    // Fused sequences: load, PUSHI, REL, BEQ0 / load, PUSHI, ADD, store of the same variable,
+    // POP / store, POP / load, PUSHI, ADD or SUB / PUSHI, CALL.
+    OP_FUSED_TEST_CONST,
+    OP_FUSED_ADD_CONST,
+    OP_FUSED_STORE_POP,
+    OP_FUSED_LOAD_ARITH_CONST,
+    OP_FUSED_PUSHI_CALL,
+    OP_INTERNAL_COUNT
+};
+
+class Program {
+public:
+    struct Instr {
+        uint8_t op;
+        // The compiler's opcode; `op` may be a fused form of the sequence starting here.
+        uint8_t base;
+        int32_t a;
+        int32_t b;
+        int32_t c;
+    };
+    // What a call site last looked up, valid while the registries keep their generation.
+    struct CallCache {
+        uint64_t generation = 0;
+        int32_t keyType = -1;
+        const void* keyClass = nullptr;
+        ClassInterface* cls = nullptr;
+        BoundFunction* head = nullptr;
+        NativeFunction native = nullptr;
+    };
+
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    // The compiler's code and constants with the compiler's name table. A string constant
+    // longer than kMaxStringLength throws CompileException.
+    static std::unique_ptr<Program> build(const CodeGenerator& output, const std::vector<std::string>& names);
+
+    bool empty() const { return code.empty(); }
+    int32_t size() const { return static_cast<int32_t>(code.size()); }
+    const Instr* instructions() const { return code.data(); }
+    // Where a host call returns to: the last instruction.
+    int32_t endIndex() const { return size() - 1; }
+
+    CallCache& cache(int32_t index) { return caches[static_cast<size_t>(index)]; }
+    // Constants by an index the build checked.
+    SCString* stringConstant(int32_t index) const { return strings[static_cast<size_t>(index)]; }
+    double numberConstant(int32_t index) const { return numbers[static_cast<size_t>(index)]; }
+    // A name of the compiler's table ("?" outside it).
+    const std::string& name(int32_t index) const;
+    const std::u16string& wideName(int32_t index) const;
+
+    // An instruction index holding a function entry.
+    bool isEntry(int32_t index) const;
+    // The entry of the script function of that name, or -1.
+    int32_t findFunction(std::u16string_view functionName) const;
+
+private:
+    struct Label {
+        int32_t index;
+        int32_t id;
+        bool entry;
+    };
+    // The last LABEL (or ENTRY) with the id, or -1.
+    int32_t findLabel(int32_t id, bool entry) const;
+    // Marks fused sequences and lets jumps skip LABELs.
+    void fuse();
+
+    std::vector<Instr> code;
+    std::vector<CallCache> caches;
+    std::vector<Label> labels;
+    std::vector<SCString*> strings;
+    std::vector<double> numbers;
+    std::vector<std::string> names;
+    std::vector<std::u16string> wideNames;
+};
