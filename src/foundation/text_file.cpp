@@ -165,17 +165,9 @@ std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
 }
 
 platform::CodePage codePageOf(TextEncoding encoding) {
-    switch (encoding) {
-    case TextEncoding::Ansi:
-    case TextEncoding::Binary: return static_cast<platform::CodePage>(RuntimeSettings::getInstance().getCodePage());
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom: return platform::CodePage::Utf8;
-    case TextEncoding::ShiftJis: return platform::CodePage::ShiftJis;
-    case TextEncoding::Big5: return platform::CodePage::Big5;
-    case TextEncoding::EucJp: return platform::CodePage::EucJp;
-    case TextEncoding::Iso2022Jp: return platform::CodePage::Iso2022Jp;
-    default: return platform::CodePage::Ansi;
-    }
+    if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Binary)
+        return static_cast<platform::CodePage>(RuntimeSettings::getInstance().getCodePage());
+    return getEncodingCodePage(encoding);
 }
 
 // The bytes to decode after a byte-order mark, and the encoding they are read in.

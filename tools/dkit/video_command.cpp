@@ -15,6 +15,7 @@
 #include "media/qt_startup.h"
 #include "toolkit/toolkit_start.h"
 #include "toolkit_gallery.h"
+#include "toolkit_command.h"
 #include "video_scene.h"
 #include "media/video/video_source.h"
 #include "platform/atomic_save.h"
@@ -111,16 +112,7 @@ int probe(const std::vector<std::string>& args) {
 int overlay(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("video overlay");
     if (auto error = toolkit_gallery::pinFonts()) return dkit::fail(*error);
-    static int argc = 1;
-    static char name[] = "dkit";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    media::installQtMessageHandler();
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    const auto application = std::make_unique<QApplication>(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    toolkit::start();
+    const auto application = dkit::startToolkitApplication();
     if (auto error = toolkit_gallery::checkPinnedFonts()) return dkit::fail(*error);
     Bitmap picture;
     if (auto error = video_scene::renderOverlay(picture)) return dkit::fail(*error);
