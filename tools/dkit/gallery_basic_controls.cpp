@@ -1,14 +1,10 @@
 #include "gallery_basic_controls.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
+#include "gallery_support.h"
 #include "media/bitmap.h"
 #include "toolkit/caption.h"
 #include "toolkit/check_box.h"
@@ -29,13 +25,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void settle(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // A 64 x 48 strip of three 16-pixel frames (normal, hovered, pressed).
 void drawThreeFrameStrip(Image& strip) {
@@ -158,21 +147,14 @@ public:
         }
         for (Label& l : labels) l.repaint();
         // The drag: a press on the thumb, held while the picture is taken.
-        const Rect thumb = sliders[1].getThumb();
-        const QPointF at(thumb.x + thumb.width / 2.0, thumb.y + thumb.height / 2.0);
-        QWidget* slider = sliders[1].getHWND();
-        QMouseEvent press(QEvent::MouseButtonPress, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(slider, &press);
+        sendPointer(sliders[1].getHWND(), QEvent::MouseButtonPress, draggedThumbMiddle());
     }
 
-    void endDrag() {
+    void endDrag() { sendPointer(sliders[1].getHWND(), QEvent::MouseButtonRelease, draggedThumbMiddle()); }
+
+    QPointF draggedThumbMiddle() const {
         const Rect thumb = sliders[1].getThumb();
-        const QPointF at(thumb.x + thumb.width / 2.0, thumb.y + thumb.height / 2.0);
-        QWidget* slider = sliders[1].getHWND();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(slider, &release);
+        return {thumb.x + thumb.width / 2.0, thumb.y + thumb.height / 2.0};
     }
 
     struct GlyphRow {
@@ -208,18 +190,13 @@ std::optional<std::string> renderBasicControlsSection(const Options& options, QI
     BasicControlsDialog dialog(options);
     if (!Dialog::showModeless(nullptr, dialog)) return std::string("the basic controls gallery could not be shown");
     QWidget* window = dialog.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    settle([window] { return window->isActiveWindow(); });
+    showActive(window);
     dialog.setStates();
     settle([&dialog] { return dialog.sliders[1].isDragging(); });
-    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed = grabOpaque(window);
     dialog.endDrag();
     dialog.close(0);
-    out = QImage(kBasicControlsWidth, kBasicControlsHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, grabbed);
+    out = onGround(grabbed, kBasicControlsWidth, kBasicControlsHeight, options.dark);
     return std::nullopt;
 }
 

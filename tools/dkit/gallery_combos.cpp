@@ -1,13 +1,10 @@
 #include "gallery_combos.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QPainter>
 
 #include <array>
-#include <functional>
 
+#include "gallery_support.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/dialog.h"
 
@@ -16,13 +13,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void settle(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 class EditableComboBox : public ComboBox {
 public:
@@ -81,17 +71,12 @@ std::optional<std::string> renderCombosSection(const Options& options, QImage& o
     CombosDialog dialog(options);
     if (!Dialog::showModeless(nullptr, dialog)) return std::string("the combo gallery could not be shown");
     QWidget* window = dialog.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    settle([window] { return window->isActiveWindow(); });
+    showActive(window);
     dialog.setStates();
     settle([&dialog] { return dialog.focused.isFocusWithin(); });
-    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed = grabOpaque(window);
     dialog.close(0);
-    out = QImage(kCombosWidth, kCombosHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, grabbed);
+    out = onGround(grabbed, kCombosWidth, kCombosHeight, options.dark);
     return std::nullopt;
 }
 

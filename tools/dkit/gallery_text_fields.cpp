@@ -1,12 +1,9 @@
 #include "gallery_text_fields.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPainter>
 #include <QWidget>
 
-#include <functional>
-
+#include "gallery_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/text_area.h"
@@ -17,13 +14,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void settle(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 class TextFieldsDialog : public Dialog {
 public:
@@ -108,18 +98,13 @@ std::optional<std::string> renderTextFieldsSection(const Options& options, QImag
     TextFieldsDialog dialog(options);
     if (!Dialog::showModeless(nullptr, dialog)) return std::string("the text-field gallery could not be shown");
     QWidget* window = dialog.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    settle([window] { return window->isActiveWindow(); });
+    showActive(window);
     dialog.setStates();
     settle([&dialog] { return dialog.focused.isFocusWithin(); });
-    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed = grabOpaque(window);
     dialog.close(0);
     QApplication::setCursorFlashTime(flashTime);
-    out = QImage(kTextFieldsWidth, kTextFieldsHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, grabbed);
+    out = onGround(grabbed, kTextFieldsWidth, kTextFieldsHeight, options.dark);
     return std::nullopt;
 }
 

@@ -1,10 +1,11 @@
 #include "gallery_tree.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
+#include <QWidget>
 
-#include "toolkit/base_window.h"
+#include <memory>
+
+#include "gallery_support.h"
 #include "toolkit/tree_view.h"
 
 namespace toolkit_gallery {
@@ -29,18 +30,10 @@ std::unique_ptr<ImageList> folderStates() {
     return list;
 }
 
-void waitFor(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
 }  // namespace
 
 std::optional<std::string> renderTreeSection(const Options& options, QImage& out) {
-    BaseWindow holder;
-    holder.registerWindowClass("GalleryTreeHolder", "", 0, IDC_ARROW);
+    SectionWindow holder("GalleryTreeHolder");
     if (!holder.createWindow()) return std::string("the tree's window could not be made");
     TreeView tree;
     if (!tree.create(holder.getHWND())) return std::string("the tree could not be made");
@@ -65,17 +58,14 @@ std::optional<std::string> renderTreeSection(const Options& options, QImage& out
     QWidget* window = holder.getHWND();
     window->resize(kTreeSectionWidth, kTreeSectionHeight);
     window->show();
-    waitFor([window] { return window->isVisible(); });
+    waitUntil([window] { return window->isVisible(); });
     // The selection shows as it does without the focus.
     window->setFocus();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QImage picture = tree.getHWND()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    flushEvents();
+    const QImage picture = grabOpaque(tree.getHWND());
     holder.destroy();
 
-    out = QImage(kTreeSectionWidth, kTreeSectionHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(10, 10, picture);
+    out = onGround(picture, kTreeSectionWidth, kTreeSectionHeight, options.dark, QPoint(10, 10));
     return std::nullopt;
 }
 
