@@ -55,7 +55,6 @@ class BasicControlsDialog : public Dialog {
 public:
     explicit BasicControlsDialog(const Options& options) : options(options) {}
 
-    std::string text(const char* value) const { return options.noText ? std::string() : value; }
 
     bool onInitDialog() override {
         m_hWnd->resize(kBasicControlsWidth, kBasicControlsHeight);
@@ -63,7 +62,7 @@ public:
         captions[1].setButtonAlignment(0);
         drawThreeFrameStrip(captions[3].getImage());
         const char* titles[] = {"Right, on", "Left, off", "Latched", "Strip"};
-        for (int i = 0; i < 4; ++i) captions[i].create(m_hWnd, text(titles[i]), 10 + 170 * i, 10, 160, 20);
+        for (int i = 0; i < 4; ++i) captions[i].create(m_hWnd, options.text(titles[i]), 10 + 170 * i, 10, 160, 20);
 
         GlyphButton* rows[3][5] = {
             {&glyphs[0].direction, &glyphs[0].minus, &glyphs[0].plus, &glyphs[0].close, &glyphs[0].maximize},
@@ -81,21 +80,21 @@ public:
         }
 
         const char* labelTexts[] = {"Plain label", "Centred", "Static edge"};
-        for (int i = 0; i < 3; ++i) labels[i].create(m_hWnd, text(labelTexts[i]), 180, 40 + 24 * i, 120, 18);
+        for (int i = 0; i < 3; ++i) labels[i].create(m_hWnd, options.text(labelTexts[i]), 180, 40 + 24 * i, 120, 18);
         setWindowStyle(labels[1].getHWND(), getWindowStyle(labels[1].getHWND()) | SS_CENTER);
         labels[2].setExStyle(static_cast<int>(WS_EX_STATICEDGE));
 
-        group.create(m_hWnd, text("Options"), 320, 40, 180, 80);
-        groupChecks[0].create(group.getHWND(), 31, text("Show grid"), 10, 20, 150, 20);
-        groupChecks[1].create(group.getHWND(), 32, text("Snap"), 10, 46, 150, 20);
+        group.create(m_hWnd, options.text("Options"), 320, 40, 180, 80);
+        groupChecks[0].create(group.getHWND(), 31, options.text("Show grid"), 10, 20, 150, 20);
+        groupChecks[1].create(group.getHWND(), 32, options.text("Snap"), 10, 46, 150, 20);
         checkerboard.createPane(m_hWnd, 520, 40, 64, 48);
 
         pickers[0].setColor(0x3060C0);
-        pickers[0].create(m_hWnd, text("Colour"), 600, 40, 120, 24);
+        pickers[0].create(m_hWnd, options.text("Colour"), 600, 40, 120, 24);
         pickers[1].setColor(0x40A040);
         pickers[1].create(m_hWnd, "", 600, 70, 40, 24);
         pickers[2].setColor(0xC04080);
-        pickers[2].create(m_hWnd, text("Disabled"), 600, 100, 120, 24);
+        pickers[2].create(m_hWnd, options.text("Disabled"), 600, 100, 120, 24);
 
         for (int i = 0; i < 5; ++i) sliders[i].createPane(m_hWnd, 10, 140 + 28 * i, 200, 24);
         for (Slider* s : {&sliders[0], &sliders[2], &sliders[3], &sliders[4]}) {
@@ -114,8 +113,8 @@ public:
         fullPad.setBounds(230, 180, 200, 90);
 
         overlay.create(m_hWnd);
-        under[0].create(m_hWnd, text("Under"), 460, 150, 80, 21);
-        under[1].create(m_hWnd, text("Under too"), 460, 200, 80, 21);
+        under[0].create(m_hWnd, options.text("Under"), 460, 150, 80, 21);
+        under[1].create(m_hWnd, options.text("Under too"), 460, 200, 80, 21);
         overlay.setBounds(450, 140, 200, 100);
         overlayMode2.setCornerMode(2);
         overlayMode2.create(m_hWnd);
@@ -188,15 +187,12 @@ public:
 
 std::optional<std::string> renderBasicControlsSection(const Options& options, QImage& out) {
     BasicControlsDialog dialog(options);
-    if (!Dialog::showModeless(nullptr, dialog)) return std::string("the basic controls gallery could not be shown");
-    QWidget* window = dialog.getHWND();
-    showActive(window);
-    dialog.setStates();
-    settle([&dialog] { return dialog.sliders[1].isDragging(); });
-    const QImage grabbed = grabOpaque(window);
+    const std::optional<QImage> grabbed =
+        grabDialog(dialog, [&dialog] { dialog.setStates(); }, [&dialog] { return dialog.sliders[1].isDragging(); });
+    if (!grabbed) return std::string("the basic controls gallery could not be shown");
     dialog.endDrag();
     dialog.close(0);
-    out = onGround(grabbed, kBasicControlsWidth, kBasicControlsHeight, options.dark);
+    out = onGround(*grabbed, kBasicControlsWidth, kBasicControlsHeight, options.dark);
     return std::nullopt;
 }
 

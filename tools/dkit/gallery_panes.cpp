@@ -109,7 +109,6 @@ struct Scene {
     explicit Scene(const Options& options) : options(options), ground(groundColorRef(options.dark)) {}
 
     std::u16string text(const char16_t* value) const { return options.noText ? std::u16string() : value; }
-    std::string narrow(const char* value) const { return options.noText ? std::string() : value; }
 
     bool build() {
         if (!ground.createWindow()) return false;
@@ -190,11 +189,11 @@ struct Scene {
             CheckBoxListView& list = lists[l];
             std::vector<std::string> items;
             const char* names[6] = {"Fire", "Ice", "Thunder", "Poison", "Sleep", "Silence"};
-            for (const char* name : names) items.push_back(narrow(name));
+            for (const char* name : names) items.push_back(options.text(name));
             list.setAdapter(new CheckBoxAdapter(items));
             if (!list.create(host)) return false;
             list.setLocation(580, l == 0 ? 10 : 150);
-            list.setText(narrow(l == 0 ? "Resistances" : "Weaknesses"));
+            list.setText(options.text(l == 0 ? "Resistances" : "Weaknesses"));
         }
 
         if (!grid.create(host)) return false;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "toolkit/dialog.h"
 #include "toolkit/handles.h"
 
 namespace toolkit_gallery {
@@ -64,6 +65,16 @@ void showActive(QWidget* window) {
     window->show();
     window->activateWindow();
     waitUntil([window] { return window->isActiveWindow(); });
+}
+
+std::optional<QImage> grabDialog(toolkit::Dialog& dialog, const std::function<void()>& setStates,
+                                 const std::function<bool()>& ready) {
+    if (!toolkit::Dialog::showModeless(nullptr, dialog)) return std::nullopt;
+    QWidget* window = dialog.getHWND();
+    showActive(window);
+    setStates();
+    settle(ready);
+    return grabOpaque(window);
 }
 
 void sendPointer(QWidget* window, QEvent::Type type, QPointF at) {

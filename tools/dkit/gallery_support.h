@@ -10,11 +10,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "toolkit/base_window.h"
 
 class QWidget;
+
+namespace toolkit {
+class Dialog;
+}
 
 namespace toolkit_gallery {
 
@@ -43,6 +48,12 @@ void settle(const std::function<bool()>& ready);
 // Moves a top-level window to the screen's origin, shows and activates it, and waits until it
 // is the active window (the focus and the active colours depend on it).
 void showActive(QWidget* window);
+
+// A section that is one dialog: shows it modeless and active, has `setStates` set its states,
+// settles until `ready` holds and grabs it opaque. Nothing when it could not be shown; the
+// dialog stays open for the caller to end what it holds and close it.
+std::optional<QImage> grabDialog(toolkit::Dialog& dialog, const std::function<void()>& setStates,
+                                 const std::function<bool()>& ready);
 
 // A pointer event as the window system would deliver it, at client position `at`: a move
 // without a button, or a press or release of the left button (the toolkit reads the pointer

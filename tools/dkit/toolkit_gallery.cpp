@@ -232,12 +232,9 @@ std::optional<std::string> checkPinnedFonts() {
 
 std::optional<std::string> render(const Options& options, Bitmap& picture) {
     GalleryDialog gallery(options);
-    if (!Dialog::showModeless(nullptr, gallery)) return std::string("the gallery dialog could not be shown");
-    QWidget* window = gallery.getHWND();
-    showActive(window);
-    gallery.setStates();
-    flushEvents();
-    const QImage dialogImage = grabOpaque(window);
+    const std::optional<QImage> dialogImage =
+        grabDialog(gallery, [&gallery] { gallery.setStates(); }, [] { return true; });
+    if (!dialogImage) return std::string("the gallery dialog could not be shown");
     gallery.close(0);
     const QImage menuImage = renderMenu(options.noText);
     const QImage sheetImage = renderSheet(options.noText);
@@ -246,7 +243,7 @@ std::optional<std::string> render(const Options& options, Bitmap& picture) {
     QImage& canvas = picture.getImage();
     canvas.fill(groundColor(options.dark));
     QPainter painter(&canvas);
-    painter.drawImage(0, 0, dialogImage);
+    painter.drawImage(0, 0, *dialogImage);
     painter.drawImage(0, 260, menuImage);
     painter.drawImage(410, 0, sheetImage);
     painter.end();
