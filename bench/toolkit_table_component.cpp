@@ -2,11 +2,10 @@
 // in an 800 x 600 window, and one page down (WM_VSCROLL, SB_PAGEDOWN) with the synchronous
 // repaint of the whole window that every scroll costs.
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QStyleFactory>
+#include <QCoreApplication>
+#include <QString>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,7 +14,7 @@
 #include "toolkit/base_window.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/table_component.h"
-#include "toolkit/toolkit_start.h"
+#include "toolkit_bench_support.h"
 
 namespace {
 
@@ -78,21 +77,13 @@ double pageDownMicroseconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    toolkit::start();
+    ToolkitBenchApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = true;
-    auto check = [&ok](const char* what, double value, double limit, const char* unit) {
-        std::printf("%-56s %9.3f %s (target at most %.2f %s)\n", what, value, unit, limit, unit);
-        ok = ok && value > 0 && value <= limit;
-    };
-    const auto found = reporter.times.find("BM_TableComponentFill");
-    check("TableComponent: 10,000 x 8 by insertRow + setValueAt", found == reporter.times.end() ? 0 : found->second,
-          50, "ms");
+    TargetCheck check;
+    check("TableComponent: 10,000 x 8 by insertRow + setValueAt", reportedTime(reporter, "BM_TableComponentFill"), 50,
+          "ms");
     check("TableComponent: page down + synchronous repaint (median)", pageDownMicroseconds() / 1000.0, 5, "ms");
-    return ok ? 0 : 1;
+    return check.exitCode();
 }

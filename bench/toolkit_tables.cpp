@@ -2,8 +2,7 @@
 // view's coalesced layout included; and one page down (WM_VSCROLL, SB_PAGEDOWN) with the
 // synchronous repaint while the parent answers NM_CUSTOMDRAW for every painted row.
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QStyleFactory>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,7 +14,7 @@
 #include "toolkit/base_window.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/table.h"
-#include "toolkit/toolkit_start.h"
+#include "toolkit_bench_support.h"
 
 namespace {
 
@@ -100,26 +99,15 @@ double pageDownMedian(long& rowsOffered) {
 BENCHMARK(BM_TableFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    toolkit::start();
+    ToolkitBenchApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    double fill = 0.0;
-    for (const auto& [name, time] : t)
-        if (name.rfind("BM_TableFill", 0) == 0) fill = time;
     long rowsOffered = 0;
     const double page = pageDownMedian(rowsOffered);
-    bool ok = true;
-    auto check = [&ok](const char* what, double value, double limit, const char* unit) {
-        std::printf("%-56s %9.3f %s (target at most %.2f %s)\n", what, value, unit, limit, unit);
-        ok = ok && value > 0 && value <= limit;
-    };
-    check("Table: 10,000 x 8 with insertItem + setItemText", fill, 50, "ms");
+    TargetCheck check;
+    check("Table: 10,000 x 8 with insertItem + setItemText", reportedTime(reporter, "BM_TableFill"), 50, "ms");
     check("Table: page down + repaint, NM_CUSTOMDRAW per row", page, 5, "ms");
     std::printf("rows offered to the parent during the page downs: %ld\n", rowsOffered);
-    return ok ? 0 : 1;
+    return check.exitCode();
 }

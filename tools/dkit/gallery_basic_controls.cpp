@@ -1,14 +1,10 @@
 #include "gallery_basic_controls.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
+#include "gallery_support.h"
 #include "media/bitmap.h"
 #include "toolkit/caption.h"
 #include "toolkit/check_box.h"
@@ -29,13 +25,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void settle(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // A 64 x 48 strip of three 16-pixel frames (normal, hovered, pressed).
 void drawThreeFrameStrip(Image& strip) {
@@ -66,7 +55,6 @@ class BasicControlsDialog : public Dialog {
 public:
     explicit BasicControlsDialog(const Options& options) : options(options) {}
 
-    std::string text(const char* value) const { return options.noText ? std::string() : value; }
 
     bool onInitDialog() override {
         m_hWnd->resize(kBasicControlsWidth, kBasicControlsHeight);
@@ -74,7 +62,7 @@ public:
         captions[1].setButtonAlignment(0);
         drawThreeFrameStrip(captions[3].getImage());
         const char* titles[] = {"Right, on", "Left, off", "Latched", "Strip"};
-        for (int i = 0; i < 4; ++i) captions[i].create(m_hWnd, text(titles[i]), 10 + 170 * i, 10, 160, 20);
+        for (int i = 0; i < 4; ++i) captions[i].create(m_hWnd, options.text(titles[i]), 10 + 170 * i, 10, 160, 20);
 
         GlyphButton* rows[3][5] = {
             {&glyphs[0].direction, &glyphs[0].minus, &glyphs[0].plus, &glyphs[0].close, &glyphs[0].maximize},
@@ -92,21 +80,21 @@ public:
         }
 
         const char* labelTexts[] = {"Plain label", "Centred", "Static edge"};
-        for (int i = 0; i < 3; ++i) labels[i].create(m_hWnd, text(labelTexts[i]), 180, 40 + 24 * i, 120, 18);
+        for (int i = 0; i < 3; ++i) labels[i].create(m_hWnd, options.text(labelTexts[i]), 180, 40 + 24 * i, 120, 18);
         setWindowStyle(labels[1].getHWND(), getWindowStyle(labels[1].getHWND()) | SS_CENTER);
         labels[2].setExStyle(static_cast<int>(WS_EX_STATICEDGE));
 
-        group.create(m_hWnd, text("Options"), 320, 40, 180, 80);
-        groupChecks[0].create(group.getHWND(), 31, text("Show grid"), 10, 20, 150, 20);
-        groupChecks[1].create(group.getHWND(), 32, text("Snap"), 10, 46, 150, 20);
+        group.create(m_hWnd, options.text("Options"), 320, 40, 180, 80);
+        groupChecks[0].create(group.getHWND(), 31, options.text("Show grid"), 10, 20, 150, 20);
+        groupChecks[1].create(group.getHWND(), 32, options.text("Snap"), 10, 46, 150, 20);
         checkerboard.createPane(m_hWnd, 520, 40, 64, 48);
 
         pickers[0].setColor(0x3060C0);
-        pickers[0].create(m_hWnd, text("Colour"), 600, 40, 120, 24);
+        pickers[0].create(m_hWnd, options.text("Colour"), 600, 40, 120, 24);
         pickers[1].setColor(0x40A040);
         pickers[1].create(m_hWnd, "", 600, 70, 40, 24);
         pickers[2].setColor(0xC04080);
-        pickers[2].create(m_hWnd, text("Disabled"), 600, 100, 120, 24);
+        pickers[2].create(m_hWnd, options.text("Disabled"), 600, 100, 120, 24);
 
         for (int i = 0; i < 5; ++i) sliders[i].createPane(m_hWnd, 10, 140 + 28 * i, 200, 24);
         for (Slider* s : {&sliders[0], &sliders[2], &sliders[3], &sliders[4]}) {
@@ -125,8 +113,8 @@ public:
         fullPad.setBounds(230, 180, 200, 90);
 
         overlay.create(m_hWnd);
-        under[0].create(m_hWnd, text("Under"), 460, 150, 80, 21);
-        under[1].create(m_hWnd, text("Under too"), 460, 200, 80, 21);
+        under[0].create(m_hWnd, options.text("Under"), 460, 150, 80, 21);
+        under[1].create(m_hWnd, options.text("Under too"), 460, 200, 80, 21);
         overlay.setBounds(450, 140, 200, 100);
         overlayMode2.setCornerMode(2);
         overlayMode2.create(m_hWnd);
@@ -158,21 +146,14 @@ public:
         }
         for (Label& l : labels) l.repaint();
         // The drag: a press on the thumb, held while the picture is taken.
-        const Rect thumb = sliders[1].getThumb();
-        const QPointF at(thumb.x + thumb.width / 2.0, thumb.y + thumb.height / 2.0);
-        QWidget* slider = sliders[1].getHWND();
-        QMouseEvent press(QEvent::MouseButtonPress, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(slider, &press);
+        sendPointer(sliders[1].getHWND(), QEvent::MouseButtonPress, draggedThumbMiddle());
     }
 
-    void endDrag() {
+    void endDrag() { sendPointer(sliders[1].getHWND(), QEvent::MouseButtonRelease, draggedThumbMiddle()); }
+
+    QPointF draggedThumbMiddle() const {
         const Rect thumb = sliders[1].getThumb();
-        const QPointF at(thumb.x + thumb.width / 2.0, thumb.y + thumb.height / 2.0);
-        QWidget* slider = sliders[1].getHWND();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(slider, &release);
+        return {thumb.x + thumb.width / 2.0, thumb.y + thumb.height / 2.0};
     }
 
     struct GlyphRow {
@@ -206,20 +187,12 @@ public:
 
 std::optional<std::string> renderBasicControlsSection(const Options& options, QImage& out) {
     BasicControlsDialog dialog(options);
-    if (!Dialog::showModeless(nullptr, dialog)) return std::string("the basic controls gallery could not be shown");
-    QWidget* window = dialog.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    settle([window] { return window->isActiveWindow(); });
-    dialog.setStates();
-    settle([&dialog] { return dialog.sliders[1].isDragging(); });
-    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::optional<QImage> grabbed =
+        grabDialog(dialog, [&dialog] { dialog.setStates(); }, [&dialog] { return dialog.sliders[1].isDragging(); });
+    if (!grabbed) return std::string("the basic controls gallery could not be shown");
     dialog.endDrag();
     dialog.close(0);
-    out = QImage(kBasicControlsWidth, kBasicControlsHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, grabbed);
+    out = onGround(*grabbed, kBasicControlsWidth, kBasicControlsHeight, options.dark);
     return std::nullopt;
 }
 

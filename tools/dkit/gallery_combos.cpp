@@ -1,13 +1,10 @@
 #include "gallery_combos.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QPainter>
 
 #include <array>
-#include <functional>
 
+#include "gallery_support.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/dialog.h"
 
@@ -16,13 +13,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void settle(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 class EditableComboBox : public ComboBox {
 public:
@@ -40,16 +30,16 @@ public:
         int y = 10;
         for (ComboBox* combo : plain) {
             combo->create(m_hWnd, 0, 10, y, 190, 100);
-            for (const char* item : {"Dagger", "Long Sword", "Spear"}) combo->addItem(text(item));
+            for (const char* item : {"Dagger", "Long Sword", "Spear"}) combo->addItem(options.text(item));
             combo->setSelectedIndex(1);
             y += 30;
         }
         editable.create(m_hWnd, 0, 10, 130, 190, 100);
-        editable.addItem(text("Dagger"));
-        editable.getComboWidget()->setEditText(QString::fromStdString(text("Custom")));
+        editable.addItem(options.text("Dagger"));
+        editable.getComboWidget()->setEditText(QString::fromStdString(options.text("Custom")));
         light.create(m_hWnd, 0, 220, 10, 190, 100);
         auto* adapter = new DefaultListAdapter;
-        for (int i = 0; i < 5000; ++i) adapter->add(ListItem(text("Item " + std::to_string(i)), i));
+        for (int i = 0; i < 5000; ++i) adapter->add(ListItem(options.text("Item " + std::to_string(i)), i));
         light.setListAdapter(adapter);
         light.setSelectedIndex(4321);
         return false;
@@ -66,7 +56,6 @@ public:
         for (ComboBox* combo : all()) combo->repaint();
     }
 
-    std::string text(const std::string& value) const { return options.noText ? std::string() : value; }
     std::array<ComboBox*, 6> all() { return {&closed, &focused, &hovered, &disabled, &editable, &light}; }
 
     Options options;
@@ -79,19 +68,11 @@ public:
 
 std::optional<std::string> renderCombosSection(const Options& options, QImage& out) {
     CombosDialog dialog(options);
-    if (!Dialog::showModeless(nullptr, dialog)) return std::string("the combo gallery could not be shown");
-    QWidget* window = dialog.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    settle([window] { return window->isActiveWindow(); });
-    dialog.setStates();
-    settle([&dialog] { return dialog.focused.isFocusWithin(); });
-    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::optional<QImage> grabbed =
+        grabDialog(dialog, [&dialog] { dialog.setStates(); }, [&dialog] { return dialog.focused.isFocusWithin(); });
+    if (!grabbed) return std::string("the combo gallery could not be shown");
     dialog.close(0);
-    out = QImage(kCombosWidth, kCombosHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, grabbed);
+    out = onGround(*grabbed, kCombosWidth, kCombosHeight, options.dark);
     return std::nullopt;
 }
 

@@ -1,15 +1,12 @@
 #include "gallery_panes.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "gallery_support.h"
 #include "media/bitmap.h"
 #include "toolkit/channel_pane.h"
 #include "toolkit/check_box_adapter.h"
@@ -30,22 +27,6 @@ namespace {
 using namespace toolkit;
 
 constexpr const char* StripName = "Gallery/panes-strip.bmp";
-
-void waitFor(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
-// A pointer event as the window system would deliver it (the toolkit reads the pointer from
-// the latest one).
-void sendPointer(HWND window, QEvent::Type type, QPoint at) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, QPointF(at), QPointF(window->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &event);
-}
 
 // Ten 16 x 16 pictures on a magenta mask: a coloured shape each.
 BitmapHandle makeToolStrip() {
@@ -111,24 +92,23 @@ private:
 };
 
 // The top-level window of the section: the grey ground under every control.
-class Ground : public BaseWindow {
+class Ground : public SectionWindow {
 public:
-    explicit Ground(COLORREF ground) : ground(ground) { registerWindowClass("GalleryPanes", "", 0, IDC_ARROW); }
+    explicit Ground(COLORREF ground) : SectionWindow("GalleryPanes"), ground(ground) {}
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_ERASEBKGND) {
             fillClientArea(window, ground);
             return 1;
         }
-        return BaseWindow::windowProc(window, message, wParam, lParam);
+        return SectionWindow::windowProc(window, message, wParam, lParam);
     }
     COLORREF ground;
 };
 
 struct Scene {
-    explicit Scene(const Options& options) : options(options), ground(options.dark ? 0x202020 : 0xB0B0B0) {}
+    explicit Scene(const Options& options) : options(options), ground(groundColorRef(options.dark)) {}
 
     std::u16string text(const char16_t* value) const { return options.noText ? std::u16string() : value; }
-    std::string narrow(const char* value) const { return options.noText ? std::string() : value; }
 
     bool build() {
         if (!ground.createWindow()) return false;
@@ -209,11 +189,11 @@ struct Scene {
             CheckBoxListView& list = lists[l];
             std::vector<std::string> items;
             const char* names[6] = {"Fire", "Ice", "Thunder", "Poison", "Sleep", "Silence"};
-            for (const char* name : names) items.push_back(narrow(name));
+            for (const char* name : names) items.push_back(options.text(name));
             list.setAdapter(new CheckBoxAdapter(items));
             if (!list.create(host)) return false;
             list.setLocation(580, l == 0 ? 10 : 150);
-            list.setText(narrow(l == 0 ? "Resistances" : "Weaknesses"));
+            list.setText(options.text(l == 0 ? "Resistances" : "Weaknesses"));
         }
 
         if (!grid.create(host)) return false;
@@ -265,17 +245,10 @@ std::optional<std::string> renderPanesSection(const Options& options, QImage& ou
     Scene scene(options);
     if (!scene.build()) return std::string("the panes section's windows could not be made");
     QWidget* window = scene.ground.getHWND();
-    window->move(0, 0);
-    window->show();
-    window->activateWindow();
-    waitFor([window] { return window->isActiveWindow(); });
+    showActive(window);
     scene.setStates();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    out = QImage(PanesSectionWidth, PanesSectionHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    painter.end();
+    flushEvents();
+    out = onGround(grabOpaque(window), PanesSectionWidth, PanesSectionHeight, options.dark);
     window->hide();
     return std::nullopt;
 }

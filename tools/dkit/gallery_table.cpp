@@ -1,12 +1,9 @@
 #include "gallery_table.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QWidget>
 
-#include <functional>
-
+#include "gallery_support.h"
 #include "toolkit/base_window.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/table.h"
@@ -18,17 +15,10 @@ namespace {
 
 using namespace toolkit;
 
-void waitFor(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
 // The table's parent: colours row 4 through custom draw.
-class SectionWindow : public BaseWindow {
+class CustomDrawParent : public SectionWindow {
 public:
-    SectionWindow() { registerWindowClass("GalleryTableSection", "", 0, IDC_ARROW); }
+    CustomDrawParent() : SectionWindow("GalleryTableSection") {}
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NOTIFY && reinterpret_cast<NotifyHeader*>(lParam)->code == NM_CUSTOMDRAW) {
             auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
@@ -40,7 +30,7 @@ public:
             }
             return CDRF_DODEFAULT;
         }
-        return BaseWindow::windowProc(window, message, wParam, lParam);
+        return SectionWindow::windowProc(window, message, wParam, lParam);
     }
 };
 
@@ -60,14 +50,11 @@ void fillTable(Table& table, bool text) {
 }  // namespace
 
 std::optional<std::string> renderTableSection(const Options& options, QImage& out) {
-    SectionWindow window;
+    CustomDrawParent window;
     if (!window.createWindow()) return std::string("the table section's window could not be made");
     QWidget* top = window.getHWND();
     top->resize(kTableSectionWidth, kTableSectionHeight);
-    top->move(0, 0);
-    top->show();
-    top->activateWindow();
-    waitFor([top] { return top->isActiveWindow(); });
+    showActive(top);
 
     Table table;
     if (!table.create(top, false)) return std::string("the table could not be made");
@@ -89,11 +76,11 @@ std::optional<std::string> renderTableSection(const Options& options, QImage& ou
     focus.state = LVIS_SELECTED | LVIS_FOCUSED;
     sendMessage(table.getHWND(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&focus));
     toolbar.updateButtons();
-    waitFor([&table] { return table.getHWND()->hasFocus(); });
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    waitUntil([&table] { return table.getHWND()->hasFocus(); });
+    flushEvents();
 
-    out = QImage(kTableSectionWidth, kTableSectionHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
+    // Each part over the ground: where the tool bar paints nothing, the ground shows.
+    out = groundImage(kTableSectionWidth, kTableSectionHeight, options.dark);
     QPainter painter(&out);
     for (const BaseWindow* part : {static_cast<const BaseWindow*>(&table), static_cast<const BaseWindow*>(&toolbar)}) {
         QWidget* widget = part->getHWND();

@@ -1,13 +1,9 @@
 #include "gallery_table_component.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QWidget>
 
-#include <functional>
-
-#include "toolkit/base_window.h"
+#include "gallery_support.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/table_component.h"
 
@@ -16,13 +12,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void waitFor(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
 
 // The client y of the middle of row (no scrolling).
 int rowMiddle(int row) { return TableColumn::HEADER_HEIGHT + row * TableColumn::ROW_HEIGHT + 8; }
@@ -58,15 +47,11 @@ const std::vector<std::vector<std::u16string>> kItems = {
 }  // namespace
 
 std::optional<std::string> renderTableComponentSection(const Options& options, QImage& out) {
-    BaseWindow frame;
-    frame.registerWindowClass("TableComponentGallery", "", 0, IDC_ARROW);
+    SectionWindow frame("TableComponentGallery");
     if (!frame.createWindow()) return std::string("the table gallery window could not be made");
     QWidget* window = frame.getHWND();
     window->resize(kTableComponentSectionWidth, kTableComponentSectionHeight);
-    window->move(0, 0);
-    window->show();
-    window->activateWindow();
-    waitFor([window] { return window->isActiveWindow(); });
+    showActive(window);
 
     TableComponent focused;
     TableComponent inactive;
@@ -108,14 +93,13 @@ std::optional<std::string> renderTableComponentSection(const Options& options, Q
     banded.onLButtonDown(220, rowMiddle(1));
     banded.onMouseMove(420, rowMiddle(5));
 
-    waitFor([&focused] { return focused.hasFocus(); });
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    waitUntil([&focused] { return focused.hasFocus(); });
+    flushEvents();
     // The whole (opaque) window is grabbed and the tables are cut out of it.
-    const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = grabOpaque(window);
     banded.onLButtonUp();
 
-    out = QImage(kTableComponentSectionWidth, kTableComponentSectionHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
+    out = groundImage(kTableComponentSectionWidth, kTableComponentSectionHeight, options.dark);
     QPainter painter(&out);
     for (const TableComponent* table : {&focused, &inactive, &banded}) {
         const QRect area = table->getHWND()->geometry();

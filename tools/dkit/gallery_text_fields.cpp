@@ -1,12 +1,9 @@
 #include "gallery_text_fields.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPainter>
 #include <QWidget>
 
-#include <functional>
-
+#include "gallery_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/text_area.h"
@@ -17,13 +14,6 @@ namespace toolkit_gallery {
 namespace {
 
 using namespace toolkit;
-
-void settle(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 class TextFieldsDialog : public Dialog {
 public:
@@ -37,14 +27,14 @@ public:
             field->createPane(m_hWnd, 10, y, 190, 22);
             y += 30;
         }
-        plain.setText(text("Treasure chest"));
-        hinted.setHintText(text("Name of the item"));
+        plain.setText(options.text("Treasure chest"));
+        hinted.setHintText(options.text("Name of the item"));
         readOnly.setReadOnly(true);
-        readOnly.setText(text("Read only"));
-        disabled.setText(text("Disabled"));
-        japanese.setText(text("伝説の剣と盾"));
+        readOnly.setText(options.text("Read only"));
+        disabled.setText(options.text("Disabled"));
+        japanese.setText(options.text("伝説の剣と盾"));
         area.createPane(m_hWnd, 10, 160, 190, 52);
-        area.setText(text("First line\r\nSecond line\r\nThird line"));
+        area.setText(options.text("First line\r\nSecond line\r\nThird line"));
 
         UpDownTextField* numbers[] = {&level, &gold, &decimal, &blank, &focused, &off};
         const char* captions[] = {"Level", "Gold", "Rate", "Count", "Focused", "Disabled"};
@@ -56,7 +46,7 @@ public:
         }
         // Fitted with its caption, so both pictures share the layout.
         gold.fitLayout();
-        for (UpDownTextField* number : numbers) number->setText(text(number->getText()));
+        for (UpDownTextField* number : numbers) number->setText(options.text(number->getText()));
         decimal.setStep(0.5f);
         blank.setBlankAtMinimum(true);
         level.setValue(42);
@@ -91,7 +81,6 @@ public:
         for (HWND child : getChildWindows(m_hWnd)) child->update();
     }
 
-    std::string text(const std::string& value) const { return options.noText ? std::string() : value; }
 
     Options options;
     TextField plain, hinted, readOnly, disabled, japanese;
@@ -106,20 +95,12 @@ std::optional<std::string> renderTextFieldsSection(const Options& options, QImag
     const int flashTime = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
     TextFieldsDialog dialog(options);
-    if (!Dialog::showModeless(nullptr, dialog)) return std::string("the text-field gallery could not be shown");
-    QWidget* window = dialog.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    settle([window] { return window->isActiveWindow(); });
-    dialog.setStates();
-    settle([&dialog] { return dialog.focused.isFocusWithin(); });
-    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    dialog.close(0);
+    const std::optional<QImage> grabbed =
+        grabDialog(dialog, [&dialog] { dialog.setStates(); }, [&dialog] { return dialog.focused.isFocusWithin(); });
+    if (grabbed) dialog.close(0);
     QApplication::setCursorFlashTime(flashTime);
-    out = QImage(kTextFieldsWidth, kTextFieldsHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(0, 0, grabbed);
+    if (!grabbed) return std::string("the text-field gallery could not be shown");
+    out = onGround(*grabbed, kTextFieldsWidth, kTextFieldsHeight, options.dark);
     return std::nullopt;
 }
 

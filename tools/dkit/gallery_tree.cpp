@@ -1,10 +1,11 @@
 #include "gallery_tree.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
+#include <QWidget>
 
-#include "toolkit/base_window.h"
+#include <memory>
+
+#include "gallery_support.h"
 #include "toolkit/tree_view.h"
 
 namespace toolkit_gallery {
@@ -29,33 +30,24 @@ std::unique_ptr<ImageList> folderStates() {
     return list;
 }
 
-void waitFor(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
 }  // namespace
 
 std::optional<std::string> renderTreeSection(const Options& options, QImage& out) {
-    BaseWindow holder;
-    holder.registerWindowClass("GalleryTreeHolder", "", 0, IDC_ARROW);
+    SectionWindow holder("GalleryTreeHolder");
     if (!holder.createWindow()) return std::string("the tree's window could not be made");
     TreeView tree;
     if (!tree.create(holder.getHWND())) return std::string("the tree could not be made");
     tree.setBounds(10, 10, 260, 180);
     tree.setTreeStyle(tree.getTreeStyle() | TVS_HASBUTTONS | TVS_LINESATROOT);
     tree.setStateImageList(folderStates());
-    const auto text = [&options](const char* shown) { return options.noText ? std::string() : std::string(shown); };
-    const TreeItemHandle dungeon = tree.insertItem(text("Dungeon"), TVI_ROOT, TVI_LAST, 0);
-    const TreeItemHandle floor1 = tree.insertItem(text("Floor 1"), dungeon, TVI_LAST, 0);
-    const TreeItemHandle roomA = tree.insertItem(text("Room A"), floor1, TVI_LAST, 0);
-    tree.insertItem(text("Room B"), floor1, TVI_LAST, 0);
-    tree.insertItem(text("Floor 2"), dungeon, TVI_LAST, 0);
-    const TreeItemHandle town = tree.insertItem(text("Town"), TVI_ROOT, TVI_LAST, 0);
-    tree.insertItem(text("Inn"), town, TVI_LAST, 0);
-    tree.insertItem(text("Shop"), town, TVI_LAST, 0);
+    const TreeItemHandle dungeon = tree.insertItem(options.text("Dungeon"), TVI_ROOT, TVI_LAST, 0);
+    const TreeItemHandle floor1 = tree.insertItem(options.text("Floor 1"), dungeon, TVI_LAST, 0);
+    const TreeItemHandle roomA = tree.insertItem(options.text("Room A"), floor1, TVI_LAST, 0);
+    tree.insertItem(options.text("Room B"), floor1, TVI_LAST, 0);
+    tree.insertItem(options.text("Floor 2"), dungeon, TVI_LAST, 0);
+    const TreeItemHandle town = tree.insertItem(options.text("Town"), TVI_ROOT, TVI_LAST, 0);
+    tree.insertItem(options.text("Inn"), town, TVI_LAST, 0);
+    tree.insertItem(options.text("Shop"), town, TVI_LAST, 0);
     tree.expand(dungeon, TVE_EXPAND);
     tree.expand(floor1, TVE_EXPAND);
     tree.expand(town, TVE_EXPAND);
@@ -65,17 +57,14 @@ std::optional<std::string> renderTreeSection(const Options& options, QImage& out
     QWidget* window = holder.getHWND();
     window->resize(kTreeSectionWidth, kTreeSectionHeight);
     window->show();
-    waitFor([window] { return window->isVisible(); });
+    waitUntil([window] { return window->isVisible(); });
     // The selection shows as it does without the focus.
     window->setFocus();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QImage picture = tree.getHWND()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    flushEvents();
+    const QImage picture = grabOpaque(tree.getHWND());
     holder.destroy();
 
-    out = QImage(kTreeSectionWidth, kTreeSectionHeight, QImage::Format_RGB32);
-    out.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
-    QPainter painter(&out);
-    painter.drawImage(10, 10, picture);
+    out = onGround(picture, kTreeSectionWidth, kTreeSectionHeight, options.dark, QPoint(10, 10));
     return std::nullopt;
 }
 

@@ -1,7 +1,5 @@
 #include "toolkit_gallery.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPainter>
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "gallery_support.h"
 #include "media/bitmap.h"
 #include "platform/atomic_save.h"
 #include "platform/temp_folder.h"
@@ -33,13 +32,6 @@ using namespace toolkit;
 
 constexpr int kPictureWidth = 1100;
 constexpr int kPictureHeight = 640;
-
-void waitUntil(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
 
 // A 64 x 64 strip of four 16-pixel frames (normal, hovered, pressed, focused): each a framed
 // face of its own colour with a darker border.
@@ -148,10 +140,6 @@ public:
     Statusbar status;
 };
 
-QImage grabWindow(QWidget* window) {
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 QImage renderMenu(bool noText) {
     PopupMenu popup;
     HMENU menu = popup.getHandle();
@@ -168,7 +156,7 @@ QImage renderMenu(bool noText) {
     popup.addItemTo(more, noText ? "" : "Inner", 0);
     menu->popup(QPoint(0, 0));
     waitUntil([menu] { return menu->isVisible(); });
-    QImage image = grabWindow(menu);
+    QImage image = grabOpaque(menu);
     menu->hide();
     return image;
 }
@@ -188,7 +176,7 @@ QImage renderSheet(bool noText) {
                 if (dynamic_cast<Button*>(findObject(child))) setWindowText(child, std::string());
             }
         }
-        image = grabWindow(window);
+        image = grabOpaque(window);
         window->close();
     });
     sheet.show(0);
@@ -244,23 +232,18 @@ std::optional<std::string> checkPinnedFonts() {
 
 std::optional<std::string> render(const Options& options, Bitmap& picture) {
     GalleryDialog gallery(options);
-    if (!Dialog::showModeless(nullptr, gallery)) return std::string("the gallery dialog could not be shown");
-    QWidget* window = gallery.getHWND();
-    window->move(0, 0);
-    window->activateWindow();
-    waitUntil([window] { return window->isActiveWindow(); });
-    gallery.setStates();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QImage dialogImage = grabWindow(window);
+    const std::optional<QImage> dialogImage =
+        grabDialog(gallery, [&gallery] { gallery.setStates(); }, [] { return true; });
+    if (!dialogImage) return std::string("the gallery dialog could not be shown");
     gallery.close(0);
     const QImage menuImage = renderMenu(options.noText);
     const QImage sheetImage = renderSheet(options.noText);
 
     if (!picture.create(kPictureWidth, kPictureHeight)) return std::string("no picture memory");
     QImage& canvas = picture.getImage();
-    canvas.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
+    canvas.fill(groundColor(options.dark));
     QPainter painter(&canvas);
-    painter.drawImage(0, 0, dialogImage);
+    painter.drawImage(0, 0, *dialogImage);
     painter.drawImage(0, 260, menuImage);
     painter.drawImage(410, 0, sheetImage);
     painter.end();

@@ -19,6 +19,8 @@ std::optional<std::string> checkPinnedFonts();
 struct Options {
     bool dark = false;
     bool noText = false;
+    // `shown`, or nothing with noText.
+    std::string text(const std::string& shown) const { return noText ? std::string() : shown; }
 };
 
 // Layout (client pixels; the picture is 1100 x 640 on a grey ground):

@@ -1,6 +1,5 @@
 #include "toolkit_gallery_pages.h"
 
-#include <QColor>
 #include <QImage>
 #include <QPainter>
 
@@ -9,6 +8,7 @@
 #include "gallery_basic_controls.h"
 #include "gallery_combos.h"
 #include "gallery_panes.h"
+#include "gallery_support.h"
 #include "gallery_table.h"
 #include "gallery_table_component.h"
 #include "gallery_text_fields.h"
@@ -91,7 +91,7 @@ std::optional<std::string> renderPage(GalleryPage page, const Options& options, 
     const int height = controls ? kControlsPageHeight : kTablesPageHeight;
     if (!picture.create(width, height)) return std::string("no picture memory");
     QImage& canvas = picture.getImage();
-    canvas.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(0xB0, 0xB0, 0xB0));
+    canvas.fill(groundColor(options.dark));
     QPainter painter(&canvas);
     for (size_t i = 0; i < places.size(); ++i) painter.drawImage(places[i].x, places[i].y, sections[i]);
     painter.end();
