@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -311,6 +310,11 @@ double setListAdapterMicroseconds() {
     });
     combos.clear();
     holder.close(0);
+    return median;
+}
+
+}  // namespace
+
 namespace {
 
 // A parent that counts the notifications its fields send.
@@ -443,6 +447,8 @@ bool reportLightComboTargets(const std::map<std::string, double>& times,
     check("  / a QComboBox of the same strings", plain > 0 ? light / plain : 0, 1.5, "x");
     check("setListAdapter of 5,000 texts (median)", setListAdapterMicroseconds() / 1000.0, 0.05, "ms");
     return true;
+}
+
 void checkTextFieldsAndDrags(const Check& check) {
     check("typing into a 1,000-character field (median)", typingMicroseconds(), 100, "us");
     check("pasting 100,000 characters, 50,000-byte limit", pasteMicroseconds() / 1000.0, 20, "ms");

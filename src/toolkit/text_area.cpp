@@ -119,6 +119,7 @@ TextFilter TextArea::currentFilter() const { return {fileNameSafe, xmlSafe, isMu
 
 void TextArea::setText(const std::string& text) {
     const std::u16string filtered = filterText(toWide(text), currentFilter());
+    noteEnteringText(m_hWnd, QStringView(filtered), true);
     if (auto* line = lineOf(m_hWnd)) {
         line->setText(QString::fromStdU16String(filtered));
     } else if (auto* box = boxOf(m_hWnd)) {
@@ -219,6 +220,7 @@ void TextArea::applyStyle() {
 
 void TextArea::replaceSelection(const std::u16string& text) {
     if (text.empty()) return;
+    noteEnteringText(m_hWnd, QStringView(text), false);
     if (auto* line = lineOf(m_hWnd)) {
         line->insert(QString::fromStdU16String(text));
     } else if (auto* box = boxOf(m_hWnd)) {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 #include <optional>
 
+#include "media/log_font.h"
 #include "toolkit/beep.h"
 #include "toolkit/edit_control.h"
 #include "toolkit/handles.h"
@@ -430,3 +432,81 @@ TEST(TextField, TabIsDownFromItsPressToItsRelease) {
 }
 
 }  // namespace
+
+// Unshaped text is laid out faster; it must draw the same, and a mark brings shaping back.
+TEST(TextShaping, MarksAndFacesThatNeedIt) {
+    struct Case {
+        std::u16string text;
+        bool marks;
+    } cases[] = {{u"abc 0123 <>|", false},
+                 {u"\x5263\x3068\x76FE \xFF76\xFF80\xFF76\xFF85", false},
+                 {u"\xD83D\xDE00", false},           // a pair that is no mark
+                 {u"\x304B\x3099", true},            // ka and the combining voiced mark
+                 {u"e\x0301", true},
+                 {u"a\x200D" u"b", true},
+                 {u"\x8FBB\xDB40\xDD00", true},      // a variation selector as a pair
+                 {u"\xD83D", false}};                // an unpaired surrogate
+    for (const Case& c : cases) {
+        EXPECT_EQ(holdsMarks(QString::fromStdU16String(c.text)), c.marks) << QString::fromStdU16String(c.text).toStdString();
+    }
+    EXPECT_TRUE(drawsSameUnshaped(toQFont(LogFont{})));
+    QFont kerned(QStringLiteral("DejaVu Sans"));
+    kerned.setPixelSize(12);
+    EXPECT_FALSE(drawsSameUnshaped(kerned));
+}
+
+TEST(TextShaping, FieldsDropShapingUntilAMarkEnters) {
+    for (bool multiLine : {false, true}) {
+        FieldScene s;
+        TextField field;
+        TextArea area;
+        TextArea& f = multiLine ? area : static_cast<TextArea&>(field);
+        s.create(f);
+        auto* shaping = dynamic_cast<TextShaping*>(f.getHWND());
+        ASSERT_NE(shaping, nullptr);
+        EXPECT_FALSE(shaping->isShapingText());
+        f.setText("Sword \xE5\x89\xA3");
+        EXPECT_FALSE(shaping->isShapingText());
+        typeText(f.getHWND(), QString::fromUtf16(u"\x304B\x3099"));
+        EXPECT_TRUE(shaping->isShapingText()) << multiLine;
+        f.setText("plain");
+        EXPECT_FALSE(shaping->isShapingText()) << multiLine;
+        // Text set on the widget past the field is looked at after it entered.
+        setWindowText(f.getHWND(), std::string("e\xCC\x81"));
+        EXPECT_TRUE(shaping->isShapingText()) << multiLine;
+        // A face with kerning stays shaped whatever the text.
+        f.setText("plain");
+        QFont kerned(QStringLiteral("DejaVu Sans"));
+        kerned.setPixelSize(12);
+        f.getHWND()->setFont(kerned);
+        EXPECT_TRUE(shaping->isShapingText()) << multiLine;
+    }
+}
+
+TEST(TextShaping, UnshapedFieldDrawsAsAShapedLineEdit) {
+    FieldScene s;
+    TextField f;
+    s.create(f);
+    const QString text = QString::fromUtf16(u"The Quick fox AVAWAY ffi \x5263\x3068\x76FE \xFF76\xFF80\xFF76\xFF85 0123");
+    f.setText(text.toStdString());
+    QWidget* edit = f.getHWND();
+    edit->clearFocus();
+    static_cast<QLineEdit*>(edit)->setCursorPosition(0);
+    ASSERT_FALSE(dynamic_cast<TextShaping*>(edit)->isShapingText());
+    QImage unshaped(edit->size(), QImage::Format_ARGB32);
+    edit->render(&unshaped);
+
+    QLineEdit reference(s.parent.getHWND());
+    QFont shaped = edit->font();
+    shaped.setStyleStrategy(static_cast<QFont::StyleStrategy>(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+    reference.setFont(shaped);
+    reference.setPalette(edit->palette());
+    reference.setAlignment(static_cast<QLineEdit*>(edit)->alignment());
+    reference.setGeometry(edit->geometry());
+    reference.setText(text);
+    reference.setCursorPosition(0);
+    reference.show();
+    QImage expected(edit->size(), QImage::Format_ARGB32);
+    reference.render(&expected);
+    EXPECT_TRUE(unshaped == expected);
+}
