@@ -7,18 +7,13 @@
 // inside the selection starts a new selection instead of dragging the selected text. Before
 // each paint a stand-in asks its parent for its colours (WM_CTLCOLOREDIT, or
 // WM_CTLCOLORSTATIC while read-only or disabled).
-//
-// Every change lays the whole text out again, and shaping is most of a layout (a key in a
-// field of a thousand characters, a long paste). A face without positioning rules (no GPOS or
-// kern table) whose substitutions only compose marks or serve vertical text draws text free
-// of combining marks exactly as unshaped, so the stand-ins set QFont::PreferNoShaping on such
-// a face until a mark enters their text (scripts that need shaping are shaped by Qt anyway).
+// Their fonts follow the text's need of shaping (text_shaping.h).
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStringView>
 #include <string>
 
 #include "toolkit/messages.h"
+#include "toolkit/text_shaping.h"
 
 class QMenu;
 
@@ -26,39 +21,6 @@ namespace toolkit {
 
 // WM_PASTE's wparam when the text comes from the selection clipboard (the middle button).
 constexpr WPARAM kPasteSelection = 1;
-
-// Whether text free of marks draws the same unshaped in the face (its family and style);
-// answered from the face's tables once per face.
-bool drawsSameUnshaped(const QFont& font);
-// Whether the text holds a character that needs shaping in any face: a combining mark (a
-// variation selector included) or a zero-width joiner / non-joiner.
-bool holdsMarks(QStringView text);
-
-// The stand-ins' choice of shaping: unshaped while the face allows it and no mark entered.
-class TextShaping {
-public:
-    virtual ~TextShaping() = default;
-    // Text about to enter the stand-in, so the font changes before the text is laid out;
-    // `replacing` when it replaces the whole text (its marks are forgotten). The stand-ins
-    // also look at every change after it is made (Qt's own edits, code setting the text).
-    void noteEnteringText(QStringView text, bool replacing);
-    // Whether the stand-in's font is shaped (PreferNoShaping clear).
-    bool isShapingText() const;
-
-protected:
-    explicit TextShaping(QWidget* edit) : edit(edit) {}
-    // Sets or clears PreferNoShaping on the widget's font as the face and the text allow.
-    void followFont();
-    // Text that entered: a mark in it brings shaping back.
-    void noteEnteredText(QStringView text);
-
-private:
-    QWidget* edit;
-    bool marks = false;
-};
-
-// noteEnteringText on the stand-in; nothing for other widgets.
-void noteEnteringText(QWidget* edit, QStringView text, bool replacing);
 
 class EditLine : public QLineEdit, public TextShaping {
 public:
