@@ -336,11 +336,14 @@ void sendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton
     QApplication::sendEvent(widget, &event);
 }
 
-// One typed character (key press and release) into a field of 1,000 characters with both
-// filters and a 4,000-byte limit; the last character is selected first, so the length holds.
+// One typed character (key press and release) into a shown field of 1,000 characters with
+// both filters and a 4,000-byte limit; the last character is selected first, so the length
+// holds.
 double typingMicroseconds() {
     CountingParent parent;
     parent.createWindow();
+    parent.getHWND()->resize(320, 40);
+    parent.getHWND()->show();
     TextField field;
     field.setFileNameSafe();
     field.setXmlSafe();
@@ -359,11 +362,14 @@ double typingMicroseconds() {
     return median;
 }
 
-// 100,000 characters, a third Japanese, pasted over the whole text of a TextArea with a
-// 50,000-byte limit: only the fitting prefix goes in.
+// 100,000 characters, a third Japanese, pasted over the whole text of a shown TextArea with a
+// 50,000-byte limit: only the fitting prefix goes in. (A hidden window has no screen of its
+// own: Qt then looks the screen up by position for every script run it lays out.)
 double pasteMicroseconds() {
     CountingParent parent;
     parent.createWindow();
+    parent.getHWND()->resize(320, 220);
+    parent.getHWND()->show();
     TextArea area;
     area.setMaxLength(50000);
     area.createPane(parent.getHWND(), 0, 0, 300, 200);
