@@ -362,6 +362,32 @@ double typingMicroseconds() {
     return median;
 }
 
+// One typed character into a shown multi-line area of 1,000 lines (50,000 bytes) with a
+// 60,000-byte limit, in the middle line; the character before the caret is selected first.
+double areaTypingMicroseconds() {
+    CountingParent parent;
+    parent.createWindow();
+    parent.getHWND()->resize(320, 220);
+    parent.getHWND()->show();
+    TextArea area;
+    area.setMaxLength(60000);
+    area.createPane(parent.getHWND(), 0, 0, 300, 200);
+    std::string text;
+    for (int line = 0; line < 1000; ++line) text += std::string(48, 'x') + "\r\n";
+    area.setText(text);
+    const int middle = 500 * 50 + 20;
+    QWidget* edit = area.getHWND();
+    const double median = medianMicroseconds(500, [&] {
+        area.setSelection(middle - 1, middle);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit, &release);
+    });
+    if (area.getTextLength() != 50000) std::printf("area typing benchmark: wrong text\n");
+    return median;
+}
+
 // 100,000 characters, a third Japanese, pasted over the whole text of a shown TextArea with a
 // 50,000-byte limit: only the fitting prefix goes in. (A hidden window has no screen of its
 // own: Qt then looks the screen up by position for every script run it lays out.)
@@ -458,6 +484,7 @@ bool reportLightComboTargets(const std::map<std::string, double>& times,
 void checkTextFieldsAndDrags(const Check& check) {
     check("typing into a 1,000-character field (median)", typingMicroseconds(), 100, "us");
     check("pasting 100,000 characters, 50,000-byte limit", pasteMicroseconds() / 1000.0, 20, "ms");
+    std::printf("%-48s %9.3f us\n", "typing into a 1,000-line text area (median)", areaTypingMicroseconds());
     check("slider drag, one mouse move (median)", sliderMoveMicroseconds() / 1000.0, 1, "ms");
     check("numeric field arrow drag, one move (median)", numberDragMicroseconds() / 1000.0, 1, "ms");
 }

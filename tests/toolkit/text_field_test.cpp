@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "foundation/text_conversion.h"
 #include "media/log_font.h"
 #include "toolkit/beep.h"
 #include "toolkit/edit_control.h"
@@ -509,4 +510,59 @@ TEST(TextShaping, UnshapedFieldDrawsAsAShapedLineEdit) {
     QImage expected(edit->size(), QImage::Format_ARGB32);
     reference.render(&expected);
     EXPECT_TRUE(unshaped == expected);
+}
+
+// A parent that reads the field's text and length when it hears of a change.
+class ReadingParent : public EditParent {
+public:
+    TextArea* field = nullptr;
+    std::vector<std::pair<std::u16string, int>> seen;
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && hiWord(wParam) == EN_CHANGE && field) {
+            seen.emplace_back(field->getWideText(), field->getTextLength());
+        }
+        return EditParent::windowProc(window, message, wParam, lParam);
+    }
+};
+
+// The field keeps its text between changes; every way the widget's text changes (Qt's own
+// keys and undo, text set on the widget past the field) is seen at once, by the parent too.
+TEST(TextArea, KeptTextFollowsEveryChange) {
+    for (bool multiLine : {false, true}) {
+        ReadingParent parent;
+        ASSERT_TRUE(parent.createWindow());
+        TextField field;
+        TextArea area;
+        TextArea& f = multiLine ? area : static_cast<TextArea&>(field);
+        parent.field = &f;
+        f.setMaxLength(100);
+        ASSERT_TRUE(f.createPane(parent.getHWND(), 10, 10, 200, 60));
+        showActive(parent.getHWND());
+        f.getHWND()->setFocus();
+        const std::u16string first = multiLine ? u"ab\r\ncd" : u"abcd";
+        f.setText(toMultiByte(first));
+        EXPECT_EQ(f.getWideText(), first);
+        EXPECT_EQ(f.getTextLength(), static_cast<int>(first.size()));
+        EXPECT_EQ(f.getRemainingLength(), 100 - static_cast<long long>(first.size()));
+        f.setSelection(static_cast<int>(first.size()), -1);
+        QTest::keyClick(f.getHWND(), Qt::Key_Backspace);
+        const std::u16string shorter = first.substr(0, first.size() - 1);
+        EXPECT_EQ(f.getWideText(), shorter) << multiLine;
+        EXPECT_EQ(f.getTextLength(), static_cast<int>(shorter.size())) << multiLine;
+        EXPECT_EQ(f.getSelectionStart(), static_cast<int>(shorter.size())) << multiLine;
+        ASSERT_FALSE(parent.seen.empty());
+        EXPECT_EQ(parent.seen.back(), std::make_pair(shorter, static_cast<int>(shorter.size()))) << multiLine;
+        sendMessage(f.getHWND(), WM_UNDO, 0, 0);
+        EXPECT_EQ(f.getWideText(), first) << multiLine;
+        setWindowText(f.getHWND(), std::string("\xE3\x81\x82"));
+        EXPECT_EQ(f.getWideText(), u"\x3042") << multiLine;
+        EXPECT_EQ(f.getTextLength(), 2) << multiLine;
+        EXPECT_EQ(parent.seen.back(), std::make_pair(std::u16string(u"\x3042"), 2)) << multiLine;
+        f.setSelection(1, 1);
+        typeText(f.getHWND(), QStringLiteral("xy"));
+        EXPECT_EQ(f.getWideText(), u"\x3042xy") << multiLine;
+        EXPECT_EQ(f.getRemainingLength(), 96) << multiLine;
+        f.destroy();
+        EXPECT_EQ(f.getWideText(), u"") << multiLine;
+    }
 }
