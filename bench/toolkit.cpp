@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -318,6 +317,11 @@ double setListAdapterMicroseconds() {
     });
     combos.clear();
     holder.close(0);
+    return median;
+}
+
+}  // namespace
+
 namespace {
 
 // A parent that counts the notifications its fields send.
@@ -339,11 +343,14 @@ void sendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton
     QApplication::sendEvent(widget, &event);
 }
 
-// One typed character (key press and release) into a field of 1,000 characters with both
-// filters and a 4,000-byte limit; the last character is selected first, so the length holds.
+// One typed character (key press and release) into a shown field of 1,000 characters with
+// both filters and a 4,000-byte limit; the last character is selected first, so the length
+// holds.
 double typingMicroseconds() {
     CountingParent parent;
     parent.createWindow();
+    parent.getHWND()->resize(320, 40);
+    parent.getHWND()->show();
     TextField field;
     field.setFileNameSafe();
     field.setXmlSafe();
@@ -362,11 +369,40 @@ double typingMicroseconds() {
     return median;
 }
 
-// 100,000 characters, a third Japanese, pasted over the whole text of a TextArea with a
-// 50,000-byte limit: only the fitting prefix goes in.
+// One typed character into a shown multi-line area of 1,000 lines (50,000 bytes) with a
+// 60,000-byte limit, in the middle line; the character before the caret is selected first.
+double areaTypingMicroseconds() {
+    CountingParent parent;
+    parent.createWindow();
+    parent.getHWND()->resize(320, 220);
+    parent.getHWND()->show();
+    TextArea area;
+    area.setMaxLength(60000);
+    area.createPane(parent.getHWND(), 0, 0, 300, 200);
+    std::string text;
+    for (int line = 0; line < 1000; ++line) text += std::string(48, 'x') + "\r\n";
+    area.setText(text);
+    const int middle = 500 * 50 + 20;
+    QWidget* edit = area.getHWND();
+    const double median = medianMicroseconds(500, [&] {
+        area.setSelection(middle - 1, middle);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit, &release);
+    });
+    if (area.getTextLength() != 50000) std::printf("area typing benchmark: wrong text\n");
+    return median;
+}
+
+// 100,000 characters, a third Japanese, pasted over the whole text of a shown TextArea with a
+// 50,000-byte limit: only the fitting prefix goes in. (A hidden window has no screen of its
+// own: Qt then looks the screen up by position for every script run it lays out.)
 double pasteMicroseconds() {
     CountingParent parent;
     parent.createWindow();
+    parent.getHWND()->resize(320, 220);
+    parent.getHWND()->show();
     TextArea area;
     area.setMaxLength(50000);
     area.createPane(parent.getHWND(), 0, 0, 300, 200);
@@ -450,9 +486,12 @@ bool reportLightComboTargets(const std::map<std::string, double>& times,
     check("  / a QComboBox of the same strings", plain > 0 ? light / plain : 0, 1.5, "x");
     check("setListAdapter of 5,000 texts (median)", setListAdapterMicroseconds() / 1000.0, 0.05, "ms");
     return true;
+}
+
 void checkTextFieldsAndDrags(const Check& check) {
     check("typing into a 1,000-character field (median)", typingMicroseconds(), 100, "us");
     check("pasting 100,000 characters, 50,000-byte limit", pasteMicroseconds() / 1000.0, 20, "ms");
+    std::printf("%-48s %9.3f us\n", "typing into a 1,000-line text area (median)", areaTypingMicroseconds());
     check("slider drag, one mouse move (median)", sliderMoveMicroseconds() / 1000.0, 1, "ms");
     check("numeric field arrow drag, one move (median)", numberDragMicroseconds() / 1000.0, 1, "ms");
 }

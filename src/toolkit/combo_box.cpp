@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/text_conversion.h"
 #include "platform/case_fold.h"
@@ -19,6 +21,7 @@
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
 #include "toolkit/system_colors.h"
+#include "toolkit/text_shaping.h"
 #include "toolkit/window_registry.h"
 
 namespace toolkit {
@@ -350,12 +353,40 @@ int ComboBox::findItemData(int32_t value) {
 
 // ---- the list ----
 
+// The widest item as the list draws it. A text free of marks in a face that draws it the same
+// unshaped is measured unshaped (the same width, a fraction of the time over thousands of
+// items); a text with tabs or line breaks goes through the drawing code's own measure.
 void ComboBox::computeDropDownWidth() {
-    Graphics surface(1, 1);
-    surface.setFont(font);
+    ComboWidget* combo = widget();
+    dropDownWidth = 0;
+    if (!combo) return;
+    const QFont face = toQFont(font);
+    QFont plainFace = face;
+    plainFace.setStyleStrategy(static_cast<QFont::StyleStrategy>(face.styleStrategy() | QFont::PreferNoShaping));
+    const QFontMetrics shaped(face);
+    const QFontMetrics unshaped(plainFace);
+    const bool faceAllows = drawsSameUnshaped(face);
+    std::optional<Graphics> surface;
+    bool marks = false;
     int widest = 0;
-    const int count = getItemCount();
-    for (int i = 0; i < count; ++i) widest = std::max(widest, surface.getStringWidthA(getItemText(i)));
+    const int count = combo->count();
+    for (int i = 0; i < count; ++i) {
+        const QString text = combo->itemText(i);
+        const bool itemMarks = holdsMarks(text);
+        marks = marks || itemMarks;
+        int width = 0;
+        if (text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n')) {
+            if (!surface) {
+                surface.emplace(1, 1);
+                surface->setFont(font);
+            }
+            width = surface->getStringWidth(text.toStdU16String());
+        } else {
+            width = static_cast<int16_t>((faceAllows && !itemMarks ? unshaped : shaped).horizontalAdvance(text));
+        }
+        widest = std::max(widest, width);
+    }
+    combo->noteItemTextsSeen(marks);
     dropDownWidth = widest;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/combo_widget.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -8,7 +9,7 @@
 
 namespace toolkit {
 
-ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
+ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent), TextShaping(this) {
     // The face is fixed by the toolkit: Qt never measures the items for a size hint.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(0);
@@ -18,6 +19,46 @@ ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (hooks.activated) hooks.activated(index);
     });
+    followFont();
+}
+
+void ComboWidget::watchModel() {
+    if (watchedModel == model()) return;
+    for (const QMetaObject::Connection& connection : modelConnections) disconnect(connection);
+    modelConnections.clear();
+    watchedModel = model();
+    itemsUnseen = true;
+    if (!watchedModel) return;
+    const auto unseen = [this] { itemsUnseen = true; };
+    modelConnections = {connect(watchedModel, &QAbstractItemModel::modelReset, this, unseen),
+                        connect(watchedModel, &QAbstractItemModel::rowsInserted, this, unseen),
+                        connect(watchedModel, &QAbstractItemModel::dataChanged, this, unseen),
+                        connect(watchedModel, &QAbstractItemModel::layoutChanged, this, unseen)};
+}
+
+void ComboWidget::noteItemTextsSeen(bool marks) {
+    watchModel();
+    itemsUnseen = false;
+    if (marks) noteMarkEntered();
+}
+
+void ComboWidget::followItemTexts() {
+    watchModel();
+    if (!itemsUnseen) return;
+    itemsUnseen = false;
+    if (hasMarks()) return;
+    const int rows = count();
+    for (int row = 0; row < rows; ++row) {
+        if (holdsMarks(itemText(row))) {
+            noteMarkEntered();
+            return;
+        }
+    }
+}
+
+void ComboWidget::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) followFont();
 }
 
 void ComboWidget::setEditableFace(bool editable) {
@@ -28,6 +69,7 @@ void ComboWidget::setEditableFace(bool editable) {
         connect(edit, &QLineEdit::textEdited, this, [this] {
             if (hooks.edited) hooks.edited();
         });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { noteEnteredText(text); });
         placeLineEdit();
     }
 }
@@ -38,6 +80,7 @@ void ComboWidget::placeLineEdit() {
 
 void ComboWidget::showPopup() {
     if (hooks.beforePopup) hooks.beforePopup();
+    followItemTexts();
     QComboBox::showPopup();
     if (hooks.afterPopup) hooks.afterPopup();
 }

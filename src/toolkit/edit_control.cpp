@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -61,11 +62,18 @@ void showContextMenu(QWidget* edit, QContextMenuEvent* event) {
 
 }  // namespace
 
-EditLine::EditLine(QWidget* parent) : QLineEdit(parent) {
+EditLine::EditLine(QWidget* parent) : QLineEdit(parent), TextShaping(this) {
     // Code's setText is never limited; user input is held by the field's own rules.
     setMaxLength(std::numeric_limits<int>::max());
     setAcceptDrops(false);
     setDragEnabled(false);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { noteEnteredText(text); });
+    followFont();
+}
+
+void EditLine::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) followFont();
 }
 
 void EditLine::keyPressEvent(QKeyEvent* event) {
@@ -95,9 +103,23 @@ void EditLine::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
 
 void EditLine::dropEvent(QDropEvent* event) { event->ignore(); }
 
-EditBox::EditBox(QWidget* parent) : QPlainTextEdit(parent) {
+EditBox::EditBox(QWidget* parent) : QPlainTextEdit(parent), TextShaping(this) {
     setAcceptDrops(false);
     setTabChangesFocus(false);
+    // Only what was added is looked at: a key in a long text stays cheap.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (added <= 0) return;
+        QTextCursor range(document());
+        range.setPosition(from);
+        range.setPosition(std::min(from + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+        noteEnteredText(range.selectedText());
+    });
+    followFont();
+}
+
+void EditBox::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) followFont();
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

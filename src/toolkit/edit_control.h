@@ -7,11 +7,13 @@
 // inside the selection starts a new selection instead of dragging the selected text. Before
 // each paint a stand-in asks its parent for its colours (WM_CTLCOLOREDIT, or
 // WM_CTLCOLORSTATIC while read-only or disabled).
+// Their fonts follow the text's need of shaping (text_shaping.h).
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <string>
 
 #include "toolkit/messages.h"
+#include "toolkit/text_shaping.h"
 
 class QMenu;
 
@@ -20,11 +22,12 @@ namespace toolkit {
 // WM_PASTE's wparam when the text comes from the selection clipboard (the middle button).
 constexpr WPARAM kPasteSelection = 1;
 
-class EditLine : public QLineEdit {
+class EditLine : public QLineEdit, public TextShaping {
 public:
     explicit EditLine(QWidget* parent);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -34,11 +37,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 };
 
-class EditBox : public QPlainTextEdit {
+class EditBox : public QPlainTextEdit, public TextShaping {
 public:
     explicit EditBox(QWidget* parent);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

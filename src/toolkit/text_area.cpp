@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "foundation/text_conversion.h"
@@ -41,7 +42,7 @@ QString toWidgetText(std::u16string_view text) {
 
 // A document position (a line break 1) as a text position (a line break 2), and back.
 int toTextPosition(const QString& plain, int position) {
-    return position + static_cast<int>(plain.left(position).count(u'\n'));
+    return position + static_cast<int>(QStringView(plain).left(position).count(u'\n'));
 }
 int toDocumentPosition(const QString& plain, int position) {
     int text = 0;
@@ -64,7 +65,10 @@ TextArea::TextArea() {
 
 TextArea::~TextArea() { TextArea::destroy(); }
 
-void TextArea::destroy() { BaseWindow::destroy(); }
+void TextArea::destroy() {
+    snapshot.reset();
+    BaseWindow::destroy();
+}
 
 int TextArea::getEditStyle() const { return static_cast<int>(kTextAreaStyle); }
 
@@ -80,9 +84,13 @@ bool TextArea::createEdit(HWND parent, int id, uint32_t style) {
     if (!edit) return false;
     subclassWindow(edit);
     edit->setFont(toQFont(LogFont{}));
+    snapshot.reset();
+    // The kept text goes before anyone hears of the change.
     if (auto* line = lineOf(edit)) {
+        QObject::connect(line, &QLineEdit::textChanged, line, [this] { snapshot.reset(); });
         QObject::connect(line, &QLineEdit::textChanged, line, [this] { notifyChange(); });
     } else if (auto* box = boxOf(edit)) {
+        QObject::connect(box->document(), &QTextDocument::contentsChange, box, [this] { snapshot.reset(); });
         QObject::connect(box, &QPlainTextEdit::textChanged, box, [this] { notifyChange(); });
     }
     setHintText(hintText);
@@ -107,11 +115,33 @@ void TextArea::notifyChange() {
     if (m_hWnd) sendMessage(getParent(), WM_COMMAND, makeWParam(id, EN_CHANGE), self);
 }
 
-std::u16string TextArea::getWideText() const {
-    if (auto* line = lineOf(m_hWnd)) return line->text().toStdU16String();
-    if (auto* box = boxOf(m_hWnd)) return normalizeLineBreaks(box->toPlainText().toStdU16String());
-    return {};
+const QString& TextArea::plainText() const {
+    if (!m_hWnd) snapshot.reset();  // the widget went with its window
+    if (!snapshot) {
+        snapshot.emplace();
+        if (auto* line = lineOf(m_hWnd)) snapshot->plain = line->text();
+        else if (auto* box = boxOf(m_hWnd)) snapshot->plain = box->toPlainText();
+    }
+    return snapshot->plain;
 }
+
+const std::u16string& TextArea::wideText() const {
+    const QString& plain = plainText();
+    if (!snapshot->wide) {
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(plain.utf16()),
+                                        static_cast<size_t>(plain.size()));
+        snapshot->wide = boxOf(m_hWnd) ? normalizeLineBreaks(units) : std::u16string(units);
+    }
+    return *snapshot->wide;
+}
+
+size_t TextArea::textBytes() const {
+    const std::u16string& wide = wideText();
+    if (!snapshot->bytes) snapshot->bytes = platform::cp932Length(wide);
+    return *snapshot->bytes;
+}
+
+std::u16string TextArea::getWideText() const { return wideText(); }
 
 std::string TextArea::getName() const { return toMultiByte(getWideText()); }
 
@@ -119,6 +149,7 @@ TextFilter TextArea::currentFilter() const { return {fileNameSafe, xmlSafe, isMu
 
 void TextArea::setText(const std::string& text) {
     const std::u16string filtered = filterText(toWide(text), currentFilter());
+    noteEnteringText(m_hWnd, QStringView(filtered), true);
     if (auto* line = lineOf(m_hWnd)) {
         line->setText(QString::fromStdU16String(filtered));
     } else if (auto* box = boxOf(m_hWnd)) {
@@ -149,15 +180,15 @@ void TextArea::setHintText(const std::string& text) {
     if (auto* box = boxOf(m_hWnd)) box->setPlaceholderText(QString::fromStdString(text));
 }
 
-int TextArea::getTextLength() const { return static_cast<int>(platform::cp932Length(getWideText())); }
+int TextArea::getTextLength() const { return static_cast<int>(textBytes()); }
 
-int TextArea::getLineCount() const { return static_cast<int>(countLines(getWideText())); }
+int TextArea::getLineCount() const { return static_cast<int>(countLines(wideText())); }
 
 int TextArea::getIntValue() const { return readIntValue(getName()); }
 
 int TextArea::getSelectionStart() const {
     if (auto* line = lineOf(m_hWnd)) return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-    if (auto* box = boxOf(m_hWnd)) return toTextPosition(box->toPlainText(), box->textCursor().selectionStart());
+    if (auto* box = boxOf(m_hWnd)) return toTextPosition(plainText(), box->textCursor().selectionStart());
     return 0;
 }
 
@@ -165,7 +196,7 @@ int TextArea::getSelectionEnd() const {
     if (auto* line = lineOf(m_hWnd)) {
         return line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
     }
-    if (auto* box = boxOf(m_hWnd)) return toTextPosition(box->toPlainText(), box->textCursor().selectionEnd());
+    if (auto* box = boxOf(m_hWnd)) return toTextPosition(plainText(), box->textCursor().selectionEnd());
     return 0;
 }
 
@@ -176,7 +207,7 @@ void TextArea::setSelection(int start, int end) {
         start = std::clamp(start, 0, size);
         line->setSelection(start, end - start);
     } else if (auto* box = boxOf(m_hWnd)) {
-        const QString plain = box->toPlainText();
+        const QString plain = plainText();
         QTextCursor cursor = box->textCursor();
         const int last = static_cast<int>(plain.size());
         cursor.setPosition(std::clamp(toDocumentPosition(plain, std::max(start, 0)), 0, last));
@@ -189,8 +220,10 @@ void TextArea::setSelection(int start, int end) {
 void TextArea::selectAll() { setSelection(0, -1); }
 
 long long TextArea::getRemainingLength() const {
-    return remainingLength(getWideText(), static_cast<size_t>(getSelectionStart()),
-                           static_cast<size_t>(getSelectionEnd()), lengthMode == 1 ? maxLength : -1);
+    const int limit = lengthMode == 1 ? maxLength : -1;
+    if (limit < 1) return remainingLength(std::u16string_view(), 0, 0, limit);
+    return remainingLength(wideText(), textBytes(), static_cast<size_t>(getSelectionStart()),
+                           static_cast<size_t>(getSelectionEnd()), limit);
 }
 
 void TextArea::setMaxLength(int length) {
@@ -219,6 +252,7 @@ void TextArea::applyStyle() {
 
 void TextArea::replaceSelection(const std::u16string& text) {
     if (text.empty()) return;
+    noteEnteringText(m_hWnd, QStringView(text), false);
     if (auto* line = lineOf(m_hWnd)) {
         line->insert(QString::fromStdU16String(text));
     } else if (auto* box = boxOf(m_hWnd)) {
@@ -231,13 +265,13 @@ void TextArea::insertText(const std::string& text) { insertText(toWide(text)); }
 void TextArea::insertText(const std::u16string& text) {
     if (!m_hWnd) return;
     std::u16string inserted = isMultiLine() ? normalizeLineBreaks(text) : text;
-    const std::u16string current = getWideText();
     InsertionLimits limits;
     limits.maxLength = maxLength;
     limits.maxLines = maxLines;
     limits.multiLine = isMultiLine();
-    const LimitedInsertion result = limitInsertion(current, static_cast<size_t>(getSelectionStart()),
-                                                   static_cast<size_t>(getSelectionEnd()), inserted, limits);
+    const LimitedInsertion result =
+        limitInsertion(wideText(), limits.maxLength >= 1 ? textBytes() : 0, static_cast<size_t>(getSelectionStart()),
+                       static_cast<size_t>(getSelectionEnd()), inserted, limits);
     if (result.refused) beep();
     replaceSelection(result.text);
 }
@@ -257,8 +291,9 @@ void TextArea::insertUserText(std::u16string text, bool filtered) {
     limits.maxLines = maxLines;
     limits.multiLine = isMultiLine();
     limits.userTextLimit = isMultiLine() ? 0 : kDefaultUserTextLimit;
-    const LimitedInsertion result = limitInsertion(getWideText(), static_cast<size_t>(getSelectionStart()),
-                                                   static_cast<size_t>(getSelectionEnd()), text, limits);
+    const LimitedInsertion result =
+        limitInsertion(wideText(), limits.maxLength >= 1 ? textBytes() : 0, static_cast<size_t>(getSelectionStart()),
+                       static_cast<size_t>(getSelectionEnd()), text, limits);
     if (result.refused || refused) beep();
     replaceSelection(result.text);
 }

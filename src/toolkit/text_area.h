@@ -7,7 +7,9 @@
 // parent WM_COMMAND EN_UPDATE, then EN_CHANGE. Narrow text is UTF-8; a multi-line text reads
 // back with CR LF line breaks. The field's own colours are its foreground (COLOR_WINDOWTEXT)
 // and its background (white); the parent may change them per paint by WM_CTLCOLOREDIT.
+#include <QString>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "toolkit/base_window.h"
@@ -79,6 +81,12 @@ protected:
     void replaceSelection(const std::u16string& text);
     void notifyChange();
     LRESULT handleChar(HWND window, WPARAM wParam, LPARAM lParam);
+    // The widget's text kept until it changes (a key asks for it several times: the rules, the
+    // remaining length, the limits, the selection): plain (a line break one LF), as
+    // getWideText gives it, and its CP932 bytes.
+    const QString& plainText() const;
+    const std::u16string& wideText() const;
+    size_t textBytes() const;
 
     bool fileNameSafe = false;
     bool xmlSafe = false;
@@ -93,6 +101,15 @@ protected:
     int dialogCode = 0;
     char16_t pendingHighSurrogate = 0;
     bool tabInserted = false;
+
+private:
+    struct TextSnapshot {
+        QString plain;
+        std::optional<std::u16string> wide;
+        std::optional<size_t> bytes;
+    };
+    // Emptied by every change of the widget's text (its change signals).
+    mutable std::optional<TextSnapshot> snapshot;
 };
 
 class TextField : public TextArea {

@@ -115,18 +115,18 @@ std::u16string sanitizeInputText(std::u16string_view text) {
 
 std::u16string normalizeLineBreaks(std::u16string_view text) {
     std::u16string result;
-    result.reserve(text.size());
+    result.reserve(text.size() + text.size() / 16);
+    // Runs between line breaks are copied whole: a long text is mostly runs.
+    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c == u'\r') {
-            result += u"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\n') {
-            result += u"\r\n";
-        } else {
-            result += c;
-        }
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        result.append(text.data() + start, i - start);
+        result += u"\r\n";
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
     }
+    result.append(text.data() + start, text.size() - start);
     return result;
 }
 
@@ -135,15 +135,28 @@ size_t countLines(std::u16string_view text) { return 1 + countLineFeeds(text); }
 long long remainingLength(std::u16string_view text, size_t selectionStart, size_t selectionEnd,
                           int maxLength) {
     if (maxLength < 1) return std::numeric_limits<int32_t>::max();
+    return remainingLength(text, platform::cp932Length(text), selectionStart, selectionEnd, maxLength);
+}
+
+long long remainingLength(std::u16string_view text, size_t textBytes, size_t selectionStart,
+                          size_t selectionEnd, int maxLength) {
+    if (maxLength < 1) return std::numeric_limits<int32_t>::max();
     selectionEnd = std::min(selectionEnd, text.size());
     selectionStart = std::min(selectionStart, selectionEnd);
     size_t selected =
         platform::cp932Length(text.substr(selectionStart, selectionEnd - selectionStart));
     return static_cast<long long>(maxLength) -
-           (static_cast<long long>(platform::cp932Length(text)) - static_cast<long long>(selected));
+           (static_cast<long long>(textBytes) - static_cast<long long>(selected));
 }
 
 LimitedInsertion limitInsertion(std::u16string_view text, size_t selectionStart,
+                                size_t selectionEnd, std::u16string_view inserted,
+                                const InsertionLimits& limits) {
+    const size_t textBytes = limits.maxLength >= 1 ? platform::cp932Length(text) : 0;
+    return limitInsertion(text, textBytes, selectionStart, selectionEnd, inserted, limits);
+}
+
+LimitedInsertion limitInsertion(std::u16string_view text, size_t textBytes, size_t selectionStart,
                                 size_t selectionEnd, std::u16string_view inserted,
                                 const InsertionLimits& limits) {
     selectionEnd = std::min(selectionEnd, text.size());
@@ -162,7 +175,7 @@ LimitedInsertion limitInsertion(std::u16string_view text, size_t selectionStart,
     }
 
     if (limits.maxLength >= 1) {
-        long long remaining = remainingLength(text, selectionStart, selectionEnd, limits.maxLength);
+        long long remaining = remainingLength(text, textBytes, selectionStart, selectionEnd, limits.maxLength);
         size_t bytes = platform::cp932Length(kept);
         if (static_cast<long long>(bytes) > std::max(remaining, 0LL)) {
             result.refused = true;

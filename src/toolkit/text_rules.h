@@ -46,6 +46,10 @@ size_t countLines(std::u16string_view text);
 // The selection [selectionStart, selectionEnd) counts UTF-16 units and is clamped to the text.
 long long remainingLength(std::u16string_view text, size_t selectionStart, size_t selectionEnd,
                           int maxLength);
+// The same with the CP932 bytes of the whole text counted by the caller (a field keeps the
+// count until its text changes: a key in a long text then counts only the selection).
+long long remainingLength(std::u16string_view text, size_t textBytes, size_t selectionStart,
+                          size_t selectionEnd, int maxLength);
 
 struct InsertionLimits {
     int maxLength = -1;        // CP932 bytes; below 1 unlimited
@@ -63,6 +67,10 @@ struct LimitedInsertion {
 // that would pass maxLines, then to the longest prefix whose bytes fit the remaining length
 // (never half a surrogate pair or half a CR LF), then to the user text limit.
 LimitedInsertion limitInsertion(std::u16string_view text, size_t selectionStart,
+                                size_t selectionEnd, std::u16string_view inserted,
+                                const InsertionLimits& limits);
+// The same with the CP932 bytes of the whole text counted by the caller.
+LimitedInsertion limitInsertion(std::u16string_view text, size_t textBytes, size_t selectionStart,
                                 size_t selectionEnd, std::u16string_view inserted,
                                 const InsertionLimits& limits);
 

@@ -9,6 +9,9 @@
 
 #include "toolkit/combo_box.h"
 #include "toolkit/combo_list_model.h"
+#include "toolkit/text_shaping.h"
+#include "media/graphics.h"
+#include "media/log_font.h"
 #include "toolkit_test_support.h"
 
 namespace {
@@ -429,3 +432,54 @@ TEST(ComboBoxLight, RemoveAllItemsAndAdapterOwnership) {
 }
 
 }  // namespace
+
+// The drawing code's measure of the widest text, shaped as painting shapes it.
+int drawnWidest(const std::vector<std::string>& texts) {
+    Graphics surface(1, 1);
+    surface.setFont(LogFont{});
+    int widest = 0;
+    for (const std::string& text : texts) widest = std::max(widest, surface.getStringWidthA(text));
+    return widest;
+}
+
+// The list is measured and drawn unshaped until an item holds a mark; the width stays the one
+// the drawing code measures.
+TEST(ComboBoxLight, ListIsUnshapedUntilAnItemHoldsAMark) {
+    const std::vector<std::string> plain = {"0042: Ironwood", "0043: \xE3\x81\xAF\xE3\x81\x8C\xE3\x81\xAD AVAWAY",
+                                            "tab\tseparated", "\xEF\xBD\xB6\xEF\xBE\x80\xEF\xBE\x85 ffi"};
+    const std::vector<std::string> marked = [&plain] {
+        std::vector<std::string> texts = plain;
+        texts.push_back("\xE3\x81\x8B\xE3\x82\x99 e\xCC\x81 a considerably longer text");
+        return texts;
+    }();
+    for (const auto* texts : {&plain, &marked}) {
+        ComboScene s;
+        ComboBoxLight combo;
+        s.create(combo);
+        auto* adapter = new DefaultListAdapter;
+        for (const std::string& text : *texts) adapter->add(ListItem(text, 0));
+        combo.setListAdapter(adapter);
+        s.open(combo);
+        auto* widget = dynamic_cast<TextShaping*>(combo.getComboWidget());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->isShapingText(), texts == &marked);
+        EXPECT_EQ(combo.getDropDownWidth(), drawnWidest(*texts));
+        combo.getComboWidget()->hidePopup();
+    }
+}
+
+TEST(ComboBox, AMarkAddedAfterTheFirstOpeningBringsShapingBack) {
+    ComboScene s;
+    ComboBox combo;
+    s.create(combo);
+    addItems(combo, {"one", "two"});
+    s.open(combo);
+    auto* widget = dynamic_cast<TextShaping*>(combo.getComboWidget());
+    EXPECT_FALSE(widget->isShapingText());
+    combo.getComboWidget()->hidePopup();
+    QCoreApplication::processEvents();
+    combo.addItem("e\xCC\x81");
+    s.open(combo);
+    EXPECT_TRUE(widget->isShapingText());
+    combo.getComboWidget()->hidePopup();
+}

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,8 @@
 
 #include <optional>
 
+#include "foundation/text_conversion.h"
+#include "media/log_font.h"
 #include "toolkit/beep.h"
 #include "toolkit/edit_control.h"
 #include "toolkit/handles.h"
@@ -430,3 +433,136 @@ TEST(TextField, TabIsDownFromItsPressToItsRelease) {
 }
 
 }  // namespace
+
+// Unshaped text is laid out faster; it must draw the same, and a mark brings shaping back.
+TEST(TextShaping, MarksAndFacesThatNeedIt) {
+    struct Case {
+        std::u16string text;
+        bool marks;
+    } cases[] = {{u"abc 0123 <>|", false},
+                 {u"\x5263\x3068\x76FE \xFF76\xFF80\xFF76\xFF85", false},
+                 {u"\xD83D\xDE00", false},           // a pair that is no mark
+                 {u"\x304B\x3099", true},            // ka and the combining voiced mark
+                 {u"e\x0301", true},
+                 {u"a\x200D" u"b", true},
+                 {u"\x8FBB\xDB40\xDD00", true},      // a variation selector as a pair
+                 {u"\xD83D", false}};                // an unpaired surrogate
+    for (const Case& c : cases) {
+        EXPECT_EQ(holdsMarks(QString::fromStdU16String(c.text)), c.marks) << QString::fromStdU16String(c.text).toStdString();
+    }
+    EXPECT_TRUE(drawsSameUnshaped(toQFont(LogFont{})));
+    QFont kerned(QStringLiteral("DejaVu Sans"));
+    kerned.setPixelSize(12);
+    EXPECT_FALSE(drawsSameUnshaped(kerned));
+}
+
+TEST(TextShaping, FieldsDropShapingUntilAMarkEnters) {
+    for (bool multiLine : {false, true}) {
+        FieldScene s;
+        TextField field;
+        TextArea area;
+        TextArea& f = multiLine ? area : static_cast<TextArea&>(field);
+        s.create(f);
+        auto* shaping = dynamic_cast<TextShaping*>(f.getHWND());
+        ASSERT_NE(shaping, nullptr);
+        EXPECT_FALSE(shaping->isShapingText());
+        f.setText("Sword \xE5\x89\xA3");
+        EXPECT_FALSE(shaping->isShapingText());
+        typeText(f.getHWND(), QString::fromUtf16(u"\x304B\x3099"));
+        EXPECT_TRUE(shaping->isShapingText()) << multiLine;
+        f.setText("plain");
+        EXPECT_FALSE(shaping->isShapingText()) << multiLine;
+        // Text set on the widget past the field is looked at after it entered.
+        setWindowText(f.getHWND(), std::string("e\xCC\x81"));
+        EXPECT_TRUE(shaping->isShapingText()) << multiLine;
+        // A face with kerning stays shaped whatever the text.
+        f.setText("plain");
+        QFont kerned(QStringLiteral("DejaVu Sans"));
+        kerned.setPixelSize(12);
+        f.getHWND()->setFont(kerned);
+        EXPECT_TRUE(shaping->isShapingText()) << multiLine;
+    }
+}
+
+TEST(TextShaping, UnshapedFieldDrawsAsAShapedLineEdit) {
+    FieldScene s;
+    TextField f;
+    s.create(f);
+    const QString text = QString::fromUtf16(u"The Quick fox AVAWAY ffi \x5263\x3068\x76FE \xFF76\xFF80\xFF76\xFF85 0123");
+    f.setText(text.toStdString());
+    QWidget* edit = f.getHWND();
+    edit->clearFocus();
+    static_cast<QLineEdit*>(edit)->setCursorPosition(0);
+    ASSERT_FALSE(dynamic_cast<TextShaping*>(edit)->isShapingText());
+    QImage unshaped(edit->size(), QImage::Format_ARGB32);
+    edit->render(&unshaped);
+
+    QLineEdit reference(s.parent.getHWND());
+    QFont shaped = edit->font();
+    shaped.setStyleStrategy(static_cast<QFont::StyleStrategy>(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+    reference.setFont(shaped);
+    reference.setPalette(edit->palette());
+    reference.setAlignment(static_cast<QLineEdit*>(edit)->alignment());
+    reference.setGeometry(edit->geometry());
+    reference.setText(text);
+    reference.setCursorPosition(0);
+    reference.show();
+    QImage expected(edit->size(), QImage::Format_ARGB32);
+    reference.render(&expected);
+    EXPECT_TRUE(unshaped == expected);
+}
+
+// A parent that reads the field's text and length when it hears of a change.
+class ReadingParent : public EditParent {
+public:
+    TextArea* field = nullptr;
+    std::vector<std::pair<std::u16string, int>> seen;
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && hiWord(wParam) == EN_CHANGE && field) {
+            seen.emplace_back(field->getWideText(), field->getTextLength());
+        }
+        return EditParent::windowProc(window, message, wParam, lParam);
+    }
+};
+
+// The field keeps its text between changes; every way the widget's text changes (Qt's own
+// keys and undo, text set on the widget past the field) is seen at once, by the parent too.
+TEST(TextArea, KeptTextFollowsEveryChange) {
+    for (bool multiLine : {false, true}) {
+        ReadingParent parent;
+        ASSERT_TRUE(parent.createWindow());
+        TextField field;
+        TextArea area;
+        TextArea& f = multiLine ? area : static_cast<TextArea&>(field);
+        parent.field = &f;
+        f.setMaxLength(100);
+        ASSERT_TRUE(f.createPane(parent.getHWND(), 10, 10, 200, 60));
+        showActive(parent.getHWND());
+        f.getHWND()->setFocus();
+        const std::u16string first = multiLine ? u"ab\r\ncd" : u"abcd";
+        f.setText(toMultiByte(first));
+        EXPECT_EQ(f.getWideText(), first);
+        EXPECT_EQ(f.getTextLength(), static_cast<int>(first.size()));
+        EXPECT_EQ(f.getRemainingLength(), 100 - static_cast<long long>(first.size()));
+        f.setSelection(static_cast<int>(first.size()), -1);
+        QTest::keyClick(f.getHWND(), Qt::Key_Backspace);
+        const std::u16string shorter = first.substr(0, first.size() - 1);
+        EXPECT_EQ(f.getWideText(), shorter) << multiLine;
+        EXPECT_EQ(f.getTextLength(), static_cast<int>(shorter.size())) << multiLine;
+        EXPECT_EQ(f.getSelectionStart(), static_cast<int>(shorter.size())) << multiLine;
+        ASSERT_FALSE(parent.seen.empty());
+        EXPECT_EQ(parent.seen.back(), std::make_pair(shorter, static_cast<int>(shorter.size()))) << multiLine;
+        sendMessage(f.getHWND(), WM_UNDO, 0, 0);
+        EXPECT_EQ(f.getWideText(), first) << multiLine;
+        setWindowText(f.getHWND(), std::string("\xE3\x81\x82"));
+        EXPECT_EQ(f.getWideText(), u"\x3042") << multiLine;
+        EXPECT_EQ(f.getTextLength(), 2) << multiLine;
+        EXPECT_EQ(parent.seen.back(), std::make_pair(std::u16string(u"\x3042"), 2)) << multiLine;
+        f.setSelection(1, 1);
+        typeText(f.getHWND(), QStringLiteral("xy"));
+        EXPECT_EQ(f.getWideText(), u"\x3042xy") << multiLine;
+        EXPECT_EQ(f.getRemainingLength(), 96) << multiLine;
+        f.destroy();
+        EXPECT_EQ(f.getWideText(), u"") << multiLine;
+    }
+}

@@ -48,6 +48,9 @@ TEST(TextRules, InputTextAndLineBreaks) {
     EXPECT_EQ(sanitizeInputText(std::u16string(u"ab\0cd", 5)), u"ab");
     EXPECT_EQ(sanitizeInputText(u"a\xD800" u"b\xDC00\xD83D\xDE00"), u"a\xFFFD" u"b\xFFFD\xD83D\xDE00");
     EXPECT_EQ(normalizeLineBreaks(u"a\r\nb\nc\rd\n\r"), u"a\r\nb\r\nc\r\nd\r\n\r\n");
+    EXPECT_EQ(normalizeLineBreaks(u"\r\r\n\n\nxy"), u"\r\n\r\n\r\n\r\nxy");
+    EXPECT_EQ(normalizeLineBreaks(u""), u"");
+    EXPECT_EQ(normalizeLineBreaks(u"no break"), u"no break");
     EXPECT_EQ(countLines(u"a\r\nb\r\nc"), 3u);
 }
 
