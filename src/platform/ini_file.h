@@ -13,6 +13,10 @@
 // When a text cannot be held in CP932 the file becomes UTF-16LE with FF FE, so nothing is
 // lost to '?'. Each save is atomic; one process-wide lock serialises the reads and writes of
 // the single calls.
+//
+// A document holds its file's bytes once, 16 bytes for each section or key line and for each
+// run of other lines, and the texts of edited lines: loading a file takes about 1.5 times its
+// size (bench/ini.cpp).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
