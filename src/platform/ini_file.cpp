@@ -46,63 +46,118 @@ bool hasLineBreak(std::u16string_view text) {
     return text.find_first_of(u"\r\n") != std::u16string_view::npos;
 }
 
+// A line's bytes in the encoding, decoded into `out` (replaced). ASCII is itself in CP932 and
+// UTF-8; a UTF-16 line's odd last byte is left out.
+void decodeInto(std::string_view raw, IniEncoding encoding, std::u16string& out) {
+    if (encoding == IniEncoding::Utf16Le) {
+        out.resize(raw.size() / 2);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
+                                           (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
+        return;
+    }
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(raw.begin(), raw.end());
+        return;
+    }
+    out = encoding == IniEncoding::Utf8 ? utf8ToUtf16(raw)
+                                        : decodeCodePage(raw, CodePage::ShiftJis).value_or(std::u16string());
+}
+
+void encodeInto(std::string& out, std::u16string_view text, IniEncoding encoding) {
+    switch (encoding) {
+    case IniEncoding::Utf16Le:
+        for (char16_t c : text) {
+            out += static_cast<char>(c & 0xFF);
+            out += static_cast<char>(c >> 8);
+        }
+        break;
+    case IniEncoding::Utf8:
+        out += utf16ToUtf8(text);
+        break;
+    case IniEncoding::Cp932:
+        out += encodeCodePage(text, CodePage::ShiftJis).value_or(std::string());
+        break;
+    }
+}
+
+// A line as read is at most this long (even, so UTF-16 units stay whole); a longer one is
+// held as several lines without line ends between them, which write back the same bytes.
+constexpr size_t kMaxLineBytes = UINT32_MAX - 1;
+
 }  // namespace
 
 IniDocument::IniDocument() = default;
 
-void IniDocument::classify(Line& line) {
-    const std::u16string_view whole(line.text);
-    const auto setName = [&](std::u16string_view name) {
-        line.nameAt = static_cast<uint32_t>(name.data() - whole.data());
-        line.nameSize = static_cast<uint32_t>(name.size());
-    };
-    line.nameAt = line.nameSize = line.valueAt = line.valueSize = 0;
+IniDocument::Parts IniDocument::classify(std::u16string_view whole) {
+    Parts parts;
     const std::u16string_view text = trimmed(whole);
     if (!text.empty() && text.front() == u'[') {
-        line.kind = Kind::Section;
+        parts.kind = Kind::Section;
         std::u16string_view name = text.substr(1);
         const size_t close = name.find(u']');
         if (close != std::u16string_view::npos) name = name.substr(0, close);
-        setName(trimmed(name));
+        parts.name = trimmed(name);
     } else if (!text.empty() && text.front() == u';') {
-        line.kind = Kind::Comment;
+        // a comment
     } else if (const size_t equals = text.find(u'='); equals != std::u16string_view::npos) {
-        line.kind = Kind::Key;
-        setName(trimmed(text.substr(0, equals)));
+        parts.kind = Kind::Key;
+        parts.name = trimmed(text.substr(0, equals));
         std::u16string_view value = trimmed(text.substr(equals + 1));
         if (hasOuterQuotes(value)) value = value.substr(1, value.size() - 2);
-        line.valueAt = static_cast<uint32_t>(value.data() - whole.data());
-        line.valueSize = static_cast<uint32_t>(value.size());
-    } else {
-        line.kind = Kind::Other;
+        parts.value = value;
     }
+    return parts;
 }
 
-IniDocument IniDocument::parse(std::string_view bytes) {
+std::u16string_view IniDocument::text(const Line& line, std::u16string& scratch) const {
+    if (line.isEdited) return edited[line.at];
+    decodeInto(std::string_view(bytes).substr(line.at, line.size), readEncoding, scratch);
+    return scratch;
+}
+
+std::u16string_view IniDocument::name(const Line& line, std::u16string& scratch) const {
+    return classify(text(line, scratch)).name;
+}
+
+IniDocument IniDocument::parse(std::string_view bytes) { return parseOwned(std::string(bytes)); }
+
+IniDocument IniDocument::parseOwned(std::string bytes) {
     IniDocument doc;
+    doc.bytes = std::move(bytes);
+    const std::string_view all(doc.bytes);
     size_t pos = 0;
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    if (all.size() >= 2 && all[0] == '\xFF' && all[1] == '\xFE') {
         doc.encoding = IniEncoding::Utf16Le;
         pos = 2;
-    } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    } else if (all.size() >= 3 && all.substr(0, 3) == "\xEF\xBB\xBF") {
         doc.encoding = IniEncoding::Utf8;
         pos = 3;
     }
+    doc.readEncoding = doc.encoding;
     const bool wide = doc.encoding == IniEncoding::Utf16Le;
     const size_t unit = wide ? 2 : 1;
     const auto unitAt = [&](size_t i) -> char16_t {
-        if (!wide) return static_cast<unsigned char>(bytes[i]);
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (!wide) return static_cast<unsigned char>(all[i]);
+        return static_cast<char16_t>(static_cast<unsigned char>(all[i]) |
+                                     (static_cast<unsigned char>(all[i + 1]) << 8));
     };
+    // The line list is made once at its final size.
+    size_t lineEnds = 0;
+    for (size_t i = pos; i + unit <= all.size(); i += unit) lineEnds += unitAt(i) == u'\n';
+    doc.lines.reserve(lineEnds + 1);
+
+    std::u16string scratch;
     bool firstEnding = true;
-    while (pos < bytes.size()) {
-        // Find the next LF unit; a lone odd byte at the end of a UTF-16 file is kept raw.
+    while (pos < all.size()) {
+        // Find the next LF unit; a lone odd byte at the end of a UTF-16 file stays in the last line.
+        const size_t limit = std::min(all.size(), pos + kMaxLineBytes);
         size_t end = pos;
-        while (end + unit <= bytes.size() && unitAt(end) != u'\n') end += unit;
-        const bool hasLf = end + unit <= bytes.size();
+        while (end + unit <= limit && unitAt(end) != u'\n') end += unit;
+        const bool hasLf = end + unit <= limit;
         Line line;
-        size_t contentEnd = hasLf ? end : bytes.size();
+        line.at = pos;
+        size_t contentEnd = hasLf || limit < all.size() ? end : all.size();
         if (hasLf) {
             line.ending = Ending::Lf;
             if (contentEnd >= pos + unit && unitAt(contentEnd - unit) == u'\r') {
@@ -114,62 +169,45 @@ IniDocument IniDocument::parse(std::string_view bytes) {
                 firstEnding = false;
             }
         }
-        const std::string_view raw = bytes.substr(pos, contentEnd - pos);
-        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        switch (doc.encoding) {
-        case IniEncoding::Utf16Le:
-            line.text.reserve(raw.size() / 2);
-            for (size_t i = 0; i + 1 < raw.size(); i += 2)
-                line.text.push_back(static_cast<char16_t>(
-                    static_cast<unsigned char>(raw[i]) |
-                    (static_cast<unsigned char>(raw[i + 1]) << 8)));
-            line.keepsRaw = raw.size() % 2 != 0;
-            break;
-        case IniEncoding::Utf8:
-            line.text = utf8ToUtf16(raw);
-            line.keepsRaw = !ascii && utf16ToUtf8(line.text) != raw;
-            break;
-        case IniEncoding::Cp932:
-            line.text = decodeCodePage(raw, CodePage::ShiftJis).value_or(std::u16string());
-            // ASCII reads and writes as itself; other bytes are kept, since a few code page
-            // characters do not come back from their Unicode form.
-            line.keepsRaw = !ascii;
-            break;
+        line.size = static_cast<uint32_t>(contentEnd - pos);
+        pos = hasLf ? end + unit : contentEnd;
+        decodeInto(all.substr(line.at, line.size), doc.readEncoding, scratch);
+        line.kind = classify(scratch).kind;
+        // Lines that are neither sections nor keys join the run before them: they are only
+        // ever written back or removed with their section.
+        if (line.kind == Kind::Other && !doc.lines.empty()) {
+            Line& run = doc.lines.back();
+            const uint64_t runEnd = line.at + line.size;
+            if (run.kind == Kind::Other && run.ending != Ending::None && runEnd - run.at <= kMaxLineBytes) {
+                run.size = static_cast<uint32_t>(runEnd - run.at);
+                run.ending = line.ending;
+                continue;
+            }
         }
-        if (line.keepsRaw) line.raw.assign(raw);
-        classify(line);
-        doc.lines.push_back(std::move(line));
-        pos = hasLf ? end + unit : bytes.size();
+        doc.lines.push_back(line);
     }
     return doc;
 }
 
 void IniDocument::encodeLine(std::string& out, const Line& line) const {
-    if (!line.dirty && line.keepsRaw) {
-        out += line.raw;
+    if (line.isEdited) {
+        encodeInto(out, edited[line.at], encoding);
+    } else if (line.reencode || encoding != readEncoding) {
+        std::u16string scratch;
+        encodeInto(out, text(line, scratch), encoding);
     } else {
-        switch (encoding) {
-        case IniEncoding::Utf16Le:
-            for (char16_t c : line.text) {
-                out += static_cast<char>(c & 0xFF);
-                out += static_cast<char>(c >> 8);
-            }
-            break;
-        case IniEncoding::Utf8:
-            out += utf16ToUtf8(line.text);
-            break;
-        case IniEncoding::Cp932:
-            out += encodeCodePage(line.text, CodePage::ShiftJis).value_or(std::string());
-            break;
-        }
+        out.append(bytes, line.at, line.size);
     }
     const bool wide = encoding == IniEncoding::Utf16Le;
-    if (line.ending == Ending::CrLf) out += wide ? std::string("\r\0\n\0", 4) : std::string("\r\n");
-    else if (line.ending == Ending::Lf) out += wide ? std::string("\n\0", 2) : std::string("\n");
+    if (line.ending == Ending::CrLf) out += wide ? std::string_view("\r\0\n\0", 4) : std::string_view("\r\n");
+    else if (line.ending == Ending::Lf) out += wide ? std::string_view("\n\0", 2) : std::string_view("\n");
 }
 
 std::string IniDocument::serialize() const {
     std::string out;
+    size_t estimate = bytes.size() * (encoding == readEncoding ? 1 : 2) + 8;
+    for (const std::u16string& text : edited) estimate += text.size() * 3 + 4;
+    out.reserve(estimate);
     if (encoding == IniEncoding::Utf16Le) out = "\xFF\xFE";
     else if (encoding == IniEncoding::Utf8) out = "\xEF\xBB\xBF";
     for (const Line& line : lines) encodeLine(out, line);
@@ -180,12 +218,12 @@ std::optional<std::string> IniDocument::load(const std::filesystem::path& path) 
     std::lock_guard lock(iniMutex());
     *this = IniDocument();
     ReadFailure failure;
-    const std::optional<std::string> bytes = readRegularFile(path, &failure, kMaxIniBytes);
-    if (!bytes) {
+    std::optional<std::string> read = readRegularFile(path, &failure, kMaxIniBytes);
+    if (!read) {
         if (failure.code == ENOENT) return std::nullopt;
         return failure.message;
     }
-    *this = parse(*bytes);
+    *this = parseOwned(std::move(*read));
     return std::nullopt;
 }
 
@@ -196,8 +234,9 @@ std::optional<std::string> IniDocument::save(const std::filesystem::path& path) 
 
 size_t IniDocument::findSection(std::u16string_view section) const {
     const std::u16string_view wanted = trimmed(section);
+    std::u16string scratch;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::Section && equalsFolded(lines[i].name(), wanted)) return i;
+        if (lines[i].kind == Kind::Section && equalsFolded(name(lines[i], scratch), wanted)) return i;
     return lines.size();
 }
 
@@ -210,8 +249,9 @@ size_t IniDocument::sectionEnd(size_t header) const {
 size_t IniDocument::findKey(size_t header, std::u16string_view key) const {
     const std::u16string_view wanted = trimmed(key);
     const size_t end = sectionEnd(header);
+    std::u16string scratch;
     for (size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == Kind::Key && equalsFolded(lines[i].name(), wanted)) return i;
+        if (lines[i].kind == Kind::Key && equalsFolded(name(lines[i], scratch), wanted)) return i;
     return lines.size();
 }
 
@@ -221,7 +261,8 @@ std::optional<std::u16string> IniDocument::find(std::u16string_view section,
     if (header == lines.size()) return std::nullopt;
     const size_t at = findKey(header, key);
     if (at == lines.size()) return std::nullopt;
-    return std::u16string(lines[at].value());
+    std::u16string scratch;
+    return std::u16string(classify(text(lines[at], scratch)).value);
 }
 
 std::u16string IniDocument::getString(std::u16string_view section, std::u16string_view key,
@@ -252,14 +293,16 @@ void IniDocument::insertLine(size_t at, std::u16string text) {
     if (at > 0 && lines[at - 1].ending == Ending::None) {
         Line& previous = lines[at - 1];
         previous.ending = defaultEnding;
-        if (encoding == IniEncoding::Utf16Le && previous.keepsRaw && previous.raw.size() % 2 != 0) previous.dirty = true;
+        if (encoding == IniEncoding::Utf16Le && !previous.isEdited && previous.size % 2 != 0)
+            previous.reencode = true;
     }
     Line line;
-    line.text = std::move(text);
-    line.dirty = true;
+    line.kind = classify(text).kind;
+    line.at = edited.size();
+    line.isEdited = true;
     line.ending = defaultEnding;
-    classify(line);
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    edited.push_back(std::move(text));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
 std::optional<std::string> IniDocument::setString(std::u16string_view section,
@@ -295,7 +338,6 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
         if (lossy || !encoded || decodeCodePage(*encoded, CodePage::ShiftJis) != probe) {
             // The whole file becomes UTF-16LE so that no text turns into '?'.
             encoding = IniEncoding::Utf16Le;
-            for (Line& line : lines) line.dirty = true;
         }
     }
 
@@ -305,10 +347,16 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
         insertLine(lines.size(), std::u16string(keyName) + u"=" + stored);
     } else if (const size_t at = findKey(header, keyName); at != lines.size()) {
         Line& line = lines[at];
-        // The key keeps its spelling; only the line is rewritten.
-        line.text = std::u16string(line.name()) + u"=" + stored;
-        line.dirty = true;
-        classify(line);
+        // The key keeps its spelling; only the line is rewritten, in its own text slot.
+        std::u16string scratch;
+        std::u16string rewritten = std::u16string(name(line, scratch)) + u"=" + stored;
+        if (!line.isEdited) {
+            line.at = edited.size();
+            line.isEdited = true;
+            edited.emplace_back();
+        }
+        edited[line.at] = std::move(rewritten);
+        line.kind = classify(edited[line.at]).kind;
     } else {
         size_t after = header;
         const size_t end = sectionEnd(header);
@@ -346,14 +394,17 @@ bool IniDocument::deleteSection(std::u16string_view section) {
 
 std::vector<IniDocument::Entry> IniDocument::entries() const {
     std::vector<Entry> out;
+    std::u16string headerText, keyText;
     for (size_t header = 0; header < lines.size(); ++header) {
         if (lines[header].kind != Kind::Section) continue;
-        if (findSection(lines[header].name()) != header) continue;  // a later duplicate
+        const std::u16string_view section = name(lines[header], headerText);
+        if (findSection(section) != header) continue;  // a later duplicate
         const size_t end = sectionEnd(header);
         for (size_t i = header + 1; i < end; ++i) {
-            if (lines[i].kind != Kind::Key || findKey(header, lines[i].name()) != i) continue;
-            out.push_back(Entry{std::u16string(lines[header].name()), std::u16string(lines[i].name()),
-                                std::u16string(lines[i].value())});
+            if (lines[i].kind != Kind::Key) continue;
+            const Parts key = classify(text(lines[i], keyText));
+            if (findKey(header, key.name) != i) continue;
+            out.push_back(Entry{std::u16string(section), std::u16string(key.name), std::u16string(key.value)});
         }
     }
     return out;

@@ -13,6 +13,10 @@
 // When a text cannot be held in CP932 the file becomes UTF-16LE with FF FE, so nothing is
 // lost to '?'. Each save is atomic; one process-wide lock serialises the reads and writes of
 // the single calls.
+//
+// A document holds its file's bytes once, 16 bytes for each section or key line and for each
+// run of other lines, and the texts of edited lines: loading a file takes about 1.5 times its
+// size (bench/ini.cpp).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -66,33 +70,41 @@ public:
     bool isModified() const { return modified; }
 
 private:
-    enum class Kind : uint8_t { Other, Comment, Section, Key };
+    enum class Kind : uint8_t { Other, Section, Key };  // Other: comments, blank and other lines
     enum class Ending : uint8_t { None, Lf, CrLf };
-    // One line, compactly: the decoded text, with the name (section name or key) and the value
-    // as ranges of it; the bytes as read only when encoding the text would not give them back.
+    // One line, or a run of lines that are neither sections nor keys, in 16 bytes: a line as
+    // read is a range of the file's bytes (a run's range holds its inner line ends), an edited
+    // line a text in `edited`. Names and values are found again from the text when asked for,
+    // so a document holds its file's bytes once and little more.
     struct Line {
-        std::u16string text;  // the decoded line
-        std::string raw;      // the bytes as read, without the line end, when `keepsRaw`
-        uint32_t nameAt = 0;
-        uint32_t nameSize = 0;
-        uint32_t valueAt = 0;
-        uint32_t valueSize = 0;
+        uint64_t at = 0;    // offset in `bytes`, or index in `edited` when `isEdited`
+        uint32_t size = 0;  // bytes as read, without the last line end
         Kind kind = Kind::Other;
         Ending ending = Ending::None;
-        bool dirty = false;     // text changed: encode it instead of writing raw
-        bool keepsRaw = false;  // raw holds the bytes as read
-        std::u16string_view name() const { return std::u16string_view(text).substr(nameAt, nameSize); }
-        std::u16string_view value() const { return std::u16string_view(text).substr(valueAt, valueSize); }
+        bool isEdited = false;
+        bool reencode = false;  // as read, but written by encoding its text
     };
-    static void classify(Line& line);
+    struct Parts {
+        Kind kind = Kind::Other;
+        std::u16string_view name;   // section name or key
+        std::u16string_view value;
+    };
+    static Parts classify(std::u16string_view text);
+    static IniDocument parseOwned(std::string bytes);
+    // The line's text, decoded into `scratch` unless it is an edited one.
+    std::u16string_view text(const Line& line, std::u16string& scratch) const;
+    std::u16string_view name(const Line& line, std::u16string& scratch) const;
     size_t findSection(std::u16string_view section) const;  // lines.size() when absent
     size_t sectionEnd(size_t header) const;
     size_t findKey(size_t header, std::u16string_view key) const;
     void insertLine(size_t at, std::u16string text);
     void encodeLine(std::string& out, const Line& line) const;
 
+    std::string bytes;                 // the file as read, byte-order mark included
+    std::vector<std::u16string> edited;
     std::vector<Line> lines;
     IniEncoding encoding = IniEncoding::Cp932;
+    IniEncoding readEncoding = IniEncoding::Cp932;  // the encoding of `bytes`
     Ending defaultEnding = Ending::CrLf;
     bool modified = false;
 };

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -43,15 +42,18 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path,
     while (true) {
         if (done == bytes.size()) {
             // The file may have grown since fstat; read on until the end, within the limit.
-            if (bytes.size() >= maxBytes) {
-                char probe;
-                const ssize_t extra = ::read(file.fd, &probe, 1);
-                if (extra == 0) break;
-                if (extra < 0 && errno == EINTR) continue;
-                if (extra < 0) return failWith(failure, path, errno);
+            // The end is found with a small probe, so a file read whole is never copied into
+            // a larger buffer (that copy would hold the file twice for a moment).
+            char probe[4096];
+            const ssize_t extra = ::read(file.fd, probe, sizeof probe);
+            if (extra == 0) break;
+            if (extra < 0 && errno == EINTR) continue;
+            if (extra < 0) return failWith(failure, path, errno);
+            if (done + static_cast<size_t>(extra) > maxBytes)
                 return failWith(failure, path, EFBIG, "file too large");
-            }
-            bytes.resize(std::min<uint64_t>(maxBytes, bytes.size() + 65536));
+            bytes.append(probe, static_cast<size_t>(extra));
+            done += static_cast<size_t>(extra);
+            continue;
         }
         const ssize_t got = ::read(file.fd, bytes.data() + done, bytes.size() - done);
         if (got < 0) {

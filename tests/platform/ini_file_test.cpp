@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "platform/code_page.h"
 #include "platform/utf.h"
 #include "scratch_folder.h"
 
@@ -153,6 +154,49 @@ TEST(IniDocument, DeletesKeysAndWholeSections) {
     EXPECT_TRUE(doc.deleteSection(u"A"));  // both sections named A, with all their lines
     EXPECT_EQ(doc.serialize(), "[B]\r\nx=1\r\n[C]\r\n");
     EXPECT_FALSE(doc.deleteSection(u"A"));
+}
+
+TEST(IniDocument, EditsBetweenCommentsAndBlankLinesKeepThemInPlace) {
+    // Comments and blank lines around the edits, one of them with a CP932 character, one
+    // ending in half a character; the last line has no line end.
+    IniDocument doc = IniDocument::parse(
+        "; head \x82\xA0\r\n\r\n[Empty]\r\n; about empty \x82\r\n\r\n[Keys]\r\na=1\r\n; between\r\n"
+        "b=2\r\n; tail\r\n[Gone]\r\n; gone's comment\r\ng=1\r\n\r\n[Last]\r\n; no line end");
+    ASSERT_FALSE(doc.setString(u"Empty", u"k", u"1"));  // right after the header
+    ASSERT_FALSE(doc.setString(u"Keys", u"b", u"x"));
+    ASSERT_FALSE(doc.setString(u"Keys", u"B", u"y"));   // the rewritten line again
+    ASSERT_FALSE(doc.setString(u"empty", u"K", u"2"));  // the added line again
+    ASSERT_FALSE(doc.setString(u"Keys", u"c", u"3"));   // after b, before the comment
+    EXPECT_TRUE(doc.deleteSection(u"gone"));
+    ASSERT_FALSE(doc.setString(u"New", u"z", u"1"));
+    const std::string cp932 =
+        "; head \x82\xA0\r\n\r\n[Empty]\r\nk=2\r\n; about empty \x82\r\n\r\n[Keys]\r\na=1\r\n"
+        "; between\r\nb=y\r\nc=3\r\n; tail\r\n[Last]\r\n; no line end\r\n[New]\r\nz=1\r\n";
+    EXPECT_EQ(doc.serialize(), cp932);
+    const std::vector<IniDocument::Entry> entries = doc.entries();
+    std::u16string listed;
+    for (const IniDocument::Entry& e : entries) listed += e.section + u"." + e.key + u"=" + e.value + u" ";
+    EXPECT_EQ(listed, u"Empty.k=2 Keys.a=1 Keys.b=y Keys.c=3 New.z=1 ");
+
+    // Turning into UTF-16 converts every line, comments included, as the text reads.
+    ASSERT_FALSE(doc.setString(u"New", u"\u00E4", u"\U0001F600"));
+    const std::u16string text = *platform::decodeCodePage(cp932, platform::CodePage::ShiftJis) +
+                                u"\u00E4=\U0001F600\r\n";
+    EXPECT_EQ(doc.serialize(), std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(text.data()),
+                                                                      text.size() * 2));
+}
+
+TEST(IniDocument, AnOddUtf16TailStaysUntilALineFollowsIt) {
+    const auto utf16 = [](std::u16string_view text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    const std::string head = "\xFF\xFE" + utf16(u"[S]\r\nk=1\r\n");
+    const std::string tail = utf16(u"; one\r\n\r\n; two");
+    IniDocument doc = IniDocument::parse(head + tail + "A");
+    ASSERT_FALSE(doc.setString(u"S", u"j", u"2"));
+    EXPECT_EQ(doc.serialize(), head + utf16(u"j=2\r\n") + tail + "A");
+    ASSERT_FALSE(doc.setString(u"T", u"x", u"1"));
+    EXPECT_EQ(doc.serialize(), head + utf16(u"j=2\r\n") + tail + utf16(u"\r\n[T]\r\nx=1\r\n"));
 }
 
 TEST(IniProfile, SingleCallsOnFiles) {
