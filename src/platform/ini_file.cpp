@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/atomic_save.h"
 #include "platform/case_fold.h"
@@ -393,17 +394,21 @@ bool IniDocument::deleteSection(std::u16string_view section) {
 }
 
 std::vector<IniDocument::Entry> IniDocument::entries() const {
+    // The first section of each name and the first key of each name in it, as lookups find them;
+    // names are remembered folded, so a large file is listed in one pass.
     std::vector<Entry> out;
+    std::unordered_set<std::u16string> sectionsSeen;
     std::u16string headerText, keyText;
     for (size_t header = 0; header < lines.size(); ++header) {
         if (lines[header].kind != Kind::Section) continue;
         const std::u16string_view section = name(lines[header], headerText);
-        if (findSection(section) != header) continue;  // a later duplicate
+        if (!sectionsSeen.insert(foldCase(section)).second) continue;  // a later duplicate
+        std::unordered_set<std::u16string> keysSeen;
         const size_t end = sectionEnd(header);
         for (size_t i = header + 1; i < end; ++i) {
             if (lines[i].kind != Kind::Key) continue;
             const Parts key = classify(text(lines[i], keyText));
-            if (findKey(header, key.name) != i) continue;
+            if (!keysSeen.insert(foldCase(key.name)).second) continue;
             out.push_back(Entry{std::u16string(section), std::u16string(key.name), std::u16string(key.value)});
         }
     }
