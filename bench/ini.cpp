@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "peak_memory.h"
 #include "platform/code_page.h"
 #include "platform/ini_file.h"
 
@@ -114,17 +115,6 @@ void findLastKey(benchmark::State& state) {
     if (!doc.find(section, key)) throw std::runtime_error("the last key is missing");
     for (auto _ : state) benchmark::DoNotOptimize(doc.find(section, key));
 }
-
-// The process's peak resident memory since the last reset, in bytes (0 when unknown).
-size_t peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
-}
-
-// Sets the peak to the current resident memory.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Peak memory above what was resident before, of loading the file (the bytes read included).
 size_t peakOfLoading(const std::filesystem::path& path) {

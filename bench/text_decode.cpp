@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "peak_memory.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 
@@ -135,17 +136,6 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
-
-// The process's peak resident memory since the last reset, in bytes (0 when unknown).
-size_t peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
-}
-
-// Sets the peak to the current resident memory.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Peak memory above what was resident before, of reading the file and writing its text as
 // UTF-8 to /dev/null.

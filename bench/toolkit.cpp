@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "toolkit_bench_support.h"
 #include "median_time.h"
 #include "ratio_reporter.h"
 #include "toolkit/button.h"
@@ -169,10 +170,7 @@ using Check = std::function<void(const char*, double, double, const char*)>;
 void checkTextFieldsAndDrags(const Check& check);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    toolkit::start();
+    ToolkitBenchApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     makeTree();
     RatioReporter reporter;

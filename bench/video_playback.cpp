@@ -32,6 +32,7 @@ extern "C" {
 #include <unistd.h>
 #include <vector>
 
+#include "toolkit_bench_support.h"
 #include "media/picture_io.h"
 #include "media/video/video_source.h"
 #include "median_time.h"
@@ -242,10 +243,7 @@ double windowPaintMs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    toolkit::start();
+    ToolkitBenchApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     folder = std::filesystem::temp_directory_path() / ("kit_bench_video_" + std::to_string(::getpid()));
