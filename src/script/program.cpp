@@ -1,5 +1,7 @@
 #include "script/program.h"
 
+#include <unordered_map>
+
 #include "foundation/text_conversion.h"
 #include "script/compile_exception.h"
 #include "script/compiler.h"
@@ -28,9 +30,13 @@ std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::
     p.wideNames.reserve(names.size());
     for (const std::string& name : names) p.wideNames.push_back(toWide(name));
 
+    // A GOTO jumps to the last LABEL of its id: one table of them, so building stays linear in
+    // the jumps and labels of a large script.
+    std::unordered_map<int32_t, int32_t> gotoTargets;
     for (size_t i = 0; i < code.size(); ++i) {
         if (code[i].opcode == OP_LABEL || code[i].opcode == OP_ENTRY)
             p.labels.push_back(Label{static_cast<int32_t>(i), code[i].b, code[i].opcode == OP_ENTRY});
+        if (code[i].opcode == OP_LABEL) gotoTargets[code[i].b] = static_cast<int32_t>(i);
     }
 
     p.code.reserve(code.size());
@@ -38,10 +44,9 @@ std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::
         Instr out{in.opcode, in.opcode, in.a, in.b, 0};
         switch (in.opcode) {
         case OP_GOTO: {
-            const int32_t target = p.findLabel(in.b, false);
-            if (target >= 0) {
+            if (const auto target = gotoTargets.find(in.b); target != gotoTargets.end()) {
                 out.op = OP_JUMP_RESOLVED;
-                out.b = target;
+                out.b = target->second;
             } else {
                 out.op = OP_NOP;
             }
@@ -112,12 +117,6 @@ void Program::fuse() {
             in.op = OP_FUSED_PUSHI_CALL;
         }
     }
-}
-
-int32_t Program::findLabel(int32_t id, bool entry) const {
-    for (size_t i = labels.size(); i-- > 0;)
-        if (labels[i].id == id && labels[i].entry == entry) return labels[i].index;
-    return -1;
 }
 
 bool Program::isEntry(int32_t index) const {

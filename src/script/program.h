@@ -85,8 +85,6 @@ private:
         int32_t id;
         bool entry;
     };
-    // The last LABEL (or ENTRY) with the id, or -1.
-    int32_t findLabel(int32_t id, bool entry) const;
     // Marks fused sequences and lets jumps skip LABELs.
     void fuse();
 
