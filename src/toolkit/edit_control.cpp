@@ -106,9 +106,10 @@ void EditLine::dropEvent(QDropEvent* event) { event->ignore(); }
 EditBox::EditBox(QWidget* parent) : QPlainTextEdit(parent), TextShaping(this) {
     setAcceptDrops(false);
     setTabChangesFocus(false);
-    // Only what was added is looked at: a key in a long text stays cheap.
+    // Only what was added is looked at, and nothing once a mark is in: a key in a long text
+    // stays cheap.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        if (added <= 0) return;
+        if (added <= 0 || hasMarks()) return;
         QTextCursor range(document());
         range.setPosition(from);
         range.setPosition(std::min(from + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);

@@ -49,9 +49,8 @@ public:
             // A drag holds the pointer: its events are the only word of where it is.
             const auto* drag = static_cast<QDropEvent*>(event);
             if (const auto* widget = qobject_cast<const QWidget*>(watched)) {
-                const QPoint global = widget->mapToGlobal(drag->position().toPoint());
-                state = {true, global.x(), global.y(), static_cast<int>(drag->buttons()),
-                         static_cast<int>(drag->modifiers())};
+                setPointer(widget->mapToGlobal(drag->position().toPoint()), static_cast<int>(drag->buttons()),
+                           static_cast<int>(drag->modifiers()));
             }
             break;
         }

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "toolkit/edit_control.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
+#include "toolkit/pointer_state.h"
 #include "toolkit/text_area.h"
 #include "toolkit_test_support.h"
 
@@ -422,6 +425,14 @@ TEST(TextField, TabIsDownFromItsPressToItsRelease) {
     TextField f;
     s.create(f);
     QTest::keyPress(f.getHWND(), Qt::Key_Tab);
+    EXPECT_LT(getKeyState(VK_TAB), 0);
+    // A drag entering under the held key tells where the pointer is, not that Tab went up.
+    QWidget target;
+    target.setAcceptDrops(true);
+    QMimeData data;
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    EXPECT_EQ(getPointerState().x, target.mapToGlobal(QPoint(2, 2)).x());
     EXPECT_LT(getKeyState(VK_TAB), 0);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(getKeyState(VK_TAB), 0);
