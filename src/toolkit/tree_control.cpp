@@ -22,21 +22,6 @@ namespace toolkit {
 
 namespace {
 
-// The mouse message of a Qt mouse event; 0 for buttons without one.
-UINT mouseMessageOf(const QMouseEvent& mouse) {
-    if (mouse.type() == QEvent::MouseMove) return WM_MOUSEMOVE;
-    UINT down = 0;
-    switch (mouse.button()) {
-    case Qt::LeftButton: down = WM_LBUTTONDOWN; break;
-    case Qt::RightButton: down = WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: down = WM_MBUTTONDOWN; break;
-    default: return 0;
-    }
-    if (mouse.type() == QEvent::MouseButtonRelease) return down + 1;
-    if (mouse.type() == QEvent::MouseButtonDblClick) return down + 2;
-    return down;
-}
-
 // The viewport is the tree's client area: its mouse events reach the bound object as mouse
 // messages in viewport coordinates before the tree handles them.
 class ViewportMessages : public QObject {
@@ -55,13 +40,14 @@ public:
         const WindowRecord* record = findRecord(tree);
         if (!record || !record->object || !record->subclassed) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const UINT message = mouseMessageOf(*mouse);
-        if (message == 0) return false;
+        UINT message = 0;
+        WPARAM wParam = 0;
+        // The tree's class takes double clicks.
+        if (!mouseMessageOf(*mouse, true, message, wParam)) return false;
         const QPoint point = mouse->position().toPoint();
         EventScope scope(tree);
         bool notHandled = false;
-        deliverMessage(tree, message, static_cast<WPARAM>(currentMouseKeyFlags()),
-                       makeLParam(point.x(), point.y()), notHandled);
+        deliverMessage(tree, message, wParam, makeLParam(point.x(), point.y()), notHandled);
         return false;
     }
 
