@@ -7,7 +7,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
-#include <functional>
 
 #include "media/log_font.h"
 #include "toolkit/edit_control.h"
@@ -313,15 +312,12 @@ bool TreeControl::deleteItem(TreeItemHandle handle) {
     item = find(handle);
     if (!item) return true;  // deleted while it was being told
     const bool heldCurrent = holds(item, currentItem()) || holds(item, caret);
-    std::vector<TreeItem*> subtree;
-    std::function<void(TreeItem*)> visit = [&](TreeItem* each) {
-        subtree.push_back(each);
-        for (int i = 0; i < each->childCount(); ++i) {
-            if (TreeItem* child = asTreeItem(each->child(i))) visit(child);
-        }
-    };
-    visit(item);
-    for (TreeItem* each : subtree) forget(each);
+    // The subtree again: a listener may have changed it while it was being told.
+    order.clear();
+    collectPostOrder(item, order);
+    for (TreeItemHandle each : order) {
+        if (TreeItem* gone = find(each)) forget(gone);
+    }
     // Deleting the selected item leaves nothing selected and tells no selection change.
     quietSelection = true;
     delete item;
