@@ -365,9 +365,7 @@ bool TreeControl::selectItem(TreeItemHandle handle, int relation) {
     }
     if (relation != TVGN_CARET) return false;
     if (item) {
-        programExpansion = true;
-        scrollToItem(item);
-        programExpansion = false;
+        scrollQuietly(item);
     }
     selectionCause = TVC_UNKNOWN;
     setCurrentItem(item);
@@ -389,12 +387,17 @@ bool TreeControl::expand(TreeItemHandle handle, int action) {
     return true;
 }
 
-bool TreeControl::ensureVisible(TreeItemHandle handle) {
-    TreeItem* item = find(handle);
-    if (!item) return false;
+void TreeControl::scrollQuietly(TreeItem* item) {
+    // Scrolling to an item opens its ancestors; that is the program's doing, not told.
     programExpansion = true;
     scrollToItem(item);
     programExpansion = false;
+}
+
+bool TreeControl::ensureVisible(TreeItemHandle handle) {
+    TreeItem* item = find(handle);
+    if (!item) return false;
+    scrollQuietly(item);
     return true;
 }
 
@@ -456,9 +459,7 @@ void TreeControl::repaintItem(const TreeItem* item) {
 HWND TreeControl::editLabel(TreeItemHandle handle) {
     TreeItem* item = find(handle);
     if (!item) return nullptr;
-    programExpansion = true;
-    scrollToItem(item);
-    programExpansion = false;
+    scrollQuietly(item);
     editItem(item, 0);
     return getEditControl();
 }
