@@ -92,6 +92,11 @@ void BaseTreePane::clearImageLists() {
     stateImageList.reset();
 }
 
+TreeItem* BaseTreePane::findItem(TreeItemHandle item) const {
+    const TreeControl* tree = getTreeControl();
+    return tree ? tree->find(item) : nullptr;
+}
+
 TreeItemHandle BaseTreePane::insertRootItem(const char* text) {
     return insertItem(text ? text : "", TVI_ROOT, TVI_LAST, 0);
 }
@@ -114,8 +119,7 @@ TreeItemHandle BaseTreePane::insertItem(const std::string& text, TreeItemHandle 
 }
 
 bool BaseTreePane::canDropOn(TreeItemHandle target) {
-    TreeControl* tree = getTreeControl();
-    if (isNull(target) || !tree || !tree->find(target)) return false;
+    if (isNull(target) || !findItem(target)) return false;
     for (TreeItemHandle each = target; !isNull(each); each = getNextItem(each, TVGN_PARENT)) {
         if (each == draggedItem) return false;
     }
@@ -151,60 +155,52 @@ void BaseTreePane::setStateImageList(std::unique_ptr<ImageList> list) {
 }
 
 std::string BaseTreePane::getItemText(TreeItemHandle item) const {
-    const TreeControl* tree = getTreeControl();
-    const TreeItem* found = tree ? tree->find(item) : nullptr;
+    const TreeItem* found = findItem(item);
     return found ? found->text(0).toStdString() : std::string();
 }
 
 bool BaseTreePane::setItemText(TreeItemHandle item, const std::string& text) {
-    TreeControl* tree = getTreeControl();
-    TreeItem* found = tree ? tree->find(item) : nullptr;
+    TreeItem* found = findItem(item);
     if (!found) return false;
     found->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     return true;
 }
 
 LPARAM BaseTreePane::getItemValue(TreeItemHandle item) const {
-    const TreeControl* tree = getTreeControl();
-    const TreeItem* found = tree ? tree->find(item) : nullptr;
+    const TreeItem* found = findItem(item);
     return found ? found->value : 0;
 }
 
 bool BaseTreePane::setItemValue(TreeItemHandle item, LPARAM value) {
-    TreeControl* tree = getTreeControl();
-    TreeItem* found = tree ? tree->find(item) : nullptr;
+    TreeItem* found = findItem(item);
     if (!found) return false;
     found->value = value;
     return true;
 }
 
 int BaseTreePane::getItemImage(TreeItemHandle item) const {
-    const TreeControl* tree = getTreeControl();
-    const TreeItem* found = tree ? tree->find(item) : nullptr;
+    const TreeItem* found = findItem(item);
     return found ? found->image : 0;
 }
 
 bool BaseTreePane::setItemImage(TreeItemHandle item, int image) {
-    TreeControl* tree = getTreeControl();
-    TreeItem* found = tree ? tree->find(item) : nullptr;
+    TreeItem* found = findItem(item);
     if (!found) return false;
     found->image = image;
-    tree->repaintItem(found);
+    getTreeControl()->repaintItem(found);
     return true;
 }
 
 int BaseTreePane::getItemStateImage(TreeItemHandle item) const {
-    const TreeControl* tree = getTreeControl();
-    const TreeItem* found = tree ? tree->find(item) : nullptr;
+    const TreeItem* found = findItem(item);
     return found ? found->stateImage : 0;
 }
 
 bool BaseTreePane::setItemStateImage(TreeItemHandle item, int stateImage) {
-    TreeControl* tree = getTreeControl();
-    TreeItem* found = tree ? tree->find(item) : nullptr;
+    TreeItem* found = findItem(item);
     if (!found) return false;
     found->stateImage = std::max(stateImage, 0);
-    tree->repaintItem(found);
+    getTreeControl()->repaintItem(found);
     return true;
 }
 
@@ -230,8 +226,7 @@ bool BaseTreePane::ensureVisible(TreeItemHandle item) {
 }
 
 bool BaseTreePane::isExpanded(TreeItemHandle item) const {
-    const TreeControl* tree = getTreeControl();
-    const TreeItem* found = tree ? tree->find(item) : nullptr;
+    const TreeItem* found = findItem(item);
     return found && found->isExpanded();
 }
 

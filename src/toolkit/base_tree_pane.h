@@ -16,6 +16,7 @@ namespace toolkit {
 
 class TreeControl;
 class TreeDragPicture;
+class TreeItem;
 struct TreeHitTest;
 
 class BaseTreePane : public Component {
@@ -107,7 +108,8 @@ protected:
 
 private:
     friend class TreeViewListener;
-    void applyColors();
+    // The tree's item of the handle; null without a window or for a null or stale handle.
+    TreeItem* findItem(TreeItemHandle item) const;
     void endDrag(bool drop);
     std::unique_ptr<TreeDragPicture> dragPicture;
     bool overrideCursor = false;

@@ -212,8 +212,6 @@ LRESULT ChannelPane::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void ChannelPane::onDragEnter() { startHover(); }
 
-void ChannelPane::onDragLeave() {}
-
 void ChannelPane::onDragOver(uint32_t, WindowPoint, uint32_t&) {
     skipCheckWhilePinned = false;
     checkHover();

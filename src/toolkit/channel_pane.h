@@ -47,7 +47,6 @@ public:
 
     // Drags of an accepted format open the pane and switch its tabs as the pointer does.
     void onDragEnter() override;
-    void onDragLeave() override;
     void onDragOver(uint32_t keys, WindowPoint point, uint32_t& effect) override;
     // One hook for dropped files, whether they came as WM_DROPFILES or through the drop target.
     bool onFilesDropped(std::vector<std::string>& names) override;

@@ -32,16 +32,6 @@ uint32_t effectsOf(Qt::DropActions actions) {
     return effect;
 }
 
-uint32_t keyStateOf(const QDropEvent& event) {
-    uint32_t keys = 0;
-    if (event.buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
-    if (event.buttons() & Qt::RightButton) keys |= MK_RBUTTON;
-    if (event.buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
-    if (event.modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-    if (event.modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-    return keys;
-}
-
 // The answer as the event's drop action: link when answered and allowed by the source, else
 // copy, else move; else the drag is refused.
 void answer(QDropEvent& event, uint32_t effect) {
@@ -220,7 +210,7 @@ bool DropTarget::handleDragEvent(QEvent* event) {
         auto* drag = static_cast<QDropEvent*>(event);
         const QPoint global = window ? window->mapToGlobal(drag->position().toPoint()) : QPoint();
         const WindowPoint point{global.x(), global.y()};
-        const uint32_t keys = keyStateOf(*drag);
+        const auto keys = static_cast<uint32_t>(mouseKeyFlags(drag->buttons(), drag->modifiers()));
         uint32_t effect = effectsOf(drag->possibleActions());
         const DataObject data(drag->mimeData());
         if (event->type() == QEvent::DragEnter) {

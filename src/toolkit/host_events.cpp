@@ -28,18 +28,6 @@ namespace toolkit {
 
 namespace {
 
-int mouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    int flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (buttons & Qt::BackButton) flags |= MK_XBUTTON1;
-    if (buttons & Qt::ForwardButton) flags |= MK_XBUTTON2;
-    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
-    return flags;
-}
-
 // The message of a press, release or double click of button; 0 for buttons without one.
 UINT mouseMessage(QEvent::Type type, Qt::MouseButton button, bool doubleClicks) {
     UINT down = 0;
@@ -68,16 +56,9 @@ bool handleMouse(HWND window, QWidget* client, QMouseEvent* mouse) {
     const bool doubleClicks = findWindowClass(record->className).classStyle & CS_DBLCLKS;
     const QPointF local = client == window ? mouse->position()
                                            : QPointF(client->mapTo(window, mouse->position().toPoint()));
-    UINT message = WM_MOUSEMOVE;
-    WPARAM wParam = static_cast<WPARAM>(mouseKeyFlags(mouse->buttons(), mouse->modifiers()));
-    if (mouse->type() != QEvent::MouseMove) {
-        message = mouseMessage(mouse->type(), mouse->button(), doubleClicks);
-        if (message == 0) return false;
-        if (message >= WM_XBUTTONDOWN) {
-            const int which = mouse->button() == Qt::BackButton ? 1 : 2;
-            wParam = makeWParam(static_cast<int>(wParam), which);
-        }
-    }
+    UINT message = 0;
+    WPARAM wParam = 0;
+    if (!mouseMessageOf(*mouse, doubleClicks, message, wParam)) return false;
     bool notHandled = false;
     deliverMessage(window, message, wParam, pointParam(local), notHandled);
     return true;
@@ -136,6 +117,31 @@ std::vector<std::string> localFiles(const QMimeData* data) {
         names.push_back(name);
     }
     return names;
+}
+
+int mouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    int flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (buttons & Qt::BackButton) flags |= MK_XBUTTON1;
+    if (buttons & Qt::ForwardButton) flags |= MK_XBUTTON2;
+    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+bool mouseMessageOf(const QMouseEvent& mouse, bool doubleClicks, UINT& message, WPARAM& wParam) {
+    message = WM_MOUSEMOVE;
+    wParam = static_cast<WPARAM>(mouseKeyFlags(mouse.buttons(), mouse.modifiers()));
+    if (mouse.type() == QEvent::MouseMove) return true;
+    message = mouseMessage(mouse.type(), mouse.button(), doubleClicks);
+    if (message == 0) return false;
+    if (message >= WM_XBUTTONDOWN) {
+        const int which = mouse.button() == Qt::BackButton ? 1 : 2;
+        wParam = makeWParam(static_cast<int>(wParam), which);
+    }
+    return true;
 }
 
 int currentMouseKeyFlags() {

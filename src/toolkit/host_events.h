@@ -1,6 +1,8 @@
 #pragma once
 // Turning Qt events into the window's messages, shared by every host widget and by the event
 // filter of subclassed windows.
+#include <QtCore/qnamespace.h>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 class QEvent;
 class QMimeData;
+class QMouseEvent;
 class QWidget;
 
 namespace toolkit {
@@ -23,6 +26,12 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind);
 
 // The MK_ flags of the current pointer and modifier state.
 int currentMouseKeyFlags();
+// The MK_ flags of buttons and modifiers.
+int mouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+// The message of a mouse event and its wParam (the event's MK_ flags; an X button's number in
+// the high word); false for a button without a message. doubleClicks: the window's class takes
+// double clicks (CS_DBLCLKS), else a double click is a second press.
+bool mouseMessageOf(const QMouseEvent& mouse, bool doubleClicks, UINT& message, WPARAM& wParam);
 
 // The local file names of dragged or dropped data, whole, UTF-8; a name that is not valid
 // UTF-8 is skipped with a log line, and other URLs are left out.

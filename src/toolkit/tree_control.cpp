@@ -7,7 +7,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
-#include <functional>
 
 #include "media/log_font.h"
 #include "toolkit/edit_control.h"
@@ -21,21 +20,6 @@
 namespace toolkit {
 
 namespace {
-
-// The mouse message of a Qt mouse event; 0 for buttons without one.
-UINT mouseMessageOf(const QMouseEvent& mouse) {
-    if (mouse.type() == QEvent::MouseMove) return WM_MOUSEMOVE;
-    UINT down = 0;
-    switch (mouse.button()) {
-    case Qt::LeftButton: down = WM_LBUTTONDOWN; break;
-    case Qt::RightButton: down = WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: down = WM_MBUTTONDOWN; break;
-    default: return 0;
-    }
-    if (mouse.type() == QEvent::MouseButtonRelease) return down + 1;
-    if (mouse.type() == QEvent::MouseButtonDblClick) return down + 2;
-    return down;
-}
 
 // The viewport is the tree's client area: its mouse events reach the bound object as mouse
 // messages in viewport coordinates before the tree handles them.
@@ -55,13 +39,14 @@ public:
         const WindowRecord* record = findRecord(tree);
         if (!record || !record->object || !record->subclassed) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const UINT message = mouseMessageOf(*mouse);
-        if (message == 0) return false;
+        UINT message = 0;
+        WPARAM wParam = 0;
+        // The tree's class takes double clicks.
+        if (!mouseMessageOf(*mouse, true, message, wParam)) return false;
         const QPoint point = mouse->position().toPoint();
         EventScope scope(tree);
         bool notHandled = false;
-        deliverMessage(tree, message, static_cast<WPARAM>(currentMouseKeyFlags()),
-                       makeLParam(point.x(), point.y()), notHandled);
+        deliverMessage(tree, message, wParam, makeLParam(point.x(), point.y()), notHandled);
         return false;
     }
 
@@ -327,15 +312,12 @@ bool TreeControl::deleteItem(TreeItemHandle handle) {
     item = find(handle);
     if (!item) return true;  // deleted while it was being told
     const bool heldCurrent = holds(item, currentItem()) || holds(item, caret);
-    std::vector<TreeItem*> subtree;
-    std::function<void(TreeItem*)> visit = [&](TreeItem* each) {
-        subtree.push_back(each);
-        for (int i = 0; i < each->childCount(); ++i) {
-            if (TreeItem* child = asTreeItem(each->child(i))) visit(child);
-        }
-    };
-    visit(item);
-    for (TreeItem* each : subtree) forget(each);
+    // The subtree again: a listener may have changed it while it was being told.
+    order.clear();
+    collectPostOrder(item, order);
+    for (TreeItemHandle each : order) {
+        if (TreeItem* gone = find(each)) forget(gone);
+    }
     // Deleting the selected item leaves nothing selected and tells no selection change.
     quietSelection = true;
     delete item;
@@ -383,9 +365,7 @@ bool TreeControl::selectItem(TreeItemHandle handle, int relation) {
     }
     if (relation != TVGN_CARET) return false;
     if (item) {
-        programExpansion = true;
-        scrollToItem(item);
-        programExpansion = false;
+        scrollQuietly(item);
     }
     selectionCause = TVC_UNKNOWN;
     setCurrentItem(item);
@@ -407,12 +387,17 @@ bool TreeControl::expand(TreeItemHandle handle, int action) {
     return true;
 }
 
-bool TreeControl::ensureVisible(TreeItemHandle handle) {
-    TreeItem* item = find(handle);
-    if (!item) return false;
+void TreeControl::scrollQuietly(TreeItem* item) {
+    // Scrolling to an item opens its ancestors; that is the program's doing, not told.
     programExpansion = true;
     scrollToItem(item);
     programExpansion = false;
+}
+
+bool TreeControl::ensureVisible(TreeItemHandle handle) {
+    TreeItem* item = find(handle);
+    if (!item) return false;
+    scrollQuietly(item);
     return true;
 }
 
@@ -474,9 +459,7 @@ void TreeControl::repaintItem(const TreeItem* item) {
 HWND TreeControl::editLabel(TreeItemHandle handle) {
     TreeItem* item = find(handle);
     if (!item) return nullptr;
-    programExpansion = true;
-    scrollToItem(item);
-    programExpansion = false;
+    scrollQuietly(item);
     editItem(item, 0);
     return getEditControl();
 }

@@ -92,6 +92,8 @@ private:
     };
     RowLayout layoutRow(const TreeItem* item, const QRect& cell) const;
     bool showsButton(const TreeItem* item) const;
+    // Scrolls the item into view, opening its ancestors without telling it.
+    void scrollQuietly(TreeItem* item);
     void updateCaret();
     void onExpansion(QTreeWidgetItem* item, bool expanded);
     void toggleState(TreeItem* item);

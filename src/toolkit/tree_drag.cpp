@@ -50,9 +50,9 @@ void TreeDragPicture::paintEvent(QPaintEvent*) {
 }
 
 void BaseTreePane::beginDrag(const TreeViewNotify& notify) {
-    TreeControl* tree = getTreeControl();
-    const TreeItem* item = tree ? tree->find(notify.itemNew.hItem) : nullptr;
+    const TreeItem* item = findItem(notify.itemNew.hItem);
     if (!item) return;
+    TreeControl* tree = getTreeControl();
     endDrag(false);
     draggedItem = item->handle;
     if (stateImageList) {
