@@ -125,9 +125,8 @@ void TableComponent::paint(Graphics& g) {
     }
 
     if (showFocusRow) {
-        int total = 0;
-        for (const TableColumn& column : columns) total += column.getWidth();
-        const int w = std::min(total - horizontalPosition, getWidth());
+        // x is where the columns end on the surface.
+        const int w = std::min(x, getWidth());
         const int top = getTopIndex();
         if (w > 0 && anchorRow >= 0 && anchorRow < getRowCount() && anchorRow >= top &&
             anchorRow <= top + (height - headerHeight) / rowHeight + 1) {
