@@ -65,6 +65,8 @@ private:
     QPoint toViewport(QPoint client) const;
     QRect toClient(QRect viewportRect) const;
     int hitTest(LVHITTESTINFO& info) const;
+    // hitTest at a mouse event's position; client receives that position in client coordinates.
+    int hitTestEvent(const QMouseEvent& event, LVHITTESTINFO& info, QPoint& client) const;
     int fittingWidth(int column, bool withTitle) const;
     ImageList* createDragImage(int row, ListPoint* origin);
     int pageRows() const;

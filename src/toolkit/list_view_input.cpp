@@ -40,6 +40,12 @@ void sendToCapture(HWND capture, UINT message, const QMouseEvent& event) {
 
 }  // namespace
 
+int ListViewControl::hitTestEvent(const QMouseEvent& event, LVHITTESTINFO& info, QPoint& client) const {
+    client = viewport()->mapTo(this, event.position().toPoint());
+    info.pt = {client.x(), client.y()};
+    return hitTest(info);
+}
+
 void ListViewControl::setFocusRow(int row) {
     if (!rows.isRow(row)) return;
     changeState(row, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -82,10 +88,9 @@ void ListViewControl::toggleCheck(int row) {
 
 void ListViewControl::mousePressEvent(QMouseEvent* event) {
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-    const QPoint client = viewport()->mapTo(this, event->position().toPoint());
+    QPoint client;
     LVHITTESTINFO info;
-    info.pt = {client.x(), client.y()};
-    const int row = hitTest(info);
+    const int row = hitTestEvent(*event, info, client);
     if (event->button() == Qt::LeftButton) {
         if (row >= 0 && info.flags == LVHT_ONITEMSTATEICON) {
             toggleCheck(row);
@@ -127,26 +132,23 @@ void ListViewControl::mouseReleaseEvent(QMouseEvent* event) {
         const bool click = pressed && !dragNotified;
         pressed = false;
         if (!click) return;
-        const QPoint client = viewport()->mapTo(this, event->position().toPoint());
+        QPoint client;
         LVHITTESTINFO info;
-        info.pt = {client.x(), client.y()};
-        const int row = hitTest(info);
+        const int row = hitTestEvent(*event, info, client);
         notify(NM_CLICK, row, info.iSubItem, client);
     } else if (event->button() == Qt::RightButton) {
-        const QPoint client = viewport()->mapTo(this, event->position().toPoint());
+        QPoint client;
         LVHITTESTINFO info;
-        info.pt = {client.x(), client.y()};
-        const int row = hitTest(info);
+        const int row = hitTestEvent(*event, info, client);
         notify(NM_RCLICK, row, info.iSubItem, client);
     }
 }
 
 void ListViewControl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint client = viewport()->mapTo(this, event->position().toPoint());
+    QPoint client;
     LVHITTESTINFO info;
-    info.pt = {client.x(), client.y()};
-    const int row = hitTest(info);
+    const int row = hitTestEvent(*event, info, client);
     if (row >= 0 && info.flags == LVHT_ONITEMSTATEICON) {
         toggleCheck(row);
         return;

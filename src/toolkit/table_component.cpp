@@ -227,9 +227,8 @@ int TableComponent::insertRowAt(const std::u16string& text, int index) {
 int TableComponent::getContentHeight() { return getRowCount(); }
 
 int TableComponent::getContentWidth() {
-    int right = 0;
-    for (const TableColumn& column : columns) right = column.getRight();
-    return right;
+    const TableColumn* last = columns.getColumn(columns.getColumnCount() - 1);
+    return last ? last->getRight() : 0;
 }
 
 LRESULT TableComponent::onScroll(UINT message, WPARAM wParam) {

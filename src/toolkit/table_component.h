@@ -136,9 +136,9 @@ protected:
     int clickAt(int x, int y);
     void followBand(int x, int y);
     void layoutColumns();
-    struct TextBatch;
-    void paintColumn(Graphics& g, TextBatch& texts, TableColumn& column, int offset, bool hot, bool active);
-    void drawCell(Graphics& g, TextBatch& texts, TableItem& item, COLORREF textColour, int number, int x, int y,
+    struct PaintBatch;
+    void paintColumn(Graphics& g, PaintBatch& batch, TableColumn& column, int offset, bool hot, bool active);
+    void drawCell(Graphics& g, PaintBatch& batch, TableItem& item, COLORREF textColour, int number, int x, int y,
                   int width, int height, const ImageList* images);
     void drawCheckBox(Graphics& g, int x, int y, bool checked);
     Rect autoScrollRect() const;

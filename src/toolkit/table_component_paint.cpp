@@ -41,27 +41,45 @@ QString oneLine(const std::u16string& text) {
 
 }  // namespace
 
-// The texts of one paint, drawn together with one painter on the surface once the cells under
-// them are filled (a painter per text would cost more than the rest of the paint).
-struct TableComponent::TextBatch {
+// The pictures and texts of one paint, drawn together with one painter on the surface once the
+// cells under them are filled (a painter per cell would cost more than the rest of the paint).
+// Pictures come first, each kept within its cell; texts go over them.
+struct TableComponent::PaintBatch {
+    struct Picture {
+        const ImageList* list;
+        int index;
+        int x;
+        int y;
+        QRect cell;
+    };
     struct Run {
         QString text;
         int x;
         int y;
         COLORREF colour;
     };
+    std::vector<Picture> pictures;
     std::vector<Run> runs;
 
+    void addPicture(const ImageList& list, int index, int x, int y, QRect cell) {
+        pictures.push_back({&list, index, x, y, cell});
+    }
     void add(QString text, int x, int y, COLORREF colour) { runs.push_back({std::move(text), x, y, colour}); }
     void flush(Graphics& g, const QFont& font) {
         Bitmap& bitmap = g.getImage().getBitmap();
-        if (runs.empty() || bitmap.isEmpty()) {
+        if ((runs.empty() && pictures.empty()) || bitmap.isEmpty()) {
+            pictures.clear();
             runs.clear();
             return;
         }
         QImage view(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(),
                     QImage::Format_RGB32);
         QPainter painter(&view);
+        for (const Picture& picture : pictures) {
+            painter.setClipRect(picture.cell);
+            picture.list->draw(painter, picture.index, picture.x, picture.y);
+        }
+        painter.setClipping(false);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font);
         const int ascent = painter.fontMetrics().ascent();
@@ -69,22 +87,10 @@ struct TableComponent::TextBatch {
             painter.setPen(QColor(colorRed(run.colour), colorGreen(run.colour), colorBlue(run.colour)));
             painter.drawText(run.x, run.y + ascent, run.text);
         }
+        pictures.clear();
         runs.clear();
     }
 };
-
-namespace {
-
-void drawListPicture(Graphics& g, const ImageList& list, int index, int x, int y) {
-    Bitmap& bitmap = g.getImage().getBitmap();
-    if (bitmap.isEmpty()) return;
-    QImage view(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(),
-                QImage::Format_RGB32);
-    QPainter painter(&view);
-    list.draw(painter, index, x, y);
-}
-
-}  // namespace
 
 void TableComponent::paint(Graphics& g) {
     const int surfaceWidth = g.getWidth();
@@ -95,16 +101,16 @@ void TableComponent::paint(Graphics& g) {
     g.setBackgroundMode(Transparent);
 
     const bool active = hasFocus();
-    TextBatch texts;
+    PaintBatch batch;
     int x = -horizontalPosition;
     int index = 0;
     for (TableColumn& column : columns) {
         column.imageList = index == 0 ? imageList : nullptr;
-        paintColumn(g, texts, column, horizontalPosition, mouseOver && index == hotColumn, active);
+        paintColumn(g, batch, column, horizontalPosition, mouseOver && index == hotColumn, active);
         x += column.getWidth();
         ++index;
     }
-    texts.flush(g, cellMetricsFont());
+    batch.flush(g, cellMetricsFont());
     const int headerHeight = getHeaderHeight();
     const int rowHeight = getRowHeight();
     if (x < surfaceWidth) {
@@ -125,9 +131,8 @@ void TableComponent::paint(Graphics& g) {
     }
 
     if (showFocusRow) {
-        int total = 0;
-        for (const TableColumn& column : columns) total += column.getWidth();
-        const int w = std::min(total - horizontalPosition, getWidth());
+        // x is where the columns end on the surface.
+        const int w = std::min(x, getWidth());
         const int top = getTopIndex();
         if (w > 0 && anchorRow >= 0 && anchorRow < getRowCount() && anchorRow >= top &&
             anchorRow <= top + (height - headerHeight) / rowHeight + 1) {
@@ -152,7 +157,7 @@ void TableComponent::paint(Graphics& g) {
     }
 }
 
-void TableComponent::paintColumn(Graphics& g, TextBatch& texts, TableColumn& column, int offset, bool hot,
+void TableComponent::paintColumn(Graphics& g, PaintBatch& batch, TableColumn& column, int offset, bool hot,
                                  bool active) {
     const int width = column.getWidth();
     if (width == 0) return;
@@ -172,7 +177,7 @@ void TableComponent::paintColumn(Graphics& g, TextBatch& texts, TableColumn& col
     const int titleRoom = width - 8;
     if (titleRoom > 0 && !column.name.empty()) {
         const QString title = cellMetrics().elidedText(oneLine(column.name), Qt::ElideMiddle, titleRoom);
-        texts.add(title, header.x + 4, header.y + 4, palette.headerText);
+        batch.add(title, header.x + 4, header.y + 4, palette.headerText);
     }
 
     const int bodyBottom = column.body.y + column.body.height;
@@ -196,12 +201,12 @@ void TableComponent::paintColumn(Graphics& g, TextBatch& texts, TableColumn& col
         TableItem& item = column.items[static_cast<size_t>(row)];
         item.showCheckBox = column.checkBoxes;
         g.setFillColor(background);
-        drawCell(g, texts, item, text, column.rowNumbers ? row + 1 : 0, header.x, top, width, column.rowHeight,
+        drawCell(g, batch, item, text, column.rowNumbers ? row + 1 : 0, header.x, top, width, column.rowHeight,
                  column.imageList);
     }
 }
 
-void TableComponent::drawCell(Graphics& g, TextBatch& texts, TableItem& item, COLORREF textColour, int number,
+void TableComponent::drawCell(Graphics& g, PaintBatch& batch, TableItem& item, COLORREF textColour, int number,
                               int x, int y, int width, int height, const ImageList* images) {
     g.fillRect(x, y, width, height);
     int textX = x + 2;
@@ -211,20 +216,20 @@ void TableComponent::drawCell(Graphics& g, TextBatch& texts, TableItem& item, CO
         textX += 16;
     }
     if (images) {
-        drawListPicture(g, *images, item.image, x, y);
+        batch.addPicture(*images, item.image, x, y, QRect(x, y, width, height));
         textX += 16;
     }
     if (number > 0) {
         const QString digits = QString::number(number);
-        texts.add(digits, textX, textY, textColour);
-        texts.add(digits, textX + 1, textY, textColour);  // twice, one pixel apart: bold
+        batch.add(digits, textX, textY, textColour);
+        batch.add(digits, textX + 1, textY, textColour);  // twice, one pixel apart: bold
         textX += cellMetrics().horizontalAdvance(digits) + 5;
     }
     const int room = x + width - 2 - textX;
     if (room <= 0 || item.text.empty()) return;
     // elidedText measures the line once and gives it back whole when it fits.
     const QString shown = cellMetrics().elidedText(oneLine(item.text), Qt::ElideRight, room);
-    if (!shown.isEmpty()) texts.add(shown, textX, textY, textColour);
+    if (!shown.isEmpty()) batch.add(shown, textX, textY, textColour);
 }
 
 void TableComponent::drawCheckBox(Graphics& g, int x, int y, bool checked) {

@@ -538,4 +538,29 @@ TEST_F(SelfDrawnTables, AWheelNotchMovesTheTopRowByTheSystemLines) {
     QApplication::setWheelScrollLines(3);
 }
 
+// ---- drawing ----
+
+TEST_F(SelfDrawnTables, ListPicturesAreDrawnInTheFirstColumnAndKeptWithinTheirCells) {
+    ImageList images(16, 16);
+    QImage green(16, 16, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_EQ(images.add(green), 0);
+    LVCOLUMN narrow;
+    narrow.mask = LVCF_WIDTH;
+    narrow.cx = 10;  // narrower than the picture
+    send(LVM_INSERTCOLUMNA, 0, &narrow);
+    table.addColumn("Wide", 120);
+    table.insertRow(u"", -1);
+    table.insertRow(u"", -1);
+    send(LVM_SETIMAGELIST, 0, &images);
+    QCoreApplication::processEvents();
+    const QImage picture = table.getHWND()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb pictureColour = qRgb(0, 200, 0);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(picture.pixel(4, rowY(row)), pictureColour) << row;
+        EXPECT_NE(picture.pixel(13, rowY(row)), pictureColour) << row;  // not over into column 1
+    }
+    send(LVM_SETIMAGELIST, 0, static_cast<ImageList*>(nullptr));
+}
+
 }  // namespace
