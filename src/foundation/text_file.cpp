@@ -1,19 +1,19 @@
 #include "foundation/text_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <limits>
 #include <new>
+#include <optional>
 
 #include "foundation/runtime_settings.h"
 #include "foundation/text_conversion.h"
 #include "platform/code_page.h"
+#include "platform/read_file.h"
 #include "platform/utf.h"
 
 namespace {
@@ -314,44 +314,16 @@ TextEncoding decodeTextInPieces(std::string_view bytes, const std::function<bool
 }
 
 bool readFileBytes(const std::filesystem::path& path, std::string& out) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        errno = 0;
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        ::close(fd);
-        errno = 0;
-        return false;
-    }
-    const size_t size = static_cast<size_t>(info.st_size);
-    std::string bytes;
+    std::optional<std::string> bytes;
     try {
-        bytes.resize(size);
+        bytes = platform::readRegularFile(path, nullptr, std::numeric_limits<uint64_t>::max());
     } catch (const std::exception&) {
-        ::close(fd);
         errno = ENOMEM;
         return false;
     }
-    // A file that shrank while being read is taken as far as it went.
-    size_t have = 0;
-    while (have < size) {
-        const ssize_t got = ::read(fd, bytes.data() + have, size - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            errno = 0;
-            return false;
-        }
-        if (got == 0) break;
-        have += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(have);
-    out = std::move(bytes);
     errno = 0;
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 

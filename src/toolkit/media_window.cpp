@@ -58,9 +58,6 @@ LRESULT MediaWindow::ControlWindow::forwardCreate(LPARAM lParam) {
     overlayFont = LogFont{};
     overlayFont.height = 16;
     overlayFont.weight = 700;
-    overlayFont.italic = false;
-    overlayFont.underline = false;
-    overlayFont.strikeOut = false;
     overlayFont.face = u"MS Mincho";
     return Component::forwardCreate(lParam);
 }

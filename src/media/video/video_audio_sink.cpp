@@ -46,9 +46,8 @@ bool NullAudioSink::drained() {
     return elapsedFramesLocked() >= written;
 }
 
-void RecordingAudioSink::write(const float* samples, size_t frames) {
+void RecordingAudioSink::write(const float*, size_t frames) {
     std::lock_guard lock(mutex);
-    kept.insert(kept.end(), samples, samples + frames * kChannels);
     written += frames;
 }
 
@@ -65,7 +64,6 @@ void RecordingAudioSink::pause(bool value) {
 void RecordingAudioSink::flush() {
     std::lock_guard lock(mutex);
     written = played = 0;
-    kept.clear();
 }
 
 bool RecordingAudioSink::drained() {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace platform {
 class Clock;
@@ -51,7 +50,7 @@ private:
     bool started = false;
 };
 
-// Tests: keeps every sample and plays only when told (consume), so playback moves exactly as
+// Tests: counts the sound written and plays only when told (consume), so playback moves exactly as
 // far as a test says.
 class RecordingAudioSink : public VideoAudioSink {
 public:
@@ -68,7 +67,6 @@ public:
 
 private:
     std::mutex mutex;
-    std::vector<float> kept;
     uint64_t written = 0;
     uint64_t played = 0;
     bool paused = true;

@@ -279,9 +279,6 @@ const VideoFrame* CPlayer::present() {
     return current ? &*current : nullptr;
 }
 
-}  // namespace video
-
-namespace video {
 
 std::optional<int64_t> CPlayer::msUntilNextFrame() {
     if (shared == nullptr) return std::nullopt;
