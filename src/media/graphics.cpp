@@ -1,4 +1,5 @@
 #include "media/graphics.h"
+#include "media/qt_color.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int MaxSurfaceSide = 4096;
 
-QColor toQColor(COLORREF color) { return QColor(colorRed(color), colorGreen(color), colorBlue(color)); }
 
 bool textAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 

@@ -1,4 +1,5 @@
 #include "toolkit/base_tree_pane.h"
+#include "media/qt_color.h"
 
 #include <QFrame>
 
@@ -14,7 +15,6 @@ namespace {
 constexpr uint32_t kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS | TVS_TRACKSELECT |
                                 TVS_SINGLEEXPAND | TVS_FULLROWSELECT;
 
-QColor toQColor(COLORREF color) { return QColor(colorRed(color), colorGreen(color), colorBlue(color)); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "toolkit/color_picker.h"
+#include "media/qt_color.h"
 
 #include <QColorDialog>
 #include <QWidget>
@@ -11,7 +12,6 @@ namespace toolkit {
 
 namespace {
 
-QColor toQColor(COLORREF color) { return QColor(colorRed(color), colorGreen(color), colorBlue(color)); }
 
 COLORREF fromQColor(const QColor& color) { return makeColor(color.red(), color.green(), color.blue()); }
 

@@ -1,4 +1,5 @@
 #include "toolkit/combo_box.h"
+#include "media/qt_color.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,7 +42,6 @@ constexpr COLORREF kButtonPressed = 0xCDB696;
 constexpr COLORREF kChevron = 0xDC502E;
 constexpr COLORREF kDisabledText = 0x808080;
 
-QColor toQColor(COLORREF color) { return QColor(colorRed(color), colorGreen(color), colorBlue(color)); }
 
 // The colours of the record on the widget's palette (set only when they differ, so a paint
 // does not schedule another).

@@ -1,4 +1,5 @@
 #include "toolkit/edit_control.h"
+#include "media/qt_color.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +47,6 @@ bool redirectSelectionPaste(QWidget* edit, QMouseEvent* event) {
     return true;
 }
 
-QColor toQColor(COLORREF color) { return {colorRed(color), colorGreen(color), colorBlue(color)}; }
 
 bool isEditReadOnly(const QWidget* edit) {
     if (auto* line = qobject_cast<const QLineEdit*>(edit)) return line->isReadOnly();

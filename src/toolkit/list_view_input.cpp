@@ -8,6 +8,7 @@
 
 #include "toolkit/component.h"
 #include "toolkit/handles.h"
+#include "toolkit/host_events.h"
 #include "toolkit/key_table.h"
 #include "toolkit/list_view_control.h"
 #include "toolkit/message_dispatch.h"
@@ -17,14 +18,7 @@ namespace toolkit {
 
 namespace {
 
-int mouseFlags(const QMouseEvent& event) {
-    int flags = 0;
-    if (event.buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (event.buttons() & Qt::RightButton) flags |= MK_RBUTTON;
-    if (event.modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (event.modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
-    return flags;
-}
+int mouseFlags(const QMouseEvent& event) { return mouseKeyFlags(event.buttons(), event.modifiers()); }
 
 // The window that holds the capture of a row drag, or null.
 HWND dragCapture(const QWidget* list) {

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 
 #include "toolkit/handles.h"
+#include "media/qt_color.h"
 #include "toolkit/image_list.h"
 #include "toolkit/list_view_control.h"
 #include "toolkit/system_colors.h"
@@ -14,7 +15,6 @@ namespace toolkit {
 
 namespace {
 
-QColor toColor(uint32_t color) { return QColor(colorRed(color), colorGreen(color), colorBlue(color)); }
 
 constexpr uint32_t kGridColor = 0xF0F0F0;
 constexpr int kTextPadding = 6;
@@ -46,7 +46,7 @@ void drawCheckBox(QPainter& painter, const QRect& box, bool checked, const QColo
 void ListViewControl::paintEvent(QPaintEvent* event) {
     {
         QPainter background(viewport());
-        background.fillRect(event->rect(), toColor(colours.background));
+        background.fillRect(event->rect(), toQColor(colours.background));
     }
     NMLVCUSTOMDRAW record;
     record.hdr = {this, static_cast<uintptr_t>(getDlgCtrlId(this)), NM_CUSTOMDRAW};
@@ -97,8 +97,8 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
         }
         if (!rows.isRow(row)) return;
     }
-    painter->fillRect(line, toColor(background));
-    painter->setPen(toColor(text));
+    painter->fillRect(line, toQColor(background));
+    painter->setPen(toQColor(text));
     const QFontMetrics metrics(font());
     for (int column = 0; column <= last; ++column) {
         QRect cell(columnViewportPosition(column), option.rect.top(), columnWidth(column), option.rect.height());
@@ -107,7 +107,7 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
             if (hasCheckBoxes()) {
                 const QRect box = checkBoxRect(row);
                 drawCheckBox(*painter, box, stateImageMaskToIndex(entry.state) == 2, QColor(0x20, 0x20, 0x20));
-                painter->setPen(toColor(text));
+                painter->setPen(toQColor(text));
                 left = box.right() + 4;
             }
             if (smallImages && entry.image >= 0 && smallImages->draw(*painter, entry.image, left - 2,
@@ -122,7 +122,7 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(textRect, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     }
     if (extendedStyle & LVS_EX_GRIDLINES) {
-        painter->setPen(toColor(kGridColor));
+        painter->setPen(toQColor(kGridColor));
         painter->drawLine(line.left(), line.bottom(), line.right(), line.bottom());
         for (int column = 0; column <= last; ++column) {
             const int x = columnViewportPosition(column) + columnWidth(column) - 1;
@@ -130,7 +130,7 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
         }
     }
     if ((entry.state & LVIS_FOCUSED) && active) {
-        QPen pen(toColor(text));
+        QPen pen(toQColor(text));
         pen.setStyle(Qt::DotLine);
         painter->setPen(pen);
         painter->drawRect(line.adjusted(0, 0, -1, -1));
@@ -143,11 +143,11 @@ ImageList* ListViewControl::createDragImage(int row, ListPoint* origin) {
     const int width = std::max(columnWidth(0), 1);
     const int height = std::max(cell.height(), 1);
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(toColor(getSysColor(COLOR_HIGHLIGHT)));
+    picture.fill(toQColor(getSysColor(COLOR_HIGHLIGHT)));
     {
         QPainter painter(&picture);
         painter.setFont(font());
-        painter.setPen(toColor(getSysColor(COLOR_HIGHLIGHTTEXT)));
+        painter.setPen(toQColor(getSysColor(COLOR_HIGHLIGHTTEXT)));
         const QRect textRect(kTextPadding, 0, std::max(width - kTextPadding - 2, 0), height);
         const QString shown = QFontMetrics(font()).elidedText(shownText(rows.cell(row, 0)), Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

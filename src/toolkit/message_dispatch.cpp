@@ -1,4 +1,5 @@
 #include "toolkit/message_dispatch.h"
+#include "media/qt_color.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -138,7 +139,7 @@ void drawSurface(HWND window, Graphics& surface) {
 void fillClientArea(HWND window, uint32_t color) {
     if (!currentPaint || currentPaint->widget != window) return;
     currentPaint->painter->fillRect(window->rect(),
-                                    QColor(colorRed(color), colorGreen(color), colorBlue(color)));
+                                    toQColor(color));
 }
 
 QPainter* currentPainter(HWND window) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "toolkit/system_colors.h"
+#include "media/qt_color.h"
 #include "toolkit/table_component.h"
 
 namespace toolkit {
@@ -84,7 +85,7 @@ struct TableComponent::PaintBatch {
         painter.setFont(font);
         const int ascent = painter.fontMetrics().ascent();
         for (const Run& run : runs) {
-            painter.setPen(QColor(colorRed(run.colour), colorGreen(run.colour), colorBlue(run.colour)));
+            painter.setPen(toQColor(run.colour));
             painter.drawText(run.x, run.y + ascent, run.text);
         }
         pictures.clear();
