@@ -27,16 +27,21 @@ function(kit_warnings target)
   endif()
 endfunction()
 
-# kit_add_library(name [public dependencies...]): the static library of src/<name>/.
+# kit_add_library(<target> FOLDER <folder> [public dependencies...]): the static library of
+# src/<folder>/, with its sources globbed from that folder and its subfolders.
 function(kit_add_library name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "")
+  if(NOT arg_FOLDER)
+    message(FATAL_ERROR "kit_add_library(${name}): FOLDER is required")
+  endif()
+  set(folder ${CMAKE_SOURCE_DIR}/src/${arg_FOLDER})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS})
   kit_warnings(${name})
-  if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}/deps.cmake)
-    include(${CMAKE_SOURCE_DIR}/src/${name}/deps.cmake)
+  if(EXISTS ${folder}/deps.cmake)
+    include(${folder}/deps.cmake)
   endif()
 endfunction()
 

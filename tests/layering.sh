@@ -7,7 +7,9 @@ root=${1:?root}
 cd "$root" || exit 2
 fail=0
 
-# The rank of each library: one line per library, lowest first.
+# The rank of each library: one line per library folder, lowest first. An include "x/..." is
+# ranked by its first component, except under game/ and editor/, where the first two name the
+# library ("game/menus/..."); a file belongs to the longest folder that holds it.
 declare -A rank
 rank[platform]=0
 rank[foundation]=1
@@ -18,9 +20,17 @@ rank[media]=5
 rank[map]=6
 rank[rules]=7
 rank[toolkit]=8
-rank[game]=9
-rank[editor]=10
-rank[apps]=11
+rank[game/windows]=9
+rank[game/menus]=10
+rank[game/battle]=11
+rank[game/script]=12
+rank[game/app]=13
+rank[editor/text]=14
+rank[editor/frame]=15
+rank[editor/grid]=16
+rank[editor/database]=17
+rank[editor/map]=18
+rank[apps]=19
 
 # What each folder may use of Qt: none (no Qt header at all), gui (Qt Gui without widgets and
 # without QPixmap, so that script threads may draw), widgets (everything). Subfolders are named
@@ -36,18 +46,41 @@ qt[media]=gui
 qt[media/audio]=none
 qt[map]=gui
 qt[game/windows]=gui
+qt[game/menus]=gui
+qt[game/battle]=gui
+qt[game/script]=gui
+qt[game/app]=widgets
 qt[toolkit]=widgets
-qt[game]=widgets
 qt[editor]=widgets
+qt[editor/map/core]=gui
 
-qtRule() {
-  local path=$1 best="" key
-  for key in "${!qt[@]}"; do
+# longestKey TABLE PATH: the key of the associative array TABLE that is the longest folder
+# prefix of PATH (relative to src/), or nothing.
+longestKey() {
+  local -n table=$1
+  local path=$2 best="" key
+  for key in "${!table[@]}"; do
     case "$path/" in
-      "src/$key/"*) [ ${#key} -gt ${#best} ] && best=$key ;;
+      "$key/"*) [ ${#key} -gt ${#best} ] && best=$key ;;
     esac
   done
+  echo "$best"
+}
+
+qtRule() {
+  local best
+  best=$(longestKey qt "${1#src/}")
   [ -n "$best" ] && echo "${qt[$best]}" || echo widgets
+}
+
+# The library an include names: "game/menus/x.h" -> game/menus, "media/x.h" -> media.
+includedLibrary() {
+  local path=$1 first rest
+  first=${path%%/*}
+  case "$first" in
+    game|editor) rest=${path#*/}; echo "$first/${rest%%/*}" ;;
+    *) echo "$first" ;;
+  esac
 }
 
 # The header names of Qt Widgets, from the installed headers (the module folder as a fallback).
@@ -60,39 +93,49 @@ for dir in /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets; do
   fi
 done
 
-for library in "${!rank[@]}"; do
-  folder=src/$library
-  [ -d "$folder" ] || continue
-  mine=${rank[$library]}
-  # Includes of another library: "other/...".
-  while IFS= read -r hit; do
-    included=${hit#*\"}
-    included=${included%%/*}
-    [ -n "${rank[$included]+x}" ] || continue
-    if [ "${rank[$included]}" -gt "$mine" ]; then
-      echo "src/$library includes from src/$included, which ranks above it: $hit"
-      fail=1
-    fi
-    # The in-game windows draw through Graphics: no toolkit.
-    case "$hit" in
-      src/game/windows/*) [ "$included" = toolkit ] && { echo "src/game/windows includes src/toolkit: $hit"; fail=1; } ;;
-    esac
-  done < <(grep -rnE '^\s*#\s*include\s*"[a-z_]+/' "$folder" || true)
+folders=()
+for folder in src apps; do [ -d "$folder" ] && folders+=("$folder"); done
 
-  # Qt headers, checked per file against its folder's rule.
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    rule=$(qtRule "$(dirname "$file")")
-    case "$rule" in
-      none)
-        echo "Qt header in a folder without Qt: $hit"; fail=1 ;;
-      gui)
-        if echo "$hit" | grep -qE "[<\"/]($widgetHeaders|QPixmap>|QtWidgets)"; then
-          echo "Qt Widgets or QPixmap in a Qt Gui folder: $hit"; fail=1
-        fi ;;
-    esac
-  done < <(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' "$folder" || true)
-done
+# Includes of another library, "other/...", checked against the rank of the including file.
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  case "$file" in
+    apps/*) mine=${rank[apps]} ;;
+    *) owner=$(longestKey rank "${file#src/}"); [ -n "$owner" ] || continue; mine=${rank[$owner]} ;;
+  esac
+  included=${hit#*\"}
+  included=${included%%\"*}
+  library=$(includedLibrary "$included")
+  [ -n "${rank[$library]+x}" ] || continue
+  if [ "${rank[$library]}" -gt "$mine" ]; then
+    echo "${file%/*} includes from src/$library, which ranks above it: $hit"
+    fail=1
+  fi
+  # The in-game windows draw through Graphics: no toolkit.
+  case "$file" in
+    src/game/windows/*) [ "$library" = toolkit ] && { echo "src/game/windows includes src/toolkit: $hit"; fail=1; } ;;
+  esac
+done < <(grep -rnE '^\s*#\s*include\s*"[a-z_]+/' "${folders[@]}" || true)
+
+# Qt headers, checked per file against its folder's rule.
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rule=$(qtRule "$(dirname "$file")")
+  case "$rule" in
+    none)
+      echo "Qt header in a folder without Qt: $hit"; fail=1 ;;
+    gui)
+      if echo "$hit" | grep -qE "[<\"/]($widgetHeaders|QPixmap>|QtWidgets)"; then
+        echo "Qt Widgets or QPixmap in a Qt Gui folder: $hit"; fail=1
+      fi ;;
+  esac
+done < <(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' src || true)
+
+# The editor shares nothing with the game program but the libraries below both.
+if [ -d src/editor ]; then
+  hits=$(grep -rnE '^\s*#\s*include\s*"game/' src/editor || true)
+  if [ -n "$hits" ]; then echo "src/editor includes from src/game:"; echo "$hits"; fail=1; fi
+fi
 
 hits=$(grep -rnE '^\s*#\s*include\s*"(\.\./)*(apps|tests)/' src || true)
 if [ -n "$hits" ]; then echo "src/ includes from apps/ or tests/:"; echo "$hits"; fail=1; fi
