@@ -51,13 +51,23 @@ StringTable& StringTable::getInstance() {
 
 const std::u16string& StringTable::get(std::u16string_view key) {
     auto it = table.find(key);
-    if (it == table.end()) it = table.emplace(std::u16string(key), std::u16string(key)).first;
+    if (it == table.end()) {
+        it = table.emplace(std::u16string(key), std::u16string(key)).first;
+        missingKeys.emplace(key);
+    }
     return it->second;
+}
+
+std::vector<std::u16string> StringTable::getMissingKeys() const {
+    return {missingKeys.begin(), missingKeys.end()};
 }
 
 bool StringTable::contains(std::u16string_view key) const { return table.find(key) != table.end(); }
 
 void StringTable::set(std::u16string_view key, std::u16string_view text) {
+    if (!missingKeys.empty()) {
+        if (const auto missing = missingKeys.find(key); missing != missingKeys.end()) missingKeys.erase(missing);
+    }
     auto it = table.find(key);
     if (it == table.end())
         table.emplace(std::u16string(key), std::u16string(text));
@@ -71,7 +81,10 @@ void StringTable::setNumber(std::u16string_view key, long long number) {
 
 void StringTable::setNumber(std::string_view key, long long number) { setNumber(toWide(key), number); }
 
-void StringTable::clear() { table.clear(); }
+void StringTable::clear() {
+    table.clear();
+    missingKeys.clear();
+}
 
 void StringTable::reset() {
     clear();
@@ -148,9 +161,9 @@ void StringTable::load() {
     if (!loadDocument()) return;
     for (const Element* element : parser->getElements(u"string")) {
         if (const std::u16string* id = element->findAttribute(u"id"))
-            table[*id] = element->getAttribute(u"text");
+            set(*id, element->getAttribute(u"text"));
         else
-            table[element->getAttribute(u"name")] = element->getInnerText();
+            set(element->getAttribute(u"name"), element->getInnerText());
     }
 }
 
@@ -165,7 +178,7 @@ void StringTable::readElement(const Element* element) {
                 text = entry->getAttribute(u"text");
             }
         }
-        table[std::move(key)] = XMLParser::decodeText(text, false);
+        set(key, XMLParser::decodeText(text, false));
     }
 }
 

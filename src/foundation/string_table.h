@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Element;
 class XMLParser;
@@ -68,6 +70,9 @@ public:
     std::u16string toXmlText() const;
 
     const Table& getTable() const { return table; }
+    // The keys that get had to add itself, in key order: asked for, but given by no file, set
+    // or setNumber (a key given later leaves the list). clear empties it.
+    std::vector<std::u16string> getMissingKeys() const;
     const std::filesystem::path& getFilePath() const { return filePath; }
     void setFilePath(std::filesystem::path path) { filePath = std::move(path); }
 
@@ -77,4 +82,5 @@ private:
     std::filesystem::path filePath;
     std::unique_ptr<XMLParser> parser;
     Table table;
+    std::set<std::u16string, std::less<>> missingKeys;
 };

@@ -52,6 +52,26 @@ TEST_F(StringTableTest, MissingKeyShowsAsItselfAndIsRemembered) {
     EXPECT_TRUE(table.getTable().empty());
 }
 
+// Keys that get had to add itself are listed until something gives them a text.
+TEST_F(StringTableTest, MissingKeysAreThoseNothingGave) {
+    StringTable table;
+    table.set(u"Inn", u"Rest");
+    table.get(u"Inn");
+    table.get(u"Tavern");
+    table.get(u"Shop");
+    table.get(u"Shop");
+    EXPECT_EQ(table.getMissingKeys(), (std::vector<std::u16string>{u"Shop", u"Tavern"}));
+    table.setNumber(u"Shop", 3);
+    EXPECT_EQ(table.getMissingKeys(), std::vector<std::u16string>{u"Tavern"});
+    XMLParser parser;
+    ASSERT_TRUE(parser.parse(u"<StringTable><string name=\"Tavern\">Bar</string></StringTable>"));
+    table.readElement(parser.findElement(u"StringTable"));
+    EXPECT_TRUE(table.getMissingKeys().empty());
+    table.get(u"Temple");
+    table.clear();
+    EXPECT_TRUE(table.getMissingKeys().empty());
+}
+
 // The numbered texts: the two unused numbers and everything past 106 give "???", every other
 // number its own key; the checks sit at both sides of each gap.
 TEST_F(StringTableTest, NumberedTexts) {
