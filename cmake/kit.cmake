@@ -27,6 +27,74 @@ function(kit_warnings target)
   endif()
 endfunction()
 
+# Precompiled headers. Parsing the standard library, gtest and Qt's headers again in every
+# file is most of a test file's compile time; each target below compiles them once. Only
+# headers a target may include anyway go in: Qt Widgets' only where the target links them.
+option(KIT_PCH "Precompiled headers for libraries on Qt Widgets and for test programs" ON)
+set(KIT_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
+    <string_view> <utility> <vector>)
+set(KIT_PCH_QT_WIDGETS <QApplication> <QColor> <QEvent> <QFont> <QFontMetrics> <QImage>
+    <QKeyEvent> <QMouseEvent> <QPainter> <QPointer> <QString> <QTimer> <QWidget>)
+set(KIT_PCH_GTEST <gtest/gtest.h>)
+set(KIT_PCH_QT_TEST <QTest>)
+
+# Sets <out> to TRUE when <target> links <library>, directly or through the project's own
+# libraries.
+function(kit_links_to target library out)
+  set(queue ${target})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item STREQUAL library)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(imported ${item} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(links ${item} LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# kit_precompile(<target>): the precompiled headers of a library or test program, chosen by
+# what it links. kit_add_library and kit_add_tests call it after the folder's deps.cmake, so
+# a new library on Qt Widgets (or on a library that is) and every test program get theirs
+# without a line of their own; call it for any other target once its libraries are linked.
+# Qt's keyword macros (slots, signals, emit) are switched off where Qt's headers come first
+# in every file: the tree uses no moc, and "slots" is a field name of the game data.
+function(kit_precompile target)
+  if(NOT KIT_PCH)
+    return()
+  endif()
+  set(headers)
+  kit_links_to(${target} GTest::gtest_main gtest)
+  if(gtest)
+    list(APPEND headers ${KIT_PCH_STD} ${KIT_PCH_GTEST})
+  endif()
+  kit_links_to(${target} Qt6::Widgets widgets)
+  if(widgets)
+    list(APPEND headers ${KIT_PCH_STD} ${KIT_PCH_QT_WIDGETS})
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  endif()
+  kit_links_to(${target} Qt6::Test qtest)
+  if(qtest)
+    list(APPEND headers ${KIT_PCH_QT_TEST})
+  endif()
+  list(REMOVE_DUPLICATES headers)
+  if(headers)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
+
 # kit_add_library(<target> FOLDER <folder> [public dependencies...]): the static library of
 # src/<folder>/, with its sources globbed from that folder and its subfolders.
 function(kit_add_library name)
@@ -43,6 +111,7 @@ function(kit_add_library name)
   if(EXISTS ${folder}/deps.cmake)
     include(${folder}/deps.cmake)
   endif()
+  kit_precompile(${name})
 endfunction()
 
 # Test files are most of the sanitized build's compile time and gain little from -O1: in that
@@ -54,7 +123,7 @@ function(kit_test_optimization target)
 endfunction()
 
 # kit_add_tests(name): one test program of every tests/<name>/*.cpp, linked with the library
-# of the same name when there is one, registered case by case in CTest.
+# of the same name when there is one, registered in CTest suite by suite (kit_add_suites).
 function(kit_add_tests name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   add_executable(test_${name} ${sources})
@@ -68,14 +137,32 @@ function(kit_add_tests name)
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
   endif()
-  # The environment goes through `env` as the test's launcher: discovered tests lose every
-  # variable of an ENVIRONMENT list but the first.
-  set_target_properties(test_${name} PROPERTIES
-    CROSSCOMPILING_EMULATOR "/usr/bin/env;${KIT_TEST_ENVIRONMENT}")
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES LABELS ${name})
+  kit_precompile(test_${name})
+  kit_add_suites(test_${name} ${name})
+endfunction()
+
+# Hang cap of one test process (a gtest suite, a fuzz replay), in seconds.
+set(KIT_TEST_TIMEOUT 600)
+
+# kit_add_suites(program label): one CTest test "<label>.<Suite>" per gtest suite of the
+# program, running that suite's cases in one process (the program's start-up under the
+# sanitizers costs far more than most cases). The suites are listed when CTest starts, after
+# the program is built (cmake/kit_suites.cmake). A failing case is named in the process's
+# output (--output-on-failure), a hanging one is the last "[ RUN      ]" before the timeout.
+# The environment goes through `env` on the command line, like a launcher.
+function(kit_add_suites program label)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(KIT_SUITES_PROGRAM [==[$<TARGET_FILE:${program}>]==])
+set(KIT_SUITES_LABEL [==[${label}]==])
+set(KIT_SUITES_LIST [==[${list_file}]==])
+set(KIT_SUITES_ENVIRONMENT [==[${KIT_TEST_ENVIRONMENT}]==])
+set(KIT_SUITES_WORKDIR [==[${CMAKE_SOURCE_DIR}]==])
+set(KIT_SUITES_TIMEOUT ${KIT_TEST_TIMEOUT})
+include([==[${CMAKE_SOURCE_DIR}/cmake/kit_suites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
@@ -103,6 +190,7 @@ function(kit_add_fuzzers)
     kit_warnings(fuzz_${name})
     add_test(NAME fuzz_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
-    set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}")
+    set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}"
+                         TIMEOUT ${KIT_TEST_TIMEOUT})
   endforeach()
 endfunction()

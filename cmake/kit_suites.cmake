@@ -1,0 +1,67 @@
+# Read by CTest before it runs (a TEST_INCLUDE_FILES entry written by kit_add_tests): registers
+# one CTest test per gtest suite of one test program, so each suite's cases share one process
+# instead of paying the program's start-up case by case. The suites are listed again only when
+# the program is newer than the list.
+#
+# Set by the including file: KIT_SUITES_PROGRAM (the test program), KIT_SUITES_LABEL (the
+# library's name: the tests' label and name prefix), KIT_SUITES_LIST (the generated list),
+# KIT_SUITES_ENVIRONMENT (the tests' environment), KIT_SUITES_WORKDIR, KIT_SUITES_TIMEOUT.
+
+# Bracket arguments keep paths and values verbatim in the generated file.
+function(kit_suites_quote out value)
+  set(${out} "[==[${value}]==]" PARENT_SCOPE)
+endfunction()
+
+function(kit_suites_write)
+  set(program "${KIT_SUITES_PROGRAM}")
+  set(label "${KIT_SUITES_LABEL}")
+  set(command /usr/bin/env ${KIT_SUITES_ENVIRONMENT} "${program}")
+  set(quoted_command "")
+  foreach(word IN LISTS command)
+    kit_suites_quote(word "${word}")
+    string(APPEND quoted_command " ${word}")
+  endforeach()
+  set(properties "LABELS ${label} TIMEOUT ${KIT_SUITES_TIMEOUT}")
+  kit_suites_quote(workdir "${KIT_SUITES_WORKDIR}")
+  string(APPEND properties " WORKING_DIRECTORY ${workdir}")
+
+  execute_process(COMMAND ${command} --gtest_list_tests
+                  WORKING_DIRECTORY "${KIT_SUITES_WORKDIR}"
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
+                  TIMEOUT 300)
+  if(NOT result EQUAL 0)
+    # A program that cannot list its cases becomes one failing test that shows why, and the
+    # list is written anyway so the next run tries again only after a rebuild.
+    string(REPLACE "\n" " " errors "${errors}")
+    file(WRITE "${KIT_SUITES_LIST}"
+         "add_test([==[${label}.listing]==]${quoted_command} --gtest_list_tests)\n"
+         "set_tests_properties([==[${label}.listing]==] PROPERTIES ${properties})\n")
+    return()
+  endif()
+
+  # The listing names a suite on an unindented line ending in "." (a parameterised one with
+  # its instantiation's prefix and maybe a "# TypeParam" comment), its cases indented below.
+  set(content "")
+  string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+      set(suite "${CMAKE_MATCH_1}")
+      set(test "${label}.${suite}")
+      string(APPEND content
+             "add_test([==[${test}]==]${quoted_command} [==[--gtest_filter=${suite}.*]==])\n"
+             "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
+    endif()
+  endforeach()
+  file(WRITE "${KIT_SUITES_LIST}" "${content}")
+endfunction()
+
+if(NOT EXISTS "${KIT_SUITES_PROGRAM}")
+  add_test("${KIT_SUITES_LABEL}.NOT_BUILT" "${KIT_SUITES_PROGRAM}")
+  set_tests_properties("${KIT_SUITES_LABEL}.NOT_BUILT" PROPERTIES LABELS "${KIT_SUITES_LABEL}")
+else()
+  if("${KIT_SUITES_PROGRAM}" IS_NEWER_THAN "${KIT_SUITES_LIST}")
+    kit_suites_write()
+  endif()
+  include("${KIT_SUITES_LIST}")
+endif()
