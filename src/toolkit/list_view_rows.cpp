@@ -53,7 +53,7 @@ void ListViewRows::setCell(int row, int column, std::u16string text) {
     if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
     cells[static_cast<size_t>(column)] = std::move(text);
     const QModelIndex at = index(row, std::min(column, std::max(columns() - 1, 0)));
-    emit dataChanged(at, at);
+    Q_EMIT dataChanged(at, at);
 }
 
 int ListViewRows::insertColumn(int index, ListColumn column) {
@@ -78,12 +78,12 @@ void ListViewRows::removeColumn(int index) {
 
 void ListViewRows::rowChanged(int row) {
     if (!isRow(row) || columns() == 0) return;
-    emit dataChanged(index(row, 0), index(row, columns() - 1));
+    Q_EMIT dataChanged(index(row, 0), index(row, columns() - 1));
 }
 
 void ListViewRows::columnChanged(int column) {
     if (!isColumn(column)) return;
-    emit headerDataChanged(Qt::Horizontal, column, column);
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 }  // namespace toolkit

@@ -66,9 +66,9 @@ private:
 
 template <class Before>
 void ListViewRows::sortRows(Before before) {
-    emit layoutAboutToBeChanged();
+    Q_EMIT layoutAboutToBeChanged();
     std::stable_sort(rows.begin(), rows.end(), before);
-    emit layoutChanged();
+    Q_EMIT layoutChanged();
 }
 
 }  // namespace toolkit
