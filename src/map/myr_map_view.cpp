@@ -299,7 +299,8 @@ void MyrMap::renderDistantView() {
     if (fogColor == 0) std::fill_n(bitmap.getBits(), static_cast<size_t>(bitmap.getStride()) * layer.getHeight(), 0);
     const Rect rect(0, 0, layer.getWidth(), layer.getHeight());
     const int distance = getVisibleDistance();
-    for (const auto& [textureKind, faceKind] : {std::pair{FloorTexture, 0}, std::pair{CeilingTexture, 2}}) {
+    for (const auto& [textureKind, bindingFaceKind] : {std::pair{FloorTexture, 0}, std::pair{CeilingTexture, 2}}) {
+        const int faceKind = bindingFaceKind;  // a lambda below captures it (no structured binding)
         Image* texture = usable(*this, textureKind);
         if (!texture) continue;
         for (int d = 0; d <= distance; ++d) {

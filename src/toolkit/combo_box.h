@@ -52,6 +52,7 @@ public:
     ComboBox();
     ~ComboBox() override;
 
+    using Component::create;
     virtual bool create(HWND parent, int id, int x, int y, int width, int height);
     // Whole-text search (ignoring case) from start (-1: 0) to the end, then from the first item.
     virtual int findString(const std::string& text, int start);

@@ -18,6 +18,7 @@ public:
     ~CoolBar() override;
 
     // Destroys the old window, then makes the bar (position and size 0) in parent with the id.
+    using BaseWindow::create;
     virtual bool create(HWND parent, int id);
     // The height of the window rectangle (the bar sizes its height to its rows).
     int getHeight() const override;

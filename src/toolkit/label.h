@@ -17,6 +17,7 @@ public:
     ~Label() override;
 
     // The window sits 2 pixels lower and 2 shorter than asked; null when none was made.
+    using Component::create;
     HWND create(HWND parent, const std::string& text, int x, int y, int width, int height);
     void paint(Graphics& g) override;
 };

@@ -70,6 +70,7 @@ public:
 
     // A child of parent at 0, 0, size 0 x 0.
     bool create(HWND parent) override;
+    using BaseWindow::createWindow;
     bool createWindow(HWND parent, int x, int y, int width, int height);
     void destroy() override;
     LRESULT forwardCreate(LPARAM lParam) override;

@@ -22,6 +22,7 @@ public:
     // Parts end at the given right edges; -1 runs to the right edge.
     void setParts(int count, const int* rightEdges);
     // Part -1 is the last part.
+    using BaseWindow::setText;
     void setText(int part, const std::string& text);
     std::string getPartText(int part) const;
     int getPartCount() const { return partCount; }

@@ -29,6 +29,7 @@ public:
     TabbedPane();
     ~TabbedPane() override;
 
+    using Component::create;
     virtual bool create(HWND parent, int placement);
     virtual void showTab(int index);
     virtual void hideAllTabs();
