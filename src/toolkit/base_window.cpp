@@ -92,7 +92,9 @@ bool BaseWindow::createHostWindow(HWND parent, uint32_t style, int x, int y, int
         return false;
     }
     if (!m_hWnd) return false;
-    if (style & WS_VISIBLE) widget->show();
+    // Without WS_VISIBLE the window stays hidden, also when its parent is shown later (Qt
+    // shows a child with its parent unless it was hidden explicitly).
+    if (style & WS_VISIBLE) widget->show(); else widget->hide();
     if (!toolTipText.empty()) applyToolTip();
     return true;
 }

@@ -167,7 +167,7 @@ bool ComboBox::create(HWND parent, int id, int x, int y, int width, int height) 
     textField.attach(this, combo->lineEdit());
     connectWidget();
     if (style & WS_DISABLED) combo->setEnabled(false);
-    if (style & WS_VISIBLE) combo->show();
+    if (style & WS_VISIBLE) combo->show(); else combo->hide();
     onCreate();
     return m_hWnd != nullptr;
 }

@@ -70,6 +70,7 @@ int dialogUnitsToPixelsY(int units) {
 Dialog::Dialog() = default;
 
 Dialog::~Dialog() {
+    if (destroyedFlag) *destroyedFlag = true;
     if (!m_hWnd) return;
     HWND window = m_hWnd;
     if (auto* host = dynamic_cast<DialogHost*>(window); host && !modeless && !propertyPage) {
@@ -299,7 +300,14 @@ bool Dialog::showModal(HWND owner, Dialog& dialog) {
     }
     QPointer<QDialog> host = static_cast<DialogHost*>(dialog.m_hWnd);
     host->setWindowModality(Qt::ApplicationModal);
+    // The dialog may be destroyed by its own code during the run (its destructor ends the run
+    // with 0): from then on only the host window is cleaned up, the object is not touched.
+    bool destroyed = false;
+    bool* const outerFlag = dialog.destroyedFlag;
+    dialog.destroyedFlag = &destroyed;
     const int result = host->exec();
+    if (!destroyed) dialog.destroyedFlag = outerFlag;
+    else if (outerFlag) *outerFlag = true;
     if (host) {
         if (isWindow(host)) {
             destroyWindow(host);
@@ -307,7 +315,7 @@ bool Dialog::showModal(HWND owner, Dialog& dialog) {
             delete host.data();
         }
     }
-    if (dialog.m_hWnd == host) dialog.m_hWnd = nullptr;
+    if (!destroyed && dialog.m_hWnd == host) dialog.m_hWnd = nullptr;
     return !isEndedByCancel(result);
 }
 

@@ -51,7 +51,8 @@ public:
     virtual void onSize(WPARAM wParam, LPARAM lParam);
 
     // Runs the dialog modally; true unless it ended with 0, 2 (IDCANCEL) or 128 (Cancel). A run
-    // that cannot start (no application object) logs and answers false. Any thread.
+    // that cannot start (no application object) logs and answers false. A dialog destroyed
+    // during its own run ends it with 0 and is not touched afterwards. Any thread.
     static bool showModal(HWND owner, Dialog& dialog);
     // Creates the dialog modelessly, or brings an existing one forward; true when it exists.
     static bool showModeless(HWND owner, Dialog& dialog);
@@ -85,6 +86,9 @@ protected:
     // A modal run ended by close (also before its loop started) and its result.
     bool ended = false;
     int endResult = 0;
+    // Set by the destructor while a modal run is on, so that the run leaves a destroyed
+    // dialog alone.
+    bool* destroyedFlag = nullptr;
 
     friend class PropertySheetDialog;
     friend class SheetWindow;

@@ -175,7 +175,7 @@ QWidget* createEditControl(HWND parent, uint32_t style, int id) {
     bindWindow(edit, nullptr, "EDIT", style & ~(WS_VISIBLE | WS_DISABLED), 0, id);
     applyEditStyle(edit, style);
     if (style & WS_DISABLED) edit->setEnabled(false);
-    if (style & WS_VISIBLE) edit->show();
+    if (style & WS_VISIBLE) edit->show(); else edit->hide();
     return edit;
 }
 

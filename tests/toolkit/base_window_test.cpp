@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "foundation/xml_element.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit_control.h"
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/toolkit_start.h"
@@ -74,6 +76,33 @@ TEST(BaseWindow, DestroySendsDestroyToTheWindowAndItsDescendants) {
         const std::vector<UINT> codes = each->codes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), UINT{WM_DESTROY}), 1);
     }
+}
+
+TEST(BaseWindow, ChildrenMadeWithoutVisibleStayHiddenWhenTheParentShows) {
+    class HiddenPane : public RecordingWindow {
+    public:
+        bool create(HWND parent) { return createHostWindow(parent, WS_CHILD, 0, 0, 20, 20); }
+    };
+    class HiddenCombo : public ComboBox {
+    public:
+        int getComboStyle() const override { return ComboBox::getComboStyle() & ~int(WS_VISIBLE); }
+    };
+    RecordingWindow frame;
+    ASSERT_TRUE(frame.createWindow());
+    HiddenPane pane;
+    ASSERT_TRUE(pane.create(frame.getHWND()));
+    HiddenCombo combo;
+    ASSERT_TRUE(combo.create(frame.getHWND(), 3, 0, 30, 80, 100));
+    QWidget* edit = createEditControl(frame.getHWND(), WS_CHILD, 4);
+    QWidget* shownEdit = createEditControl(frame.getHWND(), WS_CHILD | WS_VISIBLE, 5);
+    frame.getHWND()->show();
+    for (HWND hidden : {pane.getHWND(), combo.getHWND(), edit}) {
+        EXPECT_FALSE(isWindowVisible(hidden)) << getClassName(hidden);
+        EXPECT_FALSE(getWindowStyle(hidden) & WS_VISIBLE) << getClassName(hidden);
+    }
+    EXPECT_TRUE(isWindowVisible(shownEdit));
+    showWindow(pane.getHWND(), true);
+    EXPECT_TRUE(isWindowVisible(pane.getHWND()));
 }
 
 TEST(BaseWindow, TextsAreWholeAndRoundTripInUtf8AndUtf16) {

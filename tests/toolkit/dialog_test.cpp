@@ -161,6 +161,18 @@ TEST(Dialogs, AModalRunFromAWorkerThread) {
     EXPECT_TRUE(result);
 }
 
+TEST(Dialogs, ADialogDestroyedDuringItsModalRunEndsItAndIsNotTouchedAgain) {
+    auto* dialog = new TestDialog;
+    QPointer<QWidget> window;
+    whenShown(*dialog, [&] {
+        window = dialog->getHWND();
+        delete dialog;
+    });
+    EXPECT_FALSE(Dialog::showModal(nullptr, *dialog));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST(Dialogs, ClosingDuringInitEndsTheRun) {
     class Quick : public Dialog {
     public:
