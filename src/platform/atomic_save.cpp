@@ -1,6 +1,7 @@
 #include "platform/atomic_save.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,61 @@ mode_t readUmask() {
     if (!line) return startUmask;
     return static_cast<mode_t>(std::strtoul(line + 8, nullptr, 8)) & 0777;
 }
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+// The shared lock a save holds on its folder while its temporary file exists. Taken
+// exclusively first when nobody else saves there, it lets the save remove what killed saves
+// left. Locks of a process end with it. A folder that cannot be opened gets no lock and no
+// clean-up; the save itself goes on.
+class FolderSaveLock {
+public:
+    explicit FolderSaveLock(const std::filesystem::path& folder)
+        : fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderSaveLock() {
+        if (fd >= 0) close(fd);  // also drops the lock
+    }
+    FolderSaveLock(const FolderSaveLock&) = delete;
+    FolderSaveLock& operator=(const FolderSaveLock&) = delete;
+
+    bool lockExclusively() { return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0; }
+    // Waits only for another save's clean-up, which holds the lock exclusively for a moment.
+    void lockShared() {
+        if (fd < 0) return;
+        while (flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    int fd;
+};
+
+// Removes the temporary files of target's earlier saves: called only while no save runs in
+// the folder, so they belong to processes that died.
+void removeLeftovers(const std::filesystem::path& folder, const std::string& targetName) {
+    const std::string prefix = "." + targetName + std::string(kTemporaryMark);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTemporaryLetters || name.compare(0, prefix.size(), prefix) != 0 ||
+            !isAtomicSaveTemporary(name))
+            continue;
+        struct stat leftover {};
+        if (lstat(it->path().c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode)) unlink(it->path().c_str());
+    }
+}
 }  // namespace
+
+bool isAtomicSaveTemporary(std::string_view fileName) {
+    if (fileName.size() < 1 + 1 + kTemporaryMark.size() + kTemporaryLetters || fileName[0] != '.') return false;
+    const size_t mark = fileName.size() - kTemporaryLetters - kTemporaryMark.size();
+    if (fileName.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (char c : fileName.substr(mark + kTemporaryMark.size())) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) return false;
+    }
+    return true;
+}
 
 std::optional<std::string> saveFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     return saveFileAtomically(path, [bytes](const AtomicWrite& write) -> std::optional<std::string> {
@@ -70,6 +125,9 @@ std::optional<std::string> saveFileAtomically(
     if (lstat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode))
         return target.string() + ": not a regular file; it was not replaced";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    FolderSaveLock folderLock(folder);
+    if (folderLock.lockExclusively()) removeLeftovers(folder, target.filename().string());
+    folderLock.lockShared();
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
     if (fd < 0) return reason(target, errno);

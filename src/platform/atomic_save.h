@@ -3,6 +3,9 @@
 // target (mkstemp), everything written and fsync'ed, the mode of an existing target kept, then
 // renamed over the target (over the file a symlink points to, not the link). On any failure the
 // temporary file is removed, the old file stays untouched and the reason is returned.
+// A process killed during a save leaves its temporary file behind: every save holds a shared
+// lock (flock) on the folder while its temporary file exists, and a save that gets that lock
+// exclusively first, so no save is running there, removes the leftovers of its own target.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,5 +26,8 @@ using AtomicWrite = std::function<bool(std::string_view)>;
 std::optional<std::string> saveFileAtomically(
     const std::filesystem::path& path,
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
+
+// True for the name of a save's temporary file: ".NAME.tmp-" and six letters or digits.
+bool isAtomicSaveTemporary(std::string_view fileName);
 
 }  // namespace platform

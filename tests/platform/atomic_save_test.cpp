@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +147,51 @@ TEST_F(AtomicSave, ANewFileFollowsTheUmaskWithoutTheSaveEverSettingIt) {
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A save killed while writing leaves its temporary file; the next save of the same file removes
+// it, and leaves other files' temporaries and names that only look alike.
+TEST_F(AtomicSave, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
+    const fs::path file = dir / "a.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::saveFileAtomically(file, [](const platform::AtomicWrite& write) -> std::optional<std::string> {
+            write("half");
+            kill(getpid(), SIGKILL);
+            return std::nullopt;
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<fs::path> leftovers;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) leftovers.push_back(entry.path());
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_TRUE(platform::isAtomicSaveTemporary(leftovers[0].filename().string()));
+
+    const char* kept[] = {".b.txt.tmp-Ab12Cd", ".a.txt.tmp-Ab12C", ".a.txt.tmp-Ab1$Cd", "a.txt.tmp-Ab12Cd"};
+    for (const char* name : kept) std::ofstream(dir / name) << "x";
+    ASSERT_FALSE(platform::saveFileAtomically(file, "whole"));
+    EXPECT_FALSE(fs::exists(leftovers[0]));
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_EQ(slurp(file), "whole");
+}
+
+// A save running meanwhile (here: one whose content is still being produced) keeps its
+// temporary file and completes.
+TEST_F(AtomicSave, ASaveInProgressKeepsItsTemporaryFile) {
+    const fs::path file = dir / "a.txt";
+    bool innerSaved = false;
+    const auto outer = platform::saveFileAtomically(
+        file, [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
+            write("outer");
+            innerSaved = !platform::saveFileAtomically(file, "inner");
+            return std::nullopt;
+        });
+    EXPECT_FALSE(outer) << *outer;
+    EXPECT_TRUE(innerSaved);
+    EXPECT_EQ(slurp(file), "outer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

@@ -46,13 +46,6 @@ std::string unopenable(const std::string& path) {
     return path + ": " + std::strerror(errno);
 }
 
-// The temporary file of an atomic save: ".NAME.tmp-" and six characters.
-bool isAtomicSaveTemporary(const std::string& fileName) {
-    const size_t mark = fileName.rfind(".tmp-");
-    return fileName.size() > 1 && fileName[0] == '.' && mark != std::string::npos && mark > 0 &&
-           fileName.size() == mark + 5 + 6;
-}
-
 // The entry name of a relative path: its UTF-8 reading, or its CP932 reading (as the path
 // resolver reads such names); false when it is neither, since two such names would otherwise
 // collapse into the same replacement characters.
@@ -96,7 +89,7 @@ int pack(const std::vector<std::string>& args) {
     for (const std::string& path : listed) {
         if (!fs::is_regular_file(path, ec)) continue;
         // A save in progress (or one a crash left behind) is no part of the data.
-        if (isAtomicSaveTemporary(fs::path(path).filename().string())) continue;
+        if (platform::isAtomicSaveTemporary(fs::path(path).filename().string())) continue;
         const std::string relative = path.substr(folder.size() + 1);
         std::u16string name;
         if (!entryName(relative, name)) return dkit::fail(path + ": the name is neither UTF-8 nor CP932");
