@@ -9,6 +9,7 @@
 #include "database/race_database.h"
 #include "database/skill_database.h"
 #include "database/state_database.h"
+#include "foundation/clamp_to_int.h"
 #include "foundation/file_logger.h"
 #include "foundation/language_setting.h"
 #include "foundation/random.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr int32_t kMaxStateBits = 32;
-
-int32_t clampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // The states of the list that fit a 32-bit mask.
 int32_t maskStateCount() { return std::min(StateDatabase::getInstance().size(), kMaxStateBits); }

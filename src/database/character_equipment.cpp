@@ -11,6 +11,7 @@
 #include "database/skill_database.h"
 #include "database/system_database.h"
 #include "database/type_databases.h"
+#include "foundation/clamp_to_int.h"
 #include "foundation/file_logger.h"
 
 namespace {
@@ -18,11 +19,6 @@ namespace {
 constexpr int32_t kWeapon = 0;
 constexpr int32_t kShield = 2;
 constexpr int32_t kEquipmentTypes = 6;
-
-int32_t clampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 bool isTwoHanded(int32_t weaponTypeId) {
     const WeaponTypeModel* weaponType = WeaponTypeDatabase::getInstance().getById(weaponTypeId);

@@ -11,6 +11,7 @@
 #include "database/enemy_database.h"
 #include "database/skill_database.h"
 #include "database/state_database.h"
+#include "foundation/clamp_to_int.h"
 #include "foundation/random.h"
 #include "rules/enemy_party.h"
 #include "script/formula_calculator.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int32_t kMaxSwings = 999;
 constexpr int32_t kStateRuleCount = 16;
 constexpr int32_t kMaxDrainSteps = 6;
-
-int32_t clampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 int32_t d100() { return static_cast<int32_t>(rollDice(1, 100)); }
 

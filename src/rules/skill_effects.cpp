@@ -13,6 +13,7 @@
 #include "database/party.h"
 #include "database/skill_database.h"
 #include "database/state_database.h"
+#include "foundation/clamp_to_int.h"
 #include "foundation/language_setting.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
@@ -30,11 +31,6 @@ constexpr int32_t kPartyRange = 5;
 constexpr int32_t kEnemyPartyRange = 2;
 constexpr char16_t kNotEffective[] = u"The spell is not effective to [target]!";
 constexpr char16_t kNoParty[] = u"Exception: Party is not selected.";
-
-int32_t clampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 StringTable& texts() { return StringTable::getInstance(); }
 

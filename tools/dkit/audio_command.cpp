@@ -15,6 +15,7 @@
 
 #include "audio_fixtures.h"
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "foundation/text_conversion.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_output.h"
@@ -37,12 +38,7 @@ namespace {
 
 using namespace audio;
 
-bool parseNumber(const std::string& text, int64_t& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return end != nullptr && *end == '\0';
-}
+using dkit::parseNumber;
 
 bool isMidiName(const std::string& path) {
     const std::u16string extension = audioExtension(toWide(path));

@@ -7,6 +7,7 @@
 
 #include "database/light_source.h"
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "floor_fixtures.h"
 #include "foundation/exception.h"
 #include "foundation/game_data_io.h"
@@ -38,13 +39,7 @@ struct Options {
     COLORREF text = 0;
 };
 
-bool parseInt(const std::string& text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+using dkit::parseInt;
 
 // "A<sep>B" into two ints.
 bool parsePair(const std::string& text, char separator, std::pair<int, int>& out) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -39,10 +40,7 @@ namespace {
 
 using Input = ScriptInputState;
 
-bool parseInt(const std::string& text, int& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
+using dkit::parseInt;
 
 bool parseDouble(const std::string& text, double& value) {
     char* end = nullptr;

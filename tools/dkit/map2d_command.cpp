@@ -14,6 +14,7 @@
 #include "database/item_database.h"
 #include "database/treasure_box_list.h"
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "foundation/game_data_io.h"
 #include "foundation/runtime_settings.h"
 #include "foundation/text_conversion.h"
@@ -42,10 +43,7 @@ struct Options {
     std::string keys;
 };
 
-bool parseInt(const std::string& text, int& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
+using dkit::parseInt;
 
 bool parseOptions(const std::vector<std::string>& args, Options& options) {
     for (size_t i = 0; i < args.size(); ++i) {

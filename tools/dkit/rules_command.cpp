@@ -18,6 +18,7 @@
 #include "database/party.h"
 #include "database/skill_database.h"
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "foundation/game_data_io.h"
 #include "foundation/language_setting.h"
 #include "foundation/random.h"
@@ -43,10 +44,7 @@ void print(const std::string& line) {
 
 void print(const std::u16string& line) { print(toMultiByte(line)); }
 
-bool parseNumber(const std::string& text, int64_t& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
+using dkit::parseNumber;
 
 void traceDraw(uint32_t value, uint32_t modulus, uint32_t result) {
     if (modulus == 0)

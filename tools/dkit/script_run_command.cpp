@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -24,10 +25,7 @@ namespace {
 
 constexpr const char* kName = "script run";
 
-bool parseNumber(const std::string& text, int64_t& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
+using dkit::parseNumber;
 
 // Keys of the frame being run: button A (and so any key) in the frames given with --key.
 class FrameInput : public ScriptInputState {

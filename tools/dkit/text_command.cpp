@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "foundation/regular_expression.h"
@@ -141,10 +142,7 @@ bool parseTextArguments(const std::vector<std::string>& args, const std::vector<
     return true;
 }
 
-bool parseInt(const std::string& value, int& out) {
-    const auto result = std::from_chars(value.data(), value.data() + value.size(), out);
-    return result.ec == std::errc() && result.ptr == value.data() + value.size();
-}
+using dkit::parseInt;
 
 // Text for one output field: CR, LF and TAB as \r, \n and \t; UTF-8.
 std::string escapedField(std::u16string_view text) {
