@@ -42,7 +42,7 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-const Element* Context::root(const std::string& file) {
+const Element* Context::listRoot(const std::string& file) {
     auto it = data.find(file);
     if (it == data.end()) {
         std::unique_ptr<XMLParser> parser;
@@ -59,7 +59,7 @@ const Element* Context::root(const std::string& file) {
 
 std::vector<Record> Context::records(const std::string& file) {
     std::vector<Record> out;
-    const Element* list = root(file);
+    const Element* list = listRoot(file);
     if (!list) return out;
     int position = 0;
     for (const Element* e : list->getChildElements()) out.push_back({e, e->getIntAttribute(u"id", position++)});

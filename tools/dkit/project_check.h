@@ -45,7 +45,7 @@ struct Context {
     // The records of Data/FILE (child elements of its root); empty when the file is missing.
     std::vector<Record> records(const std::string& file);
     bool hasId(const std::string& file, int id);
-    const Element* root(const std::string& file);
+    const Element* listRoot(const std::string& file);
 };
 
 void checkStartup(Context& context);

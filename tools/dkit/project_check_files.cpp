@@ -20,7 +20,7 @@ struct Found {
     std::string actual;  // relative, with "/", when found
 };
 
-Found find(Context& context, const std::string& relative) {
+Found locate(Context& context, const std::string& relative) {
     std::error_code ec;
     if (fs::is_regular_file(context.root / relative, ec)) return {true, relative};
     const platform::PathResult result = picture_io::projectResolver().resolve(relative);
@@ -31,7 +31,7 @@ Found find(Context& context, const std::string& relative) {
 
 void reportFile(Context& context, const std::string& kind, const std::string& name, const std::string& relative,
                 const std::string& where) {
-    const Found found = find(context, relative);
+    const Found found = locate(context, relative);
     if (!found.exists) {
         context.report.add("missing: " + kind + " " + name + " (named by " + where + ")");
         return;
@@ -60,7 +60,7 @@ void music(Context& context, const std::string& folder, const std::u16string& va
     if (fs::path(name).has_extension()) candidates = {name, folder + "/" + name};
     else for (const char* ext : {".mid", ".mp3", ".ogg"}) candidates.push_back(folder + "/" + name + ext);
     for (const std::string& candidate : candidates)
-        if (find(context, candidate).exists) return reportFile(context, "sound", name, candidate, where);
+        if (locate(context, candidate).exists) return reportFile(context, "sound", name, candidate, where);
     context.report.add("missing: sound " + name + " (named by " + where + ")");
 }
 
@@ -72,7 +72,7 @@ void effect(Context& context, const std::u16string& value, const std::string& wh
     if (fs::path(name).has_extension()) candidates.push_back("Audio/SE/" + name);
     else candidates = {name, "Audio/SE/" + name + ".wav", "Audio/SE/" + name + ".mp3"};
     for (const std::string& candidate : candidates)
-        if (find(context, candidate).exists) return reportFile(context, "sound", name, candidate, where);
+        if (locate(context, candidate).exists) return reportFile(context, "sound", name, candidate, where);
     context.report.add("missing: sound " + name + " (named by " + where + ")");
 }
 
@@ -116,7 +116,7 @@ void catalogueNames(Context& context) {
 }
 
 void listNames(Context& context) {
-    if (const Element* sprites = context.root("SpriteList.xml"))
+    if (const Element* sprites = context.listRoot("SpriteList.xml"))
         for (const Element* sprite : sprites->getElementsByTagName(u"Sprite")) {
             const std::string image = toMultiByte(sprite->getAttribute(u"image"));
             if (!image.empty()) reportFile(context, "picture", image, image, "Data/SpriteList.xml");
@@ -181,7 +181,7 @@ void checkProgramFiles(Context& context) {
                               "Graphics/cloud.png",                "Graphics/Dungeon/wall2D.png",
                               "Graphics/System/floor2D.png",       "Graphics/System/eventFloor.png"};
     for (const char* name : pictures) {
-        const Found found = find(context, name);
+        const Found found = locate(context, name);
         if (found.exists) context.pictures.insert(found.actual);
         else context.report.note(std::string("note: picture ") + name + " is missing (the programs load it by this name)");
     }
@@ -189,15 +189,15 @@ void checkProgramFiles(Context& context) {
                              "levelup", "footstep", "murmur-chant-pray-invoke"};
     for (const char* name : effects) {
         const std::string wav = std::string("Audio/SE/") + name + ".wav", mp3 = std::string("Audio/SE/") + name + ".mp3";
-        Found found = find(context, wav);
-        if (!found.exists) found = find(context, mp3);
+        Found found = locate(context, wav);
+        if (!found.exists) found = locate(context, mp3);
         if (found.exists) context.sounds.insert(found.actual);
         else context.report.note(std::string("note: sound ") + name + " is missing (the programs play it by this name)");
     }
     for (const char* name : {"camp", "fanfare", "battle"}) {
         bool any = false;
         for (const char* ext : {".mid", ".mp3", ".ogg"}) {
-            const Found found = find(context, std::string("Audio/BGM/") + name + ext);
+            const Found found = locate(context, std::string("Audio/BGM/") + name + ext);
             if (found.exists) {
                 context.sounds.insert(found.actual);
                 any = true;

@@ -1,6 +1,9 @@
 // dkit project check: records that name other records (characters, classes, items, enemies,
 // tables, boxes, events, areas, maps, NPCs) name ones that exist. Each field's own "none" value
 // is allowed.
+#include <algorithm>
+#include <cstdlib>
+
 #include "foundation/text_conversion.h"
 #include "map/game_resource_manager.h"
 #include "project_check.h"

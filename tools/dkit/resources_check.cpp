@@ -3,6 +3,7 @@
 // export template) are complete and agree with each other and with the registered classes.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 

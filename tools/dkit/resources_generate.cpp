@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dkit_commands.h"
+#include "foundation/text_conversion.h"
 #include "media/qt_startup.h"
 #include "platform/atomic_save.h"
 
@@ -34,7 +35,7 @@ bool Output::picture(const std::string& relative, content_writers::Picture& pict
     const std::filesystem::path path = root / relative;
     if (!prepare(path)) return false;
     if (!picture.save(path, withAlpha)) {
-        error = "cannot write " + path.string() + ": " + std::string(picture.bitmap.getLastError().begin(), picture.bitmap.getLastError().end());
+        error = "cannot write " + path.string() + ": " + toMultiByte(picture.bitmap.getLastError());
         return false;
     }
     return true;
@@ -44,7 +45,7 @@ bool Output::keyed(const std::string& relative, content_writers::Picture& pictur
     const std::filesystem::path path = root / relative;
     if (!prepare(path)) return false;
     if (!picture.saveKeyed(path, key)) {
-        error = "cannot write " + path.string() + ": " + std::string(picture.bitmap.getLastError().begin(), picture.bitmap.getLastError().end());
+        error = "cannot write " + path.string() + ": " + toMultiByte(picture.bitmap.getLastError());
         return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "map/event_manager.h"
 #include "map/game_event.h"
 #include "map/map2d.h"
+#include "map/map2d_file.h"
 #include "map/myr_map.h"
 #include "map/treasure_box_event.h"
 #include "media/picture_io.h"

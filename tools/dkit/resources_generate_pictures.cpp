@@ -1,5 +1,6 @@
 // The starter project's pictures: window skin, marks and icons, dungeon textures and
 // backgrounds, enemies, the courtyard's tiles and hero, and the full-screen pictures.
+#include <algorithm>
 #include <cmath>
 #include <string>
 

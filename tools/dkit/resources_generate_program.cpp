@@ -1,5 +1,6 @@
 // The programs' own pictures: the editor's tool-bar strips on the mask green, the tab close
 // cell, and the program icons at 16, 32, 48 and 256 pixels.
+#include <algorithm>
 #include <string>
 
 #include "resources_draw.h"
