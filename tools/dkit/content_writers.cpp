@@ -1,6 +1,7 @@
 #include "content_writers.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace content_writers {
 
@@ -57,7 +58,7 @@ std::string makeWav(int channels, int rate, int bits, const std::string& pcm) {
     put16(format, static_cast<uint32_t>(align));
     put16(format, static_cast<uint32_t>(bits));
     std::string body = "WAVE";
-    for (const auto* chunk : {&format, &pcm}) {
+    for (const std::string* chunk : std::initializer_list<const std::string*>{&format, &pcm}) {
         body += chunk == &format ? "fmt " : "data";
         put32(body, static_cast<uint32_t>(chunk->size()));
         body += *chunk;

@@ -191,7 +191,7 @@ bool buildFloor(Output& out, const FloorSpec& spec) {
                 floor.setWall(kWall, Direction::South, x, y);
         }
     for (const Edge& e : spec.edges) floor.setWall(e.kind, e.direction, e.x, e.y);
-    if (!floor.readXML(u"<?xml version=\"1.0\"?>" + spec.mapLine)) {
+    if (!floor.readXML(spec.mapLine)) {
         out.setError(std::string("cannot build floor ") + spec.file);
         return false;
     }
