@@ -2,6 +2,7 @@
 // script parses, and (with the game's script API registered) every script compiles as the game
 // compiles it.
 #include <set>
+#include <vector>
 
 #include "foundation/text_conversion.h"
 #include "game/windows/message_parser.h"
@@ -22,6 +23,25 @@ std::string firstReport(platform::RecordingNotifier& notifier) {
     return "the text does not parse";
 }
 
+// The first start tag left open at the end of a text ("<font>"), empty when every "<name ...>"
+// is closed by its "</name>". The markup readers accept open elements silently (their content
+// then runs to the end of the text), which an author never means.
+std::u16string firstOpenTag(std::u16string_view text) {
+    std::vector<std::u16string> open;
+    for (size_t at = text.find(u'<'); at != std::u16string_view::npos; at = text.find(u'<', at + 1)) {
+        const size_t close = text.find(u'>', at);
+        if (close == std::u16string_view::npos) break;
+        std::u16string_view inside = text.substr(at + 1, close - at - 1);
+        if (inside.empty() || inside.front() == u'!' || inside.front() == u'?' || inside.back() == u'/') continue;
+        const bool end = inside.front() == u'/';
+        if (end) inside.remove_prefix(1);
+        const std::u16string name(inside.substr(0, inside.find_first_of(u" \t\r\n")));
+        if (!end) open.push_back(name);
+        else if (!open.empty() && open.back() == name) open.pop_back();
+    }
+    return open.empty() ? std::u16string() : u"<" + open.front() + u">";
+}
+
 template <class Parser>
 void parses(Context& context, std::u16string_view text, const std::string& where) {
     platform::ScopedRecordingNotifier notifier;
@@ -30,7 +50,10 @@ void parses(Context& context, std::u16string_view text, const std::string& where
         const std::string reason = firstReport(*notifier);
         // A novel script without any element is no error of the parser, but plays nothing.
         if (!text.empty()) context.report.add("markup: " + where + ": " + reason);
+        return;
     }
+    const std::u16string open = firstOpenTag(text);
+    if (!open.empty()) context.report.add("markup: " + where + ": " + toMultiByte(open) + " is not closed");
 }
 
 void namedMessages(Context& context, const std::set<std::u16string>& names, std::u16string_view text, const std::string& where,

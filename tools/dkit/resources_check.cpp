@@ -231,16 +231,22 @@ void checkClasses(const fs::path& root, Report& report, int& count) {
         auto up = classes.find(base);
         return !base.empty() && up != classes.end() && documentedFunctions(*up->second).count(member) > 0;
     };
+    const bool gameApi = findGlobalFunction("changeScene") != nullptr;
     std::set<std::string> registered;
     for (const ClassInterface* cls : getScriptClasses()) {
         const std::string& name = cls->getName();
         if (!registered.insert(name).second) continue;
         if (!classes.count(name)) {
-            report.add("class: " + name + " is not documented");
+            std::string members;
+            for (const std::string& member : cls->getMemberNames(0)) members += (members.empty() ? "" : ", ") + member;
+            report.add("class: " + name + " is not documented (members: " + (members.empty() ? "none" : members) + ")");
             continue;
         }
         for (const std::string& member : cls->getMemberNames(0))
             if (!documented(name, member)) report.add("class: " + name + "." + member + " is not documented");
+        // The game's API adds members to the library's System class; until it is registered
+        // here, System's documented game members are not looked for.
+        if (name == "System" && !gameApi) continue;
         for (const std::string& member : documentedFunctions(*classes[name]))
             if (!cls->hasMember(member)) report.add("class: " + name + "." + member + " is documented but not registered");
     }
