@@ -1,4 +1,5 @@
 #include "floor_fixtures.h"
+#include "content_writers.h"
 
 #include <memory>
 #include <string>
@@ -156,24 +157,11 @@ std::string b3Cells() {
 }
 
 // Pictures: coloured quadrants inside a border, and the key colour in the top-left pixel.
-struct Picture {
-    Bitmap bitmap;
-    Picture(int w, int h) { bitmap.create(w, h); }
-    void fill(int x0, int y0, int w, int h, unsigned color) {
-        for (int y = y0; y < y0 + h && y < bitmap.getHeight(); ++y)
-            for (int x = x0; x < x0 + w && x < bitmap.getWidth(); ++x) bitmap.setPixelRGB(x, y, color);
-    }
-    // Key-coloured pixels are written transparent (alpha 0); the rest opaque.
+struct Picture : content_writers::Picture {
+    using content_writers::Picture::Picture;
     bool save(const std::filesystem::path& path) {
         bitmap.setPixelRGB(0, 0, kKeyColor);
-        bitmap.setAlphaEnabled(true);
-        for (int y = 0; y < bitmap.getHeight(); ++y)
-            for (int x = 0; x < bitmap.getWidth(); ++x) {
-                const uint32_t rgb = bitmap.getPixel(x, y) & 0xFFFFFFu;
-                bitmap.setPixel(x, y, rgb == kKeyColor ? rgb : rgb | 0xFF000000u);
-            }
-        std::filesystem::create_directories(path.parent_path());
-        return bitmap.saveAs(path.u16string());
+        return saveKeyed(path, kKeyColor);
     }
 };
 

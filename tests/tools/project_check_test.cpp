@@ -1,0 +1,87 @@
+// dkit project check from outside: the starter project passes in strict mode, and a copy with
+// one fault of each kind gives exactly their problem lines, in order.
+#include <gtest/gtest.h>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace starter_support;
+
+class ProjectCheck : public testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(scratch); }
+    fs::path scratch = makeScratchFolder("project-check");
+};
+
+// Replaces the first occurrence of `from` in a file (which must hold it).
+void edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = readBytes(file);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " lacks " << from;
+    bytes.replace(at, from.size(), to);
+    writeBytes(file, bytes);
+}
+
+// The companion files of the floors are UTF-16LE; edits there go through this.
+std::string utf16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += {c, '\0'};
+    return out;
+}
+
+bool scriptApiRegistered(const std::string& out) { return out.find("scripts: not compiled") == std::string::npos; }
+
+TEST_F(ProjectCheck, TheStarterIsCleanInStrictMode) {
+    const DkitResult check = runDkit({"project", "check", "--project", (resourcesFolder() / "starter").string(), "--strict"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    const auto lines = linesOf(check.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("checked 24 lists, 4 maps, ", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find(": 0 problems"), std::string::npos) << lines.back();
+    if (!scriptApiRegistered(check.out)) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "scripts: not compiled (the game script API is not registered)");
+    }
+    EXPECT_EQ(check.err, "");
+}
+
+TEST_F(ProjectCheck, EachFaultGivesItsProblemLine) {
+    const fs::path project = copyFolder(resourcesFolder() / "starter", scratch, "starter");
+    edit(project / "Project/B1.xml", utf16("wall=\"Graphics/Dungeon/Walls/stone.png\""), utf16("wall=\"Walls/missing.png\""));
+    edit(project / "Data/EnemyTables.xml", "enemyIDs=\"0,1,2,3\"", "enemyIDs=\"40,1,2,3\"");
+    edit(project / "Project/B1.xml", utf16("say(&quot;sign.b1&quot;);"), utf16("say(&quot;sign.b1x&quot;);"));
+    edit(project / "Data/MessageTable.xml", "<![CDATA[古い地下道に降り立った。]]>", "<![CDATA[<font color=\"#ff0000\">古い地下道に降り立った。]]>");
+    edit(project / "Scripts/Town.txt", "gotoTavern();", "gotoTavern(;");
+
+    const DkitResult check = runDkit({"project", "check", "--project", project.string()});
+    EXPECT_EQ(check.status, 1);
+    std::vector<std::string> lines = linesOf(check.out);
+    ASSERT_GE(lines.size(), 7u) << check.out;
+    EXPECT_EQ(lines[0], "map B1: Walls/missing.png Couldn't load this image file.");
+    EXPECT_EQ(lines[1], "missing: picture Walls/missing.png (named by Project/B1.xml)");
+    EXPECT_EQ(lines[2], "reference: EnemyTables 0 names Enemies 40, which does not exist");
+    EXPECT_EQ(lines[3], "text: Project/B1.xml event Sign (5, 13) names message sign.b1x, which does not exist");
+    EXPECT_EQ(lines[4].rfind("markup: MessageTable maze.b1 (language 0): ", 0), 0u) << lines[4];
+    if (scriptApiRegistered(check.out)) {
+        EXPECT_EQ(lines[5].rfind("script Scripts/Town.txt:", 0), 0u) << lines[5];
+    } else {
+        EXPECT_EQ(lines[5], "scripts: not compiled (the game script API is not registered)");
+    }
+    EXPECT_EQ(lines.size(), 7u) << check.out;
+    EXPECT_EQ(lines.back().rfind("checked 24 lists, 4 maps, ", 0), 0u) << lines.back();
+    // The check writes nothing into the project.
+    EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
+    EXPECT_FALSE(fs::exists(project / "Game.ini"));
+}
+
+TEST_F(ProjectCheck, AFolderWithoutDataIsNoProject) {
+    const DkitResult check = runDkit({"project", "check", "--project", scratch.string()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, "dkit: not a project folder: " + scratch.string() + "\n");
+    EXPECT_EQ(runDkit({"project", "check", "--bogus"}).status, 2);
+}
+
+}  // namespace

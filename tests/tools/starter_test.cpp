@@ -1,0 +1,185 @@
+// The starter project from outside: its lists convert with the expected counts and lose nothing,
+// the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
+// look as their goldens, music and effects are audible and short, and the program files are
+// found beside the programs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace starter_support;
+
+class Starter : public testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(scratch); }
+    fs::path scratch = makeScratchFolder("starter");
+    fs::path starter = resourcesFolder() / "starter";
+};
+
+TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
+    const fs::path out = scratch / "data";
+    const DkitResult convert = runDkit({"db", "convert", (starter / "Data").string(), out.string()});
+    ASSERT_EQ(convert.status, 0) << convert.out << convert.err;
+    const struct { const char* list; int count; } expected[] = {
+        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 13}, {"Classes", 4},
+        {"Enemies", 13},   {"EnemyTables", 4}, {"Items", 21}, {"ItemTables", 4}, {"TileSettings", 1}, {"EventFloor", 16},
+        {"TrapList", 4},   {"FlagList", 4}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
+        {"Formulas", 3},   {"TreasureBoxList", 2}, {"Markers", 2}};
+    for (const auto& e : expected) {
+        const std::string line = std::string(e.list) + ": " + std::to_string(e.count) + " records from ";
+        EXPECT_NE(convert.out.find(line), std::string::npos) << line << "\n" << convert.out;
+    }
+    const DkitResult original = runDkit({"db", "dump", (starter / "Data").string()});
+    const DkitResult converted = runDkit({"db", "dump", out.string()});
+    ASSERT_EQ(original.status, 0) << original.err;
+    EXPECT_EQ(original.out, converted.out);
+}
+
+TEST_F(Starter, StartUpReadsTheTownTextsInBothLanguages) {
+    const struct { const char* language; const char* tavern; const char* maze; } cases[] = {
+        {"0", "Tavern: 酒場", "Goto Maze: 迷宮へ"}, {"1", "Tavern: Tavern", "Goto Maze: Enter the Maze"}};
+    for (const auto& c : cases) {
+        const DkitResult run = runDkit({"rules", "startup", starter.string(), "--language", c.language, "--key", "Tavern",
+                                        "--key", "Goto Maze"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("CharacterList: 6 records from CharacterList.xml"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.tavern), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.maze), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(Starter, FloorsAndTheCourtyardResaveUnchanged) {
+    for (const char* floor : {"B1", "B2", "B3"}) {
+        const fs::path base = scratch / floor;
+        const DkitResult resave = runDkit({"floor", "resave", "--project", starter.string(),
+                                           std::string("Project/") + floor + ".map", base.string()});
+        ASSERT_EQ(resave.status, 0) << resave.err;
+        EXPECT_EQ(readBytes(base.string() + ".map"), readBytes(starter / "Project" / (std::string(floor) + ".map"))) << floor;
+        EXPECT_EQ(readBytes(base.string() + ".xml"), readBytes(starter / "Project" / (std::string(floor) + ".xml"))) << floor;
+    }
+    const fs::path garden = scratch / "Garden";
+    const DkitResult resave = runDkit({"map2d", "resave", "--project", starter.string(), "Project2D/Garden.map", garden.string()});
+    ASSERT_EQ(resave.status, 0) << resave.err;
+    EXPECT_EQ(readBytes(garden.string() + ".map"), readBytes(starter / "Project2D/Garden.map"));
+    EXPECT_EQ(readBytes(garden.string() + ".xml"), readBytes(starter / "Project2D/Garden.xml"));
+}
+
+TEST_F(Starter, FloorViewsMatchTheirGoldens) {
+    const fs::path golden = fixturePath("starter") / "golden";
+    struct Shot {
+        std::string name;
+        std::vector<std::string> args;
+    };
+    const std::vector<Shot> shots = {
+        {"b1-arrival.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "7", "--y", "14", "--facing", "north"}},
+        {"b1.png", {"floor", "export", "--project", starter.string(), "Project/B1.map", ""}},
+        {"b2.png", {"floor", "export", "--project", starter.string(), "Project/B2.map", ""}},
+        {"b3.png", {"floor", "export", "--project", starter.string(), "Project/B3.map", ""}},
+    };
+    for (Shot shot : shots) {
+        const fs::path out = scratch / shot.name;
+        for (std::string& arg : shot.args)
+            if (arg.empty()) arg = out.string();
+        const DkitResult made = runDkit(shot.args);
+        ASSERT_EQ(made.status, 0) << shot.name << ": " << made.err;
+        const DkitResult same = runDkit({"picture", "compare", "--tolerance", "8", out.string(), (golden / shot.name).string()});
+        EXPECT_EQ(same.status, 0) << shot.name << ": " << same.out << same.err;
+    }
+}
+
+// The peak of a 16-bit PCM WAV file in dBFS and its length in seconds.
+std::pair<double, double> peakAndLength(const std::string& wav) {
+    size_t at = 12;
+    int channels = 1, rate = 1;
+    while (at + 8 <= wav.size()) {
+        const std::string id = wav.substr(at, 4);
+        const uint32_t size = static_cast<uint8_t>(wav[at + 4]) | static_cast<uint8_t>(wav[at + 5]) << 8 |
+                              static_cast<uint8_t>(wav[at + 6]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(wav[at + 7])) << 24;
+        if (id == "fmt ") {
+            channels = static_cast<uint8_t>(wav[at + 10]);
+            rate = static_cast<uint8_t>(wav[at + 12]) | static_cast<uint8_t>(wav[at + 13]) << 8 | static_cast<uint8_t>(wav[at + 14]) << 16;
+        } else if (id == "data") {
+            int peak = 0;
+            const size_t end = std::min(wav.size(), at + 8 + size);
+            for (size_t i = at + 8; i + 1 < end; i += 2)
+                peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8))));
+            const double frames = static_cast<double>(size) / 2 / channels;
+            return {peak == 0 ? -200.0 : 20 * std::log10(peak / 32768.0), frames / rate};
+        }
+        at += 8 + size + (size % 2);
+    }
+    return {-200.0, 0};
+}
+
+TEST_F(Starter, MusicAndEffectsAreAudibleAndEffectsShort) {
+    std::vector<std::string> sources;
+    for (const auto& [name, path] : filesBelow(starter / "Audio/BGM")) sources.push_back("bgm " + fs::path(name).stem().string() + " 1");
+    sources.push_back("bgs cave 1");
+    for (const std::string& source : sources) {
+        const fs::path out = scratch / "render.wav";
+        const DkitResult render = runDkit({"audio", "render", "--project", starter.string(), "--seconds", "8", "--at", "0", source, out.string()});
+        ASSERT_EQ(render.status, 0) << source << ": " << render.err;
+        const double peak = peakAndLength(readBytes(out)).first;
+        EXPECT_GE(peak, -24.0) << source;
+        EXPECT_LE(peak, -0.5) << source;
+    }
+    for (const auto& [name, path] : filesBelow(starter / "Audio/SE")) {
+        const auto [peak, seconds] = peakAndLength(readBytes(path));
+        EXPECT_GE(peak, -24.0) << name;
+        EXPECT_LE(peak, -0.5) << name;
+        EXPECT_LE(seconds, 0.8) << name;
+    }
+    const DkitResult boss = runDkit({"audio", "info", (starter / "Audio/BGM/boss.ogg").string()});
+    EXPECT_NE(boss.out.find(", loop 44100 + 132300"), std::string::npos) << boss.out;
+}
+
+TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
+    const char* bin = std::getenv("KIT_BIN_DIR");
+    const fs::path programs = bin ? bin : "build/bin";
+    const DkitResult hint = runDkit({"text", "hint", (programs / "Resources/BuiltinClass.xml").string(), "msg"});
+    ASSERT_EQ(hint.status, 0) << hint.err;
+    EXPECT_EQ(linesOf(hint.out).at(0), "msg (text: String, x: int, y: int, width: int, height: int) : void");
+    const DkitResult font = runDkit({"ini", "get", (programs / "Game.ini").string(), "Font", "Name"});
+    EXPECT_EQ(font.out, "IPAMincho\n");
+    for (const char* file : {"Languages/English.xml", "Languages/Japanese.xml", "Resources/StringTable.xml",
+                             "Resources/StringTable2.xml", "Resources/MainTool.bmp", "Resources/Settings.xml"})
+        EXPECT_TRUE(fs::exists(programs / file)) << file;
+}
+
+// The walkthrough from the title into B1 needs the game program's `dkit game play`.
+TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
+    const DkitResult probe = runDkit({"help", "game play"});
+    if (probe.status != 0) GTEST_SKIP() << "dkit game play is not available yet (the game program shell has not landed)";
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1500",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const char* key : {"60:Return", "120:Return", "180:Return", "240:Return", "270:Return", "300:Return", "330:Return",
+                            "360:Return", "390:Return", "450:X", "510:Down", "530:Down", "550:Down", "570:Down", "590:Down",
+                            "620:Return"}) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {
+        "scene Title", "menu 冒険に出る|物語を読む", "scene Town", "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
+        "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る", "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
+        "scene Maze", "message 古い地下道に降り立った。"};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        EXPECT_EQ(line.find(" error"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" text-missing"), std::string::npos) << line;
+        const size_t blank = line.find(' ');
+        if (next < expected.size() && blank != std::string::npos && line.substr(blank + 1) == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << play.out;
+    EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
+}
+
+}  // namespace
