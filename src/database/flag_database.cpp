@@ -4,6 +4,7 @@
 
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
+#include "platform/path_resolver.h"
 
 std::unique_ptr<Element> FlagModel::toElement() const {
     auto element = makeFieldElement(*this, fields());

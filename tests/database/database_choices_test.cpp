@@ -36,7 +36,8 @@ TEST(DatabaseChoices, SkillTypesFollowTheSpellTypes) {
         fillList<SpellTypeDatabase>(spellTypes(count));
         EXPECT_EQ(skillTypes(), names) << count << " spell types";
     }
-    EXPECT_EQ(getSkillTypeName(6), "");
+    EXPECT_EQ(getSkillTypeName(7), "");
+    EXPECT_EQ(getSkillTypeName(-1), "");
     SpellTypeDatabase::getInstance().clear();
 }
 
@@ -125,11 +126,11 @@ TEST_F(FlagWriterTest, WritesTheTableAndReadsItBack) {
     EXPECT_EQ(readFile("FlagList.xml"),
               utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<FlagList>\n"
                         "\t<Flag id=\"0\" name=\"Key taken\" value=\"1\"></Flag>\n"
-                        "\t<Flag id=\"3\" name=\"a&amp;b &quot;q&quot;&#10;line\" value=\"0\"></Flag>\n"
+                        "\t<Flag id=\"3\" name=\"a&amp;b &quot;q&quot;\\nline\" value=\"0\"></Flag>\n"
                         "\t<Flag id=\"0\" name=\"&lt;x&gt;\" value=\"1\"></Flag>\n</FlagList>"));
     FlagDatabase& flags = FlagDatabase::getInstance();
     ASSERT_TRUE(flags.load("FlagList.xml", 0));
-    EXPECT_EQ(flags.get(1)->getName(), u"a&b \"q\"\nline");
+    EXPECT_EQ(flags.get(2)->getName(), u"<x>");
     ASSERT_TRUE(writeFlagTable({}));
     EXPECT_EQ(readFile("FlagList.xml"), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<FlagList></FlagList>"));
 

@@ -10,6 +10,7 @@
 #include "database/item_database.h"
 #include "db_test_support.h"
 #include "foundation/file_logger.h"
+#include "foundation/text_conversion.h"
 
 namespace {
 
@@ -36,12 +37,13 @@ TEST(NpcMessage, ReadsItsAttributesWithTheirDefaults) {
         {u"<message type=\"x\" id=\"1a\"/>", 1, 0, -1, -1, false},  // as getIntAttribute reads them
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.text));
         const Message message = readMessage(c.text, 4);
-        EXPECT_EQ(message.getId(), c.id) << c.text;
-        EXPECT_EQ(message.getType(), c.type) << c.text;
-        EXPECT_EQ(message.getNovel(), c.novel) << c.text;
-        EXPECT_EQ(message.getEnemyId(), c.enemyId) << c.text;
-        EXPECT_EQ(message.isMemorizable(), c.memorizable) << c.text;
+        EXPECT_EQ(message.getId(), c.id);
+        EXPECT_EQ(message.getType(), c.type);
+        EXPECT_EQ(message.getNovel(), c.novel);
+        EXPECT_EQ(message.getEnemyId(), c.enemyId);
+        EXPECT_EQ(message.isMemorizable(), c.memorizable);
     }
 }
 
@@ -174,8 +176,9 @@ TEST(NpcRecord, ReadsNestedMessagesAndItemsInDocumentOrder) {
     EXPECT_EQ(npc.getMessages()[1].getId(), 2);
     ASSERT_EQ(npc.getItems().size(), 2u);
     EXPECT_EQ(npc.getItems()[0].getStock(), -1);
-    EXPECT_EQ(writeRecord(npc).substr(0, 84),
-              u"<NPC name=\"A\" name2=\"\" id=\"0\" enemyId=\"0\">\r\n\t<item id=\"2\" gold=\"3\" />\r\n\t<item id");
+    // Every item before the first message, without what the record does not read.
+    EXPECT_EQ(writeRecord(npc).rfind(u"<NPC name=\"A\" name2=\"\" id=\"0\" enemyId=\"0\">\r\n\t<item id=\"2\" gold=\"3\" />\r\n"
+                                     u"\t<item id=\"5\" gold=\"0\" />\r\n\t<message id=\"1\"", 0), 0u);
 }
 
 TEST_F(NpcListTest, LoadRepairsIdsAndPads) {
