@@ -1,5 +1,6 @@
 // dkit db resave|npcs|flags|choices|message-code|paste-filter: the editor's data files and
 // choice logic from outside, headless.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -34,12 +35,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool parseInt(const std::string& text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
+// A whole argument as a decimal int.
+bool parseNumber(const std::string& text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 std::string line(std::u16string_view text) { return dkit::escapeActionText(text); }
@@ -281,7 +280,7 @@ int choices(const std::vector<std::string>& args) {
         if (arg == "--project" && i + 1 < args.size()) {
             project = args[++i];
         } else if ((arg == "--value" || arg == "--id" || arg == "--previous") && i + 1 < args.size()) {
-            if (!parseInt(args[++i], number)) return dkit::usageError("db choices");
+            if (!parseNumber(args[++i], number)) return dkit::usageError("db choices");
             if (arg == "--value") values.push_back(number);
             else if (arg == "--id") ids.push_back(number);
             else previous = number;
