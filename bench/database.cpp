@@ -4,7 +4,8 @@
 // byte from a load and a save. Then: load and save against pugixml (a reference only, never
 // linked into the programs) on the same file, peak memory growth during a load, and the game's
 // data start-up over every start-up list with 1,000 records, from loose files and from an
-// archive holding the same data.
+// archive holding the same data. The editor's NPC file (1,000 NPCs of twenty messages each, about
+// 10 MB) and a message table of 1,000 entries with 2 KB texts are loaded and saved the same way.
 //
 // Peak memory is measured in a fresh process (this program run again with --peak), so that
 // heap pages left over from generating the files do not hide the growth.
@@ -58,6 +59,8 @@ namespace {
 constexpr int kClasses = 5500;
 constexpr int kItems = 5000;
 constexpr int kStartupRecords = 1000;
+constexpr int kNpcs = 1000;
+constexpr int kMessages = 1000;
 
 fs::path workFolder;
 fs::path listFolder() { return workFolder / "lists"; }
@@ -98,6 +101,10 @@ void BM_ClassesLoadOurs(benchmark::State& state) { loadOurs<MyrCharClassList>(st
 void BM_ClassesSaveOurs(benchmark::State& state) { saveOurs<MyrCharClassList>(state, "Classes.xml"); }
 void BM_ItemsLoadOurs(benchmark::State& state) { loadOurs<MyrItemList>(state, "Items.xml"); }
 void BM_ItemsSaveOurs(benchmark::State& state) { saveOurs<MyrItemList>(state, "Items.xml"); }
+void BM_NpcsLoadOurs(benchmark::State& state) { loadOurs<NPCList>(state, "NPCs.xml"); }
+void BM_NpcsSaveOurs(benchmark::State& state) { saveOurs<NPCList>(state, "NPCs.xml"); }
+void BM_MessagesLoadOurs(benchmark::State& state) { loadOurs<MessageTable>(state, "MessageTable.xml"); }
+void BM_MessagesSaveOurs(benchmark::State& state) { saveOurs<MessageTable>(state, "MessageTable.xml"); }
 
 // ---- pugixml: the same files, every attribute read and every number converted
 
@@ -148,6 +155,14 @@ void BM_ClassesLoadPugixml(benchmark::State& state) { loadPugixml(state, "Classe
 void BM_ClassesSavePugixml(benchmark::State& state) { savePugixml(state, "Classes.xml"); }
 void BM_ItemsLoadPugixml(benchmark::State& state) { loadPugixml(state, "Items.xml"); }
 void BM_ItemsSavePugixml(benchmark::State& state) { savePugixml(state, "Items.xml"); }
+void BM_NpcsLoadPugixml(benchmark::State& state) { loadPugixml(state, "NPCs.xml"); }
+void BM_NpcsSavePugixml(benchmark::State& state) { savePugixml(state, "NPCs.xml"); }
+void BM_MessagesLoadPugixml(benchmark::State& state) { loadPugixml(state, "MessageTable.xml"); }
+void BM_MessagesSavePugixml(benchmark::State& state) { savePugixml(state, "MessageTable.xml"); }
+BENCHMARK(BM_NpcsLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NpcsSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MessagesLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MessagesSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ClassesLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ClassesSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ItemsLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -158,6 +173,10 @@ BENCHMARK(BM_ClassesLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ClassesSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ItemsLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ItemsSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NpcsLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NpcsSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MessagesLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MessagesSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // ---- the data start-up
 
@@ -304,15 +323,22 @@ int main(int argc, char** argv) {
     std::printf("Classes.xml: %d classes, %.1f MB UTF-16LE; Items.xml: %d items, %.1f MB\n", kClasses, classesMb,
                 kItems, itemsMb);
     // The round trip must be exact before anything is timed.
+    const std::string npcs = generated_lists::npcsFile(kNpcs);
+    const std::string messages = generated_lists::messageTableFile(kMessages);
+    std::printf("NPCs.xml: %d NPCs, %.1f MB; MessageTable.xml: %d entries, %.1f MB\n", kNpcs,
+                double(npcs.size()) / (1024.0 * 1024.0), kMessages, double(messages.size()) / (1024.0 * 1024.0));
     const bool classesSame = generateAndCheck<MyrCharClassList>("Classes.xml", classes);
     const bool itemsSame = generateAndCheck<MyrItemList>("Items.xml", items);
-    if (!classesSame || !itemsSame) {
-        std::printf("FAILED: load then save does not reproduce%s%s byte for byte\n",
-                    classesSame ? "" : " Classes.xml", itemsSame ? "" : " Items.xml");
+    const bool npcsSame = generateAndCheck<NPCList>("NPCs.xml", npcs);
+    const bool messagesSame = generateAndCheck<MessageTable>("MessageTable.xml", messages);
+    if (!classesSame || !itemsSame || !npcsSame || !messagesSame) {
+        std::printf("FAILED: load then save does not reproduce%s%s%s%s byte for byte\n",
+                    classesSame ? "" : " Classes.xml", itemsSame ? "" : " Items.xml", npcsSame ? "" : " NPCs.xml",
+                    messagesSame ? "" : " MessageTable.xml");
         fs::remove_all(workFolder);
         return 1;
     }
-    std::printf("load then save reproduces both files byte for byte\n");
+    std::printf("load then save reproduces every file byte for byte\n");
     generateStartupData();
 
     const long classesPeak = peakGrowthKb("classes");
@@ -348,6 +374,10 @@ int main(int argc, char** argv) {
     line("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 5, 200);
     line("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 4, 300);
     line("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 4, 200);
+    line("NPCs load", "BM_NpcsLoadOurs", "BM_NpcsLoadPugixml", 4, 300);
+    line("NPCs save", "BM_NpcsSaveOurs", "BM_NpcsSavePugixml", 5, 200);
+    line("Message table load", "BM_MessagesLoadOurs", "BM_MessagesLoadPugixml", 4, 300);
+    line("Message table save", "BM_MessagesSaveOurs", "BM_MessagesSavePugixml", 5, 200);
     auto memory = [](const char* what, long kb, double fileMb) {
         if (kb < 0) {
             std::printf("%s: n/a\n", what);

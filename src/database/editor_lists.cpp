@@ -2,25 +2,24 @@
 
 #include <limits>
 
+#include "database/cdata_text.h"
 #include "foundation/field_formats.h"
 #include "foundation/xml_element.h"
 
-namespace {
-
-// setCData stores "]]>" inside a text as "]]&gt;"; reading turns it back so that a text holding
-// "]]>" survives a save and a load unchanged.
-std::u16string fromCData(std::u16string text) {
+std::u16string fromCDataText(std::u16string text) {
     static constexpr std::u16string_view escaped = u"]]&gt;";
     for (size_t at = text.find(escaped); at != std::u16string::npos; at = text.find(escaped, at + 3))
         text.replace(at, escaped.size(), u"]]>");
     return text;
 }
 
-std::unique_ptr<Element> cdataNode(std::u16string_view text) {
+std::unique_ptr<Element> makeCDataNode(std::u16string_view text) {
     auto node = std::make_unique<Element>();
     node->setCData(text);
     return node;
 }
+
+namespace {
 
 template <class List>
 List& singleton() {
@@ -37,8 +36,8 @@ std::unique_ptr<Element> MessageTableData::toXmlElement() const {
     element->setShortEmptyTag(false);
     element->removeAttribute(u"name2");
     element->setName(u"message");
-    element->appendChild(cdataNode(message[0]));
-    element->appendChild(cdataNode(message[1]));
+    element->appendChild(makeCDataNode(message[0]));
+    element->appendChild(makeCDataNode(message[1]));
     return element;
 }
 
@@ -47,7 +46,7 @@ void MessageTableData::fromXmlElement(const Element& element) {
     size_t n = 0;
     for (const Element* child : element.getChildren()) {
         if (child->isElementNode()) continue;
-        message[n] = fromCData(child->getInnerText());
+        message[n] = fromCDataText(child->getInnerText());
         if (++n == message.size()) break;
     }
 }
@@ -57,14 +56,14 @@ MessageTable& MessageTable::getInstance() { return singleton<MessageTable>(); }
 std::unique_ptr<Element> TextDatabaseModel::toXmlElement() const {
     auto element = BaseDatabaseModel::toXmlElement();
     element->setShortEmptyTag(false);
-    element->appendChild(cdataNode(text));
+    element->appendChild(makeCDataNode(text));
     return element;
 }
 
 void TextDatabaseModel::fromXmlElement(const Element& element) {
     BaseDatabaseModel::fromXmlElement(element);
     const Element* child = element.findTextChild();
-    text = child ? fromCData(child->getNodeText()) : std::u16string();
+    text = child ? fromCDataText(child->getNodeText()) : std::u16string();
 }
 
 ScriptDatabase& ScriptDatabase::getInstance() { return singleton<ScriptDatabase>(); }
@@ -160,35 +159,43 @@ void VersionControlModel::fromXmlElement(const Element& element) {
 
 VersionControlDatabase& VersionControlDatabase::getInstance() { return singleton<VersionControlDatabase>(); }
 
-NPC::NPC() : element(std::make_unique<Element>(u"NPC")) {
-    element->setAttribute(u"name", u"");
-    element->setAttribute(u"name2", u"");
-    element->setAttribute(u"id", u"0");
-    element->setAttribute(u"enemyId", u"-1");
+
+namespace {
+
+template <class List>
+std::u16string localizedNameAt(int index) {
+    const auto* record = List::getInstance().get(index);
+    return record ? record->getLocalizedName() : std::u16string(u"Null");
 }
 
-NPC::NPC(const NPC& other) : element(std::make_unique<Element>(*other.element)), id(other.id) {}
+}  // namespace
 
-NPC& NPC::operator=(const NPC& other) {
-    if (this != &other) {
-        element = std::make_unique<Element>(*other.element);
-        id = other.id;
+std::u16string getMessageTableName(int index) { return localizedNameAt<MessageTable>(index); }
+int getMessageTableId(int index) { return database_detail::idAt(MessageTable::getInstance(), index); }
+int getMessageTableIndexById(int id) { return MessageTable::getInstance().indexOf(id); }
+
+bool loadScriptDatabase(const std::string& path, int minCount) { return ScriptDatabase::loadList(path, minCount); }
+bool loadNovelScriptDatabase(const std::string& path, int minCount) { return NovelScriptDatabase::loadList(path, minCount); }
+bool loadFormulaDatabase(const std::string& path, int minCount) { return FormulaDatabase::loadList(path, minCount); }
+
+int getScriptIdAt(int index) { return database_detail::idAt(ScriptDatabase::getInstance(), index); }
+int getScriptIndexById(int id) { return ScriptDatabase::getInstance().indexOf(id); }
+std::u16string getScriptNameAt(int index) { return localizedNameAt<ScriptDatabase>(index); }
+int getNovelScriptIdAt(int index) { return database_detail::idAt(NovelScriptDatabase::getInstance(), index); }
+int getNovelScriptIndexById(int id) { return NovelScriptDatabase::getInstance().indexOf(id); }
+std::u16string getNovelScriptNameAt(int index) { return localizedNameAt<NovelScriptDatabase>(index); }
+NovelScriptData* getNovelScriptById(int id) { return NovelScriptDatabase::getInstance().getById(id); }
+int getFormulaIdAt(int index) { return database_detail::idAt(FormulaDatabase::getInstance(), index); }
+int getFormulaIndexById(int id) { return FormulaDatabase::getInstance().indexOf(id); }
+
+std::u16string removeSpaceAfterBackslash(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] != u'\\' || i + 1 == text.size()) continue;
+        ++i;
+        if (text[i] != u' ') out += text[i];
     }
-    return *this;
+    return out;
 }
-
-NPC::~NPC() = default;
-
-void NPC::readXml(const Element& source) {
-    element = std::make_unique<Element>(source);
-    id = element->getIntAttribute(u"id", 0);
-}
-
-std::u16string NPC::writeXml() const { return element->writeElement(); }
-
-void NPC::setId(int32_t value) {
-    id = value;
-    element->setIntAttribute(u"id", value);
-}
-
-NPCList& NPCList::getInstance() { return singleton<NPCList>(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The lists the editor's message, NPC, script, marker and version-control dialogs edit and the
+// The lists the editor's message, NPC (npc_list.h), script, marker and version-control dialogs edit and the
 // game reads: message table, non-player characters, scripts, novel scripts, formulas, markers
 // and item-ID version controls. None has a `.dat` form; each finds records by searching its ids
 // from the last record and repairs its ids on load.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "database/game_data_list.h"
+#include "database/npc_list.h"
 #include "foundation/base_database_model.h"
 
 // A list whose load ends with fixIds(FirstId) and whose ids are searched from the last record.
@@ -141,27 +142,25 @@ public:
     static VersionControlDatabase& getInstance();
 };
 
-// A non-player character as far as the database needs it: the element "NPC" kept as read and
-// written back unchanged except for its "id".
-class NPC {
-public:
-    NPC();
-    NPC(const NPC& other);
-    NPC& operator=(const NPC& other);
-    ~NPC();
+// Lookups of the choosers and panes on the list singletons. Names are in the current data
+// language ("Null" for a position not below the count); ids -1 and positions -1 when absent.
+std::u16string getMessageTableName(int index);
+int getMessageTableId(int index);
+int getMessageTableIndexById(int id);
+bool loadScriptDatabase(const std::string& path, int minCount);
+bool loadNovelScriptDatabase(const std::string& path, int minCount);
+bool loadFormulaDatabase(const std::string& path, int minCount);
+int getScriptIdAt(int index);
+int getScriptIndexById(int id);
+std::u16string getScriptNameAt(int index);
+int getNovelScriptIdAt(int index);
+int getNovelScriptIndexById(int id);
+std::u16string getNovelScriptNameAt(int index);
+NovelScriptData* getNovelScriptById(int id);
+int getFormulaIdAt(int index);
+int getFormulaIndexById(int id);
 
-    void readXml(const Element& element);
-    std::u16string writeXml() const;
-    int32_t getId() const { return id; }
-    void setId(int32_t value);
-
-private:
-    std::unique_ptr<Element> element;
-    int32_t id = 0;
-};
-
-class NPCList : public RepairedList<NPC, NPCList, 0> {
-public:
-    static constexpr const char16_t* kTagName = u"NPCs";
-    static NPCList& getInstance();
-};
+// The message table's paste filter: a backslash takes the next character as its pair, and a
+// space pair loses its space ("\ n" gives "\n"; "\\ n" keeps its space; a last backslash
+// stays).
+std::u16string removeSpaceAfterBackslash(std::u16string_view text);

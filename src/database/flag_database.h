@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "database/game_data_list.h"
 #include "database/record_fields.h"
@@ -56,3 +57,19 @@ public:
 
 // The name of the flag at that position of the flag list, or "Null".
 std::u16string getFlagName(int index);
+
+// One row of the flag manager's table, as its cells show it: the id text, the raw name and
+// "true" or "false".
+struct FlagTableRow {
+    std::u16string idCell;
+    std::u16string nameCell;
+    std::u16string valueCell;
+};
+
+// Writes the table to the data folder + the flag list's file name: root "FlagList", one "Flag"
+// per row with "id" (the id cell's leading decimal, 0 without one), "name" and "value" ("0"
+// when the value cell is "false", else "1"). False, after a message naming the file, when the
+// write fails or when the flag list on disk could not be read (it is never replaced then).
+bool writeFlagTable(const std::vector<FlagTableRow>& rows);
+// The id a new row gets: the smallest id >= 0 that no id cell holds.
+int nextFlagId(const std::vector<FlagTableRow>& rows);

@@ -1,28 +1,46 @@
 #include "map/game_resource_manager.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/file_logger.h"
+#include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
 #include "map/direction.h"
 #include "media/picture_io.h"
 #include "platform/case_fold.h"
+#include "platform/path_resolver.h"
 
 namespace {
 
 struct KindInfo {
     const char16_t* listName;
     const char16_t* folder;
+    const char16_t* itemName;
 };
 constexpr KindInfo kinds[] = {
-    {u"BackgroundMusicList", u"Audio/BGM"},         {u"BackgroundSoundList", u"Audio/BGS"},
-    {u"SoundEffectList", u"Audio/SE"},              {u"EnemyImageList", u"Graphics/Enemies"},
-    {u"BackgroundList", u"Graphics/Backgrounds"},   {u"FloorList", u"Graphics/Dungeon/Floors"},
-    {u"CeilingList", u"Graphics/Dungeon/Ceilings"}, {u"WallList", u"Graphics/Dungeon/Walls"},
-    {u"DoorList", u"Graphics/Dungeon/Doors"},
+    {u"BackgroundMusicList", u"Audio/BGM", u"BGM"},
+    {u"BackgroundSoundList", u"Audio/BGS", u"BGS"},
+    {u"SoundEffectList", u"Audio/SE", u"SE"},
+    {u"EnemyImageList", u"Graphics/Enemies", u"EnemyImage"},
+    {u"BackgroundList", u"Graphics/Backgrounds", u"Background"},
+    {u"FloorList", u"Graphics/Dungeon/Floors", u"Texture"},
+    {u"CeilingList", u"Graphics/Dungeon/Ceilings", u"Texture"},
+    {u"WallList", u"Graphics/Dungeon/Walls", u"Texture"},
+    {u"DoorList", u"Graphics/Dungeon/Doors", u"Texture"},
 };
+
+constexpr const char16_t* kCatalogueFile = u"Data/ResourceManager.xml";
+
+// "%.1f" with a point whatever the process locale.
+std::u16string oneDecimal(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 1);
+    return toWide(std::string_view(buffer, size_t(result.ptr - buffer)));
+}
 
 std::u16string withSlashes(std::u16string_view path) {
     std::u16string result(path);
@@ -71,6 +89,12 @@ void ResourceItemList::add(std::unique_ptr<ResourceItem> item) {
     items.push_back(std::move(item));
 }
 
+ResourceItem* ResourceItemList::findPath(std::string_view path) const {
+    for (const auto& item : items)
+        if (item->getPath() == path) return item.get();
+    return nullptr;
+}
+
 ResourceItem* ResourceItemList::get(int index) const {
     return index >= 0 && index < getCount() ? items[static_cast<size_t>(index)].get() : nullptr;
 }
@@ -82,10 +106,11 @@ GameResourceManager& GameResourceManager::getInstance() {
     return manager;
 }
 
-bool GameResourceManager::load() { return loadFile(u"Data/ResourceManager.xml"); }
+bool GameResourceManager::load() { return loadFile(kCatalogueFile); }
 
 bool GameResourceManager::loadFile(std::u16string_view path) {
     const std::optional<std::filesystem::path> file = picture_io::resolveStored(std::u16string(path));
+    unread = false;
     if (!file) {
         for (auto& [kind, list] : lists) list.clear();
         return true;
@@ -93,11 +118,56 @@ bool GameResourceManager::loadFile(std::u16string_view path) {
     XMLParser document;
     if (!document.load(*file)) {
         logErrorLine(u"GameResourceManager: " + std::u16string(path) + u" could not be read; the catalogue is unchanged");
+        unread = true;
         return true;
     }
     readDocument(document.getRootElement());
     return true;
 }
+
+std::unique_ptr<Element> GameResourceManager::toXmlElement() const {
+    auto root = std::make_unique<Element>(u"ResourceManager");
+    for (int kind = 1; kind <= 9; ++kind) {
+        Element* list = root->appendChild(std::make_unique<Element>(kinds[kind - 1].listName));
+        if (kind == ResourceEnemyImage) list->setAttribute(u"scale", oneDecimal(enemyImageScale));
+        const auto found = lists.find(kind);
+        if (found == lists.end()) continue;
+        for (int i = 0; i < found->second.getCount(); ++i) list->appendChild(found->second.get(i)->toXML(kinds[kind - 1].itemName));
+    }
+    return root;
+}
+
+bool GameResourceManager::saveAs(const std::filesystem::path& path) const {
+    XMLParser document;
+    document.setRootElement(toXmlElement());
+    if (document.saveAs(path)) return true;
+    showMessage("The resource catalogue " + path.string() + " could not be written.");
+    return false;
+}
+
+bool GameResourceManager::save() {
+    const platform::PathResult target = picture_io::projectResolver().resolveForWrite(kCatalogueFile);
+    if (!target) {
+        showMessage("The resource catalogue could not be written: " + target.error());
+        return false;
+    }
+    if (unread) {
+        showMessage("The resource catalogue " + target.path().string() +
+                    " could not be read, so it is not written.");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(target.path().parent_path(), error);
+    const bool saved = saveAs(target.path());
+    platform::noteFilesChanged();
+    return saved;
+}
+
+void GameResourceManager::setScale(int kind, float value) {
+    if (kind == ResourceEnemyImage) enemyImageScale = value;
+}
+
+float GameResourceManager::getScale(int kind) const { return kind == ResourceEnemyImage ? enemyImageScale : 1.0f; }
 
 bool GameResourceManager::readDocument(const Element* root) {
     for (auto& [kind, list] : lists) list.clear();
@@ -108,7 +178,9 @@ bool GameResourceManager::readDocument(const Element* root) {
         if (kind == ResourceEnemyImage) {
             if (const std::u16string* scale = listElement->findAttribute(u"scale")) {
                 double value = 0;
-                if (parseLeadingNumber(toMultiByte(*scale), value)) enemyImageScale = static_cast<float>(value);
+                // A value a float cannot hold would be written back as "inf", which no reader takes.
+                if (parseLeadingNumber(toMultiByte(*scale), value) && std::isfinite(static_cast<float>(value)))
+                    enemyImageScale = static_cast<float>(value);
             }
         }
         for (const Element* child : listElement->getChildElements()) {
@@ -138,6 +210,8 @@ ResourceItemList& getResourceList(int kind) { return GameResourceManager::getIns
 int getResourceTypeCount() { return 9; }
 
 std::u16string getResourceTypeName(int index) { return index >= 0 && index < 9 ? kinds[index].listName : u""; }
+
+std::u16string getResourceItemTagName(int kind) { return kind >= 1 && kind <= 9 ? kinds[kind - 1].itemName : u""; }
 
 std::u16string getResourceFolder(int kind) {
     if (kind >= 1 && kind <= 9) return kinds[kind - 1].folder;

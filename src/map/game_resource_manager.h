@@ -3,6 +3,7 @@
 // per resource kind, each entry a numbered path relative to the kind's folder ("/" separated);
 // background entries also say how they move and scale. The naming rules of the floor pictures
 // live here too.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ public:
     void add(std::unique_ptr<ResourceItem> item);
     int getCount() const { return static_cast<int>(items.size()); }
     ResourceItem* get(int index) const;
+    // The first item with exactly that path, or null.
+    ResourceItem* findPath(std::string_view path) const;
     void clear() { items.clear(); }
 
 private:
@@ -76,10 +79,24 @@ public:
 
     // The program's catalogue, loaded on first use.
     static GameResourceManager& getInstance();
-    // Reads "Data/ResourceManager.xml"; always true. A missing file empties the lists; a file
-    // that does not parse leaves them as they were and is logged.
+    // Reads "Data/ResourceManager.xml" through the project resolver; always true. A missing
+    // file empties the lists; a file that does not parse leaves them as they were, is logged
+    // and marks the catalogue unread, so that save refuses to replace it.
     bool load();
     bool loadFile(std::u16string_view path);
+    bool isUnread() const { return unread; }
+    // The root "ResourceManager" with the nine lists in kind order (each written even when
+    // empty); "EnemyImageList" carries "scale" with one decimal.
+    std::unique_ptr<Element> toXmlElement() const;
+    // Writes the catalogue as an XML document, atomically. False after a message naming the
+    // file when it cannot be written.
+    bool saveAs(const std::filesystem::path& path) const;
+    // saveAs to the project's "Data/ResourceManager.xml" (folder created); refused, with a
+    // message, while the catalogue is unread.
+    bool save();
+    // Only kind 4 (enemy images) has a scale; every other kind answers 1.0.
+    void setScale(int kind, float value);
+    float getScale(int kind) const;
     // Clears every list, then reads kinds 1..9 from the document; false without a root.
     bool readDocument(const Element* root);
     ResourceItemList& getList(int kind);
@@ -90,12 +107,16 @@ public:
 private:
     std::map<int, ResourceItemList> lists;
     float enemyImageScale = 1.3f;
+    bool unread = false;
 };
 
 ResourceItemList& getResourceList(int kind);
 int getResourceTypeCount();
 // The list element name of kind index + 1 (index 0..8), "" otherwise.
 std::u16string getResourceTypeName(int index);
+// The entry element name of a kind 1..9 ("BGM", "BGS", "SE", "EnemyImage", "Background",
+// "Texture"), "" otherwise.
+std::u16string getResourceItemTagName(int kind);
 std::u16string getResourceFolder(int kind);
 // The first item whose folder + "/" + path names the same file as path (backslashes turned
 // into "/", ASCII case ignored), or null.

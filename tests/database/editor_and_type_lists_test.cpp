@@ -58,25 +58,6 @@ TEST(MessageTableRecord, ElementRoundTrips) {
     EXPECT_EQ(back.getMessage(1), u"B");
 }
 
-TEST(NpcRecord, ElementComesBackUnchanged) {
-    const std::u16string text =
-        u"<NPC name=\"Keeper\" name2=\"K\" id=\"3\" enemyId=\"-1\"><item id=\"1\" gold=\"10\"/>"
-        u"<message id=\"0\" novel=\"-1\" name=\"m\" name2=\"\" type=\"4\" memorizable=\"1\" bgm=\"b.ogg\" enemyId=\"2\">"
-        u"<Condition id=\"10\" flagId=\"1\" flagValue=\"0\" flagEnabled=\"1\"/><![CDATA[x]]&gt;y]]><![CDATA[]]></message>"
-        u"<unknown keep=\"yes\">text</unknown></NPC>";
-    const std::u16string canonical = parseElement(text)->writeElement();
-    NPC npc = readRecord<NPC>(text);
-    EXPECT_EQ(npc.getId(), 3);
-    EXPECT_EQ(writeRecord(npc), canonical);
-    const NPC copy = npc;  // a deep copy
-    npc.setId(9);
-    EXPECT_EQ(writeRecord(copy), canonical);
-    const auto renumbered = parseElement(writeRecord(npc));
-    EXPECT_EQ(renumbered->getAttribute(u"id", u""), u"9");
-    EXPECT_EQ(renumbered->getAttributes().size(), 4u);
-    EXPECT_EQ(writeRecord(NPC()), u"<NPC name=\"\" name2=\"\" id=\"0\" enemyId=\"-1\"></NPC>");
-}
-
 TEST(Traits, DuplicatesMergeAndMasksIgnoreOddIds) {
     TraitModelList traits;
     traits.readXml(*parseElement(u"<traits><trait type=\"31\" dataId=\"2\" value=\"1\"/><trait type=\"31\" dataId=\"2\" value=\"5\"/>"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/editor_lists.h"
 #include "database/game_data_list.h"
 #include "foundation/xml_element.h"
 #include "foundation/xml_writer.h"
@@ -173,6 +174,61 @@ std::string generatedFile(std::u16string_view root, int count, uint32_t seed, Re
     return listFileBytes(root, records);
 }
 
+// A text of about `length` characters from the names, with markup and line breaks among them.
+inline std::u16string longText(Numbers& n, size_t length) {
+    std::u16string text;
+    while (text.size() < length) {
+        text += n.pick(kNames);
+        text += n.next() % 4 == 0 ? u"\\n" : u" ";
+    }
+    return text;
+}
+
+// An NPC with five items and twenty messages of every type, each with its conditions and two
+// texts.
+inline std::u16string npcRecord(Numbers& n, int id) {
+    NPC npc;
+    npc.setId(id);
+    npc.setEnemyId(int(n.in(-1, 200)));
+    npc.setName(0, n.pick(kNames));
+    npc.setName(1, n.pick(kNames2));
+    for (int i = 0; i < 5; ++i) npc.getItems().emplace_back(int(n.in(0, 500)), int(n.in(0, 100000)), -1);
+    for (int i = 0; i < 20; ++i) {
+        NPC::Message message(nullptr, i + 1);
+        message.setType(i % 5);
+        message.setNovel(int(n.in(-1, 50)));
+        message.setMemorizable(n.next() % 2 == 0);
+        message.setName(0, n.pick(kNames));
+        message.setName(1, n.pick(kNames2));
+        message.setText(0, longText(n, 90));
+        message.setText(1, longText(n, 60));
+        message.setFlagCondition({int(n.in(0, 300)), int(n.in(0, 1)), n.next() % 2 == 0});
+        if (i % 5 == NPC::Message::OnGiveGold) message.setGoldCondition(int(n.in(1, 5000)));
+        if (i % 5 == NPC::Message::OnGiveItem) {
+            message.setGiveItemId(int(n.in(-1, 500)));
+            message.setTakeItemId(int(n.in(-1, 500)));
+        }
+        if (i % 5 == NPC::Message::OnFight) {
+            message.setBgm(u"battle/boss.ogg");
+            message.setEnemyId(int(n.in(-1, 200)));
+        }
+        npc.getMessages().push_back(std::move(message));
+    }
+    return npc.writeXml();
+}
+
+// A message-table entry with texts of about 1,000 characters in each language.
+inline std::u16string messageRecord(Numbers& n, int id) {
+    MessageTableData entry;
+    entry.setId(id);
+    entry.setName(u"message_" + std::u16string(n.pick(kNames2)));
+    entry.setMessage(0, longText(n, 1000));
+    entry.setMessage(1, longText(n, 1000));
+    return entry.toXmlElement()->writeElement();
+}
+
+inline std::string npcsFile(int count) { return generatedFile(u"NPCs", count, 521288629u, npcRecord); }
+inline std::string messageTableFile(int count) { return generatedFile(u"MessageTable", count, 362436069u, messageRecord); }
 inline std::string classesFile(int count) { return generatedFile(u"Classes", count, 2463534242u, classRecord); }
 inline std::string itemsFile(int count) { return generatedFile(u"Items", count, 88172645u, itemRecord); }
 

@@ -1,6 +1,8 @@
 // Text into the XML reader, then the resource catalogue's reader and the sprite list's
-// animation reader on a scratch object.
+// animation reader on a scratch object. The catalogue read is written, parsed and read again:
+// the same lists and scale, and the second text written equals the first.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -29,7 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parser.parse(text)) return 0;
     GameResourceManager catalogue;
     catalogue.readDocument(parser.getRootElement());
-    for (int kind = 1; kind <= 9; ++kind) catalogue.getList(kind).getCount();
+    const std::u16string written = catalogue.toXmlElement()->writeElement();
+    XMLParser again;
+    if (!again.parse(written)) std::abort();
+    GameResourceManager reread;
+    reread.readDocument(again.getRootElement());
+    if (reread.getScale(ResourceEnemyImage) != catalogue.getScale(ResourceEnemyImage)) std::abort();
+    for (int kind = 1; kind <= 9; ++kind) {
+        const ResourceItemList& a = catalogue.getList(kind);
+        const ResourceItemList& b = reread.getList(kind);
+        if (a.getCount() != b.getCount()) std::abort();
+        for (int i = 0; i < a.getCount(); ++i)
+            if (a.get(i)->getId() != b.get(i)->getId() || a.get(i)->getPath() != b.get(i)->getPath()) std::abort();
+    }
+    if (reread.toXmlElement()->writeElement() != written) std::abort();
     for (const Element* sprite : parser.getElements(u"Sprite")) {
         GameObject object;
         readAnimations(object, *sprite);

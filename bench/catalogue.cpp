@@ -1,0 +1,164 @@
+// The resource catalogue and the import: loading and saving a catalogue of 9 x 2,000 entries,
+// collecting the files of a tree of 20,000 files in 1,000 folders against a bare
+// recursive_directory_iterator walk, planning an import of 2,000 files, and copying them
+// against std::filesystem::copy_file of the same files.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "map/game_resource_manager.h"
+#include "map/resource_import.h"
+#include "media/picture_io.h"
+#include "platform/notifier.h"
+#include "ratio_reporter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEntriesPerKind = 2000;
+constexpr int kFolders = 1000;
+constexpr int kFilesPerFolder = 20;
+constexpr int kImported = 2000;
+
+fs::path workFolder;
+fs::path project() { return workFolder / "project"; }
+fs::path tree() { return workFolder / "tree"; }
+fs::path sources() { return workFolder / "sources"; }
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void generate() {
+    GameResourceManager catalogue;
+    for (int kind = 1; kind <= 9; ++kind)
+        for (int i = 0; i < kEntriesPerKind; ++i)
+            catalogue.addItem(kind, std::make_unique<ResourceItem>(i, "folder" + std::to_string(i % 50) + "/file" +
+                                                                          std::to_string(i) + ".png"));
+    fs::create_directories(project() / "Data");
+    picture_io::setProjectFolder(project());
+    catalogue.save();
+    for (int f = 0; f < kFolders; ++f)
+        for (int i = 0; i < kFilesPerFolder; ++i)
+            writeBytes(tree() / ("d" + std::to_string(f / 40)) / ("f" + std::to_string(f)) / ("s" + std::to_string(i) + ".ogg"), "x");
+    const std::string body(64 * 1024, 'a');
+    for (int i = 0; i < kImported; ++i) writeBytes(sources() / ("m" + std::to_string(i) + ".ogg"), body);
+}
+
+std::vector<std::string> importNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kImported; ++i) names.push_back("m" + std::to_string(i) + ".ogg");
+    return names;
+}
+
+void BM_CatalogueLoadSave(benchmark::State& state) {
+    picture_io::setProjectFolder(project());
+    for (auto _ : state) {
+        GameResourceManager catalogue;
+        catalogue.load();
+        if (!catalogue.save()) state.SkipWithError("save failed");
+    }
+}
+
+void BM_CollectFiles(benchmark::State& state) {
+    const std::vector<std::string>& extensions = resourceExtensions(1);
+    for (auto _ : state) benchmark::DoNotOptimize(collectFiles(tree(), extensions).files.size());
+}
+
+void BM_RecursiveIterator(benchmark::State& state) {
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(tree())) n += entry.is_regular_file();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void BM_PlanImport(benchmark::State& state) {
+    const std::vector<std::string> names = importNames();
+    for (auto _ : state) benchmark::DoNotOptimize(planResourceImport(project(), 1, sources(), names).sources.size());
+}
+
+void BM_RunImport(benchmark::State& state) {
+    const std::vector<std::string> names = importNames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(project() / "Audio");
+        ImportPlan plan = planResourceImport(project(), 1, sources(), names);
+        GameResourceManager catalogue;
+        state.ResumeTiming();
+        if (!runResourceImport(plan, catalogue, [](const ImportSource&) { return ClashAnswer::Skip; }))
+            state.SkipWithError("import failed");
+    }
+}
+
+void BM_CopyFile(benchmark::State& state) {
+    const std::vector<std::string> names = importNames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(workFolder / "copies");
+        fs::create_directories(workFolder / "copies");
+        state.ResumeTiming();
+        for (const std::string& name : names) fs::copy_file(sources() / name, workFolder / "copies" / name);
+    }
+}
+
+BENCHMARK(BM_CatalogueLoadSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CollectFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RecursiveIterator)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlanImport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RunImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class QuietNotifier : public platform::Notifier {
+public:
+    void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
+    bool openWithDesktop(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::setNotifier(std::make_shared<QuietNotifier>());
+    benchmark::Initialize(&argc, argv);
+    workFolder = fs::temp_directory_path() / ("bench_catalogue_" + std::to_string(::getpid()));
+    generate();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    fs::remove_all(workFolder);
+
+    auto time = [&](const std::string& name) {
+        for (const auto& [key, value] : reporter.times)
+            if (key.rfind(name, 0) == 0) return value;
+        return 0.0;
+    };
+    auto line = [&](const char* what, const std::string& ours, const std::string& reference, double ratioTarget,
+                    double msTarget) {
+        const double o = time(ours), r = reference.empty() ? 0.0 : time(reference);
+        if (o <= 0) {
+            std::printf("%s: n/a\n", what);
+            return;
+        }
+        std::printf("%s: %.1f ms", what, o);
+        if (msTarget > 0) std::printf(" (target at most %.0f ms)", msTarget);
+        if (r > 0) std::printf(", %.2fx the reference's %.1f ms (target at most %.1fx)", o / r, r, ratioTarget);
+        std::printf("\n");
+    };
+    std::printf("\n");
+    line("Catalogue of 9 x 2,000 entries, load + save", "BM_CatalogueLoadSave", "", 0, 50);
+    line("collectFiles over 20,000 files", "BM_CollectFiles", "BM_RecursiveIterator", 1.5, 0);
+    line("Planning an import of 2,000 files", "BM_PlanImport", "", 0, 50);
+    line("Copying 2,000 files", "BM_RunImport", "BM_CopyFile", 1.3, 0);
+    return 0;
+}
