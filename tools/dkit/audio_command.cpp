@@ -171,6 +171,11 @@ int compare(const std::vector<std::string>& args) {
         if (!wav[k].openFile(file)) return dkit::fail(file + ": " + wav[k].getError());
         data[k].resize(static_cast<size_t>(wav[k].total));
         wav[k].read(reinterpret_cast<uint8_t*>(data[k].data()), data[k].size());
+        const int64_t length = wav[k].total / wav[k].blockAlign();
+        if (first[k] > length) {
+            return dkit::fail(file + ": the start frame " + std::to_string(first[k]) + " is past its end (" +
+                              std::to_string(length) + " frames)");
+        }
     }
     const size_t frameBytes = static_cast<size_t>(wav[0].blockAlign());
     if (wav[1].blockAlign() != wav[0].blockAlign()) return dkit::fail("the two files have different frame sizes");
