@@ -481,7 +481,8 @@ const dkit::Registration registrations[] = {
     dkit::Registration({"audio decode", "audio decode FILE OUT.wav [--loop --frames N] [--frames N]",
                         "Decodes FILE through the players' block-filling loop to a 16-bit WAV file.", decode}),
     dkit::Registration({"audio compare", "audio compare A.wav[@FRAME] B.wav[@FRAME] [--frames N]",
-                        "Exit 0 when the frames are equal; else prints the first differing frame and exits 1.",
+                        "Exit 0 when the frames are equal; else prints the first differing frame and exits 1\n"
+                        "(also for a start past the end of a file).",
                         compare}),
     dkit::Registration({"audio midi", "audio midi FILE [--seconds S] [--volume V] [--seek MS@AT] [--no-loop]",
                         "Runs the sequencer on the recording synth: one line per message with its output\n"

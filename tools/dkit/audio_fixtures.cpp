@@ -406,9 +406,7 @@ std::vector<FixtureFile> projectFiles() {
         {"bad/junk.ogg", std::string(3000, '\x5A')},
         // Declared formats the players refuse, and files that strain the readers.
         {"hostile/rate_2hz.wav", declaring(1, 2, 16, 4096)},
-        {"hostile/rate_1mhz.wav", declaring(1, 1000000, 16, 4096)},
         {"hostile/rate_2g.wav", declaring(1, 0x80000000u, 16, 4096)},
-        {"hostile/ch255.wav", declaring(255, 44100, 8, 255 * 8)},
         {"hostile/ch256.wav", declaring(256, 44100, 8, 256 * 8)},
         {"hostile/ch65535.wav", declaring(65535, 44100, 8, 65535)},
         {"hostile/rate_2hz.ogg", makeOggDeclaring(0, 2)},

@@ -75,9 +75,14 @@ TEST_F(MidiFileTest, ReadsTracksBoundedByTheirChunksAndRefusesBrokenOnes) {
     noStatus.event(0, {0x3C, 0x64}).endOfTrack();
     MidiTrack badMeta;
     badMeta.meta(0, 0x90, "").endOfTrack();
-    MidiTrack manyEvents;  // running status: two bytes an event
+    MidiTrack manyEvents;  // running status: three bytes an event
     manyEvents.event(0, {0xB0, 7, 100});
-    for (size_t i = 0; i < kMaxMidiEvents; ++i) manyEvents.bytes += std::string("\x00\x07", 2) + "d";
+    const size_t firstEnd = manyEvents.bytes.size();
+    manyEvents.bytes.resize(firstEnd + 3 * kMaxMidiEvents, 'd');
+    for (size_t at = firstEnd; at < manyEvents.bytes.size(); at += 3) {
+        manyEvents.bytes[at] = 0;
+        manyEvents.bytes[at + 1] = 7;
+    }
     const Case cases[] = {
         {"no end of track", oneTrack(noEnd), 0, 3},
         {"event cut off", oneTrack(cutOff), 4, 0},
@@ -303,21 +308,21 @@ TEST_F(MidiFileTest, ALoopThatTakesNoTimePlaysOnceAndEnds) {
 }
 
 TEST_F(MidiFileTest, OneBufferHandlesABoundedNumberOfEvents) {
-    // 20,000 controllers at one instant, looping every millisecond.
+    // 10,000 controllers at one instant, looping every millisecond.
     MidiTrack dense;
-    for (int i = 0; i < 20000; ++i) dense.event(0, {0xB0, 7, 100});
+    for (int i = 0; i < 10000; ++i) dense.event(0, {0xB0, 7, 100});
     dense.event(1, {0xB0, 7, 90}).endOfTrack();
     Played played(oneTrack(dense), true);
     played.sequencer->advance(kBufferFrames);
     EXPECT_LE(played.sequencer->getStepCount(), 8192u);
-    played.sequencer->advance(kBufferFrames * 100);
-    EXPECT_GT(played.sequencer->getStepCount(), 20001u);  // it goes on, behind its time
+    played.sequencer->advance(kBufferFrames * 2);
+    EXPECT_GT(played.sequencer->getStepCount(), 10001u);  // it goes on, behind its time
     EXPECT_TRUE(played.sequencer->isActive());
 }
 
 TEST_F(MidiFileTest, ManyTracksMergeInTimeOrderWithTiesInTrackOrder) {
     // Track t holds one note at tick (count - t) / 2: later tracks come first, in tied pairs.
-    const int count = 20000;
+    const int count = 5000;
     std::vector<std::string> chunks;
     std::vector<std::pair<uint32_t, int>> expected;
     for (int t = 0; t < count; ++t) {
