@@ -1,6 +1,7 @@
 // The hot paths of sound: decoding against bare library loops, the MIDI voice against FluidSynth
-// fed directly, MIDI loading and the first play, name resolution, and the reference scene (16
-// effects retriggered every 250 ms, two looping Ogg streams, one at 48 kHz, and a 16-channel MIDI
+// fed directly, MIDI loading (also of 20,000 tracks) and the first play (also of a low-rate
+// WAV), name resolution, and the reference scene (16 effects retriggered every 250 ms, two
+// looping Ogg streams, one at 48 kHz, and a 16-channel MIDI
 // piece) rendered offline and paced in real time on the dummy driver. KIT_AUDIO_BENCH_SECONDS
 // shortens the paced run (default 60).
 #include <benchmark/benchmark.h>
@@ -43,7 +44,7 @@ namespace {
 using namespace audio;
 using namespace audio_fixtures;
 
-std::string oggBytes, mp3Bytes, midiBytes, sceneMidiBytes;
+std::string oggBytes, mp3Bytes, midiBytes, sceneMidiBytes, manyTrackBytes;
 std::filesystem::path project;
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -187,6 +188,23 @@ void BM_MidiLoad(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(parseMidi(midiBytes, u"large.mid"));
 }
 
+void BM_MidiMergeManyTracks(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(parseMidi(manyTrackBytes, u"many.mid"));
+}
+
+void BM_FirstPlayLowRateWav(benchmark::State& state) {
+    // play() converts the first piece on the caller's thread before the voice starts.
+    picture_io::setProjectFolder(project);
+    AudioPlayer player(std::make_unique<WavDecoder>());
+    player.loop = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(player.play(u"Audio/SE/w8000.wav"));
+        state.PauseTiming();
+        player.close();
+        state.ResumeTiming();
+    }
+}
+
 void BM_FirstMidiPlay(benchmark::State& state) {
     std::vector<float> out(kBufferFrames * 2);
     for (auto _ : state) {
@@ -256,6 +274,8 @@ BENCHMARK(BM_OggBareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mp3Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mp3BareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MidiLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MidiMergeManyTracks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPlayLowRateWav)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstMidiPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MidiVoice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FluidDirect)->Unit(benchmark::kMillisecond);
@@ -402,12 +422,14 @@ int main(int argc, char** argv) {
     mp3Bytes = makeMp3(2, 44100, 44100 * 60, 128000);
     midiBytes = largeMidi();
     sceneMidiBytes = sceneMidi();
+    manyTrackBytes = manyTrackMidi(20000);
     project = std::filesystem::temp_directory_path() / "bench_audio_project";
     std::filesystem::remove_all(project);
     writeFile(project / "Audio/BGM/a.ogg", makeOgg(2, 44100, 132300, {"LOOPSTART=44100", "LOOPLENGTH=88200"}));
     writeFile(project / "Audio/BGS/b48.ogg", makeOgg(2, 48000, 144000, {"LOOPSTART=48000", "LOOPLENGTH=96000"}));
     writeFile(project / "Audio/BGM/scene.mid", sceneMidiBytes);
     writeFile(project / "Audio/SE/hit.wav", makeWav(2, 44100, 16, 8820));
+    writeFile(project / "Audio/SE/w8000.wav", makeWav(1, 8000, 16, 4096));  // 8 KB of samples
     writeFile(project / "Audio/SE/probe.wav", makeWav(2, 44100, 16, 25600));  // 100 KB
     for (int f = 0; f < 20; ++f) {
         for (int g = 0; g < 25; ++g) {
@@ -438,6 +460,8 @@ int main(int argc, char** argv) {
     ratio("MIDI voice / FluidSynth direct", "BM_MidiVoice", "BM_FluidDirect", 1.10);
     limit("MIDI load, 100 KB, 16 tracks", time("BM_MidiLoad"), 5, "ms");
     limit("first MIDI play", time("BM_FirstMidiPlay/iterations:5"), 100, "ms");
+    limit("MIDI merge, 20,000 tracks", time("BM_MidiMergeManyTracks"), 100, "ms");
+    limit("first play, 8 KB WAV at 8,000 Hz", time("BM_FirstPlayLowRateWav"), 2, "ms");
     limit("name resolution, cached", time("BM_NameCached"), 5, "us");
     limit("name resolution, first search", time("BM_NameFirstSearch"), 2, "ms");
     limit("ring per streaming player", static_cast<double>(kOutputRate) / kOutputRate, 1, "s");

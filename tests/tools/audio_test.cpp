@@ -1,6 +1,6 @@
 // dkit audio from outside: descriptions, sample-exact loop seams, the channel rules, effects,
 // the MIDI sequencer's log, MP3 music, the script natives, the device and its absence, and bad
-// files refused with a reason.
+// or hostile files refused with a reason.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -78,6 +78,49 @@ TEST_F(DkitAudio, InfoDescribesFilesAndRefusesBadOnes) {
     EXPECT_THAT(runDkit({"audio", "info", at("bad/notmidi.mid")}).err,
                 HasSubstr("The file you have tried to open is not a midi file."));
     EXPECT_EQ(runDkit({"audio", "info"}).status, 2);
+}
+
+TEST_F(DkitAudio, HostileFilesAreRefusedWithTheirValueOrPlayCleanly) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } refused[] = {
+        {"hostile/rate_2hz.wav", "sample rate 2 Hz"},
+        {"hostile/rate_2g.wav", "sample rate 2147483648 Hz"},
+        {"hostile/ch256.wav", "256 channels"},
+        {"hostile/rate_2hz.ogg", "sample rate 2 Hz"},
+        {"hostile/ext_float.wav", "extensible format whose sub-format is not PCM"},
+    };
+    for (const auto& c : refused) {
+        const DkitResult r = runDkit({"audio", "info", at(c.file)});
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_THAT(r.err, HasSubstr(at(c.file) + ": " + c.reason)) << c.file;
+    }
+    // Once an empty file with exit 0.
+    const std::filesystem::path decoded = out / "decoded.wav";
+    DkitResult r = runDkit({"audio", "decode", at("hostile/ch65535.wav"), decoded.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("65535 channels are outside 1..8"));
+    EXPECT_FALSE(std::filesystem::exists(decoded));
+    // Players refuse them too: a clean render, also of a looping MIDI whose events all fall at 0.
+    r = render(1, {{0, "se hostile/ch256.wav"}, {0, "se hostile/rate_2hz.wav"},
+                              {0, "bgm hostile/zero_loop.mid 1"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    // The extensible layout decodes to the samples of the plain file.
+    EXPECT_EQ(runDkit({"audio", "info", at("hostile/ext24.wav")}).out, "wav 2 ch 44100 Hz 24 bit, 4410 frames (100 ms)\n");
+    const std::filesystem::path plain = out / "plain.wav";
+    ASSERT_EQ(runDkit({"audio", "decode", at("hostile/ext24.wav"), decoded.string()}).status, 0);
+    ASSERT_EQ(runDkit({"audio", "decode", at("hostile/plain24.wav"), plain.string()}).status, 0);
+    EXPECT_EQ(readBytes(decoded), readBytes(plain));
+
+    r = runDkit({"audio", "info", at("hostile/tracks20000.mid")});
+    EXPECT_THAT(r.out, HasSubstr("midi format 1, 20000 tracks"));
+
+    r = runDkit({"audio", "compare", at("Audio/SE/hit.wav") + "@99999999", at("Audio/SE/hit.wav")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(at("Audio/SE/hit.wav") + ": the start frame 99999999 is past its end (8820 frames)"));
+    EXPECT_EQ(runDkit({"audio", "compare", at("Audio/SE/hit.wav") + "@8820", at("Audio/SE/hit.wav")}).out, "0 frames equal\n");
 }
 
 TEST_F(DkitAudio, LoopSeamsMatchTheLinearDecode) {

@@ -167,6 +167,11 @@ int compare(const std::vector<std::string>& args) {
         if (!wav[k].openFile(file)) return dkit::fail(file + ": " + wav[k].getError());
         data[k].resize(static_cast<size_t>(wav[k].total));
         wav[k].read(reinterpret_cast<uint8_t*>(data[k].data()), data[k].size());
+        const int64_t length = wav[k].total / wav[k].blockAlign();
+        if (first[k] > length) {
+            return dkit::fail(file + ": the start frame " + std::to_string(first[k]) + " is past its end (" +
+                              std::to_string(length) + " frames)");
+        }
     }
     const size_t frameBytes = static_cast<size_t>(wav[0].blockAlign());
     if (wav[1].blockAlign() != wav[0].blockAlign()) return dkit::fail("the two files have different frame sizes");
@@ -472,7 +477,8 @@ const dkit::Registration registrations[] = {
     dkit::Registration({"audio decode", "audio decode FILE OUT.wav [--loop --frames N] [--frames N]",
                         "Decodes FILE through the players' block-filling loop to a 16-bit WAV file.", decode}),
     dkit::Registration({"audio compare", "audio compare A.wav[@FRAME] B.wav[@FRAME] [--frames N]",
-                        "Exit 0 when the frames are equal; else prints the first differing frame and exits 1.",
+                        "Exit 0 when the frames are equal; else prints the first differing frame and exits 1\n"
+                        "(also for a start past the end of a file).",
                         compare}),
     dkit::Registration({"audio midi", "audio midi FILE [--seconds S] [--volume V] [--seek MS@AT] [--no-loop]",
                         "Runs the sequencer on the recording synth: one line per message with its output\n"

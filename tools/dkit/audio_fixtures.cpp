@@ -101,6 +101,22 @@ std::string makeOgg(int channels, int rate, uint64_t frames,
         [rate](uint64_t frame, int channel) { return signalSample(frame, channel, rate) / 32768.0f; }, tags);
 }
 
+std::string makeOggDeclaring(int declaredChannels, uint32_t declaredRate) {
+    return content_writers::makeOgg(
+        1, 8000, 3000, [](uint64_t frame, int channel) { return signalSample(frame, channel, 8000) / 32768.0f; },
+        {"ENCODER=kit fixtures"}, 1234, 0.3f, declaredChannels, declaredRate);
+}
+
+std::string extensibleFormatChunk(int channels, int rate, int bits, uint16_t subFormatTag) {
+    std::string body = pcmFormatChunk(0xFFFE, channels, rate, bits);
+    put16(body, 22);                                  // extra bytes
+    put16(body, static_cast<uint32_t>(bits));         // valid bits
+    put32(body, channels == 2 ? 3u : 0u);             // speaker mask
+    put16(body, subFormatTag);
+    body.append("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return body;
+}
+
 namespace {
 
 using fixture_io::MemoryFile;
@@ -266,12 +282,33 @@ std::string makeTownMidi() {
     return makeMidi(1, quarter, {tempoTrack.chunk(), melody.chunk(), bass.chunk()});
 }
 
+std::string manyTrackMidi(int tracks) {
+    std::vector<std::string> chunks;
+    chunks.reserve(static_cast<size_t>(tracks));
+    for (int t = 0; t < tracks; ++t) {
+        MidiTrack track;
+        track.event(static_cast<uint32_t>(t % 480), {static_cast<uint8_t>(0x90 | (t % 16)), static_cast<uint8_t>(t % 128), 64})
+            .event(480, {static_cast<uint8_t>(0x80 | (t % 16)), static_cast<uint8_t>(t % 128), 0})
+            .endOfTrack();
+        chunks.push_back(track.chunk());
+    }
+    return makeMidi(1, 480, chunks);
+}
+
 std::vector<FixtureFile> projectFiles() {
     std::string truncated = makeWav(2, 44100, 16, 1000);
     truncated.resize(40);
     std::string notMidi = makeTownMidi();
     notMidi[3] = 'x';
     const std::string field = makeMp3(2, 44100, 44100 * 6);
+    // A WAV whose "fmt " declares this format over `dataBytes` bytes of silence.
+    auto declaring = [](int channels, uint32_t rate, int bits, size_t dataBytes) {
+        std::string format = pcmFormatChunk(1, channels, 8000, bits);
+        for (int i = 0; i < 4; ++i) format[static_cast<size_t>(4 + i)] = static_cast<char>((rate >> (8 * i)) & 0xFF);
+        return makeRiff({{"fmt ", format}, {"data", std::string(dataBytes, bits == 8 ? '\x80' : '\0')}});
+    };
+    MidiTrack zeroTime;  // tempo 0: every event at time 0
+    zeroTime.tempo(0, 0).event(0, {0x90, 60, 100}).event(480, {0x80, 60, 0}).endOfTrack();
     return {
         {"Audio/BGM/boss/battle.ogg", makeOgg(2, 44100, 132300, {"LOOPSTART=44100", "LOOPLENGTH=88200"})},
         {"Audio/BGM/plain.ogg", makeOgg(2, 44100, 88200)},
@@ -297,6 +334,20 @@ std::vector<FixtureFile> projectFiles() {
         {"bad/truncated.wav", truncated},
         {"bad/notmidi.mid", notMidi},
         {"bad/junk.ogg", std::string(3000, '\x5A')},
+        // Declared formats the players refuse, and files that strain the readers.
+        {"hostile/rate_2hz.wav", declaring(1, 2, 16, 4096)},
+        {"hostile/rate_2g.wav", declaring(1, 0x80000000u, 16, 4096)},
+        {"hostile/ch256.wav", declaring(256, 44100, 8, 256 * 8)},
+        {"hostile/ch65535.wav", declaring(65535, 44100, 8, 65535)},
+        {"hostile/rate_2hz.ogg", makeOggDeclaring(0, 2)},
+        {"hostile/ext24.wav", makeRiff({{"fmt ", extensibleFormatChunk(2, 44100, 24)},
+                                        {"LIST", std::string("INFOISFT\x05\0\0\0kit\0\0", 17)},
+                                        {"data", pcmData(2, 44100, 24, 4410)}})},
+        {"hostile/plain24.wav", makeWav(2, 44100, 24, 4410)},
+        {"hostile/ext_float.wav", makeRiff({{"fmt ", extensibleFormatChunk(2, 44100, 32, 3)},
+                                            {"data", pcmData(2, 44100, 32, 100)}})},
+        {"hostile/tracks20000.mid", manyTrackMidi(20000)},
+        {"hostile/zero_loop.mid", makeMidi(0, 480, {zeroTime.chunk()})},
     };
 }
 
@@ -307,6 +358,8 @@ std::vector<FixtureFile> seedFiles() {
     small.meta(5, 0x08, "name").event(200, {0x90, 64, 90}).event(480, {0x80, 64, 0}).endOfTrack();
     MidiTrack other;
     other.event(100, {0x91, 40, 70}).event(1000, {0x81, 40, 0}).endOfTrack();
+    MidiTrack zeroTime;
+    zeroTime.tempo(0, 0).event(0, {0x90, 60, 100}).event(480, {0x80, 60, 0}).endOfTrack();
     return {
         {"seeds/wav_decode/pcm16.wav", makeWav(2, 44100, 16, 500)},
         {"seeds/wav_decode/pcm8_fact.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 8000, 8, 2)},
@@ -315,11 +368,21 @@ std::vector<FixtureFile> seedFiles() {
         {"seeds/wav_decode/pcm24_list.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 22050, 24)},
                                                        {"LIST", "abc"},
                                                        {"data", pcmData(1, 22050, 24, 300)}})},
+        {"seeds/wav_decode/rate_2hz.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 1, 2, 16)},
+                                                     {"data", pcmData(1, 8000, 16, 200)}})},
+        {"seeds/wav_decode/channels_256.wav", makeRiff({{"fmt ", pcmFormatChunk(1, 256, 44100, 8)},
+                                                         {"data", std::string(2048, '\x80')}})},
+        {"seeds/wav_decode/extensible24.wav", makeRiff({{"fmt ", extensibleFormatChunk(2, 44100, 24)},
+                                                         {"data", pcmData(2, 44100, 24, 300)}})},
+        {"seeds/ogg_decode/rate_2hz.ogg", makeOggDeclaring(0, 2)},
+        {"seeds/ogg_decode/channels_255.ogg", makeOggDeclaring(255, 0)},
         {"seeds/ogg_decode/loop.ogg", makeOgg(1, 8000, 3000, {"LOOPSTART=1000", "LOOPLENGTH=1500"})},
         {"seeds/mp3_decode/mono.mp3", makeMp3(1, 22050, 3000, 32000)},
         {"seeds/midi_load/format0.mid", makeMidi(0, 96, {small.chunk()})},
         {"seeds/midi_load/format1.mid", makeMidi(1, 96, {small.chunk(), other.chunk()})},
         {"seeds/midi_load/timecode.mid", makeMidi(0, 0xE728, {other.chunk()})},
+        {"seeds/midi_load/many_tracks.mid", makeMidi(1, 96, std::vector<std::string>(350, other.chunk()))},
+        {"seeds/midi_load/tempo_zero.mid", makeMidi(0, 96, {zeroTime.chunk()})},
     };
 }
 

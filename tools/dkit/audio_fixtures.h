@@ -26,6 +26,12 @@ std::string pcmData(int channels, int rate, int bits, uint64_t frames);
 // An Ogg Vorbis file of the test signal with the given comments ("LOOPSTART=44100").
 std::string makeOgg(int channels, int rate, uint64_t frames,
                     const std::vector<std::string>& comments = {});
+// A small Ogg Vorbis file (mono, 8,000 Hz) whose identification header declares other values
+// (0: the true one).
+std::string makeOggDeclaring(int declaredChannels, uint32_t declaredRate);
+// A "fmt " body of the extensible layout; the sub-format GUID is the PCM one with its first two
+// bytes replaced by `subFormatTag` (1: PCM).
+std::string extensibleFormatChunk(int channels, int rate, int bits, uint16_t subFormatTag = 1);
 // An MP3 file of the test signal, with an ID3v2 tag and the encoder's info frame.
 std::string makeMp3(int channels, int rate, uint64_t frames, int bitRate = 128000);
 
@@ -46,6 +52,8 @@ public:
 std::string variableLength(uint32_t value);
 std::string makeMidi(uint16_t format, uint16_t division, const std::vector<std::string>& chunks,
                      uint32_t headerLength = 6);
+// A format-1 file of `tracks` tracks of one note each, at staggered times.
+std::string manyTrackMidi(int tracks);
 // The town piece: format 1, a tempo track with a change at 4 s, two note tracks, 2 s before
 // the first note, controller 111 at 4 s, Roland, Yamaha and GM-reset system exclusives; about
 // 40 s.
@@ -55,7 +63,7 @@ struct FixtureFile {
     std::string name;  // relative, with "/"
     std::string bytes;
 };
-// The fixture project: Audio/BGM, Audio/BGS, Audio/SE, Scripts/sound.txt and bad/.
+// The fixture project: Audio/BGM, Audio/BGS, Audio/SE, Scripts/sound.txt, bad/ and hostile/.
 std::vector<FixtureFile> projectFiles();
 // Seed files of the fuzz targets (each under 8 KB), as seeds/<target>/<name>.
 std::vector<FixtureFile> seedFiles();

@@ -31,9 +31,11 @@ struct Picture {
 // A canonical PCM WAV file of interleaved little-endian samples of `bits` bits.
 std::string makeWav(int channels, int rate, int bits, const std::string& pcm);
 // An Ogg Vorbis file of `frames` frames; sample(frame, channel) answers -1 .. 1.
+// `declaredChannels` and `declaredRate`, when not 0, replace the values of the identification
+// header after encoding (crafted bad files for the readers' tests).
 std::string makeOgg(int channels, int rate, uint64_t frames,
                     const std::function<float(uint64_t, int)>& sample,
                     const std::vector<std::string>& comments, long serial = 1234,
-                    float quality = 0.3f);
+                    float quality = 0.3f, int declaredChannels = 0, uint32_t declaredRate = 0);
 
 }  // namespace content_writers

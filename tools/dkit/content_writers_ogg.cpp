@@ -9,7 +9,8 @@
 namespace content_writers {
 
 std::string makeOgg(int channels, int rate, uint64_t frames, const std::function<float(uint64_t, int)>& sample,
-                    const std::vector<std::string>& comments, long serial, float quality) {
+                    const std::vector<std::string>& comments, long serial, float quality,
+                    int declaredChannels, uint32_t declaredRate) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -33,6 +34,12 @@ std::string makeOgg(int channels, int rate, uint64_t frames, const std::function
     };
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    // The identification header: "\x01vorbis", version (4 bytes), channels (1), rate (4, LE).
+    std::string identification(reinterpret_cast<const char*>(header.packet), static_cast<size_t>(header.bytes));
+    if (declaredChannels != 0) identification[11] = static_cast<char>(declaredChannels);
+    for (int i = 0; declaredRate != 0 && i < 4; ++i)
+        identification[static_cast<size_t>(12 + i)] = static_cast<char>((declaredRate >> (8 * i)) & 0xFF);
+    header.packet = reinterpret_cast<unsigned char*>(identification.data());
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);

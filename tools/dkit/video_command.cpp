@@ -66,6 +66,8 @@ int makeClip(const std::vector<std::string>& args) {
             else if (value == "mp4") options.container = video_fixtures::ClipOptions::Container::Mp4;
             else ok = false;
         } else if (arg == "--subtitle-only") options.subtitleOnly = true;
+        else if (arg == "--sound-only") options.soundOnly = true;
+        else if (arg == "--sound-packet-frames") ok = hasValue && parsePositive(args[++i], options.soundPacketFrames);
         else if (arg.rfind("--", 0) == 0 || !out.empty()) ok = false;
         else out = arg;
         if (!ok) return dkit::usageError("video make-clip");
@@ -123,10 +125,11 @@ int overlay(const std::vector<std::string>& args) {
 const dkit::Registration registrations[] = {
     dkit::Registration({"video make-clip",
                         "video make-clip OUT [--size WxH] [--fps N] [--frames N] [--audio pcm|aac|none] "
-                        "[--container mkv|mp4] [--subtitle-only]",
+                        "[--container mkv|mp4] [--subtitle-only] [--sound-only] [--sound-packet-frames N]",
                         "Writes a deterministic clip: MPEG-4 video whose frame k is one flat grey level\n"
                         "(64 x 48, 10 frames at 10 fps by default) with a test tone as PCM or AAC, in\n"
-                        "Matroska or MP4; --subtitle-only writes a Matroska file with one subtitle stream.",
+                        "Matroska or MP4; --subtitle-only writes a Matroska file with one subtitle stream,\n"
+                        "--sound-only leaves out the pictures, --sound-packet-frames sets the PCM packet length.",
                         makeClip}),
     dkit::Registration({"video probe", "video probe FILE",
                         "Prints the container, the duration in ms and the streams the player selects, or\n"

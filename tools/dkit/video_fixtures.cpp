@@ -60,19 +60,21 @@ public:
         if (options.subtitleOnly) return writeSubtitles();
         if (options.width <= 0 || options.height <= 0 || options.fps <= 0 || options.frames <= 0)
             throw std::runtime_error("video clip: size, rate and frame count must be positive");
-        openVideo();
+        if (options.soundOnly && options.audio == ClipOptions::Audio::None)
+            throw std::runtime_error("video clip: sound only needs sound");
+        if (!options.soundOnly) openVideo();
         if (options.audio != ClipOptions::Audio::None) openAudio();
         check(avformat_write_header(format, nullptr), "writing the header");
         const int64_t totalSamples = static_cast<int64_t>(options.frames) * 44100 / options.fps;
         int64_t samplesDone = 0;
         for (int k = 0; k < options.frames; ++k) {
-            encodeVideo(k);
+            if (video.context != nullptr) encodeVideo(k);
             // Sound up to the end of this frame's time, so the muxer interleaves evenly.
             const int64_t until = static_cast<int64_t>(k + 1) * 44100 / options.fps;
             while (audio.context != nullptr && samplesDone < std::min(until, totalSamples))
                 samplesDone += encodeAudio(samplesDone, totalSamples);
         }
-        flush(video);
+        if (video.context != nullptr) flush(video);
         if (audio.context != nullptr) flush(audio);
         check(av_write_trailer(format), "writing the trailer");
         return file.bytes;
@@ -156,7 +158,9 @@ private:
 
     // Encodes one block of the test tone (440 Hz left, 660 Hz right); answers its length.
     int encodeAudio(int64_t start, int64_t total) {
-        const int block = audio.context->frame_size > 0 ? audio.context->frame_size : 1024;
+        const int block = audio.context->frame_size > 0 ? audio.context->frame_size
+                          : options.soundPacketFrames > 0 ? options.soundPacketFrames
+                                                           : 1024;
         const int n = static_cast<int>(std::min<int64_t>(block, total - start));
         av_frame_unref(frame);
         frame->format = audio.context->sample_fmt;

@@ -17,6 +17,10 @@ struct ClipOptions {
     Container container = Container::Mkv;
     // One subtitle stream and nothing else (a file the player refuses).
     bool subtitleOnly = false;
+    // No picture stream: sound only (`frames` at `fps` still give the length).
+    bool soundOnly = false;
+    // Sample frames per PCM sound packet (0: 1,024); long packets arrive as one long piece.
+    int soundPacketFrames = 0;
 };
 
 // The grey level (0-255) of frame k of a clip of `frames` frames.

@@ -138,4 +138,9 @@ bool AudioOutput::isNull() const {
     return nullOutput != nullptr;
 }
 
+void AudioOutput::resetUnavailableReport() {
+    std::lock_guard<std::mutex> lock(mutex);
+    reported = false;
+}
+
 }  // namespace audio

@@ -24,6 +24,8 @@ public:
 
     bool isOpen() const;
     bool isNull() const;
+    // The next fallback to the null output says so again (tests, which share one process).
+    void resetUnavailableReport();
 
 private:
     AudioOutput() = default;

@@ -12,6 +12,18 @@ namespace audio {
 namespace {
 // Bytes decoded per piece: small enough that an effect starts at once.
 constexpr size_t kPieceBytes = 8192;
+// Output frames one piece may become (about 0.19 s): a low rate resamples each source frame to
+// many output frames, and a piece is converted on the caller's thread at start.
+constexpr uint64_t kMaxPieceOutputFrames = 8192;
+
+// Source bytes of one piece: whole frames, at most kPieceBytes and kMaxPieceOutputFrames of
+// output.
+size_t pieceBytes(int rate, int frameBytes) {
+    const uint64_t align = static_cast<uint64_t>(std::max(1, frameBytes));
+    const uint64_t byOutput = kMaxPieceOutputFrames * static_cast<uint64_t>(std::max(rate, 1)) / kOutputRate;
+    const uint64_t frames = std::clamp<uint64_t>(byOutput, 1, std::max<uint64_t>(kPieceBytes / align, 1));
+    return static_cast<size_t>(frames * align);
+}
 }  // namespace
 
 BaseAudioPlayer::BaseAudioPlayer(std::unique_ptr<PCMDecoder> decoder)
@@ -39,11 +51,17 @@ public:
     ~Worker() override { stop(); }
 
     int32_t run() override {
-        while (!isStopRequested()) {
-            if (!owner.produce(true)) {
-                owner.onPlaybackEnded();
-                break;
+        try {
+            while (!isStopRequested()) {
+                if (!owner.produce(true)) {
+                    owner.onPlaybackEnded();
+                    break;
+                }
             }
+        } catch (const std::exception& e) {
+            owner.producerFailed(e.what());
+        } catch (...) {
+            owner.producerFailed("unknown exception");
         }
         return 0;
     }
@@ -74,9 +92,14 @@ bool AudioPlayer::start() {
     pending.clear();
     pendingAt = 0;
     decoderEnded = false;
-    const size_t align = static_cast<size_t>(std::max(1, decoder->blockAlign()));
-    pcm.resize(kPieceBytes - kPieceBytes % align);
-    if (!produce(false)) {
+    pcm.resize(pieceBytes(decoder->samplesPerSecond, decoder->blockAlign()));
+    bool produced = false;
+    try {
+        produced = produce(false);
+    } catch (const std::exception& e) {
+        logAudioError("cannot play " + toMultiByte(path) + ": " + e.what());
+    }
+    if (!produced) {
         voice.reset();
         return false;
     }
@@ -132,6 +155,13 @@ bool AudioPlayer::produce(bool waitForSpace) {
     pendingAt += pushed;
     if (pushed == 0 && waitForSpace) voice->waitForSpace(10);
     return true;
+}
+
+void AudioPlayer::producerFailed(const std::string& what) {
+    // The voice ends with what it holds, so nothing waits for frames that will never come.
+    logAudioError("sound of " + toMultiByte(path) + " ended: " + what);
+    voice->finishProducing();
+    onPlaybackEnded();
 }
 
 void AudioPlayer::reportWorkerError(const std::string& text) {

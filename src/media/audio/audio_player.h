@@ -110,6 +110,8 @@ private:
     bool produce(bool waitForSpace);
     bool decodePiece();
     void reportWorkerError(const std::string& text);
+    // The worker's decoding threw: logged, and the voice ends.
+    void producerFailed(const std::string& what);
 
     std::unique_ptr<Worker> worker;
     PcmConverter converter;

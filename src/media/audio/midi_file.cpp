@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <queue>
 
 #include "foundation/file_logger.h"
 #include "foundation/text_conversion.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr uint64_t kMaxMs = 0x7FFFFFFF;
 
 struct TrackFailure {};
+struct TooManyEvents {};
 
 void warn(const char* text) {
     FileLogger::getInstance().warn(toWide(text));
@@ -26,14 +28,16 @@ void warn(const char* text) {
 // Reads one track chunk's events; bounded by `end` (the chunk end, within the file).
 class TrackReader {
 public:
-    TrackReader(const std::string& bytes, size_t at, size_t end, MidiSong& song)
-        : bytes(bytes), at(at), end(end), song(song) {}
+    // `eventCount` counts the events of every track read so far.
+    TrackReader(const std::string& bytes, size_t at, size_t end, MidiSong& song, size_t& eventCount)
+        : bytes(bytes), at(at), end(end), song(song), eventCount(eventCount) {}
 
     std::vector<MidiEvent> read() {
         std::vector<MidiEvent> events;
         uint8_t running = 0;
         uint64_t carried = 0;  // ticks of skipped events
         while (at < end) {
+            if (++eventCount > kMaxMidiEvents) throw TooManyEvents{};
             MidiEvent event;
             const uint64_t delta = quantity() + carried;
             event.delta = static_cast<uint32_t>(std::min<uint64_t>(delta, UINT32_MAX));
@@ -136,6 +140,7 @@ private:
     size_t at;
     size_t end;
     MidiSong& song;
+    size_t& eventCount;
 };
 
 uint32_t be32(const std::string& bytes, size_t at) {
@@ -152,32 +157,37 @@ bool isEndOfTrack(const MidiEvent& event) {
     return event.status == 0xFF && event.metaType == 0x2F;
 }
 
+// The tracks' events in time order, equal times in track order, through a heap of each track's
+// next event: N log T, so a file of many tracks loads as fast as one long track.
 std::vector<MidiEvent> merge(const std::vector<std::vector<MidiEvent>>& tracks) {
     size_t count = 0;
     for (const auto& track : tracks) count += track.size();
     std::vector<MidiEvent> merged;
     merged.reserve(count);
-    std::vector<size_t> current(tracks.size(), 0);
-    std::vector<uint64_t> time(tracks.size(), 0);
-    uint64_t lastTime = 0;
-    for (;;) {
-        size_t best = tracks.size();
-        uint64_t bestTime = 0;
-        for (size_t t = 0; t < tracks.size(); ++t) {
-            if (current[t] >= tracks[t].size() || isEndOfTrack(tracks[t][current[t]])) continue;
-            const uint64_t at = time[t] + tracks[t][current[t]].delta;
-            if (best == tracks.size() || at < bestTime) {
-                best = t;
-                bestTime = at;
-            }
+    struct Next {
+        uint64_t time;
+        size_t track;
+        bool operator>(const Next& other) const {
+            return time != other.time ? time > other.time : track > other.track;
         }
-        if (best == tracks.size()) break;
-        MidiEvent event = tracks[best][current[best]];
-        time[best] = bestTime;
-        ++current[best];
-        event.delta = static_cast<uint32_t>(std::min<uint64_t>(bestTime - lastTime, UINT32_MAX));
-        lastTime = bestTime;
+    };
+    std::vector<size_t> current(tracks.size(), 0);
+    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> heap;
+    auto pushNext = [&](size_t t, uint64_t trackTime) {
+        const std::vector<MidiEvent>& track = tracks[t];
+        if (current[t] >= track.size() || isEndOfTrack(track[current[t]])) return;
+        heap.push({trackTime + track[current[t]].delta, t});
+    };
+    for (size_t t = 0; t < tracks.size(); ++t) pushNext(t, 0);
+    uint64_t lastTime = 0;
+    while (!heap.empty()) {
+        const Next next = heap.top();
+        heap.pop();
+        MidiEvent event = tracks[next.track][current[next.track]++];
+        event.delta = static_cast<uint32_t>(std::min<uint64_t>(next.time - lastTime, UINT32_MAX));
+        lastTime = next.time;
         merged.push_back(event);
+        pushNext(next.track, next.time);
     }
     return merged;
 }
@@ -211,13 +221,14 @@ void computeTimes(MidiSong& song) {
 }  // namespace
 
 MidiFileException::MidiFileException(int32_t code, const std::u16string& path, std::string where)
-    : Exception(path + messageOf(code), std::move(where), 0, code) {}
+    : Exception(path + u": " + messageOf(code), std::move(where), 0, code) {}
 
 const char16_t* MidiFileException::messageOf(int32_t code) {
     switch (code) {
     case 1: return u"Failed to allocate heep.";
     case 2: return u"Failed to open your file";
     case 3: return u"The file you have tried to open is not a midi file.";
+    case 5: return u"The midi file has more than 1,000,000 events.";
     default: return u"Found an invalid track in the midi file";
     }
 }
@@ -249,15 +260,18 @@ MidiSong parseMidi(const std::string& bytes, const std::u16string& path) {
         size_t at = 8 + headerLength;
         std::vector<std::vector<MidiEvent>> tracks;
         tracks.reserve(std::min<size_t>(song.trackCount, bytes.size() / 8 + 1));
+        size_t eventCount = 0;
         for (uint16_t t = 0; t < song.trackCount; ++t) {
             if (bytes.size() - at < 8 || bytes.compare(at, 4, "MTrk") != 0) {
                 throw MidiFileException(4, path);
             }
             const size_t end = at + 8 + std::min<uint64_t>(be32(bytes, at + 4), bytes.size() - at - 8);
             try {
-                tracks.push_back(TrackReader(bytes, at + 8, end, song).read());
+                tracks.push_back(TrackReader(bytes, at + 8, end, song, eventCount).read());
             } catch (const TrackFailure&) {
                 throw MidiFileException(4, path);
+            } catch (const TooManyEvents&) {
+                throw MidiFileException(5, path);
             }
             at = end;
         }

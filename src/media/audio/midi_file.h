@@ -19,9 +19,13 @@ struct MidiEvent {
     uint32_t delta = 0;    // ticks since the previous event
 };
 
+// Events a file may hold in all its tracks: far past any real song, and a bound on the memory
+// and time a crafted file can take.
+constexpr size_t kMaxMidiEvents = 1000000;
+
 // Code 1 "Failed to allocate heep.", 2 "Failed to open your file", 3 "The file you have tried to
-// open is not a midi file.", 4 "Found an invalid track in the midi file"; the text is the path
-// followed by the message.
+// open is not a midi file.", 4 "Found an invalid track in the midi file", 5 "The midi file has
+// more than 1,000,000 events."; the text is the path, ": " and the message.
 class MidiFileException : public Exception {
 public:
     MidiFileException(int32_t code, const std::u16string& path,
@@ -49,7 +53,7 @@ struct MidiSong {
 };
 
 // Parses the file's bytes; warnings of a bad track go to the notifier and the log. Throws
-// MidiFileException (codes 1, 3, 4) naming `path`.
+// MidiFileException (codes 1, 3, 4, 5) naming `path`.
 MidiSong parseMidi(const std::string& bytes, const std::u16string& path);
 // Reads the file (code 2 when it cannot) and parses it.
 MidiSong readMidiFile(const std::u16string& path);

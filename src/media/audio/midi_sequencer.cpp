@@ -9,6 +9,9 @@ namespace audio {
 
 namespace {
 
+// Events (and loop wraps) handled per device buffer of output at most.
+constexpr uint64_t kMaxStepsPerBuffer = 8192;
+
 uint64_t frameOfMs(uint64_t ms) {
     return ms * kOutputRate / 1000;
 }
@@ -38,7 +41,10 @@ void MidiSequencer::advance(uint64_t frames) {
 }
 
 void MidiSequencer::run(float* out, uint64_t blockStart, uint64_t endFrame) {
-    while (!finished.load()) {
+    // Events at one instant cost no output time: a budget per device buffer keeps a dense song
+    // from stalling the mixer (it falls behind instead, and catches up in quieter stretches).
+    uint64_t budget = (endFrame - blockStart + kBufferFrames - 1) / kBufferFrames * kMaxStepsPerBuffer;
+    while (!finished.load() && budget-- > 0) {
         if (!active.load()) {
             synth->allSoundOff();
             finished.store(true);
@@ -118,6 +124,7 @@ void MidiSequencer::step() {
         }
     }
     if (index >= events.size()) {
+        const uint64_t endMs = positionMs;
         setPosition(loopPosition);
         if (seeking) {
             // The target lies past the end: give up on it, sound what is held.
@@ -127,7 +134,8 @@ void MidiSequencer::step() {
             seekTarget.compare_exchange_strong(goal, -1);
             seeking = false;
         }
-        if (!loop) {
+        // A loop that takes no time (tempo 0, or every delta 0) would only spin: play once.
+        if (!loop || endMs <= loopPosition) {
             active.store(false);
             return;
         }

@@ -74,6 +74,7 @@ bool MP3Decoder::openSource(AudioSource source) {
         return fail(mpg123_strerror(handle));
     }
     if (rate <= 0 || channelCount <= 0) return fail("no audio frames");
+    if (!acceptFormat(channelCount, rate)) return false;
     // Signed 16-bit at any rate, so that a later frame of another format is reported as a new
     // format (which ends the data) rather than refused with an error.
     mpg123_format_none(handle);

@@ -94,9 +94,8 @@ bool OggDecoder::openSource(AudioSource source) {
     }
     state->open = true;
     const vorbis_info* info = ov_info(&state->file, -1);
-    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
-        return fail("no stream information");
-    }
+    if (info == nullptr) return fail("no stream information");
+    if (!acceptFormat(info->channels, info->rate)) return false;
     channels = info->channels;
     samplesPerSecond = static_cast<int>(info->rate);
     bitsPerSample = 16;

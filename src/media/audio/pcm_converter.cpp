@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "media/audio/mixer.h"
+#include "media/audio/pcm_decoder.h"
 
 namespace audio {
 
@@ -27,8 +28,10 @@ bool PcmConverter::setFormat(int channelCount, int sampleRate, int bitsPerSample
     bits = bitsPerSample;
     sourceFrames = outputFrames = 0;
     carry.clear();
-    unitFrames = rate > 0 ? static_cast<size_t>(rate / std::gcd(rate, kOutputRate)) : 1;
-    if (channels <= 0 || rate <= 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+    const bool accepted = channels >= 1 && channels <= kMaxChannels && rate >= kMinSampleRate &&
+                          rate <= kMaxSampleRate;
+    unitFrames = accepted ? static_cast<size_t>(rate / std::gcd(rate, kOutputRate)) : 1;
+    if (!accepted || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
         error = "unsupported sample format";
         return false;
     }

@@ -43,6 +43,16 @@ bool PCMDecoder::fail(std::string reason) {
     return false;
 }
 
+bool PCMDecoder::acceptFormat(int64_t channelCount, int64_t rate) {
+    if (rate < kMinSampleRate || rate > kMaxSampleRate) {
+        return fail("sample rate " + std::to_string(rate) + " Hz is outside 1,000..384,000 Hz");
+    }
+    if (channelCount < 1 || channelCount > kMaxChannels) {
+        return fail(std::to_string(channelCount) + " channels are outside 1..8");
+    }
+    return true;
+}
+
 void PCMDecoder::resetState() {
     channels = samplesPerSecond = bitsPerSample = 0;
     loopStart = loopLength = 0;

@@ -12,6 +12,13 @@
 
 namespace audio {
 
+// The sample rates and channel counts every decoder accepts; anything else is refused at open,
+// since a very low rate multiplies the work of resampling and a channel count past 8 is no
+// sound a player could mix.
+constexpr int64_t kMinSampleRate = 1000;
+constexpr int64_t kMaxSampleRate = 384000;
+constexpr int64_t kMaxChannels = 8;
+
 class PCMDecoder {
 public:
     // A loop restart inside the last fill: at `byteOffset` of the buffer the data continues
@@ -67,6 +74,9 @@ protected:
     virtual bool openSource(AudioSource source) = 0;
     virtual bool seekUnits(int64_t position) = 0;
     bool fail(std::string reason);
+    // Fails (with a reason naming the value) for a rate or channel count outside the accepted
+    // ranges; true when both are accepted.
+    bool acceptFormat(int64_t channelCount, int64_t rate);
     void resetState();
 
     // The data cannot go on (a changed format, a broken stream): fill ends it.

@@ -29,7 +29,10 @@ bool SoundPlayer::play(const std::u16string& file, bool async, const platform::S
     auto player = std::make_unique<AudioPlayer>(makeDecoderForPath(file));
     player->loop = false;
     player->listener = this;
-    player->setVolume(volume);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        player->setVolume(volume);
+    }
     if (!player->play(file)) return false;
     AudioPlayer* started = player.get();
     {
@@ -57,6 +60,11 @@ bool SoundPlayer::play(const std::u16string& file, bool async, const platform::S
     }
     player.reset();
     return true;
+}
+
+void SoundPlayer::setVolume(int32_t value) {
+    std::lock_guard<std::mutex> lock(mutex);
+    volume = value;
 }
 
 bool SoundPlayer::isPlaying() {

@@ -24,6 +24,9 @@ public:
     virtual bool play(const std::u16string& path, bool async,
                       const platform::StopFlag* stopFlag = nullptr);
     bool isPlaying() override;
+    // The volume of effects started from now on; under the lock, since the channel sets it
+    // while a script thread starts effects.
+    void setVolume(int32_t value) override;
     void stop() override { close(); }
     void close() override;
     void onFinished(IAudioPlayer* player) override;

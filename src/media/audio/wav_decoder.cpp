@@ -19,6 +19,12 @@ uint16_t le16(const std::string& bytes, size_t at) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The sub-format GUID of extensible PCM, as stored: the format tag 1, then a fixed tail.
+constexpr unsigned char kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                             0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 }  // namespace
 
 void WavDecoder::close() {
@@ -66,6 +72,14 @@ bool WavDecoder::parse(std::string bytes) {
             waveFormat.averageBytesPerSecond = le32(bytes, body + 8);
             waveFormat.blockAlign = le16(bytes, body + 12);
             waveFormat.bitsPerSample = le16(bytes, body + 14);
+            if (waveFormat.formatTag == kFormatExtensible) {
+                // The extensible layout: only its PCM sub-format is read, as plain PCM.
+                if (length < 40 || body + 40 > size) return fail("extensible \"fmt \" chunk short");
+                if (bytes.compare(body + 24, 16, reinterpret_cast<const char*>(kPcmSubFormat), 16) != 0) {
+                    return fail("extensible format whose sub-format is not PCM");
+                }
+                waveFormat.formatTag = kFormatPcm;
+            }
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) return fail("data chunk before the \"fmt \" chunk");
@@ -77,12 +91,14 @@ bool WavDecoder::parse(std::string bytes) {
     }
     if (!haveFormat) return fail("\"fmt \" chunk missing");
     const WaveFormat& f = waveFormat;
-    if (f.formatTag != 1) return fail("format tag " + std::to_string(f.formatTag) + " is not PCM");
+    if (f.formatTag != kFormatPcm) {
+        return fail("format tag " + std::to_string(f.formatTag) + " is not PCM");
+    }
     if (f.bitsPerSample != 8 && f.bitsPerSample != 16 && f.bitsPerSample != 24 &&
         f.bitsPerSample != 32) {
         return fail(std::to_string(f.bitsPerSample) + " bits per sample unsupported");
     }
-    if (f.samplesPerSecond == 0 || f.channels == 0) return fail("zero sample rate or channels");
+    if (!acceptFormat(f.channels, f.samplesPerSecond)) return false;
     if (f.blockAlign != f.channels * f.bitsPerSample / 8) {
         return fail("block align " + std::to_string(f.blockAlign) + " is not channels x bits / 8");
     }

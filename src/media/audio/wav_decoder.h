@@ -1,6 +1,7 @@
 #pragma once
-// RIFF WAVE files of integer PCM (8-, 16-, 24- and 32-bit), read whole into memory. The chunk
-// walker skips chunks it does not know, honours pad bytes and limits every chunk to the file.
+// RIFF WAVE files of integer PCM (8-, 16-, 24- and 32-bit), plain or in the extensible layout
+// with the PCM sub-format, read whole into memory. The chunk walker skips chunks it does not
+// know, honours pad bytes and limits every chunk to the file.
 #include <string>
 
 #include "media/audio/pcm_decoder.h"

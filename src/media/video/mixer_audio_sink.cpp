@@ -35,19 +35,11 @@ void MixerAudioSink::replaceVoiceLocked() {
     written = 0;
 }
 
-void MixerAudioSink::write(const float* samples, size_t frames) {
-    std::shared_ptr<audio::StreamVoice> target;
-    {
-        std::lock_guard lock(mutex);
-        target = stream;
-        written += frames;
-    }
-    while (frames > 0 && !target->isAborted()) {
-        const size_t taken = target->push(samples, frames);
-        samples += taken * kChannels;
-        frames -= taken;
-        if (frames > 0) target->waitForSpace(5);
-    }
+size_t MixerAudioSink::write(const float* samples, size_t frames) {
+    std::lock_guard lock(mutex);
+    const size_t taken = stream->push(samples, frames);
+    written += taken;
+    return taken;
 }
 
 uint64_t MixerAudioSink::playedFrames() {

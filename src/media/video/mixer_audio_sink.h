@@ -20,9 +20,8 @@ public:
     explicit MixerAudioSink(audio::Mixer& mixer);
     ~MixerAudioSink() override;
 
-    // Waits (in short slices) for room while the voice plays; gives up when the voice is
-    // replaced or removed.
-    void write(const float* samples, size_t frames) override;
+    // Fills the voice's ring up to its free room.
+    size_t write(const float* samples, size_t frames) override;
     uint64_t playedFrames() override;
     void pause(bool paused) override;
     void flush() override;

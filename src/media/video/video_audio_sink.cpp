@@ -15,9 +15,10 @@ uint64_t NullAudioSink::elapsedFramesLocked() {
     return playedBefore + static_cast<uint64_t>(elapsedMs) * kSampleRate / 1000;
 }
 
-void NullAudioSink::write(const float*, size_t frames) {
+size_t NullAudioSink::write(const float*, size_t frames) {
     std::lock_guard lock(mutex);
     written += frames;
+    return frames;
 }
 
 uint64_t NullAudioSink::playedFrames() {
@@ -46,9 +47,10 @@ bool NullAudioSink::drained() {
     return elapsedFramesLocked() >= written;
 }
 
-void RecordingAudioSink::write(const float*, size_t frames) {
+size_t RecordingAudioSink::write(const float*, size_t frames) {
     std::lock_guard lock(mutex);
     written += frames;
+    return frames;
 }
 
 uint64_t RecordingAudioSink::playedFrames() {

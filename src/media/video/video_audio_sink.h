@@ -17,8 +17,9 @@ namespace video {
 class VideoAudioSink {
 public:
     virtual ~VideoAudioSink() = default;
-    // Takes `frames` interleaved stereo frames.
-    virtual void write(const float* samples, size_t frames) = 0;
+    // Takes as many of `frames` interleaved stereo frames as there is room for now, never
+    // waiting; answers how many it took (the player keeps the rest for its next turn).
+    virtual size_t write(const float* samples, size_t frames) = 0;
     // Frames played since the last flush.
     virtual uint64_t playedFrames() = 0;
     virtual void pause(bool paused) = 0;
@@ -33,7 +34,7 @@ public:
 class NullAudioSink : public VideoAudioSink {
 public:
     explicit NullAudioSink(platform::Clock& clock);
-    void write(const float* samples, size_t frames) override;
+    size_t write(const float* samples, size_t frames) override;
     uint64_t playedFrames() override;
     void pause(bool paused) override;
     void flush() override;
@@ -51,10 +52,10 @@ private:
 };
 
 // Tests: counts the sound written and plays only when told (consume), so playback moves exactly as
-// far as a test says.
+// far as a test says. It takes everything written.
 class RecordingAudioSink : public VideoAudioSink {
 public:
-    void write(const float* samples, size_t frames) override;
+    size_t write(const float* samples, size_t frames) override;
     uint64_t playedFrames() override;
     void pause(bool paused) override;
     void flush() override;

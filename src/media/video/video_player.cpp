@@ -35,6 +35,10 @@ struct CPlayer::Shared {
     std::function<void()> doorbell;
     std::deque<VideoFrame> frames;
     std::deque<PlayerEvent> events;
+    // Sound the sink had no room for yet: written from `pendingAt` on as room frees, while the
+    // thread keeps the lock only for moments (a long sound packet never blocks the main thread).
+    AudioChunk pendingSound;
+    size_t pendingAt = 0;
     uint64_t soundWritten = 0;
     std::atomic<bool> stopRequested{false};
     bool rewindRequested = false;
@@ -56,6 +60,26 @@ struct CPlayer::Shared {
         frames.clear();
     }
 
+    bool hasPendingSound() const { return pendingAt < pendingSound.frames(); }
+
+    void dropPendingSound() {
+        source->recycle(std::move(pendingSound));
+        pendingSound = {};
+        pendingAt = 0;
+    }
+
+    // Hands the sink what it has room for; true while some of the pending sound is left.
+    bool writePendingSound() {
+        if (!hasPendingSound()) return false;
+        const size_t taken = sink->write(pendingSound.samples.data() + pendingAt * kChannels,
+                                         pendingSound.frames() - pendingAt);
+        pendingAt += taken;
+        soundWritten += taken;
+        if (hasPendingSound()) return true;
+        dropPendingSound();
+        return false;
+    }
+
     bool soundFull() {
         return sink != nullptr && source->hasAudio() && soundWritten - sink->playedFrames() >= kMaxSoundAhead;
     }
@@ -67,8 +91,13 @@ struct CPlayer::Shared {
             if (s.rewindRequested) {
                 s.rewindRequested = false;
                 s.dropFrames();
+                s.dropPendingSound();
                 s.soundWritten = 0;
                 s.demuxerEnded = !s.source->rewind();
+                continue;
+            }
+            if (s.writePendingSound()) {  // the sink is full: wait for it to play some
+                s.wake.wait_for(lock, std::chrono::milliseconds(5));
                 continue;
             }
             if (s.demuxerEnded || s.frames.size() >= kMaxQueuedFrames || s.soundFull()) {
@@ -87,9 +116,9 @@ struct CPlayer::Shared {
                 s.frames.push_back(std::move(decoded.frame));
                 break;
             case DecodeResult::Kind::Audio:
-                s.sink->write(decoded.sound.samples.data(), decoded.sound.frames());
-                s.soundWritten += decoded.sound.frames();
-                s.source->recycle(std::move(decoded.sound));
+                s.pendingSound = std::move(decoded.sound);
+                s.pendingAt = 0;
+                s.writePendingSound();
                 break;
             case DecodeResult::Kind::End:
                 s.demuxerEnded = true;
@@ -149,7 +178,6 @@ int32_t CPlayer::closeSession() {
     }
     state = Closing;
     shared->stopRequested = true;
-    sink->flush();  // a write waiting for room in a paused sink gives up
     {
         std::unique_lock lock(shared->mutex);
         shared->wake.notify_all();
@@ -181,7 +209,8 @@ bool CPlayer::isDecoderIdle() const {
     std::lock_guard lock(shared->mutex);
     if (shared->ended) return true;
     if (shared->rewindRequested) return false;
-    return shared->demuxerEnded || shared->frames.size() >= kMaxQueuedFrames || shared->soundFull();
+    return shared->demuxerEnded || shared->frames.size() >= kMaxQueuedFrames || shared->soundFull() ||
+           shared->hasPendingSound();
 }
 
 int64_t CPlayer::positionMs() {
@@ -210,14 +239,15 @@ int32_t CPlayer::pause() {
 int32_t CPlayer::stop() {
     if (shared == nullptr) return result::E_UNEXPECTED;
     sink->pause(true);
-    sink->flush();  // first, so that a write waiting for room gives up and frees the queues
     {
+        // Under the lock the thread writes nothing: the flush drops exactly what came before
+        // the rewind, and the thread drops its pending sound when it sees the rewind.
         std::lock_guard lock(shared->mutex);
         shared->rewindRequested = true;
         shared->dropFrames();
+        sink->flush();
         shared->wake.notify_all();
     }
-    sink->flush();  // and what was written before the rewind was seen
     heldPositionMs = 0;
     current.reset();
     ++shown;
@@ -264,8 +294,9 @@ const VideoFrame* CPlayer::present() {
             shared->frames.pop_front();
             shared->wake.notify_all();
         }
-        if (state == Started && !endQueued && shared->demuxerEnded && shared->frames.empty() &&
-            (!shared->source->hasAudio() || sink->drained())) {
+        // A rewind not yet seen by the thread leaves the last run's end standing: not an end.
+        if (state == Started && !endQueued && !shared->rewindRequested && shared->demuxerEnded &&
+            shared->frames.empty() && !shared->hasPendingSound() && (!shared->source->hasAudio() || sink->drained())) {
             // The last picture stays up for the rest of the movie's length.
             const int64_t lastShown = current ? current->timeMs : 0;
             finished = !shared->source->hasVideo() || now >= std::max(lastShown, shared->source->info().durationMs);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,6 +30,7 @@ constexpr int kIoBufferSize = 32768;
 // Spare picture buffers kept for reuse: enough for the pictures a player drops at once when it
 // skips late ones; the decode queue itself holds at most 8.
 constexpr size_t kMaxSparePictures = 4;
+constexpr int64_t kMaxFramePixels = static_cast<int64_t>(kMaxFrameSide) * kMaxFrameSide;
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -205,8 +207,23 @@ bool VideoSource::State::open(std::string& reason) {
         else reason = refused ? "not a movie container this player accepts" : errorText(code);
         return false;
     }
-    if (int code = avformat_find_stream_info(format, nullptr); code < 0) {
-        reason = errorText(code);
+    // A size the container declares is refused before anything is decoded; probing decodes
+    // pictures, so the pixel limit holds there too, for sizes known only from the pictures.
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* parameters = format->streams[i]->codecpar;
+        if ((format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0) continue;  // cover art
+        if (parameters->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (parameters->width > kMaxFrameSide || parameters->height > kMaxFrameSide)) {
+            reason = "the picture is larger than 4096 x 4096";
+            return false;
+        }
+    }
+    std::vector<AVDictionary*> probeOptions(format->nb_streams, nullptr);
+    for (AVDictionary*& options : probeOptions) av_dict_set_int(&options, "max_pixels", kMaxFramePixels, 0);
+    const int probed = avformat_find_stream_info(format, probeOptions.data());
+    for (AVDictionary*& options : probeOptions) av_dict_free(&options);
+    if (probed < 0) {
+        reason = errorText(probed);
         return false;
     }
     const bool hasVideo = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
@@ -265,6 +282,7 @@ bool VideoSource::State::openDecoder(AVMediaType type, Decoder& decoder, std::st
     int code = avcodec_parameters_to_context(decoder.context, stream->codecpar);
     decoder.context->thread_count = options.decoderThreads;  // 0: libavcodec's own choice
     decoder.context->pkt_timebase = stream->time_base;
+    decoder.context->max_pixels = kMaxFramePixels;  // refused by the decoder before allocating
     if (code >= 0) code = avcodec_open2(decoder.context, codec, nullptr);
     if (code < 0) {
         reason = errorText(code);

@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     audio::OggDecoder decoder;
     if (!decoder.openMemory(std::string(reinterpret_cast<const char*>(data), size))) return 0;
+    if (decoder.samplesPerSecond < audio::kMinSampleRate || decoder.samplesPerSecond > audio::kMaxSampleRate ||
+        decoder.channels < 1 || decoder.channels > audio::kMaxChannels)
+        __builtin_trap();  // a format the players refuse never opens
     if (decoder.hasLoopTags() && static_cast<int64_t>(decoder.loopStart) >= decoder.total) __builtin_trap();
     std::vector<uint8_t> buffer(8192);
     size_t produced = 0;

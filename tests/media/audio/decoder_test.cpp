@@ -4,6 +4,7 @@
 #include "audio_test_support.h"
 #include "media/audio/mp3_decoder.h"
 #include "media/audio/ogg_decoder.h"
+#include "media/audio/pcm_converter.h"
 #include "media/audio/wav_decoder.h"
 
 namespace {
@@ -49,6 +50,75 @@ TEST(WavDecoder, WalksTheChunksOfWellFormedFilesAndRefusesBadOnes) {
         EXPECT_EQ(decoder.total, static_cast<int64_t>(c.expectedBytes)) << c.name;
         const std::string expected = c.expectedBytes == 2 ? pcmData(1, 8000, 16, 1) : data;
         EXPECT_EQ(decodeAll(decoder), expected.substr(0, c.expectedBytes)) << c.name;
+    }
+}
+
+TEST(PCMDecoder, RefusesRatesAndChannelCountsOutsideTheRangeAndNamesTheValue) {
+    // Silence under a format declaring this rate and channel count (8-bit).
+    auto declaring = [](int channels, uint32_t rate) {
+        std::string format = pcmFormatChunk(1, channels, 8000, 8);
+        for (int i = 0; i < 4; ++i) format[static_cast<size_t>(4 + i)] = static_cast<char>(rate >> (8 * i));
+        return makeRiff({{"fmt ", format}, {"data", std::string(static_cast<size_t>(channels) * 4, '\x80')}});
+    };
+    const struct {
+        std::string file;
+        const char* reason;  // "": opens
+    } cases[] = {
+        {declaring(1, 2), "sample rate 2 Hz is outside 1,000..384,000 Hz"},
+        {declaring(1, 999), "sample rate 999 Hz"},
+        {declaring(1, 1000), ""},
+        {declaring(1, 384000), ""},
+        {declaring(1, 1000000), "sample rate 1000000 Hz"},
+        {declaring(1, 0x80000000u), "sample rate 2147483648 Hz"},
+        {declaring(8, 44100), ""},
+        {declaring(9, 44100), "9 channels are outside 1..8"},
+        {declaring(255, 44100), "255 channels"},
+        {declaring(256, 44100), "256 channels"},
+        {declaring(65535, 44100), "65535 channels"},
+    };
+    for (const auto& c : cases) {
+        WavDecoder decoder;
+        EXPECT_EQ(decoder.openMemory(c.file), *c.reason == 0) << c.reason;
+        EXPECT_NE(decoder.getError().find(c.reason), std::string::npos) << decoder.getError();
+    }
+    OggDecoder ogg;
+    EXPECT_FALSE(ogg.openMemory(makeOggDeclaring(0, 2)));
+    EXPECT_EQ(ogg.getError(), "sample rate 2 Hz is outside 1,000..384,000 Hz");
+    EXPECT_FALSE(ogg.openMemory(makeOggDeclaring(255, 0)));  // refused here or by the Vorbis reader
+    // The converter refuses them as well (a 256-channel format once became 0 channels in SDL).
+    PcmConverter converter;
+    std::string error;
+    for (const auto& [channels, rate] : {std::pair{256, 44100}, {257, 44100}, {2, 2}, {2, 1 << 30}}) {
+        EXPECT_FALSE(converter.setFormat(channels, rate, 16, error)) << channels << " " << rate;
+    }
+    EXPECT_TRUE(converter.setFormat(8, 1000, 16, error)) << error;
+}
+
+TEST(WavDecoder, ReadsTheExtensibleLayoutWithThePcmSubFormatAsPlainPcm) {
+    const std::string samples = pcmData(2, 44100, 24, 1000);
+    const std::string list = std::string("INFOISFT\x05\0\0\0kit\0\0", 17);
+    WavDecoder plain;
+    ASSERT_TRUE(plain.openMemory(makeWav(2, 44100, 24, 1000)));
+    WavDecoder extensible;
+    ASSERT_TRUE(extensible.openMemory(makeRiff({{"fmt ", extensibleFormatChunk(2, 44100, 24)}, {"LIST", list}, {"data", samples}})))
+        << extensible.getError();
+    EXPECT_EQ(extensible.channels, 2);
+    EXPECT_EQ(extensible.bitsPerSample, 24);
+    EXPECT_EQ(extensible.total, plain.total);
+    EXPECT_EQ(decodeAll(extensible), decodeAll(plain));
+
+    const struct {
+        std::string format;
+        const char* reason;
+    } refused[] = {
+        {extensibleFormatChunk(2, 44100, 32, 3), "extensible format whose sub-format is not PCM"},
+        {extensibleFormatChunk(2, 44100, 24).replace(30, 1, "\x11"), "sub-format is not PCM"},
+        {pcmFormatChunk(0xFFFE, 2, 44100, 24, 2), "extensible \"fmt \" chunk short"},
+    };
+    for (const auto& c : refused) {
+        WavDecoder decoder;
+        EXPECT_FALSE(decoder.openMemory(makeRiff({{"fmt ", c.format}, {"data", samples}})));
+        EXPECT_NE(decoder.getError().find(c.reason), std::string::npos) << decoder.getError();
     }
 }
 

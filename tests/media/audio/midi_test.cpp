@@ -75,6 +75,14 @@ TEST_F(MidiFileTest, ReadsTracksBoundedByTheirChunksAndRefusesBrokenOnes) {
     noStatus.event(0, {0x3C, 0x64}).endOfTrack();
     MidiTrack badMeta;
     badMeta.meta(0, 0x90, "").endOfTrack();
+    MidiTrack manyEvents;  // running status: three bytes an event
+    manyEvents.event(0, {0xB0, 7, 100});
+    const size_t firstEnd = manyEvents.bytes.size();
+    manyEvents.bytes.resize(firstEnd + 3 * kMaxMidiEvents, 'd');
+    for (size_t at = firstEnd; at < manyEvents.bytes.size(); at += 3) {
+        manyEvents.bytes[at] = 0;
+        manyEvents.bytes[at + 1] = 7;
+    }
     const Case cases[] = {
         {"no end of track", oneTrack(noEnd), 0, 3},
         {"event cut off", oneTrack(cutOff), 4, 0},
@@ -89,6 +97,7 @@ TEST_F(MidiFileTest, ReadsTracksBoundedByTheirChunksAndRefusesBrokenOnes) {
         {"header of 8 bytes", makeMidi(0, 480, {noEnd.chunk()}, 8), 0, 3},
         {"header of 4 bytes", makeMidi(0, 480, {noEnd.chunk()}, 4), 3, 0},
         {"missing track", makeMidi(1, 480, {noEnd.chunk()}).replace(11, 1, "\x02"), 4, 0},
+        {"more events than a song has", oneTrack(manyEvents), 5, 0},
     };
     for (const Case& c : cases) {
         try {
@@ -97,7 +106,7 @@ TEST_F(MidiFileTest, ReadsTracksBoundedByTheirChunksAndRefusesBrokenOnes) {
             EXPECT_EQ(song.events.size(), c.events) << c.name;
         } catch (const MidiFileException& e) {
             EXPECT_EQ(e.getCode(), c.code) << c.name;
-            EXPECT_EQ(e.getMessage(), std::u16string(u"t.mid") + MidiFileException::messageOf(c.code)) << c.name;
+            EXPECT_EQ(e.getMessage(), std::u16string(u"t.mid: ") + MidiFileException::messageOf(c.code)) << c.name;
         }
     }
     // The sysex body arrived whole, and the event after it was read in place.
@@ -264,11 +273,73 @@ TEST(MidiPlayer, PlaysThroughFluidSynthAsAMixerVoice) {
 
 namespace {
 TEST_F(MidiFileTest, ASeekOnAnEmptyListEndsAndTimeGoesOn) {
-    Played empty(audio_fixtures::makeMidi(1, 480, {}), true);
-    empty.seconds(0.1);
+    Played empty(audio_fixtures::makeMidi(1, 480, {}), false);
     empty.sequencer->seek(5000);
     empty.seconds(1);
-    EXPECT_LT(empty.sequencer->getStepCount(), 2000u);  // one wrap a millisecond
-    EXPECT_TRUE(empty.sequencer->isActive());
+    EXPECT_LT(empty.sequencer->getStepCount(), 10u);
+    EXPECT_FALSE(empty.sequencer->isActive());
+}
+
+TEST_F(MidiFileTest, ALoopThatTakesNoTimePlaysOnceAndEnds) {
+    MidiTrack chord;
+    for (uint8_t note = 40; note < 100; ++note) chord.event(0, {0x90, note, 100});
+    MidiTrack tempoZero = chord;
+    tempoZero.tempo(0, 0).event(480, {0x80, 40, 0}).endOfTrack();
+    chord.endOfTrack();
+    MidiTrack afterController;  // controller 111 as the last event: nothing to loop
+    afterController.event(0, {0x90, 60, 100}).event(480, {0x80, 60, 0}).event(0, {0xB0, 111, 0}).endOfTrack();
+    const struct {
+        const char* name;
+        std::string file;
+        size_t notes;
+    } cases[] = {
+        {"every delta 0", oneTrack(chord), 60},
+        {"tempo 0", oneTrack(tempoZero), 60},
+        {"empty list", makeMidi(1, 480, {}), 0},
+        {"controller 111 last", oneTrack(afterController), 1},
+    };
+    for (const auto& c : cases) {
+        Played played(c.file, true);
+        played.seconds(5);
+        EXPECT_FALSE(played.sequencer->isActive()) << c.name;
+        EXPECT_EQ(played.with("90 ").size(), c.notes) << c.name;
+        EXPECT_LT(played.sequencer->getStepCount(), 200u) << c.name;
+    }
+}
+
+TEST_F(MidiFileTest, OneBufferHandlesABoundedNumberOfEvents) {
+    // 10,000 controllers at one instant, looping every millisecond.
+    MidiTrack dense;
+    for (int i = 0; i < 10000; ++i) dense.event(0, {0xB0, 7, 100});
+    dense.event(1, {0xB0, 7, 90}).endOfTrack();
+    Played played(oneTrack(dense), true);
+    played.sequencer->advance(kBufferFrames);
+    EXPECT_LE(played.sequencer->getStepCount(), 8192u);
+    played.sequencer->advance(kBufferFrames * 2);
+    EXPECT_GT(played.sequencer->getStepCount(), 10001u);  // it goes on, behind its time
+    EXPECT_TRUE(played.sequencer->isActive());
+}
+
+TEST_F(MidiFileTest, ManyTracksMergeInTimeOrderWithTiesInTrackOrder) {
+    // Track t holds one note at tick (count - t) / 2: later tracks come first, in tied pairs.
+    const int count = 5000;
+    std::vector<std::string> chunks;
+    std::vector<std::pair<uint32_t, int>> expected;
+    for (int t = 0; t < count; ++t) {
+        const auto tick = static_cast<uint32_t>((count - t) / 2);
+        MidiTrack track;
+        track.event(tick, {0x90, static_cast<uint8_t>(t % 128), 1}).endOfTrack();
+        chunks.push_back(track.chunk());
+        expected.emplace_back(tick, t);
+    }
+    std::sort(expected.begin(), expected.end());
+    const MidiSong song = parse(makeMidi(1, 480, chunks));
+    ASSERT_EQ(song.events.size(), expected.size());
+    uint32_t tick = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        tick += song.events[i].delta;
+        ASSERT_EQ(tick, expected[i].first) << i;
+        ASSERT_EQ(song.events[i].data1, expected[i].second % 128) << i;
+    }
 }
 }  // namespace

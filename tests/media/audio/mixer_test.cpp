@@ -86,6 +86,11 @@ TEST(OfflineRenderer, SleepsOnTheCurrentClockRenderOutput) {
 
 TEST(AudioOutput, FallsBackToTheNullOutputAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "nosuch", 1);
+    // Whatever ran before in this process, the fallback is said (once) again.
+    AudioOutput::instance().resetUnavailableReport();
+    AudioOutput::instance().openNull("earlier");
+    AudioOutput::instance().close();
+    AudioOutput::instance().resetUnavailableReport();
     testing::internal::CaptureStderr();
     AudioOutput::instance().open();
     AudioOutput::instance().close();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "audio_fixtures.h"
@@ -217,6 +219,51 @@ TEST_F(PlayerTest, EffectsOverlapAndFinishedOnesAreReclaimed) {
     EXPECT_LE(platform::currentClock().nowMs() - before, 1u);
     sounds.close();
     EXPECT_EQ(sounds.getEffectCount(), 0u);
+}
+
+// A WAV decoder whose reads throw after the first `goodReads`.
+class ThrowingDecoder : public WavDecoder {
+public:
+    explicit ThrowingDecoder(int goodReads) : goodReads(goodReads) {}
+    int64_t read(uint8_t* buffer, size_t size) override {
+        if (goodReads-- <= 0) throw std::runtime_error("the disk went away");
+        return WavDecoder::read(buffer, size);
+    }
+
+private:
+    int goodReads;
+};
+
+TEST_F(PlayerTest, AThrowingDecoderEndsItsVoiceAndIsLogged) {
+    const std::u16string wav = put("t.wav", makeWav(2, 44100, 16, 44100));
+    LogCapture log(folder / "log.txt");
+    OfflineOutput output;
+    AudioPlayer worker(std::make_unique<ThrowingDecoder>(2));  // throws on the worker
+    worker.loop = false;
+    ASSERT_TRUE(worker.play(wav));
+    output.renderMs(500);  // the offline render waits for the worker: it must not wait for ever
+    EXPECT_FALSE(worker.isPlaying());
+    EXPECT_NE(log.text().find("ended: the disk went away"), std::string::npos) << log.text();
+
+    AudioPlayer starter(std::make_unique<ThrowingDecoder>(0));  // throws in start
+    EXPECT_FALSE(starter.play(wav));
+    EXPECT_FALSE(starter.isPlaying());
+    EXPECT_EQ(Mixer::instance().voiceCount(), 0u);
+}
+
+TEST_F(PlayerTest, EffectVolumeChangesWhileEffectsStart) {
+    // A channel sets the volume on its thread while a script thread starts effects (a data race
+    // under ThreadSanitizer unless the volume is guarded).
+    const std::u16string wav = put("v.wav", makeWav(1, 44100, 16, 441));
+    SoundPlayer sounds;
+    std::thread setter([&] {
+        for (int i = 0; i < 200; ++i) sounds.setVolume(i % 101);
+    });
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(sounds.play(wav, true));
+    setter.join();
+    sounds.setVolume(40);
+    EXPECT_EQ(sounds.volume, 40);
+    sounds.close();
 }
 
 TEST_F(PlayerTest, TheSixtyFifthEffectStopsTheOldest) {

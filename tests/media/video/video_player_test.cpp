@@ -155,6 +155,60 @@ TEST_F(VideoPlayer, SoundIsTheClockAndPauseHoldsTheSink) {
     EXPECT_TRUE(sink->drained());
 }
 
+TEST_F(VideoPlayer, RestartingAStoppedSoundOnlyMoviePlaysItAgain) {
+    ClipOptions options;
+    options.soundOnly = true;
+    auto sink = std::make_shared<RecordingSink>();
+    CPlayer player(clock, sink, [] {});
+    std::string reason;
+    ASSERT_EQ(player.openFile(writeClip("s.mkv", options), reason), video::result::S_OK) << reason;
+    pumpEvents(player, video::kEventTopologyStatus);
+    bool ended = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ended && std::chrono::steady_clock::now() < limit) {
+        sink->consume(4410);
+        player.present();
+        for (const PlayerEvent& event : player.takeEvents()) ended = player.handleEvent(event) || ended;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ended);
+    // The last run's end must not end the next one.
+    player.stop();
+    player.start();
+    for (int i = 0; i < 200; ++i) {
+        player.present();
+        for (const PlayerEvent& event : player.takeEvents()) EXPECT_NE(event.type, video::kEventPresentationEnded) << i;
+    }
+    EXPECT_EQ(player.getState(), CPlayer::Started);
+}
+
+TEST_F(VideoPlayer, LongSoundPacketsNeverHoldTheMainThread) {
+    // Five-second sound packets, more than the mixer sink's ring holds; nothing plays the ring
+    // until the test renders, so a decode thread that waited for room under the lock would
+    // block every call below.
+    ClipOptions options;
+    options.frames = 60;
+    options.soundPacketFrames = 44100 * 5;
+    audio::Mixer mixer;
+    mixer.setOffline(true);  // renders wait for the decode thread: the position is exact
+    auto sink = std::make_shared<video::MixerAudioSink>(mixer);
+    CPlayer player(clock, sink, [] {});
+    std::string reason;
+    ASSERT_EQ(player.openFile(writeClip("long_packets.mkv", options), reason), video::result::S_OK) << reason;
+    pumpEvents(player, video::kEventTopologyStatus);
+    EXPECT_EQ(player.getState(), CPlayer::Started);
+    std::vector<float> out(2 * 4410);
+    for (int i = 0; i < 30; ++i) {  // three seconds heard, a frame's presentation each tenth
+        mixer.render(out.data(), 4410);
+        player.present();
+        player.takeEvents();
+    }
+    EXPECT_EQ(player.positionMs(), 3000);
+    EXPECT_EQ(player.stop(), video::result::S_OK);
+    EXPECT_EQ(player.positionMs(), 0);
+    EXPECT_EQ(player.closeSession(), video::result::S_OK);
+}
+
 TEST_F(VideoPlayer, ErrorsAndRefusals) {
     CPlayer player(clock, nullptr, [] {});
     std::string reason;

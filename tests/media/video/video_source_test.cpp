@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "media/video/video_source.h"
 #include "video_fixtures.h"
+#include "../../../bench/peak_memory.h"
 
 namespace {
 
@@ -190,6 +192,23 @@ TEST(VideoSource, RefusesFilesThePlayerCannotPlay) {
             EXPECT_EQ(reason, c.reason);
         }
     }
+}
+
+TEST(VideoSource, AnOversizedPictureIsRefusedBeforeItIsDecoded) {
+    // 8,190 x 2,050: over 4,096 x 4,096 pixels, and each decoded picture would take 25 MB.
+    ClipOptions huge;
+    huge.width = 8190;
+    huge.height = 2050;
+    huge.frames = 1;
+    huge.audio = ClipOptions::Audio::None;
+    const std::string clip = video_fixtures::makeClip(huge);
+    resetPeak();
+    const size_t before = peakResidentBytes();
+    std::string reason;
+    EXPECT_EQ(VideoSource::openMemory(clip, reason), nullptr);
+    EXPECT_EQ(reason, "the picture is larger than 4096 x 4096");
+    if (before == 0) GTEST_SKIP() << "no peak memory figure";
+    EXPECT_LT(peakResidentBytes() - before, size_t{12} << 20) << peakResidentBytes() - before;
 }
 
 TEST(VideoSource, TruncatedClipEndsEarlyWithoutHarm) {
