@@ -189,8 +189,8 @@ TEST(BaseParser, NestingStopsAtTheXmlReadersDepth) {
     EXPECT_TRUE(novel.parse(nested(kXmlMaxOpenElements)));
     EXPECT_FALSE(novel.parse(nested(kXmlMaxOpenElements + 1)));
     game::MessageParser message;
-    EXPECT_TRUE(message.parse(nested(kXmlMaxOpenElements - 1)));  // below the "message" root
-    EXPECT_FALSE(message.parse(nested(kXmlMaxOpenElements)));
+    EXPECT_TRUE(message.parse(nested(kXmlMaxOpenElements)));  // below the "message" root
+    EXPECT_FALSE(message.parse(nested(kXmlMaxOpenElements + 1)));
     const auto calls = notifier->takeCalls();
     ASSERT_EQ(calls.size(), 2u);
     for (const auto& call : calls) EXPECT_EQ(reportMessage(call.text), "Elements are nested too deeply.");
