@@ -210,10 +210,8 @@ std::u16string MyrMap::getAttributes() const {
 }
 
 bool MyrMap::readXML(const std::u16string& text) {
-    if (text.empty()) {
-        if (MyrFloorList::getInstance().size() == 0) MyrFloorList::loadList("EventFloor.xml", 16);
-        return false;
-    }
+    if (MyrFloorList::getInstance().size() == 0) MyrFloorList::loadList("EventFloor.xml", 16);
+    if (text.empty()) return false;
     XMLParser parser;
     if (!parser.parse(text) || !parser.getRootElement()) return false;
     readRoot(*parser.getRootElement());

@@ -61,10 +61,13 @@ void MenuWindow::addItem(std::u16string value, int itemId) {
     label->setFocusable(choosable);
     const auto focused = [](const GameWindow* item) { return item->isFocused(); };
     if (choosable && std::none_of(components().begin(), components().end(), focused)) focusItem(getItemCount() - 1);
-    if (n > 0 && newWidth == width && newHeight - height == r + m.rowGap && itemAlignment != kAlignCenter) {
+    const GameWindow* above = n > 0 ? components()[static_cast<size_t>(n - 1)] : nullptr;
+    // Centred rows are as wide as the widest item (less the margins).
+    const bool widestStays = itemAlignment != kAlignCenter ||
+                             (above && measureText(label->getText()) <= above->getWidth() + m.marginX);
+    if (above && newWidth == width && newHeight - height == r + m.rowGap && widestStays) {
         // Same width, one row more: the rows above keep their places and only the new one is
         // placed, so adding many items is linear.
-        const GameWindow* above = components()[static_cast<size_t>(n - 1)];
         label->setBounds(above->getX(), above->getY() + r + m.rowGap, above->getWidth(), r);
         height = newHeight;
         renderFrameSurface();
