@@ -81,8 +81,8 @@ bool isBlankStrip(Graphics& g, bool vertical, int fixed, int start, int length, 
 
 }  // namespace
 
-std::recursive_timed_mutex& windowTreeMutex() {
-    static auto* mutex = new std::recursive_timed_mutex;
+std::recursive_mutex& windowTreeMutex() {
+    static auto* mutex = new std::recursive_mutex;
     return *mutex;
 }
 

@@ -25,8 +25,8 @@ namespace game {
 // the main thread paints. Recursive: a window's own code changes the tree while it updates or
 // paints. Code that changes a window already in a painted tree in other ways (texts, bounds,
 // items) holds a WindowTreeLock around the change.
-std::recursive_timed_mutex& windowTreeMutex();
-using WindowTreeLock = std::lock_guard<std::recursive_timed_mutex>;
+std::recursive_mutex& windowTreeMutex();
+using WindowTreeLock = std::lock_guard<std::recursive_mutex>;
 
 // Style bits.
 constexpr int kStyleFramed = 1;

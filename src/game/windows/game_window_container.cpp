@@ -55,10 +55,14 @@ void GameWindowContainer::deleteComponent(GameWindow* child) {
         return;
     }
     deleting.store(true);
-    std::unique_lock lock(windowTreeMutex(), std::defer_lock);
-    if (!lock.try_lock_for(kPaintWaitLog)) {
-        FileLogger::getInstance().warn(u"GameWindowContainer: a deletion waits for a paint that takes longer than 500 ms");
+    // A plain wait (no timed lock, which the thread checker cannot follow), said afterwards
+    // when the paint held it long.
+    std::unique_lock lock(windowTreeMutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        const auto start = std::chrono::steady_clock::now();
         lock.lock();
+        if (std::chrono::steady_clock::now() - start >= kPaintWaitLog)
+            FileLogger::getInstance().warn(u"GameWindowContainer: a deletion waited for a paint longer than 500 ms");
     }
     GameWindow::deleteComponent(child);
     deleting.store(false);
