@@ -1,6 +1,6 @@
 // The in-game windows on their hot paths: a full message page (set, lay out, paint), building
-// message-table texts into pages, parsing a novel script (against pugixml), and one frame of a
-// window tree at two screen sizes. Offscreen, real fonts, after a warm-up.
+// message-table texts into pages, parsing a novel script (against pugixml), long menus and
+// lists, and one frame of a window tree at two screen sizes. Offscreen, real fonts, after a warm-up.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -151,6 +151,29 @@ void frameAt(benchmark::State& state, float scale, double aspect) {
     game::GameWindowContainer::reset();
 }
 
+// A menu of 10,000 items and a list of 100,000: adding the items and one paint, which draws
+// only the rows in view.
+void BM_LongMenu(benchmark::State& state) {
+    Graphics screen(640, 480);
+    for (auto _ : state) {
+        game::MenuWindow menu;
+        for (int i = 0; i < 10000; ++i) menu.addItem(u"Item " + toWide(std::to_string(i)), i);
+        menu.paint(screen);
+    }
+}
+BENCHMARK(BM_LongMenu)->Unit(benchmark::kMillisecond);
+
+void BM_LongList(benchmark::State& state) {
+    Graphics screen(640, 480);
+    for (auto _ : state) {
+        game::GameList list;
+        list.setBounds(10, 10, 300, 400);
+        for (int i = 0; i < 100000; ++i) list.addItem(u"Item " + toWide(std::to_string(i)));
+        list.paint(screen);
+    }
+}
+BENCHMARK(BM_LongList)->Unit(benchmark::kMillisecond);
+
 void BM_Frame640(benchmark::State& state) { frameAt(state, 2.0f, 4.0 / 3.0); }
 void BM_Frame1280(benchmark::State& state) { frameAt(state, 3.0f, 16.0 / 9.0); }
 BENCHMARK(BM_Frame640)->Unit(benchmark::kMillisecond);
@@ -190,6 +213,7 @@ int main(int argc, char** argv) {
     ok = ok && pageUs <= 1000;
     const struct { const char* name; double target; } targets[] = {
         {"BM_BuildTablePages", 20.0}, {"BM_NovelParse", 10.0}, {"BM_Frame640", 2.0}, {"BM_Frame1280", 4.0},
+        {"BM_LongMenu", 200.0},       {"BM_LongList", 100.0},
     };
     for (const auto& target : targets) {
         const double ms = time(target.name);

@@ -15,6 +15,7 @@
 #include "foundation/xml_parser.h"
 #include "foundation/xml_writer.h"
 #include "map/cell_wrap.h"
+#include "map/companion_file.h"
 #include "map/map2d_file.h"
 #include "map/tile_rules.h"
 #include "media/picture_io.h"
@@ -189,10 +190,15 @@ void Map2D::resetCompanionState() {
 bool Map2D::readXML(const std::string& path) {
     std::string error;
     const std::optional<std::filesystem::path> file = findStoredFile(path, error);
+    if (!file) {
+        companionKeeper.noteLoaded({}, true);
+        return false;
+    }
     XMLParser parser;
-    if (!file || !parser.load(*file)) return false;
+    const bool parsed = loadCompanion(*file, parser);
+    companionKeeper.noteLoaded(*file, parsed);
+    if (!parsed) return false;
     Element* root = parser.getRootElement();
-    if (!root) return false;
     events.deleteAll();
     setBgm(root->getAttribute(u"bgm"));
     setEnemyTableID(root->getIntAttribute(u"enemyTableID", 0));
@@ -253,14 +259,13 @@ bool Map2D::save() {
     data.rows = rows;
     data.layers = layers;
     data.cells = cells;
-    if (const auto error = platform::saveFileAtomically(*mapTarget, encodeMap2File(data))) {
+    std::optional<std::string> error = companionKeeper.keepUnparsed(*companionTarget, "Map2D::save");
+    if (!error) error = saveMapPair(*mapTarget, encodeMap2File(data), *companionTarget, companionBytes(companionText()));
+    if (error) {
         lastError = *error;
         return false;
     }
-    if (!writeTextFile(*companionTarget, companionText(), TextEncoding::Unicode)) {
-        lastError = "cannot write " + companion;
-        return false;
-    }
+    companionKeeper.noteLoaded(*companionTarget, true);
     return true;
 }
 

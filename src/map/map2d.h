@@ -13,6 +13,7 @@
 
 #include "map/abstract_map.h"
 #include "map/area_manager.h"
+#include "map/companion_file.h"
 #include "map/event_manager.h"
 #include "media/bitmap.h"
 #include "media/graphics.h"
@@ -37,8 +38,11 @@ public:
     std::u16string getAttributes() const override;
     // Every cell 0; events and areas removed; size and layers kept.
     void clear() override;
-    // Writes the map file and its companion, both atomically; false (with getLastError) when
-    // either cannot be written.
+    // Replaces the map file and its companion as a pair (both written in full before either is
+    // renamed; the first put back when the second fails). A companion there that does not
+    // parse (or did not when loaded) is kept as "<file>.bak" first (numbered when older ones
+    // are there; getCompanionNotice says so). False, with getLastError, when either file
+    // cannot be written or that companion cannot be kept.
     bool save() override;
     // The whole map as a picture (the colours are ignored).
     bool saveAsImage(const std::string& path, COLORREF backgroundColor, COLORREF textColor) override;
@@ -123,6 +127,8 @@ public:
 
     // Why the last load, save or picture export failed.
     const std::string& getLastError() const { return lastError; }
+    // What the last save kept aside ("" when nothing).
+    const std::string& getCompanionNotice() const { return companionKeeper.getNotice(); }
 
     // The animation clock shared by all maps, in milliseconds.
     static int& animationClock();
@@ -149,4 +155,5 @@ private:
     AreaManager areas;
     Graphics surface{320, 240};
     std::string lastError;
+    CompanionKeeper companionKeeper;
 };

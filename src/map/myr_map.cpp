@@ -18,6 +18,7 @@
 #include "foundation/xml_writer.h"
 #include "map/cell_wrap.h"
 #include "map/color_code.h"
+#include "map/companion_file.h"
 #include "media/picture_io.h"
 #include "platform/atomic_save.h"
 
@@ -37,11 +38,14 @@ std::optional<std::filesystem::path> findFloorFile(const std::string& path) {
 
 // Where a floor file is written: relative bases go through the project resolver (an existing
 // file in another letter case is replaced, not doubled).
-std::optional<std::filesystem::path> floorOutputFile(const std::string& path) {
+std::optional<std::filesystem::path> floorOutputFile(const std::string& path, std::string& error) {
     const std::filesystem::path given(path);
     if (given.is_absolute()) return given;
     platform::PathResult result = picture_io::projectResolver().resolveForWrite(path);
-    if (!result) return std::nullopt;
+    if (!result) {
+        error = path + ": " + result.error();
+        return std::nullopt;
+    }
     return result.path();
 }
 
@@ -51,20 +55,6 @@ std::string cutExtension(const std::string& path) {
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
     return path.substr(0, dot);
-}
-
-std::optional<std::u16string> readXmlText(const std::string& xmlPath, bool& fromFile) {
-    fromFile = false;
-    if (auto file = findFloorFile(xmlPath)) {
-        std::u16string text;
-        if (readTextFile(*file, text) != TextEncoding::Undefined) {
-            fromFile = true;
-            return text;
-        }
-    }
-    const std::u16string entry = u"Dungeon/" + getFileTitleWide(toWide(xmlPath), true) + u".xml";
-    if (GameResourceFile::getInstance().contains(entry)) return GameResourceFile::getInstance().getText(entry);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -107,16 +97,25 @@ void MyrMap::load(const std::string& path) {
     readCells(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), given);
 
     const std::string xmlPath = base + ".xml";
-    bool fromFile = false;
-    const std::optional<std::u16string> text = readXmlText(xmlPath, fromFile);
-    xmlUnreadable = false;
-    if (!text || text->empty() || !readXML(*text)) {
-        // A loose file that is there but does not parse is kept before the next save.
-        xmlUnreadable = fromFile && text && !text->empty();
-        showMessage(u"Couldn't load this xml file.\n" + toWide(xmlPath));
-    }
+    if (!readCompanion(xmlPath)) showMessage(u"Couldn't load this xml file.\n" + toWide(xmlPath));
     setPath(base);
     renderDistantView();
+}
+
+bool MyrMap::readCompanion(const std::string& xmlPath) {
+    // A loose file that is there but gives no document (unreadable, too large, empty as text,
+    // not parsing) is not replaced by the archive's: it is kept before the next save.
+    if (auto file = findFloorFile(xmlPath)) {
+        XMLParser parser;
+        const bool parsed = loadCompanion(*file, parser);
+        companionKeeper.noteLoaded(*file, parsed);
+        if (parsed) readRoot(*parser.getRootElement());
+        return parsed;
+    }
+    companionKeeper.noteLoaded({}, true);
+    const std::u16string entry = u"Dungeon/" + getFileTitleWide(toWide(xmlPath), true) + u".xml";
+    GameResourceFile& archive = GameResourceFile::getInstance();
+    return archive.contains(entry) && readXML(archive.getText(entry));
 }
 
 void MyrMap::readCells(const uint8_t* data, size_t size, const std::string& source) {
@@ -125,6 +124,9 @@ void MyrMap::readCells(const uint8_t* data, size_t size, const std::string& sour
     const auto header = [data](size_t at) { return static_cast<int16_t>(data[at] | (data[at + 1] << 8)); };
     width = std::clamp<int>(header(0), 1, kMaxSize);
     height = std::clamp<int>(header(2), 1, kMaxSize);
+    if (width != header(0) || height != header(2))
+        logError("MyrMap::readCells: %s declares %d x %d cells; read as %d x %d", source, int{header(0)},
+                 int{header(2)}, width, height);
     size_t at = 4;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x, at += 5) {
@@ -165,34 +167,19 @@ std::u16string MyrMap::writeXML() const {
 }
 
 bool MyrMap::save() {
+    lastError.clear();
     const std::string base = getPath();
-    const auto mapFile = floorOutputFile(base + ".map");
-    const auto xmlFile = floorOutputFile(base + ".xml");
+    const auto mapFile = floorOutputFile(base + ".map", lastError);
+    const auto xmlFile = mapFile ? floorOutputFile(base + ".xml", lastError) : std::nullopt;
     if (!mapFile || !xmlFile) return false;
-    if (auto error = platform::saveFileAtomically(*mapFile, writeCells())) {
-        logError("MyrMap::save: %s", *error);
+    std::optional<std::string> error = companionKeeper.keepUnparsed(*xmlFile, "MyrMap::save");
+    if (!error) error = saveMapPair(*mapFile, writeCells(), *xmlFile, companionBytes(writeXML()));
+    if (error) {
+        lastError = *error;
+        logError("MyrMap::save: %s", lastError);
         return false;
     }
-    if (xmlUnreadable) {
-        std::string old;
-        if (picture_io::readFile(*xmlFile, old)) {
-            const std::filesystem::path backup = xmlFile->string() + ".bak";
-            if (auto error = platform::saveFileAtomically(backup, old)) {
-                logError("MyrMap::save: %s", *error);
-                return false;
-            }
-            logError("MyrMap::save: %s did not parse when the floor was loaded; it is kept as %s",
-                     xmlFile->string(), backup.string());
-        }
-        xmlUnreadable = false;
-    }
-    std::string bytes;
-    writeByteOrderMark(bytes, TextEncoding::Unicode);
-    writeWideText(bytes, writeXML(), TextEncoding::Unicode);
-    if (auto error = platform::saveFileAtomically(*xmlFile, bytes)) {
-        logError("MyrMap::save: %s", *error);
-        return false;
-    }
+    companionKeeper.noteLoaded(*xmlFile, true);
     return true;
 }
 
@@ -227,7 +214,12 @@ bool MyrMap::readXML(const std::u16string& text) {
     if (text.empty()) return false;
     XMLParser parser;
     if (!parser.parse(text) || !parser.getRootElement()) return false;
-    Element& root = *parser.getRootElement();
+    readRoot(*parser.getRootElement());
+    return true;
+}
+
+void MyrMap::readRoot(Element& root) {
+    if (MyrFloorList::getInstance().size() == 0) MyrFloorList::loadList("EventFloor.xml", 16);
     names[0] = root.getAttribute(u"name");
     names[1] = root.getAttribute(u"name2");
     bgm = root.getAttribute(u"bgm");
@@ -248,7 +240,6 @@ bool MyrMap::readXML(const std::u16string& text) {
     prepareMapSurface();
     events.readEvents(root);
     areas.readAreas(root);
-    return true;
 }
 
 void MyrMap::readPictures(const Element& root) {

@@ -12,6 +12,7 @@
 #include "database/light_source.h"
 #include "map/abstract_map.h"
 #include "map/area_manager.h"
+#include "map/companion_file.h"
 #include "map/event_manager.h"
 #include "map/myr_map_image.h"
 #include "media/graphics.h"
@@ -74,11 +75,13 @@ public:
     // open " + path, after clear(), when no cells can be read.
     virtual void load(const std::string& path);
     // Size and cells from the bytes of a ".map" file (header clamped to 1..100; missing cells
-    // stay empty and give an ERROR line naming `source`).
+    // stay empty and give an ERROR line naming `source`; a clamped header gives one line).
     void readCells(const uint8_t* data, size_t size, const std::string& source = {});
     // The companion XML text; false without a root element.
     bool readXML(const std::u16string& text);
-    // Writes "<base>.map", then "<base>.xml", each by atomic save; false when either fails.
+    // Replaces "<base>.map" and "<base>.xml" as a pair (both written in full before either is
+    // renamed; the first put back when the second fails); false, with getLastError, when
+    // either fails or a companion there that does not parse cannot be kept.
     bool save() override;
     // The bytes of both files.
     std::string writeCells() const;
@@ -151,9 +154,14 @@ public:
     StockImageContainer& getStockImages() { return stockImages; }
     const LightSource& getLightSource() const { return lightSource; }
     void setLightSource(const LightSource& light) { lightSource = light; }
-    // Whether the XML read at the last load existed but did not parse (it is kept as
-    // "<base>.xml.bak" before the first save over it).
-    bool isXmlUnreadable() const { return xmlUnreadable; }
+    // Whether the loose XML of the last load existed but gave no document (unreadable, too
+    // large, empty as text or not parsing). Such a file, and any other that does not parse at
+    // the save's target, is kept as "<file>.bak" (numbered when older ones are there) before a
+    // save replaces it.
+    bool isXmlUnreadable() const { return companionKeeper.loadedUnparsed(); }
+    // What the last save kept aside ("" when nothing), and why the last save failed.
+    const std::string& getCompanionNotice() const { return companionKeeper.getNotice(); }
+    const std::string& getLastError() const { return lastError; }
 
     // First-person view (myr_map_view.cpp).
     void drawView(int facing, int x, int y, bool mirror);
@@ -196,6 +204,10 @@ public:
 private:
     void prepareMapSurface();
     void readPictures(const Element& root);
+    // Reads "<base>.xml": the loose file, else the archive's entry; false without a document.
+    bool readCompanion(const std::string& xmlPath);
+    // The settings, pictures, events and areas of a parsed companion.
+    void readRoot(Element& root);
     void drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
@@ -218,7 +230,8 @@ private:
     bool skip3DImages = false;
     bool fogEnabled = true;
     bool fillDistantView = false;
-    bool xmlUnreadable = false;
+    CompanionKeeper companionKeeper;
+    std::string lastError;
     // Whether the cell the view is drawn from is dark (set by renderView).
     bool partyDark = false;
     int eventMarkOpacity = 255;

@@ -12,12 +12,21 @@
 #include "game/windows/game_window_container.h"
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
+#include "media/graphics.h"
 #include "platform/clock.h"
 #include "platform/recording_notifier.h"
 #include "script/key_state_table.h"
 #include "script/script_library.h"
 
 namespace game_test {
+
+// A 640 x 480 surface that counts the texts drawn on it.
+class CountingGraphics : public Graphics {
+public:
+    CountingGraphics() : Graphics(640, 480) {}
+    void drawString(std::u16string_view, int, int) override { ++strings; }
+    int strings = 0;
+};
 
 class RecordingGameAudio : public game::GameAudio {
 public:

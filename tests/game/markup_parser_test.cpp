@@ -4,6 +4,7 @@
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "foundation/xml_parser.h"
 #include "game/windows/base_parser.h"
 #include "game/windows/novel_script_parser.h"
 #include "platform/recording_notifier.h"
@@ -91,6 +92,8 @@ TEST(MessageParser, BuildsTreesAndReportsErrors) {
         {u"\\!\\^", "<message><exclamation/><hat/></message>"},
         {u"\\\\ \\< \\[", "<message>\\ < [</message>"},
         {u"a\\nb\\tc", "<message>a\nb\tc</message>"},
+        {u"tail\\", "<message>tail\\</message>"},           // a trailing backslash stays
+        {u"C:\\path \\q", "<message>C:\\path \\q</message>"},  // so does an unknown escape's
         {u"a < b", "<message>a < b</message>"},
         {u"x <ab! y", "<message>x <ab! y</message>"},         // not a tag: kept as written
         {u"x </ab! y", "<message>x </ab! y</message>"},
@@ -152,6 +155,7 @@ TEST(NovelScriptParser, BuildsTreesAndReportsErrors) {
         {u"<script>if (a < b) x();</script>", "<script>if (a < b) x();</script>"},
         {u"<a><script src=\"s\"></script>x</a>", "<a><script src=\"s\"></script>x</a>"},
         {u"<a tag=\"1\" b=\"2\"/>", "<a b=\"2\" tag=\"1\"/>"},  // attribute names after a tag name
+        {u"<a x=\"1\" y=\"2\" x=\"3\" x=\"4\"/>", "<a x=\"4\" y=\"2\"/>"},  // the last value of a name
         {u"<a></a><b/>", "<a><b/></a>"},
         {u"<a x =\"1\"/>", nullptr, 1, 4, ""},
         {u"<a x= \"1\"/>", nullptr, 1, 5, ""},
@@ -169,6 +173,34 @@ TEST(NovelScriptParser, BuildsTreesAndReportsErrors) {
     EXPECT_EQ(dump(parser.getRoot()), "<kept/>");
     EXPECT_TRUE(notifier->takeCalls().empty());
     EXPECT_EQ(parser.getElementIndex().at(u"kept").size(), 1u);
+}
+
+// Both languages stop nesting where the XML reader does, so every walk over their trees may
+// recurse; many attributes of one tag are read whole.
+TEST(BaseParser, NestingStopsAtTheXmlReadersDepth) {
+    const auto nested = [](size_t depth) {
+        std::u16string text;
+        for (size_t i = 0; i < depth; ++i) text += u"<a>";
+        for (size_t i = 0; i < depth; ++i) text += u"</a>";
+        return text;
+    };
+    platform::ScopedRecordingNotifier notifier;
+    game::NovelScriptParser novel;
+    EXPECT_TRUE(novel.parse(nested(kXmlMaxOpenElements)));
+    EXPECT_FALSE(novel.parse(nested(kXmlMaxOpenElements + 1)));
+    game::MessageParser message;
+    EXPECT_TRUE(message.parse(nested(kXmlMaxOpenElements)));  // below the "message" root
+    EXPECT_FALSE(message.parse(nested(kXmlMaxOpenElements + 1)));
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& call : calls) EXPECT_EQ(reportMessage(call.text), "Elements are nested too deeply.");
+
+    std::u16string many = u"<a";
+    for (int i = 0; i < 20000; ++i) many += u" n" + toWide(std::to_string(i)) + u"='" + toWide(std::to_string(i)) + u"'";
+    ASSERT_TRUE(novel.parse(many + u" n7='x'/>"));
+    EXPECT_EQ(novel.getRoot()->getAttributes().size(), 20000u);
+    EXPECT_EQ(novel.getRoot()->getAttribute(u"n7"), u"x");
+    EXPECT_EQ(novel.getRoot()->getAttribute(u"n19999"), u"19999");
 }
 
 }  // namespace

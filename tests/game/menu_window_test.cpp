@@ -10,6 +10,7 @@
 
 namespace {
 
+using game_test::CountingGraphics;
 using game::MenuWindow;
 using Input = ScriptInputState;
 
@@ -76,6 +77,25 @@ TEST_F(MenuWindowTest, ItemsChoicesAndRefusals) {
     menu.update();
     EXPECT_TRUE(menu.isClosed());
     EXPECT_EQ(menu.getComponents()[static_cast<size_t>(menu.getFocusedIndex())]->getTypeId(), 9);
+}
+
+TEST_F(MenuWindowTest, ALongMenuIsLaidOutInOrderAndDrawsOnlyItsVisibleRows) {
+    MenuWindow menu;
+    constexpr int kItems = 3000;
+    for (int i = 0; i < kItems; ++i) menu.addItem(i % 7 == 3 ? u"a wider item" : u"item", i);
+    EXPECT_EQ(menu.getWidth(), 120 + 32 + 16);
+    EXPECT_EQ(menu.getHeight(), kItems * 20 + 32);  // 20 a row and the margins, as for short menus
+    const auto& items = menu.getComponents();
+    for (int i : {0, 1, 2, 3, 1500, kItems - 1}) {
+        EXPECT_EQ(items[static_cast<size_t>(i)]->getY(), 16 + 20 * i) << i;
+        EXPECT_EQ(items[static_cast<size_t>(i)]->getWidth(), menu.getWidth() - 32) << i;
+    }
+    menu.setLocation(0, -1000);
+    CountingGraphics screen;
+    menu.paint(screen);
+    // 480 pixels hold 24 rows; a row partly in view, or just outside, may be drawn too.
+    EXPECT_GE(screen.strings, 24);
+    EXPECT_LE(screen.strings, 28);
 }
 
 TEST_F(MenuWindowTest, MenuWithoutItemsDrawsNothing) {

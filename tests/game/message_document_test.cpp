@@ -38,8 +38,9 @@ TEST_F(MessageDocumentTest, PagesHoldTextRunsAndSpans) {
     whole.pages.push_back(plain);
     EXPECT_EQ(whole.getShownText(), u"no marks");
 
-    const MessagePage sounds(u"a<playse src='x' sync />b<other k='v'>dropped</other>c", true);
-    EXPECT_EQ(sounds.text, u"ab<other k=\"v\">c");
+    // A tag the window does not know shows as written, with its content and end tag.
+    const MessagePage sounds(u"a<playse src='x' sync />b<other k='v'>kept</other>c", true);
+    EXPECT_EQ(sounds.text, u"ab<other k=\"v\">kept</other>c");
     ASSERT_EQ(sounds.runs.size(), 2u);
     EXPECT_EQ(sounds.runs[0].marker, u"playse");
     EXPECT_EQ(sounds.runs[0].element.getAttribute(u"src"), u"x");
@@ -52,6 +53,15 @@ TEST_F(MessageDocumentTest, PagesHoldTextRunsAndSpans) {
     EXPECT_EQ(crlf.spans[0].end, 5);
     EXPECT_EQ(crlf.spans[0].color, 0x0000FFu);
     EXPECT_EQ(crlf.spans[0].size, 0);
+
+    // Stops and tags inside a font keep their meaning; an inner font's colour is listed last.
+    const MessagePage nested(u"x <b>bold</b> <font color='#F00'>r\\!<u/><font color='#00F'>b</font></font>", true);
+    EXPECT_EQ(nested.text, u"x <b>bold</b> r<u />b");
+    EXPECT_EQ(runsOf(nested), (std::vector<std::string>{"15!", "21"}));
+    ASSERT_EQ(nested.spans.size(), 2u);
+    EXPECT_EQ(std::make_pair(nested.spans[0].start, nested.spans[0].end), std::make_pair(14, 21));
+    EXPECT_EQ(std::make_pair(nested.spans[1].start, nested.spans[1].end), std::make_pair(20, 21));
+    EXPECT_EQ(nested.spans[1].color, 0xFF0000u);
 
     platform::ScopedRecordingNotifier reports;
     const MessagePage broken(u"<a></b>", true);
@@ -98,6 +108,13 @@ TEST_F(MessageDocumentTest, WrappingAtBreakCharacters) {
         {u"line\n", 100, {"0:line\n", "5:"}},
         {u"a\r\nb", 100, {"0:a\n", "3:b"}},
         {u"", 100, {"0:"}},
+        // A break character that overflows goes to the next line; a blank there is dropped.
+        {u"ddddd.", 50, {"0:ddddd", "5:."}},
+        {u"ddddd.e", 50, {"0:ddddd", "5:.e"}},
+        {u"あいうえお。！", 50, {"0:あいうえお", "5:。！"}},
+        {u"ddddd e", 50, {"0:ddddd", "6:e"}},
+        {u"ddddd ", 50, {"0:ddddd"}},
+        {u"dd dd.", 50, {"0:dd ", "3:dd."}},  // the earlier break is used
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toMultiByte(c.text));

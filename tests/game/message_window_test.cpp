@@ -16,6 +16,7 @@
 
 namespace {
 
+using game_test::CountingGraphics;
 using game::MessageWindow;
 using Input = ScriptInputState;
 
@@ -110,14 +111,6 @@ TEST_F(MessageWindowTest, PagesFromSeveralTextsAndPageBreaks) {
     window.setFocused(true);
     EXPECT_FALSE(window.nextPage());
 }
-
-// Counts the text lines a paint draws (the window has no title).
-class CountingGraphics : public Graphics {
-public:
-    CountingGraphics() : Graphics(640, 480) {}
-    void drawString(std::u16string_view, int, int) override { ++strings; }
-    int strings = 0;
-};
 
 TEST_F(MessageWindowTest, ScrollingPageChangeAndClosingPaints) {
     auto window = open(u"1\n2\n3\n4\n5\n6\n7\n8\n\n\\fnext");

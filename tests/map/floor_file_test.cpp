@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "database/system_database.h"
 #include "floor_project.h"
@@ -7,6 +10,7 @@
 #include "foundation/game_resource_file.h"
 #include "foundation/runtime_settings.h"
 #include "map/map_hierarchy.h"
+#include "map/companion_file.h"
 #include "map/myr_map.h"
 
 namespace {
@@ -152,11 +156,15 @@ TEST_F(FloorFileTest, CellBytesAreReadWithinTheData) {
     log.setFileName((folder / "log.log").string());
     log.setOutputEnabled(true);
     readCells(floor, mapBytes(3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    MyrMap clamped;  // a clamped header is said once
+    readCells(clamped, mapBytes(32767, 32767, std::vector<uint8_t>(5 * 100 * 100, 0)));
     log.setOutputEnabled(false);
     EXPECT_EQ(floor.getCell(0, 0), (FloorCell{1, 2, 3, 4, 5}));
     EXPECT_EQ(floor.getCell(1, 0), (FloorCell{6, 7, 8, 9, 10}));
     EXPECT_EQ(floor.getCell(2, 0), FloorCell{});
-    EXPECT_EQ(readLogText(folder / "log.log"), "ERROR: MyrMap::readCells: test.map holds 2 of 6 cells; the rest are empty\r\n");
+    EXPECT_EQ(readLogText(folder / "log.log"),
+              "ERROR: MyrMap::readCells: test.map holds 2 of 6 cells; the rest are empty\r\n"
+              "ERROR: MyrMap::readCells: test.map declares 32767 x 32767 cells; read as 100 x 100\r\n");
     EXPECT_EQ(floor.writeCells().size(), 4u + 5 * 6);
 
     // Shorter than the header: like a missing file, after clear.
@@ -232,6 +240,71 @@ TEST_F(FloorFileTest, UnreadableXmlIsKeptBeforeTheFirstSave) {
     // A save that cannot write fails and leaves the old files.
     floor.setPath((project / "no folder" / "B2").string());
     EXPECT_FALSE(floor.save());
+}
+
+TEST_F(FloorFileTest, EveryCompanionThatGivesNoDocumentIsKept) {
+    const fs::path project = copyProject("no document");
+    const fs::path xml = project / "Dungeon/B1.xml";
+    const std::string good = readBytes(xml);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"4 KB of NUL bytes first", [&] { writeTextFileBytes(xml, std::string(4096, '\0') + good); }},
+        {"a UTF-32 byte-order mark", [&] { writeTextFileBytes(xml, std::string("\xFF\xFE\0\0", 4) + good.substr(2)); }},
+        {"larger than a companion may be", [&] {
+             writeTextFileBytes(xml, good);
+             fs::resize_file(xml, kMaxCompanionBytes + 1);
+         }},
+        // Permissions do not bite for root; the case above stands in for it there.
+        {"unreadable", [&] {
+             writeTextFileBytes(xml, good);
+             fs::permissions(xml, fs::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "unreadable" && ::geteuid() == 0) continue;
+        fs::remove(xml);
+        fs::remove(project / "Dungeon/B1.xml.bak");
+        c.make();
+        const std::uintmax_t size = fs::file_size(xml);
+        MyrMap floor;
+        floor.load("Dungeon/B1.map");
+        EXPECT_TRUE(floor.isXmlUnreadable());
+        EXPECT_EQ(floor.getEventManager().getEventCount(), 0);
+        ASSERT_TRUE(floor.save()) << floor.getLastError();
+        ASSERT_TRUE(fs::exists(project / "Dungeon/B1.xml.bak"));
+        EXPECT_EQ(fs::file_size(project / "Dungeon/B1.xml.bak"), size);
+        EXPECT_NE(floor.getCompanionNotice().find("kept as"), std::string::npos);
+        fs::permissions(project / "Dungeon/B1.xml.bak", fs::perms::owner_all);
+    }
+    notifier->takeCalls();
+
+    // Saving a good floor under another name over a companion there that does not parse.
+    writeTextFileBytes(xml, "\xFF\xFE<\0");
+    fs::remove(project / "Dungeon/B1.xml.bak");
+    MyrMap other;
+    other.load("Dungeon/B2.map");
+    EXPECT_FALSE(other.isXmlUnreadable());
+    other.setPath("Dungeon/B1");
+    ASSERT_TRUE(other.save()) << other.getLastError();
+    EXPECT_EQ(readBytes(project / "Dungeon/B1.xml.bak"), "\xFF\xFE<\0");
+    EXPECT_EQ(readBytes(xml), readBytes(project / "Dungeon/B2.xml"));
+}
+
+TEST_F(FloorFileTest, AFailedCompanionWriteLeavesTheCellsAsTheyWere) {
+    const fs::path project = copyProject("pair");
+    const std::string cells = readBytes(project / "Dungeon/B2.map");
+    MyrMap floor;
+    floor.load("Dungeon/B1.map");
+    fs::remove(project / "Dungeon/B2.xml");
+    fs::create_directories(project / "Dungeon/B2.xml");
+    floor.setPath("Dungeon/B2");
+    EXPECT_FALSE(floor.save());
+    EXPECT_NE(floor.getLastError().find("B2.xml"), std::string::npos) << floor.getLastError();
+    EXPECT_EQ(readBytes(project / "Dungeon/B2.map"), cells);
 }
 
 TEST_F(FloorFileTest, WallEditsWrapAroundTheGrid) {

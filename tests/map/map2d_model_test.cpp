@@ -119,14 +119,47 @@ TEST_F(Map2DTest, SavedFilesAreNamedAfterTheStemAndReadBack) {
     EXPECT_EQ(old.getEventManager().getEventCount(), 4);
 }
 
-TEST_F(Map2DTest, ACompanionThatCannotBeWrittenFailsTheSave) {
+TEST_F(Map2DTest, ACompanionThatCannotBeWrittenFailsTheSaveOfBothFiles) {
     Map2D map;
     ASSERT_TRUE(map.load("Project2D/Town.map"));
+    writeFile(folder / "Out/Town.map", "old cells");
     std::filesystem::create_directories(folder / "Out/Town.xml");
     map.setPath("Out/Town");
     EXPECT_FALSE(map.save());
-    EXPECT_FALSE(map.getLastError().empty());
+    EXPECT_NE(map.getLastError().find("Out/Town.xml"), std::string::npos) << map.getLastError();
     EXPECT_TRUE(std::filesystem::is_directory(folder / "Out/Town.xml"));
+    // The new cells are not left beside the old companion.
+    EXPECT_EQ(fileBytes(folder / "Out/Town.map"), "old cells");
+}
+
+TEST_F(Map2DTest, ACompanionThatDoesNotParseIsKeptBeforeASave) {
+    const std::filesystem::path companion = folder / "Project2D/Town.xml";
+    const std::string whole = fileBytes(companion);
+    const std::string broken = whole.substr(0, whole.rfind(std::string("<\0/\0M\0", 6)));  // no "</Map>"
+    writeFile(companion, broken);
+    Map2D map;
+    ASSERT_TRUE(map.load("Project2D/Town.map"));
+    EXPECT_EQ(map.getEventManager().getEventCount(), 0);
+    ASSERT_TRUE(map.save()) << map.getLastError();
+    EXPECT_EQ(fileBytes(folder / "Project2D/Town.xml.bak"), broken);
+    EXPECT_NE(map.getCompanionNotice().find("Town.xml did not parse; it is kept as"), std::string::npos);
+
+    // An older backup is never replaced: the next one is numbered.
+    writeFile(companion, "not xml");
+    ASSERT_TRUE(map.load("Project2D/Town.map"));
+    ASSERT_TRUE(map.save()) << map.getLastError();
+    EXPECT_EQ(fileBytes(folder / "Project2D/Town.xml.bak"), broken);
+    EXPECT_EQ(fileBytes(folder / "Project2D/Town.xml.bak.2"), "not xml");
+
+    // Saving under another name over a companion there that does not parse keeps it too; one
+    // that parses is simply replaced.
+    writeFile(folder / "Out/Port.xml", "<Map");
+    map.setPath("Out/Port");
+    ASSERT_TRUE(map.save()) << map.getLastError();
+    EXPECT_EQ(fileBytes(folder / "Out/Port.xml.bak"), "<Map");
+    ASSERT_TRUE(map.save()) << map.getLastError();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Out/Port.xml.bak.2"));
+    EXPECT_EQ(map.getCompanionNotice(), "");
 }
 
 TEST_F(Map2DTest, SavingAMapThatWasNeverLoadedWritesAnEmptyGrid) {

@@ -47,6 +47,15 @@ TEST_F(DkitFloor, ResavesAreByteIdentical) {
     EXPECT_EQ(readBytes(out / "o/B3.xml"), readBytes(fx / "Dungeon/B3.expected.xml"));
 }
 
+TEST_F(DkitFloor, AResaveThatCannotWriteSaysWhy) {
+    writeBytes(out / "file", "a file, not a folder");
+    const DkitResult result = floor({"resave", "Dungeon/B1.map", (out / "file" / "B1").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("could not write " + (out / "file" / "B1").string() + ".map/.xml: "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Not a directory"), std::string::npos) << result.err;
+}
+
 TEST_F(DkitFloor, ViewsAndExportMatchTheirGoldens) {
     const fs::path golden = fixturePath("map") / "golden";
     const struct { const char* name; std::vector<std::string> args; } views[] = {

@@ -101,6 +101,14 @@ TEST_F(DkitGame, BadDescriptionsAreNamedWithTheirRow) {
     const DkitResult none = runDkit({"game", "markup", (out / "plain.txt").string(), "--novel"});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("no element"), std::string::npos);
+
+    // Nesting deeper than the XML reader allows is refused with its message, not a crash.
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += "<a>";
+    writeBytes(out / "deep.txt", deep);
+    const DkitResult tooDeep = runDkit({"game", "markup", (out / "deep.txt").string(), "--novel"});
+    EXPECT_EQ(tooDeep.status, 1);
+    EXPECT_NE(tooDeep.out.find("Elements are nested too deeply."), std::string::npos);
 }
 
 }  // namespace

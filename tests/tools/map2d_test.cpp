@@ -45,6 +45,16 @@ TEST_F(DkitMap2D, InfoAndAByteExactResave) {
     EXPECT_EQ(readBytes(project / "Out/Town.xml"), readBytes(project / "Project2D/Town.xml"));
 }
 
+TEST_F(DkitMap2D, AResaveKeepsACompanionThatDoesNotParse) {
+    const std::string whole = readBytes(project / "Project2D/Town.xml");
+    const std::string broken = whole.substr(0, whole.size() - 16);  // "</Map>" and CR LF are gone
+    writeBytes(project / "Project2D/Town.xml", broken);
+    const DkitResult result = map2d({"resave", "Project2D/Town.map", "Project2D/Town"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Town.xml did not parse; it is kept as "), std::string::npos) << result.out;
+    EXPECT_EQ(readBytes(project / "Project2D/Town.xml.bak"), broken);
+}
+
 TEST_F(DkitMap2D, PicturesOfTheMapAndOfTheViewMatchTheirGoldens) {
     ASSERT_EQ(map2d({"render", "Project2D/Town.map", (out / "town.png").string()}).status, 0);
     expectSamePicture("town.png", out / "town.png");

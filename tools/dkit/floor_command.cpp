@@ -187,9 +187,11 @@ int resave(const std::vector<std::string>& args) {
     MyrMap floor;
     if (auto status = prepare("floor resave", 2, options, floor)) return *status;
     const std::filesystem::path base = std::filesystem::absolute(options.positional[1]);
-    std::filesystem::create_directories(base.parent_path());
+    std::error_code ignored;  // a folder that cannot be made fails the save, which says why
+    std::filesystem::create_directories(base.parent_path(), ignored);
     floor.setPath(base.string());
-    if (!floor.save()) return dkit::fail("could not write " + base.string() + ".map/.xml");
+    if (!floor.save()) return dkit::fail("could not write " + base.string() + ".map/.xml: " + floor.getLastError());
+    if (!floor.getCompanionNotice().empty()) std::printf("%s\n", floor.getCompanionNotice().c_str());
     return 0;
 }
 

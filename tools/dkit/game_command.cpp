@@ -147,8 +147,12 @@ public:
     void noteOrder(const Element& element) {
         const std::u16string tag = u"<" + element.name16();
         size_t found = text.find(tag, searchFrom);
-        if (found == std::u16string::npos) found = searchFrom;
-        rows[&element] = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(found), u'\n'));
+        if (found == std::u16string::npos) found = std::min(searchFrom, text.size());
+        // Start tags are found in order, so the line feeds are counted once, not per element.
+        countedRows += static_cast<int>(std::count(text.begin() + static_cast<long>(countedTo),
+                                                   text.begin() + static_cast<long>(found), u'\n'));
+        countedTo = found;
+        rows[&element] = 1 + countedRows;
         searchFrom = found + 1;
     }
 
@@ -160,6 +164,8 @@ private:
     std::string specName;
     std::u16string text;
     size_t searchFrom = 0;
+    size_t countedTo = 0;
+    int countedRows = 0;
     std::map<const Element*, int> rows;
 };
 

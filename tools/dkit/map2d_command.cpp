@@ -131,6 +131,13 @@ int info(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Saves under the stored path, saying what was kept aside.
+int saveMap(const std::string& path, Map2D& map) {
+    if (!map.save()) return loadFailed(path, map);
+    if (!map.getCompanionNotice().empty()) std::printf("%s\n", map.getCompanionNotice().c_str());
+    return 0;
+}
+
 int resave(const std::vector<std::string>& args) {
     Options options;
     if (!parseOptions(args, options) || options.positional.size() != 2) return dkit::usageError("map2d resave");
@@ -138,8 +145,7 @@ int resave(const std::vector<std::string>& args) {
     Map2D map;
     if (!map.load(options.positional[0])) return loadFailed(options.positional[0], map);
     map.setPath(options.positional[1]);
-    if (!map.save()) return loadFailed(options.positional[1], map);
-    return 0;
+    return saveMap(options.positional[1], map);
 }
 
 int importUnit(const std::vector<std::string>& args) {
@@ -155,8 +161,7 @@ int importUnit(const std::vector<std::string>& args) {
         for (size_t layer = 0; layer < names.size(); ++layer) map.setLayerImage(static_cast<int>(layer), names[layer]);
     }
     map.setPath(options.positional[1]);
-    if (!map.save()) return loadFailed(options.positional[1], map);
-    return 0;
+    return saveMap(options.positional[1], map);
 }
 
 int render(const std::vector<std::string>& args) {

@@ -7,6 +7,13 @@
 
 namespace game {
 
+namespace {
+
+// The XML reader's error past its nesting limit (kXmlMaxOpenElements).
+constexpr std::u16string_view kTooDeepMessage = u"Elements are nested too deeply.";
+
+}  // namespace
+
 BaseParser::~BaseParser() = default;
 
 std::unique_ptr<Element> BaseParser::createElement(const std::u16string& name) { return std::make_unique<Element>(name); }
@@ -55,11 +62,8 @@ bool BaseParser::runParse(std::u16string_view text) {
 }
 
 void BaseParser::setAttributeValue(std::u16string name, std::u16string value) {
-    for (XmlAttribute& a : attributes)
-        if (a.name == name) {
-            a.value = std::move(value);
-            return;
-        }
+    // Repeated names are settled when the element is made (sorted, the last value kept), so a
+    // tag with many attributes is read in n log n, not n squared.
     attributes.push_back(XmlAttribute{std::move(name), std::move(value)});
 }
 
@@ -68,9 +72,20 @@ void BaseParser::feedAll(std::u16string_view text) {
 }
 
 void BaseParser::openElement() {
+    // The XML reader's limit, so every walk over the tree may recurse.
+    if (openElements.size() >= kXmlMaxOpenElements) fail(std::u16string(kTooDeepMessage), __LINE__);
     std::unique_ptr<Element> element = createElement(tagName);
-    if (attributes.size() > 1)
-        std::sort(attributes.begin(), attributes.end(), [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; });
+    if (attributes.size() > 1) {
+        std::stable_sort(attributes.begin(), attributes.end(),
+                         [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; });
+        // Of a repeated name the value written last stays.
+        auto kept = attributes.begin();
+        for (auto it = attributes.begin() + 1; it != attributes.end(); ++it) {
+            if (it->name == kept->name) *kept = std::move(*it);
+            else if (++kept != it) *kept = std::move(*it);
+        }
+        attributes.erase(kept + 1, attributes.end());
+    }
     element->setAttributes(std::move(attributes));
     attributes.clear();
     Element* raw = element.get();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
@@ -21,9 +23,12 @@ namespace {
 constexpr int kMaxFrameSide = 4096;
 constexpr int kSkinPiece = 16;
 
+// Live windows with their registration number, so registering and unregistering do not
+// search (a menu of many items makes a window per item).
 struct LiveWindows {
     std::mutex mutex;
-    std::vector<GameWindow*> windows;
+    std::unordered_map<GameWindow*, uint64_t> windows;
+    uint64_t next = 0;
 };
 
 LiveWindows& live() {
@@ -34,14 +39,13 @@ LiveWindows& live() {
 void unregisterLive(GameWindow* window) {
     LiveWindows& l = live();
     std::lock_guard lock(l.mutex);
-    l.windows.erase(std::remove(l.windows.begin(), l.windows.end(), window), l.windows.end());
+    l.windows.erase(window);
 }
 
 void registerLive(GameWindow* window) {
     LiveWindows& l = live();
     std::lock_guard lock(l.mutex);
-    l.windows.erase(std::remove(l.windows.begin(), l.windows.end(), window), l.windows.end());
-    l.windows.push_back(window);
+    l.windows[window] = l.next++;
 }
 
 struct SkinLookup {
@@ -77,6 +81,11 @@ bool isBlankStrip(Graphics& g, bool vertical, int fixed, int start, int length, 
 
 }  // namespace
 
+std::recursive_mutex& windowTreeMutex() {
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
+}
+
 Image* windowSkin() {
     SkinLookup& s = skinLookup();
     std::lock_guard lock(s.mutex);
@@ -95,9 +104,18 @@ void refreshWindowSkin() {
 }
 
 std::vector<GameWindow*> liveWindows() {
-    LiveWindows& l = live();
-    std::lock_guard lock(l.mutex);
-    return l.windows;
+    std::vector<std::pair<uint64_t, GameWindow*>> numbered;
+    {
+        LiveWindows& l = live();
+        std::lock_guard lock(l.mutex);
+        numbered.reserve(l.windows.size());
+        for (const auto& [window, number] : l.windows) numbered.emplace_back(number, window);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<GameWindow*> windows;
+    windows.reserve(numbered.size());
+    for (const auto& entry : numbered) windows.push_back(entry.second);
+    return windows;
 }
 
 bool offerKey(GameWindow& root, int virtualKey) {
@@ -123,8 +141,9 @@ GameWindow::GameWindow(GameWindow* parentWindow, int newX, int newY, int newWidt
 
 GameWindow::~GameWindow() {
     unregisterLive(this);
+    WindowTreeLock lock(windowTreeMutex());
     deleteAllComponents();
-    if (parent) {
+    if (parent && listed) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
@@ -172,11 +191,19 @@ void GameWindow::setBounds(int newX, int newY, int newWidth, int newHeight) {
     onBoundsChanged(width, height);
 }
 
-void GameWindow::renderFrameSurface() {
-    if (!frameSurface) return;
+void GameWindow::renderFrameSurface() { frameDue = true; }
+
+void GameWindow::renderDueFrame() {
+    if (!frameSurface || !frameDue) return;
+    frameDue = false;
     frameSurface->createImage(std::clamp(width, 0, kMaxFrameSide), std::clamp(height, 0, kMaxFrameSide));
     frameSurface->clear();
     drawSkinFrame(*frameSurface, 0, 0, width, height);
+}
+
+Graphics* GameWindow::getFrameSurface() {
+    renderDueFrame();
+    return frameSurface.get();
 }
 
 void GameWindow::setSize(int newWidth, int newHeight) { setBounds(x, y, newWidth, newHeight); }
@@ -240,10 +267,13 @@ std::string GameWindow::describe() {
 // ---- children -------------------------------------------------------------------------------
 
 bool GameWindow::unlink(GameWindow* child) {
+    WindowTreeLock lock(windowTreeMutex());
+    if (!child || !child->listed || child->parent != this) return false;
     const int index = indexOfComponent(child);
     if (index < 0) return false;
     children.erase(children.begin() + index);
     child->parent = nullptr;
+    child->listed = false;
     return true;
 }
 
@@ -256,6 +286,7 @@ void GameWindow::release(GameWindow* child) {
 
 bool GameWindow::addComponent(GameWindow* child, int id) {
     if (!child) return false;
+    WindowTreeLock lock(windowTreeMutex());
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if ((*it)->typeId == id && *it != child) return false;
     child->typeId = id;
@@ -265,13 +296,16 @@ bool GameWindow::addComponent(GameWindow* child, int id) {
 
 void GameWindow::appendComponent(GameWindow* child) {
     if (!child || child == this) return;
+    WindowTreeLock lock(windowTreeMutex());
     if (child->parent && child->parent != this) child->parent->unlink(child);
     unlink(child);
     children.push_back(child);
     child->parent = this;
+    child->listed = true;
 }
 
 void GameWindow::deleteComponent(GameWindow* child) {
+    WindowTreeLock lock(windowTreeMutex());
     if (!child || !unlink(child)) return;
     release(child);
 }
@@ -279,9 +313,13 @@ void GameWindow::deleteComponent(GameWindow* child) {
 GameWindow* GameWindow::detachComponent(GameWindow* child) { return unlink(child) ? child : nullptr; }
 
 void GameWindow::deleteAllComponents() {
+    WindowTreeLock lock(windowTreeMutex());
     std::vector<GameWindow*> all;
     all.swap(children);
-    for (GameWindow* child : all) child->parent = nullptr;
+    for (GameWindow* child : all) {
+        child->parent = nullptr;
+        child->listed = false;
+    }
     for (GameWindow* child : all) release(child);
 }
 
@@ -296,6 +334,7 @@ bool GameWindow::areComponentsDone() {
 }
 
 GameWindow* GameWindow::getComponent(int id) {
+    WindowTreeLock lock(windowTreeMutex());
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if ((*it)->typeId == id) return *it;
     return createStandardWindow(*this, id, WindowTypeScope::AnyWindow);
@@ -365,13 +404,31 @@ void GameWindow::paint(Graphics& g) {
 }
 
 void GameWindow::paintComponents(Graphics& g) {
+    WindowTreeLock lock(windowTreeMutex());
     // A child may be deleted by a paint (through its opener); walk a copy.
     const std::vector<GameWindow*> list = children;
-    for (GameWindow* child : list)
-        if (child->isVisible()) child->paint(g);
+    // A child without children of its own that lies wholly off a sized surface (with a margin of
+    // its font's height for what is drawn just outside its bounds) is not drawn, so only the
+    // visible rows of a long menu cost a paint.
+    const int surfaceWidth = g.getWidth();
+    const int surfaceHeight = g.getHeight();
+    const bool sized = surfaceWidth > 0 && surfaceHeight > 0;
+    for (GameWindow* child : list) {
+        if (!child->isVisible()) continue;
+        if (sized && child->children.empty()) {
+            const int margin = std::max(child->font.height, 0);
+            const int left = child->getAbsoluteX() - margin;
+            const int top = child->getAbsoluteY() - margin;
+            if (left >= surfaceWidth || top >= surfaceHeight || left + child->width + 2 * margin <= 0 ||
+                top + child->height + 2 * margin <= 0)
+                continue;
+        }
+        child->paint(g);
+    }
 }
 
 void GameWindow::paintFrame(Graphics& g) {
+    renderDueFrame();
     if (!frameSurface) return;
     if (edgeFill) drawEdgeFill(g);
     paintBackground(g);

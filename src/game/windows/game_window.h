@@ -6,6 +6,7 @@
 // component type id; positions are relative to the parent.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,15 @@
 class Graphics;
 
 namespace game {
+
+// The lock of the window tree. Every change to the tree (appending, unlinking, deleting a
+// child, a window unlinking itself when destroyed, getComponent making a standard window) and
+// every paint of a container take it, so a script thread may build and remove windows while
+// the main thread paints. Recursive: a window's own code changes the tree while it updates or
+// paints. Code that changes a window already in a painted tree in other ways (texts, bounds,
+// items) holds a WindowTreeLock around the change.
+std::recursive_mutex& windowTreeMutex();
+using WindowTreeLock = std::lock_guard<std::recursive_mutex>;
 
 // Style bits.
 constexpr int kStyleFramed = 1;
@@ -122,7 +132,9 @@ public:
     void focusComponentAt(int index);
     void deleteAllComponents();
     void drawEdgeFill(Graphics& g);
-    // Recreates the frame surface at the window's size and renders the skin frame into it.
+    // Asks for the frame surface to be recreated at the window's size with the skin frame
+    // rendered into it; that is done once, when the window is next painted or the surface is
+    // asked for, so resizing a window step by step renders no frame in between.
     void renderFrameSurface();
 
     // ---- fields -------------------------------------------------------------------------------
@@ -156,7 +168,8 @@ public:
     // The picture of the background style; its file name is what describe reports.
     Image& getBackgroundImage() { return backgroundImage; }
     bool loadBackgroundImage(const std::u16string& path);
-    Graphics* getFrameSurface() const { return frameSurface.get(); }
+    // The frame surface, rendered first when it is due.
+    Graphics* getFrameSurface();
     // The raw text and title (keys when localized).
     const std::u16string& getRawText() const { return text; }
     const std::u16string& getRawTitle() const { return title; }
@@ -201,9 +214,15 @@ protected:
 private:
     // Removes the child from the list and clears its parent; false when it is not listed.
     bool unlink(GameWindow* child);
+    // Renders the frame surface when renderFrameSurface asked for it.
+    void renderDueFrame();
     // Destroys a removed child, or only closes it when it is a shared window.
     static void release(GameWindow* child);
     std::vector<GameWindow*> children;
+    // Whether this window is in its parent's child list (a window made with a parent is not
+    // until it is appended), so appending needs no search.
+    bool listed = false;
+    bool frameDue = false;
 };
 
 // A window that adds nothing; the base of labels and other small components.

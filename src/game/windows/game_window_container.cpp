@@ -30,21 +30,20 @@ WindowRoot& GameWindowContainer::getInstance() {
 void GameWindowContainer::reset() { getInstance().getContainer().deleteAllComponents(); }
 
 GameWindow* GameWindowContainer::getComponent(int typeId) {
+    WindowTreeLock lock(windowTreeMutex());
     for (auto it = getComponents().rbegin(); it != getComponents().rend(); ++it)
         if ((*it)->getTypeId() == typeId) return *it;
     return createStandardWindow(*this, typeId, WindowTypeScope::Container);
 }
 
 void GameWindowContainer::paint(Graphics& g) {
-    {
-        std::lock_guard lock(paintMutex);
-        if (deleting.load()) return;
-        paintingThread.store(std::this_thread::get_id());
-        painting.store(true);
-        GameWindow::paint(g);
-        painting.store(false);
-        paintingThread.store(std::thread::id());
-    }
+    WindowTreeLock lock(windowTreeMutex());
+    if (deleting.load()) return;
+    paintingThread.store(std::this_thread::get_id());
+    painting.store(true);
+    GameWindow::paint(g);
+    painting.store(false);
+    paintingThread.store(std::thread::id());
     std::vector<GameWindow*> pending;
     pending.swap(deferred);
     for (GameWindow* child : pending) deleteComponent(child);
@@ -56,10 +55,14 @@ void GameWindowContainer::deleteComponent(GameWindow* child) {
         return;
     }
     deleting.store(true);
-    std::unique_lock lock(paintMutex, std::defer_lock);
-    if (!lock.try_lock_for(kPaintWaitLog)) {
-        FileLogger::getInstance().warn(u"GameWindowContainer: a deletion waits for a paint that takes longer than 500 ms");
+    // A plain wait (no timed lock, which the thread checker cannot follow), said afterwards
+    // when the paint held it long.
+    std::unique_lock lock(windowTreeMutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        const auto start = std::chrono::steady_clock::now();
         lock.lock();
+        if (std::chrono::steady_clock::now() - start >= kPaintWaitLog)
+            FileLogger::getInstance().warn(u"GameWindowContainer: a deletion waited for a paint longer than 500 ms");
     }
     GameWindow::deleteComponent(child);
     deleting.store(false);

@@ -1,9 +1,9 @@
 #pragma once
 // The root of the window tree and the facility windows that open shared windows inside
-// themselves. A container keeps a deletion from overlapping its paint: a child is never
-// destroyed while the container paints. A deletion asked from another thread waits for the
-// paint to end; one asked from inside the paint itself is carried out when the paint returns; a
-// paint that starts during a deletion draws nothing.
+// themselves. A container paints under the window tree's lock (game_window.h), so no window is
+// added, unlinked or destroyed while it paints. A deletion asked from another thread waits for
+// the paint to end; one asked from inside the paint itself is carried out when the paint
+// returns; a paint that starts during a deletion draws nothing.
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -45,7 +45,6 @@ private:
     std::atomic<bool> painting{false};
     std::atomic<bool> deleting{false};
     std::atomic<std::thread::id> paintingThread{};
-    std::timed_mutex paintMutex;
     // Deletions asked from inside the paint, carried out when it returns.
     std::vector<GameWindow*> deferred;
 };

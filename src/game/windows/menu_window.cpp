@@ -44,6 +44,7 @@ void MenuWindow::moveCursorToFocused() {
 }
 
 void MenuWindow::addItem(std::u16string value, int itemId) {
+    WindowTreeLock lock(windowTreeMutex());
     const LayoutMetrics& m = layoutMetrics();
     const int r = rowHeight();
     const int n = getItemCount();
@@ -58,7 +59,22 @@ void MenuWindow::addItem(std::u16string value, int itemId) {
     label->setLocalized(localized);
     label->setStyle(choosable ? (label->getStyle() | kStyleSelectable) : (label->getStyle() & ~kStyleSelectable));
     label->setFocusable(choosable);
-    if (choosable && getFocusedIndex() < 0) focusItem(getItemCount() - 1);
+    const auto focused = [](const GameWindow* item) { return item->isFocused(); };
+    if (choosable && std::none_of(components().begin(), components().end(), focused)) focusItem(getItemCount() - 1);
+    const GameWindow* above = n > 0 ? components()[static_cast<size_t>(n - 1)] : nullptr;
+    // Centred rows are as wide as the widest item (less the margins).
+    const bool widestStays = itemAlignment != kAlignCenter ||
+                             (above && measureText(label->getText()) <= above->getWidth() + m.marginX);
+    if (above && newWidth == width && newHeight - height == r + m.rowGap && widestStays) {
+        // Same width, one row more: the rows above keep their places and only the new one is
+        // placed, so adding many items is linear.
+        label->setBounds(above->getX(), above->getY() + r + m.rowGap, above->getWidth(), r);
+        height = newHeight;
+        renderFrameSurface();
+        if (label->isFocused()) moveCursorToFocused();
+        placeAttachedWindow();
+        return;
+    }
     setBounds(x, y, newWidth, newHeight);
 }
 

@@ -31,6 +31,8 @@ bool isBreakCharacter(char16_t c) {
     }
 }
 
+bool isBlank(char16_t c) { return c == u' ' || c == u'\u3000'; }
+
 // Text of a node as a page shows it: carriage returns are never drawn and never counted.
 void appendWithoutCR(std::u16string& out, std::u16string_view value) {
     for (char16_t c : value)
@@ -71,37 +73,47 @@ MessagePage::MessagePage(std::u16string_view markup, bool isStepwise) : stepwise
     MessageParser parser;
     if (!parser.parse(markup)) return;
     try {
-        for (Element* child = parser.getRoot()->getFirstChild(); child; child = child->getNextSibling()) {
-            const int p = static_cast<int>(text.size());
-            const std::u16string& name = child->name16();
-            if (child->isTextNode()) {
-                appendWithoutCR(text, child->getInnerText());
-            } else if (name == u"hat") {
-                runs.push_back(makeRun(p, u"^"));
-            } else if (name == u"exclamation") {
-                runs.push_back(makeRun(p, u"!"));
-            } else if (name == u"dot") {
-                runs.push_back(makeRun(p, u"."));
-            } else if (name == u"font") {
-                FontSpan span;
-                span.color = parseMessageColor(child->getAttribute(u"color"));
-                span.size = child->getIntAttribute(u"size", 0);
-                span.start = p;
-                appendWithoutCR(text, child->getInnerText());
-                span.end = static_cast<int>(text.size());
-                spans.push_back(span);
-            } else if (name == u"playse" || name == u"playbgs" || name == u"playbgm") {
-                MessageRun run = makeRun(p, name);
-                run.element = *child;
-                runs.push_back(std::move(run));
-            } else if (!name.empty()) {
-                appendWithoutCR(text, child->writeStartTag());
-            }
-        }
+        addChildren(*parser.getRoot());
     } catch (const Exception& e) {
         showMessage(std::u16string_view(e.toDisplayString()));
     }
     runs.push_back(makeRun(static_cast<int>(text.size()), u""));
+}
+
+void MessagePage::addChildren(const Element& parent) {
+    // The parser limits the nesting, so the recursion is bounded.
+    for (Element* child = parent.getFirstChild(); child; child = child->getNextSibling()) {
+        const int p = static_cast<int>(text.size());
+        const std::u16string& name = child->name16();
+        if (child->isTextNode()) {
+            appendWithoutCR(text, child->getInnerText());
+        } else if (name == u"hat") {
+            runs.push_back(makeRun(p, u"^"));
+        } else if (name == u"exclamation") {
+            runs.push_back(makeRun(p, u"!"));
+        } else if (name == u"dot") {
+            runs.push_back(makeRun(p, u"."));
+        } else if (name == u"font") {
+            // The span goes before those of the content, so an inner font's colour wins.
+            const size_t index = spans.size();
+            spans.push_back(FontSpan{parseMessageColor(child->getAttribute(u"color")),
+                                     child->getIntAttribute(u"size", 0), p, p});
+            addChildren(*child);
+            spans[index].end = static_cast<int>(text.size());
+        } else if (name == u"playse" || name == u"playbgs" || name == u"playbgm") {
+            MessageRun run = makeRun(p, name);
+            run.element = *child;
+            runs.push_back(std::move(run));
+        } else if (name == u"script") {
+            // The window runs no script; the tag shows as written, its code does not.
+            appendWithoutCR(text, child->writeStartTag());
+        } else if (!name.empty()) {
+            // A tag the window does not know shows as written, with its content.
+            appendWithoutCR(text, child->writeStartTag());
+            addChildren(*child);
+            if (!child->isShortEmptyTag()) text += u"</" + name + u">";
+        }
+    }
 }
 
 bool MessagePage::nextStop(int& stop, int& index) const {
@@ -199,6 +211,8 @@ std::vector<WrappedLine> wrapMessageLines(std::u16string_view text, int maxWidth
     int width = 0;
     size_t breakAt = 0;
     bool justWrapped = false;
+    // Whether the text's last character was a blank dropped at a wrap (no empty line follows).
+    bool endsInDroppedBlank = false;
     auto emitLine = [&](std::u16string value, int start) { lines.push_back(WrappedLine{std::move(value), start}); };
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -220,16 +234,19 @@ std::vector<WrappedLine> wrapMessageLines(std::u16string_view text, int maxWidth
         if (line.empty()) lineStart = static_cast<int>(i);
         const int charWidth = measurer.charWidth(c, font);
         width += charWidth;
+        // A break character that overflows is no place to cut this line: it goes to the next
+        // line, or is dropped when it is a blank.
+        const size_t usableBreak = breakAt;
         if (isBreakCharacter(c)) breakAt = line.size();
         line.push_back(c);
         if (width <= maxWidth) continue;
         justWrapped = true;
-        if (breakAt > 1) {
-            // Cut after the last break character; the rest starts the next line.
-            std::u16string rest = line.substr(breakAt + 1);
-            line.resize(breakAt + 1);
+        if (usableBreak > 1) {
+            // Cut after the last break character that fits; the rest starts the next line.
+            std::u16string rest = line.substr(usableBreak + 1);
+            line.resize(usableBreak + 1);
             emitLine(std::move(line), lineStart);
-            lineStart += static_cast<int>(breakAt) + 1;
+            lineStart += static_cast<int>(usableBreak) + 1;
             line = std::move(rest);
             width = 0;
             breakAt = 0;
@@ -237,23 +254,30 @@ std::vector<WrappedLine> wrapMessageLines(std::u16string_view text, int maxWidth
                 width += measurer.charWidth(line[k], font);
                 if (isBreakCharacter(line[k])) breakAt = k;
             }
-        } else if (line.size() > 1) {
+            continue;
+        }
+        line.pop_back();
+        const bool alone = line.empty();
+        if (!alone) emitLine(std::move(line), lineStart);
+        line.clear();
+        width = 0;
+        breakAt = 0;
+        if (isBlank(c)) {
+            endsInDroppedBlank = i + 1 == text.size();
+        } else if (alone) {
+            // Wider than the line even alone: a line of its own.
+            emitLine(std::u16string(1, c), static_cast<int>(i));
+        } else {
             // No usable break: the overflowing character starts the next line.
-            line.pop_back();
-            emitLine(std::move(line), lineStart);
             line.assign(1, c);
             lineStart = static_cast<int>(i);
             width = charWidth;
-            breakAt = 0;
-        } else {
-            emitLine(std::move(line), lineStart);
-            line.clear();
-            width = 0;
-            breakAt = 0;
         }
     }
-    const int lastStart = line.empty() ? static_cast<int>(text.size()) : lineStart;
-    emitLine(std::move(line), lastStart);
+    if (!line.empty() || !endsInDroppedBlank) {
+        const int lastStart = line.empty() ? static_cast<int>(text.size()) : lineStart;
+        emitLine(std::move(line), lastStart);
+    }
     return lines;
 }
 

@@ -45,6 +45,10 @@ public:
     bool stepwise = false;
     std::u16string text;
     std::vector<FontSpan> spans;
+
+private:
+    // Adds the text, stops and spans of an element's children.
+    void addChildren(const Element& parent);
 };
 
 class MessageDocument {

@@ -15,7 +15,9 @@ void MessageParser::begin() {
 
 bool MessageParser::finish() {
     // Text left unfinished at the end shows as written.
-    if (state == State::TagStart && openCharacter == u'[') {
+    if (state == State::TagStart && openCharacter == u'\\') {
+        buffer.insert(0, u"\\");
+    } else if (state == State::TagStart && openCharacter == u'[') {
         buffer.insert(0, u"[");
     } else if ((state == State::TagStart || state == State::TagName) && openCharacter == u'<') {
         buffer.insert(0, kind == kEndTag ? u"</" : u"<");
@@ -91,7 +93,13 @@ void MessageParser::feedTagStart(char16_t c) {
         case u'^': return addMark(u"hat");
         case u'n': addTextNode(u"\n"); break;
         case u't': addTextNode(u"\t"); break;
-        default: buffer.push_back(c); break;
+        // The markup's own characters stand for themselves.
+        case u'\\': case u'<': case u'>': case u'[': case u']': buffer.push_back(c); break;
+        // Any other backslash shows as written ("C:\path").
+        default:
+            buffer.push_back(u'\\');
+            buffer.push_back(c);
+            break;
         }
         state = State::Text;
     } else if (openCharacter == u'[') {

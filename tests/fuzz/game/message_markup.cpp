@@ -1,6 +1,6 @@
 // Message markup on arbitrary text: bytes become UTF-16LE units, the text is split into pages
 // as the message window does, every page is built and revealed stop by stop, and every shown
-// text is wrapped at two widths with the line positions checked against the text.
+// text is wrapped at two widths with the line positions and widths checked against the text.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +35,10 @@ void checkLines(const std::u16string& text, int width) {
             ++p;
         }
         previous = static_cast<size_t>(line.start);
+        // No line is wider than the room, unless it is one character that is wider alone.
+        size_t drawn = 0;
+        for (char16_t c : line.text) drawn += c == u'\n' || c == u'\r' ? 0 : 1;
+        if (drawn > 1 && static_cast<int>(drawn) * 10 > width) std::abort();
     }
 }
 
