@@ -11,6 +11,7 @@
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
 #include "game/app/game_view.h"
+#include "game/app/joystick.h"
 #include "game/windows/input_state.h"
 #include "game/windows/window_settings.h"
 #include "media/effect.h"
@@ -47,6 +48,8 @@ bool GameApp::hasInputFocus() const {
     if (alwaysFocused) return true;
     return view && (view->hasFocus() || view->isActiveWindow());
 }
+
+void GameApp::setJoystickSource(std::unique_ptr<JoystickSource> source) { joystick = std::move(source); }
 
 void GameApp::postToFrameStart(std::function<void()> work) {
     std::lock_guard lock(frameStartMutex);
@@ -158,7 +161,8 @@ void GameApp::gameLoop() {
             const MousePoint mapped = mapMouse(point.x(), point.y(), destination);
             input.setMousePosition(mapped.x, mapped.y);
         }
-        input.update(clock.nowMs());
+        const uint32_t now = clock.nowMs();
+        input.update(now, joystick ? joystick->read(now) : JoystickReading{});
     } else {
         input.clearTables();
     }

@@ -28,6 +28,7 @@ class SettableWindowSettings;
 namespace game::app {
 
 class GameView;
+class JoystickSource;
 
 class GameApp : public toolkit::BaseWindow, public GameSettings::Listener {
 public:
@@ -140,6 +141,7 @@ protected:
 
 private:
     GameView* view = nullptr;
+    std::unique_ptr<JoystickSource> joystick;
     std::unique_ptr<Graphics> screen;
     QImage backBuffer;
     QImage picture;

@@ -15,6 +15,7 @@
 #include "foundation/thread.h"
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
+#include "game/app/joystick.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
 #include "game/windows/scene.h"
@@ -142,6 +143,8 @@ SessionResult runSession(const SessionOptions& options) {
     if (driver) {
         app.setRealPacing(false);
         app.setAlwaysFocused(true);
+    } else {
+        app.setJoystickSource(std::make_unique<SdlJoystickSource>());
     }
     setTraceSink([&app](std::u16string_view text) {
         app.queueTraceLine(std::u16string(text));

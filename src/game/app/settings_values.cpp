@@ -1,10 +1,9 @@
 #include "game/app/settings_values.h"
 
 #include <algorithm>
-#include <cmath>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "foundation/text_conversion.h"
@@ -65,20 +64,19 @@ ResolutionText parseResolutionText(std::u16string_view text) {
 }
 
 std::u16string formatRatio(double value) {
-    // Tenths by integer arithmetic: the C locale's "%.1f" whatever the process locale says.
-    const bool negative = value < 0;
-    const long long tenths = std::llround((negative ? -value : value) * 10.0);
-    std::string text = (negative ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-    return toWide(text);
+    // to_chars ignores the process locale (Qt sets it from the environment).
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return toWide(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
 double parseRatio(std::u16string_view text, double defaultValue) {
     const std::string narrow = toMultiByte(text);
-    // strtod reads the C locale's decimal point only while the process locale is "C"; the
-    // programs never change LC_NUMERIC, and a text without digits keeps the default.
-    char* end = nullptr;
-    const double value = std::strtod(narrow.c_str(), &end);
-    if (end == narrow.c_str()) return defaultValue;
+    size_t start = 0;
+    while (start < narrow.size() && (narrow[start] == ' ' || narrow[start] == '\t')) ++start;
+    double value = 0;
+    const auto result = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), value);
+    if (result.ec != std::errc()) return defaultValue;
     return value;
 }
 
