@@ -124,7 +124,7 @@ TEST_F(InputStateTest, GamepadHatAxesAndButtons) {
     for (const Case& c : cases) {
         GameInputState state;
         state.update(0, c.pad);
-        for (int code : {kLeft, kUp, kRight, kDown, 'X', 'Z'}) {
+        for (int code : {kLeft, kUp, kRight, kDown, int{'X'}, int{'Z'}}) {
             const bool expected = std::find(c.down.begin(), c.down.end(), code) != c.down.end();
             EXPECT_EQ((state.getKeyState(code) & 0x80) != 0, expected) << "code " << code << " pov " << c.pad.pov;
         }

@@ -108,8 +108,9 @@ TEST_F(FrameLoopTest, AFrameAfterShutdownThrows) {
 TEST_F(FrameLoopTest, TheProgramsOwnExceptionFromAKeyEndsInTheBoxAndTheClose) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
     QCoreApplication::sendEvent(app.getView(), &press);
-    ASSERT_EQ(notifier->calls.size(), 1u);
-    EXPECT_EQ(notifier->calls[0].text, "boom");
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "boom");
     EXPECT_TRUE(app.isCloseRequested());
     app.closeWindow();
     EXPECT_TRUE(app.isFinalized());

@@ -45,7 +45,9 @@ TEST(KeyNames, EveryNamedPlainCodeReadsBack) {
                                                    u"Ctrl", u"Alt", u"Caps Lock", u"Scroll Lock"};
         const bool exempt = name.rfind(u"Num ", 0) == 0 ||
                             std::find(std::begin(shownOnly), std::end(shownOnly), name) != std::end(shownOnly);
-        if (!exempt) EXPECT_EQ(back, vk) << toMultiByte(name);
+        if (!exempt) {
+            EXPECT_EQ(back, vk) << toMultiByte(name);
+        }
     }
 }
 

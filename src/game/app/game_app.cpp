@@ -19,7 +19,9 @@
 #include "media/image_manager.h"
 #include "platform/clock.h"
 #include "platform/program_location.h"
-#include "toolkit/window_class.h"
+#include "media/video/video_host.h"
+#include "toolkit/media_window.h"
+#include "toolkit/text_area.h"
 
 namespace game::app {
 
@@ -28,6 +30,7 @@ GameApp::GameApp() : windowSettings(std::make_shared<SettableWindowSettings>()) 
 }
 
 GameApp::~GameApp() {
+    video::setVideoHost(nullptr);
     GameSettings::getInstance().setListener(nullptr);
     setWindowSettings(nullptr);
 }
@@ -42,6 +45,52 @@ bool GameApp::createMainWindow() {
     if (!createWindow()) return false;
     view->resize(640, 480);
     return true;
+}
+
+void GameApp::createChildren() {
+    if (!getHWND()) return;
+    pad = std::make_unique<toolkit::GameController>();
+    if (pad->create(getHWND())) {
+        pad->setListener(this);
+        pad->setVisible(false);
+    }
+    tracePane = std::make_unique<toolkit::TextArea>();
+    if (tracePane->createPane(getHWND(), 0, 0, 210, 96)) {
+        tracePane->setForegroundColor(0xFFFFFF);
+        tracePane->setBackgroundColor(0x181818);
+        tracePane->setVisible(false);
+    }
+    mediaWindow = std::make_unique<toolkit::MediaWindow>();
+    if (mediaWindow->createWindow(getHWND(), 0, 0, view->width(), view->height())) mediaWindow->setVisible(false);
+    video::setVideoHost(std::make_shared<toolkit::MainWindowVideoHost>(getHWND()));
+    layoutChildren(view->width(), view->height());
+}
+
+void GameApp::layoutChildren(int width, int height) {
+    if (pad && pad->getHWND()) pad->setBounds((width - 160) / 2, height - 96, 160, 96);
+    if (tracePane && tracePane->getHWND()) tracePane->setBounds((width - 210) / 2, height - 96, 210, 96);
+    if (mediaWindow && mediaWindow->getHWND()) mediaWindow->setBounds(0, 0, width, height);
+}
+
+void GameApp::onKey(int virtualKey) {
+    gameInputState().injectKey(virtualKey);
+    if (view) view->setFocus();
+}
+
+bool GameApp::isVideoPlaying() const { return mediaWindow && mediaWindow->isPlaying(); }
+
+toolkit::LRESULT GameApp::dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                          toolkit::LPARAM lParam) {
+    if (message == toolkit::WM_APP + 1) return mediaWindow ? mediaWindow->handleVideoRequest(wParam, lParam) : 0;
+    if (message == toolkit::WM_APP + 2) {
+        try {
+            gameLoop();
+        } catch (const std::exception& error) {
+            failWith(error.what());
+        }
+        return 0;
+    }
+    return BaseWindow::dispatchMessage(window, message, wParam, lParam);
 }
 
 bool GameApp::hasInputFocus() const {
@@ -73,6 +122,7 @@ void GameApp::appendQueuedTrace() {
         traceText += line;
         traceText += u"\r\n";
     }
+    if (!lines.empty() && tracePane && tracePane->getHWND()) tracePane->setText(toMultiByte(traceText));
 }
 
 void GameApp::onFocusChanged() {
@@ -94,6 +144,7 @@ bool GameApp::onKeyDown(int key) {
         toggleFullscreen();
         return true;
     }
+    if (isVideoPlaying()) return true;
     if (key == 0x1B && !windowed) {
         toggleFullscreen();
         return true;
@@ -125,7 +176,12 @@ void GameApp::failWith(const char* text) {
 void GameApp::closeWindow() {
     closeRequested = false;
     if (!getHWND()) return;
-    if (onClose()) destroy();
+    if (!onClose()) return;
+    video::setVideoHost(nullptr);
+    mediaWindow.reset();
+    tracePane.reset();
+    pad.reset();
+    destroy();
     view = nullptr;
 }
 
@@ -262,6 +318,10 @@ void GameApp::setAlwaysOnTop(bool on) {
 
 void GameApp::paintFrame() {
     if (!view) return;
+    if (isVideoPlaying()) {
+        mediaWindow->update();
+        return;
+    }
     Graphics& logical = getLogicalScreen();
     const LayoutMetrics& metrics = windowSettings->layout;
     if (logical.getWidth() != metrics.screenWidth || logical.getHeight() != metrics.screenHeight) {

@@ -17,6 +17,7 @@
 #include "game/app/presentation.h"
 #include "game/windows/game_settings.h"
 #include "toolkit/base_window.h"
+#include "toolkit/game_controller.h"
 
 class Graphics;
 class Image;
@@ -25,12 +26,17 @@ namespace game {
 class SettableWindowSettings;
 }
 
+namespace toolkit {
+class MediaWindow;
+class TextArea;
+}
+
 namespace game::app {
 
 class GameView;
 class JoystickSource;
 
-class GameApp : public toolkit::BaseWindow, public GameSettings::Listener {
+class GameApp : public toolkit::BaseWindow, public GameSettings::Listener, public toolkit::GameController::Listener {
 public:
     static constexpr const char* kWindowClass = "Game - Quarnix";
 
@@ -39,6 +45,17 @@ public:
 
     // Registers the window class and creates the main window (hidden until initialised).
     bool createMainWindow();
+    // The children: the on-screen pad and the trace pane (hidden), and the movie window
+    // (hidden until a movie plays), which becomes the video host of playVideo.
+    void createChildren();
+    // The pad's key: the injected key, and the main window takes the focus.
+    void onKey(int virtualKey) override;
+    // The movie requests (WM_APP + 1) and the frame request (WM_APP + 2).
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
+    bool isVideoPlaying() const;
+    // Lays the children out for a client of w x h.
+    void layoutChildren(int width, int height);
 
     // One frame. Throws once shut down.
     void gameLoop();
@@ -94,6 +111,8 @@ public:
     // The harness counts the window as focused throughout.
     void setAlwaysFocused(bool on) { alwaysFocused = on; }
     bool hasInputFocus() const;
+    // The gamepad read by each frame's poll (none: no gamepad).
+    void setJoystickSource(std::unique_ptr<JoystickSource> source);
     // Work that must not run while a script thread runs (drops, instance messages): queued
     // here and run at the start of the next frame.
     void postToFrameStart(std::function<void()> work);
@@ -142,6 +161,9 @@ protected:
 private:
     GameView* view = nullptr;
     std::unique_ptr<JoystickSource> joystick;
+    std::unique_ptr<toolkit::GameController> pad;
+    std::unique_ptr<toolkit::TextArea> tracePane;
+    std::unique_ptr<toolkit::MediaWindow> mediaWindow;
     std::unique_ptr<Graphics> screen;
     QImage backBuffer;
     QImage picture;

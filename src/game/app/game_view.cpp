@@ -169,6 +169,8 @@ void GameView::closeEvent(QCloseEvent* event) {
     app.requestClose();
 }
 
+void GameView::resizeEvent(QResizeEvent*) { app.layoutChildren(width(), height()); }
+
 void GameView::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

@@ -167,6 +167,7 @@ SessionResult runSession(const SessionOptions& options) {
             result.startupFailure = "These data files could not be read; their lists keep default records: " + files;
         }
         app.getView()->window()->show();
+        app.createChildren();
         app.getView()->setFocus();
         if (driver) driver->started(app);
         while (app.getHWND()) {
