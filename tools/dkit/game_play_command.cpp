@@ -2,10 +2,8 @@
 // drops, second starts and screenshots, printing the transcript of play events.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QProcess>
 #include <QUrl>
 
@@ -210,7 +208,7 @@ public:
             if (span.first == frame) sendKey(view, span.key, true);
         }
         const auto drops = options.drops.equal_range(frame);
-        for (auto it = drops.first; it != drops.second; ++it) drop(view, it->second);
+        for (auto it = drops.first; it != drops.second; ++it) drop(game.getView(), it->second);
         if (const auto found = options.secondStarts.find(frame); found != options.secondStarts.end()) {
             if (!secondStart(game, found->second)) failed = "the second start at frame " + std::to_string(frame) + " failed";
         }
@@ -270,13 +268,9 @@ private:
         QCoreApplication::sendEvent(view, &event);
     }
 
-    static void drop(QWidget* view, const std::string& file) {
-        if (!view) return;
-        QMimeData data;
-        std::error_code ignored;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file, ignored).string()))});
-        QDropEvent event(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &event);
+    // Qt delivers a drop only after its own drag; the harness hands the file to the same path.
+    static void drop(game::app::GameView* view, const std::string& file) {
+        if (view) view->dropUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
     }
 
     bool secondStart(game::app::Delveran& game, const std::vector<std::string>& arguments) {
@@ -287,6 +281,7 @@ private:
         }
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setWorkingDirectory(QString::fromStdString(startFolder));
         child.start(QString::fromStdString(platform::getApplicationDirectory() + "game"), list);
         QElapsedTimer timer;
         timer.start();
@@ -317,6 +312,7 @@ private:
     Transcript& transcript;
     std::string project;
     platform::FakeClock& clock;
+    std::string startFolder = std::filesystem::current_path().string();
     size_t reportedMissing = 0;
 };
 
@@ -354,6 +350,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
             options.keys.push_back({static_cast<int>(first), static_cast<int>(last), *key});
         } else if (name == "--shot" || name == "--shot-window" || name == "--drop") {
             if (!splitFrame(value, frame, rest) || rest.empty()) return std::nullopt;
+            // The game makes the project its working folder: files are named from here.
+            std::error_code ignored;
+            rest = std::filesystem::absolute(rest, ignored).string();
             auto& target = name == "--shot" ? options.shots : name == "--drop" ? options.drops : options.windowShots;
             target.emplace(static_cast<int>(frame), rest);
         } else if (name == "--second-start") {

@@ -73,6 +73,12 @@ void Delveran::initialize() {
     options.dataFolder = projectFolder / "Data";
     options.iniCreated = [this] { restoreWindowPlacement(); };
     startupReport = GameSystem::initialize(options);
+    if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
+        // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
+        // below make a new file in the ini layer's form (CP932, CR LF) instead.
+        std::error_code ignored;
+        std::filesystem::remove(ini, ignored);
+    }
     loadSettings();
     loadGamepadSettings();
     requestScene(kSceneTitle);

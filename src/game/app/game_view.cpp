@@ -176,11 +176,15 @@ void GameView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void GameView::dropEvent(QDropEvent* event) {
+    dropUrls(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void GameView::dropUrls(const QList<QUrl>& urls) {
     std::vector<std::u16string> files;
-    for (const QUrl& url : event->mimeData()->urls()) {
+    for (const QUrl& url : urls) {
         if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdU16String());
     }
-    event->acceptProposedAction();
     app.postToFrameStart([this, files] { app.onFileDropped(files); });
 }
 

@@ -3,6 +3,8 @@
 // held-key table from key and mouse events, turns key presses into the game's key codes, and
 // takes dropped files. It never draws a frame of its own: a paint outside the frame step shows
 // the last back buffer.
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 
 namespace game::app {
@@ -18,6 +20,8 @@ public:
     static uint32_t keyMessageParam(int qtKey, bool keypad, bool rightSide);
     // The sided codes of a modifier key event (left unless the native symbol is a right one).
     static int sidedModifierCode(int qtKey, bool rightSide);
+    // Files dropped on the window: handled at the start of the next frame.
+    void dropUrls(const QList<QUrl>& urls);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
