@@ -57,7 +57,7 @@ protected:
 };
 
 const std::u16string kKeyListener =
-    u"function onKey(e) { trace(e.keyCode + \"/\" + e.charCode + \"/\" + e.shiftKey + \"/\" + e.ctrlKey); }"
+    u"function onKey(e) { trace(\"\" + e.keyCode + \"/\" + e.charCode + \"/\" + e.shiftKey + \"/\" + e.ctrlKey); }"
     u"addEventListener(\"keyDown\", onKey);";
 
 }  // namespace
@@ -103,7 +103,7 @@ TEST_F(ScriptWindowTest, AListenerThatWaitsResumesInTheNextFrame) {
 TEST_F(ScriptWindowTest, ExecuteBindsArgumentsAToZAndPc) {
     game::ScriptWindow window;
     window.arguments = {OperandData(7), OperandData(8), OperandData(9)};
-    ASSERT_TRUE(run(window, u"trace(a + \",\" + b + \",\" + c + \",\" + pc);"));
+    ASSERT_TRUE(run(window, u"trace(\"\" + a + \",\" + b + \",\" + c + \",\" + pc);"));
     EXPECT_EQ(take(), (std::vector<std::string>{"7,8,9,7"}));
 
     // From the 27th argument on nothing is bound (no '{' variable), and the text still compiles.

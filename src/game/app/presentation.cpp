@@ -1,6 +1,7 @@
 #include "game/app/presentation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/exception.h"
@@ -53,8 +54,10 @@ MousePoint mapMouse(int x, int y, const ScreenRect& destination) {
 }
 
 std::vector<WindowSizeEntry> windowSizeEntries(double aspect) {
-    const bool wide = evenUp(static_cast<int>(aspect * 9)) == 16;
-    const bool classic = evenUp(static_cast<int>(aspect * 3)) == 4;
+    // Compared with a small tolerance: the rounding rule "(int)(aspect x 3), plus 1 when odd,
+    // is 4" would also take 5:4 (3.75 -> 4) for 4:3, and 5:4 offers no size entries.
+    const bool wide = std::abs(aspect - 16.0 / 9.0) < 0.01;
+    const bool classic = std::abs(aspect - 4.0 / 3.0) < 0.01;
     if (wide) {
         return {{31, "426 x 240 (240p)", 1.0f},   {32, "682 x 384", 1.6f},
                 {33, "854 x 480 (FWVGA)", 2.0f},  {330, "1280 x 720 (HD)", 3.0f},
