@@ -111,7 +111,9 @@ TEST(GamePlay, TheSettingsFileIsNormalisedAndCompleted) {
         std::string line;
         std::string out;
         while (std::getline(in, line)) {
-            if (line.rfind("Main", 0) != 0) out += line + "\n";
+            const bool placement = line.rfind("MainLeft=", 0) == 0 || line.rfind("MainTop=", 0) == 0 ||
+                                   line.rfind("MainWidth=", 0) == 0 || line.rfind("MainHeight=", 0) == 0;
+            if (!placement) out += line + "\n";
         }
         return out;
     };
@@ -120,7 +122,9 @@ TEST(GamePlay, TheSettingsFileIsNormalisedAndCompleted) {
               "AlphaValue=230\r\nTextColor=#ffffff\r\nPartyStyle=0\r\nBattleStyle=0\r\nfullscreenResolution=0\r\n"
               "Zoomed=0\r\n[Game]\r\nFPS=30\r\nBlinkingCursorEnabled=0\r\n[GameSettings]\r\nResolution=640x480\r\n"
               "TextSpeed=5\r\n[Font]\r\nName=MS Mincho\r\n[Logger]\r\nOutputType=0\r\n[Language]\r\nindex=0\r\n");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 28) << text;
+    // The four placement keys are there too, after fullscreenResolution.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 27) << text;
+    EXPECT_NE(text.find("fullscreenResolution=0\r\nMainLeft="), std::string::npos) << text;
 
     const std::string fresh = (folder / "new" / "game.ini").string();
     std::filesystem::create_directories(folder / "new");
