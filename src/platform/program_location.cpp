@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 namespace platform {
 
@@ -39,5 +40,20 @@ const ProgramLocation& location() {
 const std::string& getApplicationDirectory() { return location().directory; }
 
 const std::string& getApplicationName() { return location().name; }
+
+std::string starterProjectFolder() {
+    std::error_code error;
+    auto holdsData = [&](const std::filesystem::path& folder) {
+        return std::filesystem::is_directory(folder / "Data", error);
+    };
+    if (!getApplicationDirectory().empty()) {
+        const auto beside = std::filesystem::path(getApplicationDirectory()) / "../../resources/starter";
+        if (holdsData(beside)) return std::filesystem::weakly_canonical(beside, error).string();
+    }
+#ifdef KIT_STARTER_PROJECT
+    if (holdsData(KIT_STARTER_PROJECT)) return KIT_STARTER_PROJECT;
+#endif
+    return {};
+}
 
 }  // namespace platform

@@ -12,4 +12,8 @@ const std::string& getApplicationName();
 // The same name under the foundation's older name for it.
 inline const std::string& getProgramName() { return getApplicationName(); }
 
+// The starter project: "<program folder>/../../resources/starter" when it holds "Data/", else
+// the source tree's resources/starter compiled in; empty when neither holds "Data/".
+std::string starterProjectFolder();
+
 }  // namespace platform

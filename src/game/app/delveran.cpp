@@ -1,0 +1,195 @@
+#include "game/app/delveran.h"
+
+#include <QWidget>
+
+#include <filesystem>
+
+#include "database/system_database.h"
+#include "foundation/file_logger.h"
+#include "foundation/key_assignment.h"
+#include "foundation/language_setting.h"
+#include "foundation/text_conversion.h"
+#include "game/app/game_view.h"
+#include "game/app/scenes.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/input_state.h"
+#include "game/windows/play_events.h"
+#include "media/effect.h"
+#include "media/script_threads.h"
+#include "platform/ini_file.h"
+#include "script/script_library.h"
+#include "toolkit/key_names.h"
+
+namespace game::app {
+
+namespace {
+
+std::function<void(const std::u16string&)>& placementHook() {
+    static std::function<void(const std::u16string&)> hook;
+    return hook;
+}
+
+struct ActionEntry {
+    std::u16string_view name;
+    int slot;
+    std::u16string_view button;
+    std::u16string_view key;
+};
+
+constexpr ActionEntry kActions[] = {
+    {u"B", 0, u"Button 1", u"X"},       {u"A", 1, u"Button 2", u"Z"},       {u"Y", 2, u"Button 3", u"S"},
+    {u"X", 3, u"Button 4", u"A"},       {u"L1", 4, u"Button 5", u""},       {u"R1", 5, u"Button 6", u""},
+    {u"Select", 8, u"Button 9", u""},   {u"Start", 9, u"Button 10", u""},   {u"Menu", 10, u"Button 11", u"Menu"},
+};
+
+}  // namespace
+
+void logGameLine(const char* level, const std::u16string& text) {
+    const std::string prefix = level;
+    reportPlayEvent("log", toWide(prefix + ": ") + text);
+    FileLogger& log = FileLogger::getInstance();
+    if (prefix == "ERROR") log.error(text);
+    else if (prefix == "WARN") log.warn(text);
+    else log.info(text);
+}
+
+Delveran::Delveran() = default;
+
+Delveran::~Delveran() = default;
+
+void Delveran::setMapPlacementHook(std::function<void(const std::u16string&)> hook) {
+    placementHook() = std::move(hook);
+}
+
+void Delveran::initialize() {
+    const std::filesystem::path& ini = getIniPath();
+    LanguageSetting::getInstance().setCurrentLanguage(platform::getProfileInt(u"Language", u"index", 0, ini));
+    initScriptLibrary();
+    registerGlobalWaits();
+    registerSceneScriptFunctions();
+    setScriptProjectFolder(projectFolder);
+    GameSystem::Options options;
+    options.iniPath = ini;
+    options.dataFolder = projectFolder / "Data";
+    options.iniCreated = [this] { restoreWindowPlacement(); };
+    startupReport = GameSystem::initialize(options);
+    if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
+        // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
+        // below make a new file in the ini layer's form (CP932, CR LF) instead.
+        std::error_code ignored;
+        std::filesystem::remove(ini, ignored);
+    }
+    loadSettings();
+    loadGamepadSettings();
+    requestScene(kSceneTitle);
+    if (!commandLineMap.empty()) takeMapPath(commandLineMap);
+}
+
+void Delveran::loadGamepadSettings() {
+    const std::filesystem::path& ini = getIniPath();
+    GameInputState& input = gameInputState();
+    for (const ActionEntry& action : kActions) {
+        const std::u16string text = platform::getProfileString(u"Gamepad", action.name, action.button, ini);
+        input.setGamepadMask(action.slot, gamepadMaskOfText(toMultiByte(text)));
+    }
+    for (const ActionEntry& action : kActions) {
+        const std::u16string text = platform::getProfileString(u"Keyboard", action.name, action.key, ini);
+        const uint16_t code = toolkit::keyNameToCode(text);
+        if (code != 0) setKeyAssignment(action.slot, code & 0xFF);
+    }
+}
+
+void Delveran::shutdown() {
+    ScriptThreadList::getInstance().stopAll();
+    GameApp::shutdown();
+    const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));
+    platform::writeProfileString(u"Language", u"index", index, getIniPath());
+}
+
+void Delveran::update() {
+    ScriptInputState& input = gameInputState();
+    if (input.isKeyTyped(input.getActionKey(10))) {
+        startScript(u"_openSystemMenu();");
+        return;
+    }
+    EffectList& effects = EffectList::getInstance();
+    effects.setDrawn(false);
+    for (size_t i = 0; i < effects.getEffects().size();) {
+        Effect& effect = *effects.getEffects()[i];
+        effect.update();
+        if (effect.getAlive() == 0) {
+            effects.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
+    if (root.getFocusedComponent()) root.updateFocusedComponent();
+    SceneState& scenes = sceneState();
+    ScriptThreadList& threads = ScriptThreadList::getInstance();
+    if (!threads.isEmpty() && scenes.getCurrentSceneId() != kSceneMaze) {
+        threads.step();
+    } else if (Scene* scene = scenes.getCurrentScene()) {
+        scene->update();
+    }
+    if (scenes.getPendingSceneId() != 0) changeSceneById();
+}
+
+void Delveran::drawScreen(Graphics& g) { drawFrame(g); }
+
+bool Delveran::onKeyDown(int key) {
+    if (GameApp::onKeyDown(key)) return true;
+    offerKey(GameWindowContainer::getInstance().getContainer(), key);
+    if (Scene* scene = sceneState().getCurrentScene()) return scene->keyDown(key);
+    return false;
+}
+
+bool Delveran::onXButton(int buttons) {
+    GameInputState& input = gameInputState();
+    if (buttons == 0x20) input.injectKey(input.getActionKey(0));
+    if (buttons == 0x40) input.injectKey(input.getActionKey(1));
+    return true;
+}
+
+std::u16string Delveran::getGameTitle() const {
+    const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
+    if (!settings) return {};
+    const int language = LanguageSetting::getInstance().getCurrentLanguage();
+    std::u16string title = settings->getName(language);
+    if (title.empty()) title = settings->getName(1 - language);
+    return title;
+}
+
+void Delveran::onInstanceMessage(const std::vector<std::string>& arguments) {
+    if (QWidget* window = getView() ? getView()->window() : nullptr) {
+        if (window->isMinimized()) window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
+    std::u16string payload;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (i) payload += u"|";
+        payload += toWide(arguments[i]);
+    }
+    reportPlayEvent("instance", payload);
+    if (!arguments.empty()) takeMapPath(toWide(arguments.front()));
+}
+
+void Delveran::queueInstanceMessage(std::vector<std::string> arguments) {
+    ++instanceMessages;
+    postToFrameStart([this, arguments = std::move(arguments)] { onInstanceMessage(arguments); });
+}
+
+void Delveran::takeMapPath(const std::u16string& path) {
+    std::error_code error;
+    const std::filesystem::path file(toMultiByte(path));
+    if (!std::filesystem::is_regular_file(file, error)) {
+        logGameLine("WARN", u"map path not found: " + path);
+        return;
+    }
+    ScriptThreadList::getInstance().stopAll();
+    logGameLine("INFO", u"map path " + path);
+    if (placementHook()) placementHook()(path);
+}
+
+}  // namespace game::app

@@ -1,0 +1,64 @@
+#pragma once
+// Delveran: the game on top of GameApp. Its initialisation loads the project's data, the
+// settings and the action keys and makes the title the pending scene; its frame runs the
+// system-menu key, the effects, the windows, the script threads or the scene, and the pending
+// scene change; its drawing is the scene machine's drawFrame; its key routing offers keys to
+// the focused windows and the scene. Map paths (command line, second start) are checked and
+// handed to the placement hook the maze fills.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/app/game_app.h"
+#include "rules/game_system.h"
+
+namespace game::app {
+
+class Delveran : public GameApp {
+public:
+    Delveran();
+    ~Delveran() override;
+
+    // The project folder (the working folder by then) and the map path of the command line
+    // (absolute, or empty).
+    void setProject(std::filesystem::path folder) { projectFolder = std::move(folder); }
+    void setCommandLineMap(std::u16string path) { commandLineMap = std::move(path); }
+
+    void initialize() override;
+    void shutdown() override;
+    void update() override;
+    void drawScreen(Graphics& g) override;
+    bool onKeyDown(int key) override;
+    bool onXButton(int buttons) override;
+    std::u16string getGameTitle() const override;
+
+    // [Gamepad] and [Keyboard] into the action tables.
+    void loadGamepadSettings();
+    // A second start's argument list, at the start of a frame: the window comes forward, and
+    // the first argument is taken as a map path.
+    void onInstanceMessage(const std::vector<std::string>& arguments);
+    // A map path that is not an existing regular file is logged and ignored; otherwise every
+    // script thread stops and the placement hook runs.
+    void takeMapPath(const std::u16string& path);
+    // From the instance socket (any moment, also inside a hand-over): queued for the next frame.
+    void queueInstanceMessage(std::vector<std::string> arguments);
+    int getInstanceMessagesReceived() const { return instanceMessages.load(); }
+
+    const GameSystem::Report& getStartupReport() const { return startupReport; }
+
+    // Filled by the maze's owner: puts the party on the map at its current cell and facing.
+    static void setMapPlacementHook(std::function<void(const std::u16string&)> hook);
+
+private:
+    std::filesystem::path projectFolder;
+    std::u16string commandLineMap;
+    GameSystem::Report startupReport;
+    std::atomic<int> instanceMessages{0};
+};
+
+// The line goes to the log (when on) and to the play transcript as `log`.
+void logGameLine(const char* level, const std::u16string& text);
+
+}  // namespace game::app

@@ -1,0 +1,34 @@
+#include "game/app/frame_rate.h"
+
+#include "platform/clock.h"
+
+namespace game::app {
+
+void FrameRate::begin(uint32_t now) {
+    lastFrame = now;
+    secondStart = now;
+    frames = 0;
+}
+
+uint32_t FrameRate::limit(platform::Clock& clock, bool sleep) {
+    uint32_t now = clock.nowMs();
+    if (sleep) {
+        while (1000.0f / rate > static_cast<float>(now - lastFrame)) {
+            now = clock.nowMs();
+            clock.sleepMs(1);
+        }
+    }
+    lastFrame = now;
+    frames += 1;
+    return now;
+}
+
+std::optional<int> FrameRate::takeSecond(platform::Clock& clock, uint32_t now) {
+    if (now - secondStart < 1000) return std::nullopt;
+    const int counted = static_cast<int>(frames);
+    frames = 0;
+    secondStart = clock.nowMs();
+    return counted;
+}
+
+}  // namespace game::app

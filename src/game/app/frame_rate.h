@@ -1,0 +1,35 @@
+#pragma once
+// The frame clock of the main loop: the limiter that holds the target rate (never below 30)
+// and the frames counted per second for the title. Times come from platform::currentClock().
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+class Clock;
+}
+
+namespace game::app {
+
+class FrameRate {
+public:
+    // The target rate: the value when above 30, else 30.
+    void setRate(int fps) { rate = fps > 30 ? static_cast<float>(fps) : 30.0f; }
+    float getRate() const { return rate; }
+
+    // Waits out the limiter in 1 ms sleeps when `sleep` is set (the harness skips it), then
+    // counts the frame. Returns the time read last.
+    uint32_t limit(platform::Clock& clock, bool sleep);
+    // Once a second has passed since the count began: the frames counted (truncated), and
+    // the count starts again.
+    std::optional<int> takeSecond(platform::Clock& clock, uint32_t now);
+    // Starts counting at `now` (the first frame).
+    void begin(uint32_t now);
+
+private:
+    float rate = 30.0f;
+    uint32_t lastFrame = 0;
+    uint32_t secondStart = 0;
+    float frames = 0;
+};
+
+}  // namespace game::app

@@ -1,0 +1,385 @@
+#include "game/app/game_app.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <stdexcept>
+
+#include "foundation/message_box.h"
+#include "foundation/text_conversion.h"
+#include "game/app/game_view.h"
+#include "game/app/joystick.h"
+#include "game/windows/input_state.h"
+#include "game/windows/window_settings.h"
+#include "media/effect.h"
+#include "media/graphics.h"
+#include "media/image_manager.h"
+#include "platform/clock.h"
+#include "platform/program_location.h"
+#include "media/video/video_host.h"
+#include "toolkit/media_window.h"
+#include "toolkit/text_area.h"
+
+namespace game::app {
+
+GameApp::GameApp() : windowSettings(std::make_shared<SettableWindowSettings>()) {
+    setWindowSettings(windowSettings);
+}
+
+GameApp::~GameApp() {
+    video::setVideoHost(nullptr);
+    GameSettings::getInstance().setListener(nullptr);
+    setWindowSettings(nullptr);
+}
+
+QWidget* GameApp::makeHostWidget(QWidget* parent) {
+    view = new GameView(*this, parent);
+    return view;
+}
+
+bool GameApp::createMainWindow() {
+    registerWindowClass(kWindowClass, "", 0, 0);
+    if (!createWindow()) return false;
+    view->resize(640, 480);
+    return true;
+}
+
+void GameApp::createChildren() {
+    if (!getHWND()) return;
+    pad = std::make_unique<toolkit::GameController>();
+    if (pad->create(getHWND())) {
+        pad->setListener(this);
+        pad->setVisible(false);
+    }
+    tracePane = std::make_unique<toolkit::TextArea>();
+    if (tracePane->createPane(getHWND(), 0, 0, 210, 96)) {
+        tracePane->setForegroundColor(0xFFFFFF);
+        tracePane->setBackgroundColor(0x181818);
+        tracePane->setVisible(false);
+    }
+    mediaWindow = std::make_unique<toolkit::MediaWindow>();
+    if (mediaWindow->createWindow(getHWND(), 0, 0, view->width(), view->height())) mediaWindow->setVisible(false);
+    video::setVideoHost(std::make_shared<toolkit::MainWindowVideoHost>(getHWND()));
+    layoutChildren(view->width(), view->height());
+}
+
+void GameApp::layoutChildren(int width, int height) {
+    if (pad && pad->getHWND()) pad->setBounds((width - 160) / 2, height - 96, 160, 96);
+    if (tracePane && tracePane->getHWND()) tracePane->setBounds((width - 210) / 2, height - 96, 210, 96);
+    if (mediaWindow && mediaWindow->getHWND()) mediaWindow->setBounds(0, 0, width, height);
+}
+
+void GameApp::onKey(int virtualKey) {
+    gameInputState().injectKey(virtualKey);
+    if (view) view->setFocus();
+}
+
+bool GameApp::isVideoPlaying() const { return mediaWindow && mediaWindow->isPlaying(); }
+
+toolkit::LRESULT GameApp::dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                          toolkit::LPARAM lParam) {
+    if (message == toolkit::WM_APP + 1) return mediaWindow ? mediaWindow->handleVideoRequest(wParam, lParam) : 0;
+    if (message == toolkit::WM_APP + 2) {
+        try {
+            gameLoop();
+        } catch (const std::exception& error) {
+            failWith(error.what());
+        }
+        return 0;
+    }
+    return BaseWindow::dispatchMessage(window, message, wParam, lParam);
+}
+
+bool GameApp::hasInputFocus() const {
+    if (alwaysFocused) return true;
+    return view && (view->hasFocus() || view->isActiveWindow());
+}
+
+void GameApp::setJoystickSource(std::unique_ptr<JoystickSource> source) { joystick = std::move(source); }
+
+void GameApp::postToFrameStart(std::function<void()> work) {
+    std::lock_guard lock(frameStartMutex);
+    frameStartQueue.push_back(std::move(work));
+}
+
+void GameApp::queueTraceLine(std::u16string line) {
+    std::lock_guard lock(traceMutex);
+    traceQueue.push_back(std::move(line));
+}
+
+void GameApp::appendQueuedTrace() {
+    std::vector<std::u16string> lines;
+    {
+        std::lock_guard lock(traceMutex);
+        lines.swap(traceQueue);
+    }
+    for (const std::u16string& line : lines) {
+        // The pane keeps at most 65,536 units: a line that would go beyond starts it again.
+        if (traceText.size() >= 65536) traceText.clear();
+        traceText += line;
+        traceText += u"\r\n";
+    }
+    if (!lines.empty() && tracePane && tracePane->getHWND()) tracePane->setText(toMultiByte(traceText));
+}
+
+void GameApp::onFocusChanged() {
+    GameInputState& input = gameInputState();
+    input.clearHeld();
+    input.clearTables();
+}
+
+void GameApp::onMouseButton(int button, bool down) {
+    if (button == 0) return;
+    gameInputState().setHeld(button, down);
+    if (!down) return;
+    if (button == 5) onXButton(0x20);
+    if (button == 6) onXButton(0x40);
+}
+
+bool GameApp::onKeyDown(int key) {
+    if (key == 0x74) {  // F5
+        toggleFullscreen();
+        return true;
+    }
+    if (isVideoPlaying()) return true;
+    if (key == 0x1B && !windowed) {
+        toggleFullscreen();
+        return true;
+    }
+    return false;
+}
+
+bool GameApp::onXButton(int) { return false; }
+
+void GameApp::initialize() { loadSettings(); }
+
+void GameApp::shutdown() {
+    finalized = true;
+    saveSettings();
+    ImageManager::getInstance().clear();
+}
+
+bool GameApp::onClose() {
+    if (getHWND()) saveWindowPlacement();
+    if (!finalized) shutdown();
+    return true;
+}
+
+void GameApp::failWith(const char* text) {
+    showMessage(std::string_view(text));
+    requestClose();
+}
+
+void GameApp::closeWindow() {
+    closeRequested = false;
+    if (!getHWND()) return;
+    if (!onClose()) return;
+    video::setVideoHost(nullptr);
+    mediaWindow.reset();
+    tracePane.reset();
+    pad.reset();
+    destroy();
+    view = nullptr;
+}
+
+void GameApp::gameLoop() {
+    if (finalized) throw std::runtime_error("Exception: called gameLoop() after finalized.");
+    // A frame requested while one runs (from inside a script hand-over) is dropped.
+    if (inFrame) return;
+    inFrame = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inFrame};
+
+    platform::Clock& clock = platform::currentClock();
+    if (!started) {
+        started = true;
+        frameRate.begin(clock.nowMs());
+    }
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(frameStartMutex);
+        work.swap(frameStartQueue);
+    }
+    for (auto& item : work) item();
+    appendQueuedTrace();
+    if (finalized) return;
+
+    if (realPacing) clock.sleepMs(1);
+    GameInputState& input = gameInputState();
+    if (hasInputFocus()) {
+        if (view) {
+            const QPoint point = view->mapFromGlobal(QCursor::pos());
+            const MousePoint mapped = mapMouse(point.x(), point.y(), destination);
+            input.setMousePosition(mapped.x, mapped.y);
+        }
+        const uint32_t now = clock.nowMs();
+        input.update(now, joystick ? joystick->read(now) : JoystickReading{});
+    } else {
+        input.clearTables();
+    }
+    update();
+    if (finalized || !getHWND()) return;
+    paintFrame();
+
+    const uint32_t now = frameRate.limit(clock, realPacing);
+    if (const auto counted = frameRate.takeSecond(clock, now)) {
+        const std::u16string fps = toWide("[" + std::to_string(*counted) + " FPS]");
+        const std::u16string title = getGameTitle();
+        if (!title.empty()) {
+            setText(title + u" " + fps);
+        } else {
+            setMainWindowTitle(fps);
+        }
+    }
+}
+
+void GameApp::setMainWindowTitle(const std::u16string& text) {
+    std::u16string title = toWide(platform::getApplicationName());
+    if (!text.empty()) title += u" " + text + u" - Quarnix";
+    setText(title);
+}
+
+std::u16string GameApp::getWindowTitle() const { return getTextWide(); }
+
+Graphics& GameApp::getLogicalScreen() {
+    if (!screen) screen = std::make_unique<Graphics>();
+    return *screen;
+}
+
+void GameApp::applyWindowSettings() { setWindowSettings(windowSettings); }
+
+void GameApp::setResolution(int width, int height) {
+    const double aspect = checkResolution(width, height);
+    GameSettings::getInstance().setAspectRatio(aspect);
+    setScreenScale(static_cast<float>(height) / 240.0f);
+    clearOnNextPaint = true;
+}
+
+void GameApp::setScreenScale(float scale) {
+    const double aspect = GameSettings::getInstance().getAspectRatio();
+    const ScreenSize size = screenSizeOfScale(scale, aspect);
+    EffectList& effects = EffectList::getInstance();
+    effects.setArea(Rect(0, 0, size.width, size.height));
+    for (const auto& effect : effects.getEffects()) {
+        effect->setArea(Rect(0, 0, size.width, size.height));
+        effect->onResize();
+    }
+    windowSettings->layout = computeLayoutMetrics(size.scale, aspect);
+    windowSettings->layout.screenWidth = size.width;
+    windowSettings->layout.screenHeight = size.height;
+    applyWindowSettings();
+}
+
+void GameApp::setWindowScale(float scale) {
+    if (!view) return;
+    const double aspect = GameSettings::getInstance().getAspectRatio();
+    const int height = evenUp(static_cast<int>(scale * 240));
+    const int width = evenUp(static_cast<int>(aspect * height));
+    QWidget* window = view->window();
+    window->resize(width, height);
+    window->show();
+}
+
+void GameApp::toggleFullscreen() {
+    if (!view) return;
+    QWidget* window = view->window();
+    windowed = !windowed;
+    if (windowed) {
+        window->setWindowFlags(normalFlags);
+        window->showNormal();
+        window->setGeometry(normalGeometry);
+        window->show();
+        setAlwaysOnTop(alwaysOnTop);
+    } else {
+        normalGeometry = window->geometry();
+        normalFlags = window->windowFlags();
+        window->showFullScreen();
+    }
+    clearOnNextPaint = true;
+}
+
+void GameApp::setAlwaysOnTop(bool on) {
+    alwaysOnTop = on;
+    if (!view) return;
+    QWidget* window = view->window();
+    if (window->testAttribute(Qt::WA_WState_Created) &&
+        window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) {
+        return;
+    }
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) window->show();
+}
+
+void GameApp::paintFrame() {
+    if (!view) return;
+    if (isVideoPlaying()) {
+        mediaWindow->update();
+        return;
+    }
+    Graphics& logical = getLogicalScreen();
+    const LayoutMetrics& metrics = windowSettings->layout;
+    if (logical.getWidth() != metrics.screenWidth || logical.getHeight() != metrics.screenHeight) {
+        logical.createImage(metrics.screenWidth, metrics.screenHeight);
+        LogFont font;
+        font.face = windowSettings->fontName;
+        font.height = metrics.fontSize;
+        font.weight = 400;
+        logical.setFont(font);
+        logical.setTextColor(windowSettings->textColor);
+    }
+    const int clientWidth = view->width();
+    const int clientHeight = view->height();
+    if (backBuffer.width() != clientWidth || backBuffer.height() != clientHeight) {
+        backBuffer = QImage(std::max(clientWidth, 1), std::max(clientHeight, 1), QImage::Format_RGB32);
+        backBuffer.fill(Qt::black);
+        picture = QImage();
+        if (droppedPicture) {
+            picture = QImage(backBuffer.size(), QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            QPainter painter(&picture);
+            const QImage& source = droppedPicture->getBitmap().getImage();
+            painter.drawImage(QRect(0, 0, static_cast<int>(source.width() * droppedPicture->getScaleX()),
+                                    static_cast<int>(source.height() * droppedPicture->getScaleY())),
+                              source);
+        }
+    }
+    const double aspect = GameSettings::getInstance().getAspectRatio();
+    destination = destinationRect(clientWidth, clientHeight, aspect, maintainAspect);
+    const bool letterboxed = !(destination == ScreenRect{0, 0, clientWidth, clientHeight});
+    if (letterboxed) {
+        if (clearOnNextPaint) {
+            backBuffer.fill(Qt::black);
+            clearOnNextPaint = false;
+        }
+        if (!picture.isNull()) {
+            QPainter painter(&backBuffer);
+            painter.drawImage(0, 0, picture);
+        }
+    }
+    drawScreen(logical);
+    stretcher.stretch(logical.getImage().getBitmap().getImage(), backBuffer, destination);
+    view->repaint();
+}
+
+bool GameApp::onFileDropped(const std::vector<std::u16string>& files) {
+    if (files.size() != 1) return false;
+    auto image = std::make_unique<Image>();
+    try {
+        if (!image->getBitmap().loadProgramFile(files.front())) return true;
+    } catch (const std::exception&) {
+        return true;
+    }
+    droppedPicture = std::move(image);
+    // The next paint draws it into the picture surface.
+    backBuffer = QImage();
+    clearOnNextPaint = true;
+    return true;
+}
+
+}  // namespace game::app

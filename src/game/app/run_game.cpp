@@ -1,0 +1,261 @@
+#include "game/app/run_game.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "foundation/file_logger.h"
+#include "foundation/message_box.h"
+#include "foundation/text_conversion.h"
+#include "foundation/thread.h"
+#include "game/app/delveran.h"
+#include "game/app/game_view.h"
+#include "game/app/joystick.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/play_events.h"
+#include "game/windows/scene.h"
+#include "media/script_threads.h"
+#include "platform/ini_file.h"
+#include "platform/main_thread.h"
+#include "platform/notifier.h"
+#include "platform/program_location.h"
+#include "platform/settings_path.h"
+#include "script/script_library.h"
+#include "toolkit/qt_notifier.h"
+#include "toolkit/single_instance.h"
+#include "toolkit/toolkit_start.h"
+
+namespace game::app {
+
+namespace {
+
+constexpr const char* kUsage = "usage: game [--project DIR] [MAP]\n";
+
+bool holdsData(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder / "Data", error);
+}
+
+bool hasDisplay() {
+    const char* headless = std::getenv("KIT_HEADLESS");
+    if (headless && std::string(headless) == "1") return false;
+    const char* platformName = std::getenv("QT_QPA_PLATFORM");
+    if (platformName && std::string(platformName) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// The message pump while the main thread waits for a script thread: the main-thread queue and
+// every pending event except user input (keys and mouse wait for the frame).
+bool pumpOneMessage() {
+    const bool served = platform::MainThread::serve();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return served;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    bool options = true;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument == "--project") {
+            if (i + 1 >= arguments.size()) {
+                line.error = "--project needs a folder";
+                return line;
+            }
+            line.project = arguments[++i];
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            line.error = "unknown option " + argument;
+            return line;
+        } else {
+            line.arguments.push_back(argument);
+        }
+    }
+    return line;
+}
+
+std::filesystem::path resolveProject(const CommandLine& line, std::string& error) {
+    std::error_code ignored;
+    std::filesystem::path found;
+    if (line.project) {
+        found = std::filesystem::absolute(*line.project, ignored);
+    } else if (holdsData(std::filesystem::current_path(ignored))) {
+        found = std::filesystem::current_path(ignored);
+    } else if (!platform::getApplicationDirectory().empty() && holdsData(platform::getApplicationDirectory())) {
+        found = platform::getApplicationDirectory();
+    } else {
+        found = platform::starterProjectFolder();
+    }
+    if (found.empty() || !holdsData(found)) {
+        error = "No project: " + (found.empty() ? std::string("(none)") : found.string()) +
+                " holds no Data folder (give --project DIR)";
+        return {};
+    }
+    return std::filesystem::weakly_canonical(found, ignored);
+}
+
+std::string gameInstancePrefix(const std::filesystem::path& project, std::string& error) {
+    const std::string runtime = toolkit::instanceRuntimeFolder(&error);
+    if (runtime.empty()) return {};
+    std::error_code ignored;
+    const std::string folder = std::filesystem::weakly_canonical(project, ignored).string();
+    return runtime + "/game-" + toolkit::instanceKey(Delveran::kWindowClass, folder);
+}
+
+SessionResult runSession(const SessionOptions& options) {
+    SessionResult result;
+    PlayDriver* driver = options.driver;
+    std::string error;
+    const std::string prefix = gameInstancePrefix(options.project, error);
+    if (prefix.empty()) {
+        result.status = 1;
+        result.error = error;
+        return result;
+    }
+    toolkit::SingleInstance instance(prefix);
+    if (!instance.tryLock()) {
+        result.status = 1;
+        result.error = options.project.string() + ": another instance of the game runs for this project";
+        return result;
+    }
+
+    FileLogger& log = FileLogger::getInstance();
+    log.setFileName((options.iniPath.parent_path() / "Game.log").string());
+    log.setOutputEnabled(platform::getProfileInt(u"Logger", u"OutputType", log.isEnabled() ? 1 : 0,
+                                                 options.iniPath) != 0);
+
+    std::error_code ignored;
+    std::filesystem::current_path(options.project, ignored);
+
+    auto game = std::make_unique<Delveran>();
+    Delveran& app = *game;
+    app.setIniPath(options.iniPath);
+    app.setProject(options.project);
+    if (!options.arguments.empty()) app.setCommandLineMap(toWide(options.arguments.front()));
+    if (driver) {
+        app.setRealPacing(false);
+        app.setAlwaysFocused(true);
+    } else {
+        app.setJoystickSource(std::make_unique<SdlJoystickSource>());
+    }
+    setTraceSink([&app](std::u16string_view text) {
+        app.queueTraceLine(std::u16string(text));
+        reportPlayEvent("trace", text);
+    });
+    instance.listen(
+        [&app](std::vector<std::string> arguments) { app.queueInstanceMessage(std::move(arguments)); },
+        [](const std::string& reason) { logGameLine("WARN", u"instance message refused: " + toWide(reason)); });
+    Thread::setWaitHook(pumpOneMessage);
+
+    int frame = 0;
+    try {
+        if (!app.createMainWindow()) throw std::runtime_error("the main window could not be created");
+        app.restoreWindowPlacement();
+        app.setMainWindowTitle(u"");
+        app.initialize();
+        if (!app.getStartupReport().unreadFiles.empty()) {
+            std::string files;
+            for (const std::string& file : app.getStartupReport().unreadFiles) files += (files.empty() ? "" : ", ") + file;
+            result.startupFailure = "These data files could not be read; their lists keep default records: " + files;
+        }
+        app.getView()->window()->show();
+        app.createChildren();
+        app.getView()->setFocus();
+        if (driver) driver->started(app);
+        while (app.getHWND()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (app.isCloseRequested()) break;
+            if (driver) {
+                ++frame;
+                driver->setFrame(frame);
+                driver->frameStart(frame, app);
+            }
+            app.gameLoop();
+            if (app.isCloseRequested() || !app.getHWND()) break;
+            if (driver && driver->frameEnd(frame, app)) break;
+        }
+        result.endedEarly = driver && (app.isCloseRequested() || !app.getHWND());
+    } catch (const std::exception& failure) {
+        showMessage(std::string_view(failure.what()));
+        result.endedEarly = driver != nullptr;
+    }
+    result.lastFrame = frame;
+    try {
+        app.closeWindow();
+    } catch (const std::exception& failure) {
+        showMessage(std::string_view(failure.what()));
+    }
+    ScriptThreadList::getInstance().stopAll();
+    sceneState().reset();
+    GameWindowContainer::reset();
+    Thread::setWaitHook({});
+    setTraceSink(nullptr);
+    game.reset();
+    return result;
+}
+
+int runGame(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CommandLine line = parseCommandLine(arguments);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "game: %s\n%s", line.error.c_str(), kUsage);
+        return 2;
+    }
+    const bool display = hasDisplay();
+    std::string error;
+    const std::filesystem::path project = resolveProject(line, error);
+    std::unique_ptr<QApplication> application;
+    if (!display && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (project.empty()) {
+        if (display) {
+            application = std::make_unique<QApplication>(argc, argv);
+            platform::setNotifier(std::make_shared<toolkit::QtNotifier>());
+        }
+        showMessage(std::string_view(error));
+        return 1;
+    }
+    // Relative map paths are taken against the starting folder, before the project becomes
+    // the working folder.
+    std::vector<std::string> absolute;
+    std::error_code ignored;
+    for (const std::string& argument : line.arguments) {
+        absolute.push_back(argument.empty() ? argument : std::filesystem::absolute(argument, ignored).string());
+    }
+
+    application = std::make_unique<QApplication>(argc, argv);
+    toolkit::start();
+    if (display) platform::setNotifier(std::make_shared<toolkit::QtNotifier>());
+
+    const std::string prefix = gameInstancePrefix(project, error);
+    if (!prefix.empty()) {
+        toolkit::SingleInstance probe(prefix);
+        if (!probe.tryLock()) {
+            if (toolkit::SingleInstance::send(probe.socketPath(), absolute) !=
+                toolkit::SingleInstance::SendResult::Acknowledged) {
+                std::fprintf(stderr, "game: another instance holds %s but does not answer\n", probe.lockPath().c_str());
+            }
+            return 0;
+        }
+    }
+
+    SessionOptions options;
+    options.project = project;
+    options.iniPath = platform::getIniFilePath();
+    options.arguments = absolute;
+    const SessionResult result = runSession(options);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "game: %s\n", result.error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace game::app

@@ -1,0 +1,159 @@
+#include "game/app/scenes.h"
+
+#include <exception>
+#include <map>
+
+#include "foundation/message_box.h"
+#include "foundation/text_conversion.h"
+#include "game/windows/play_events.h"
+#include "media/effect.h"
+#include "media/graphics.h"
+#include "media/script_threads.h"
+#include "script/class_registry.h"
+#include "script/compile_exception.h"
+#include "script/interpreter.h"
+
+namespace game::app {
+
+namespace {
+
+std::map<int, SceneBuilder>& sceneBuilders() {
+    static std::map<int, SceneBuilder> builders;
+    return builders;
+}
+
+int changeSceneNative(Interpreter& vm) {
+    if (vm.getTop() >= 1) {
+        const int id = sceneIdOfName(vm.getString(0));
+        if (id != kSceneNone) requestScene(id);
+    }
+    return 0;
+}
+
+int openSystemMenuNative(Interpreter& vm) {
+    vm.pushInt(0);
+    return 0;
+}
+
+}  // namespace
+
+bool runScriptFile(ScriptWindow& window, const std::u16string& name) {
+    try {
+        Script& script = window.getScript();
+        if (!script.compileFile(u"Scripts/" + name)) return false;
+        if (!script.hasProgram()) return false;
+        window.start();
+        return true;
+    } catch (const CompileException& error) {
+        reportScriptError(error.report());
+    } catch (const std::exception& error) {
+        showMessage(std::string_view(error.what()));
+    }
+    return false;
+}
+
+void TitleScene::enter() {
+    if (!runScriptFile(window, u"Game.txt")) requestScene(kSceneTown);
+}
+
+void TownScene::enter() {
+    if (!runScriptFile(window, u"Town.txt")) showMessage(std::u16string_view(u"Couldn't run the Scripts/Town.txt"));
+}
+
+void TownScene::draw(Graphics& g) {
+    window.paint(g);
+    container.paint(g);
+}
+
+void registerSceneBuilder(int id, SceneBuilder builder) {
+    if (builder) {
+        sceneBuilders()[id] = std::move(builder);
+    } else {
+        sceneBuilders().erase(id);
+    }
+}
+
+namespace {
+
+void notifyScene(Scene* scene, int id) {
+    for (NotifyListener* listener : GameWindowContainer::getInstance().getListeners()) {
+        listener->notify(scene, 0, id, 0);
+    }
+}
+
+}  // namespace
+
+void changeSceneById() {
+    SceneState& state = sceneState();
+    state.deleteCurrentScene();
+    const int id = state.takePendingSceneId();
+    state.setCurrentSceneId(id);
+    reportPlayEvent("scene", toWide(sceneNameOfId(id)));
+    std::unique_ptr<Scene> scene;
+    switch (id) {
+    case kSceneTitle:
+        scene = std::make_unique<TitleScene>();
+        break;
+    case kSceneEnding: {
+        auto ending = std::make_unique<ScriptScene>();
+        ScriptScene* raw = ending.get();
+        state.setCurrentScene(std::move(ending));
+        runScriptFile(raw->getWindow(), u"Ending.txt");
+        break;
+    }
+    case kSceneGameOver: {
+        auto over = std::make_unique<ScriptScene>();
+        ScriptScene* raw = over.get();
+        state.setCurrentScene(std::move(over));
+        if (!runScriptFile(raw->getWindow(), u"GameOver.txt")) {
+            // The town runs in its place, and the current id says so: the save manager's clock
+            // and the modal windows must not see "game over" while the town runs.
+            state.deleteCurrentScene();
+            state.setCurrentSceneId(kSceneTown);
+            reportPlayEvent("scene", u"Town");
+            scene = std::make_unique<TownScene>();
+            state.setCurrentScene(std::move(scene));
+            notifyScene(state.getCurrentScene(), kSceneTown);
+            state.getCurrentScene()->enter();
+            return;
+        }
+        break;
+    }
+    case kSceneTown:
+        scene = std::make_unique<TownScene>();
+        break;
+    default:
+        if (auto found = sceneBuilders().find(id); found != sceneBuilders().end()) scene = found->second();
+        break;
+    }
+    if (scene) state.setCurrentScene(std::move(scene));
+    Scene* current = state.getCurrentScene();
+    if (!current) return;
+    notifyScene(current, id);
+    current->enter();
+}
+
+void drawFrame(Graphics& g) {
+    g.clear();
+    if (Scene* scene = sceneState().getCurrentScene()) scene->draw(g);
+    ScriptThreadList& threads = ScriptThreadList::getInstance();
+    for (size_t i = 0; i < threads.getCount(); ++i) {
+        for (Image* image : threads.getAt(i)->getDisplayList()) {
+            if (image) g.drawImage(*image);
+        }
+    }
+    GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
+    root.paint(g);
+    EffectList& effects = EffectList::getInstance();
+    if (!effects.isDrawn()) {
+        effects.setDrawn(true);
+        for (const auto& effect : effects.getEffects()) effect->draw(g);
+    }
+}
+
+void registerSceneScriptFunctions() {
+    registerGlobalFunction(changeSceneNative, "changeScene");
+    registerGlobalFunction(openSystemMenuNative, "_openSystemMenu");
+}
+
+}  // namespace game::app

@@ -1,0 +1,61 @@
+#pragma once
+// One running instance per user and key: a lock file and a local socket in the user's runtime
+// folder. The first start takes the lock (a stale lock whose owner is gone is taken over and
+// its socket removed) and listens; a later start connects, sends its argument list and waits
+// for a one-byte acknowledgement. Messages: "KITG", uint32 LE version 1, uint32 LE argument
+// count (at most 16), per argument uint32 LE byte length and UTF-8 bytes; 64 KiB in all at most.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLocalServer;
+class QLockFile;
+
+namespace toolkit {
+
+constexpr size_t kInstanceMessageLimit = 64 * 1024;
+constexpr uint32_t kInstanceArgumentLimit = 16;
+
+// $XDG_RUNTIME_DIR, else "kit-<uid>" in the system temporary folder, made with mode 0700;
+// empty (with `error`) when it cannot be made or another user owns it.
+std::string instanceRuntimeFolder(std::string* error = nullptr);
+// The first 16 hex digits of SHA-256 over name, a NUL and the folder.
+std::string instanceKey(std::string_view name, std::string_view folder);
+
+std::string encodeInstanceMessage(const std::vector<std::string>& arguments);
+// The arguments of a complete message; nullopt with `reason` for anything else. `complete`
+// (when given) tells whether more bytes could make a refused prefix valid.
+std::optional<std::vector<std::string>> decodeInstanceMessage(std::string_view bytes, std::string* reason,
+                                                              bool* needMore = nullptr);
+
+class SingleInstance {
+public:
+    // prefix: "<runtime>/<program>-<key>"; the lock is prefix + ".lock", the socket + ".sock".
+    explicit SingleInstance(std::string prefix);
+    ~SingleInstance();
+
+    // Takes the lock (stale locks taken over); false when another live instance holds it.
+    bool tryLock();
+    // Listens on the socket (call after tryLock); each accepted message is acknowledged and
+    // handed to `onMessage` on the main thread; refused ones go to `onRefused` with a reason.
+    bool listen(std::function<void(std::vector<std::string>)> onMessage,
+                std::function<void(const std::string&)> onRefused);
+    std::string lockPath() const { return prefix + ".lock"; }
+    std::string socketPath() const { return prefix + ".sock"; }
+
+    enum class SendResult { Acknowledged, NoAnswer };
+    // A second start: connect (limitMs), send, wait for the acknowledgement (limitMs).
+    static SendResult send(const std::string& socketPath, const std::vector<std::string>& arguments,
+                           int limitMs = 2000);
+
+private:
+    std::string prefix;
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLocalServer> server;
+};
+
+}  // namespace toolkit

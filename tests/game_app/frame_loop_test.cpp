@@ -1,0 +1,119 @@
+// The main window's frame: the FPS title, the unfocused frame, the frame after shutdown, and
+// an exception from a key handler ending in the box and the close.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <filesystem>
+#include <memory>
+
+#include "foundation/exception.h"
+#include "game/app/game_app.h"
+#include "game/app/game_view.h"
+#include "game/windows/input_state.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "platform/recording_notifier.h"
+#include "platform/program_location.h"
+
+namespace {
+
+class TitledApp : public game::app::GameApp {
+public:
+    std::u16string getGameTitle() const override { return title; }
+    bool onKeyDown(int key) override {
+        if (key == 'B') throw Exception(std::string("boom"));
+        return GameApp::onKeyDown(key);
+    }
+    std::u16string title;
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setCurrentClock(clock);
+        previousNotifier = platform::setNotifier(notifier);
+        folder = std::filesystem::temp_directory_path() / "frame_loop_test";
+        std::filesystem::create_directories(folder);
+        app.setIniPath(folder / "game.ini");
+        ASSERT_TRUE(app.createMainWindow());
+        app.setRealPacing(false);
+        app.setAlwaysFocused(true);
+    }
+    void TearDown() override {
+        app.closeWindow();
+        platform::setNotifier(previousNotifier);
+        platform::setCurrentClock(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    // 60 frames within the first 944 ms, the 61st at 1016 ms.
+    void runSecond() {
+        for (uint32_t i = 0; i < 60; ++i) {
+            clock->set(i * 16);
+            app.gameLoop();
+        }
+        clock->set(1016);
+        app.gameLoop();
+    }
+
+    std::shared_ptr<platform::FakeClock> clock = std::make_shared<platform::FakeClock>(0);
+    std::shared_ptr<platform::RecordingNotifier> notifier = std::make_shared<platform::RecordingNotifier>();
+    std::shared_ptr<platform::Notifier> previousNotifier;
+    std::filesystem::path folder;
+    TitledApp app;
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, TitleCarriesTheFramesOfTheLastSecond) {
+    app.title = u"Shell Test";
+    runSecond();
+    EXPECT_EQ(app.getWindowTitle(), u"Shell Test [61 FPS]");
+}
+
+TEST_F(FrameLoopTest, WithoutAGameTitleTheProgramNameIsShown) {
+    runSecond();
+    const std::string expected = platform::getApplicationName() + " [61 FPS] - Quarnix";
+    EXPECT_EQ(app.getWindowTitle(), std::u16string(expected.begin(), expected.end()));
+}
+
+TEST_F(FrameLoopTest, AnUnfocusedFrameClearsBothKeyTables) {
+    game::GameInputState& input = game::gameInputState();
+    input.setHeld('Q', true);
+    app.gameLoop();
+    EXPECT_EQ(input.getKeyState('Q'), 0xC0);
+    app.setAlwaysFocused(false);
+    app.gameLoop();
+    EXPECT_EQ(input.getKeyState('Q'), 0);
+    // Focused again, the held key counts as going down anew.
+    app.setAlwaysFocused(true);
+    app.gameLoop();
+    EXPECT_EQ(input.getKeyState('Q'), 0xC0);
+    input.clearHeld();
+}
+
+TEST_F(FrameLoopTest, AFrameAfterShutdownThrows) {
+    app.gameLoop();
+    app.shutdown();
+    try {
+        app.gameLoop();
+        FAIL();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Exception: called gameLoop() after finalized.");
+    }
+}
+
+TEST_F(FrameLoopTest, TheProgramsOwnExceptionFromAKeyEndsInTheBoxAndTheClose) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.getView(), &press);
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "boom");
+    EXPECT_TRUE(app.isCloseRequested());
+    app.closeWindow();
+    EXPECT_TRUE(app.isFinalized());
+    // The settings were saved by the close.
+    EXPECT_TRUE(std::filesystem::exists(folder / "game.ini"));
+}

@@ -1,0 +1,218 @@
+// dkit game play: the transcript of the shell fixtures, the settings file it leaves, the
+// resolution rules, the letterboxed window with a dropped picture, and second starts.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+
+namespace {
+
+// The lines of the words this shell defines (plus `log` when asked), in order.
+std::vector<std::string> eventLines(const std::string& out, bool withLog = false) {
+    static const std::vector<std::string> words = {"scene", "message", "menu", "list", "error",
+                                                   "box",   "ask",     "trace", "instance"};
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t first = line.find(' ');
+        if (first == std::string::npos) continue;
+        const size_t second = line.find(' ', first + 1);
+        const std::string word = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        const bool wanted = std::find(words.begin(), words.end(), word) != words.end() || (withLog && word == "log");
+        if (wanted) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string shell(const std::string& name) { return fixturePath("game/shell/" + name).string(); }
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(GamePlay, ScenesOfTheShellFixtures) {
+    struct Case {
+        std::vector<std::string> args;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {{"--project", shell("title"), "--frames", "8", "--key", "5:Return"},
+         {"1 scene Title", "1 trace title", "5 trace key", "5 scene Ending", "5 trace ending"}},
+        {{"--project", shell("fallback"), "--frames", "3"},
+         {"1 scene Title", "2 scene GameOver", "2 scene Town", "2 trace town"}},
+        {{"--project", shell("notitle"), "--frames", "2"}, {"1 scene Title", "2 scene Town", "2 trace town"}},
+        {{"--project", shell("rebuild"), "--frames", "3"},
+         {"1 scene Title", "1 trace t", "2 scene Title", "2 trace t", "3 scene Title", "3 trace t"}},
+        {{"--project", shell("twice"), "--frames", "3"}, {"1 scene Title", "2 scene GameOver", "2 trace over"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"game", "play"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, 0) << c.args[1] << ": " << result.err;
+        EXPECT_EQ(eventLines(result.out), c.expected) << c.args[1] << "\n" << result.out;
+    }
+}
+
+TEST(GamePlay, ABrokenTitleScriptReportsTheCompilerAndGoesToTheTown) {
+    const DkitResult result = runDkit({"game", "play", "--project", shell("broken"), "--frames", "3"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const Lines lines = eventLines(result.out);
+    ASSERT_EQ(lines.size(), 4u) << result.out;
+    EXPECT_EQ(lines[0], "1 scene Title");
+    EXPECT_EQ(lines[1].rfind("1 error ", 0), 0u);
+    EXPECT_EQ(lines[2], "2 scene Town");
+    EXPECT_EQ(lines[3], "2 box Couldn't run the Scripts/Town.txt");
+}
+
+TEST(GamePlay, UntilSceneStopsThereOrFails) {
+    const DkitResult reached = runDkit({"game", "play", "--project", shell("title"), "--frames", "20", "--key",
+                                        "5:Return", "--until-scene", "Ending"});
+    EXPECT_EQ(reached.status, 0) << reached.err;
+    EXPECT_EQ(eventLines(reached.out).back(), "5 trace ending");
+    EXPECT_EQ(reached.out.find("\n6 "), std::string::npos);
+
+    const DkitResult missed = runDkit({"game", "play", "--project", shell("title"), "--frames", "20", "--until-scene", "Ending"});
+    EXPECT_EQ(missed.status, 1);
+    EXPECT_EQ(eventLines(missed.out), (Lines{"1 scene Title", "1 trace title"}));
+    EXPECT_EQ(missed.err, "dkit: scene Ending not reached in 20 frames\n");
+}
+
+TEST(GamePlay, UsageAndProjectErrors) {
+    EXPECT_EQ(runDkit({"game", "play"}).status, 2);
+    EXPECT_EQ(runDkit({"game", "play", "--project", shell("title"), "--key", "1:Nokey"}).status, 2);
+    EXPECT_EQ(runDkit({"game", "play", "--project", shell("title"), "--frames", "0"}).status, 2);
+    EXPECT_EQ(runDkit({"game", "play", "--project", shell("title"), "--until-scene", "Battle"}).status, 2);
+    const DkitResult missing = runDkit({"game", "play", "--project", "no/such/folder"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("dkit: no/such/folder"), std::string::npos);
+}
+
+TEST(GamePlay, TheSettingsFileIsNormalisedAndCompleted) {
+    const auto folder = makeScratchFolder("game-ini");
+    const std::string existing = (folder / "in" / "game.ini").string();
+    writeBytes(existing, "[Window]\r\nResolutionRatio=2\r\nBackgroundColor=#0000FF\r\n[Game]\r\nFPS=20\r\n"
+                         "[GameSettings]\r\nResolution=800x600x2\r\n");
+    const DkitResult edited =
+        runDkit({"game", "play", "--project", shell("title"), "--frames", "1", "--ini", existing});
+    EXPECT_EQ(edited.status, 0) << edited.err;
+    const std::string text = readBytes(existing);
+    auto withoutMain = [](const std::string& ini) {
+        std::istringstream in(ini);
+        std::string line;
+        std::string out;
+        while (std::getline(in, line)) {
+            const bool placement = line.rfind("MainLeft=", 0) == 0 || line.rfind("MainTop=", 0) == 0 ||
+                                   line.rfind("MainWidth=", 0) == 0 || line.rfind("MainHeight=", 0) == 0;
+            if (!placement) out += line + "\n";
+        }
+        return out;
+    };
+    EXPECT_EQ(withoutMain(text),
+              "[Window]\r\nResolutionRatio=2.0\r\nBackgroundColor=#0000ff\r\nAlwaysOnTop=0\r\nMaintainAspectRatio=1\r\n"
+              "AlphaValue=230\r\nTextColor=#ffffff\r\nPartyStyle=0\r\nBattleStyle=0\r\nfullscreenResolution=0\r\n"
+              "Zoomed=0\r\n[Game]\r\nFPS=30\r\nBlinkingCursorEnabled=0\r\n[GameSettings]\r\nResolution=640x480\r\n"
+              "TextSpeed=5\r\n[Font]\r\nName=MS Mincho\r\n[Logger]\r\nOutputType=0\r\n[Language]\r\nindex=0\r\n");
+    // The four placement keys are there too, after fullscreenResolution.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 27) << text;
+    EXPECT_NE(text.find("fullscreenResolution=0\r\nMainLeft="), std::string::npos) << text;
+
+    const std::string fresh = (folder / "new" / "game.ini").string();
+    std::filesystem::create_directories(folder / "new");
+    EXPECT_EQ(runDkit({"game", "play", "--project", shell("title"), "--frames", "1", "--ini", fresh}).status, 0);
+    EXPECT_EQ(withoutMain(readBytes(fresh)),
+              "[Window]\r\nResolutionRatio=1.6\r\nAlwaysOnTop=0\r\nMaintainAspectRatio=1\r\nAlphaValue=230\r\n"
+              "BackgroundColor=#000000\r\nTextColor=#ffffff\r\nPartyStyle=0\r\nBattleStyle=0\r\nfullscreenResolution=0\r\n"
+              "Zoomed=0\r\n[Font]\r\nName=MS Mincho\r\n[Game]\r\nFPS=60\r\nBlinkingCursorEnabled=0\r\n[Logger]\r\n"
+              "OutputType=0\r\n[GameSettings]\r\nTextSpeed=5\r\nResolution=640x480\r\n[Language]\r\nindex=0\r\n");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GamePlay, ResolutionsOfTheSettings) {
+    const auto folder = makeScratchFolder("game-resolution");
+    struct Case {
+        const char* resolution;
+        int width, height;
+    };
+    for (const Case c : {Case{"1280x720", 1280, 720}, Case{"320x2160", 106, 720}}) {
+        const std::string ini = (folder / (std::string(c.resolution) + ".ini")).string();
+        const std::string shot = (folder / (std::string(c.resolution) + ".png")).string();
+        writeBytes(ini, std::string("[GameSettings]\r\nResolution=") + c.resolution + "\r\n");
+        const DkitResult result =
+            runDkit({"game", "play", "--project", shell("title"), "--frames", "1", "--ini", ini, "--shot", "1:" + shot});
+        EXPECT_EQ(result.status, 0) << result.err;
+        const DkitResult info = runDkit({"picture", "info", shot});
+        EXPECT_EQ(info.out.rfind("width: " + std::to_string(c.width) + "\nheight: " + std::to_string(c.height) + "\n", 0), 0u)
+            << info.out << info.err;
+    }
+    const std::string rejected = (folder / "rejected.ini").string();
+    writeBytes(rejected, "[GameSettings]\r\nResolution=99x480\r\n");
+    const DkitResult result = runDkit({"game", "play", "--project", shell("title"), "--frames", "1", "--ini", rejected});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("0 box Exception: the resolution (99x480) is not supported.\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(readBytes(rejected).find("Resolution=640x480\r\n"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GamePlay, LetterboxedWindowShowsTheDroppedPictureInTheBars) {
+    const auto folder = makeScratchFolder("game-letterbox");
+    const std::string shot = (folder / "w.png").string();
+    const DkitResult result = runDkit({"game", "play", "--project", shell("title"), "--frames", "3", "--window",
+                                       "1000x600", "--drop", "2:" + fixturePath("media/golden/scene.png").string(),
+                                       "--shot-window", "3:" + shot});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const DkitResult compare = runDkit({"picture", "compare", shot,
+                                        fixturePath("game/golden/letterbox-drop.png").string(), "--tolerance", "0"});
+    EXPECT_EQ(compare.status, 0) << compare.out << compare.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
+    const auto folder = makeScratchFolder("game-second");
+    const std::filesystem::path project = folder / "p";
+    std::filesystem::copy(shell("title"), project, std::filesystem::copy_options::recursive);
+    const std::string script = (project / "Scripts" / "Game.txt").string();
+    const std::string none = (project / "none.map").string();
+    struct Case {
+        std::string argument;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {script, {"10 instance " + script, "10 log INFO: map path " + script}},
+        {"", {"10 instance"}},
+        {none, {"10 instance " + none, "10 log WARN: map path not found: " + none}},
+    };
+    for (const Case& c : cases) {
+        const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--frames", "12",
+                                           "--second-start", "10:" + c.argument});
+        EXPECT_EQ(result.status, 0) << result.err;
+        Lines tail;
+        for (const std::string& line : eventLines(result.out, true)) {
+            if (line.rfind("10 ", 0) == 0) tail.push_back(line);
+        }
+        EXPECT_EQ(tail, c.expected) << result.out;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameProgram, UsageAndMissingProject) {
+    const auto folder = makeScratchFolder("game-program");
+    const std::string game = std::string(std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin") + "/game";
+    const std::string err = (folder / "err").string();
+    const int missing = std::system(("KIT_HEADLESS=1 " + game + " --project " + (folder / "nothing").string() + " 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(missing), 1);
+    EXPECT_NE(readBytes(err).find("No project: "), std::string::npos) << readBytes(err);
+    const int bogus = std::system((game + " --bogus 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(bogus), 2);
+    std::filesystem::remove_all(folder);
+}

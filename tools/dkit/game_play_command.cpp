@@ -1,0 +1,453 @@
+// dkit game play: the game program offscreen on a virtual 16 ms clock, with scripted keys,
+// drops, second starts and screenshots, printing the transcript of play events.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QUrl>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dkit_commands.h"
+#include "foundation/random.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "game/app/delveran.h"
+#include "game/app/game_view.h"
+#include "game/app/run_game.h"
+#include "game/windows/play_events.h"
+#include "game/windows/scene.h"
+#include "media/bitmap.h"
+#include "media/graphics.h"
+#include "media/qt_startup.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "platform/program_location.h"
+#include "platform/temp_folder.h"
+#include "script/script_library.h"
+#include "toolkit/toolkit_start.h"
+
+namespace {
+
+const char* const kUsage =
+    "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
+    "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
+    "[--second-start FRAME:ARG]...";
+
+bool parseNumber(const std::string& text, long long& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A key of the harness: a Qt key, whether it is on the keypad, and the modifiers pressed with it.
+struct HarnessKey {
+    int qtKey = 0;
+    bool keypad = false;
+    std::vector<int> modifiers;
+};
+
+std::optional<HarnessKey> parseKeyName(std::string text) {
+    HarnessKey key;
+    for (;;) {
+        const std::string low = lower(text);
+        if (low.rfind("ctrl+", 0) == 0) {
+            key.modifiers.push_back(Qt::Key_Control);
+            text = text.substr(5);
+        } else if (low.rfind("shift+", 0) == 0) {
+            key.modifiers.push_back(Qt::Key_Shift);
+            text = text.substr(6);
+        } else if (low.rfind("alt+", 0) == 0) {
+            key.modifiers.push_back(Qt::Key_Alt);
+            text = text.substr(4);
+        } else {
+            break;
+        }
+    }
+    const std::string name = lower(text);
+    static const std::map<std::string, int> named = {
+        {"up", Qt::Key_Up}, {"down", Qt::Key_Down}, {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
+        {"return", Qt::Key_Return}, {"escape", Qt::Key_Escape}, {"space", Qt::Key_Space}, {"tab", Qt::Key_Tab},
+        {"backspace", Qt::Key_Backspace}, {"insert", Qt::Key_Insert}, {"delete", Qt::Key_Delete},
+        {"home", Qt::Key_Home}, {"end", Qt::Key_End}, {"pageup", Qt::Key_PageUp}, {"pagedown", Qt::Key_PageDown},
+        {"menu", Qt::Key_Menu}, {"shift", Qt::Key_Shift}, {"ctrl", Qt::Key_Control}, {"alt", Qt::Key_Alt},
+    };
+    if (const auto found = named.find(name); found != named.end()) {
+        key.qtKey = found->second;
+        return key;
+    }
+    if (name == "enter") {
+        key.qtKey = Qt::Key_Enter;
+        key.keypad = true;
+        return key;
+    }
+    if (name.size() == 5 && name.rfind("num ", 0) == 0 && name[4] >= '0' && name[4] <= '9') {
+        key.qtKey = Qt::Key_0 + (name[4] - '0');
+        key.keypad = true;
+        return key;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+        long long n = 0;
+        if (parseNumber(name.substr(1), n) && n >= 1 && n <= 12) {
+            key.qtKey = Qt::Key_F1 + static_cast<int>(n - 1);
+            return key;
+        }
+    }
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
+        key.qtKey = name[0] >= 'a' ? Qt::Key_A + (name[0] - 'a') : Qt::Key_0 + (name[0] - '0');
+        return key;
+    }
+    return std::nullopt;
+}
+
+// "F:TEXT" with F a frame number from 1.
+bool splitFrame(const std::string& value, long long& frame, std::string& rest) {
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    rest = value.substr(colon + 1);
+    return parseNumber(value.substr(0, colon), frame) && frame >= 1;
+}
+
+class Transcript : public game::PlayEventSink {
+public:
+    void onPlayEvent(std::string_view word, std::u16string_view payload) override {
+        std::lock_guard lock(mutex);
+        const bool bars = word == "menu" || word == "list";
+        std::string line = std::to_string(frame) + " " + std::string(word);
+        if (!payload.empty()) line += " " + game::escapePlayPayload(payload, bars);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (word == "scene" && !untilScene.empty() && toMultiByte(payload) == untilScene && !reachedFrame) {
+            reachedFrame = frame;
+        }
+    }
+    void setFrame(int value) {
+        std::lock_guard lock(mutex);
+        frame = value;
+    }
+
+    std::string untilScene;
+    int reachedFrame = 0;
+
+private:
+    std::mutex mutex;
+    int frame = 0;
+};
+
+class TranscriptNotifier : public platform::Notifier {
+public:
+    void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
+        if (game::isReportingScriptError()) return;
+        game::reportPlayEvent("box", toWide(text));
+    }
+    bool askYesNo(const std::string&, const std::string& text, platform::NotifyIcon, bool defaultAnswer) override {
+        game::reportPlayEvent("ask", toWide(text));
+        return defaultAnswer;
+    }
+    bool openWithDesktop(const std::string&) override { return false; }
+};
+
+struct KeySpan {
+    int first = 0;
+    int last = 0;
+    HarnessKey key;
+};
+
+struct Options {
+    std::string project;
+    uint32_t seed = 1;
+    int frames = 600;
+    std::vector<KeySpan> keys;
+    std::multimap<int, std::string> shots;
+    std::multimap<int, std::string> windowShots;
+    std::multimap<int, std::string> drops;
+    std::map<int, std::vector<std::string>> secondStarts;
+    std::string untilScene;
+    std::string ini;
+    int width = 640;
+    int height = 480;
+};
+
+class Driver : public game::app::PlayDriver {
+public:
+    Driver(const Options& options, Transcript& transcript, std::string project, platform::FakeClock& clock)
+        : options(options), transcript(transcript), project(std::move(project)), clock(clock) {}
+
+    void started(game::app::Delveran& game) override {
+        if (QWidget* view = game.getView()) view->window()->resize(options.width, options.height);
+        QCoreApplication::processEvents();
+    }
+
+    void setFrame(int frame) override {
+        transcript.setFrame(frame);
+        clock.set(static_cast<uint32_t>(16 * frame));
+    }
+
+    void frameStart(int frame, game::app::Delveran& game) override {
+        QWidget* view = game.getView();
+        for (const KeySpan& span : options.keys) {
+            if (span.last + 1 == frame) sendKey(view, span.key, false);
+        }
+        for (const KeySpan& span : options.keys) {
+            if (span.first == frame) sendKey(view, span.key, true);
+        }
+        const auto drops = options.drops.equal_range(frame);
+        for (auto it = drops.first; it != drops.second; ++it) drop(game.getView(), it->second);
+        if (const auto found = options.secondStarts.find(frame); found != options.secondStarts.end()) {
+            if (!secondStart(game, found->second)) failed = "the second start at frame " + std::to_string(frame) + " failed";
+        }
+    }
+
+    bool frameEnd(int frame, game::app::Delveran& game) override {
+        const auto shots = options.shots.equal_range(frame);
+        for (auto it = shots.first; it != shots.second; ++it) {
+            Image copy(game.getLogicalScreen().getImage());
+            copy.getBitmap().forceOpaque();
+            if (!copy.saveAs(toWide(it->second))) failed = "cannot write " + it->second;
+        }
+        const auto windowShots = options.windowShots.equal_range(frame);
+        for (auto it = windowShots.first; it != windowShots.second; ++it) {
+            Image copy;
+            const QImage& buffer = game.getBackBuffer();
+            copy.create(buffer.width(), buffer.height());
+            Bitmap& bitmap = copy.getBitmap();
+            for (int y = 0; y < buffer.height(); ++y) {
+                std::memcpy(bitmap.getBits() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.getStride()),
+                            buffer.constScanLine(y), static_cast<size_t>(buffer.width()) * 4);
+            }
+            bitmap.forceOpaque();
+            if (!copy.saveAs(toWide(it->second))) failed = "cannot write " + it->second;
+        }
+        reportMissingTexts();
+        if (!failed.empty()) return true;
+        if (!options.untilScene.empty() && transcript.reachedFrame) return true;
+        return frame >= options.frames;
+    }
+
+    std::string failed;
+
+private:
+    void sendKey(QWidget* view, const HarnessKey& key, bool down) {
+        if (!view) return;
+        const QEvent::Type type = down ? QEvent::KeyPress : QEvent::KeyRelease;
+        Qt::KeyboardModifiers modifiers;
+        for (int modifier : key.modifiers) {
+            if (modifier == Qt::Key_Control) modifiers |= Qt::ControlModifier;
+            if (modifier == Qt::Key_Shift) modifiers |= Qt::ShiftModifier;
+            if (modifier == Qt::Key_Alt) modifiers |= Qt::AltModifier;
+        }
+        if (down) {
+            for (int modifier : key.modifiers) send(view, QEvent::KeyPress, modifier, modifiers, false);
+        }
+        send(view, type, key.qtKey, modifiers | (key.keypad ? Qt::KeypadModifier : Qt::NoModifier), false);
+        if (!down) {
+            for (auto it = key.modifiers.rbegin(); it != key.modifiers.rend(); ++it) {
+                send(view, QEvent::KeyRelease, *it, Qt::NoModifier, false);
+            }
+        }
+    }
+
+    static void send(QWidget* view, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, bool repeat) {
+        QKeyEvent event(type, qtKey, modifiers, QString(), repeat);
+        QCoreApplication::sendEvent(view, &event);
+    }
+
+    // Qt delivers a drop only after its own drag; the harness hands the file to the same path.
+    static void drop(game::app::GameView* view, const std::string& file) {
+        if (view) view->dropUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    }
+
+    bool secondStart(game::app::Delveran& game, const std::vector<std::string>& arguments) {
+        const int before = game.getInstanceMessagesReceived();
+        QStringList list{QStringLiteral("--project"), QString::fromStdString(project)};
+        for (const std::string& argument : arguments) {
+            if (!argument.empty()) list << QString::fromStdString(argument);
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setWorkingDirectory(QString::fromStdString(startFolder));
+        child.start(QString::fromStdString(platform::getApplicationDirectory() + "game"), list);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            child.waitForFinished(5);
+            if (child.state() == QProcess::NotRunning && game.getInstanceMessagesReceived() > before) {
+                return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+            }
+            if (child.state() == QProcess::NotRunning && child.error() == QProcess::FailedToStart) return false;
+        }
+        child.kill();
+        child.waitForFinished(1000);
+        return false;
+    }
+
+    void reportMissingTexts() {
+        const auto missing = StringTable::getInstance().getMissingKeys();
+        for (size_t i = reportedMissing; i < missing.size(); ++i) {
+            const std::u16string& key = missing[i];
+            if (!key.empty() && key.front() == u'[') continue;
+            game::reportPlayEvent("text-missing", key);
+        }
+        reportedMissing = missing.size();
+    }
+
+    const Options& options;
+    Transcript& transcript;
+    std::string project;
+    platform::FakeClock& clock;
+    std::string startFolder = std::filesystem::current_path().string();
+    size_t reportedMissing = 0;
+};
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) return std::nullopt;
+        const std::string& value = args[++i];
+        long long number = 0;
+        long long frame = 0;
+        std::string rest;
+        if (name == "--project") {
+            options.project = value;
+        } else if (name == "--seed") {
+            if (!parseNumber(value, number) || number < 0 || number > 0xFFFFFFFFLL) return std::nullopt;
+            options.seed = static_cast<uint32_t>(number);
+        } else if (name == "--frames") {
+            if (!parseNumber(value, number) || number < 1 || number > 1000000) return std::nullopt;
+            options.frames = static_cast<int>(number);
+        } else if (name == "--key") {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos) return std::nullopt;
+            const std::string range = value.substr(0, colon);
+            const size_t dash = range.find('-');
+            long long first = 0;
+            long long last = 0;
+            if (!parseNumber(range.substr(0, dash), first) || first < 1) return std::nullopt;
+            last = first;
+            if (dash != std::string::npos && (!parseNumber(range.substr(dash + 1), last) || last < first)) {
+                return std::nullopt;
+            }
+            const auto key = parseKeyName(value.substr(colon + 1));
+            if (!key) return std::nullopt;
+            options.keys.push_back({static_cast<int>(first), static_cast<int>(last), *key});
+        } else if (name == "--shot" || name == "--shot-window" || name == "--drop") {
+            if (!splitFrame(value, frame, rest) || rest.empty()) return std::nullopt;
+            // The game makes the project its working folder: files are named from here.
+            std::error_code ignored;
+            rest = std::filesystem::absolute(rest, ignored).string();
+            auto& target = name == "--shot" ? options.shots : name == "--drop" ? options.drops : options.windowShots;
+            target.emplace(static_cast<int>(frame), rest);
+        } else if (name == "--second-start") {
+            if (!splitFrame(value, frame, rest)) return std::nullopt;
+            options.secondStarts[static_cast<int>(frame)].push_back(rest);
+        } else if (name == "--until-scene") {
+            if (game::sceneIdOfName(toWide(value)) == 0) return std::nullopt;
+            options.untilScene = value;
+        } else if (name == "--ini") {
+            options.ini = value;
+        } else if (name == "--window") {
+            const size_t x = value.find('x');
+            long long width = 0;
+            long long height = 0;
+            if (x == std::string::npos || !parseNumber(value.substr(0, x), width) ||
+                !parseNumber(value.substr(x + 1), height) || width < 1 || height < 1 || width > 8192 || height > 8192) {
+                return std::nullopt;
+            }
+            options.width = static_cast<int>(width);
+            options.height = static_cast<int>(height);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.project.empty()) return std::nullopt;
+    return options;
+}
+
+int runPlay(const std::vector<std::string>& args) {
+    const std::optional<Options> parsed = parseOptions(args);
+    if (!parsed) return dkit::usageError("game play");
+    const Options& options = *parsed;
+
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(options.project, ignored)) return dkit::fail(options.project + ": not a folder");
+    if (!std::filesystem::is_directory(std::filesystem::path(options.project) / "Data", ignored)) {
+        return dkit::fail(options.project + ": holds no Data folder");
+    }
+    const std::string project = std::filesystem::weakly_canonical(std::filesystem::absolute(options.project), ignored).string();
+
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::path ini;
+    if (!options.ini.empty()) {
+        ini = std::filesystem::absolute(options.ini, ignored);
+    } else {
+        std::string error;
+        if (!platform::createTempFolder(&error)) return dkit::fail(error);
+        ini = std::filesystem::path(platform::getTempFolder()) / "game.ini";
+    }
+
+    static int argc = 1;
+    static char name[] = "dkit";
+    static char* argv[] = {name, nullptr};
+    media::installQtMessageHandler();
+    QApplication application(argc, argv);
+    toolkit::start();
+
+    Transcript transcript;
+    transcript.untilScene = options.untilScene;
+    game::setPlayEventSink(&transcript);
+    auto previousNotifier = platform::setNotifier(std::make_shared<TranscriptNotifier>());
+    auto clock = std::make_shared<platform::FakeClock>(0);
+    platform::setCurrentClock(clock);
+    setRandomState({123456789, 362436069, 521288629, options.seed});
+    seedScriptRandom(options.seed);
+
+    Driver driver(options, transcript, project, *clock);
+    game::app::SessionOptions session;
+    session.project = project;
+    session.iniPath = ini;
+    session.driver = &driver;
+    const game::app::SessionResult result = game::app::runSession(session);
+    game::setPlayEventSink(nullptr);
+    platform::setNotifier(previousNotifier);
+    if (platform::hasTempFolder()) platform::removeTempFolder();
+
+    if (!result.error.empty()) return dkit::fail(result.error);
+    if (!result.startupFailure.empty()) return dkit::fail(result.startupFailure);
+    if (!driver.failed.empty()) return dkit::fail(driver.failed);
+    if (result.endedEarly) return dkit::fail("the game ended at frame " + std::to_string(result.lastFrame));
+    if (!options.untilScene.empty() && !transcript.reachedFrame) {
+        return dkit::fail("scene " + options.untilScene + " not reached in " + std::to_string(options.frames) + " frames");
+    }
+    return 0;
+}
+
+const dkit::Registration registration({
+    "game play",
+    kUsage,
+    "Runs the game on the project offscreen, one frame per 16 ms of a virtual clock, and prints one line per\n"
+    "play event: FRAME WORD [PAYLOAD] (scene, message, menu, list, error, box, ask, trace, log, instance,\n"
+    "text-missing). --key presses at the start of FRAME and releases at the start of the next frame (or\n"
+    "after LAST); --shot writes the logical screen after FRAME's paint, --shot-window the back buffer.",
+    runPlay,
+});
+
+}  // namespace
