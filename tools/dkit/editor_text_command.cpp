@@ -16,6 +16,7 @@
 
 #include "dkit_commands.h"
 #include "key_chords.h"
+#include "editor/text/find_and_replace_pane.h"
 #include "editor/text/save_text_as_dialog.h"
 #include "editor/text/text_drag_runner.h"
 #include "editor/text/text_editor.h"
@@ -342,8 +343,15 @@ int editorTextCommand(const std::vector<std::string>& args) {
                              entry.enabled ? 1 : 0);
         }
     }
+    editor::FindAndReplacePane pane(editor.get());
+    if (options.findPane) {
+        pane.setIniPath(options.ini.value_or(std::string()));
+        if (!toolkit::Dialog::showModeless(parent.getHWND(), pane)) return fail("the find pane could not be made");
+        QCoreApplication::processEvents();
+    }
     if (options.shot) {
-        const QPixmap picture = editor->getHWND()->grab();
+        QWidget* shown = options.findPane ? pane.getHWND() : editor->getHWND();
+        const QPixmap picture = shown->grab();
         if (!picture.save(QString::fromStdString(*options.shot), "PNG")) return fail("cannot write " + *options.shot);
     }
     for (const auto* target : {&options.saveAs, &options.saveSelectionAs}) {
@@ -359,6 +367,7 @@ int editorTextCommand(const std::vector<std::string>& args) {
         if (!saved) return 1;
         std::printf("saved %s %s\n", path.c_str(), getEncodingName(static_cast<TextEncoding>(chosen)));
     }
+    if (options.findPane && pane.getHWND()) toolkit::sendMessage(pane.getHWND(), toolkit::WM_CLOSE);
     editor.reset();
     parent.destroy();
     return 0;

@@ -144,7 +144,10 @@ bool TextEditor::onKeyDown(WPARAM key, LPARAM keyData) {
             if (shift) redo();
             else undo();
             return true;
-        case VK_OEM_2: toggleComment(); return true;
+        case VK_OEM_2:
+            // The comment command edits: a read-only text stays as it is.
+            if (!isReadOnly()) toggleComment();
+            return true;
         default: break;
         }
     }
