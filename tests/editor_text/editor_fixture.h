@@ -86,8 +86,11 @@ protected:
         mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, modifiers);
         mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, modifiers);
     }
+    // Loads a text as a file would: line-ending statistics of its own, no undo step.
     void setText(const std::u16string& text) {
-        editor->setText(std::u16string_view(text));
+        editor->getDocument().setText(text);
+        editor->getHistory().clear();
+        editor->relayout();
         editor->setSelection(0, 0);
     }
     std::u16string text() const { return editor->getDocumentText(); }

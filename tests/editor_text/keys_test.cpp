@@ -40,7 +40,7 @@ TEST_F(EditorTest, KeyTableRows) {
         {"ctrl+= keeps pairs whole", u"a\U00020BB7", {0, 3}, {"Ctrl+Equal"}, u"b\U00020BB7", {0, 3}},
         {"ctrl+= keeps U+D7FF", u"\uD7FF", {0, 1}, {"Ctrl+Equal"}, u"\uD7FF", {0, 1}},
         {"ctrl+- keeps U+E000 and space", u"\uE000 b", {0, 3}, {"Ctrl+Minus"}, u"\uE000 a", {0, 3}},
-        {"ctrl+slash comments the lines", u"a\r\nb", {0, 0}, {"Ctrl+A", "Ctrl+Slash"}, u"//a\r\n//b", {0, 9}},
+        {"ctrl+slash comments the lines", u"a\r\nb", {0, 0}, {"Ctrl+A", "Ctrl+Slash"}, u"//a\r\n//b", {0, 8}},
     };
     for (const KeyCase& c : cases) {
         setText(c.start);
@@ -158,13 +158,13 @@ TEST_F(EditorTest, InputMethodPreeditCommitAndReconversion) {
     QApplication::sendEvent(host(), &preedit);
     EXPECT_EQ(editor->getPreedit(), u"かな");
     EXPECT_EQ(text(), u"ab");
-    EXPECT_EQ(editor->getHistory().getIndex(), 1);
+    EXPECT_EQ(editor->getHistory().getIndex(), 0);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("仮名"));
     QApplication::sendEvent(host(), &commit);
     EXPECT_EQ(text(), u"ab仮名");
     EXPECT_TRUE(editor->getPreedit().empty());
-    EXPECT_EQ(editor->getHistory().getIndex(), 2);
+    EXPECT_EQ(editor->getHistory().getIndex(), 1);
     // A replacement range before the caret (reconversion), clamped into the caret's line.
     QInputMethodEvent reconvert;
     reconvert.setCommitString(QStringLiteral("X"), -2, 2);

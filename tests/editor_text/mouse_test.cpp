@@ -30,6 +30,7 @@ TEST_F(EditorTest, ClickPastAWrappedRowEnd) {
     make(120, 200);
     std::u16string line;
     for (int i = 0; i < 8; ++i) line += u"word ";
+    editor->setJustify(false);  // the row ends before the right edge
     setText(line);
     const text::WrapInfo* info = editor->getDocument().getWrapInfo(0);
     ASSERT_GT(info->rowCount, 1);
@@ -98,6 +99,7 @@ TEST_F(EditorTest, GutterSelectsWholeLinesBothWays) {
     mouse(QEvent::MouseButtonRelease, QPoint(x, top + 2 * row + 2));
     EXPECT_EQ(editor->getSelectionRange(), (text::TextRange{5, 17}));
     mouse(QEvent::MouseButtonPress, QPoint(x, top + 2 * row + 2));
+    mouse(QEvent::MouseMove, QPoint(x, top + row + 2));
     mouse(QEvent::MouseMove, QPoint(x, top + 2));
     mouse(QEvent::MouseButtonRelease, QPoint(x, top + 2));
     EXPECT_EQ(editor->getSelectionRange(), (text::TextRange{0, 17}));

@@ -3,6 +3,8 @@
 // selector box and line numbers on a line's first row only.
 #include <QImage>
 
+#include <cstdlib>
+
 #include "editor_fixture.h"
 #include "media/qt_color.h"
 
@@ -11,16 +13,24 @@ namespace {
 
 QColor rgbOf(int r, int g, int b) { return QColor(r, g, b); }
 
-// Whether some pixel of the rectangle has the colour.
-bool hasColour(const QImage& image, QRect area, QColor colour) {
+// Whether some pixel of the rectangle has the colour (within tolerance per channel: glyph
+// edges are blended with the background).
+bool hasColour(const QImage& image, QRect area, QColor colour, int tolerance = 0) {
     area = area.intersected(image.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixelColor(x, y).rgb() == colour.rgb()) return true;
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) <= tolerance && std::abs(p.green() - colour.green()) <= tolerance &&
+                std::abs(p.blue() - colour.blue()) <= tolerance) {
+                return true;
+            }
         }
     }
     return false;
 }
+
+// Text of a colour drawn there: its darkest pixels come near the colour.
+bool hasText(const QImage& image, QRect area, QColor colour) { return hasColour(image, area, colour, 40); }
 
 class PaintTest : public EditorTest {
 protected:
@@ -44,7 +54,7 @@ TEST_F(PaintTest, GutterSelectionAndHits) {
     const WindowPoint me = editor->clientPointOf(5);
     EXPECT_TRUE(hasColour(image, QRect(me.x, rowY(0), 6, 10), rgbOf(255, 160, 32)));
     // Line numbers: grey text in the number column of row 0, none beside the text area.
-    EXPECT_TRUE(hasColour(image, QRect(0, rowY(0), editor->getLineNumberWidth(), 12), rgbOf(128, 128, 128)));
+    EXPECT_TRUE(hasText(image, QRect(0, rowY(0), editor->getLineNumberWidth(), 14), rgbOf(128, 128, 128)));
 }
 
 TEST_F(PaintTest, LineEndMarks) {
@@ -70,15 +80,15 @@ TEST_F(PaintTest, TabStopsAndTabMarks) {
     EXPECT_EQ(y.x - editor->getTextLeft(), tab);  // the tab ends at the next stop
     EXPECT_EQ(editor->clientPointOf(1).x - editor->getTextLeft(), xWidth);
     const QImage image = shot();
-    EXPECT_TRUE(hasColour(image, QRect(editor->getTextLeft() + xWidth, rowY(0), tab - xWidth, 14),
-                          rgbOf(180, 180, 230)));
+    EXPECT_TRUE(hasText(image, QRect(editor->getTextLeft() + xWidth, rowY(0), tab - xWidth, 14),
+                        rgbOf(180, 180, 230)));
 }
 
 TEST_F(PaintTest, FrameClearButtonAndPlaceholder) {
     editor->setSingleLineMode();
     editor->setPlaceholderText(u"Search");
     QImage image = shot();
-    EXPECT_TRUE(hasColour(image, QRect(editor->getTextLeft(), 0, 60, 24), rgbOf(128, 128, 128)));
+    EXPECT_TRUE(hasText(image, QRect(editor->getTextLeft(), 0, 60, 24), rgbOf(128, 128, 128)));
     EXPECT_EQ(image.pixelColor(1, 10), rgbOf(144, 215, 255));  // focused frame
     setText(u"abc");
     image = shot();
@@ -93,8 +103,8 @@ TEST_F(PaintTest, CentredPlaceholderBlock) {
     editor->setPlaceholderText(u"first\r\nsecond");
     const QImage image = shot();
     const int middle = editor->getMargins().top + image.height() / 2;
-    EXPECT_TRUE(hasColour(image, QRect(0, middle - 16, image.width(), 32), rgbOf(128, 128, 128)));
-    EXPECT_FALSE(hasColour(image, QRect(0, 0, image.width(), 40), rgbOf(128, 128, 128)));
+    EXPECT_TRUE(hasText(image, QRect(0, middle - 16, image.width(), 32), rgbOf(128, 128, 128)));
+    EXPECT_FALSE(hasText(image, QRect(0, 0, image.width(), 40), rgbOf(128, 128, 128)));
 }
 
 TEST_F(PaintTest, VariationSelectorBoxAndWrappedLineNumbers) {
@@ -108,8 +118,8 @@ TEST_F(PaintTest, VariationSelectorBoxAndWrappedLineNumbers) {
     EXPECT_TRUE(hasColour(image, QRect(selector.x, rowY(0), 4, 12), rgbOf(232, 158, 185)));
     ASSERT_GT(editor->getDocument().getWrapInfo(1)->rowCount, 1);
     const int numbers = editor->getLineNumberWidth();
-    EXPECT_TRUE(hasColour(image, QRect(0, rowY(1), numbers, 14), rgbOf(128, 128, 128)));
-    EXPECT_FALSE(hasColour(image, QRect(0, rowY(2), numbers, 14), rgbOf(128, 128, 128)));
+    EXPECT_TRUE(hasText(image, QRect(0, rowY(1), numbers, 14), rgbOf(128, 128, 128)));
+    EXPECT_FALSE(hasText(image, QRect(0, rowY(2), numbers, 14), rgbOf(128, 128, 128)));
 }
 
 }  // namespace

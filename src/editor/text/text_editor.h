@@ -520,6 +520,7 @@ protected:
     SavePathChooser savePathChooser;
     bool acceptFiles = false;
     bool fileDrag = false;
+    uint32_t dragAllowed = 0;
 };
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <exception>
 
 #include "editor/text/text_editor.h"
 #include "editor/text/text_editor_view.h"
@@ -224,7 +225,11 @@ bool TextEditor::setBackgroundImage(const std::string& path) {
     }
     if (!picture) return false;
     auto image = std::make_unique<Image>();
-    if (!image->load(toWide(path))) return false;
+    try {
+        if (!image->load(toWide(path))) return false;
+    } catch (const std::exception&) {
+        return false;  // a picture that does not load leaves the previous one in place
+    }
     image->setColorKeyEnabled(false);
     backgroundImage = std::move(image);
     invalidateAll();

@@ -63,6 +63,7 @@ HRESULT TextEditor::DragOver(uint32_t keys, WindowPoint point, uint32_t& effect)
         effect = DROPEFFECT_NONE;
         return S_OK;
     }
+    dragAllowed = effect;
     return DropTarget::DragOver(keys, point, effect);
 }
 
@@ -104,7 +105,8 @@ void TextEditor::onDragOver(uint32_t keys, WindowPoint point, uint32_t& effect) 
         invalidateAll();
     }
     const bool own = mouseMode == MouseMode::DraggingOut;
-    effect = (keys & MK_CONTROL) || !own ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    const bool move = own && !(keys & MK_CONTROL) && (dragAllowed & DROPEFFECT_MOVE);
+    effect = move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
     onMouseMove(local.x, local.y);
 }
 
