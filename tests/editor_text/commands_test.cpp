@@ -99,7 +99,7 @@ TEST_F(EditorTest, MenuStates) {
     EXPECT_EQ(states(), (S{{100, false}, {101, false}, {0, false}, {1002, false}, {1000, false}, {1001, false},
                            {1005, false}, {0, false}, {1003, false}}));
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    setText(u"abc");
+    editor->setText(std::u16string_view(u"abc"));  // one undo step
     editor->setSelection(0, 2);
     EXPECT_EQ(states(), (S{{100, true}, {101, false}, {0, false}, {1002, true}, {1000, true}, {1001, true},
                            {1005, true}, {0, false}, {1003, true}}));

@@ -88,6 +88,7 @@ protected:
     }
     // Loads a text as a file would: line-ending statistics of its own, no undo step.
     void setText(const std::u16string& text) {
+        editor->setSelection(0, 0);
         editor->getDocument().setText(text);
         editor->getHistory().clear();
         editor->relayout();

@@ -157,9 +157,9 @@ TEST_F(FindPaneTest, AltShortcutsAndFieldKeys) {
     QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
     EXPECT_NE(pane->getMatchCase().isSelected(), before);
     QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(pane->getReplaceField().hasFocus());
+    EXPECT_EQ(window->focusWidget(), pane->getReplaceField().getHWND());
     QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(pane->getFindField().hasFocus());
+    EXPECT_EQ(window->focusWidget(), pane->getFindField().getHWND());
     pane->getFindField().setText(std::string("one"));
     QTest::keyClick(pane->getFindField().getHWND(), Qt::Key_Return);
     EXPECT_EQ(editor->getSelectionRange(), (text::TextRange{0, 3}));

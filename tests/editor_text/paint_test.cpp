@@ -88,7 +88,7 @@ TEST_F(PaintTest, FrameClearButtonAndPlaceholder) {
     editor->setSingleLineMode();
     editor->setPlaceholderText(u"Search");
     QImage image = shot();
-    EXPECT_TRUE(hasText(image, QRect(editor->getTextLeft(), 0, 60, 24), rgbOf(128, 128, 128)));
+    EXPECT_TRUE(hasText(image, QRect(editor->getTextLeft(), editor->getMargins().top, 60, 16), rgbOf(128, 128, 128)));
     EXPECT_EQ(image.pixelColor(1, 10), rgbOf(144, 215, 255));  // focused frame
     setText(u"abc");
     image = shot();

@@ -1,10 +1,10 @@
 #include "editor/text/find_and_replace_pane.h"
 
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -131,16 +131,37 @@ bool FindAndReplacePane::onInitDialog() {
     return true;
 }
 
+namespace {
+
+// Alt+C, Alt+N and Alt+R pressed in the pane's window or any of its children.
+class AltKeyFilter : public QObject {
+public:
+    AltKeyFilter(QObject* parent, std::function<bool(int)> handler) : QObject(parent), handler(std::move(handler)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        return modifiers == Qt::AltModifier && handler(key->key());
+    }
+
+private:
+    std::function<bool(int)> handler;
+};
+
+}  // namespace
+
 void FindAndReplacePane::installShortcuts() {
     HWND window = getHWND();
-    auto add = [window](const char* keys, std::function<void()> action) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
-    };
-    add("Alt+C", [this] { matchCaseCheck.setStateAndRepaint(!matchCaseCheck.isSelected()); });
-    add("Alt+N", [this] { findField.setFocus(); });
-    add("Alt+R", [this] { replaceField.setFocus(); });
+    auto* filter = new AltKeyFilter(window, [this](int key) {
+        switch (key) {
+        case Qt::Key_C: matchCaseCheck.setStateAndRepaint(!matchCaseCheck.isSelected()); return true;
+        case Qt::Key_N: findField.setFocus(); return true;
+        case Qt::Key_R: replaceField.setFocus(); return true;
+        default: return false;
+        }
+    });
+    window->installEventFilter(filter);
+    for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(filter);
 }
 
 bool FindAndReplacePane::onClose() {

@@ -134,7 +134,7 @@ WindowPoint TextEditor::clientPointOf(int index) const {
 }
 
 void TextEditor::updateCaretPosition() {
-    if (!m_hWnd || getDocument().getEntryCount() == 0) return;
+    if (!m_hWnd || caret.caretLine >= getDocument().getEntryCount()) return;
     const int row = getDocument().getRowOf(caret.caretLine, caret.caretColumn);
     QWidget* client = viewportOf(m_hWnd);
     if (client) client->update(caretX - 1, caretY, 4, getRowHeight());
