@@ -98,6 +98,35 @@ TEST(DkitEditorText, SavesWithTheChosenEncoding) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(DkitEditorText, PicturesMatchTheGoldens) {
+    const std::filesystem::path folder = makeScratchFolder("editor_text_shots");
+    struct Shot {
+        const char* golden;
+        std::vector<std::string> args;
+    } shots[] = {
+        {"paint.png",
+         {fixture("paint.txt"), "--size", "480x240", "--line-numbers", "--tab-marks", "--full-width-marks",
+          "bookmark:1", "select:30,40", "highlight:text"}},
+        {"placeholder.png",
+         {"--new", "--single-line", "--size", "240x24", "--frame", "--clear-button", "--placeholder", "Search"}},
+        {"single-line.png",
+         {"--new", "--single-line", "--size", "240x24", "--frame", "--clear-button", "--placeholder", "Search",
+          "type:abc"}},
+        {"find-pane.png", {fixture("lines.txt"), "select:4,7", "--find-pane"}},
+    };
+    for (const Shot& shot : shots) {
+        const std::string out = (folder / shot.golden).string();
+        std::vector<std::string> args = shot.args;
+        args.insert(args.end(), {"--shot", out});
+        const DkitResult made = editorText(args);
+        ASSERT_EQ(made.status, 0) << shot.golden << ": " << made.err;
+        const DkitResult compared =
+            runDkit({"picture", "compare", fixture(std::string("golden/") + shot.golden), out, "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << shot.golden << ": " << compared.out << compared.err;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(DkitEditorText, UsageErrors) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {}, {"--new", "key:Ctrl+Nope"}, {"--new", "jump:1"}, {"--new", "--size", "0x5"}, {"--new", "type:\\q"}}) {
