@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QTimerEvent>
 #include <QUrl>
@@ -17,6 +18,7 @@
 
 #include "foundation/file_logger.h"
 #include "platform/utf.h"
+#include "toolkit/input_method.h"
 #include "toolkit/key_table.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/pointer_state.h"
@@ -160,7 +162,7 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
     case QEvent::Paint: {
         if (kind == HostKind::Subclassed) return false;
         QPainter painter(client);
-        PaintScope paint(window, &painter);
+        PaintScope paint(window, &painter, static_cast<QPaintEvent*>(event)->rect());
         deliverMessage(window, WM_ERASEBKGND, 0, 0, notHandled);
         if (isLive(window, serial)) deliverMessage(window, WM_PAINT, 0, 0, notHandled);
         return true;
@@ -217,6 +219,23 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
     }
     case QEvent::InputMethod: {
         auto* input = static_cast<QInputMethodEvent*>(event);
+        // A window that answers WM_IME_COMPOSITION takes preedit and commit itself.
+        ImeComposition record;
+        record.preedit = input->preeditString().toStdU16String();
+        record.preeditCursor = static_cast<int>(record.preedit.size());
+        for (const QInputMethodEvent::Attribute& attribute : input->attributes()) {
+            if (attribute.type == QInputMethodEvent::Cursor) record.preeditCursor = attribute.start;
+        }
+        record.commit = input->commitString().toStdU16String();
+        record.replacementStart = input->replacementStart();
+        record.replacementLength = input->replacementLength();
+        bool compositionNotHandled = false;
+        deliverMessage(window, WM_IME_COMPOSITION, 0, reinterpret_cast<LPARAM>(&record), compositionNotHandled);
+        if (!compositionNotHandled) {
+            event->accept();
+            return true;
+        }
+        if (!isLive(window, serial)) return true;
         const bool handled = sendKeyChars(window, serial, input->commitString());
         if (kind == HostKind::Subclassed && !handled) return false;
         // The window inserted the commit; the control still takes the event's preedit (an
@@ -259,6 +278,18 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
     default:
         return false;
     }
+}
+
+bool queryInputMethod(HWND window, Qt::InputMethodQuery query, QVariant& answer) {
+    const WindowRecord* record = findRecord(window);
+    if (!record || !record->object) return false;
+    ImeQuery request;
+    request.query = query;
+    bool notHandled = false;
+    deliverMessage(window, WM_IME_REQUEST, 0, reinterpret_cast<LPARAM>(&request), notHandled);
+    if (notHandled || !request.answer.isValid()) return false;
+    answer = request.answer;
+    return true;
 }
 
 }  // namespace toolkit

@@ -11,6 +11,7 @@
 class QEvent;
 class QMimeData;
 class QMouseEvent;
+class QVariant;
 class QWidget;
 
 namespace toolkit {
@@ -23,6 +24,10 @@ enum class HostKind {
 // window: the toolkit window; client: the widget that receives the event (the window itself,
 // or a scroll host's viewport). True when the event was consumed.
 bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind);
+
+// Asks the window's procedure for an input-method property (WM_IME_REQUEST); false when the
+// window does not answer it, so the widget answers as before.
+bool queryInputMethod(HWND window, Qt::InputMethodQuery query, QVariant& answer);
 
 // The MK_ flags of the current pointer and modifier state.
 int currentMouseKeyFlags();

@@ -43,6 +43,18 @@ bool ToolkitHost::event(QEvent* event) {
 
 bool ToolkitHost::focusNextPrevChild(bool) { return false; }
 
+QVariant ToolkitHost::inputMethodQuery(Qt::InputMethodQuery query) const {
+    QVariant answer;
+    if (queryInputMethod(const_cast<ToolkitHost*>(this), query, answer)) return answer;
+    return QWidget::inputMethodQuery(query);
+}
+
+QVariant ToolkitScrollHost::inputMethodQuery(Qt::InputMethodQuery query) const {
+    QVariant answer;
+    if (queryInputMethod(const_cast<ToolkitScrollHost*>(this), query, answer)) return answer;
+    return QAbstractScrollArea::inputMethodQuery(query);
+}
+
 namespace {
 
 bool isClientEvent(QEvent::Type type) {

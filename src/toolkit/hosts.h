@@ -14,6 +14,8 @@ class ToolkitHost : public QWidget {
 public:
     explicit ToolkitHost(QWidget* parent);
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -25,6 +27,7 @@ protected:
 class ToolkitScrollHost : public QAbstractScrollArea {
 public:
     explicit ToolkitScrollHost(QWidget* parent);
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     bool event(QEvent* event) override;

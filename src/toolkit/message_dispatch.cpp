@@ -119,8 +119,8 @@ LRESULT defWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
     }
 }
 
-PaintScope::PaintScope(QWidget* widget, QPainter* painter)
-    : widget(widget), painter(painter), previous(currentPaint) {
+PaintScope::PaintScope(QWidget* widget, QPainter* painter, QRect rect)
+    : widget(widget), painter(painter), rect(rect), previous(currentPaint) {
     currentPaint = this;
 }
 
@@ -140,6 +140,11 @@ void fillClientArea(HWND window, uint32_t color) {
     if (!currentPaint || currentPaint->widget != window) return;
     currentPaint->painter->fillRect(window->rect(),
                                     toQColor(color));
+}
+
+QRect getPaintRect(HWND window) {
+    if (!currentPaint || currentPaint->widget != window) return QRect();
+    return currentPaint->rect;
 }
 
 QPainter* currentPainter(HWND window) {

@@ -1,6 +1,8 @@
 #pragma once
 // Sending and posting messages, the default procedure, and what the hosts share with the
 // procedures while one Qt event is turned into messages.
+#include <QRect>
+
 #include <string>
 #include <vector>
 
@@ -37,12 +39,16 @@ using HDROP = const DroppedFiles*;
 
 // Painting: while a host paints, WM_PAINT handlers draw their surface through it.
 struct PaintScope {
-    PaintScope(QWidget* widget, QPainter* painter);
+    PaintScope(QWidget* widget, QPainter* painter, QRect rect = QRect());
     ~PaintScope();
     QWidget* widget;
     QPainter* painter;
+    QRect rect;
     PaintScope* previous;
 };
+// The rectangle the paint event of window asks for (client coordinates), valid while its
+// WM_PAINT runs; an invalid rectangle outside a paint.
+QRect getPaintRect(HWND window);
 // Draws the surface at (0, 0) of the window now painting (nothing outside a paint).
 void drawSurface(HWND window, Graphics& surface);
 // Fills the client area of the window now painting.

@@ -1,0 +1,323 @@
+// The text editor widget's hot paths, each beside QPlainTextEdit doing the same work (same text
+// through setPlainText, same font, widget-width wrapping, an 800 x 600 viewport, the same key
+// events, paints forced with a synchronous repaint). Offscreen, fonts pinned, IPAGothic 12
+// pixels, wrap and line numbers on, the script keyword table.
+//  1. typing one key in the middle of a 100,000-line text: the key alone at most 300 us; key
+//     plus the paint of its band at most 1,000 us and at most 1.5 x QPlainTextEdit;
+//  2. a full repaint at the middle with colours, tab marks, a 3-line selection and a pattern
+//     highlight: at most 5 ms and at most 2.0 x QPlainTextEdit;
+//  3. opening a 10 MB UTF-16LE file with the full layout and the first paint: at most 150 ms,
+//     at most 30 x a plain read, at most 0.5 x QPlainTextEdit's load;
+//  4. PageDown at most 4 ms and at most 2.0 x QPlainTextEdit; a wheel notch at most 1.5 ms; a
+//     thumb drag to a row at most 5 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextBlock>
+#include <QWheelEvent>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "editor/text/text_editor.h"
+#include "editor/text/text_editor_view.h"
+#include "foundation/text_conversion.h"
+#include "median_time.h"
+#include "ratio_reporter.h"
+#include "toolkit/base_window.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/toolkit_start.h"
+#include "toolkit_gallery.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// The typing medians (microseconds), kept for the targets.
+double keyAlone = 0, keyPainted = 0, plainKeyPainted = 0;
+
+std::u16string mixedLine(int i) {
+    return u"Line " + toWide(std::to_string(i)) +
+           u": \u30C0\u30F3\u30B8\u30E7\u30F3\u306E\u5730\u4E0B\u3067\u5B9D\u7BB1\u3092\u898B\u3064\u3051\u305F "
+           u"\tvalue=42; if (x) return;\r\n";
+}
+
+const std::u16string& hundredThousandLines() {
+    static const std::u16string text = [] {
+        std::u16string t;
+        for (int i = 0; i < 100000; ++i) t += mixedLine(i);
+        return t;
+    }();
+    return text;
+}
+
+struct BigFile {
+    std::filesystem::path path;
+    BigFile() {
+        std::u16string text;
+        for (int i = 0; text.size() * 2 < (10u << 20); ++i) text += mixedLine(i);
+        path = std::filesystem::temp_directory_path() / ("bench-text-editor-" + std::to_string(::getpid()));
+        std::ofstream out(path, std::ios::binary);
+        out.write("\xFF\xFE", 2);
+        out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+    }
+    ~BigFile() { std::filesystem::remove(path); }
+};
+
+class Parent : public toolkit::BaseWindow {
+public:
+    Parent() { registerWindowClass("BenchEditorParent", "", 0, toolkit::IDC_ARROW); }
+};
+
+LogFont benchFont() {
+    LogFont font;
+    font.face = u"IPAGothic";
+    font.height = 12;
+    return font;
+}
+
+// One editor of the benchmark's set-up, its text in the middle.
+struct EditorSetup {
+    Parent parent;
+    std::unique_ptr<editor::TextEditor> editor;
+    QWidget* viewport = nullptr;
+    explicit EditorSetup(const std::u16string* text) {
+        parent.createWindow();
+        editor = std::make_unique<editor::TextEditor>(std::string());
+        editor->create(parent.getHWND());
+        parent.getHWND()->resize(kWidth + 20, kHeight);
+        editor->getHWND()->setGeometry(0, 0, kWidth + editor->getHWND()->style()->pixelMetric(QStyle::PM_ScrollBarExtent), kHeight);
+        parent.getHWND()->show();
+        editor->setCaretBlinking(false);
+        editor->setFont(benchFont());
+        editor->setShowLineNumbers(true);
+        for (const char* key : {"//", "\"", "_NUMBER", "_VARIABLE", "if", "else", "while", "for", "return", "int",
+                                "float", "string", "bool", "true", "false", "var", "function", "class", "new"}) {
+            editor->setKeywordStyle(toWide(key), 0xFF0000, 0);
+        }
+        viewport = editor::viewportOf(editor->getHWND());
+        if (text) {
+            editor->setText(std::u16string_view(*text));
+            const int middle = static_cast<int>(text->size() / 2);
+            editor->setSelection(middle, middle);
+        }
+        editor->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+struct PlainSetup {
+    QPlainTextEdit edit;
+    explicit PlainSetup(const std::u16string* text) {
+        edit.setFont(toQFont(benchFont()));
+        edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit.resize(kWidth + edit.verticalScrollBar()->sizeHint().width(), kHeight);
+        edit.show();
+        if (text) {
+            edit.setPlainText(QString::fromStdU16String(*text));
+            QTextCursor cursor = edit.textCursor();
+            cursor.setPosition(static_cast<int>(text->size() / 2));
+            edit.setTextCursor(cursor);
+            edit.centerCursor();
+        }
+        edit.setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+void sendKey(QWidget* target, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void typing(benchmark::State& state) {
+    EditorSetup setup(&hundredThousandLines());
+    double alone = 0, painted = 0;
+    for (auto _ : state) {
+        alone = medianMicroseconds(201, [&] {
+            sendKey(setup.editor->getHWND(), Qt::Key_X, QStringLiteral("x"));
+            setup.editor->undo();
+        });
+        painted = medianMicroseconds(201, [&] {
+            sendKey(setup.editor->getHWND(), Qt::Key_X, QStringLiteral("x"));
+            setup.viewport->repaint();
+            setup.editor->undo();
+        });
+    }
+    state.counters["key_us"] = keyAlone = alone;
+    state.counters["key_paint_us"] = keyPainted = painted;
+}
+
+void plainTyping(benchmark::State& state) {
+    PlainSetup setup(&hundredThousandLines());
+    double painted = 0;
+    for (auto _ : state) {
+        painted = medianMicroseconds(201, [&] {
+            sendKey(&setup.edit, Qt::Key_X, QStringLiteral("x"));
+            setup.edit.viewport()->repaint();
+            setup.edit.undo();
+        });
+    }
+    state.counters["key_paint_us"] = plainKeyPainted = painted;
+}
+
+void fullRepaint(benchmark::State& state) {
+    EditorSetup setup(&hundredThousandLines());
+    setup.editor->setShowTabMarks(true);
+    const int middle = static_cast<int>(hundredThousandLines().size() / 2);
+    setup.editor->setSelection(middle, middle + 3 * 60);
+    text::FindInfo highlight;
+    highlight.text = u"value=\\d+";
+    highlight.setRegularExpression(true);
+    setup.editor->setHighlight(highlight);
+    for (auto _ : state) setup.viewport->repaint();
+}
+
+void plainFullRepaint(benchmark::State& state) {
+    PlainSetup setup(&hundredThousandLines());
+    for (auto _ : state) setup.edit.viewport()->repaint();
+}
+
+BigFile& bigFile() {
+    static BigFile file;
+    return file;
+}
+
+void openLarge(benchmark::State& state) {
+    EditorSetup setup(nullptr);
+    const std::u16string path = toWide(bigFile().path.string());
+    for (auto _ : state) {
+        if (!setup.editor->open(path)) throw std::runtime_error("open failed");
+        setup.viewport->repaint();
+    }
+}
+
+void plainRead(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile in(QString::fromStdString(bigFile().path.string()));
+        in.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(in.readAll().size());
+    }
+}
+
+void plainLoad(benchmark::State& state) {
+    PlainSetup setup(nullptr);
+    for (auto _ : state) {
+        QFile in(QString::fromStdString(bigFile().path.string()));
+        in.open(QIODevice::ReadOnly);
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        setup.edit.setPlainText(decoder(in.readAll()));
+        setup.edit.viewport()->repaint();
+    }
+}
+
+void pageDown(benchmark::State& state) {
+    EditorSetup setup(&hundredThousandLines());
+    for (auto _ : state) {
+        sendKey(setup.editor->getHWND(), Qt::Key_PageDown, QString());
+        setup.viewport->repaint();
+        if (setup.editor->getFirstVisibleRow() >= setup.editor->getScroll().maxTopRow) setup.editor->setSelection(0, 0);
+    }
+}
+
+void plainPageDown(benchmark::State& state) {
+    PlainSetup setup(&hundredThousandLines());
+    for (auto _ : state) {
+        sendKey(&setup.edit, Qt::Key_PageDown, QString());
+        setup.edit.viewport()->repaint();
+    }
+}
+
+void wheelNotch(benchmark::State& state) {
+    EditorSetup setup(&hundredThousandLines());
+    int direction = -120;
+    for (auto _ : state) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, setup.viewport->mapToGlobal(at), QPoint(), QPoint(0, direction), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(setup.viewport, &event);
+        setup.viewport->repaint();
+        direction = -direction;
+    }
+}
+
+void thumbDrag(benchmark::State& state) {
+    EditorSetup setup(&hundredThousandLines());
+    int row = 1000;
+    for (auto _ : state) {
+        setup.editor->setFirstVisibleRow(row);
+        setup.viewport->repaint();
+        row = (row * 7919 + 13) % std::max(1, setup.editor->getScroll().maxTopRow);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(typing)->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainTyping)->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(openLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainRead)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(pageDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainPageDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(wheelNotch)->Unit(benchmark::kMillisecond);
+BENCHMARK(thumbDrag)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto error = toolkit_gallery::pinFonts()) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return 1;
+    }
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    toolkit::start();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Real times per iteration in the unit of each benchmark; the typing figures are medians.
+    int missed = 0;
+    auto figure = [&](const char* what, double value, double target, const char* unit) {
+        const bool ok = value <= target;
+        missed += ok ? 0 : 1;
+        std::printf("%-44s %10.3f %s  target %8.3f  %s\n", what, value, unit, target, ok ? "ok" : "MISSED");
+    };
+    auto ratio = [&](const char* what, double value, double reference, double target) {
+        const double r = reference > 0 ? value / reference : 0;
+        const bool ok = r <= target;
+        missed += ok ? 0 : 1;
+        std::printf("%-44s %10.3f x      target %8.3f  %s\n", what, r, target, ok ? "ok" : "MISSED");
+    };
+    figure("key alone (us)", keyAlone, 300.0, "us");
+    figure("key and its band's paint (us)", keyPainted, 1000.0, "us");
+    ratio("key and paint vs QPlainTextEdit", keyPainted, plainKeyPainted, 1.5);
+    figure("full repaint (ms)", reporter.times["fullRepaint"], 5.0, "ms");
+    ratio("full repaint vs QPlainTextEdit", reporter.times["fullRepaint"], reporter.times["plainFullRepaint"], 2.0);
+    figure("open 10 MB with layout and paint (ms)", reporter.times["openLarge/iterations:3"], 150.0, "ms");
+    ratio("open vs plain read", reporter.times["openLarge/iterations:3"], reporter.times["plainRead/iterations:5"],
+          30.0);
+    ratio("open vs QPlainTextEdit load", reporter.times["openLarge/iterations:3"],
+          reporter.times["plainLoad/iterations:3"], 0.5);
+    figure("PageDown (ms)", reporter.times["pageDown"], 4.0, "ms");
+    ratio("PageDown vs QPlainTextEdit", reporter.times["pageDown"], reporter.times["plainPageDown"], 2.0);
+    figure("wheel notch (ms)", reporter.times["wheelNotch"], 1.5, "ms");
+    figure("thumb drag (ms)", reporter.times["thumbDrag"], 5.0, "ms");
+    return missed == 0 ? 0 : 1;
+}

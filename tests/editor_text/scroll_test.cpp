@@ -1,0 +1,88 @@
+// Scrolling: the bar codes, scrollBy's limits, the wheel with partial deltas, resizing keeps the
+// top line, and auto-scroll while selecting below the text.
+#include <QWheelEvent>
+
+#include "editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+class ScrollTest : public EditorTest {
+protected:
+    void SetUp() override {
+        make(300, 20 * 16 + 2);  // twenty rows visible
+        std::u16string lines;
+        for (int i = 0; i < 49; ++i) lines += u"line\r\n";
+        setText(lines);  // fifty rows
+    }
+    void wheel(int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &event);
+    }
+    int top() const { return editor->getFirstVisibleRow(); }
+};
+
+TEST_F(ScrollTest, BarCodes) {
+    EXPECT_EQ(editor->getScroll().maxTopRow, 30);
+    struct Row {
+        int code;
+        int top;
+    } rows[] = {{SB_LINEDOWN, 1}, {SB_PAGEDOWN, 21}, {SB_BOTTOM, 30}, {SB_LINEDOWN, 30}, {SB_LINEUP, 29},
+                {SB_PAGEUP, 9},   {SB_TOP, 0},       {SB_LINEUP, 0}};
+    for (const Row& row : rows) {
+        sendMessage(host(), WM_VSCROLL, makeWParam(row.code, 0), 0);
+        EXPECT_EQ(top(), row.top) << row.code;
+    }
+    EXPECT_EQ(parent.notifications.back(), editor::EN_VSCROLL);
+}
+
+TEST_F(ScrollTest, ScrollByClampsAndShortTextsDoNotScroll) {
+    EXPECT_TRUE(editor->scrollBy(0, 100));
+    EXPECT_EQ(top(), 30);
+    EXPECT_FALSE(editor->scrollBy(0, 1));
+    EXPECT_TRUE(editor->scrollBy(0, -2));
+    EXPECT_EQ(top(), 28);
+    setText(u"short");
+    EXPECT_EQ(editor->getScroll().maxTopRow <= 0, true);
+    EXPECT_FALSE(editor->scrollBy(0, 1));
+}
+
+TEST_F(ScrollTest, WheelSumsPartialNotches) {
+    wheel(-120);
+    EXPECT_EQ(top(), 3);
+    wheel(-60);
+    EXPECT_EQ(top(), 3);  // half a notch scrolls nothing
+    wheel(-60);
+    EXPECT_EQ(top(), 6);
+    wheel(120);
+    EXPECT_EQ(top(), 3);
+}
+
+TEST_F(ScrollTest, ResizeKeepsTheTopLine) {
+    make(200, 10 * 16 + 2);
+    std::u16string lines;
+    for (int i = 0; i < 30; ++i) lines += u"alpha beta gamma delta\r\n";
+    setText(lines);
+    editor->setFirstVisibleRow(editor->getDocument().getWrapInfo(10)->firstRow);
+    host()->resize(100, 10 * 16 + 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->getDocument().getLineIndex(top(), true), 10);
+}
+
+TEST_F(ScrollTest, AutoScrollBelowTheText) {
+    const WindowPoint start = editor->clientPointOf(0);
+    mouse(QEvent::MouseButtonPress, QPoint(start.x, start.y));
+    const QPoint below(40, viewport()->height() + 300);
+    mouse(QEvent::MouseMove, below);
+    EXPECT_EQ(editor->getTimerId(), 1);
+    editor->onTimer(1, 0);
+    EXPECT_EQ(top(), 3);  // 300 pixels below: |d| / 150 + 1 rows per step
+    mouse(QEvent::MouseButtonRelease, below);
+    EXPECT_EQ(editor->getTimerId(), 0);
+    EXPECT_GT(editor->getCaretPosition(), 0);
+}
+
+}  // namespace
+}  // namespace editor_test
