@@ -37,6 +37,21 @@ enum InternalOpcode : uint8_t {
     OP_FUSED_TEST_LOCAL_GE,
     OP_FUSED_TEST_LOCAL_GT,
     OP_FUSED_ADD_LOCAL,
+    // The test on an argument of the frame, with its relation in the opcode.
+    OP_FUSED_TEST_ARG_LT,
+    OP_FUSED_TEST_ARG_LE,
+    OP_FUSED_TEST_ARG_EQ,
+    OP_FUSED_TEST_ARG_NE,
+    OP_FUSED_TEST_ARG_GE,
+    OP_FUSED_TEST_ARG_GT,
+    // load, PUSHI k, ADD or SUB of a frame local or an argument.
+    OP_FUSED_LOCAL_PLUS_CONST,
+    OP_FUSED_LOCAL_MINUS_CONST,
+    OP_FUSED_ARG_PLUS_CONST,
+    OP_FUSED_ARG_MINUS_CONST,
+    // LOADL or LOADA, RET: returns a frame local or an argument.
+    OP_FUSED_LOCAL_RET,
+    OP_FUSED_ARG_RET,
     // LOADL index, ARRAYD 1, LOADL array: one element of an Array in a local.
     OP_FUSED_LOAD_ELEMENT_LOCAL,
     // A jump (or GOTO) to a SETSP: does the SETSP too.
@@ -53,6 +68,8 @@ public:
         uint8_t base;
         int32_t a;
         int32_t b;
+        // The call-site cache of CCALL, NEW and native CALL; the storage kind of INC and DEC;
+        // 1 on an ENTRY followed by its FRAME.
         int32_t c;
     };
     // What a call site last looked up, valid while the registries keep their generation.
