@@ -823,7 +823,7 @@ enterFunction:
         const OperandData& x = S[slot];                                                \
         const int32_t k = in[1].b;                                                     \
         bool result;                                                                   \
-        if (x.isIntLike())                                                             \
+        if (x.isIntLike()) [[likely]]                                                  \
             result = x.u.i relation k;                                                 \
         else if (x.type == VM_NUMBER)                                                  \
             result = x.u.d relation static_cast<double>(k);                            \
@@ -915,13 +915,14 @@ enterFunction:
 #undef LOCAL_SLOT
     CASE(FUSED_ADD_LOCAL) {
         // LOADL x, PUSHI k, ADD, STOREL x, POP.
+    addLocal:
         if (Limited || m == 0) DISPATCH_OP(OP_FUSED_ADD_CONST);
         const int64_t slot = int64_t(m) + 1 + in->b;
         if (static_cast<uint64_t>(slot) > static_cast<uint64_t>(t) || S[t].type == VM_INDEXCOUNT)
             DISPATCH_OP(OP_FUSED_ADD_CONST);
         OperandData& x = S[slot];
         const int32_t k = in[1].b;
-        if (x.isIntLike()) {
+        if (x.isIntLike()) [[likely]] {
             x.type = VM_INT;
             x.u.i = static_cast<int32_t>(static_cast<uint32_t>(x.u.i) + static_cast<uint32_t>(k));
         } else if (x.type == VM_NUMBER) {
@@ -931,6 +932,11 @@ enterFunction:
         }
         x.nameIndex = in[3].a;
         p += 4;
+        if (static_cast<uint32_t>(p) < static_cast<uint32_t>(size) && code[p].op == OP_FUSED_ADD_LOCAL) {
+            // Another one straight after ("x = x + 1; i = i + 1;"): one fused sequence.
+            in = code + p++;
+            goto addLocal;
+        }
         NEXT;
     }
     CASE(FUSED_LOAD_ELEMENT_LOCAL) {
@@ -957,8 +963,15 @@ enterFunction:
             p = in->b;
             NEXT;
         }
+        const Instr* target = code + in->b;
         p = in->b + 1;
-        in = code + in->b;
+        if (int64_t(m) + target->b == t && static_cast<uint32_t>(p) < static_cast<uint32_t>(size)) {
+            // The usual case at the head of a loop: the stack already has that height, and the
+            // loop's test follows at once.
+            in = code + p++;
+            DISPATCH_OP(in->op);
+        }
+        in = target;
         goto setStackPointer;
     }
 
