@@ -1,8 +1,9 @@
 // Five small programs (bench/script/NAME.txt) run through the machine, each against the same
 // program written for Lua 5.4 (NAME.lua) run by the lua5.4 binary. Only the run is timed, not the
 // compile; the figure is the median of 5 runs in processor time (clock()), which both sides
-// measure the same way and which a busy machine disturbs less than wall time. Without lua5.4
-// the Lua column prints "skipped".
+// measure the same way and which a busy machine disturbs less than wall time. The target is the
+// largest ratio to Lua's time; a result that differs from Lua's or a missed target makes the run
+// exit 1. Without lua5.4 the Lua column prints "skipped".
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -78,7 +79,7 @@ Result runLua(const std::filesystem::path& file) {
 int main() {
     const std::filesystem::path folder = SCRIPT_BENCH_DIR;
     initScriptLibrary();
-    const BenchProgram programs[] = {{"fib", 2.0}, {"loop", 2.0}, {"strings", 3.0}, {"arrays", 3.0}, {"dict", 3.0}};
+    const BenchProgram programs[] = {{"fib", 1.0}, {"loop", 1.0}, {"strings", 1.0}, {"arrays", 1.0}, {"dict", 1.0}};
     std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
     int status = 0;
     for (const BenchProgram& program : programs) {
@@ -96,10 +97,11 @@ int main() {
         }
         const double ratio = lua.seconds > 0 ? ours.seconds / lua.seconds : 0;
         const bool same = ours.value == lua.value;
-        if (!same) status = 1;
-        std::printf("%-8s %12.2f %12.2f %8.2f %8.1f  %s%s%s\n", program.name, ours.seconds * 1e3,
+        const bool met = ratio <= program.target;
+        if (!same || !met) status = 1;
+        std::printf("%-8s %12.2f %12.2f %8.2f %8.1f  %s%s%s%s\n", program.name, ours.seconds * 1e3,
                     lua.seconds * 1e3, ratio, program.target, ours.value.c_str(), same ? " = " : " != ",
-                    lua.value.c_str());
+                    lua.value.c_str(), met ? "" : "  (target missed)");
     }
     return status;
 }

@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
     bool ok = ours > 0 && ours <= 300 && write > 0 && write <= 200;
     std::printf("parse: %.1f ms (target at most 300 ms)\n", ours);
     if (pugi > 0) {
-        std::printf("parse / pugixml load_buffer: %.2fx (target at most 3x)\n", ours / pugi);
-        ok = ok && ours / pugi <= 3.0;
+        std::printf("parse / pugixml load_buffer: %.2fx (target at most 1.2x)\n", ours / pugi);
+        ok = ok && ours / pugi <= 1.2;
     } else {
         std::printf("parse / pugixml load_buffer: n/a (pugixml not found)\n");
     }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -149,18 +151,29 @@ TextEncoding detect(const Byte* d, size_t n) {
 
 // UTF-16 up to the first 0 unit; an odd last byte is dropped.
 std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
+    // The text ends at its first 0 unit: found four units at a time, then the units are
+    // copied whole (little-endian bytes on a little-endian host) or swapped one by one.
     const size_t units = n / 2;
-    std::u16string out;
-    out.resize(units);
     size_t length = 0;
-    for (; length < units; ++length) {
-        const Byte a = d[2 * length], b = d[2 * length + 1];
-        const char16_t c = bigEndian ? static_cast<char16_t>((a << 8) | b)
-                                     : static_cast<char16_t>((b << 8) | a);
-        if (c == 0) break;
-        out[length] = c;
+    constexpr uint64_t kLow = 0x0001000100010001ull;
+    constexpr uint64_t kHigh = 0x8000800080008000ull;
+    while (length + 4 <= units) {
+        uint64_t word;
+        std::memcpy(&word, d + 2 * length, sizeof word);
+        if ((word - kLow) & ~word & kHigh) break;
+        length += 4;
     }
+    while (length < units && (d[2 * length] | d[2 * length + 1]) != 0) ++length;
+    std::u16string out;
     out.resize(length);
+    if (!bigEndian && std::endian::native == std::endian::little) {
+        std::memcpy(out.data(), d, length * 2);
+    } else {
+        for (size_t i = 0; i < length; ++i) {
+            const Byte a = d[2 * i], b = d[2 * i + 1];
+            out[i] = bigEndian ? static_cast<char16_t>((a << 8) | b) : static_cast<char16_t>((b << 8) | a);
+        }
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "foundation/exception.h"
 #include "foundation/text_conversion.h"
@@ -76,10 +77,15 @@ public:
     Element* current = nullptr;
     std::vector<Element*> open;
 
-    // Finding a repeated attribute name in a tag without comparing every pair: an open
-    // addressing table of the names' positions in `pending`, valid for the tag `tagSerial`.
-    // It doubles whenever it is half full, so a tag with any number of attributes is read in
-    // linear time.
+    // Finding a repeated attribute name in a tag without comparing every pair. Records of a
+    // list name their attributes in the same order, so while a tag's names repeat those of the
+    // element opened last, one after the other, none of them can repeat another (that
+    // element's names are all different). From the first name that differs, an open
+    // addressing table of the names' positions in `pending` takes over, valid for the tag
+    // `tagSerial`. It doubles whenever it is half full, so a tag with any number of attributes
+    // is read in linear time.
+    const std::vector<XmlAttribute>* previousAttributes = nullptr;
+    bool followingPrevious = true;
     std::vector<uint32_t> slotTag = std::vector<uint32_t>(256);
     std::vector<uint32_t> slotIndex = std::vector<uint32_t>(256);
     uint32_t tagSerial = 1;
@@ -107,8 +113,15 @@ private:
     void openElement();
     void closeElement();
     void readDeclaration();
-    // After "=": the attribute named `attributeName` receives the value that follows.
-    void startValue();
+    // After "=": the attribute of that name receives the value that follows, starting with
+    // `first` (the part of it already read).
+    void startValue(std::u16string_view name, std::u16string_view first = {});
+    // Appends a new attribute to `pending` and makes its value the sink.
+    void addAttribute(std::u16string_view name, std::u16string_view value);
+    // Inside a tag at the start of an attribute name: reads `name="value"` at once when it is
+    // written so (without a reference in the value), else as far as the steps of states 6 to 8
+    // would, leaving the machine in the state they would have reached.
+    void readAttribute();
     // Forgets the attributes of the previous tag.
     void startTag();
 };
@@ -165,6 +178,7 @@ void XmlMachine::addCData() {
 
 void XmlMachine::startTag() {
     pending.clear();
+    followingPrevious = true;
     if (++tagSerial == 0) {
         std::fill(slotTag.begin(), slotTag.end(), 0u);
         tagSerial = 1;
@@ -191,22 +205,79 @@ void XmlMachine::growSlots() {
     }
 }
 
-void XmlMachine::startValue() {
-    if (pending.size() * 2 >= slotTag.size()) growSlots();
-    const size_t slot = findSlot(attributeName);
+void XmlMachine::addAttribute(std::u16string_view name, std::u16string_view value) {
+    if (pending.empty()) pending.reserve(lastAttributeCount);
+    pending.emplace_back(XmlAttribute{std::u16string(name), std::u16string(value)});
+    sink = &pending.back().value;
+}
+
+void XmlMachine::startValue(std::u16string_view name, std::u16string_view first) {
+    const size_t index = pending.size();
+    if (followingPrevious) {
+        if (previousAttributes && index < previousAttributes->size()) {
+            const std::u16string& expected = (*previousAttributes)[index].name;
+            if (expected.size() == name.size() &&
+                std::memcmp(expected.data(), name.data(), name.size() * sizeof(char16_t)) == 0) {
+                addAttribute(name, first);
+                return;
+            }
+        }
+        // The names part from the previous element's: the table takes over with those read.
+        followingPrevious = false;
+        while (index * 2 >= slotTag.size()) {
+            slotTag.assign(slotTag.size() * 2, 0u);
+            slotIndex.assign(slotIndex.size() * 2, 0u);
+        }
+        for (size_t i = 0; i < index; ++i) {
+            const size_t slot = findSlot(pending[i].name);
+            slotTag[slot] = tagSerial;
+            slotIndex[slot] = static_cast<uint32_t>(i);
+        }
+    }
+    if (index * 2 >= slotTag.size()) growSlots();
+    const size_t slot = findSlot(name);
     if (slotTag[slot] == tagSerial) {
         // A repeated name keeps its first place and takes the last value.
         XmlAttribute& same = pending[slotIndex[slot]];
-        same.value.clear();
+        same.value.assign(first);
         sink = &same.value;
         return;
     }
     slotTag[slot] = tagSerial;
-    slotIndex[slot] = static_cast<uint32_t>(pending.size());
-    if (pending.empty()) pending.reserve(lastAttributeCount);
-    pending.emplace_back(XmlAttribute{std::move(attributeName), std::u16string()});
-    attributeName.clear();
-    sink = &pending.back().value;
+    slotIndex[slot] = static_cast<uint32_t>(index);
+    addAttribute(name, first);
+}
+
+void XmlMachine::readAttribute() {
+    size_t end = pos + 1;
+    while (end < n && isNameChar(s[end])) ++end;
+    const std::u16string_view name(s + pos, end - pos);
+    if (end >= n || s[end] != u'=') {
+        // State 6 reports what follows the name.
+        buffer.append(name);
+        pos = end;
+        state = 6;
+        return;
+    }
+    pos = end + 1;
+    if (pos >= n || (s[pos] != u'\'' && s[pos] != u'"')) {
+        startValue(name);
+        state = 7;
+        return;
+    }
+    quote = s[pos];
+    size_t stop = ++pos;
+    while (stop < n && s[stop] != quote && s[stop] != u'&') ++stop;
+    startValue(name, std::u16string_view(s + pos, stop - pos));
+    pos = stop;
+    if (stop < n && s[stop] == quote) {
+        sink = &buffer;
+        state = 5;
+        ++pos;
+    } else {
+        // A reference (or the end of the text): the value's own state goes on from here.
+        state = 8;
+    }
 }
 
 void XmlMachine::openElement() {
@@ -215,6 +286,7 @@ void XmlMachine::openElement() {
     lastAttributeCount = pending.size();
     element->setAttributes(std::move(pending));
     pending.clear();
+    previousAttributes = &element->getAttributes();
     Element* raw = element.get();
     if (current)
         current->appendChild(std::move(element));
@@ -374,11 +446,7 @@ void XmlMachine::run() {
             if (isBlank(c)) {
                 ++pos;
             } else if (isNameStart(c)) {
-                size_t end = pos + 1;
-                while (end < n && isNameChar(s[end])) ++end;
-                buffer.append(s + pos, end - pos);
-                pos = end;
-                state = 6;
+                readAttribute();
             } else if (c == u'>') {
                 completeTag();
                 state = 0;
@@ -405,7 +473,8 @@ void XmlMachine::run() {
             } else if (c == u'=') {
                 attributeName.swap(buffer);
                 buffer.clear();
-                startValue();
+                startValue(attributeName);
+                attributeName.clear();
                 state = 7;
                 ++pos;
             } else {

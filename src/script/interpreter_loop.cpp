@@ -31,7 +31,7 @@ bool relate(int32_t kind, X a, X b) {
 // The slot a load or store instruction names, when the plain path can take it (for LOADA and
 // STOREA only in a sound frame); -1 otherwise.
 template <class I>
-int64_t variableSlot(const I& x, int32_t m, int32_t t, const OperandData* S) {
+[[gnu::always_inline]] inline int64_t variableSlot(const I& x, int32_t m, int32_t t, const OperandData* S) {
     switch (x.base) {
     case OP_LOADG:
     case OP_STOREG: return x.b;
@@ -43,9 +43,20 @@ int64_t variableSlot(const I& x, int32_t m, int32_t t, const OperandData* S) {
     }
 }
 
+// Whether the frame at mark m is one RET can leave on the plain path: saved mark, return
+// address and argument count are ints, and the count and the saved mark lie below the frame.
+[[gnu::always_inline]] inline bool soundFrame(const OperandData* S, int32_t m, int32_t t) {
+    if (m < 3 || m > t) return false;
+    const OperandData& savedMark = S[m];
+    const OperandData& returnPc = S[m - 1];
+    const OperandData& count = S[m - 2];
+    return savedMark.isIntLike() && returnPc.isIntLike() && count.isIntLike() && count.u.i >= 0 &&
+           count.u.i <= m - 2 && savedMark.u.i >= 0 && savedMark.u.i <= m - 3;
+}
+
 // The element fast path of LOADL and LOADG with an index-count marker on top: one int key of
 // an Array, in range; key and marker make way for a copy of the element.
-bool loadElement(OperandData* S, int32_t& t, int64_t slot) {
+[[gnu::always_inline]] inline bool loadElement(OperandData* S, int32_t& t, int64_t slot) {
     if (t < 1 || S[t].u.i != 1) return false;
     const OperandData& key = S[t - 1];
     const OperandData& base = S[slot];
@@ -77,6 +88,7 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     const Instr* in = nullptr;
     int32_t loadSlot = 0;
     int32_t callEntry = 0;
+    int64_t valueSlot = 0;
 
     // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
     // back before anything that reads the members or may throw, LOAD takes them up again.
@@ -101,6 +113,15 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
 #undef SCRIPT_OPCODE_LABEL
         &&op_JUMP_RESOLVED,   &&op_FUSED_TEST_CONST,        &&op_FUSED_ADD_CONST,
         &&op_FUSED_STORE_POP, &&op_FUSED_LOAD_ARITH_CONST, &&op_FUSED_PUSHI_CALL,
+        &&op_FUSED_TEST_LOCAL_LT, &&op_FUSED_TEST_LOCAL_LE, &&op_FUSED_TEST_LOCAL_EQ,
+        &&op_FUSED_TEST_LOCAL_NE, &&op_FUSED_TEST_LOCAL_GE, &&op_FUSED_TEST_LOCAL_GT,
+        &&op_FUSED_ADD_LOCAL,
+        &&op_FUSED_TEST_ARG_LT, &&op_FUSED_TEST_ARG_LE, &&op_FUSED_TEST_ARG_EQ,
+        &&op_FUSED_TEST_ARG_NE, &&op_FUSED_TEST_ARG_GE, &&op_FUSED_TEST_ARG_GT,
+        &&op_FUSED_LOCAL_PLUS_CONST, &&op_FUSED_LOCAL_MINUS_CONST,
+        &&op_FUSED_ARG_PLUS_CONST, &&op_FUSED_ARG_MINUS_CONST,
+        &&op_FUSED_LOCAL_RET, &&op_FUSED_ARG_RET,
+        &&op_FUSED_LOAD_ELEMENT_LOCAL, &&op_FUSED_JUMP_SETSP,
     };
     static_assert(sizeof(table) / sizeof(table[0]) == OP_INTERNAL_COUNT);
 #define DISPATCH_OP(o) goto* table[o]
@@ -115,7 +136,8 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
 #define CASE(id) case OP_##id:
 #endif
     // Every instruction ends with its own check and dispatch, so each has its own indirect
-    // jump for the branch predictor. The stop flag is read before every instruction.
+    // jump for the branch predictor. The stop flag is read before every instruction (a fused
+    // sequence counts as one).
 #define NEXT                                                                          \
     do {                                                                              \
         if (stop.isSet() || (Limited && budget-- == 0) ||                             \
@@ -413,6 +435,54 @@ dispatch:
         NEXT;
     }
     CASE(CCALL) {
+        // push, pop and length of a library Array, once the call site's cache has found the
+        // Array class for this receiver: the same results (and the same name index on an int
+        // result, the receiver's, as the adapter's push into the receiver's slot leaves it)
+        // without the adapter's marshalling. Anything unusual takes the general call.
+        if (t >= 2 && S[t - 1].type == VM_ARRAY && S[t].isIntLike() && S[t - 2].isIntLike()) {
+            CallCache& cache = built.cache(in->c);
+            const OperandData& receiver = S[t - 1];
+            ClassInterface* arrayClass = built.builtinArrayClass();
+            const int32_t classIndex = S[t].u.i;
+            const bool dynamic = built.isObjectName(classIndex);
+            if (cache.arrayMethod != Program::ArrayMethod::None && arrayClass && cache.cls == arrayClass &&
+                receiver.u.o->classDef == arrayClass && receiver.u.o->instance &&
+                cache.keyType == (dynamic ? -1 - VM_ARRAY : classIndex) &&
+                cache.keyClass == (dynamic ? static_cast<const void*>(arrayClass) : nullptr) &&
+                cache.generation == getScriptRegistryGeneration()) {
+                auto* array = static_cast<Array<OperandData>*>(receiver.u.o->instance);
+                ValueVector<OperandData>& elements = array->elements;
+                const int32_t n = S[t - 2].u.i;
+                const int32_t name = receiver.nameIndex;
+                switch (cache.arrayMethod) {
+                case Program::ArrayMethod::Push:
+                    if (n == 1 && t >= 3 && elements.hasRoom() && elements.size() < kMaxArrayLength) {
+                        elements.push_back(S[t - 3]);
+                        t -= 3;
+                        S[t].set(VM_INT, static_cast<int32_t>(elements.size()));
+                        S[t].nameIndex = name;
+                        NEXT;
+                    }
+                    break;
+                case Program::ArrayMethod::Pop:
+                    if (n == 0) {
+                        t -= 2;
+                        S[t] = array->pop();
+                        NEXT;
+                    }
+                    break;
+                case Program::ArrayMethod::Length:
+                    if (n == 0) {
+                        t -= 2;
+                        S[t].set(VM_INT, static_cast<int32_t>(elements.size()));
+                        S[t].nameIndex = name;
+                        NEXT;
+                    }
+                    break;
+                case Program::ArrayMethod::None: break;
+                }
+            }
+        }
         SAVE();
         doMethodCall(*in);
         LOAD();
@@ -455,25 +525,38 @@ dispatch:
         NEXT;
     }
     CASE(RET) {
-        if (m >= 3 && m <= t) {
-            const OperandData& savedMark = S[m];
-            const OperandData& returnPc = S[m - 1];
-            const OperandData& count = S[m - 2];
-            if (savedMark.isIntLike() && returnPc.isIntLike() && count.isIntLike() && count.u.i >= 0 &&
-                count.u.i <= m - 2 && savedMark.u.i >= 0 && savedMark.u.i <= m - 3) {
-                // The result takes the place of the first argument.
-                const int32_t result = m - 2 - count.u.i;
-                p = returnPc.u.i;
-                m = savedMark.u.i;
-                S[result] = S[t];
-                t = result;
-                NEXT;
-            }
+        if (soundFrame(S, m, t)) {
+            valueSlot = t;
+            goto frameReturn;
         }
         SAVE();
         doReturn();
         LOAD();
         NEXT;
+    }
+    // Returns S[valueSlot] from a frame soundFrame has accepted: the result takes the place of
+    // the first argument.
+frameReturn: {
+        const int32_t result = m - 2 - S[m - 2].u.i;
+        p = S[m - 1].u.i;
+        m = S[m].u.i;
+        S[result] = S[valueSlot];
+        t = result;
+        NEXT;
+    }
+    CASE(FUSED_LOCAL_RET) {
+        // LOADL x, RET.
+        if (Limited || !soundFrame(S, m, t) || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        valueSlot = int64_t(m) + 1 + in->b;
+        if (static_cast<uint64_t>(valueSlot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(in->base);
+        goto frameReturn;
+    }
+    CASE(FUSED_ARG_RET) {
+        // LOADA x, RET.
+        if (Limited || !soundFrame(S, m, t) || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        valueSlot = int64_t(m) - S[m - 2].u.i - 2 + in->b;
+        if (static_cast<uint64_t>(valueSlot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(in->base);
+        goto frameReturn;
     }
     CASE(HALT) {
         SAVE();
@@ -577,6 +660,7 @@ loadVariable:
         NEXT;
     }
     CASE(SETSP) {
+    setStackPointer:
         const int64_t newTop = int64_t(m) + in->b;
         if (newTop < -1) {
             SAVE();
@@ -607,6 +691,17 @@ loadVariable:
                 code[target.u.i].op != OP_ENTRY)
                 DISPATCH_OP(in->base);
             callEntry = target.u.i;
+            if (code[callEntry].c == 1 && int64_t(t) + 103 < cap) {
+                // The count, the return address and the FRAME's saved mark in one go.
+                S[t + 1].set(VM_INT, n);
+                S[t + 1].nameIndex = -1;
+                S[t + 2].set(VM_INT, p + 1);
+                S[t + 3].set(VM_INT, m);
+                t += 3;
+                m = t;
+                p = callEntry + 2;
+                NEXT;
+            }
         }
         ENSURE(1);
         ++t;
@@ -708,6 +803,176 @@ enterFunction:
         if (Limited) budget -= 1;
         p += 1;
         NEXT;
+    }
+
+    // The fused sequences on a local of a function frame (m > 0, where LOADL and STOREL name
+    // the same slot) or on an argument; anything else takes the general form of the sequence.
+#define LOCAL_SLOT(fallback)                                                           \
+    if (Limited || m == 0) DISPATCH_OP(fallback);                                      \
+    const int64_t slot = int64_t(m) + 1 + in->b;                                       \
+    if (static_cast<uint64_t>(slot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(fallback);
+#define ARG_SLOT(fallback)                                                             \
+    if (Limited || m < 2 || m > t || !S[m - 2].isIntLike()) DISPATCH_OP(fallback);     \
+    const int64_t slot = int64_t(m) - S[m - 2].u.i - 2 + in->b;                        \
+    if (static_cast<uint64_t>(slot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(fallback);
+    // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
+#define TEST_CONST(SLOT, relation)                                                     \
+    do {                                                                               \
+        if (t >= 0 && S[t].type == VM_INDEXCOUNT) DISPATCH_OP(OP_FUSED_TEST_CONST);    \
+        SLOT(OP_FUSED_TEST_CONST)                                                      \
+        const OperandData& x = S[slot];                                                \
+        const int32_t k = in[1].b;                                                     \
+        bool result;                                                                   \
+        if (x.isIntLike()) [[likely]]                                                  \
+            result = x.u.i relation k;                                                 \
+        else if (x.type == VM_NUMBER)                                                  \
+            result = x.u.d relation static_cast<double>(k);                            \
+        else                                                                           \
+            DISPATCH_OP(in->base);                                                     \
+        p = result ? p + 3 : in[3].b;                                                  \
+        NEXT;                                                                          \
+    } while (0)
+    CASE(FUSED_TEST_LOCAL_LT) {
+        TEST_CONST(LOCAL_SLOT, <);
+    }
+    CASE(FUSED_TEST_LOCAL_LE) {
+        TEST_CONST(LOCAL_SLOT, <=);
+    }
+    CASE(FUSED_TEST_LOCAL_EQ) {
+        TEST_CONST(LOCAL_SLOT, ==);
+    }
+    CASE(FUSED_TEST_LOCAL_NE) {
+        TEST_CONST(LOCAL_SLOT, !=);
+    }
+    CASE(FUSED_TEST_LOCAL_GE) {
+        TEST_CONST(LOCAL_SLOT, >=);
+    }
+    CASE(FUSED_TEST_LOCAL_GT) {
+        TEST_CONST(LOCAL_SLOT, >);
+    }
+    CASE(FUSED_TEST_ARG_LT) {
+        TEST_CONST(ARG_SLOT, <);
+    }
+    CASE(FUSED_TEST_ARG_LE) {
+        TEST_CONST(ARG_SLOT, <=);
+    }
+    CASE(FUSED_TEST_ARG_EQ) {
+        TEST_CONST(ARG_SLOT, ==);
+    }
+    CASE(FUSED_TEST_ARG_NE) {
+        TEST_CONST(ARG_SLOT, !=);
+    }
+    CASE(FUSED_TEST_ARG_GE) {
+        TEST_CONST(ARG_SLOT, >=);
+    }
+    CASE(FUSED_TEST_ARG_GT) {
+        TEST_CONST(ARG_SLOT, >);
+    }
+#undef TEST_CONST
+    // load x, PUSHI k, ADD or SUB: pushes x + k (an int for an int x) or x - k (a Number).
+#define ARITH_CONST(SLOT, add)                                                         \
+    do {                                                                               \
+        if (t >= 0 && S[t].type == VM_INDEXCOUNT) DISPATCH_OP(OP_FUSED_LOAD_ARITH_CONST); \
+        SLOT(OP_FUSED_LOAD_ARITH_CONST)                                                \
+        const OperandData& x = S[slot];                                                \
+        const int32_t k = in[1].b;                                                     \
+        int32_t type;                                                                  \
+        OperandData::Payload value;                                                    \
+        value.raw = 0;                                                                 \
+        if (add && x.isIntLike()) {                                                    \
+            type = VM_INT;                                                             \
+            value.i = static_cast<int32_t>(static_cast<uint32_t>(x.u.i) + static_cast<uint32_t>(k)); \
+        } else if (x.isIntLike() || x.type == VM_NUMBER) {                             \
+            type = VM_NUMBER;                                                          \
+            value.d = add ? x.u.d + k : numericValue(x) - k;                           \
+        } else {                                                                       \
+            DISPATCH_OP(in->base);                                                     \
+        }                                                                              \
+        const int32_t name = x.nameIndex;                                              \
+        ENSURE(1);                                                                     \
+        ++t;                                                                           \
+        S[t].set(VM_INT, 0);                                                           \
+        S[t].type = type;                                                              \
+        S[t].u = value;                                                                \
+        S[t].nameIndex = name;                                                         \
+        p += 2;                                                                        \
+        NEXT;                                                                          \
+    } while (0)
+    CASE(FUSED_LOCAL_PLUS_CONST) {
+        ARITH_CONST(LOCAL_SLOT, true);
+    }
+    CASE(FUSED_LOCAL_MINUS_CONST) {
+        ARITH_CONST(LOCAL_SLOT, false);
+    }
+    CASE(FUSED_ARG_PLUS_CONST) {
+        ARITH_CONST(ARG_SLOT, true);
+    }
+    CASE(FUSED_ARG_MINUS_CONST) {
+        ARITH_CONST(ARG_SLOT, false);
+    }
+#undef ARITH_CONST
+#undef ARG_SLOT
+#undef LOCAL_SLOT
+    CASE(FUSED_ADD_LOCAL) {
+        // LOADL x, PUSHI k, ADD, STOREL x, POP.
+    addLocal:
+        if (Limited || m == 0) DISPATCH_OP(OP_FUSED_ADD_CONST);
+        const int64_t slot = int64_t(m) + 1 + in->b;
+        if (static_cast<uint64_t>(slot) > static_cast<uint64_t>(t) || S[t].type == VM_INDEXCOUNT)
+            DISPATCH_OP(OP_FUSED_ADD_CONST);
+        OperandData& x = S[slot];
+        const int32_t k = in[1].b;
+        if (x.isIntLike()) [[likely]] {
+            x.type = VM_INT;
+            x.u.i = static_cast<int32_t>(static_cast<uint32_t>(x.u.i) + static_cast<uint32_t>(k));
+        } else if (x.type == VM_NUMBER) {
+            x.u.d += k;
+        } else {
+            DISPATCH_OP(in->base);
+        }
+        x.nameIndex = in[3].a;
+        p += 4;
+        if (static_cast<uint32_t>(p) < static_cast<uint32_t>(size) && code[p].op == OP_FUSED_ADD_LOCAL) {
+            // Another one straight after ("x = x + 1; i = i + 1;"): one fused sequence.
+            in = code + p++;
+            goto addLocal;
+        }
+        NEXT;
+    }
+    CASE(FUSED_LOAD_ELEMENT_LOCAL) {
+        // LOADL i, ARRAYD 1, LOADL a: pushes a copy of the element i of the Array a.
+        if (Limited || m == 0 || t + 2 >= cap || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        const int64_t keySlot = int64_t(m) + 1 + in->b;
+        const int64_t arraySlot = int64_t(m) + 1 + in[2].b;
+        if (static_cast<uint64_t>(keySlot) >= static_cast<uint64_t>(cap) ||
+            static_cast<uint64_t>(arraySlot) >= static_cast<uint64_t>(cap))
+            DISPATCH_OP(in->base);
+        const OperandData& key = S[keySlot];
+        const OperandData& base = S[arraySlot];
+        if (base.type != VM_ARRAY || !key.isIntLike()) DISPATCH_OP(in->base);
+        const ValueVector<OperandData>& elements = static_cast<Array<OperandData>*>(base.u.o->values)->elements;
+        if (static_cast<uint32_t>(key.u.i) >= elements.size()) DISPATCH_OP(in->base);
+        ++t;
+        S[t] = elements[static_cast<size_t>(key.u.i)];
+        p += 2;
+        NEXT;
+    }
+    CASE(FUSED_JUMP_SETSP) {
+        // A jump to a SETSP, which runs at once.
+        if (Limited) {
+            p = in->b;
+            NEXT;
+        }
+        const Instr* target = code + in->b;
+        p = in->b + 1;
+        if (int64_t(m) + target->b == t && static_cast<uint32_t>(p) < static_cast<uint32_t>(size)) {
+            // The usual case at the head of a loop: the stack already has that height, and the
+            // loop's test follows at once.
+            in = code + p++;
+            DISPATCH_OP(in->op);
+        }
+        in = target;
+        goto setStackPointer;
     }
 
 #if !defined(__GNUC__)

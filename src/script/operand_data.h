@@ -148,7 +148,8 @@ struct OperandData {
         other.type = VM_INT;
         other.u.raw = 0;
     }
-    OperandData& operator=(const OperandData& other) {
+    // Inlined everywhere: the machine's loop copies values in every other instruction.
+    [[gnu::always_inline]] OperandData& operator=(const OperandData& other) {
         if (other.type == VM_STRING) other.u.s->retain();
         if (type == VM_STRING) u.s->release();
         type = other.type;
@@ -172,7 +173,7 @@ struct OperandData {
     }
 
     // Replaces the value by a plain int (or another int-payload type), keeping nameIndex.
-    void set(int32_t newType, int32_t value) {
+    [[gnu::always_inline]] void set(int32_t newType, int32_t value) {
         if (type == VM_STRING) u.s->release();
         type = newType;
         u.raw = 0;

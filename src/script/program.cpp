@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "foundation/text_conversion.h"
+#include "script/class_registry.h"
 #include "script/compile_exception.h"
 #include "script/compiler.h"
 #include "script/script_containers.h"
@@ -10,6 +11,13 @@
 namespace {
 bool isLoad(uint8_t op) { return op == OP_LOADL || op == OP_LOADG || op == OP_LOADA; }
 bool isStore(uint8_t op) { return op == OP_STOREL || op == OP_STOREG || op == OP_STOREA; }
+
+Program::ArrayMethod arrayMethodNamed(const std::string& name) {
+    if (name == "push") return Program::ArrayMethod::Push;
+    if (name == "pop") return Program::ArrayMethod::Pop;
+    if (name == "length") return Program::ArrayMethod::Length;
+    return Program::ArrayMethod::None;
+}
 }  // namespace
 
 Program::~Program() {
@@ -29,6 +37,9 @@ std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::
     p.names = names;
     p.wideNames.reserve(names.size());
     for (const std::string& name : names) p.wideNames.push_back(toWide(name));
+    p.objectNames.reserve(names.size());
+    for (const std::string& name : names) p.objectNames.push_back(name == "Object");
+    p.arrayClass = findBuiltinClass("Array");
 
     // A GOTO jumps to the last LABEL of its id: one table of them, so building stays linear in
     // the jumps and labels of a large script.
@@ -62,6 +73,7 @@ std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::
         case OP_NEW:
             out.c = static_cast<int32_t>(p.caches.size());
             p.caches.emplace_back();
+            if (in.opcode == OP_CCALL) p.caches.back().arrayMethod = arrayMethodNamed(p.name(in.b));
             break;
         case OP_CALL:
             if (in.a == 0) {
@@ -101,20 +113,38 @@ void Program::fuse() {
         }
     }
     auto opAt = [&](size_t i) -> int { return i < count ? code[i].base : -1; };
+    // An ENTRY followed by its FRAME is marked, so a call can do both at once.
+    for (size_t i = 0; i < count; ++i)
+        if (code[i].op == OP_ENTRY) code[i].c = opAt(i + 1) == OP_FRAME ? 1 : 0;
     for (size_t i = 0; i < count; ++i) {
         Instr& in = code[i];
         if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_REL && opAt(i + 3) == OP_BEQ0 &&
             code[i + 2].b >= OP_BLT && code[i + 2].b <= OP_BGT) {
             in.op = OP_FUSED_TEST_CONST;
+            if (in.base == OP_LOADL) in.op = static_cast<uint8_t>(OP_FUSED_TEST_LOCAL_LT + (code[i + 2].b - OP_BLT));
+            if (in.base == OP_LOADA) in.op = static_cast<uint8_t>(OP_FUSED_TEST_ARG_LT + (code[i + 2].b - OP_BLT));
         } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_ADD && opAt(i + 4) == OP_POP &&
                    opAt(i + 3) == in.base - (OP_LOADA - OP_STOREA) && code[i + 3].b == in.b) {
-            in.op = OP_FUSED_ADD_CONST;
+            in.op = in.base == OP_LOADL ? OP_FUSED_ADD_LOCAL : OP_FUSED_ADD_CONST;
+        } else if (in.base == OP_LOADL && opAt(i + 1) == OP_ARRAYD && code[i + 1].b == 1 && opAt(i + 2) == OP_LOADL) {
+            in.op = OP_FUSED_LOAD_ELEMENT_LOCAL;
         } else if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && (opAt(i + 2) == OP_ADD || opAt(i + 2) == OP_SUB)) {
-            in.op = OP_FUSED_LOAD_ARITH_CONST;
+            const bool add = opAt(i + 2) == OP_ADD;
+            if (in.base == OP_LOADL)
+                in.op = add ? OP_FUSED_LOCAL_PLUS_CONST : OP_FUSED_LOCAL_MINUS_CONST;
+            else if (in.base == OP_LOADA)
+                in.op = add ? OP_FUSED_ARG_PLUS_CONST : OP_FUSED_ARG_MINUS_CONST;
+            else
+                in.op = OP_FUSED_LOAD_ARITH_CONST;
         } else if (isStore(in.base) && opAt(i + 1) == OP_POP) {
             in.op = OP_FUSED_STORE_POP;
         } else if (in.base == OP_PUSHI && opAt(i + 1) == OP_CALL && (code[i + 1].a == 2 || code[i + 1].a == 3)) {
             in.op = OP_FUSED_PUSHI_CALL;
+        } else if ((in.base == OP_LOADL || in.base == OP_LOADA) && opAt(i + 1) == OP_RET) {
+            in.op = in.base == OP_LOADL ? OP_FUSED_LOCAL_RET : OP_FUSED_ARG_RET;
+        } else if ((in.op == OP_JUMP_RESOLVED || in.op == OP_JUMP) && in.b >= 0 && static_cast<size_t>(in.b) < count &&
+                   code[static_cast<size_t>(in.b)].base == OP_SETSP) {
+            in.op = OP_FUSED_JUMP_SETSP;
         }
     }
 }

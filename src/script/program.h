@@ -28,17 +28,48 @@ enum InternalOpcode : uint8_t {
     OP_FUSED_STORE_POP,
     OP_FUSED_LOAD_ARITH_CONST,
     OP_FUSED_PUSHI_CALL,
+    // The same sequences on a local variable of a function frame, the test with its relation
+    // in the opcode (LT, LE, EQ, NE, GE, GT).
+    OP_FUSED_TEST_LOCAL_LT,
+    OP_FUSED_TEST_LOCAL_LE,
+    OP_FUSED_TEST_LOCAL_EQ,
+    OP_FUSED_TEST_LOCAL_NE,
+    OP_FUSED_TEST_LOCAL_GE,
+    OP_FUSED_TEST_LOCAL_GT,
+    OP_FUSED_ADD_LOCAL,
+    // The test on an argument of the frame, with its relation in the opcode.
+    OP_FUSED_TEST_ARG_LT,
+    OP_FUSED_TEST_ARG_LE,
+    OP_FUSED_TEST_ARG_EQ,
+    OP_FUSED_TEST_ARG_NE,
+    OP_FUSED_TEST_ARG_GE,
+    OP_FUSED_TEST_ARG_GT,
+    // load, PUSHI k, ADD or SUB of a frame local or an argument.
+    OP_FUSED_LOCAL_PLUS_CONST,
+    OP_FUSED_LOCAL_MINUS_CONST,
+    OP_FUSED_ARG_PLUS_CONST,
+    OP_FUSED_ARG_MINUS_CONST,
+    // LOADL or LOADA, RET: returns a frame local or an argument.
+    OP_FUSED_LOCAL_RET,
+    OP_FUSED_ARG_RET,
+    // LOADL index, ARRAYD 1, LOADL array: one element of an Array in a local.
+    OP_FUSED_LOAD_ELEMENT_LOCAL,
+    // A jump (or GOTO) to a SETSP: does the SETSP too.
+    OP_FUSED_JUMP_SETSP,
     OP_INTERNAL_COUNT
 };
 
 class Program {
 public:
+    enum class ArrayMethod : uint8_t { None, Push, Pop, Length };
     struct Instr {
         uint8_t op;
         // The compiler's opcode; `op` may be a fused form of the sequence starting here.
         uint8_t base;
         int32_t a;
         int32_t b;
+        // The call-site cache of CCALL, NEW and native CALL; the storage kind of INC and DEC;
+        // 1 on an ENTRY followed by its FRAME.
         int32_t c;
     };
     // What a call site last looked up, valid while the registries keep their generation.
@@ -49,6 +80,9 @@ public:
         ClassInterface* cls = nullptr;
         BoundFunction* head = nullptr;
         NativeFunction native = nullptr;
+        // Set by the build on a method call site whose name is one of the Array methods the
+        // machine runs itself when the receiver is a library Array.
+        ArrayMethod arrayMethod = ArrayMethod::None;
     };
 
     Program() = default;
@@ -73,6 +107,13 @@ public:
     // A name of the compiler's table ("?" outside it).
     const std::string& name(int32_t index) const;
     const std::u16string& wideName(int32_t index) const;
+    // Whether the name at the index is "Object" (a method call on such a value looks up the
+    // receiver's own class).
+    // The library's Array class when the program was built (null without the library).
+    ClassInterface* builtinArrayClass() const { return arrayClass; }
+    bool isObjectName(int32_t index) const {
+        return static_cast<uint32_t>(index) < objectNames.size() && objectNames[static_cast<size_t>(index)];
+    }
 
     // An instruction index holding a function entry.
     bool isEntry(int32_t index) const;
@@ -95,4 +136,6 @@ private:
     std::vector<double> numbers;
     std::vector<std::string> names;
     std::vector<std::u16string> wideNames;
+    std::vector<bool> objectNames;
+    ClassInterface* arrayClass = nullptr;
 };

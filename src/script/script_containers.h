@@ -40,6 +40,8 @@ public:
     }
 
     size_t size() const { return count; }
+    // Whether a push_back fits without growing the buffer.
+    bool hasRoom() const { return count < capacity; }
     bool empty() const { return count == 0; }
     V* begin() { return items; }
     V* end() { return items + count; }

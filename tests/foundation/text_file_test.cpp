@@ -45,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"MarkOverridesHint", bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::Iso2022Jp, TextEncoding::Unicode, u"a"},
         DecodeCase{"OddLastUtf16ByteDropped", bytesOf({0xFF, 0xFE, 0x61, 0x00, 0x62}), TextEncoding::Undefined, TextEncoding::Unicode, u"a"},
         DecodeCase{"Utf16EndsAtZero", bytesOf({0xFF, 0xFE, 0x61, 0, 0, 0, 0x62, 0}), TextEncoding::Undefined, TextEncoding::Unicode, u"a"},
+        // Units with one zero byte do not end the text; the first zero unit does wherever it is.
+        DecodeCase{"Utf16EndsAtALaterZero",
+                   bytesOf({0xFF, 0xFE, 0x61, 0, 0, 0x01, 0x62, 0, 0x63, 0, 0x64, 0, 0, 0, 0x65, 0}),
+                   TextEncoding::Undefined, TextEncoding::Unicode, u"a\u0100bcd"},
+        DecodeCase{"BigEndianEndsAtALaterZero",
+                   bytesOf({0xFE, 0xFF, 0, 0x61, 0x01, 0, 0, 0x62, 0, 0x63, 0, 0x64, 0x30, 0x42, 0, 0, 0, 0x65}),
+                   TextEncoding::Undefined, TextEncoding::Utf16Be, u"a\u0100bcd\u3042"},
         DecodeCase{"BigEndianMark", bytesOf({0xFE, 0xFF, 0x30, 0x42, 0x00, 0x62}), TextEncoding::Undefined, TextEncoding::Utf16Be, u"\u3042b"},
         DecodeCase{"BigEndianHintWithoutMark", bytesOf({0x30, 0x42}), TextEncoding::Utf16Be, TextEncoding::Utf16Be, u"\u3042"},
         DecodeCase{"Utf8Mark", bytesOf({0xEF, 0xBB, 0xBF, 0xC3, 0xA9}), TextEncoding::ShiftJis, TextEncoding::Utf8Bom, u"\u00E9"},

@@ -95,6 +95,21 @@ TEST(XmlParser, ARepeatedAttributeKeepsItsFirstPlaceAndTakesTheLastValueInTagsOf
     }
 }
 
+TEST(XmlParser, ARepeatedAttributeIsFoundWhereATagDepartsFromThePreviousElementsNames) {
+    // Tags that repeat the names of the element before them in order are read without the
+    // table; a repeat after they part from those names must still be found.
+    XMLParser parser;
+    ASSERT_TRUE(parser.parse(u"<r><a x='1' y='2'/><a x='3' y='4' x='5'/><a x='6' z='7' x='8' y='9'/>"
+                             u"<a y='1' y='2'/><a y='3' q='4' y='&amp;'/></r>"));
+    std::vector<std::u16string> tags;
+    for (Element* a : parser.getRootElement()->getChildElements()) {
+        std::u16string tag;
+        for (const XmlAttribute& attribute : a->getAttributes()) tag += attribute.name + u"=" + attribute.value + u" ";
+        tags.push_back(tag);
+    }
+    EXPECT_EQ(tags, (std::vector<std::u16string>{u"x=1 y=2 ", u"x=5 y=4 ", u"x=8 z=7 y=9 ", u"y=2 ", u"y=& q=4 "}));
+}
+
 TEST(XmlParser, ResolvesReferences) {
     struct Case {
         std::u16string input;

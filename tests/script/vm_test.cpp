@@ -72,6 +72,63 @@ TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ScriptTest, ShortcutsGiveWhatTheStepCountedRunGives) {
+    // A run with a step budget executes every instruction on its own; the unbounded run takes
+    // the fused shortcuts. Both must trace and report the same, with every relation on locals
+    // and arguments of each type, returns of variables, element reads out of range and on
+    // non-arrays, and the Array methods with odd receivers and argument counts.
+    const char16_t* const scripts[] = {
+        uR"(function f(n, s) {
+                var x = n; var k = 0;
+                if (x < 2) k = k + 1; if (x <= 2) k = k + 2; if (x == 2) k = k + 4;
+                if (x != 2) k = k + 8; if (x >= 2) k = k + 16; if (x > 2) k = k + 32;
+                if (n < 2) k = k + 64; if (n <= 2) k = k + 128; if (n == 2) k = k + 256;
+                if (n != 2) k = k + 512; if (n >= 2) k = k + 1024; if (n > 2) k = k + 2048;
+                trace(k); trace(n + 1); trace(n - 1); trace(x + 1); trace(x - 1);
+                x = x + 1; trace(x); return s; }
+            function g(a) { var b = a; return b; }
+            function main() {
+                trace(f(1, "r")); trace(f(2, 1.5)); trace(f(2.5, null)); trace(f("2", 0)); trace(f(0.0 / 0, 1));
+                trace(f(true, 1)); trace(g(7)); trace(g("t")); trace(g([1, 2]));
+            }
+            main();
+            var top = 1; if (top < 2) trace("top"); trace(top + 1); top = top + 1; trace(top);)",
+        uR"(function main() {
+                var a = [10, "b", 2.5]; var i = 0; var sum = "";
+                while (i < 3) { sum = sum + a[i]; i = i + 1; }
+                trace(sum); i = 1.0; trace(a[i]);
+                var o = new Object(); o.p = 4; i = 0; trace(o[i]); var n = 5; trace(n[i]);
+                var e = new Array(); trace(e.pop()); trace(e.length()); trace(e.push(3)); trace(e.push(e));
+                trace(e.push()); trace(e.push(1, 2)); trace(e.length(7)); trace(e.pop(1)); trace(e.length());
+                var t = "abc"; trace(t.length());
+                var w = e.pop(); trace(w.length()); trace(e.pop()); trace(e.pop()); trace(e.length());
+            }
+            main();)",
+        u"function main() { var a = [1]; var i = 0; trace(a[i]); i = 1; trace(a[i]); } main(); trace(1);",
+        u"function main() { var a = [1]; var i = -1; trace(a[i]); } main(); trace(1);",
+    };
+    for (const char16_t* script : scripts) {
+        SCOPED_TRACE(toMultiByte(script));
+        const bool finished = run(script);
+        const std::vector<std::string> fused = traces();
+        const std::vector<std::string> fusedMessages = messages();
+        Interpreter vm;
+        vm.setIncludeGlobalScript(false);
+        vm.compileScript(script);
+        bool steppedFinished = true;
+        try {
+            while (vm.runSteps(1000) != Interpreter::kFinished) {
+            }
+        } catch (const ScriptAbort&) {
+            steppedFinished = false;
+        }
+        EXPECT_EQ(steppedFinished, finished);
+        EXPECT_EQ(traces(), fused);
+        EXPECT_EQ(messages(), fusedMessages);
+        EXPECT_FALSE(fused.empty() && fusedMessages.empty());
+    }
+}
+
 TEST_F(ScriptTest, ArrayStorageGrowsInsertsAndErases) {
     ASSERT_TRUE(run(uR"(
         var a = new Array(); var i = 0;
