@@ -38,7 +38,7 @@ TEST_F(ResourcesCheck, EachFaultGivesOneProblemLine) {
     const fs::path copy = copyFolder(resourcesFolder(), scratch, "resources");
     edit(copy / "Languages/Japanese.xml", "<item DefaultText=\"Find waht\"", "<ignored DefaultText=\"Find waht\"");
     edit(copy / "Languages/English.xml", "shortcut=\"Ctrl+Shift+S\"", "shortcut=\"Ctrl+Shfit+S\"");
-    edit(copy / "Resources/StringTable2.xml", "will be [gold]G.P.", "will be [gld]G.P.");
+    edit(copy / "Resources/StringTable2.xml", ">The donation will be [gold]G.P.", ">The donation will be [gld]G.P.");
     edit(copy / "Resources/BuiltinClass.xml", "<param><declname>text</declname><type>String</type></param>",
          "<param><declname>text</declname></param>");
     edit(copy / "Resources/Settings.xml", "%output%", "%body%");

@@ -63,11 +63,12 @@ TEST_F(Starter, FloorsAndTheCourtyardResaveUnchanged) {
         EXPECT_EQ(readBytes(base.string() + ".map"), readBytes(starter / "Project" / (std::string(floor) + ".map"))) << floor;
         EXPECT_EQ(readBytes(base.string() + ".xml"), readBytes(starter / "Project" / (std::string(floor) + ".xml"))) << floor;
     }
-    const fs::path garden = scratch / "Garden";
-    const DkitResult resave = runDkit({"map2d", "resave", "--project", starter.string(), "Project2D/Garden.map", garden.string()});
+    // A 2D map is saved to a stored path inside its project: resave a copy's courtyard beside it.
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const DkitResult resave = runDkit({"map2d", "resave", "--project", project.string(), "Project2D/Garden.map", "Out/Garden"});
     ASSERT_EQ(resave.status, 0) << resave.err;
-    EXPECT_EQ(readBytes(garden.string() + ".map"), readBytes(starter / "Project2D/Garden.map"));
-    EXPECT_EQ(readBytes(garden.string() + ".xml"), readBytes(starter / "Project2D/Garden.xml"));
+    EXPECT_EQ(readBytes(project / "Out/Garden.map"), readBytes(starter / "Project2D/Garden.map"));
+    EXPECT_EQ(readBytes(project / "Out/Garden.xml"), readBytes(starter / "Project2D/Garden.xml"));
 }
 
 TEST_F(Starter, FloorViewsMatchTheirGoldens) {
@@ -123,7 +124,7 @@ TEST_F(Starter, MusicAndEffectsAreAudibleAndEffectsShort) {
     sources.push_back("bgs cave 1");
     for (const std::string& source : sources) {
         const fs::path out = scratch / "render.wav";
-        const DkitResult render = runDkit({"audio", "render", "--project", starter.string(), "--seconds", "8", "--at", "0", source, out.string()});
+        const DkitResult render = runDkit({"audio", "render", "--project", starter.string(), "--seconds", "8", "--synth", "fluid", "--at", "0", source, out.string()});
         ASSERT_EQ(render.status, 0) << source << ": " << render.err;
         const double peak = peakAndLength(readBytes(out)).first;
         EXPECT_GE(peak, -24.0) << source;

@@ -7,6 +7,11 @@ namespace content_writers {
 
 void Picture::fill(int x0, int y0, int w, int h, unsigned color) {
     for (int y = std::max(0, y0); y < y0 + h && y < height(); ++y)
+        for (int x = std::max(0, x0); x < x0 + w && x < width(); ++x) bitmap.setPixelRGB(x, y, color);
+}
+
+void Picture::paint(int x0, int y0, int w, int h, unsigned color) {
+    for (int y = std::max(0, y0); y < y0 + h && y < height(); ++y)
         for (int x = std::max(0, x0); x < x0 + w && x < width(); ++x) put(x, y, color);
 }
 

@@ -18,8 +18,10 @@ struct Picture {
     Picture(int w, int h) { bitmap.create(w, h); }
     int width() const { return bitmap.getWidth(); }
     int height() const { return bitmap.getHeight(); }
-    // Fills a rectangle, clipped to the picture, with an opaque colour.
+    // Fills a rectangle, clipped to the picture, with the colour's bytes as they are (alpha kept).
     void fill(int x0, int y0, int w, int h, unsigned color);
+    // The same with an opaque colour drawn as put draws it.
+    void paint(int x0, int y0, int w, int h, unsigned color);
     // One pixel with its alpha (0 transparent .. 255 opaque); outside the picture nothing.
     void put(int x, int y, unsigned color, int alpha = 255);
     // Saves with the alpha channel: pixels of `key` become transparent, all others opaque.

@@ -163,7 +163,9 @@ void checkLanguages(const fs::path& root, Report& report, int& count) {
                    std::to_string(mb.size()));
     } else {
         for (size_t i = 0; i < ma.size(); ++i)
-            if (ma[i].path != mb[i].path || ma[i].id != mb[i].id || ma[i].shortcut != mb[i].shortcut)
+            // A shortcut that is no shortcut at all was reported above; it differs only by that.
+            if (ma[i].path != mb[i].path || ma[i].id != mb[i].id ||
+                (ma[i].shortcut != mb[i].shortcut && validShortcut(ma[i].shortcut) && validShortcut(mb[i].shortcut)))
                 report.add("menu: entry " + ma[i].path + " differs: \"" + ma[i].id + "\" " + ma[i].shortcut + " in " +
                            japanese->name + ", \"" + mb[i].id + "\" " + mb[i].shortcut + " in " + english->name);
     }

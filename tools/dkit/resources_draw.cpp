@@ -30,24 +30,24 @@ void verticalBands(Picture& p, int x, int y, int w, int h, unsigned top, unsigne
     for (int b = 0; b < bands; ++b) {
         const int y0 = y + h * b / bands;
         const int y1 = y + h * (b + 1) / bands;
-        p.fill(x, y0, w, y1 - y0, mix(top, bottom, bands > 1 ? 256 * b / (bands - 1) : 0));
+        p.paint(x, y0, w, y1 - y0, mix(top, bottom, bands > 1 ? 256 * b / (bands - 1) : 0));
     }
 }
 
 void bricks(Picture& p, int brickW, int brickH, unsigned brick, unsigned mortar, uint32_t seed) {
     Noise noise(seed);
-    p.fill(0, 0, p.width(), p.height(), mortar);
+    p.paint(0, 0, p.width(), p.height(), mortar);
     for (int row = 0; row * brickH < p.height(); ++row) {
         const int offset = row % 2 ? brickW / 2 : 0;
         for (int x = -offset; x < p.width(); x += brickW)
-            p.fill(x + 1, row * brickH + 1, brickW - 2, brickH - 2, shade(brick, 88 + noise.spread(12)));
+            p.paint(x + 1, row * brickH + 1, brickW - 2, brickH - 2, shade(brick, 88 + noise.spread(12)));
     }
 }
 
 void blotches(Picture& p, int size, unsigned base, int range, uint32_t seed) {
     Noise noise(seed);
     for (int y = 0; y < p.height(); y += size)
-        for (int x = 0; x < p.width(); x += size) p.fill(x, y, size, size, shade(base, 100 + noise.spread(range)));
+        for (int x = 0; x < p.width(); x += size) p.paint(x, y, size, size, shade(base, 100 + noise.spread(range)));
 }
 
 void frame(Picture& p, int x, int y, int w, int h, unsigned color, int alpha) {
@@ -77,7 +77,7 @@ void line(Picture& p, int x0, int y0, int x1, int y1, unsigned color, int thickn
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        p.fill(x0 - thickness / 2, y0 - thickness / 2, thickness, thickness, color);
+        p.paint(x0 - thickness / 2, y0 - thickness / 2, thickness, thickness, color);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x0 += sx; }
@@ -133,7 +133,7 @@ int text(Picture& p, int x, int y, std::string_view s, unsigned color, int scale
         if (const Glyph* g = findGlyph(c))
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
-                    if (g->rows[row] & (16 >> col)) p.fill(cx + col * scale, y + row * scale, scale, scale, color);
+                    if (g->rows[row] & (16 >> col)) p.paint(cx + col * scale, y + row * scale, scale, scale, color);
         cx += 6 * scale;
     }
     return textWidth(s, scale);

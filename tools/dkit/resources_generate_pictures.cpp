@@ -45,12 +45,12 @@ bool waitCursor(Output& out) {
 
 bool chestAndGold(Output& out) {
     Picture chest(128, 96);
-    chest.fill(14, 40, 100, 50, rgb(120, 72, 30));
+    chest.paint(14, 40, 100, 50, rgb(120, 72, 30));
     ellipse(chest, 64, 40, 50, 22, rgb(140, 86, 36));
-    chest.fill(14, 40, 100, 4, rgb(70, 40, 16));
-    for (int x : {14, 60, 110}) chest.fill(x, 22, 4, 68, rgb(200, 170, 60));
-    chest.fill(56, 46, 16, 14, rgb(230, 200, 80));
-    chest.fill(62, 51, 4, 6, kBlack);
+    chest.paint(14, 40, 100, 4, rgb(70, 40, 16));
+    for (int x : {14, 60, 110}) chest.paint(x, 22, 4, 68, rgb(200, 170, 60));
+    chest.paint(56, 46, 16, 14, rgb(230, 200, 80));
+    chest.paint(62, 51, 4, 6, kBlack);
     Picture gold(96, 64);
     Noise noise(7);
     for (int i = 0; i < 40; ++i) {
@@ -67,8 +67,8 @@ bool icons(Output& out) {
     Picture p(256, 16);
     auto at = [](int i) { return 16 * i; };
     line(p, at(0) + 3, 12, at(0) + 12, 3, rgb(220, 220, 235), 2);                 // slash
-    p.fill(at(1) + 6, 2, 4, 8, rgb(150, 110, 70));                                // strike
-    p.fill(at(1) + 3, 2, 10, 5, rgb(170, 170, 180));
+    p.paint(at(1) + 6, 2, 4, 8, rgb(150, 110, 70));                                // strike
+    p.paint(at(1) + 3, 2, 10, 5, rgb(170, 170, 180));
     triangle(p, at(2) + 8, 1, at(2) + 3, 14, at(2) + 13, 14, rgb(240, 110, 30));  // fire
     disc(p, at(2) + 8, 11, 3, rgb(255, 220, 80));
     line(p, at(3) + 8, 1, at(3) + 8, 14, rgb(150, 210, 255));                     // cold
@@ -109,7 +109,7 @@ bool controllerHints(Output& out) {
         if (h.round)
             disc(p, 8, 8, 7, h.color);
         else
-            p.fill(0, 3, 16, 11, h.color);
+            p.paint(0, 3, 16, 11, h.color);
         text(p, 8 - textWidth(h.label) / 2, 5, h.label, kWhite);
         if (!out.picture(std::string("starter/Graphics/System/Controller/") + h.file + ".png", p, true)) return false;
     }
@@ -126,7 +126,7 @@ bool overheadTiles(Output& out) {
     Picture floors(64, 64), marks(64, 64);
     for (int k = 0; k < 16; ++k) {
         const int x = 16 * (k % 4), y = 16 * (k / 4);
-        floors.fill(x, y, 16, 16, k == 5 ? rgb(25, 25, 35) : rgb(60, 60, 70));
+        floors.paint(x, y, 16, 16, k == 5 ? rgb(25, 25, 35) : rgb(60, 60, 70));
         frame(floors, x, y, 16, 16, rgb(45, 45, 55));
         if (k == 0 || k > 10) continue;
         disc(marks, x + 8, y + 8, 4, kKindColors[k]);
@@ -141,27 +141,27 @@ bool overheadTiles(Output& out) {
 // dotted, one-way kinds with a coloured half, invisible walls faint.
 bool wallStrip(Output& out) {
     Picture p(224, 16);
-    p.fill(0, 0, 224, 16, kKey);
+    p.paint(0, 0, 224, 16, kKey);
     for (int k = 1; k < 14; ++k) {
         const int x = 16 * k;
         const unsigned wall = rgb(220, 220, 220);
         switch (k) {
         case 2: case 3: case 4: case 8: case 9: case 10:
-            p.fill(x, 6, 16, 4, wall);
-            p.fill(x + 5, 5, 6, 6, k >= 8 ? rgb(230, 170, 60) : rgb(200, 120, 40));
-            if (k == 3 || k == 9) p.fill(x + 5, 9, 6, 2, rgb(255, 60, 60));
-            if (k == 4 || k == 10) p.fill(x + 5, 5, 6, 2, rgb(255, 60, 60));
+            p.paint(x, 6, 16, 4, wall);
+            p.paint(x + 5, 5, 6, 6, k >= 8 ? rgb(230, 170, 60) : rgb(200, 120, 40));
+            if (k == 3 || k == 9) p.paint(x + 5, 9, 6, 2, rgb(255, 60, 60));
+            if (k == 4 || k == 10) p.paint(x + 5, 5, 6, 2, rgb(255, 60, 60));
             break;
         case 5: case 6: case 7:
-            p.fill(x, 6, 16, 4, wall);
-            for (int i = 1; i < 16; i += 3) p.fill(x + i, 7, 2, 2, rgb(90, 200, 255));
-            if (k == 6) p.fill(x, 9, 16, 1, rgb(255, 60, 60));
-            if (k == 7) p.fill(x, 6, 16, 1, rgb(255, 60, 60));
+            p.paint(x, 6, 16, 4, wall);
+            for (int i = 1; i < 16; i += 3) p.paint(x + i, 7, 2, 2, rgb(90, 200, 255));
+            if (k == 6) p.paint(x, 9, 16, 1, rgb(255, 60, 60));
+            if (k == 7) p.paint(x, 6, 16, 1, rgb(255, 60, 60));
             break;
-        case 11: p.fill(x, 7, 16, 2, rgb(120, 120, 160)); break;
-        case 12: p.fill(x, 6, 16, 2, wall); p.fill(x, 8, 16, 2, rgb(255, 60, 60)); break;
-        case 13: p.fill(x, 6, 16, 2, rgb(255, 60, 60)); p.fill(x, 8, 16, 2, wall); break;
-        default: p.fill(x, 6, 16, 4, wall); break;
+        case 11: p.paint(x, 7, 16, 2, rgb(120, 120, 160)); break;
+        case 12: p.paint(x, 6, 16, 2, wall); p.paint(x, 8, 16, 2, rgb(255, 60, 60)); break;
+        case 13: p.paint(x, 6, 16, 2, rgb(255, 60, 60)); p.paint(x, 8, 16, 2, wall); break;
+        default: p.paint(x, 6, 16, 4, wall); break;
         }
     }
     return out.keyed("starter/Graphics/Dungeon/wall2D.png", p, kKey);
@@ -189,17 +189,17 @@ bool textures(Output& out) {
         Picture floor(64, 64);
         blotches(floor, 16, t.floor, 8, t.seed + 1);
         for (int i = 0; i < 64; i += 32) {
-            floor.fill(i, 0, 1, 64, shade(t.floor, 60));
-            floor.fill(0, i, 64, 1, shade(t.floor, 60));
+            floor.paint(i, 0, 1, 64, shade(t.floor, 60));
+            floor.paint(0, i, 64, 1, shade(t.floor, 60));
         }
         Picture ceiling(64, 64);
         blotches(ceiling, 16, t.ceiling, 10, t.seed + 2);
         Picture door(64, 96);
         const unsigned trim = shade(t.door, 60);
-        door.fill(0, 0, 64, 96, trim);
-        door.fill(6, 6, 52, 90, t.door);
-        for (int x = 14; x < 58; x += 12) door.fill(x, 6, 2, 90, shade(t.door, 80));
-        door.fill(46, 50, 5, 5, rgb(220, 200, 90));
+        door.paint(0, 0, 64, 96, trim);
+        door.paint(6, 6, 52, 90, t.door);
+        for (int x = 14; x < 58; x += 12) door.paint(x, 6, 2, 90, shade(t.door, 80));
+        door.paint(46, 50, 5, 5, rgb(220, 200, 90));
         if (!out.picture("starter/Graphics/Dungeon/Walls/" + name + ".png", wall) ||
             !out.picture("starter/Graphics/Dungeon/Floors/" + name + ".png", floor) ||
             !out.picture("starter/Graphics/Dungeon/Ceilings/" + name + ".png", ceiling) ||
@@ -248,7 +248,7 @@ void drawEnemy(Picture& p, int index) {
         eyes(p, 64, 74, 12, 5, kBlack);
         break;
     case 2:  // kobold
-        p.fill(44, 50, 40, 56, rgb(150, 90, 50));
+        p.paint(44, 50, 40, 56, rgb(150, 90, 50));
         disc(p, 64, 38, 20, rgb(170, 110, 60));
         triangle(p, 44, 30, 50, 8, 56, 26, rgb(170, 110, 60));
         triangle(p, 72, 26, 78, 8, 84, 30, rgb(170, 110, 60));
@@ -264,11 +264,11 @@ void drawEnemy(Picture& p, int index) {
     case 4:  // skeleton
         disc(p, 64, 28, 18, rgb(230, 225, 210));
         eyes(p, 64, 26, 7, 4, kBlack);
-        for (int y = 52; y < 96; y += 10) p.fill(46, y, 36, 4, rgb(230, 225, 210));
-        p.fill(62, 46, 4, 80, rgb(230, 225, 210));
+        for (int y = 52; y < 96; y += 10) p.paint(46, y, 36, 4, rgb(230, 225, 210));
+        p.paint(62, 46, 4, 80, rgb(230, 225, 210));
         break;
     case 5:  // zombie
-        p.fill(42, 44, 44, 70, rgb(90, 120, 80));
+        p.paint(42, 44, 44, 70, rgb(90, 120, 80));
         disc(p, 64, 30, 18, rgb(120, 160, 100));
         eyes(p, 64, 28, 7, 3, rgb(250, 250, 200));
         line(p, 42, 56, 10, 62, rgb(120, 160, 100), 8);
@@ -288,16 +288,16 @@ void drawEnemy(Picture& p, int index) {
         eyes(p, 64, 34, 5, 2, rgb(255, 200, 60));
         break;
     case 8:  // orc
-        p.fill(36, 50, 56, 66, rgb(80, 110, 60));
+        p.paint(36, 50, 56, 66, rgb(80, 110, 60));
         disc(p, 64, 34, 22, rgb(100, 140, 70));
         eyes(p, 64, 30, 9, 3, rgb(255, 40, 20));
-        p.fill(52, 44, 4, 8, kWhite);
-        p.fill(72, 44, 4, 8, kWhite);
+        p.paint(52, 44, 4, 8, kWhite);
+        p.paint(72, 44, 4, 8, kWhite);
         break;
     case 9:  // gargoyle
         triangle(p, 64, 40, 2, 20, 34, 90, rgb(110, 110, 120));
         triangle(p, 64, 40, 126, 20, 94, 90, rgb(110, 110, 120));
-        p.fill(46, 50, 36, 60, rgb(130, 130, 140));
+        p.paint(46, 50, 36, 60, rgb(130, 130, 140));
         disc(p, 64, 40, 16, rgb(140, 140, 150));
         eyes(p, 64, 38, 6, 3, rgb(255, 140, 0));
         break;
@@ -315,7 +315,7 @@ void drawEnemy(Picture& p, int index) {
         disc(p, 104, 18, 7, rgb(140, 60, 220));
         break;
     default:  // the old miner
-        p.fill(40, 56, 48, 64, rgb(90, 70, 50));
+        p.paint(40, 56, 48, 64, rgb(90, 70, 50));
         disc(p, 64, 40, 18, rgb(230, 190, 150));
         ellipse(p, 64, 26, 22, 10, rgb(200, 170, 40));
         disc(p, 64, 18, 4, rgb(255, 250, 180));
@@ -360,18 +360,18 @@ bool cloud(Output& out) {
 //   rows 2-3: spare grass shades.
 bool tileSheet(Output& out) {
     Picture p(128, 64);
-    p.fill(0, 0, 128, 64, kKey);
+    p.paint(0, 0, 128, 64, kKey);
     auto tile = [&](int t) { return std::pair{16 * (t % 8), 16 * (t / 8)}; };
     auto grass = [&](int t, unsigned base, uint32_t seed) {
         auto [x, y] = tile(t);
         Noise n(seed);
-        p.fill(x, y, 16, 16, base);
-        for (int i = 0; i < 10; ++i) p.fill(x + static_cast<int>(n.next() % 15), y + static_cast<int>(n.next() % 14), 1, 2, shade(base, 130));
+        p.paint(x, y, 16, 16, base);
+        for (int i = 0; i < 10; ++i) p.paint(x + static_cast<int>(n.next() % 15), y + static_cast<int>(n.next() % 14), 1, 2, shade(base, 130));
     };
     grass(0, rgb(70, 140, 60), 3);
     {
         auto [x, y] = tile(1);
-        p.fill(x, y, 16, 16, rgb(190, 170, 120));
+        p.paint(x, y, 16, 16, rgb(190, 170, 120));
         frame(p, x, y, 16, 16, rgb(170, 150, 100));
     }
     grass(2, rgb(70, 140, 60), 5);
@@ -381,14 +381,14 @@ bool tileSheet(Output& out) {
     }
     {
         auto [x, y] = tile(3);
-        p.fill(x, y, 16, 16, rgb(70, 65, 60));
+        p.paint(x, y, 16, 16, rgb(70, 65, 60));
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 2; ++c) p.fill(x + c * 8 + (r % 2) * 4 - 4 + 1, y + r * 4 + 1, 6, 2, rgb(140, 130, 120));
+            for (int c = 0; c < 2; ++c) p.paint(x + c * 8 + (r % 2) * 4 - 4 + 1, y + r * 4 + 1, 6, 2, rgb(140, 130, 120));
     }
     {
         auto [x, y] = tile(4);
         grass(4, rgb(70, 140, 60), 9);
-        p.fill(x + 5, y, 6, 16, rgb(110, 80, 50));
+        p.paint(x + 5, y, 6, 16, rgb(110, 80, 50));
     }
     {
         auto [x, y] = tile(5);
@@ -397,38 +397,38 @@ bool tileSheet(Output& out) {
     }
     {
         auto [x, y] = tile(6);
-        p.fill(x, y, 16, 16, rgb(70, 65, 60));
-        p.fill(x + 3, y + 2, 10, 14, rgb(40, 30, 25));
-        for (int i = 4; i < 13; i += 3) p.fill(x + i, y + 2, 1, 14, rgb(150, 150, 160));
+        p.paint(x, y, 16, 16, rgb(70, 65, 60));
+        p.paint(x + 3, y + 2, 10, 14, rgb(40, 30, 25));
+        for (int i = 4; i < 13; i += 3) p.paint(x + i, y + 2, 1, 14, rgb(150, 150, 160));
     }
     {
         auto [x, y] = tile(7);
         grass(7, rgb(70, 140, 60), 13);
-        p.fill(x + 7, y + 8, 2, 8, rgb(110, 80, 50));
-        p.fill(x + 2, y + 2, 12, 7, rgb(170, 130, 80));
+        p.paint(x + 7, y + 8, 2, 8, rgb(110, 80, 50));
+        p.paint(x + 2, y + 2, 12, 7, rgb(170, 130, 80));
     }
     const unsigned water = rgb(50, 100, 200), shore = rgb(190, 170, 120);
     {
         auto [x, y] = tile(8);
-        p.fill(x, y, 16, 16, water);
-        p.fill(x + 3, y + 5, 5, 1, rgb(120, 170, 240));
-        p.fill(x + 9, y + 11, 4, 1, rgb(120, 170, 240));
+        p.paint(x, y, 16, 16, water);
+        p.paint(x + 3, y + 5, 5, 1, rgb(120, 170, 240));
+        p.paint(x + 9, y + 11, 4, 1, rgb(120, 170, 240));
     }
     // Shore pieces: 8 × 8 quarters with the bank on the outer sides (north-west, north-east,
     // south-west, south-east tiles).
     for (int corner = 0; corner < 4; ++corner) {
         auto [x, y] = tile(9 + corner);
-        p.fill(x, y, 16, 16, water);
+        p.paint(x, y, 16, 16, water);
         const bool north = corner < 2, west = corner % 2 == 0;
-        p.fill(x, north ? y : y + 13, 16, 3, shore);
-        p.fill(west ? x : x + 13, y, 3, 16, shore);
+        p.paint(x, north ? y : y + 13, 16, 3, shore);
+        p.paint(west ? x : x + 13, y, 3, 16, shore);
     }
     {
         auto [x, y] = tile(13);
         grass(13, rgb(70, 140, 60), 17);
-        p.fill(x + 1, y + 6, 14, 3, rgb(140, 100, 60));
-        p.fill(x + 2, y + 9, 2, 5, rgb(90, 60, 40));
-        p.fill(x + 12, y + 9, 2, 5, rgb(90, 60, 40));
+        p.paint(x + 1, y + 6, 14, 3, rgb(140, 100, 60));
+        p.paint(x + 2, y + 9, 2, 5, rgb(90, 60, 40));
+        p.paint(x + 12, y + 9, 2, 5, rgb(90, 60, 40));
     }
     {
         auto [x, y] = tile(14);
@@ -438,7 +438,7 @@ bool tileSheet(Output& out) {
     }
     {
         auto [x, y] = tile(15);
-        p.fill(x, y, 16, 16, rgb(70, 65, 60));
+        p.paint(x, y, 16, 16, rgb(70, 65, 60));
         for (int i = 0; i < 16; i += 4) disc(p, x + i + 2, y + (i * 7) % 12 + 2, 2, rgb(50, 120, 50));
     }
     for (int t = 16; t < 32; ++t) grass(t, shade(rgb(70, 140, 60), 80 + (t % 4) * 10), 100u + static_cast<uint32_t>(t));
@@ -451,12 +451,12 @@ bool hero(Output& out) {
     for (int row = 0; row < 4; ++row)
         for (int f = 0; f < 3; ++f) {
             const int x = 16 * f, y = 16 * row;
-            p.fill(x + 4, y + 6, 8, 6, rgb(40, 80, 180));
+            p.paint(x + 4, y + 6, 8, 6, rgb(40, 80, 180));
             disc(p, x + 8, y + 4, 3, rgb(240, 200, 160));
-            p.fill(x + 5, y + 1, 6, 2, rgb(120, 70, 30));
+            p.paint(x + 5, y + 1, 6, 2, rgb(120, 70, 30));
             const int step = f == 1 ? 0 : (f == 0 ? -1 : 1);
-            p.fill(x + 5 + step, y + 12, 2, 4, rgb(60, 40, 30));
-            p.fill(x + 9 - step, y + 12, 2, 4, rgb(60, 40, 30));
+            p.paint(x + 5 + step, y + 12, 2, 4, rgb(60, 40, 30));
+            p.paint(x + 9 - step, y + 12, 2, 4, rgb(60, 40, 30));
             if (row == 0) {
                 p.put(x + 7, y + 4, kBlack);
                 p.put(x + 9, y + 4, kBlack);
@@ -474,28 +474,28 @@ bool screens(Output& out) {
     Picture title(640, 480);
     verticalBands(title, 0, 0, 640, 480, rgb(20, 24, 60), rgb(70, 40, 60), 12);
     triangle(title, 120, 420, 320, 150, 520, 420, rgb(40, 36, 40));
-    title.fill(290, 330, 60, 90, rgb(15, 12, 15));
+    title.paint(290, 330, 60, 90, rgb(15, 12, 15));
     ellipse(title, 320, 330, 30, 20, rgb(15, 12, 15));
-    title.fill(0, 420, 640, 60, rgb(30, 40, 30));
+    title.paint(0, 420, 640, 60, rgb(30, 40, 30));
     const std::string name = "THE LITTLE DUNGEON";
     text(title, 320 - textWidth(name, 5) / 2 + 3, 63, name, rgb(40, 20, 10), 5);
     text(title, 320 - textWidth(name, 5) / 2, 60, name, rgb(240, 210, 120), 5);
     Picture town(640, 480);
     verticalBands(town, 0, 0, 640, 300, rgb(120, 170, 230), rgb(230, 200, 160), 8);
-    town.fill(0, 300, 640, 180, rgb(110, 150, 80));
+    town.paint(0, 300, 640, 180, rgb(110, 150, 80));
     const int houses[][4] = {{40, 200, 120, 100}, {200, 170, 140, 130}, {380, 210, 100, 90}, {510, 180, 110, 120}};
     const unsigned walls[] = {rgb(200, 180, 150), rgb(180, 150, 120), rgb(210, 200, 170), rgb(170, 160, 150)};
     for (int i = 0; i < 4; ++i) {
         const auto& h = houses[i];
-        town.fill(h[0], h[1], h[2], h[3], walls[i]);
+        town.paint(h[0], h[1], h[2], h[3], walls[i]);
         triangle(town, h[0] - 10, h[1], h[0] + h[2] / 2, h[1] - 60, h[0] + h[2] + 10, h[1], rgb(150, 60, 40));
-        town.fill(h[0] + h[2] / 2 - 12, h[1] + h[3] - 40, 24, 40, rgb(90, 60, 40));
+        town.paint(h[0] + h[2] / 2 - 12, h[1] + h[3] - 40, 24, 40, rgb(90, 60, 40));
     }
-    town.fill(0, 340, 640, 30, rgb(190, 170, 120));
+    town.paint(0, 340, 640, 30, rgb(190, 170, 120));
     Picture ending(640, 480);
     verticalBands(ending, 0, 0, 640, 480, rgb(250, 200, 120), rgb(120, 60, 90), 12);
     disc(ending, 320, 330, 90, rgb(255, 230, 150));
-    ending.fill(0, 330, 640, 150, rgb(60, 50, 70));
+    ending.paint(0, 330, 640, 150, rgb(60, 50, 70));
     text(ending, 320 - textWidth("THE END", 6) / 2, 390, "THE END", rgb(250, 230, 190), 6);
     return out.picture("starter/Graphics/Pictures/title.png", title) &&
            out.picture("starter/Graphics/Pictures/town.png", town) &&
