@@ -18,6 +18,7 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "stderr_notifier.h"
 
 namespace fs = std::filesystem;
 
@@ -118,19 +119,11 @@ BENCHMARK(BM_PlanImport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RunImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class QuietNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::setNotifier(std::make_shared<QuietNotifier>());
+    platform::setNotifier(std::make_shared<StderrNotifier>());
     benchmark::Initialize(&argc, argv);
     workFolder = fs::temp_directory_path() / ("bench_catalogue_" + std::to_string(::getpid()));
     generate();

@@ -45,6 +45,7 @@
 #include "generated_list_files.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "stderr_notifier.h"
 #include "startup_project.h"
 
 #if __has_include(<pugixml.hpp>)
@@ -298,19 +299,11 @@ public:
     std::map<std::string, double> cpuTimes;
 };
 
-class QuietNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::setNotifier(std::make_shared<QuietNotifier>());
+    platform::setNotifier(std::make_shared<StderrNotifier>());
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return measurePeak(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
 

@@ -1,5 +1,6 @@
 #include "map/game_resource_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -185,10 +186,18 @@ bool GameResourceManager::readDocument(const Element* root) {
         }
         for (const Element* child : listElement->getChildElements()) {
             const int id = child->getIntAttribute(u"id", -1);
-            std::string path = toMultiByte(withSlashes(child->getAttribute(u"path")));
+            // A path ends at its first control character: the import never lists such names,
+            // and the writer could not give them back unchanged.
+            std::u16string stored = withSlashes(child->getAttribute(u"path"));
+            const auto control = std::find_if(stored.begin(), stored.end(), [](char16_t c) { return c < 0x20; });
+            stored.erase(control, stored.end());
+            std::string path = toMultiByte(stored);
             const std::u16string& tag = child->name16();
             std::unique_ptr<ResourceItem> item;
-            if (tag == u"Background")
+            // Every entry of the background list is a background entry and no other list holds
+            // one: the writer names entries by their list, so a misplaced tag would otherwise read
+            // back as another kind of entry after a save.
+            if (kind == ResourceBackground)
                 item = std::make_unique<ImageResourceItem>(id, std::move(path), child->getIntAttribute(u"movementType", 0),
                                                            child->getIntAttribute(u"scalingType", 0));
             else if (tag == u"Texture")

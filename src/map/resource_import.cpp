@@ -270,12 +270,18 @@ bool runResourceImport(ImportPlan& plan, GameResourceManager& catalogue,
                        const std::function<ClashAnswer(const ImportSource&)>& onClash) {
     if (!plan.error.empty()) return false;
     std::error_code error;
-    fs::create_directories(plan.targetFolder, error);
-    if (error || !fs::is_directory(plan.targetFolder)) {
-        plan.error = plan.targetFolder.string() + ": " + (error ? systemReason(error) : std::string("not a folder"));
-        return false;
+    // The folder is made only when something is to be copied into it.
+    const bool copies = std::any_of(plan.sources.begin(), plan.sources.end(), [](const ImportSource& source) {
+        return source.action == ImportAction::Copy || source.action == ImportAction::Clash;
+    });
+    if (copies) {
+        fs::create_directories(plan.targetFolder, error);
+        if (error || !fs::is_directory(plan.targetFolder)) {
+            plan.error = plan.targetFolder.string() + ": " + (error ? systemReason(error) : std::string("not a folder"));
+            return false;
+        }
+        platform::noteFilesChanged();
     }
-    platform::noteFilesChanged();
     const fs::path target = canonicalFolder(plan.targetFolder);
     ResourceItemList& list = catalogue.getList(plan.kind);
     bool ok = true;

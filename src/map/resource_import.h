@@ -67,9 +67,9 @@ ImportPlan planResourceImport(const std::filesystem::path& projectFolder, int ki
 
 enum class ClashAnswer { Replace, Skip };
 
-// Runs a plan: makes the kind's folder (with its parents), copies, asks about each clash, and
-// adds a plain entry (numbered by the list) for every file that is there afterwards and whose
-// path the kind's list does not hold yet. False when the folder could not be made (nothing is
+// Runs a plan: makes the kind's folder (with its parents) when something is to be copied,
+// copies, asks about each clash, and adds a plain entry (numbered by the list) for every file
+// that is there afterwards and whose path the kind's list does not hold yet. False when the folder could not be made (nothing is
 // copied then; the plan's error says why) or a source failed.
 bool runResourceImport(ImportPlan& plan, GameResourceManager& catalogue,
                        const std::function<ClashAnswer(const ImportSource&)>& onClash);

@@ -29,7 +29,6 @@
 #include "map/game_resource_manager.h"
 #include "media/picture_io.h"
 #include "script/string_literal.h"
-#include "toolkit_command.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +40,21 @@ bool parseNumber(const std::string& text, int& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string line(std::u16string_view text) { return dkit::escapeActionText(text); }
+// A record text on one output line: UTF-8 with "\\", CR, LF and TAB escaped.
+std::string line(std::u16string_view text) {
+    std::u16string escaped;
+    escaped.reserve(text.size());
+    for (const char16_t c : text) {
+        switch (c) {
+        case u'\\': escaped += u"\\\\"; break;
+        case u'\r': escaped += u"\\r"; break;
+        case u'\n': escaped += u"\\n"; break;
+        case u'\t': escaped += u"\\t"; break;
+        default: escaped += c;
+        }
+    }
+    return toMultiByte(escaped);
+}
 
 // Points the data folder at DIR/Data for the length of a command.
 struct DataFolder {
@@ -123,7 +136,8 @@ int resave(const std::vector<std::string>& args) {
     const std::map<std::string, ListFile> files = listFiles();
     for (size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "--project" || args[i] == "--out") && i + 1 < args.size()) {
-            (args[i] == "--project" ? project : out) = fs::path(args[++i]);
+            std::optional<fs::path>& option = args[i] == "--project" ? project : out;
+            option = fs::path(args[++i]);
         } else if (files.count(args[i]) || args[i] == "ResourceManager.xml") {
             names.push_back(args[i]);
         } else {
