@@ -42,13 +42,10 @@ void GameController::setListener(Listener* newListener) {
 
 bool GameController::create(HWND parent) {
     destroy();
-    if (!createHostWindow(parent, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                          getClassName())) {
-        return false;
-    }
-    // The full pad waits hidden for its timer (Qt would show it with its parent).
-    if (fullLayout) m_hWnd->hide();
-    return true;
+    // The full pad waits hidden for its timer; the compact one shows with its parent.
+    const uint32_t visible = fullLayout ? 0u : static_cast<uint32_t>(WS_VISIBLE);
+    return createHostWindow(parent, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | visible, 0, 0, 0, 0,
+                            getClassName());
 }
 
 Button& GameController::getButton(int id) {
