@@ -1,0 +1,3 @@
+# The stale-lock test writes a lock file in Qt's form (host name from Qt Network).
+find_package(Qt6 COMPONENTS Network REQUIRED)
+target_link_libraries(test_game_app PRIVATE Qt6::Network)
