@@ -278,7 +278,7 @@ public:
     int lineIndex(int line) const;
     int lineFromChar(int index) const;
     int getLineLength(int index) const;
-    int getRowCount() const { return scroll.totalRows; }
+    int getRowCount() const { return getLayoutInfo().totalRows; }
     int getFirstVisibleRow() const { return scroll.topRow; }
     void setFirstVisibleRow(int row);
     bool scrollBy(int dx, int dy);

@@ -37,7 +37,8 @@ TextEditor::Hit TextEditor::hitTest(int x, int y) const {
     if (x > rightEdge) x = rightEdge;
     int row = (y - margins.top) / rowHeight + scroll.topRow;
     if (row < 0) row = 0;
-    if (scroll.totalRows > 0 && row >= scroll.totalRows) row = scroll.totalRows - 1;
+    const int totalRows = getLayoutInfo().totalRows;
+    if (totalRows > 0 && row >= totalRows) row = totalRows - 1;
     hit.y = (row - scroll.topRow) * rowHeight + margins.top;
     int line = document.getLineIndex(row, true);
     if (line >= document.getLineCount()) line = document.getLineCount() - 1;
