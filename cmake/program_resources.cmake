@@ -21,4 +21,4 @@ foreach(file ${kit_written_by_programs})
        COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/resources/${file} -DTO=${CMAKE_BINARY_DIR}/bin/${file}
                -P ${CMAKE_SOURCE_DIR}/cmake/copy_if_missing.cmake)
 endforeach()
-add_custom_target(program_resources ALL ${kit_copy_missing_commands} DEPENDS ${kit_program_resource_outputs} VERBATIM)
+add_custom_target(program_resources ${kit_copy_missing_commands} DEPENDS ${kit_program_resource_outputs} VERBATIM)
