@@ -7,31 +7,13 @@
 #include <fstream>
 
 #include "editor_fixture.h"
-#include "platform/notifier.h"
+#include "support/recording_notifier.h"
 
 namespace editor_test {
 namespace {
 
-class AnsweringNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
-        messages.push_back(text);
-    }
-    bool askYesNo(const std::string&, const std::string& text, platform::NotifyIcon, bool) override {
-        messages.push_back(text);
-        return answer;
-    }
-    bool openWithDesktop(const std::string&) override { return false; }
-    std::vector<std::string> messages;
-    bool answer = false;
-};
-
-struct NotifierScope {
-    explicit NotifierScope(std::shared_ptr<platform::Notifier> notifier)
-        : previous(platform::setNotifier(std::move(notifier))) {}
-    ~NotifierScope() { platform::setNotifier(previous); }
-    std::shared_ptr<platform::Notifier> previous;
-};
+using test_support::NotifierScope;
+using AnsweringNotifier = test_support::RecordingNotifier;
 
 TEST_F(EditorTest, CommandIds) {
     struct Row {

@@ -4,24 +4,12 @@
 #include <memory>
 
 #include "editor_fixture.h"
-#include "platform/notifier.h"
+#include "support/recording_notifier.h"
 
 namespace editor_test {
 namespace {
 
-class RecordingNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
-        messages.push_back(text);
-    }
-    bool askYesNo(const std::string&, const std::string& text, platform::NotifyIcon, bool) override {
-        messages.push_back(text);
-        return answer;
-    }
-    bool openWithDesktop(const std::string&) override { return false; }
-    std::vector<std::string> messages;
-    bool answer = false;
-};
+using test_support::RecordingNotifier;
 
 // Records what an owner hears, in order.
 struct OrderListener : editor::TextEditorListener {

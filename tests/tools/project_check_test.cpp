@@ -16,15 +16,6 @@ protected:
     fs::path scratch = makeScratchFolder("project-check");
 };
 
-// Replaces the first occurrence of `from` in a file (which must hold it).
-void edit(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string bytes = readBytes(file);
-    const size_t at = bytes.find(from);
-    ASSERT_NE(at, std::string::npos) << file << " lacks " << from;
-    bytes.replace(at, from.size(), to);
-    writeBytes(file, bytes);
-}
-
 // The companion files of the floors are UTF-16LE; edits there go through this.
 std::string utf16(const std::string& ascii) {
     std::string out;
@@ -50,11 +41,11 @@ TEST_F(ProjectCheck, TheStarterIsCleanInStrictMode) {
 
 TEST_F(ProjectCheck, EachFaultGivesItsProblemLine) {
     const fs::path project = copyFolder(resourcesFolder() / "starter", scratch, "starter");
-    edit(project / "Project/B1.xml", utf16("wall=\"Graphics/Dungeon/Walls/stone.png\""), utf16("wall=\"Walls/missing.png\""));
-    edit(project / "Data/EnemyTables.xml", "enemyIDs=\"0,1,2,3\"", "enemyIDs=\"40,1,2,3\"");
-    edit(project / "Project/B1.xml", utf16("say(&quot;sign.b1&quot;);"), utf16("say(&quot;sign.b1x&quot;);"));
-    edit(project / "Data/MessageTable.xml", "<![CDATA[古い地下道に降り立った。]]>", "<![CDATA[<font color=\"#ff0000\">古い地下道に降り立った。]]>");
-    edit(project / "Scripts/Town.txt", "gotoTavern();", "gotoTavern(;");
+    replaceFirst(project / "Project/B1.xml", utf16("wall=\"Graphics/Dungeon/Walls/stone.png\""), utf16("wall=\"Walls/missing.png\""));
+    replaceFirst(project / "Data/EnemyTables.xml", "enemyIDs=\"0,1,2,3\"", "enemyIDs=\"40,1,2,3\"");
+    replaceFirst(project / "Project/B1.xml", utf16("say(&quot;sign.b1&quot;);"), utf16("say(&quot;sign.b1x&quot;);"));
+    replaceFirst(project / "Data/MessageTable.xml", "<![CDATA[古い地下道に降り立った。]]>", "<![CDATA[<font color=\"#ff0000\">古い地下道に降り立った。]]>");
+    replaceFirst(project / "Scripts/Town.txt", "gotoTavern();", "gotoTavern(;");
 
     const DkitResult check = runDkit({"project", "check", "--project", project.string()});
     EXPECT_EQ(check.status, 1);

@@ -17,14 +17,6 @@ protected:
     fs::path scratch = makeScratchFolder("resources-check");
 };
 
-void edit(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string bytes = readBytes(file);
-    const size_t at = bytes.find(from);
-    ASSERT_NE(at, std::string::npos) << file << " lacks " << from;
-    bytes.replace(at, from.size(), to);
-    writeBytes(file, bytes);
-}
-
 TEST_F(ResourcesCheck, TheResourcesPass) {
     const DkitResult check = runDkit({"resources", "check", resourcesFolder().string()});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -36,12 +28,12 @@ TEST_F(ResourcesCheck, TheResourcesPass) {
 
 TEST_F(ResourcesCheck, EachFaultGivesOneProblemLine) {
     const fs::path copy = copyFolder(resourcesFolder(), scratch, "resources");
-    edit(copy / "Languages/Japanese.xml", "<item DefaultText=\"Find waht\"", "<ignored DefaultText=\"Find waht\"");
-    edit(copy / "Languages/English.xml", "shortcut=\"Ctrl+Shift+S\"", "shortcut=\"Ctrl+Shfit+S\"");
-    edit(copy / "Resources/StringTable2.xml", ">The donation will be [gold]G.P.", ">The donation will be [gld]G.P.");
-    edit(copy / "Resources/BuiltinClass.xml", "<param><declname>text</declname><type>String</type></param>",
+    replaceFirst(copy / "Languages/Japanese.xml", "<item DefaultText=\"Find waht\"", "<ignored DefaultText=\"Find waht\"");
+    replaceFirst(copy / "Languages/English.xml", "shortcut=\"Ctrl+Shift+S\"", "shortcut=\"Ctrl+Shfit+S\"");
+    replaceFirst(copy / "Resources/StringTable2.xml", ">The donation will be [gold]G.P.", ">The donation will be [gld]G.P.");
+    replaceFirst(copy / "Resources/BuiltinClass.xml", "<param><declname>text</declname><type>String</type></param>",
          "<param><declname>text</declname></param>");
-    edit(copy / "Resources/Settings.xml", "%output%", "%body%");
+    replaceFirst(copy / "Resources/Settings.xml", "%output%", "%body%");
     // A main tool strip of 14 cells, all mask green.
     Bitmap strip;
     ASSERT_TRUE(strip.create(224, 16));

@@ -1,6 +1,10 @@
 #include "starter_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+
+#include "run_dkit.h"
 #include <vector>
 
 namespace starter_support {
@@ -10,6 +14,14 @@ namespace fs = std::filesystem;
 fs::path resourcesFolder() {
     const char* source = std::getenv("KIT_SOURCE_DIR");
     return fs::path(source ? source : ".") / "resources";
+}
+
+void replaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = readBytes(file);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " lacks " << from;
+    bytes.replace(at, from.size(), to);
+    writeBytes(file, bytes);
 }
 
 fs::path copyFolder(const fs::path& from, const fs::path& scratch, const std::string& name) {

@@ -16,6 +16,8 @@ std::filesystem::path copyFolder(const std::filesystem::path& from, const std::f
 std::map<std::string, std::filesystem::path> filesBelow(const std::filesystem::path& root);
 // Whether a relative name is one of the files the generator writes.
 bool isGenerated(const std::string& relative);
+// Replaces the first occurrence of `from` in a file; a file without it fails the test.
+void replaceFirst(const std::filesystem::path& file, const std::string& from, const std::string& to);
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
