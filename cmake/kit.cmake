@@ -131,9 +131,15 @@ function(kit_test_optimization target)
   endif()
 endfunction()
 
-# kit_add_tests(name): one test program of every tests/<name>/*.cpp, linked with the library
-# of the same name when there is one, registered in CTest suite by suite (kit_add_suites).
+# kit_add_tests(name [SHARD n] [libraries...]): one test program of every tests/<name>/*.cpp,
+# linked with the library of the same name when there is one, registered in CTest suite by
+# suite (kit_add_suites); a suite of more than n cases (8 by default) is split into tests of
+# n cases each.
 function(kit_add_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARD" "")
+  if(NOT arg_SHARD)
+    set(arg_SHARD 8)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT sources)
     return()
@@ -143,26 +149,26 @@ function(kit_add_tests name)
   if(TARGET ${name})
     target_link_libraries(test_${name} PRIVATE ${name})
   endif()
-  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
   kit_warnings(test_${name})
   kit_test_optimization(test_${name})
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
   endif()
   kit_precompile(test_${name})
-  kit_add_suites(test_${name} ${name})
+  kit_add_suites(test_${name} ${name} ${arg_SHARD})
 endfunction()
 
 # Hang cap of one test process (a gtest suite, a fuzz replay), in seconds.
 set(KIT_TEST_TIMEOUT 600)
 
-# kit_add_suites(program label): one CTest test "<label>.<Suite>" per gtest suite of the
+# kit_add_suites(program label shard): one CTest test "<label>.<Suite>" per gtest suite of the
 # program, running that suite's cases in one process (the program's start-up under the
 # sanitizers costs far more than most cases). The suites are listed when CTest starts, after
 # the program is built (cmake/kit_suites.cmake). A failing case is named in the process's
 # output (--output-on-failure), a hanging one is the last "[ RUN      ]" before the timeout.
 # The environment goes through `env` on the command line, like a launcher.
-function(kit_add_suites program label)
+function(kit_add_suites program label shard)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -172,6 +178,8 @@ set(KIT_SUITES_LIST [==[${list_file}]==])
 set(KIT_SUITES_ENVIRONMENT [==[${KIT_TEST_ENVIRONMENT}]==])
 set(KIT_SUITES_WORKDIR [==[${CMAKE_SOURCE_DIR}]==])
 set(KIT_SUITES_TIMEOUT ${KIT_TEST_TIMEOUT})
+set(KIT_SUITES_SHARD ${shard})
+set(KIT_SUITES_CONFIG [==[${include_file}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/kit_suites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

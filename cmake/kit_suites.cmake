@@ -5,12 +5,47 @@
 #
 # Set by the including file: KIT_SUITES_PROGRAM (the test program), KIT_SUITES_LABEL (the
 # library's name: the tests' label and name prefix), KIT_SUITES_LIST (the generated list),
-# KIT_SUITES_ENVIRONMENT (the tests' environment), KIT_SUITES_WORKDIR, KIT_SUITES_TIMEOUT.
+# KIT_SUITES_ENVIRONMENT (the tests' environment), KIT_SUITES_WORKDIR, KIT_SUITES_TIMEOUT,
+# KIT_SUITES_SHARD (the most cases of one test), KIT_SUITES_CONFIG (the including file).
 
 # Bracket arguments keep paths and values verbatim in the generated file.
 function(kit_suites_quote out value)
   set(${out} "[==[${value}]==]" PARENT_SCOPE)
 endfunction()
+
+# Appends to `content` the tests of one suite (`suite`, its full case names in `cases`).
+macro(kit_suites_add_suite)
+  list(LENGTH cases count)
+  if(count LESS_EQUAL KIT_SUITES_SHARD)
+    set(test "${label}.${suite}")
+    string(APPEND content
+           "add_test([==[${test}]==]${quoted_command} [==[--gtest_filter=${suite}.*]==])\n"
+           "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
+  else()
+    set(shard 0)
+    set(first 0)
+    while(first LESS count)
+      math(EXPR shard "${shard} + 1")
+      math(EXPR last "${first} + ${KIT_SUITES_SHARD} - 1")
+      if(last GREATER_EQUAL count)
+        math(EXPR last "${count} - 1")
+      endif()
+      set(filter "")
+      foreach(index RANGE ${first} ${last})
+        list(GET cases ${index} name)
+        if(filter)
+          string(APPEND filter ":")
+        endif()
+        string(APPEND filter "${name}")
+      endforeach()
+      set(test "${label}.${suite}/${shard}")
+      string(APPEND content
+             "add_test([==[${test}]==]${quoted_command} [==[--gtest_filter=${filter}]==])\n"
+             "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
+      math(EXPR first "${last} + 1")
+    endwhile()
+  endif()
+endmacro()
 
 function(kit_suites_write)
   set(program "${KIT_SUITES_PROGRAM}")
@@ -40,17 +75,24 @@ function(kit_suites_write)
   endif()
 
   # The listing names a suite on an unindented line ending in "." (a parameterised one with
-  # its instantiation's prefix and maybe a "# TypeParam" comment), its cases indented below.
+  # its instantiation's prefix and maybe a "# TypeParam" comment), its cases indented below
+  # (maybe with a "# GetParam()" comment). A suite of more than KIT_SUITES_SHARD cases is run
+  # as several tests of that many cases each ("<label>.<Suite>/1", "/2", ...), so that a long
+  # suite spreads over the parallel slots and no process comes near the hang cap.
   set(content "")
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
-  foreach(line IN LISTS lines)
+  set(suite "")
+  set(cases "")
+  foreach(line IN LISTS lines ITEMS "END.")
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+      if(suite)
+        kit_suites_add_suite()
+      endif()
       set(suite "${CMAKE_MATCH_1}")
-      set(test "${label}.${suite}")
-      string(APPEND content
-             "add_test([==[${test}]==]${quoted_command} [==[--gtest_filter=${suite}.*]==])\n"
-             "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
+      set(cases "")
+    elseif(line MATCHES "^  ([^ #][^ ]*)")
+      list(APPEND cases "${suite}.${CMAKE_MATCH_1}")
     endif()
   endforeach()
   file(WRITE "${KIT_SUITES_LIST}" "${content}")
@@ -60,7 +102,10 @@ if(NOT EXISTS "${KIT_SUITES_PROGRAM}")
   add_test("${KIT_SUITES_LABEL}.NOT_BUILT" "${KIT_SUITES_PROGRAM}")
   set_tests_properties("${KIT_SUITES_LABEL}.NOT_BUILT" PROPERTIES LABELS "${KIT_SUITES_LABEL}")
 else()
-  if("${KIT_SUITES_PROGRAM}" IS_NEWER_THAN "${KIT_SUITES_LIST}")
+  # Listed again after a rebuild, or when the settings above or this file changed.
+  if("${KIT_SUITES_PROGRAM}" IS_NEWER_THAN "${KIT_SUITES_LIST}"
+     OR "${KIT_SUITES_CONFIG}" IS_NEWER_THAN "${KIT_SUITES_LIST}"
+     OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${KIT_SUITES_LIST}")
     kit_suites_write()
   endif()
   include("${KIT_SUITES_LIST}")

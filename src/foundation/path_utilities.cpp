@@ -43,6 +43,12 @@ std::u16string getFileTitleWide(std::u16string_view path, bool withoutExtension)
     return std::u16string(title);
 }
 
+std::string getExtension(std::string_view path) { return std::string(path.substr(extensionStart(path))); }
+
+std::u16string getExtensionWide(std::u16string_view path) {
+    return std::u16string(path.substr(extensionStart(path)));
+}
+
 std::u16string removeExtensionWide(std::u16string_view path) {
     return std::u16string(path.substr(0, extensionStart(path)));
 }

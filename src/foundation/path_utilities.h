@@ -16,6 +16,9 @@ using platform::getIniFilePath;
 std::string getFileName(std::string_view path);
 // The file part of a wide path, without its extension when asked.
 std::u16string getFileTitleWide(std::u16string_view path, bool withoutExtension);
+// The extension of the file part, with its dot ("" when there is none).
+std::string getExtension(std::string_view path);
+std::u16string getExtensionWide(std::u16string_view path);
 // The path without its last extension.
 std::u16string removeExtensionWide(std::u16string_view path);
 std::string removeExtension(std::string_view path);

@@ -10,6 +10,7 @@
 #include "foundation/file_logger.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"
+#include "foundation/path_utilities.h"
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
 #include "foundation/xml_parser.h"
@@ -163,7 +164,7 @@ bool Map2D::load(const std::string& path) {
     std::string opened;
     if (!readMapFile(path, opened, data)) return false;
     setCells(std::move(data));
-    setPath(cutExtension(opened));
+    setPath(removeExtension(opened));
     resetCompanionState();
     std::string companion = getPath() + ".xml";
     std::string ignored;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/path_utilities.h"
 #include "map/lcf_map_unit.h"
 
 namespace {
@@ -15,20 +16,12 @@ void appendWord(std::string& out, uint16_t value) {
     out.push_back(static_cast<char>(value >> 8));
 }
 
-// The position of the file name's last "." (npos when the file name has none).
-size_t extensionDot(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string::npos;
-    return dot;
-}
-
 bool endsWithMapIgnoringCase(const std::string& path) {
-    const size_t dot = extensionDot(path);
-    if (dot == std::string::npos || path.size() - dot != 4) return false;
+    const std::string extension = getExtension(path);
+    if (extension.size() != 4) return false;
     const char* ending = ".map";
     for (size_t i = 0; i < 4; ++i) {
-        char c = path[dot + i];
+        char c = extension[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (c != ending[i]) return false;
     }
@@ -106,9 +99,6 @@ std::string mapFilePathOf(const std::string& stem) {
     return endsWithMapIgnoringCase(stem) ? stem : stem + ".map";
 }
 
-std::string companionPathOf(const std::string& mapFile) { return cutExtension(mapFile) + ".xml"; }
+std::string companionPathOf(const std::string& mapFile) { return removeExtension(mapFile) + ".xml"; }
 
-std::string cutExtension(const std::string& path) {
-    const size_t dot = extensionDot(path);
-    return dot == std::string::npos ? path : path.substr(0, dot);
-}
+

@@ -36,5 +36,3 @@ std::string mapFilePathOf(const std::string& stem);
 // The companion of a map file: its ".map" ending (or its last extension, or nothing) replaced by
 // ".xml".
 std::string companionPathOf(const std::string& mapFile);
-// A path cut before the last "." of its file name (folders are left alone).
-std::string cutExtension(const std::string& path);

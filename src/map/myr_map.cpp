@@ -49,13 +49,6 @@ std::optional<std::filesystem::path> floorOutputFile(const std::string& path, st
     return result.path();
 }
 
-// The path up to the last "." of its file name (a dot in a folder name does not count).
-std::string cutExtension(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-    return path.substr(0, dot);
-}
 
 }  // namespace
 
@@ -83,7 +76,7 @@ void MyrMap::load(const std::string& path) {
         }
     }
     clear();
-    const std::string base = cutExtension(given);
+    const std::string base = removeExtension(given);
 
     std::string bytes;
     if (!file || !picture_io::readFile(*file, bytes)) {

@@ -79,6 +79,9 @@ TEST(Utilities, PathStringsTakeBothSeparators) {
     EXPECT_EQ(removeExtensionWide(u"dir/file.txt"), u"dir/file");
     EXPECT_EQ(removeExtension("a.tar.gz"), "a.tar");
     EXPECT_EQ(removeExtension("dir.d/file"), "dir.d/file");
+    EXPECT_EQ(getExtension("Project2D/Field.UNIT"), ".UNIT");
+    EXPECT_EQ(getExtension("old.maps\\Town"), "");
+    EXPECT_EQ(getExtensionWide(u"a.tar.gz"), u".gz");
 }
 
 TEST(Utilities, MakeDirectoryPathCreatesFoldersUpToTheLastSeparator) {

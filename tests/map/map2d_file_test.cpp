@@ -78,6 +78,4 @@ TEST(Map2DFile, NamesOfTheMapAndItsCompanion) {
         EXPECT_EQ(mapFilePathOf(c.stem), c.map) << c.stem;
         EXPECT_EQ(companionPathOf(mapFilePathOf(c.stem)), c.companion) << c.stem;
     }
-    EXPECT_EQ(cutExtension("old.maps/Town"), "old.maps/Town");
-    EXPECT_EQ(cutExtension("Project2D/Field.unit"), "Project2D/Field");
 }

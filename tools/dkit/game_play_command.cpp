@@ -285,7 +285,8 @@ private:
         child.start(QString::fromStdString(platform::getApplicationDirectory() + "game"), list);
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 10000) {
+        // A hang cap only: a sanitized start on a busy machine takes many seconds.
+        while (timer.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             child.waitForFinished(5);
             if (child.state() == QProcess::NotRunning && game.getInstanceMessagesReceived() > before) {

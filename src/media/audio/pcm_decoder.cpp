@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/path_utilities.h"
 #include "media/audio/mp3_decoder.h"
 #include "media/audio/ogg_decoder.h"
 #include "media/audio/wav_decoder.h"
@@ -153,10 +154,7 @@ void PCMDecoder::seekMs(int64_t ms) {
 }
 
 std::u16string audioExtension(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u"/\\");
-    const size_t dot = path.rfind(u'.');
-    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
-    std::u16string extension = path.substr(dot);
+    std::u16string extension = getExtensionWide(path);
     for (char16_t& c : extension) {
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
     }

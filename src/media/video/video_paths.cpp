@@ -1,5 +1,6 @@
 #include "media/video/video_paths.h"
 
+#include "foundation/path_utilities.h"
 #include "foundation/text_conversion.h"
 #include "media/picture_io.h"
 
@@ -14,10 +15,7 @@ bool isRegularFile(const std::filesystem::path& file) {
 
 // The stored path with its extension (after the last '.' of the last component) replaced.
 std::u16string withDatExtension(const std::u16string& stored) {
-    const size_t slash = stored.find_last_of(u"/\\");
-    const size_t dot = stored.rfind(u'.');
-    const bool hasExtension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
-    return (hasExtension ? stored.substr(0, dot) : stored) + u".dat";
+    return removeExtensionWide(stored) + u".dat";
 }
 
 }  // namespace
