@@ -17,6 +17,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "foundation/regular_expression.h"
+#include "map/color_code.h"
 #include "script/reserved_words.h"
 #include "text/builtin_class_reference.h"
 #include "text/text_boundaries.h"
@@ -350,11 +351,7 @@ int replace(const std::vector<std::string>& argv) {
     return 0;
 }
 
-std::string hexColor(text::ColorRef c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return buffer;
-}
+std::string hexColor(text::ColorRef c) { return toMultiByte(formatColorCode(c)); }
 
 bool parseHexColor(std::u16string_view value, text::ColorRef& out) {
     if (value.size() != 7 || value[0] != u'#') return false;

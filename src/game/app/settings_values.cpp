@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/text_conversion.h"
+#include "map/color_code.h"
 
 namespace game::app {
 
@@ -51,10 +52,7 @@ COLORREF parseSettingsColor(std::u16string_view text) {
 }
 
 std::u16string formatSettingsColor(COLORREF color) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", static_cast<unsigned>(color & 0xFF),
-                  static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
-    return toWide(buffer);
+    return formatColorCode(color);
 }
 
 ResolutionText parseResolutionText(std::u16string_view text) {
