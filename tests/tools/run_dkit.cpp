@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -21,15 +20,14 @@ std::string envOr(const char* name, const char* fallback) {
 // The programs started here keep their single-instance locks in a runtime folder of this test
 // process: tests running side by side on one fixture project do not see each other's games,
 // while a game started by a game of this process (a second start) sees the first.
-const std::filesystem::path runtimeFolder = [] {
-    const std::filesystem::path folder = makeScratchFolder("kit-runtime");
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    std::atexit([] {
+struct RuntimeFolder {
+    RuntimeFolder() : folder(makeScratchFolder("kit-runtime")) { setenv("XDG_RUNTIME_DIR", folder.c_str(), 1); }
+    ~RuntimeFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(runtimeFolder, ignored);
-    });
-    return folder;
-}();
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::filesystem::path folder;
+} const runtimeFolder;
 }  // namespace
 
 DkitResult runDkit(const std::vector<std::string>& args) {
