@@ -173,6 +173,9 @@ public:
             }
             return invoke(vm, instance, std::make_index_sequence<n>{});
         }
+        int arity() const override {
+            return static_cast<int>(std::tuple_size_v<typename script_binding::Signature<F>::Args>);
+        }
 
     private:
         template <size_t... I>
@@ -370,6 +373,10 @@ public:
             return static_cast<Object<OperandData>*>(static_cast<T*>(instance));
         else
             return nullptr;
+    }
+    void forEachMember(
+        const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const override {
+        for (const auto& [member, head] : functions) visit(member, *head);
     }
     void* castTo(void* instance, std::type_index type) const override {
         if (!instance) return nullptr;
