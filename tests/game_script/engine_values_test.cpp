@@ -51,7 +51,8 @@ TEST_F(EngineScriptTest, RectangleConstructionConversionsAndRefusedCounts) {
               "");
     EXPECT_EQ(take(), (Lines{"1, 2, 3, 4", "0, 0, 0, 0", "1", "2 -2"}));
     Script refused;
-    EXPECT_EQ(run(refused, u"var r = new Rectangle(); trace(\"\" + r.set(1, 2, 3)); trace(r.toString());"), "");
+    EXPECT_EQ(run(refused, u"var r = new Rectangle(); trace(\"\" + r.set(1, 2, 3)); trace(r.toString());"),
+              "Rectangle.set is passed invalidate args\n");
     // The refused call is reported, answers 0 and changes nothing.
     EXPECT_EQ(take(), (Lines{"0", "0, 0, 0, 0"}));
 }
