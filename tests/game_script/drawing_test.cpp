@@ -26,7 +26,7 @@ TEST_F(EngineScriptTest, FillsShapesAndPicturesFollowTheScriptColours) {
                   u"g.drawImage(sprite, new Rectangle(8, 8, 16, 16), new Rectangle(0, 0, 16, 16));"
                   u"g.drawImage(sprite, 8, 0, 8, 8, 40, 30, 16, 16);"),
               "");
-    EXPECT_EQ(rgbAt(script, 16, 12), 0xFF0000u);  // opaque red
+    EXPECT_EQ(rgbAt(script, 4, 4), 0xFF0000u);    // opaque red
     EXPECT_EQ(rgbAt(script, 10, 12), 0xFF0000u);  // keyed magenta left the red
     EXPECT_EQ(rgbAt(script, 20, 12), 0xFFFF00u);  // yellow half of the tile
     const uint32_t blended = rgbAt(script, 48, 12);  // blue at opacity 128 over black
@@ -34,8 +34,8 @@ TEST_F(EngineScriptTest, FillsShapesAndPicturesFollowTheScriptColours) {
     EXPECT_NEAR(static_cast<int>(blended & 0xFF), 128, 1);
     EXPECT_EQ(rgbAt(script, 16, 36), 0x00FF00u);  // inside the oval
     EXPECT_EQ(rgbAt(script, 47, 37), 0xFFFF00u);  // nine-argument copy, scaled by 2
-    EXPECT_EQ(rgbAt(script, 60, 27), 0x00FF00u);  // the pie's quarter above three o'clock
-    EXPECT_EQ(rgbAt(script, 60, 45), 0u);         // and nothing below it
+    EXPECT_EQ(rgbAt(script, 58, 33), 0x00FF00u);  // the pie's quarter above three o'clock
+    EXPECT_EQ(rgbAt(script, 58, 39), 0u);         // and nothing below it
 }
 
 TEST_F(EngineScriptTest, DrawStringAlignmentMovesTheTextByItsWidth) {
