@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/message_box.h"
+#include "media/graphics.h"
 #include "platform/main_thread.h"
 #include "script/compile_exception.h"
 #include "script/script_library.h"
@@ -92,4 +93,9 @@ void ScriptThreadList::stopAll() {
     const std::vector<std::shared_ptr<Script>> listed = threads;
     for (const auto& script : listed) script->stop();
     if (!busy) threads.clear();
+}
+
+void drawDisplayList(Script& script, Graphics& g) {
+    for (const std::shared_ptr<Image>& image : script.getDisplayList())
+        if (image) g.drawImage(*image);
 }

@@ -15,11 +15,12 @@
 class Image;
 
 // What a game script registers while it runs: the images it draws over its window (drawing
-// order, at most one entry per image; the list does not own them) and its event listeners by
-// event name (registration order). Natives reach it through the interpreter they receive.
+// order, at most one entry per image; the list shares ownership, so a listed picture lives while
+// it is listed) and its event listeners by event name (registration order). Natives reach it
+// through the interpreter they receive.
 class ScriptRegistries : public InterpreterHostExtension {
 public:
-    std::vector<Image*> displayList;
+    std::vector<std::shared_ptr<Image>> displayList;
     std::map<std::u16string, std::vector<OperandData>> listenerMap;
 
     // The registries of the interpreter (or of its running body); null for an interpreter
@@ -35,12 +36,17 @@ public:
     // Empties both registries, then resets the interpreter.
     void resetStack() override;
 
-    std::vector<Image*>& getDisplayList() { return registries->displayList; }
+    std::vector<std::shared_ptr<Image>>& getDisplayList() { return registries->displayList; }
     std::map<std::u16string, std::vector<OperandData>>& getListenerMap() { return registries->listenerMap; }
 
 private:
     std::shared_ptr<ScriptRegistries> registries;
 };
+
+class Graphics;
+// Draws the script's display list onto g in list order, each picture at its own position,
+// scale, opacity and colour key.
+void drawDisplayList(Script& script, Graphics& g);
 
 // Compiles a composed script text (with "Scripts/Global.txt" when present, in the script
 // library's project folder) and runs it on its own thread until it first waits: then it is

@@ -1,6 +1,7 @@
 #pragma once
 // What every class bound with SQClassDef shares beyond ClassInterface: its member adapters,
 // whether an instance holds script values, and the upcasts of pointer parameters.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ public:
 
     // True when this adapter accepted the arguments, ran and pushed its result.
     virtual bool call(Interpreter& vm, void* instance) = 0;
+    // The fixed argument count of this adapter, or -1 when it reads its own arguments.
+    virtual int arity() const { return -1; }
 
     std::string typeName;
     bool isStatic = false;
@@ -40,4 +43,7 @@ public:
     // The instance as a pointer to the C++ type `type` (this class's own type or a declared
     // base), or null when it is neither.
     virtual void* castTo(void* instance, std::type_index type) const = 0;
+    // Visits every member with the head of its chain, hidden ones and `constructor` included,
+    // in byte order of the names.
+    virtual void forEachMember(const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const = 0;
 };

@@ -30,6 +30,14 @@ public:
     void release(int vk);
     // Starts the next frame: held bits stay, the went-down and repeat bits and the arrow flag clear.
     void beginFrame();
+    int getMouseX() const override { return mouseX; }
+    int getMouseY() const override { return mouseY; }
+    void setMouse(int x, int y) { mouseX = x; mouseY = y; }
+    void setRepeatDelay(uint32_t ms) override { repeatDelay = ms; }
+    void setRepeatInterval(uint32_t ms) override { repeatInterval = ms; }
+    uint32_t getRepeatDelay() const { return repeatDelay; }
+    uint32_t getRepeatInterval() const { return repeatInterval; }
+
     // Everything back to zero (the action keys stay).
     void clear();
 
@@ -40,4 +48,8 @@ private:
     std::array<int, kActionSlots> actionKeys{};
     bool arrowTyped = false;
     int lastKey = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    uint32_t repeatDelay = 200;
+    uint32_t repeatInterval = 80;
 };

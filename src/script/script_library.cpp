@@ -602,3 +602,8 @@ void registerBuiltinClasses() {
     registerScriptClass(iniFile);
     registerScriptClass(winApi);
 }
+
+void addSystemStaticFunction(int (*function)(Interpreter& vm), const std::string& name) {
+    if (auto* system = dynamic_cast<SQClassDef<ScriptSystem>*>(findScriptClass("System")))
+        system->addVMStaticMethod(function, name);
+}

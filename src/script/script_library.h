@@ -20,6 +20,8 @@ void registerBuiltinClasses();
 void initScriptLibrary();
 // Registers the waits also as the global functions wait, waitFrame and waitKey.
 void registerGlobalWaits();
+// Adds a script-level static member to the library's System class (after initScriptLibrary).
+void addSystemStaticFunction(int (*function)(Interpreter& vm), const std::string& name);
 
 // Where trace() and exit() send their text; nothing when none is installed. Process-wide.
 using TraceSink = std::function<void(std::u16string_view text)>;
@@ -71,6 +73,14 @@ public:
     virtual bool isAnyKeyTyped();
     // An arrow key's automatic repetition (or press) fired this frame.
     virtual bool isArrowRepeated() { return isArrowTyped(); }
+
+    // The mouse on the logical screen (0 by default).
+    virtual int getMouseX() const { return 0; }
+    virtual int getMouseY() const { return 0; }
+    // The key repeat: the delay after a first press and the interval of the pulses, in
+    // milliseconds (ignored by default).
+    virtual void setRepeatDelay(uint32_t /*ms*/) {}
+    virtual void setRepeatInterval(uint32_t /*ms*/) {}
 };
 // Null restores the default.
 void setScriptInputState(std::shared_ptr<ScriptInputState> state);

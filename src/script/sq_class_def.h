@@ -3,6 +3,7 @@
 // the script arguments to the function's parameter types, calls it and pushes its result.
 // Overloads are chosen by argument count alone: the first adapter of the chain whose count
 // matches runs.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,19 +35,33 @@ struct ScriptInstanceTraits<SCString> {
 
 namespace script_binding {
 
+inline uint32_t toUint32Modulo(double value) {
+    if (!std::isfinite(value)) return 0;
+    const double whole = std::trunc(value);
+    double reduced = std::fmod(whole, 4294967296.0);
+    if (reduced < 0) reduced += 4294967296.0;
+    return static_cast<uint32_t>(reduced);
+}
+
 // Argument conversion: value of the script to parameter type P. `ok` turns false when the
 // value cannot stand for P (a pointer parameter given an object of another class).
 template <class P, class = void>
 struct Arg;
 
 template <class P>
-struct Arg<P, std::enable_if_t<std::is_integral_v<P> && !std::is_same_v<P, bool> &&
+struct Arg<P, std::enable_if_t<std::is_integral_v<P> && !std::is_same_v<P, bool> && !std::is_same_v<P, uint32_t> &&
                                !std::is_same_v<P, char16_t> && !std::is_same_v<P, wchar_t>>> {
     using Stored = P;
     static Stored get(const OperandData& v, bool&) {
         if constexpr (sizeof(P) > 4) return static_cast<P>(v.toInt64());
         return static_cast<P>(v.toInt());
     }
+};
+// Unsigned 32-bit: truncated toward zero and reduced modulo 2^32; NaN and infinities give 0.
+template <>
+struct Arg<uint32_t> {
+    using Stored = uint32_t;
+    static uint32_t get(const OperandData& v, bool&) { return toUint32Modulo(v.toNumber()); }
 };
 template <class P>
 struct Arg<P, std::enable_if_t<std::is_same_v<P, char16_t> || std::is_same_v<P, wchar_t>>> {
@@ -172,6 +187,9 @@ public:
                 if (!instance) return false;
             }
             return invoke(vm, instance, std::make_index_sequence<n>{});
+        }
+        int arity() const override {
+            return static_cast<int>(std::tuple_size_v<typename script_binding::Signature<F>::Args>);
         }
 
     private:
@@ -370,6 +388,10 @@ public:
             return static_cast<Object<OperandData>*>(static_cast<T*>(instance));
         else
             return nullptr;
+    }
+    void forEachMember(
+        const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const override {
+        for (const auto& [member, head] : functions) visit(member, *head);
     }
     void* castTo(void* instance, std::type_index type) const override {
         if (!instance) return nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/text_conversion.h"
 #include "game/app/game_view.h"
 #include "game/app/scenes.h"
+#include "game/script/script_engine.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
@@ -66,6 +67,10 @@ void Delveran::initialize() {
     LanguageSetting::getInstance().setCurrentLanguage(platform::getProfileInt(u"Language", u"index", 0, ini));
     initScriptLibrary();
     registerGlobalWaits();
+    // Until the game rules' start-up registers the engine classes first of its own, the shell
+    // does it here, once per process.
+    static const bool engineClasses = (ScriptEngine::registerClasses(), true);
+    (void)engineClasses;
     registerSceneScriptFunctions();
     setScriptProjectFolder(projectFolder);
     GameSystem::Options options;

@@ -16,6 +16,7 @@
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
+#include "game/script/speech_output.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
 #include "game/windows/scene.h"
@@ -233,6 +234,8 @@ int runGame(int argc, char** argv) {
     application = std::make_unique<QApplication>(argc, argv);
     toolkit::start();
     if (display) platform::setNotifier(std::make_shared<toolkit::QtNotifier>());
+    const char* headlessRun = std::getenv("KIT_HEADLESS");
+    if (!headlessRun || std::string(headlessRun) != "1") setSpeechOutput(std::make_shared<SpeechDispatcherOutput>());
 
     const std::string prefix = gameInstancePrefix(project, error);
     if (!prefix.empty()) {

@@ -137,11 +137,7 @@ void drawFrame(Graphics& g) {
     g.clear();
     if (Scene* scene = sceneState().getCurrentScene()) scene->draw(g);
     ScriptThreadList& threads = ScriptThreadList::getInstance();
-    for (size_t i = 0; i < threads.getCount(); ++i) {
-        for (Image* image : threads.getAt(i)->getDisplayList()) {
-            if (image) g.drawImage(*image);
-        }
-    }
+    for (size_t i = 0; i < threads.getCount(); ++i) drawDisplayList(*threads.getAt(i), g);
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     root.paint(g);
     EffectList& effects = EffectList::getInstance();

@@ -56,15 +56,15 @@ public:
     void setGamepadMask(int slot, uint32_t mask);
     uint32_t getGamepadMask(int slot) const;
     void resetGamepadMasks();
-    void setRepeatDelay(uint32_t ms) { repeatDelay = ms; }
-    void setRepeatInterval(uint32_t ms) { repeatInterval = ms; }
+    void setRepeatDelay(uint32_t ms) override { repeatDelay = ms; }
+    void setRepeatInterval(uint32_t ms) override { repeatInterval = ms; }
     uint32_t getRepeatDelay() const { return repeatDelay; }
     uint32_t getRepeatInterval() const { return repeatInterval; }
 
     // The mouse on the logical screen (320 x 240 units).
     void setMousePosition(int x, int y) { mouseX.store(x); mouseY.store(y); }
-    int getMouseX() const { return mouseX.load(); }
-    int getMouseY() const { return mouseY.load(); }
+    int getMouseX() const override { return mouseX.load(); }
+    int getMouseY() const override { return mouseY.load(); }
 
 private:
     void applyJoystick(const JoystickReading& pad);

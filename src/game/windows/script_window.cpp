@@ -82,9 +82,7 @@ bool ScriptWindow::isClosed() { return !script->isRunning() && !script->isWaitin
 
 void ScriptWindow::paint(Graphics& g) {
     if (!script->hasProgram()) return;
-    for (Image* image : script->getDisplayList()) {
-        if (image) g.drawImage(*image);
-    }
+    drawDisplayList(*script, g);
 }
 
 bool ScriptWindow::keyPressed(int virtualKey) {
