@@ -9,6 +9,7 @@
 #include "foundation/key_assignment.h"
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
+#include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
 #include "game/app/scenes.h"
 #include "game/windows/game_window_container.h"
@@ -81,6 +82,7 @@ void Delveran::initialize() {
     }
     loadSettings();
     loadGamepadSettings();
+    setMenuHost(std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); }));
     requestScene(kSceneTitle);
     if (!commandLineMap.empty()) takeMapPath(commandLineMap);
 }
@@ -101,6 +103,7 @@ void Delveran::loadGamepadSettings() {
 
 void Delveran::shutdown() {
     ScriptThreadList::getInstance().stopAll();
+    setMenuHost(nullptr);
     GameApp::shutdown();
     const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));
     platform::writeProfileString(u"Language", u"index", index, getIniPath());
