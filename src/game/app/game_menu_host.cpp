@@ -24,7 +24,11 @@ audio::Audio& channelOf(AudioChannel channel) {
 }  // namespace
 
 GameMenuHost::GameMenuHost(GameApp& owner, std::function<void(int)> commandHandler)
-    : app(owner), onCommand(std::move(commandHandler)) {}
+    : app(owner), onCommand(std::move(commandHandler)) {
+    // The sound output is opened here, on the main thread: the menus ask for the channels on
+    // script threads, and the audio library keeps per-thread state of the thread that opens it.
+    audio::AudioManager::getInstance();
+}
 
 int64_t GameMenuHost::playTimeMs() { return playTime ? playTime() : 0; }
 
