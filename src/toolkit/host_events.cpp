@@ -202,8 +202,10 @@ bool translateEvent(HWND window, QWidget* client, QEvent* event, HostKind kind) 
         return false;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int virtualKey = toVirtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
-        const LPARAM lParam = 1 | (key->isAutoRepeat() ? (LPARAM{1} << 30) : 0);
+        const bool keypad = key->modifiers() & Qt::KeypadModifier;
+        const int virtualKey = toVirtualKey(key->key(), keypad);
+        const bool extended = isExtendedKey(key->key(), keypad, isRightModifierSymbol(key->nativeVirtualKey()));
+        const LPARAM lParam = 1 | (key->isAutoRepeat() ? (LPARAM{1} << 30) : 0) | (extended ? (LPARAM{1} << 24) : 0);
         deliverMessage(window, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam, notHandled);
         const bool charsHandled = sendKeyChars(window, serial, keyCharacters(*key));
         // A subclassed control handles the key itself unless a message was handled.

@@ -59,4 +59,30 @@ int toVirtualKey(int qtKey, bool keypad) {
     return 0;
 }
 
+bool isExtendedKey(int qtKey, bool keypad, bool rightSide) {
+    switch (qtKey) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Insert: case Qt::Key_Delete:
+        return !keypad;
+    case Qt::Key_Enter:
+    case Qt::Key_Menu:
+    case Qt::Key_NumLock:
+        return true;
+    case Qt::Key_Slash:
+        return keypad;
+    case Qt::Key_Control: case Qt::Key_Alt:
+        return rightSide;
+    default:
+        return false;
+    }
+}
+
+bool isRightModifierSymbol(unsigned nativeVirtualKey) {
+    constexpr unsigned kShiftR = 0xFFE2;
+    constexpr unsigned kControlR = 0xFFE4;
+    constexpr unsigned kAltR = 0xFFEA;
+    return nativeVirtualKey == kShiftR || nativeVirtualKey == kControlR || nativeVirtualKey == kAltR;
+}
+
 }  // namespace toolkit

@@ -29,4 +29,12 @@ enum VirtualKey : int {
 // 0 for a key without one.
 int toVirtualKey(int qtKey, bool keypad = false);
 
+// Whether a PC keyboard marks the key extended (bit 24 of a key message's parameter): the
+// arrows, Insert, Delete, Home, End, Page Up and Page Down outside the keypad, keypad Enter and
+// Divide, right Ctrl and right Alt, the Menu key and Num Lock.
+bool isExtendedKey(int qtKey, bool keypad, bool rightSide);
+// Whether a native key symbol (X11) is a right-hand Shift, Ctrl or Alt; platforms that give no
+// symbol give 0, which counts as the left one.
+bool isRightModifierSymbol(unsigned nativeVirtualKey);
+
 }  // namespace toolkit

@@ -9,6 +9,7 @@
 #include "foundation/key_assignment.h"
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
+#include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
 #include "game/app/scenes.h"
 #include "game/script/script_engine.h"
@@ -86,6 +87,7 @@ void Delveran::initialize() {
     }
     loadSettings();
     loadGamepadSettings();
+    setMenuHost(std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); }));
     requestScene(kSceneTitle);
     if (!commandLineMap.empty()) takeMapPath(commandLineMap);
 }
@@ -106,6 +108,7 @@ void Delveran::loadGamepadSettings() {
 
 void Delveran::shutdown() {
     ScriptThreadList::getInstance().stopAll();
+    setMenuHost(nullptr);
     GameApp::shutdown();
     const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));
     platform::writeProfileString(u"Language", u"index", index, getIniPath());

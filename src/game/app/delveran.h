@@ -34,6 +34,13 @@ public:
     bool onXButton(int buttons) override;
     std::u16string getGameTitle() const override;
 
+    // The main window's accelerator commands (the Reset and SwitchLanguage shortcuts, and what
+    // the in-game system menu posts): 302 switches the language.
+    void onAcceleratorCommand(int id);
+    // Switches the text language, reloads the string tables and refreshes every window's
+    // texts; nothing when the packed archive does not enable the second language.
+    void switchLanguage();
+
     // [Gamepad] and [Keyboard] into the action tables.
     void loadGamepadSettings();
     // A second start's argument list, at the start of a frame: the window comes forward, and

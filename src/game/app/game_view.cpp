@@ -12,20 +12,13 @@
 #include "game/windows/input_state.h"
 #include "toolkit/key_names.h"
 #include "toolkit/key_table.h"
+#include "toolkit/key_table.h"
 
 namespace game::app {
 
 namespace {
 
-// X key symbols of the right-hand modifiers.
-constexpr quint32 kShiftR = 0xFFE2;
-constexpr quint32 kControlR = 0xFFE4;
-constexpr quint32 kAltR = 0xFFEA;
-
-bool isRightModifier(const QKeyEvent& event) {
-    const quint32 symbol = event.nativeVirtualKey();
-    return symbol == kShiftR || symbol == kControlR || symbol == kAltR;
-}
+bool isRightModifier(const QKeyEvent& event) { return toolkit::isRightModifierSymbol(event.nativeVirtualKey()); }
 
 int mouseButtonCode(Qt::MouseButton button) {
     switch (button) {
@@ -68,28 +61,7 @@ int GameView::sidedModifierCode(int qtKey, bool rightSide) {
 
 uint32_t GameView::keyMessageParam(int qtKey, bool keypad, bool rightSide) {
     uint32_t param = 1;
-    bool extended = false;
-    switch (qtKey) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Insert: case Qt::Key_Delete:
-        extended = !keypad;
-        break;
-    case Qt::Key_Enter:
-        extended = true;
-        break;
-    case Qt::Key_Slash:
-        extended = keypad;
-        break;
-    case Qt::Key_Menu:
-        extended = true;
-        break;
-    case Qt::Key_Control: case Qt::Key_Alt:
-        extended = rightSide;
-        break;
-    default: break;
-    }
-    if (extended) param |= 1u << 24;
+    if (toolkit::isExtendedKey(qtKey, keypad, rightSide)) param |= 1u << 24;
     if (const int sided = sidedModifierCode(qtKey, rightSide)) param |= static_cast<uint32_t>(sided) << 16;
     return param;
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
+#include "game/menus/system_menu.h"
 #include "game/windows/play_events.h"
 #include "media/effect.h"
 #include "media/graphics.h"
@@ -27,11 +28,6 @@ int changeSceneNative(Interpreter& vm) {
         const int id = sceneIdOfName(vm.getString(0));
         if (id != kSceneNone) requestScene(id);
     }
-    return 0;
-}
-
-int openSystemMenuNative(Interpreter& vm) {
-    vm.pushInt(0);
     return 0;
 }
 
@@ -149,7 +145,7 @@ void drawFrame(Graphics& g) {
 
 void registerSceneScriptFunctions() {
     registerGlobalFunction(changeSceneNative, "changeScene");
-    registerGlobalFunction(openSystemMenuNative, "_openSystemMenu");
+    registerGlobalFunction(openSystemMenu, "_openSystemMenu");
 }
 
 }  // namespace game::app

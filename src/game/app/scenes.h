@@ -60,8 +60,8 @@ void changeSceneById();
 // root windows, the effects.
 void drawFrame(Graphics& g);
 
-// The script functions that stand in until their owners land: changeScene(name) and an empty
-// _openSystemMenu() answering 0.
+// The script functions registered until the script API registers them: changeScene(name) (a
+// stand-in) and _openSystemMenu() (the system menu, answering 0).
 void registerSceneScriptFunctions();
 
 }  // namespace game::app

@@ -1,0 +1,58 @@
+#include "game/app/game_menu_host.h"
+
+#include <string>
+
+#include "foundation/text_conversion.h"
+#include "game/app/game_app.h"
+#include "media/audio/audio_manager.h"
+#include "platform/ini_file.h"
+
+namespace game::app {
+
+namespace {
+
+audio::Audio& channelOf(AudioChannel channel) {
+    audio::AudioManager& manager = audio::AudioManager::getInstance();
+    switch (channel) {
+    case AudioChannel::Bgm: return manager.getBgm();
+    case AudioChannel::Bgs: return manager.getBgs();
+    case AudioChannel::Se: break;
+    }
+    return manager.getSe();
+}
+
+}  // namespace
+
+GameMenuHost::GameMenuHost(GameApp& owner, std::function<void(int)> commandHandler)
+    : app(owner), onCommand(std::move(commandHandler)) {
+    // The sound output is opened here, on the main thread: the menus ask for the channels on
+    // script threads, and the audio library keeps per-thread state of the thread that opens it.
+    audio::AudioManager::getInstance();
+}
+
+int64_t GameMenuHost::playTimeMs() { return playTime ? playTime() : 0; }
+
+void GameMenuHost::postCommand(int id) {
+    if (!onCommand) return;
+    app.postToFrameStart([handler = onCommand, id] { handler(id); });
+}
+
+void GameMenuHost::toggleDisplayMode() {
+    GameApp& owner = app;
+    app.postToFrameStart([&owner] { owner.toggleFullscreen(); });
+}
+
+int GameMenuHost::volume(AudioChannel channel) { return channelOf(channel).getVolume(); }
+
+void GameMenuHost::setVolume(AudioChannel channel, int value) { channelOf(channel).setVolume(value); }
+
+void GameMenuHost::saveAudioSettings() {
+    const auto write = [this](std::u16string_view key, AudioChannel channel) {
+        platform::writeProfileString(u"Audio", key, toWide(std::to_string(volume(channel))), app.getIniPath());
+    };
+    write(u"bgmVolume", AudioChannel::Bgm);
+    write(u"bgsVolume", AudioChannel::Bgs);
+    write(u"seVolume", AudioChannel::Se);
+}
+
+}  // namespace game::app
