@@ -249,6 +249,7 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         GameWindow* inner = innermostFocused(root);
         auto* message = dynamic_cast<MessageWindow*>(inner);
         auto* menu = dynamic_cast<MenuWindow*>(inner);
+        if (menu && !menu->isVisible()) menu = nullptr;
         if (message && !message->document.isFinished()) {
             const std::u16string text = pageText(*message);
             if (message != shownMessage || text != shownPage) {
