@@ -220,6 +220,7 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
     // What was printed last: a page stays printed until it is read or another window waits.
     const MessageWindow* shownMessage = nullptr;
     std::u16string shownPage;
+    int shownPageIndex = -1;
     const MenuWindow* shownMenu = nullptr;
     std::u16string shownMenuItems;
 
@@ -252,14 +253,17 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         if (menu && !menu->isVisible()) menu = nullptr;
         if (message && !message->document.isFinished()) {
             const std::u16string text = pageText(*message);
-            if (message != shownMessage || text != shownPage) {
+            const int pageIndex = message->document.pageIndex;
+            if (message != shownMessage || text != shownPage || pageIndex != shownPageIndex) {
                 shownMessage = message;
                 shownPage = text;
+                shownPageIndex = pageIndex;
                 if (!text.empty()) reportPlayEvent("message", text);
             }
         } else if (!pressing) {
             shownMessage = nullptr;
             shownPage.clear();
+            shownPageIndex = -1;
         }
         if (menu) {
             const std::u16string items = joined(menuItems(*menu));
