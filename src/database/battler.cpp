@@ -426,3 +426,10 @@ void BattleParty::addActiveSkill(int32_t skillId) {
     if (std::find(activeSkills.begin(), activeSkills.end(), skillId) == activeSkills.end())
         activeSkills.push_back(skillId);
 }
+
+bool BattleParty::contains(const Battler* battler) const {
+    if (!battler) return false;
+    std::vector<Battler*> members;
+    getMembers(members);
+    return std::find(members.begin(), members.end(), battler) != members.end();
+}

@@ -246,6 +246,8 @@ public:
     virtual int32_t indexOf(const Battler*) const { return 0; }
     // Appends the side's battlers.
     virtual void getMembers(std::vector<Battler*>& members) const = 0;
+    // Whether the side's battler list holds the battler (null never).
+    bool contains(const Battler* battler) const;
 
     BuffManager& getBuffs() { return buffs; }
     const BuffManager& getBuffs() const { return buffs; }

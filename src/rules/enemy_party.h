@@ -45,6 +45,13 @@ public:
     int countLiving() const;
     // Draws the kind's picture fitted into the rectangle, keeping its proportions.
     void drawPicture(Graphics& graphics, const Rect& rectangle, const MyrEnemy& enemy, double zoom) const;
+    // The kind's name in the current data language; empty when the id names no enemy.
+    std::u16string getName() const;
+    // Style 0: the picture at the group's sliding position, scaled by groupScale; any other
+    // style: the picture fitted into the rectangle.
+    void drawInBattle(Graphics& graphics, int style, const Rect& rectangle) const;
+    // Takes the enemy out of the group's members (its listener removed); null when absent.
+    std::unique_ptr<MyrEnemy> takeEnemy(const Battler* battler);
 
     int32_t getEnemyId() const { return enemyId; }
     const MyrEnemy& getLeader() const { return *leader; }
@@ -92,6 +99,31 @@ public:
     void retireEnemy(std::unique_ptr<MyrEnemy> enemy);
     void releaseRetiredEnemies() { retired.clear(); }
     int getRetiredCount() const { return static_cast<int>(retired.size()); }
+
+    // ---- the battle half ----
+    // Deletes the groups without living enemies and slides the first two into place.
+    void removeEmptyGroups();
+    // Takes an enemy out of play: its experience and gold no longer count, its kind's count
+    // drops, and it is retired (not deleted, queued actions may still name it). Other
+    // battlers are ignored.
+    void removeEnemy(Battler* battler);
+    // One living enemy of the group chosen by a stored roll; null when there is none.
+    Battler* pickLivingEnemy(int groupIndex) const;
+    // The name of the first group holding the battler, or "Couldn't get group name".
+    std::u16string getGroupNameOf(const Battler* battler) const;
+    int indexOfGroupOf(const Battler* battler) const;
+    // A call for help: one more enemy of the group's kind joins when the group accepts it;
+    // the totals and the kind's count grow by the caller's experience and gold.
+    bool callForHelp(int groupIndex, const MyrEnemy& caller);
+    // One animation step of the sliding and falling pictures.
+    void animate();
+    // Whether any group's picture is still sliding or falling.
+    bool isMoving() const;
+    // The first group (and the second, except in style 1) into the rectangle.
+    void draw(Graphics& graphics, int style, const Rect& rectangle) const;
+
+    float scale = 1.0f;
+    float width = 320.0f;
 
     const std::vector<std::unique_ptr<MyrEnemyGroup>>& getGroups() const { return groups; }
     MyrEnemyGroup* getGroup(int index) const;

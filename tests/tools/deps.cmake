@@ -42,3 +42,16 @@ endforeach()
 add_custom_target(rules_fixtures ALL DEPENDS ${rules_fixture_outputs})
 add_dependencies(test_tools rules_fixtures)
 add_dependencies(test_tools game_program)
+
+# The battle fixture project, made UTF-16 the same way into build/fixtures/battle.
+set(battle_fixture_root ${CMAKE_SOURCE_DIR}/tests/fixtures/battle)
+file(GLOB_RECURSE battle_fixture_files CONFIGURE_DEPENDS RELATIVE ${battle_fixture_root} ${battle_fixture_root}/project/*.xml)
+set(battle_fixture_outputs)
+foreach(file ${battle_fixture_files})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/fixtures/battle/${file}
+                     COMMAND ${CMAKE_SOURCE_DIR}/scripts/utf16-fixture ${battle_fixture_root}/${file} ${CMAKE_BINARY_DIR}/fixtures/battle/${file}
+                     DEPENDS ${battle_fixture_root}/${file} ${CMAKE_SOURCE_DIR}/scripts/utf16-fixture VERBATIM)
+  list(APPEND battle_fixture_outputs ${CMAKE_BINARY_DIR}/fixtures/battle/${file})
+endforeach()
+add_custom_target(battle_fixtures ALL DEPENDS ${battle_fixture_outputs})
+add_dependencies(test_tools battle_fixtures)

@@ -19,6 +19,7 @@
 #include "database/skill_database.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "project_start.h"
 #include "foundation/game_data_io.h"
 #include "foundation/language_setting.h"
 #include "foundation/random.h"
@@ -68,32 +69,8 @@ struct NamedBattler {
     std::unique_ptr<MyrEnemy> enemy;
 };
 
-// Starts the project: the rules, the databases, the characters and parties of the save.
-bool openProject(const std::filesystem::path& project, GameSystem::Report* report, const GameSystem::Options& base) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(project / "Data", error)) return false;
-    std::filesystem::current_path(project, error);
-    if (error) return false;
-    rules::installRules();
-    GameDataIO::getInstance().resetDataFolder();
-    GameSystem::Report result = GameSystem::initialize(base);
-    if (report) *report = std::move(result);
-    if (const auto save = GameDataIO::getInstance().findFile("Save.xml")) {
-        XMLParser parser;
-        if (parser.load(*save)) {
-            if (const Element* characters = parser.findElement(u"CharacterList"))
-                MyrCharacterList::getInstance().readXml(characters, 0);
-            if (const Element* parties = parser.findElement(u"PartyList")) MyrPartyList::getInstance().readXml(parties, 1);
-        }
-    }
-    return true;
-}
-
-GameSystem::Options readOnlyOptions() {
-    GameSystem::Options options;
-    options.writeIni = false;
-    return options;
-}
+using dkit::openProject;
+using dkit::readOnlyOptions;
 
 CommonOptions parseCommon(const std::vector<std::string>& args, const std::vector<std::string>& flags,
                           std::vector<std::string>* flagsSeen) {

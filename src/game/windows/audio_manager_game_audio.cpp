@@ -21,4 +21,8 @@ void AudioManagerGameAudio::playBGS(const std::u16string& name, int mode) {
     audio::AudioManager::getInstance().playBGS(name, mode);
 }
 
+void AudioManagerGameAudio::stopMusic() {
+    audio::AudioManager::getInstance().stopMusic();
+}
+
 }  // namespace game

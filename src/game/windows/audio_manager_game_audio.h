@@ -14,6 +14,7 @@ public:
     bool isSoundPlaying() override;
     void playMusic(const std::u16string& name, int mode) override;
     void playBGS(const std::u16string& name, int mode) override;
+    void stopMusic() override;
 };
 
 }  // namespace game

@@ -16,6 +16,8 @@ public:
     // mode 1 loops, 2 loops an Ogg Vorbis file only when it carries loop tags, else plays once.
     virtual void playMusic(const std::u16string& name, int mode) = 0;
     virtual void playBGS(const std::u16string& name, int mode) = 0;
+    // Stops the music channel; nothing by default.
+    virtual void stopMusic() {}
 };
 
 class SilentGameAudio : public GameAudio {

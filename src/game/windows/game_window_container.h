@@ -37,6 +37,9 @@ public:
     GameWindow* getComponent(int typeId) override;
     void paint(Graphics& g) override;
     void deleteComponent(GameWindow* child) override;
+    // Sets the edge-band flag of every child except the party status window (type 1003), for an
+    // encounter window right after it is built.
+    void markEdgeFill();
 
     bool isPainting() const { return painting.load(); }
     bool isDeleting() const { return deleting.load(); }

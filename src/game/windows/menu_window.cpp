@@ -5,6 +5,7 @@
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "game/windows/game_label.h"
+#include "game/windows/message_window.h"
 #include "game/windows/window_settings.h"
 #include "media/graphics.h"
 
@@ -172,6 +173,24 @@ void MenuWindow::setBounds(int newX, int newY, int newWidth, int newHeight) {
 }
 
 void MenuWindow::onBoundsChanged(int newWidth, int) { relayout(itemAlignment, newWidth); }
+
+void MenuWindow::selectItemById(int id) {
+    const auto& items = getComponents();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->getTypeId() == id) {
+            focusItem(static_cast<int>(i));
+            return;
+        }
+}
+
+void MenuWindow::attachMessage(std::u16string value) {
+    auto* message = new MessageWindow();
+    message->setStyle(message->getStyle() | kStyleFramed);
+    message->setVisible(true);
+    message->setLocalized(localized);
+    message->setText(std::move(value));
+    setAttachedWindow(message);
+}
 
 void MenuWindow::setAttachedWindow(GameWindow* window) {
     attachedWindow.reset(window);

@@ -1,0 +1,44 @@
+#pragma once
+// The party's rows at the foot of the screen: the one shared window of type 1003. Five columns
+// (name, alignment and class, armour class, hit points, condition or maximum hit points). With
+// the live-texts flag set every cell is computed from the party when it is read; while it is
+// cleared the rows keep their texts (the battle clears it while a message is being read).
+// The party's own window is never deleted by the window that holds it: destroy only closes it.
+#include <string>
+
+#include "game/windows/game_list.h"
+
+class MyrParty;
+
+namespace game {
+
+class PartyStatusWindow : public GameTable {
+public:
+    PartyStatusWindow();
+
+    // The shared window (built on first use); every call shows the active party.
+    static PartyStatusWindow& getInstance();
+
+    // Shows the party (null for none): one row per member, then the bounds.
+    void setParty(MyrParty* shown);
+    MyrParty* getParty() const { return party; }
+    // The text of a cell; empty without a party, past the members or without a character.
+    std::u16string getRowText(int row, int column) const;
+    // Stores the live flag; when true every cell is recomputed now.
+    void refreshCells(bool live);
+    bool isLiveTexts() const { return liveTexts; }
+
+    std::u16string getCell(int row, int column) override;
+    void destroy() override;
+
+private:
+    void updateBounds();
+
+    MyrParty* party = nullptr;
+    bool liveTexts = true;
+};
+
+// Registers type 1003 (container scope, shared) for the shared window.
+void registerPartyStatusWindowType();
+
+}  // namespace game

@@ -1,0 +1,268 @@
+// Whole battles through the headless harness, and the battle window's phase machine, actions
+// and mends driven directly.
+#include "game/battle/battle_window.h"
+
+#include <gtest/gtest.h>
+
+#include "battle_test_support.h"
+#include "database/character.h"
+#include "database/item_table_list.h"
+#include "database/party.h"
+#include "foundation/random.h"
+#include "foundation/text_conversion.h"
+#include "game/battle/battle_entry.h"
+#include "game/menus/field_services.h"
+#include "game/windows/game_list.h"
+#include "game/windows/menu_window.h"
+#include "game/windows/message_window.h"
+#include "game/windows/window_style.h"
+
+namespace battle_test {
+namespace {
+
+using game::BattleHarnessOptions;
+
+class BattleTest : public BattleWorldTest {};
+
+TEST_F(BattleTest, FriendlyGroupLeftAlone) {
+    BattleHarnessOptions options;
+    options.enemyId = kSprite;
+    options.tokens = {"=Leave alone"};
+    const auto run = play(options);
+    EXPECT_EQ(run.result, u"-1:LEAVE");
+    EXPECT_TRUE(inOrder(run.transcript, {"message A friendly group of Sprite", "menu Fight|Leave alone", "battle end -1:LEAVE"})) << dump(run);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(member(i).getAlignment(), 0);  // only evil members may turn
+    EXPECT_TRUE(events(run, "unused").empty());
+
+    options.tokens = {"=Fight"};
+    options.maxFrames = 200;
+    const auto fight = play(options);
+    EXPECT_TRUE(inOrder(fight.transcript, {"menu Fight|Leave alone", "command Gorm"})) << dump(fight);
+}
+
+TEST_F(BattleTest, RunEscapesAndStepsBack) {
+    activateParty(1);
+    BattleHarnessOptions options;
+    options.enemyId = kSlime;
+    options.from = std::pair{3, 5};
+    options.tokens = {"=Run"};
+    // Ash's chance is 115 - 5 = 110 against level-0 enemies: whatever the seed.
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const auto run = play(options, seed);
+        EXPECT_EQ(run.result, u"2:ESCAPE") << seed;
+        EXPECT_EQ(std::pair(run.x, run.y), std::pair(3, 5)) << seed;
+    }
+    options.escapeAllowed = false;
+    options.enemyId = kGhoul;
+    const auto kept = play(options);
+    EXPECT_EQ(kept.result, u"1:VICTORY");
+    for (const std::string& menu : events(kept, "menu")) EXPECT_EQ(menu.find("Run"), std::string::npos) << menu;
+    ASSERT_FALSE(kept.transcript.empty());
+    EXPECT_EQ(kept.transcript.back(), "unused =Run");
+}
+
+TEST_F(BattleTest, VictoryExperienceAndChest) {
+    BattleHarnessOptions options;
+    options.enemyId = kSlime;
+    options.tokens = {"=Open"};
+    const auto run = play(options);
+    ASSERT_EQ(run.result, u"1:VICTORY");
+    EXPECT_TRUE(inOrder(run.transcript, {"music stop", "music Audio/BGM/fanfare", "message Each survivor gets 22 E.P.",
+                                         "chest begin", "menu Inspect|Disarm|Open|Leave alone", "message Gorm found ?Stone",
+                                         "message Each survivor gets 11 G.P.", "chest end", "battle end 1:VICTORY"})) << dump(run);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(member(i).getExp(), 22) << i;
+        EXPECT_EQ(member(i).getGold(), 111) << i;
+    }
+    EXPECT_EQ(member(0).getItemId(1), 5);
+    EXPECT_TRUE(member(0).isUnidentified(1));
+    // Vel stands behind three able members without a weapon: no Fight.
+    for (const std::string& menu : events(run, "menu")) {
+        if (menu.rfind("Defend", 0) == 0) {
+            EXPECT_EQ(menu.find("Fight"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(inOrder(run.transcript, {"command Gorm", "menu Fight|Defend|Spell|Run"})) << dump(run);
+}
+
+TEST_F(BattleTest, ChestWithoutAllowedTrapTakesNoGold) {
+    ItemTableList::getInstance().getById(5)->setGoldVariance(-5);
+    BattleHarnessOptions options;
+    options.enemyId = kGnoll;
+    options.tokens = {"=Inspect", "Return", "=Open"};
+    const auto run = play(options);
+    EXPECT_EQ(run.result, u"1:VICTORY");
+    // The inspection names what the member believes: no trap, or a wrong guess.
+    EXPECT_TRUE(inOrder(run.transcript, {"menu Inspect|Disarm|Open|Leave alone", "message \\n", "chest end"})) << dump(run);
+    for (const std::string& line : run.transcript) EXPECT_EQ(line.find("Oops!"), std::string::npos) << line;
+    // Gold 0 with a variance below 0 and no enemy gold shares nothing and takes nothing.
+    EXPECT_TRUE(inOrder(run.transcript, {"message Each survivor gets 0 G.P."})) << dump(run);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(member(i).getGold(), 100) << i;
+}
+
+TEST_F(BattleTest, LostBeforeItStarts) {
+    for (int partyId : {4, 99}) {  // only dead members; no active party at all
+        activateParty(partyId);
+        BattleHarnessOptions options;
+        options.enemyId = kSlime;
+        options.maxFrames = 100;
+        const auto run = play(options);
+        EXPECT_TRUE(run.closed) << partyId;
+        EXPECT_EQ(run.result, u"0:LOSE") << partyId;
+        EXPECT_TRUE(events(run, "command").empty()) << partyId;
+    }
+}
+
+TEST_F(BattleTest, EscapeWithAnUnreadMessageStillEscapes) {
+    struct Stepping : game::DefaultFieldServices {
+        void stepBack() override { ++steps; }
+        int steps = 0;
+    };
+    auto stepping = std::make_shared<Stepping>();
+    const auto previous = game::setFieldServices(stepping);
+    game::BattleWindow* window = game::openBattle(kSlime, true);
+    window->getMessageWindow().clear();
+    window->getMessageWindow().setText(u"still unread");
+    ASSERT_FALSE(window->isMessageRead());
+    window->setSurprise(1);  // a party surprise: every escape succeeds
+    EXPECT_TRUE(window->tryEscape());
+    EXPECT_EQ(window->getPhase(), 13);
+    EXPECT_EQ(stepping->steps, 1);
+    EXPECT_EQ(game::finishBattle(window), u"2:ESCAPE");
+    game::setFieldServices(previous);
+}
+
+TEST_F(BattleTest, DispelledEnemyNeverActsAndGivesNothing) {
+    member(1).setLevel(30);  // Ilsa dispells for certain
+    int helped = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        setRandomState({123456789, 362436069, 521288629, seed});
+        game::BattleWindow* window = game::openBattle(kGhoul, true);
+        MyrEnemyParty& side = window->getEnemyParty();
+        ASSERT_EQ(side.getGroup(0)->getEnemies().size(), 2u);
+        MyrEnemy* removed = side.getGroup(0)->getEnemy(0);
+        MyrEnemy* caller = side.getGroup(0)->getEnemy(1);
+        caller->setRace(0);  // not undead: stays to call for help
+        const int64_t experienceBefore = side.getTotalExperience();
+
+        BattleAction dispell;
+        dispell.actorGroup = 0;
+        dispell.actorIndex = 1;
+        dispell.actor = &member(1);
+        dispell.targetGroup = 0;
+        dispell.kind = BattleAction::kDispell;
+        BattleAction help;
+        help.actor = caller;
+        help.kind = BattleAction::kCallForHelp;
+        BattleAction attack;
+        attack.actor = removed;
+        attack.targetMember = 0;
+        attack.kind = BattleAction::kAttack;
+        window->getActionQueue() = {dispell, help, attack};
+        window->getMessageWindow().clear();
+
+        std::vector<std::u16string> texts;
+        while (!window->getActionQueue().empty()) {
+            window->executeNextAction();
+            if (!window->isMessageRead()) texts.push_back(window->getMessageWindow().getText());
+            window->getMessageWindow().clear();
+        }
+        ASSERT_GE(texts.size(), 2u) << seed;
+        EXPECT_NE(texts[0].find(u"dispells"), std::u16string::npos) << seed;
+        EXPECT_NE(texts[1].find(u"calls for help"), std::u16string::npos) << seed;
+        for (const std::u16string& text : texts) EXPECT_EQ(text.find(u"attacks"), std::u16string::npos) << seed;
+        const bool came = texts[1].find(u"appears") != std::u16string::npos;
+        helped += came;
+        EXPECT_EQ(side.getTotalExperience(), experienceBefore - 40 + (came ? 40 : 0)) << seed;
+        EXPECT_EQ(side.getEnemyCounts().at(kGhoul), came ? 2 : 1) << seed;
+        EXPECT_EQ(game::finishBattle(window), u"0:LOSE");
+    }
+    EXPECT_GT(helped, 0);
+}
+
+TEST_F(BattleTest, EnemySurpriseSkipsTheFirstCommandInput) {
+    game::BattleWindow* window = game::openBattle(kSlime, true);
+    window->getMessageWindow().clear();
+    window->setSurprise(2);
+    window->setPhase(3);
+    EXPECT_EQ(window->getPhase(), 6);
+    EXPECT_EQ(window->getSurprise(), 0);
+    // Every member has its idle record; the enemies have no action patterns in this world.
+    EXPECT_EQ(window->getActionQueue().size(), 4u);
+    for (const BattleAction& record : window->getActionQueue()) EXPECT_EQ(record.kind, BattleAction::kNone);
+    game::finishBattle(window);
+}
+
+TEST_F(BattleTest, EnemyTableAndSlidingGroups) {
+    game::BattleWindow* window = game::openBattle(kBat, true);
+    window->layoutWindows();
+    game::GameTable& table = window->getEnemyTable();
+    ASSERT_EQ(table.getItemCount(), 3);
+    const char16_t* names[] = {u"Bat", u"Rat", u"Newt"};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(table.getCell(row, 0), u"2:");
+        EXPECT_EQ(table.getCell(row, 1), names[row]);
+        EXPECT_EQ(table.getCell(row, 2), u"(2)");
+    }
+    MyrEnemyParty& side = window->getEnemyParty();
+    side.getGroup(1)->getEnemy(0)->setStates(1 << 1);  // asleep: living but not able
+    window->updateEnemyList();
+    EXPECT_EQ(table.getCell(1, 2), u"(1)");
+    for (const auto& enemy : side.getGroup(0)->getEnemies()) enemy->damage(enemy->getHP());
+    window->updateEnemyList();
+    EXPECT_EQ(table.getCell(0, 0), u"0:");
+
+    const int c = static_cast<int>(side.width) / 2;
+    const int h = static_cast<int>(side.scale * 108) / 2;
+    side.removeEmptyGroups();
+    ASSERT_EQ(side.getGroups().size(), 2u);
+    EXPECT_EQ(side.getGroup(0)->getName(), u"Rat");
+    EXPECT_EQ(side.getGroup(1)->x, static_cast<int>(side.width));  // the third enters from the right
+    EXPECT_TRUE(side.isMoving());
+    for (int step = 0; step < 1000 && side.isMoving(); ++step) side.animate();
+    EXPECT_FALSE(side.isMoving());
+    EXPECT_EQ(side.getGroup(0)->x, c - h);
+    EXPECT_EQ(side.getGroup(1)->x, static_cast<int>(c + h + side.scale * 8));
+    game::finishBattle(window);
+}
+
+TEST_F(BattleTest, StyleChangeRelaysInTheCurrentPhase) {
+    game::BattleWindow* window = game::openBattle(kSlime, true);
+    window->layoutWindows();
+    window->setPhase(3);
+    ASSERT_TRUE(window->buildCommandMenu());
+    const int defaultY = window->getCommandMenu().getY();
+    game::GameWindowStyle::getInstance().setBattleStyle(1);
+    EXPECT_EQ(window->getPhase(), 3);
+    EXPECT_NE(window->getCommandMenu().getY(), defaultY);
+    EXPECT_FALSE(window->getMessageWindow().isVisible());
+    EXPECT_EQ(window->getCommandMenu().getTitle(), u"");
+    game::GameWindowStyle::getInstance().setBattleStyle(0);
+    game::finishBattle(window);
+}
+
+TEST_F(BattleTest, AttackTextsAndSounds) {
+    game::BattleWindow* window = game::openBattle(kSlime, true);
+    window->getMessageWindow().clear();
+    BattleAction fight;
+    fight.actorGroup = 0;
+    fight.actor = &member(0);
+    fight.targetGroup = 0;
+    fight.kind = BattleAction::kAttack;
+    window->getActionQueue() = {fight};
+    EXPECT_TRUE(window->executeNextAction());
+    const std::u16string text = window->getMessageWindow().getText();
+    EXPECT_NE(text.find(u"Gorm attacks Slime"), std::u16string::npos) << toMultiByte(text);
+    // An action whose actor is on neither side is dropped with nothing shown.
+    window->getMessageWindow().clear();
+    MyrCharacter stranger;
+    BattleAction lost;
+    lost.actor = &stranger;
+    window->getActionQueue() = {lost};
+    EXPECT_FALSE(window->executeNextAction());
+    EXPECT_TRUE(window->isMessageRead());
+    game::finishBattle(window);
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -1,0 +1,70 @@
+// dkit game battle over the fixture project of tests/fixtures/battle (made UTF-16 by the build):
+// whole seeded battles against their expected transcripts, and bad input.
+#include <gtest/gtest.h>
+
+#include "run_dkit.h"
+
+namespace {
+
+const std::filesystem::path kProject = std::filesystem::path(KIT_BUILT_FIXTURES) / "battle" / "project";
+
+std::string expected(const std::string& name) { return readBytes(fixturePath("battle/expected") / name); }
+
+std::vector<std::string> battleArgs(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"game", "battle", "--project", kProject.string(), "--measure", "fixed:10"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+TEST(GameBattleCommand, TranscriptsMatchTheExpectedFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        int status;
+    } cases[] = {
+        {{"--group", "1", "--keys", "=Leave alone"}, "friendly-leave.txt", 0},
+        {{"--group", "0", "--party", "1", "--from", "3,5", "--keys", "=Run"}, "run.txt", 0},
+        {{"--group", "0", "--keys", "=Open"}, "victory-chest.txt", 0},
+        {{"--group", "3", "--party", "2", "--seed", "8", "--keys", "Return,Ctrl+D,Return,X,X", "--max-frames", "40"},
+         "attack-test.txt", 4},
+        {{"--group", "9", "--keys", "=Open"}, "chest-teleporter.txt", 0},
+        {{"--group", "10", "--keys", "=Open"}, "chest-stunner.txt", 0},
+        {{"--group", "11", "--keys", "=Open"}, "chest-three-items.txt", 0},
+    };
+    for (const Case& c : cases) {
+        const DkitResult result = runDkit(battleArgs(c.args));
+        EXPECT_EQ(result.status, c.status) << c.file << ": " << result.err;
+        EXPECT_EQ(result.out, expected(c.file)) << c.file;
+    }
+}
+
+TEST(GameBattleCommand, RunWithoutEscapeGoesOnToVictory) {
+    const DkitResult result = runDkit(battleArgs({"--group", "2", "--party", "1", "--escape", "0", "--keys", "=Run"}));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("unused =Run\nresult 1:VICTORY\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Run|"), std::string::npos);
+    EXPECT_EQ(result.out.find("|Run\n"), std::string::npos);
+}
+
+TEST(GameBattleCommand, BadInput) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {battleArgs({"--group", "0", "--keys", "Foo"}), 2},
+        {battleArgs({"--group", "0", "--then", "Nope"}), 2},
+        {battleArgs({"--group", "x"}), 2},
+        {battleArgs({"--group", "0", "--shot", "file.png"}), 2},
+        {battleArgs({"--group", "0", "--bogus", "1"}), 2},
+        {battleArgs({"--group", "99"}), 1},
+        {battleArgs({"--group", "0", "--party", "9"}), 1},
+        {{"game", "battle", "--project", fixturePath("battle").string(), "--group", "0"}, 1},
+    };
+    for (const auto& [args, status] : cases) {
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, status) << args.back() << ": " << result.err;
+    }
+    const DkitResult noEnemy = runDkit(battleArgs({"--group", "99"}));
+    EXPECT_EQ(noEnemy.err, "dkit: no enemy with id 99\n");
+    const DkitResult noData = runDkit({"game", "battle", "--project", fixturePath("battle").string(), "--group", "0"});
+    EXPECT_EQ(noData.err, "dkit: no project data in " + fixturePath("battle").string() + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// dkit game battle: one seeded battle of a project, headless, with scripted keys; prints its
+// transcript, its result, the party afterwards and its cell, and saves screenshots.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/character.h"
+#include "database/enemy_database.h"
+#include "database/item_database.h"
+#include "database/party.h"
+#include "dkit_commands.h"
+#include "dkit_numbers.h"
+#include "foundation/random.h"
+#include "foundation/text_conversion.h"
+#include "game/battle/battle_entry.h"
+#include "game/battle/battle_harness.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/play_events.h"
+#include "media/qt_startup.h"
+#include "project_start.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Options {
+    std::string project;
+    std::optional<int> group;
+    uint32_t seed = 1;
+    bool trace = false;
+    std::optional<int> party;
+    game::BattleHarnessOptions harness;
+};
+
+std::vector<std::string> splitList(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end = 0; end <= text.size(); ++end)
+        if (end == text.size() || text[end] == separator) {
+            parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    return parts;
+}
+
+std::optional<std::pair<int, int>> parseCell(const std::string& text) {
+    const std::vector<std::string> parts = splitList(text, ',');
+    int x = 0;
+    int y = 0;
+    if (parts.size() != 2 || !dkit::parseInt(parts[0], x) || !dkit::parseInt(parts[1], y)) return std::nullopt;
+    return std::pair{x, y};
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--trace") {
+            options.trace = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return false;
+        const std::string& value = args[++i];
+        int number = 0;
+        auto numberOk = [&] { return dkit::parseInt(value, number); };
+        if (flag == "--project") {
+            options.project = value;
+        } else if (flag == "--group") {
+            if (!numberOk()) return false;
+            options.group = number;
+        } else if (flag == "--seed") {
+            if (!numberOk()) return false;
+            options.seed = static_cast<uint32_t>(number);
+        } else if (flag == "--party") {
+            if (!numberOk()) return false;
+            options.party = number;
+        } else if (flag == "--escape") {
+            if (value != "0" && value != "1") return false;
+            options.harness.escapeAllowed = value == "1";
+        } else if (flag == "--style") {
+            if (!numberOk()) return false;
+            options.harness.style = number;
+        } else if (flag == "--scale") {
+            try {
+                size_t used = 0;
+                options.harness.scale = std::stof(value, &used);
+                if (used != value.size()) return false;
+            } catch (const std::exception&) {
+                return false;
+            }
+        } else if (flag == "--at" || flag == "--from") {
+            const auto cell = parseCell(value);
+            if (!cell) return false;
+            (flag == "--at" ? options.harness.at : options.harness.from) = cell;
+        } else if (flag == "--level") {
+            if (!numberOk()) return false;
+            options.harness.level = number;
+        } else if (flag == "--keys") {
+            for (const std::string& token : splitList(value, ',')) {
+                if (token.empty() || (token[0] != '=' && !game::harnessKeyCode(token))) return false;
+                options.harness.tokens.push_back(token);
+            }
+        } else if (flag == "--then") {
+            if (value != "none" && !game::harnessKeyCode(value)) return false;
+            options.harness.thenKey = value == "none" ? std::string() : value;
+        } else if (flag == "--max-frames") {
+            if (!numberOk() || number < 1) return false;
+            options.harness.maxFrames = number;
+        } else if (flag == "--measure") {
+            if (value == "real") {
+                options.harness.fixedMeasure = 0;
+            } else if (value.rfind("fixed:", 0) == 0 && dkit::parseInt(value.substr(6), number) && number > 0) {
+                options.harness.fixedMeasure = number;
+            } else {
+                return false;
+            }
+        } else if (flag == "--shot") {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || !dkit::parseInt(value.substr(0, colon), number) || number < 1) return false;
+            options.harness.shots.emplace(number, std::filesystem::absolute(value.substr(colon + 1)).string());
+        } else {
+            return false;
+        }
+    }
+    return !options.project.empty() && options.group.has_value();
+}
+
+void traceDraw(uint32_t value, uint32_t modulus, uint32_t result) {
+    if (modulus == 0)
+        game::reportPlayEvent("draw", toWide(std::to_string(value)));
+    else
+        game::reportPlayEvent("draw", toWide(std::to_string(value) + " mod " + std::to_string(modulus) + " = " + std::to_string(result)));
+}
+
+// "*" before an equipped item, "?" before an unidentified one; "-" for none.
+std::string itemList(const MyrCharacter& member) {
+    std::string text;
+    for (int slot = 0; slot < MyrCharacter::kItemSlots; ++slot) {
+        const int id = member.getItemId(slot);
+        if (id == 255) continue;
+        if (!text.empty()) text += ",";
+        if (member.isEquipped(slot)) text += "*";
+        if (member.isUnidentified(slot)) text += "?";
+        text += std::to_string(id);
+    }
+    return text.empty() ? "-" : text;
+}
+
+void printLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int battle(const std::vector<std::string>& args) {
+    Options options;
+    if (!parseOptions(args, options)) return dkit::usageError("game battle");
+    const std::filesystem::path project = std::filesystem::absolute(options.project);
+    media::ensureGuiApplication();
+    GameSystem::Report report;
+    if (!dkit::openProject(project, &report, dkit::readOnlyOptions())) return dkit::fail("no project data in " + options.project);
+    if (!report.unreadFiles.empty()) {
+        std::string names;
+        for (const std::string& name : report.unreadFiles) names += (names.empty() ? "" : ", ") + name;
+        return dkit::fail("cannot read " + names);
+    }
+    if (!MyrEnemyList::getInstance().getById(*options.group))
+        return dkit::fail("no enemy with id " + std::to_string(*options.group));
+    MyrPartyList& parties = MyrPartyList::getInstance();
+    if (options.party) {
+        MyrParty* chosen = parties.getById(*options.party);
+        if (!chosen) return dkit::fail("no party with id " + std::to_string(*options.party));
+        for (int i = 0; i < parties.size(); ++i)
+            if (parties.get(i) != chosen && parties.get(i)->isActive()) parties.get(i)->setActive(false);
+        chosen->setActive(true);
+    }
+    game::installBattleWindows();
+    setRandomState(RandomState{123456789, 362436069, 521288629, options.seed});
+    if (options.trace) setRandomDrawObserver(traceDraw);
+    options.harness.enemyId = *options.group;
+    const game::BattleHarnessRun run = game::runBattleHarness(options.harness);
+    setRandomDrawObserver(nullptr);
+    game::GameWindowContainer::reset();
+
+    for (const std::string& line : run.transcript) printLine(line);
+    printLine("result " + toMultiByte(run.result));
+    if (const MyrParty* party = getActiveParty()) {
+        for (int slot = 0; slot < party->getMemberCount(); ++slot) {
+            const MyrCharacter* member = party->getMember(slot);
+            if (!member) continue;
+            printLine("member " + std::to_string(slot) + " " + toMultiByte(member->getName()) + " level " +
+                      std::to_string(member->getLevel()) + " HP " + std::to_string(member->getHP()) + "/" +
+                      std::to_string(member->getMaxHP()) + " exp " + std::to_string(member->getExp()) + " gold " +
+                      std::to_string(member->getGold()) + " align " + std::to_string(member->getAlignment()) + " states " +
+                      std::to_string(member->getStates()) + " items " + itemList(*member));
+        }
+    }
+    printLine("position " + std::to_string(run.x) + "," + std::to_string(run.y));
+    std::fflush(stdout);
+    if (!run.failedShots.empty()) return dkit::fail("cannot write " + run.failedShots.front());
+    return run.closed ? 0 : 4;
+}
+
+const dkit::Registration registration({
+    "game battle",
+    "game battle --project DIR --group ID [--seed N] [--trace] [--party ID] [--escape 0|1] [--style N] [--scale S] "
+    "[--at X,Y] [--from X,Y] [--level N] [--keys TOKEN,...] [--then KEY|none] [--max-frames N] "
+    "[--measure real|fixed:N] [--shot FRAME:FILE.png]...",
+    "Plays one battle of the project headless (read-only) against the enemy ID, from the seed state\n"
+    "{123456789, 362436069, 521288629, N} (N = 1 by default), on a 16 ms fake clock. Each input wait\n"
+    "takes one token: a key name (Return, Escape, Space, Up, Down, Left, Right, A-Z, 0-9, F1-F12, with\n"
+    "a Ctrl+ prefix), or =TEXT, which walks the focused menu to the item TEXT and chooses it (Return\n"
+    "while no menu holds it). Afterwards every input wait gets the --then key (Return; none presses\n"
+    "nothing). B is X and A is Z. Prints the transcript (FRAME EVENT ...), then result, member and\n"
+    "position lines. Exit 0 when the battle closed, 4 at the frame limit, 1 on bad data, 2 on bad\n"
+    "options.",
+    battle,
+});
+
+}  // namespace
