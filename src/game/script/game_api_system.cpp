@@ -110,23 +110,26 @@ int GameScriptApi::resetFlags(Interpreter& vm) {
     FlagDatabase& flags = FlagDatabase::getInstance();
     const int first = n >= 1 ? argInt(vm, 0) : 0;
     const int end = n >= 2 ? argInt(vm, 1) : flags.size();
-    std::vector<int32_t> kept;
+    std::vector<FlagModel> kept;
     kept.reserve(static_cast<size_t>(flags.size()));
-    for (int i = 0; i < flags.size(); ++i) kept.push_back(flags.get(i)->getValue());
-    const Element* archived = GameDataIO::getInstance().getParser().findElement(u"FlagList");
-    const bool reloaded = archived ? flags.readXml(archived, 0) : flags.load("FlagList.xml", 0);
+    for (int i = 0; i < flags.size(); ++i) kept.push_back(*flags.get(i));
+    GameDataIO& io = GameDataIO::getInstance();
+    bool reloaded = false;
+    if (const Element* archived = io.getParser().findElement(u"FlagList")) {
+        reloaded = flags.readXml(archived, 0);
+    } else if (io.findFile("FlagList.xml")) {
+        reloaded = flags.load("FlagList.xml", 0) && !flags.isUnread();
+    }
     if (!reloaded) {
-        // A list that cannot be read again keeps every value it had.
+        // A list that cannot be read again stays as it was.
         flags.clear();
-        for (size_t i = 0; i < kept.size(); ++i) {
-            auto flag = std::make_unique<FlagModel>();
-            flag->setId(static_cast<int32_t>(i));
-            flag->setValue(kept[i]);
-            flags.insert(std::move(flag), static_cast<int>(i));
-        }
+        for (size_t i = 0; i < kept.size(); ++i)
+            flags.insert(std::make_unique<FlagModel>(kept[i]), static_cast<int>(i));
+        refreshMap();
+        return 0;
     }
     for (int i = 0; i < flags.size() && i < static_cast<int>(kept.size()); ++i)
-        if (i < first || i >= end) flags.get(i)->setValue(kept[static_cast<size_t>(i)]);
+        if (i < first || i >= end) flags.get(i)->setValue(kept[static_cast<size_t>(i)].getValue());
     refreshMap();
     return 0;
 }
