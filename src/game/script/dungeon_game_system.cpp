@@ -7,6 +7,7 @@
 #include "database/treasure_box_list.h"
 #include "database/typing_word_list.h"
 #include "foundation/game_data_io.h"
+#include "foundation/text_conversion.h"
 #include "game/script/game_api_host.h"
 #include "game/script/game_api_support.h"
 #include "game/script/game_script_api.h"
@@ -41,9 +42,9 @@ int chooseEnemy(Interpreter& vm, std::u16string& key) {
     const MyrEnemyList& enemies = MyrEnemyList::getInstance();
     if (vm.getTop() == 0) return enemies.indexOf(pickForCell());
     const OperandData& argument = vm.argument(0);
-    if (argument.type == VM_INT) {
-        key = argument.toString();
+    if (argument.type == VM_INT || argument.type == VM_NUMBER) {
         const int id = argInt(vm, 0);
+        key = toWide(std::to_string(id));
         if (id < 0) {
             const int picked = pickForCell();
             return picked < 0 ? -1 : enemies.indexOf(picked);

@@ -13,18 +13,20 @@ CurrentInstance<GameApiHost, HeadlessGameApiHost>& current() {
     return instance;
 }
 
+bool isDirection(int value) { return value == 1 || value == 2 || value == 4 || value == 8; }
+
 }  // namespace
 
 bool HeadlessGameApiHost::setLocation(const std::u16string& file, int newX, int newY, int newDirection) {
     mapFile = file;
     cellX = newX;
     cellY = newY;
-    setFacing(newDirection);
+    if (isDirection(newDirection)) facing = newDirection;
     return true;
 }
 
 void HeadlessGameApiHost::setFacing(int newDirection) {
-    if (newDirection == 1 || newDirection == 2 || newDirection == 4 || newDirection == 8) facing = newDirection;
+    if (isDirection(newDirection)) facing = newDirection;
 }
 
 std::unique_ptr<GameWindow> HeadlessGameApiHost::openNpcWindow(int) {
