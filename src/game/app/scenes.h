@@ -60,8 +60,4 @@ void changeSceneById();
 // root windows, the effects.
 void drawFrame(Graphics& g);
 
-// The script functions that stand in until their owners land: changeScene(name) and an empty
-// _openSystemMenu() answering 0.
-void registerSceneScriptFunctions();
-
 }  // namespace game::app
