@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "script/class_interface.h"
 #include "script/script_containers.h"
@@ -22,6 +23,8 @@ public:
 
     // True when this adapter accepted the arguments, ran and pushed its result.
     virtual bool call(Interpreter& vm, void* instance) = 0;
+    // The argument count the adapter accepts; -1 when the function reads its own arguments.
+    virtual int arity() const { return -1; }
 
     std::string typeName;
     bool isStatic = false;
@@ -35,6 +38,8 @@ public:
 
     // Head of the overload chain of the member, or null.
     virtual BoundFunction* findFunction(std::string_view member) const = 0;
+    // Every member name in name order, hidden ones and the constructor included.
+    virtual std::vector<std::string> getAllMemberNames() const = 0;
     // The script values an instance holds, or null when it holds none.
     virtual Object<OperandData>* scriptValues(void* instance) const = 0;
     // The instance as a pointer to the C++ type `type` (this class's own type or a declared

@@ -69,6 +69,7 @@ TEST(GameApiTable, TheRegistryHoldsExactlyTheRows) {
         EXPECT_EQ(head->isStatic, row.isStatic) << row.className << "." << row.name;
         EXPECT_EQ(head->hidden, row.hidden) << row.className << "." << row.name;
         EXPECT_EQ(head->typeName, row.typeName) << row.className << "." << row.name;
+        EXPECT_EQ(head->arity(), row.arity) << row.className << "." << row.name;
         if (row.hidden) members[key] = {head->isStatic, head->hidden, head->typeName, 1, head};
     }
     // Nothing registered or replaced without a row.

@@ -1,0 +1,72 @@
+// dkit game registry: the script registry after the game's registration (--game), or the rows
+// of the game's API table in the same listing (--table); with --all the script library's own
+// classes and globals are listed too.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dkit_commands.h"
+#include "game/script/dungeon_game_system.h"
+#include "rules/install_rules.h"
+#include "script/class_registry.h"
+#include "script/game_api_table.h"
+#include "script/registry_dump.h"
+#include "script/script_library.h"
+
+namespace {
+
+// The library's listing with the rows applied: a row replaces a member of its name.
+RegistryDump applyRows(RegistryDump dump) {
+    for (const script_api::GameApiRow& row : script_api::gameApiRows()) {
+        if (row.className.empty()) {
+            dump.globals.emplace_back(row.name);
+            continue;
+        }
+        RegistryDumpClass* target = nullptr;
+        for (RegistryDumpClass& cls : dump.classes)
+            if (cls.name == row.className) target = &cls;
+        if (!target) target = &dump.classes.emplace_back(RegistryDumpClass{std::string(row.className), {}});
+        std::erase_if(target->members, [&](const RegistryDumpMember& m) { return m.name == row.name; });
+        target->members.push_back({std::string(row.name), row.isStatic, row.arity, row.hidden, std::string(row.typeName)});
+    }
+    return dump;
+}
+
+int registry(const std::vector<std::string>& args) {
+    bool all = false;
+    std::string mode;
+    for (const std::string& arg : args) {
+        if (arg == "--all") {
+            all = true;
+        } else if ((arg == "--game" || arg == "--table") && mode.empty()) {
+            mode = arg;
+        } else {
+            return dkit::usageError("game registry");
+        }
+    }
+    if (mode.empty()) return dkit::usageError("game registry");
+    clearScriptRegistries();
+    registerBuiltinClasses();
+    const RegistryDump library = dumpScriptRegistry();
+    RegistryDump listing;
+    if (mode == "--table") {
+        const RegistryDump withRows = applyRows(library);
+        listing = all ? withRows : registryDifference(library, withRows);
+    } else {
+        rules::installRules();
+        game::DungeonGameSystem::registerScriptInterface();
+        const RegistryDump game = dumpScriptRegistry();
+        listing = all ? game : registryDifference(library, game);
+    }
+    const std::string text = formatRegistryDump(listing);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+const dkit::Registration registration({"game registry", "game registry --game|--table [--all]",
+                                       "Lists the script classes, members and globals that the game's registration "
+                                       "creates (--game) or that the game's API table holds (--table), in one sorted "
+                                       "form; --all adds the script library's own.",
+                                       registry});
+
+}  // namespace
