@@ -40,6 +40,7 @@ public:
     int mazeLevel() override { return level; }
     int pickEncounterEnemy(int, int) override { return encounterEnemy; }
     void wipeOutParty() override { calls.push_back("wipeOut"); }
+    void createSaveManager() override { calls.push_back("createSaveManager"); }
     bool hasSaveManager() override { return true; }
     bool save(int slot) override;
     bool load(int slot) override;
