@@ -109,12 +109,12 @@ int GameScriptApi::choosePlayerCharacter(Interpreter& vm) {
         int x = window->getAbsoluteX();
         int y = window->getAbsoluteY();
         int width = window->getWidth();
-        if (n >= 2 && argInt(vm, 1) >= 0) x = argInt(vm, 1);
-        if (n >= 3 && argInt(vm, 2) >= 0) y = argInt(vm, 2);
-        if (n >= 4) width = argInt(vm, 3);
+        if (n >= 2 && placementArg(vm, 1) >= 0) x = placementArg(vm, 1);
+        if (n >= 3 && placementArg(vm, 2) >= 0) y = placementArg(vm, 2);
+        if (n >= 4) width = placementArg(vm, 3);
         int height = 0;
         if (n >= 5) {
-            height = argInt(vm, 4);
+            height = placementArg(vm, 4);
         } else {
             window->fitHeight = true;
             window->setBounds(window->getAbsoluteX(), window->getAbsoluteY(), width, window->getContentHeight(width));

@@ -1,6 +1,7 @@
 #pragma once
 // What the natives of the game script API share: argument errors, name-or-id look-ups, the
 // root window and the per-frame hand-over of a waiting native.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ inline bool yieldFrame(Interpreter& vm) {
 }
 
 inline int argInt(const Interpreter& vm, int index) { return saturateToInt(vm.argument(index).toNumber()); }
+
+// A window placement argument: held within a range the window arithmetic cannot overflow.
+inline int placementArg(const Interpreter& vm, int index) {
+    constexpr int kLimit = 1 << 20;
+    return std::clamp(argInt(vm, index), -kLimit, kLimit);
+}
 
 // The character as a script value that does not own it.
 inline OperandData characterValue(Interpreter& vm, MyrCharacter* character) {

@@ -96,10 +96,10 @@ int GameScriptApi::msg(Interpreter& vm) {
     GameWindowContainer& container = root();
     GameWindow* focus = container.getFocusedComponent();
     std::unique_ptr<MessageWindow> window = makeMessage(n >= 1 ? vm.getString(0) : std::u16string());
-    const int x = n >= 2 ? argInt(vm, 1) : window->getAbsoluteX();
-    const int y = n >= 3 ? argInt(vm, 2) : window->getAbsoluteY();
-    const int width = n >= 4 ? argInt(vm, 3) : window->getWidth();
-    const int height = n >= 5 ? argInt(vm, 4) : fittedHeight(*window);
+    const int x = n >= 2 ? placementArg(vm, 1) : window->getAbsoluteX();
+    const int y = n >= 3 ? placementArg(vm, 2) : window->getAbsoluteY();
+    const int width = n >= 4 ? placementArg(vm, 3) : window->getWidth();
+    const int height = n >= 5 ? placementArg(vm, 4) : fittedHeight(*window);
     window->setBounds(x, y, width, height);
     MessageWindow* shown = window.release();
     container.appendComponent(shown);
@@ -125,7 +125,7 @@ int GameScriptApi::menu(Interpreter& vm) {
     window->centerOnScreen();
     const int defaults[4] = {window->getAbsoluteX(), window->getAbsoluteY(), window->getWidth(), window->getHeight()};
     int place[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
-    for (int i = 0; i < 4 && i + 1 < n; ++i) place[i] = argInt(vm, i + 1);
+    for (int i = 0; i < 4 && i + 1 < n; ++i) place[i] = placementArg(vm, i + 1);
     // A negative height, like a negative x, y or width, falls back to the default: a menu the
     // player cannot see must not hold the script.
     for (int i = 0; i < 4; ++i)
@@ -151,7 +151,7 @@ int GameScriptApi::yesno(Interpreter& vm) {
         start = 1;
     }
     int place[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
-    for (int i = 0; i < 4 && start + i < n; ++i) place[i] = argInt(vm, start + i);
+    for (int i = 0; i < 4 && start + i < n; ++i) place[i] = placementArg(vm, start + i);
     if (place[0] < 0) place[0] = defaults[0];
     if (place[1] < 0) place[1] = defaults[1];
     if (place[2] < 0) place[2] = defaults[2];
@@ -182,10 +182,10 @@ int GameScriptApi::alert(Interpreter& vm) {
     window->centerOnScreen();
     const int duration = n >= 2 ? argInt(vm, 1) : 2000;
     const bool wait = n >= 3 && argInt(vm, 2) != 0;
-    const int x = n >= 4 ? argInt(vm, 3) : window->getAbsoluteX();
-    const int y = n >= 5 ? argInt(vm, 4) : window->getAbsoluteY();
-    const int width = n >= 6 ? argInt(vm, 5) : window->getWidth();
-    const int height = n >= 7 ? argInt(vm, 6) : fittedHeight(*window);
+    const int x = n >= 4 ? placementArg(vm, 3) : window->getAbsoluteX();
+    const int y = n >= 5 ? placementArg(vm, 4) : window->getAbsoluteY();
+    const int width = n >= 6 ? placementArg(vm, 5) : window->getWidth();
+    const int height = n >= 7 ? placementArg(vm, 6) : fittedHeight(*window);
     window->duration = static_cast<uint32_t>(std::max(0, duration));
     window->setBounds(x, y, width, height);
     AlertWindow* shown = window.release();
