@@ -19,7 +19,9 @@ TEST(GameRegistry, TheRegistryEqualsTheTable) {
         ASSERT_EQ(fromTable.status, 0) << fromTable.err;
         EXPECT_EQ(fromRegistry.out, fromTable.out);
         // The golden listing of the whole interface, library included.
-        if (all) EXPECT_EQ(fromRegistry.out, readBytes(fixturePath("script_api") / "game_api.txt"));
+        if (all) {
+            EXPECT_EQ(fromRegistry.out, readBytes(fixturePath("script_api") / "game_api.txt"));
+        }
         for (const char* line : {"  getPlayerCharacter static any hidden\n", "  goForward static 0\n",
                                  "  RESULT_NONE static 0 type=string\n", "  gainMp instance 3\n",
                                  "  isLanguagePrimary static 0\n", "  runScript static any\n", "global _openSystemMenu\n",
