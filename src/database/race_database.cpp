@@ -25,6 +25,11 @@ MyrCharRace& MyrCharRace::getInstance() {
     return instance;
 }
 
+std::u16string getRaceName(int32_t raceId) {
+    const MyrCharRaceData* race = MyrCharRace::getInstance().getById(raceId);
+    return race ? race->getLocalizedName() : std::u16string();
+}
+
 bool MyrCharRace::load(const std::string& path, int minCount) {
     const bool result = GameDataList::load(path, minCount);
     fixIds(0);

@@ -67,3 +67,6 @@ public:
     // The template's load, then fixIds(0).
     bool load(const std::string& path, int minCount) override;
 };
+
+// The name in the current data language of the race with that id; "" when there is none.
+std::u16string getRaceName(int32_t raceId);

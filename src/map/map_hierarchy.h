@@ -3,6 +3,7 @@
 // "<childCount> <state> <name>", the name running to the end of the line (blanks included).
 #include <string>
 #include <string_view>
+#include <vector>
 
 class MapDatabase {
 public:
@@ -18,3 +19,12 @@ public:
         bool isFolder() const { return state >= 8192; }
     };
 };
+
+// The maps of the hierarchy folder that directly holds the named map: the folder's name, then
+// its direct child maps in file order. Empty when the map is not in the text. The text is the
+// file's, split at CR LF when it holds one, else at LF.
+std::vector<std::u16string> folderMapsIn(std::u16string_view hierarchyText, std::u16string_view mapName);
+
+// The same over the game's hierarchy: the archive entry "Dungeon/MapHierarchy.ini" when the
+// archive holds it, else the project's "Project/MapHierarchy.ini".
+std::vector<std::u16string> getFolderMaps(std::u16string_view mapName);

@@ -1227,7 +1227,8 @@ void Interpreter::doMethodCall(const Instr& instr) {
     state->callReceiver = OperandData();
     if (state->top <= before) {
         state->top = before;
-        reportError(toWide(className) + u"." + toWide(method) + u" is passed invalidate args");
+        // A member that threw has been reported already.
+        if (!failed) reportError(toWide(className) + u"." + toWide(method) + u" is passed invalidate args");
         push(getReturnValue());
     }
     OperandData result = state->stack[static_cast<size_t>(state->top)];

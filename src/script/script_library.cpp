@@ -43,7 +43,6 @@ ScriptRandomState& randomState() {
 }
 
 // Types the library binds that have no members of their own.
-struct ScriptSystem {};
 struct Number {};
 struct Integer {};
 struct StringUtils {};

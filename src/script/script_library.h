@@ -13,6 +13,9 @@
 class ClassInterface;
 class Interpreter;
 
+// The type the class "System" binds; the game adds its own static members to that class.
+struct ScriptSystem {};
+
 // Fills the class registry and the global function table with the library (in its order), and
 // installs its Array, Object and Dictionary classes as the machine's built-in classes.
 void registerBuiltinClasses();

@@ -179,6 +179,9 @@ public:
     class FuncTemplate : public funcT {
     public:
         explicit FuncTemplate(F function) : function(function) {}
+        int arity() const override {
+            return static_cast<int>(std::tuple_size_v<typename script_binding::Signature<F>::Args>);
+        }
         bool call(Interpreter& vm, void* instance) override {
             using Args = typename script_binding::Signature<F>::Args;
             constexpr size_t n = std::tuple_size_v<Args>;
@@ -342,6 +345,11 @@ public:
             if (member == "constructor" || head->hidden) continue;
             if (kind == 0 || (kind == 1) == head->isStatic) names.push_back(member);
         }
+        return names;
+    }
+    std::vector<std::string> getAllMemberNames() const override {
+        std::vector<std::string> names;
+        for (const auto& entry : functions) names.push_back(entry.first);
         return names;
     }
     bool isStatic(std::string_view member) const override {

@@ -1,7 +1,37 @@
-// dkit game registry: the engine registration's listing against its golden, and its usage errors.
+// dkit game registry: the registry after the game's registration equals the API table; the engine
+// registration's listing matches its golden.
 #include <gtest/gtest.h>
 
 #include "run_dkit.h"
+
+namespace {
+
+TEST(GameRegistry, TheRegistryEqualsTheTable) {
+    for (const bool all : {false, true}) {
+        std::vector<std::string> game = {"game", "registry", "--game"};
+        std::vector<std::string> table = {"game", "registry", "--table"};
+        if (all) {
+            game.push_back("--all");
+            table.push_back("--all");
+        }
+        const DkitResult fromRegistry = runDkit(game);
+        const DkitResult fromTable = runDkit(table);
+        ASSERT_EQ(fromRegistry.status, 0) << fromRegistry.err;
+        ASSERT_EQ(fromTable.status, 0) << fromTable.err;
+        EXPECT_EQ(fromRegistry.out, fromTable.out);
+        // The golden listing of the whole interface, library included.
+        if (all) {
+            EXPECT_EQ(fromRegistry.out, readBytes(fixturePath("script_api") / "game_api.txt"));
+        }
+        for (const char* line : {"  getPlayerCharacter static any hidden\n", "  goForward static 0\n",
+                                 "  RESULT_NONE static 0 type=string\n", "  gainMp instance 3\n",
+                                 "  isLanguagePrimary static 0\n", "  runScript static any\n", "global _openSystemMenu\n",
+                                 "global createWindow\n", "global Speak\n"})
+            EXPECT_NE(fromRegistry.out.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(runDkit({"game", "registry"}).status, 2);
+    EXPECT_EQ(runDkit({"game", "registry", "--game", "--table"}).status, 2);
+}
 
 TEST(DkitGameRegistry, EngineListingMatchesItsGolden) {
     const DkitResult result = runDkit({"game", "registry", "--engine"});
@@ -18,3 +48,5 @@ TEST(DkitGameRegistry, UsageErrors) {
     EXPECT_EQ(runDkit({"game", "registry"}).status, 2);
     EXPECT_EQ(runDkit({"game", "registry", "--engine", "--nonsense"}).status, 2);
 }
+
+}  // namespace

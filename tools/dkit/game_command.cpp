@@ -27,6 +27,7 @@
 #include "game/windows/novel_script_parser.h"
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
+#include "game_api_fixtures.h"
 #include "game_fixtures.h"
 #include "media/qt_startup.h"
 #include "media/graphics.h"
@@ -108,6 +109,11 @@ std::string escapeLineBreaks(const std::string& text) {
 // ---- game fixtures ----------------------------------------------------------------------------
 
 int fixtures(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[1] == "--api") {
+        media::ensureGuiApplication();
+        if (auto error = game_fixtures::writeApiProject(args[0])) return dkit::fail(*error);
+        return 0;
+    }
     if (args.size() != 1) return dkit::usageError("game fixtures");
     media::ensureGuiApplication();
     if (auto error = game_fixtures::writeProject(args[0])) return dkit::fail(*error);
@@ -543,7 +549,7 @@ int markup(const std::vector<std::string>& args) {
 }
 
 const dkit::Registration registrations[] = {
-    dkit::Registration({"game fixtures", "game fixtures DIR",
+    dkit::Registration({"game fixtures", "game fixtures DIR [--api]",
                         "Writes the fixture project of the in-game windows: the window skin, a string table and a\n"
                         "message table.",
                         fixtures}),

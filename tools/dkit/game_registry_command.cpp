@@ -1,25 +1,41 @@
-// dkit game registry: what the game's script registrations add to the class and function
-// registries, in the listing the script editor's API dump shares.
+// dkit game registry: what the engine's registration adds (--engine, in the script editor's
+// listing), the script registry after the game's registration (--game), or the rows of the game's
+// API table in the same sorted listing (--table); with --all the script library's own classes and
+// globals are listed too.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dkit_commands.h"
+#include "game/script/dungeon_game_system.h"
+#include "rules/install_rules.h"
+#include "script/class_registry.h"
+#include "script/game_api_table.h"
 #include "game/script/script_engine.h"
 #include "script/registry_dump.h"
+#include "script/registry_listing.h"
 #include "script/script_library.h"
 
 namespace {
 
-int registry(const std::vector<std::string>& args) {
-    bool engine = false;
-    bool all = false;
-    for (const std::string& arg : args) {
-        if (arg == "--engine") engine = true;
-        else if (arg == "--all") all = true;
-        else return dkit::usageError("game registry");
+// The library's listing with the rows applied: a row replaces a member of its name.
+RegistryDump applyRows(RegistryDump dump) {
+    for (const script_api::GameApiRow& row : script_api::gameApiRows()) {
+        if (row.className.empty()) {
+            dump.globals.emplace_back(row.name);
+            continue;
+        }
+        RegistryDumpClass* target = nullptr;
+        for (RegistryDumpClass& cls : dump.classes)
+            if (cls.name == row.className) target = &cls;
+        if (!target) target = &dump.classes.emplace_back(RegistryDumpClass{std::string(row.className), {}});
+        std::erase_if(target->members, [&](const RegistryDumpMember& m) { return m.name == row.name; });
+        target->members.push_back({std::string(row.name), row.isStatic, row.arity, row.hidden, std::string(row.typeName)});
     }
-    if (!engine) return dkit::usageError("game registry");
+    return dump;
+}
+
+int engineRegistry(bool all) {
     initScriptLibrary();
     const RegistrySnapshot before = takeRegistrySnapshot();
     game::ScriptEngine::registerClasses();
@@ -28,10 +44,43 @@ int registry(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({"game registry", "game registry --engine [--all]",
-                                       "Registers the script library, then the engine classes, and prints what the\n"
-                                       "engine added or replaced (--all: everything): classes with their members'\n"
-                                       "kind, argument count, hidden flag and type, then the global functions.",
+int registry(const std::vector<std::string>& args) {
+    bool all = false;
+    std::string mode;
+    for (const std::string& arg : args) {
+        if (arg == "--all") {
+            all = true;
+        } else if ((arg == "--game" || arg == "--table" || arg == "--engine") && mode.empty()) {
+            mode = arg;
+        } else {
+            return dkit::usageError("game registry");
+        }
+    }
+    if (mode.empty()) return dkit::usageError("game registry");
+    if (mode == "--engine") return engineRegistry(all);
+    clearScriptRegistries();
+    registerBuiltinClasses();
+    const RegistryDump library = dumpScriptRegistry();
+    RegistryDump listing;
+    if (mode == "--table") {
+        const RegistryDump withRows = applyRows(library);
+        listing = all ? withRows : registryDifference(library, withRows);
+    } else {
+        rules::installRules();
+        game::DungeonGameSystem::registerScriptInterface();
+        const RegistryDump game = dumpScriptRegistry();
+        listing = all ? game : registryDifference(library, game);
+    }
+    const std::string text = formatRegistryDump(listing);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+const dkit::Registration registration({"game registry", "game registry --engine|--game|--table [--all]",
+                                       "Lists what the engine classes' registration adds or replaces (--engine), or the\n"
+                                       "script classes, members and globals that the game's registration creates\n"
+                                       "(--game) or that the game's API table holds (--table), in one sorted form;\n"
+                                       "--all adds the script library's own.",
                                        registry});
 
 }  // namespace

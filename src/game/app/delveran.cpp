@@ -9,10 +9,11 @@
 #include "foundation/key_assignment.h"
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
+#include "game/app/app_game_api_host.h"
 #include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
 #include "game/app/scenes.h"
-#include "game/script/script_engine.h"
+#include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
@@ -67,18 +68,13 @@ void Delveran::initialize() {
     const std::filesystem::path& ini = getIniPath();
     LanguageSetting::getInstance().setCurrentLanguage(platform::getProfileInt(u"Language", u"index", 0, ini));
     initScriptLibrary();
-    registerGlobalWaits();
-    // Until the game rules' start-up registers the engine classes first of its own, the shell
-    // does it here, once per process.
-    static const bool engineClasses = (ScriptEngine::registerClasses(), true);
-    (void)engineClasses;
-    registerSceneScriptFunctions();
     setScriptProjectFolder(projectFolder);
+    setGameApiHost(std::make_shared<AppGameApiHost>());
     GameSystem::Options options;
     options.iniPath = ini;
     options.dataFolder = projectFolder / "Data";
     options.iniCreated = [this] { restoreWindowPlacement(); };
-    startupReport = GameSystem::initialize(options);
+    startupReport = DungeonGameSystem::initialize(options);
     if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
         // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
         // below make a new file in the ini layer's form (CP932, CR LF) instead.

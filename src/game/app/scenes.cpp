@@ -23,14 +23,6 @@ std::map<int, SceneBuilder>& sceneBuilders() {
     return builders;
 }
 
-int changeSceneNative(Interpreter& vm) {
-    if (vm.getTop() >= 1) {
-        const int id = sceneIdOfName(vm.getString(0));
-        if (id != kSceneNone) requestScene(id);
-    }
-    return 0;
-}
-
 }  // namespace
 
 bool runScriptFile(ScriptWindow& window, const std::u16string& name) {
@@ -141,11 +133,6 @@ void drawFrame(Graphics& g) {
         effects.setDrawn(true);
         for (const auto& effect : effects.getEffects()) effect->draw(g);
     }
-}
-
-void registerSceneScriptFunctions() {
-    registerGlobalFunction(changeSceneNative, "changeScene");
-    registerGlobalFunction(openSystemMenu, "_openSystemMenu");
 }
 
 }  // namespace game::app

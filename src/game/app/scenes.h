@@ -60,8 +60,4 @@ void changeSceneById();
 // root windows, the effects.
 void drawFrame(Graphics& g);
 
-// The script functions registered until the script API registers them: changeScene(name) (a
-// stand-in) and _openSystemMenu() (the system menu, answering 0).
-void registerSceneScriptFunctions();
-
 }  // namespace game::app

@@ -7,6 +7,8 @@
 #include "database/party.h"
 #include "database/state_database.h"
 #include "foundation/text_conversion.h"
+#include "platform/clock.h"
+#include "script/script_library.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"
 
@@ -118,6 +120,18 @@ void registerPartyStatusWindowType() {
     registerWindowType(
         kPartyStatusWindowId, WindowTypeScope::Container,
         [](GameWindow&) -> GameWindow* { return &PartyStatusWindow::getInstance(); }, true);
+}
+
+AlertWindow::AlertWindow() { startTime = platform::currentClock().nowMs(); }
+
+void AlertWindow::update() {
+    if (closed) return;
+    const bool expired = platform::currentClock().nowMs() - startTime > duration;
+    if (!expired && !scriptInputState().isAnyKeyTyped()) return;
+    closed = true;
+    setVisible(false);
+    if (GameWindow* parent = getParent()) parent->setFocusedComponent(focusBack);
+    setFocused(false);
 }
 
 }  // namespace game

@@ -4,9 +4,11 @@
 // the live-texts flag set every cell is computed from the party when it is read; while it is
 // cleared the rows keep their texts (the battle clears it while a message is being read).
 // The party's own window is never deleted by the window that holds it: destroy only closes it.
+#include <cstdint>
 #include <string>
 
 #include "game/windows/game_list.h"
+#include "game/windows/message_window.h"
 
 class MyrParty;
 
@@ -40,5 +42,24 @@ private:
 
 // Registers type 1003 (container scope, shared) for the shared window.
 void registerPartyStatusWindowType();
+
+// The notice that closes itself: a message window shown for a while, gone after its duration or
+// at the next key, giving the focus back to the window that had it.
+class AlertWindow : public MessageWindow {
+public:
+    AlertWindow();
+
+    void update() override;
+    // Hidden and unfocused once its time has passed or a key was typed.
+    bool isClosed() override { return closed; }
+
+    uint32_t startTime = 0;
+    uint32_t duration = 2000;
+    // Focused again when the notice closes (may be null).
+    GameWindow* focusBack = nullptr;
+
+private:
+    bool closed = false;
+};
 
 }  // namespace game
