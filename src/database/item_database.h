@@ -96,6 +96,12 @@ public:
     int32_t getIdentifyState() const { return identifyState; }
     void setIdentifyState(int32_t v) { identifyState = v; }
     bool isIdentified() const { return identifyState == 1; }
+    // Run-time item log flags: the effect of using the item has been seen, and its special
+    // power has been seen.
+    bool isUseEffectKnown() const { return useEffectKnown; }
+    void setUseEffectKnown(bool known) { useEffectKnown = known; }
+    bool isSpecialPowerKnown() const { return specialPowerKnown; }
+    void setSpecialPowerKnown(bool known) { specialPowerKnown = known; }
 
     TraitModelList& getTraits() { return traits; }
     const TraitModelList& getTraits() const { return traits; }
@@ -179,6 +185,8 @@ private:
     TraitModelList traits;
     uint8_t registerable = 1;
     int32_t identifyState = 0;
+    bool useEffectKnown = false;
+    bool specialPowerKnown = false;
 };
 
 class MyrItemList : public GameDataList<MyrItemModel, MyrItemList> {

@@ -1,0 +1,16 @@
+#include "game/menus/menu_windows.h"
+
+#include "game/menus/item_window.h"
+#include "game/menus/magic_window.h"
+#include "game/menus/party_status_window.h"
+#include "game/windows/window_types.h"
+
+namespace game {
+
+void installMenuWindows() {
+    registerPartyStatusWindowType();
+    registerWindowType(kMagicWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new MagicWindow(); });
+    registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
+}
+
+}  // namespace game
