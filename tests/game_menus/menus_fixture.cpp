@@ -82,3 +82,42 @@ bool MenuTest::sawEvent(const std::string& line) const {
 }
 
 }  // namespace menus_test
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/file_logger.h"
+
+namespace menus_test {
+
+LogCapture::LogCapture() {
+    const auto folder = std::filesystem::temp_directory_path() / "menus_log";
+    std::filesystem::create_directories(folder);
+    path = (folder / "log.log").string();
+    FileLogger::getInstance().setFileName(path);
+    FileLogger::getInstance().setOutputEnabled(true);
+}
+
+LogCapture::~LogCapture() {
+    FileLogger::getInstance().setOutputEnabled(false);
+    std::filesystem::remove(path);
+}
+
+std::vector<std::string> LogCapture::lines() {
+    FileLogger::getInstance().flush();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out(1);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\r') continue;
+        if (bytes[i] == '\n')
+            out.emplace_back();
+        else
+            out.back() += bytes[i];
+    }
+    out.pop_back();
+    return out;
+}
+
+}  // namespace menus_test

@@ -50,3 +50,19 @@ protected:
 };
 
 }  // namespace menus_test
+
+namespace menus_test {
+
+// The log's lines while it lives (ASCII texts only), from a file in the test's temporary folder.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    // The lines written so far, each "LEVEL: text".
+    std::vector<std::string> lines();
+
+private:
+    std::string path;
+};
+
+}  // namespace menus_test

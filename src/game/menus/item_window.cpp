@@ -8,6 +8,7 @@
 #include "database/party.h"
 #include "database/system_database.h"
 #include "foundation/field_formats.h"
+#include "foundation/file_logger.h"
 #include "foundation/random.h"
 #include "game/menus/item_list_view.h"
 #include "game/menus/item_table.h"
@@ -256,8 +257,7 @@ void ItemWindow::update() {
         toggleEquipment();
         break;
     case 7:
-        // Special powers need the script window; without one the power is not invoked.
-        setPhase(6);
+        runSpecialPower();
         break;
     case 8:
         if (chooseItem()) break;
@@ -491,8 +491,38 @@ void ItemWindow::fillIdentifyTable() {
         }
 }
 
-void ItemWindow::onSpecialPowerDone() {
-    setPhase(6);
+void ItemWindow::runSpecialPower() {
+    for (GameWindow* child : getComponents())
+        if (child->getTypeId() == kSpecialPowerWindowId) {
+            if (child->isFocused()) return;
+            deleteComponent(child);
+            setPhase(6);
+            return;
+        }
+    auto* power = new ItemSpWindow(this);
+    addComponent(power, kSpecialPowerWindowId);
+    ItemTable& table = getTable();
+    if (power->start(character, table.items().getSlot(table.cursorIndex))) {
+        power->setVisible(true);
+        setFocusedComponent(power);
+    } else {
+        deleteComponent(power);
+        setPhase(6);
+    }
+}
+
+void ItemWindow::onSpecialPowerDone(ItemSpWindow& window) {
+    MyrCharacter* user = window.getUser();
+    const int slot = window.getSlot();
+    const MyrItemModel* item = MyrItemList::getInstance().getById(window.getItemId());
+    if (!user || !item) return;
+    const int r = static_cast<int>(getRandomNumber() % 100) + 1;
+    setLastDiceRoll(r);
+    if (item->getBrokenRateOnUse() < r) return;
+    // The script may have moved or removed the item: only that item is removed, never another
+    // one that now lies in its slot.
+    if (user->getItemId(slot) != item->getId() || user->removeItemAt(slot) < 0)
+        FileLogger::getInstance().error(u"Exception:: Couldn't remove SP item!" + item->getLocalizedName());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // action menu (use, pass, throw away, identify) and the identification table of the whole
 // party. The battle opens it in usable mode to choose an item; the camp and the status window
 // drive it through its phases.
+#include "game/menus/item_sp_window.h"
 #include "game/windows/game_window_container.h"
 
 class MyrCharacter;
@@ -17,7 +18,7 @@ class ItemTable;
 class MenuWindow;
 class MessageWindow;
 
-class ItemWindow : public GameWindowContainer {
+class ItemWindow : public GameWindowContainer, public ItemSpWindow::Listener {
 public:
     static constexpr int kUseWindowId = 88;
     static constexpr int kWhomMenuId = 55;
@@ -53,8 +54,10 @@ public:
     void fillWhomMenu(MenuWindow& menu, int slot);
     // A message over the window, centred, with the focus.
     void showMessage(const std::u16string& text);
-    // The special power's end: the break roll, then back to the equipment phase.
-    void onSpecialPowerDone();
+    // The special power's end: the item may break (its removal failing is logged, the item
+    // stays); the window then returns to the equipment phase.
+    void onSpecialPowerDone(ItemSpWindow& window) override;
+    void onSpecialPowerCancelled(ItemSpWindow&) override {}
 
     GameList* returnList = nullptr;
     ItemListView* listView = nullptr;
@@ -66,6 +69,7 @@ public:
 
 private:
     bool chooseItem();
+    void runSpecialPower();
     void passItem();
     void toggleEquipment();
     void identify();
