@@ -204,7 +204,7 @@ void FieldMagicWindow::handleSpellPhase() {
         cells.add(ListItem(member->getName(), i));
         names.push_back(member->getName());
     }
-    reportPlayEvent("grid", joinRows(names));
+    reportPlayEvent("grid", joinStrings(names, u"|"));
     setPhase(2);
 }
 

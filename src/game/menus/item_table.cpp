@@ -172,7 +172,7 @@ void ItemTable::paint(Graphics& g) {
 std::u16string ItemTable::describeRows() {
     std::vector<std::u16string> rows;
     for (int i = 0; i < getItemCount(); ++i) rows.push_back((isItemEnabled(i) ? u"" : u"~") + getItemText(i));
-    return joinRows(rows);
+    return joinStrings(rows, u"|");
 }
 
 }  // namespace game

@@ -187,6 +187,7 @@ void BaseMagicWindow::showResult(const std::u16string& text) {
 void BaseMagicWindow::focusChild(GameWindow* child) {
     setFocusedComponent(child);
     if (partyWindow && partyWindow->getParent() != this) partyWindow->setFocused(child == partyWindow);
+    if (partyWindow && child == partyWindow) partyWindow->setVisible(true);
 }
 
 void BaseMagicWindow::updatePartyWindow() {

@@ -74,7 +74,7 @@ void MagicTable::refreshCells() {
         for (int i = 0; i < count; ++i) cells.setItemText(texts[size_t(i)], i);
     }
     if (hasPlayEventSink()) {
-        const std::u16string joined = joinRows(texts);
+        const std::u16string joined = joinStrings(texts, u"|");
         if (joined != reported) reportPlayEvent("grid", joined);
         reported = joined;
     }

@@ -22,11 +22,11 @@ std::u16string formatText(const char* format, ...) {
     return toWide(buffer);
 }
 
-std::u16string joinRows(const std::vector<std::u16string>& rows) {
+std::u16string joinStrings(const std::vector<std::u16string>& texts, std::u16string_view separator) {
     std::u16string out;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) out += u'|';
-        out += rows[i];
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += texts[i];
     }
     return out;
 }

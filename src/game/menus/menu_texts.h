@@ -13,8 +13,9 @@ std::u16string tr(std::u16string_view key);
 std::u16string builtInText(unsigned id);
 // printf into wide text (the format and %s arguments are UTF-8).
 std::u16string formatText(const char* format, ...);
-// The texts joined by "|" (the payload of `rows`, `grid` and `menu` events).
-std::u16string joinRows(const std::vector<std::u16string>& rows);
+// The texts with the separator between consecutive entries ("" for none); "|" joins the
+// payloads of `rows` and `grid` events.
+std::u16string joinStrings(const std::vector<std::u16string>& texts, std::u16string_view separator);
 // The transcript events `open NAME` and `close NAME`.
 void reportOpen(std::u16string_view className);
 void reportClose(std::u16string_view className);
