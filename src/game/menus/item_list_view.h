@@ -20,6 +20,8 @@ public:
     void update() override;
     void setFocused(bool flag) override;
     void setBounds(int newX, int newY, int newWidth, int newHeight) override;
+    // Covers the screen but draws only its description and table.
+    void paint(Graphics& g) override { paintComponents(g); }
     // 1 all items, 0 usable items only; a new adapter for the character given later.
     void setListMode(int mode);
     int getListMode() const { return listMode; }

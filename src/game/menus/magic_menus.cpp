@@ -95,6 +95,8 @@ std::u16string diceText(int count, int sides, int bonus) { return formatText("%d
 
 BaseMagicWindow::BaseMagicWindow() {
     setClassName("GameWindowContainer");
+    // A holder over the whole screen: only its children are drawn.
+    setOpacity(0);
     partyWindow = &PartyStatusWindow::getInstance();
 }
 
