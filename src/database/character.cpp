@@ -12,6 +12,7 @@
 #include "database/type_databases.h"
 #include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
+#include "foundation/language_setting.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/utilities.h"
@@ -367,6 +368,15 @@ MyrCharacterList& MyrCharacterList::getInstance() {
 }
 
 int getMagicTypeCount() { return std::clamp(SpellTypeDatabase::getCount(), 2, 4); }
+
+std::u16string getSpellTypeName(int typeIndex) {
+    SpellTypeDatabase& types = SpellTypeDatabase::getInstance();
+    if (typeIndex >= 0 && typeIndex < types.size())
+        if (const SpellTypeModel* record = types.get(typeIndex))
+            return record->getShortName(LanguageSetting::getInstance().isSecondLanguage() ? 1 : 0);
+    static constexpr const char16_t* kFixed[] = {u"M", u"P", u"Arc", u"Psi"};
+    return typeIndex >= 0 && typeIndex < 4 ? kFixed[typeIndex] : u"?";
+}
 
 int parseAbilityName(std::u16string_view name) {
     std::u16string folded(name);

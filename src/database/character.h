@@ -277,6 +277,10 @@ public:
 
 // Number of magic types: the records of SpellTypeDatabase, kept within 2..4.
 int getMagicTypeCount();
+// The short name of a spell type: the record's short name in the current data language when
+// the index names a record of the spell-type list, else "M", "P", "Arc", "Psi" for 0..3 and
+// "?" (fixed texts, not looked up).
+std::u16string getSpellTypeName(int typeIndex);
 // The ability index of a name ("str", "I.Q.", "luck", ...; ASCII capitals fold), or -1.
 int parseAbilityName(std::u16string_view name);
 // Changes an ability by delta (never below 3 nor above 127; with limitByRace and delta > 0

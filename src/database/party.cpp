@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "database/character.h"
+#include "database/skill_database.h"
 #include "foundation/field_formats.h"
 #include "foundation/file_logger.h"
 #include "foundation/random.h"
+#include "foundation/string_table.h"
 
 void MyrParty::readXml(const Element& element) {
     id = element.getIntAttribute(u"id", 0);
@@ -305,4 +307,22 @@ MyrParty* findPartyNear(std::u16string_view map, int32_t x, int32_t y) {
         if (dx + dy <= 1) return party;
     }
     return nullptr;
+}
+
+std::vector<std::u16string> MyrParty::getActiveEffectNames() const {
+    constexpr uint8_t kLevitation = 7;
+    std::vector<std::u16string> names;
+    bool levitating = false;
+    for (int32_t skillId : getActiveSkills())
+        if (const SkillModel* skill = SkillDatabase::getInstance().getById(skillId)) {
+            names.push_back(skill->getLocalizedName());
+            levitating = levitating || skill->getSpecialType() == kLevitation;
+        }
+    if (lightSource && lightSource->strength > 0) {
+        std::u16string light = StringTable::getCopy(u"LIGHT");
+        if (lightSource->strength < 255) light += u":" + decimalText(lightSource->strength);
+        names.push_back(light);
+    }
+    if (levitating) names.push_back(StringTable::getCopy(u"LEVITATION"));
+    return names;
 }

@@ -117,6 +117,10 @@ public:
     // Back in town: no location, the battle ended, town recovery and no buffs.
     void returnToTown();
 
+    // The party's lasting effects for the camp: the names of its active skills (ids that name
+    // no skill add nothing), the string table's "LIGHT" (":" and the count below 255) while a
+    // light burns, and "LEVITATION" once when an active skill levitates.
+    std::vector<std::u16string> getActiveEffectNames() const;
     const LightSource* getLightSource() const { return lightSource.get(); }
     // Replaces the light (null removes it) and tells the light listener.
     void setLightSource(std::unique_ptr<LightSource> light);

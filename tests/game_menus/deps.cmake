@@ -1,2 +1,5 @@
-# Text drawing needs a QGuiApplication.
-target_sources(test_game_menus PRIVATE ${CMAKE_SOURCE_DIR}/tests/media/gui_environment.cpp)
+# Text drawing needs a QGuiApplication; the window fakes are the game windows' and the records are
+# read from text with the database tests' helpers.
+target_sources(test_game_menus PRIVATE ${CMAKE_SOURCE_DIR}/tests/media/gui_environment.cpp
+                                       ${CMAKE_SOURCE_DIR}/tests/database/db_test_support.cpp)
+target_include_directories(test_game_menus PRIVATE ${CMAKE_SOURCE_DIR}/tests/game ${CMAKE_SOURCE_DIR}/tests/database)

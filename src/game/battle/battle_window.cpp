@@ -71,9 +71,8 @@ BattleWindow::BattleWindow() {
     enemyTable->addColumn(u"", 3 * m.fontSize);
     commandMenu = dynamic_cast<MenuWindow*>(childContainer.getComponent(kMenuWindowId));
 
-    std::unique_ptr<ScriptHostWindow> script = makeScriptHostWindow();
-    script->setVisible(false);
-    scriptWindow = script.release();
+    scriptWindow = createScriptHostWindow();
+    scriptWindow->setVisible(false);
     childContainer.appendComponent(scriptWindow);
 
     childContainer.markEdgeFill();

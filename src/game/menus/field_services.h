@@ -1,10 +1,14 @@
 #pragma once
 // What the battle and the in-game menus ask of the player on the map and of the scene
-// machine: the party's cell and facing, the maze level, stepping back after an escape, random
-// teleports, the pending event and the room areas. One process-wide current instance; the
-// default has no map (the active party's cell, maze level 0, the moves do nothing). The
-// exploring part of the game installs its player behind it.
+// machine: the bound party, its cell and facing, the maze level, stepping back after an escape,
+// random teleports, the pending event, the room areas, the party's marker on a drawn map and
+// scene requests. One process-wide current instance; the default has no map (the bound party or
+// else the active party's cell, maze level 0, the moves do nothing). The exploring part of the
+// game installs its player behind it.
 #include <memory>
+
+class Graphics;
+class MyrParty;
 
 namespace game {
 
@@ -15,8 +19,12 @@ public:
     static constexpr int kPendingRoomEncounter = 7;
 
     virtual ~FieldServices() = default;
+    // Binds the party the player moves (always: even when it is bound already).
+    virtual void bindParty(MyrParty* party, bool always) = 0;
+    virtual MyrParty* getParty() = 0;
     virtual int getX() = 0;
     virtual int getY() = 0;
+    // 1 north, 2 east, 4 south, 8 west.
     virtual int getFacing() = 0;
     // 0 on a 2D field.
     virtual int getMazeLevel() = 0;
@@ -32,11 +40,17 @@ public:
     // Removes the map area at the cell (a friendly group left alone in a room).
     virtual void removeAreaAt(int x, int y) = 0;
     virtual void refreshView() = 0;
+    // The party's marker in the cell (column, row) of a map drawn from (originColumn, originRow)
+    // with square cells of the given size, offset by (offsetX, offsetY).
+    virtual void drawPartyMarker(Graphics& g, int originColumn, int originRow, int cell, int offsetX, int offsetY) = 0;
+    virtual void requestScene(int id) = 0;
 };
 
-// No map: the active party's cell and facing, level 0, nothing moves.
 class DefaultFieldServices : public FieldServices {
 public:
+    void bindParty(MyrParty* party, bool always) override;
+    // The bound party, else the active one.
+    MyrParty* getParty() override;
     int getX() override;
     int getY() override;
     int getFacing() override;
@@ -48,13 +62,21 @@ public:
     void clearRoomEncounter() override {}
     void removeAreaAt(int, int) override {}
     void refreshView() override {}
+    void drawPartyMarker(Graphics& g, int originColumn, int originRow, int cell, int offsetX, int offsetY) override;
+    // Passed on to the scene state.
+    void requestScene(int id) override;
+    // The last scene requested, 0 for none.
+    int getRequestedScene() const { return requestedScene; }
+    int getRequestCount() const { return requestCount; }
 
 private:
+    MyrParty* bound = nullptr;
     int pendingEvent = 0;
+    int requestedScene = 0;
+    int requestCount = 0;
 };
 
 FieldServices& fieldServices();
-// Null restores the default. Returns the previous one.
 std::shared_ptr<FieldServices> setFieldServices(std::shared_ptr<FieldServices> services);
 
 }  // namespace game

@@ -63,6 +63,32 @@ void PartyStatusWindow::setParty(MyrParty* shown) {
     updateBounds();
 }
 
+bool PartyStatusWindow::addCharacter(int characterId) {
+    if (!party || !party->addMember(characterId)) return false;
+    for (int i = 0; i < MyrParty::kSlots; ++i)
+        if (party->getCharacterId(i) == characterId && party->getMember(i)) {
+            WindowTreeLock lock(windowTreeMutex());
+            addRow(u"");
+            refreshCells(liveTexts);
+            updateBounds();
+            return true;
+        }
+    return false;
+}
+
+MyrCharacter* PartyStatusWindow::getMember(int row) const {
+    return party && row >= 0 && row < MyrParty::kSlots ? party->getMember(row) : nullptr;
+}
+
+void PartyStatusWindow::swapItems(int first, int second) {
+    if (!party || first == second) return;
+    const int a = party->getCharacterId(first), b = party->getCharacterId(second);
+    if (a < 0 || b < 0) return;
+    party->swapMembers(a, b);
+    swapRows(first, second);
+    refreshCells(liveTexts);
+}
+
 void PartyStatusWindow::updateBounds() {
     const LayoutMetrics& m = layoutMetrics();
     const int rows = party ? party->getMemberCount() : 6;

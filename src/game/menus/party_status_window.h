@@ -10,6 +10,7 @@
 #include "game/windows/game_list.h"
 #include "game/windows/message_window.h"
 
+class MyrCharacter;
 class MyrParty;
 
 namespace game {
@@ -32,6 +33,20 @@ public:
 
     std::u16string getCell(int row, int column) override;
     void destroy() override;
+
+    // Adds the character to the shown party and a row for it; false when the party is full or
+    // missing.
+    bool addCharacter(int characterId);
+    // The member of a row, null past the members.
+    MyrCharacter* getMember(int row) const;
+    // Swapping two rows swaps the two members in the party.
+    void swapItems(int first, int second) override;
+    // A row was chosen with the decide key.
+    bool isPicked() const { return hasChoice(); }
+    int getPickedRow() const { return hasChoice() ? cursorIndex : -1; }
+
+    // Set by the camp while a member chosen for a swap waits for the second.
+    bool swapPending = false;
 
 private:
     void updateBounds();

@@ -1,37 +1,36 @@
 #include "game/menus/script_host_window.h"
 
 #include <mutex>
+#include <utility>
 
 namespace game {
 
 namespace {
 
-std::mutex& factoryMutex() {
-    static auto* mutex = new std::mutex;
-    return *mutex;
-}
-
-ScriptHostWindowFactory& currentFactory() {
-    static auto* factory = new ScriptHostWindowFactory;
-    return *factory;
-}
+std::mutex factoryMutex;
+ScriptHostWindowFactory currentFactory;
 
 }  // namespace
 
-std::unique_ptr<ScriptHostWindow> makeScriptHostWindow() {
-    ScriptHostWindowFactory factory;
-    {
-        std::lock_guard lock(factoryMutex());
-        factory = currentFactory();
-    }
-    if (factory)
-        if (auto window = factory()) return window;
-    return std::make_unique<RecordingScriptHostWindow>();
+RecordingScriptHostWindow::RecordingScriptHostWindow() {
+    setClassName("ScriptHostWindow");
+    setVisible(false);
 }
 
-ScriptHostWindowFactory setScriptHostWindowFactory(ScriptHostWindowFactory factory) {
-    std::lock_guard lock(factoryMutex());
-    return std::exchange(currentFactory(), std::move(factory));
+void RecordingScriptHostWindow::execute(const std::u16string& text) { executed.push_back(text); }
+
+void setScriptHostWindowFactory(ScriptHostWindowFactory factory) {
+    std::lock_guard lock(factoryMutex);
+    currentFactory = std::move(factory);
+}
+
+ScriptHostWindow* createScriptHostWindow() {
+    ScriptHostWindowFactory factory;
+    {
+        std::lock_guard lock(factoryMutex);
+        factory = currentFactory;
+    }
+    return factory ? factory() : new RecordingScriptHostWindow();
 }
 
 }  // namespace game

@@ -1,44 +1,43 @@
 #pragma once
-// The hidden script window an encounter window keeps for the scripts of items and skills,
-// made by a settable factory: the game program installs one over its script window. The
-// default window records what it was given and reports closed at once.
+// The window that runs a script for the menus and the battle (an item's special power): its
+// arguments, the text it executes and whether it has finished. Windows make one through the
+// settable factory; the game program installs one over its script window. The default records
+// the text and the arguments and reports closed at once, as a script that has already finished.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/windows/game_window.h"
+#include "script/operand_data.h"
 
 namespace game {
 
 class ScriptHostWindow : public GameWindow {
 public:
-    // The values the script is started with.
-    virtual std::vector<std::u16string>& getArguments() = 0;
-    // Compiles and starts the text; false when it does not compile.
-    virtual bool execute(const std::u16string& text) = 0;
+    // The values the script sees as a..z (and the first as pc).
+    virtual std::vector<OperandData>& getArguments() = 0;
+    // Starts the text with the arguments bound.
+    virtual void execute(const std::u16string& text) = 0;
+    bool isClosed() override = 0;
 };
 
-// Records the texts it was asked to run and is closed at once.
+// The default: hidden; records what it was asked to run and is closed at once.
 class RecordingScriptHostWindow : public ScriptHostWindow {
 public:
-    RecordingScriptHostWindow() { setClassName("ScriptHostWindow"); }
-    std::vector<std::u16string>& getArguments() override { return arguments; }
-    bool execute(const std::u16string& text) override {
-        executed.push_back(text);
-        return true;
-    }
+    RecordingScriptHostWindow();
+    std::vector<OperandData>& getArguments() override { return arguments; }
+    void execute(const std::u16string& text) override;
     bool isClosed() override { return true; }
 
-    std::vector<std::u16string> arguments;
+    std::vector<OperandData> arguments;
     std::vector<std::u16string> executed;
 };
 
-using ScriptHostWindowFactory = std::function<std::unique_ptr<ScriptHostWindow>()>;
+using ScriptHostWindowFactory = std::function<ScriptHostWindow*()>;
 
-// A new window from the current factory.
-std::unique_ptr<ScriptHostWindow> makeScriptHostWindow();
-// Null restores the recording default. Returns the previous factory.
-ScriptHostWindowFactory setScriptHostWindowFactory(ScriptHostWindowFactory factory);
+// Installs the factory (an empty one restores the default).
+void setScriptHostWindowFactory(ScriptHostWindowFactory factory);
+// A new window from the current factory; the caller owns it.
+ScriptHostWindow* createScriptHostWindow();
 
 }  // namespace game

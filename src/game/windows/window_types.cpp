@@ -62,6 +62,12 @@ bool isSharedWindowType(int typeId) {
     return found != r.entries.end() && found->second.shared;
 }
 
+bool isWindowTypeRegistered(int typeId) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.entries.count(typeId) != 0;
+}
+
 GameWindow* createStandardWindow(GameWindow& parent, int typeId, WindowTypeScope askedAs) {
     WindowFactory factory;
     {

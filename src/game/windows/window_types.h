@@ -36,6 +36,8 @@ using WindowFactory = std::function<GameWindow*(GameWindow& parent)>;
 // parent: deleting it only closes it (GameWindow::destroy).
 void registerWindowType(int typeId, WindowTypeScope scope, WindowFactory factory, bool shared = false);
 bool isSharedWindowType(int typeId);
+// Whether a factory is registered for the id (in any scope).
+bool isWindowTypeRegistered(int typeId);
 
 // Creates the window of an id for the parent asked in that scope (a container also serves the
 // ids of any window), adds it under the id and answers it. An unregistered id, or a container id

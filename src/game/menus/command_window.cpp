@@ -1,0 +1,258 @@
+#include "game/menus/command_window.h"
+
+#include "database/character.h"
+#include "database/party.h"
+#include "foundation/string_table.h"
+#include "game/menus/field_magic_window.h"
+#include "game/menus/field_services.h"
+#include "game/menus/magic_menus.h"
+#include "game/menus/menu_texts.h"
+#include "game/menus/party_status_window.h"
+#include "game/windows/menu_window.h"
+#include "game/windows/message_window.h"
+#include "game/windows/scene.h"
+#include "game/windows/window_settings.h"
+#include "game/windows/window_types.h"
+#include "media/graphics.h"
+
+namespace game {
+
+namespace {
+
+constexpr unsigned kSpellText = 56;
+constexpr unsigned kEquipText = 58;
+constexpr unsigned kInspectText = 59;
+constexpr unsigned kReorderText = 60;
+constexpr unsigned kQuitText = 61;
+
+int chosenEntry(MenuWindow& menu) {
+    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
+    GameWindow* item = menu.getFocusedComponent();
+    return item ? item->getTypeId() : -1;
+}
+
+void resetMenuChoice(MenuWindow& menu) {
+    menu.cursor.state = 0;
+    menu.cursor.cancelled = false;
+}
+
+// The id (list index) of the first character that belongs to no party, or -1.
+int firstFreeCharacter() {
+    const MyrCharacterList& characters = MyrCharacterList::getInstance();
+    for (int i = 0; i < characters.size(); ++i)
+        if (const MyrCharacter* c = characters.get(i); c && c->getPartyIndex() < 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+CommandWindow::CommandWindow(MyrParty*) {
+    setClassName("CommandWindow");
+    container.setClassName("GameWindowContainer");
+    const LayoutMetrics& m = layoutMetrics();
+    setBounds(0, 0, m.screenWidth, m.screenHeight);
+    container.setBounds(0, 0, m.screenWidth, m.screenHeight);
+
+    partyWindow = static_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
+    if (!partyWindow) partyWindow = &PartyStatusWindow::getInstance();
+    party = partyWindow->getParty();
+    // An empty party gets a character that is in no party yet, never one that belongs to
+    // another party; without one it stays empty.
+    if (party && party->getMemberCount() == 0) {
+        const int id = firstFreeCharacter();
+        if (id >= 0 && partyWindow->addCharacter(id)) partyWindow->update();
+    }
+    fieldServices().bindParty(party, false);
+    partyWindow->setVisible(false);
+
+    effectsBox = new MessageWindow();
+    effectsBox->paged = false;
+    container.appendComponent(effectsBox);
+
+    commandMenu = static_cast<MenuWindow*>(container.getComponent(kMenuWindowId));
+    chooser = static_cast<MenuWindow*>(container.getComponent(kMenuWindow2Id));
+    addCommands();
+    for (int i = 0; party && i < MyrParty::kSlots && party->getCharacterId(i) != -1; ++i)
+        if (const MyrCharacter* member = party->getMember(i)) chooser->addItem(member->getName(), 0);
+    chooser->fitToItems();
+    chooser->fitHeight();
+
+    const int l = m.fontSize;
+    const int left = m.standardWindowX != 0 ? m.standardWindowX : 3 * l - (l + m.marginTop) / 2;
+    commandMenu->setLocation(left, 2 * l);
+    chooser->setVisible(false);
+    commandMenu->setVisible(true);
+    container.setFocusedComponent(commandMenu);
+    refreshEffects();
+    reportOpen(u"CommandWindow");
+}
+
+CommandWindow::~CommandWindow() { reportClose(u"CommandWindow"); }
+
+void CommandWindow::addCommands() {
+    const std::u16string memo = u"Memo";
+    if (party && !collectCastableSpells(*party, 1).empty()) commandMenu->addItem(builtInText(kSpellText), kSpell);
+    commandMenu->addItem(builtInText(kInspectText), kInspect);
+    commandMenu->addItem(builtInText(kEquipText), kEquip);
+    commandMenu->addItem(builtInText(kReorderText), kReorder);
+    // Memo needs NPC messages that were read and may be memorized; the NPC records do not keep
+    // their messages yet, so it is never offered.
+    commandMenu->addItem(builtInText(kQuitText), kQuit);
+    commandMenu->fitToItems();
+    commandMenu->fitHeight();
+    commandMenu->setLocalized(true);
+}
+
+void CommandWindow::refreshEffects() {
+    WindowTreeLock lock(windowTreeMutex());
+    const std::vector<std::u16string> names = party ? party->getActiveEffectNames() : std::vector<std::u16string>{};
+    effectsBox->setVisible(!names.empty());
+    if (names.empty()) return;
+    const LayoutMetrics& m = layoutMetrics();
+    effectsBox->clear();
+    effectsBox->setText(joinStrings(names, u"\n"));
+    const int w = effectsBox->getPreferredWidth();
+    const int width = w != 0 ? w : effectsBox->getWidth();
+    effectsBox->setBounds(m.screenWidth - m.fontSize - width, m.fontSize, width, effectsBox->getContentHeight(width));
+}
+
+void CommandWindow::paint(Graphics& g) {
+    if (!isVisible()) return;
+    g.setBackgroundMode(Transparent);
+    g.setTextColor(makeColor(254, 254, 254));
+    container.paint(g);
+}
+
+void CommandWindow::update() {
+    container.updateFocusedComponent();
+    switch (mode) {
+    case kMenu:
+        if (commandMenu->cursor.cancelled) {
+            closed = true;
+        } else if (const int command = chosenEntry(*commandMenu); command >= 0) {
+            startCommand(command);
+        }
+        break;
+    case kSpell:
+        if (!spellStep()) endCommand();
+        break;
+    case kReorder:
+        if (!reorderStep()) endCommand();
+        break;
+    case kMemo:
+        if (!memoStep()) endCommand();
+        break;
+    case kQuit:
+        quitStep();
+        break;
+    default:
+        // Equip and Inspect open the equipment and status windows, which are not part of the
+        // game yet: the command ends at once.
+        endCommand();
+        break;
+    }
+}
+
+void CommandWindow::startCommand(int command) {
+    WindowTreeLock lock(windowTreeMutex());
+    mode = command;
+    effectsBox->setVisible(false);
+    const int row = commandMenu->getFocusedIndex();
+    const GameWindow* item = commandMenu->getFocusedComponent();
+    const std::u16string title = u"     " + (item ? StringTable::getCopy(item->getRawText()) : std::u16string());
+    if (command == kEquip || command == kInspect || command == kQuit) {
+        const LayoutMetrics& m = layoutMetrics();
+        resetMenuChoice(*commandMenu);
+        chooser->setTitle(title);
+        chooser->focusItem(0);
+        chooser->setLocation(commandMenu->getAbsoluteX() - 2 * m.fontSize,
+                             commandMenu->getAbsoluteY() + row * m.fontSize + m.marginTop / 2);
+        container.setFocusedComponent(chooser);
+    } else if (command == kReorder) {
+        partyWindow->setVisible(true);
+        container.setFocusedComponent(nullptr);
+        partyWindow->setFocused(true);
+    }
+}
+
+void CommandWindow::endCommand() {
+    WindowTreeLock lock(windowTreeMutex());
+    chooser->setVisible(false);
+    mode = kMenu;
+    refreshEffects();
+    resetMenuChoice(*commandMenu);
+    commandMenu->setVisible(true);
+    container.setFocusedComponent(commandMenu);
+}
+
+bool CommandWindow::spellStep() {
+    GameWindow* spells = nullptr;
+    for (GameWindow* child : container.getComponents())
+        if (child->getTypeId() == kFieldMagicWindowId) spells = child;
+    if (!spells) {
+        spells = new FieldMagicWindow();
+        container.addComponent(spells, kFieldMagicWindowId);
+        spells->setVisible(true);
+        container.setFocusedComponent(spells);
+        commandMenu->setVisible(false);
+    }
+    if (!spells->isClosed()) return true;
+    container.deleteComponent(spells);
+    partyWindow->setVisible(false);
+    partyWindow->setFocused(false);
+    return false;
+}
+
+bool CommandWindow::reorderStep() {
+    partyWindow->setVisible(true);
+    // Updated by the container when it is one of its children.
+    if (partyWindow->isFocused() && partyWindow->getParent() != &container) partyWindow->update();
+    if (partyWindow->isPicked()) {
+        if (!partyWindow->carrying) {
+            partyWindow->carrying = true;
+            partyWindow->carriedIndex = partyWindow->cursorIndex;
+            partyWindow->swapPending = true;
+        }
+        return true;
+    }
+    if (partyWindow->isFocused()) return true;
+    WindowTreeLock lock(windowTreeMutex());
+    partyWindow->resetState();
+    partyWindow->swapPending = false;
+    partyWindow->setVisible(false);
+    for (int i = 0; party && i < chooser->getItemCount(); ++i)
+        if (const MyrCharacter* member = party->getMember(i)) chooser->setItemText(member->getName(), i);
+    return false;
+}
+
+bool CommandWindow::memoStep() {
+    for (GameWindow* child : container.getComponents())
+        if (child->getTypeId() == kMemoWindowId) {
+            if (!child->isClosed()) return true;
+            container.deleteComponent(child);
+            return false;
+        }
+    if (!isWindowTypeRegistered(kMemoWindowId)) return false;
+    commandMenu->setVisible(false);
+    GameWindow* memo = createStandardWindow(container, kMemoWindowId, WindowTypeScope::Container);
+    if (!memo) return false;
+    container.setFocusedComponent(memo);
+    if (party)
+        if (const std::vector<MyrCharacter*> movable = party->getMovableMembers(); !movable.empty())
+            StringTable::getInstance().set(u"[pc]", movable.front()->getName());
+    return true;
+}
+
+void CommandWindow::quitStep() {
+    // The town is asked for once; when the opener is not ended by the scene change (a script
+    // of a map event), the menu closes on the next frame instead of asking again every frame.
+    if (quitRequested) {
+        closed = true;
+        return;
+    }
+    ClearSelection();
+    fieldServices().requestScene(kSceneTown);
+    quitRequested = true;
+}
+
+}  // namespace game

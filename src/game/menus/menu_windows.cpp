@@ -1,0 +1,20 @@
+#include "game/menus/menu_windows.h"
+
+#include "database/party.h"
+#include "game/menus/command_window.h"
+#include "game/menus/item_window.h"
+#include "game/menus/magic_window.h"
+#include "game/menus/party_status_window.h"
+#include "game/windows/window_types.h"
+
+namespace game {
+
+void installMenuWindows() {
+    registerPartyStatusWindowType();
+    registerWindowType(kMagicWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new MagicWindow(); });
+    registerWindowType(kCommandWindowId, WindowTypeScope::Container,
+                       [](GameWindow&) -> GameWindow* { return new CommandWindow(getActiveParty()); });
+    registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
+}
+
+}  // namespace game
