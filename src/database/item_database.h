@@ -96,6 +96,11 @@ public:
     int32_t getIdentifyState() const { return identifyState; }
     void setIdentifyState(int32_t v) { identifyState = v; }
     bool isIdentified() const { return identifyState == 1; }
+    // Run-time knowledge of the item log (kept by the save data, never in Items.xml).
+    bool isUseEffectKnown() const { return useEffectKnown; }
+    void setUseEffectKnown(bool v) { useEffectKnown = v; }
+    bool isSpecialPowerKnown() const { return specialPowerKnown; }
+    void setSpecialPowerKnown(bool v) { specialPowerKnown = v; }
 
     TraitModelList& getTraits() { return traits; }
     const TraitModelList& getTraits() const { return traits; }
@@ -179,6 +184,8 @@ private:
     TraitModelList traits;
     uint8_t registerable = 1;
     int32_t identifyState = 0;
+    bool useEffectKnown = false;
+    bool specialPowerKnown = false;
 };
 
 class MyrItemList : public GameDataList<MyrItemModel, MyrItemList> {

@@ -9,7 +9,10 @@
 #include "foundation/key_assignment.h"
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
+#include "game/app/explore_script_functions.h"
 #include "game/app/game_view.h"
+#include "game/app/map_scene.h"
+#include "game/app/save_manager.h"
 #include "game/app/scenes.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
@@ -73,6 +76,15 @@ void Delveran::initialize() {
     options.dataFolder = projectFolder / "Data";
     options.iniCreated = [this] { restoreWindowPlacement(); };
     startupReport = GameSystem::initialize(options);
+    registerExploreScriptFunctions();
+    installMapScene();
+    static GameSaveManager saveManager;
+    if (!getSaveManager()) {
+        saveManager.setSavePath(projectFolder / "Data" / "Save.xml");
+        setSaveManager(&saveManager);
+        saveManager.registerListener();
+    }
+    saveManager.load(0);
     if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
         // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
         // below make a new file in the ini layer's form (CP932, CR LF) instead.
@@ -125,6 +137,7 @@ void Delveran::update() {
     }
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     if (root.getFocusedComponent()) root.updateFocusedComponent();
+    if (SaveManager* saves = getSaveManager()) saves->tick();
     SceneState& scenes = sceneState();
     ScriptThreadList& threads = ScriptThreadList::getInstance();
     if (!threads.isEmpty() && scenes.getCurrentSceneId() != kSceneMaze) {

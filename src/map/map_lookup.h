@@ -1,0 +1,8 @@
+#pragma once
+// Where the game finds a map named by a party's location ("B1F.map"): a 2D map as the name or
+// under "Project2D/", else a floor as the name, under "Project/", or the archive's
+// "Dungeon/<title>.map".
+#include <string>
+
+// Whether either loader would find a file for the name; reads nothing.
+bool findMapFile(const std::u16string& name);
