@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "foundation/field_formats.h"
+
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
@@ -53,18 +55,6 @@ std::map<int32_t, int32_t> readPackedIdList(std::u16string_view text) {
         }
     }
     return pairs;
-}
-
-void appendDecimal(std::u16string& out, int64_t value) {
-    char buffer[24];
-    int length = 0;
-    uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    do {
-        buffer[length++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) out += u'-';
-    while (length > 0) out += static_cast<char16_t>(buffer[--length]);
 }
 
 std::u16string writePackedIdList(const std::map<int32_t, int32_t>& pairs) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/field_formats.h"
+
 std::map<int32_t, int32_t> readPackedIdList(std::u16string_view text);
 std::u16string writePackedIdList(const std::map<int32_t, int32_t>& pairs);
 
@@ -20,6 +22,3 @@ int32_t readSaturatedDecimal(std::u16string_view text);
 
 // The text split at a separator, keeping empty pieces (an empty text gives one empty piece).
 std::vector<std::u16string_view> splitPieces(std::u16string_view text, char16_t separator);
-
-// Appends the signed decimal form of a number.
-void appendDecimal(std::u16string& out, int64_t value);

@@ -12,6 +12,7 @@
 #include "foundation/text_conversion.h"
 #include "game/app/save_manager.h"
 #include "game/windows/play_events.h"
+#include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "platform/recording_notifier.h"
 #include "rules/game_system.h"
@@ -48,6 +49,8 @@ int resave(const std::vector<std::string>& args) {
     std::error_code error;
     if (!std::filesystem::is_directory(project / "Data", error)) return dkit::fail(args[1] + ": holds no Data folder");
 
+    // Map files are found as the game finds them: relative to the project folder.
+    picture_io::setProjectFolder(std::filesystem::absolute(project, error));
     auto recorder = std::make_shared<platform::RecordingNotifier>();
     auto previous = platform::setNotifier(recorder);
     GameSystem::Options options;
@@ -55,7 +58,7 @@ int resave(const std::vector<std::string>& args) {
     options.dataFolder = project / "Data";
     GameSystem::initialize(options);
     TypingWordFileList::getInstance().load("WordFileList.xml", 16);
-    recorder->calls.clear();
+    recorder->takeCalls();
 
     LogLines log;
     game::setPlayEventSink(&log);
@@ -67,7 +70,7 @@ int resave(const std::vector<std::string>& args) {
     platform::setNotifier(previous);
     if (!loaded) {
         std::string report = "does not parse";
-        for (const auto& call : recorder->calls)
+        for (const auto& call : recorder->takeCalls())
             if (call.kind == platform::RecordingNotifier::Kind::Message) report = call.text;
         return dkit::fail(input.string() + ": " + report);
     }
