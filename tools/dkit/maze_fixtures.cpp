@@ -5,6 +5,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/xml_writer.h"
 #include "map/myr_map.h"
+#include "media/bitmap.h"
 #include "map2d_fixtures.h"
 #include "platform/atomic_save.h"
 
@@ -166,6 +167,30 @@ std::optional<std::string> writeFloor(const std::filesystem::path& base, int siz
     return std::nullopt;
 }
 
+// The floor pictures the floors name (plain colours, 64 x 64).
+std::optional<std::string> writePictures(const std::filesystem::path& folder) {
+    const std::pair<const char*, uint32_t> pictures[] = {
+        {"Graphics/Dungeon/wall.png", 0xFF707880u},
+        {"Graphics/Dungeon/door.png", 0xFF806030u},
+        {"Graphics/Dungeon/wall2D.png", 0xFFC0C0C0u},
+        {"Graphics/System/floor2D.png", 0xFF303030u},
+    };
+    for (const auto& [name, colour] : pictures) {
+        const std::filesystem::path path = folder / name;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        Bitmap picture;
+        picture.create(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool edge = x < 2 || y < 2 || x > 61 || y > 61;
+                picture.setPixel(x, y, edge ? 0xFF202020u : colour);
+            }
+        if (!picture.saveAs(toWide(path.string()))) return toMultiByte(picture.getLastError());
+    }
+    return std::nullopt;
+}
+
 const char* const kMazeScript =
     "function onEnterMaze() { trace(\"onEnterMaze\"); }\r\n"
     "function onOutch() { trace(\"onOutch\"); }\r\n"
@@ -184,6 +209,7 @@ std::optional<std::string> writeProject(const std::filesystem::path& folder, boo
     if (!map2d_fixtures::writeProject(folder, error)) return error;
     for (const char* sub : {"Data", "Project", "Project2D", "Scripts", "Saves"}) std::filesystem::create_directories(folder / sub, ec);
     if (auto failed = writeDatabases(folder / "Data")) return failed;
+    if (auto failed = writePictures(folder)) return failed;
     if (auto failed = writeFloor(folder / "Project" / "B1F", 20, u"First Floor", 1, 0, true)) return failed;
     if (auto failed = writeFloor(folder / "Project" / "B2F", 12, u"Second Floor", 2, 1, false)) return failed;
     const std::string town = tavern ? "gotoTavern();\r\ntrace(\"after tavern\");\r\ngotoMaze();\r\n"
