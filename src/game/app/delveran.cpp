@@ -17,6 +17,7 @@
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
+#include "game/windows/window_style.h"
 #include "media/effect.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
@@ -191,6 +192,36 @@ void Delveran::onInstanceMessage(const std::vector<std::string>& arguments) {
 void Delveran::queueInstanceMessage(std::vector<std::string> arguments) {
     ++instanceMessages;
     postToFrameStart([this, arguments = std::move(arguments)] { onInstanceMessage(arguments); });
+}
+
+void Delveran::onMenuCommand(int id) {
+    // The entries are labelled with the rates they set: 30, 60, 90, 120 and as fast as possible.
+    static constexpr int kFrameRates[] = {30, 60, 90, 120, 999};
+    if (id >= 5 && id <= 9) {
+        setFrameRate(kFrameRates[id - 5]);
+        return;
+    }
+    switch (id) {
+    case 100:
+        if (SaveManager* saves = getSaveManager()) saves->save(0);
+        break;
+    case 101: loadGame(); break;
+    case 103:
+        ScriptThreadList::getInstance().stopAll();
+        requestScene(kSceneTown);
+        break;
+    case 211: GameWindowStyle::getInstance().setPartyStyle(1); break;
+    case 212: GameWindowStyle::getInstance().setPartyStyle(0); break;
+    case 221: GameWindowStyle::getInstance().setBattleStyle(0); break;
+    case 222: GameWindowStyle::getInstance().setBattleStyle(1); break;
+    default: break;
+    }
+}
+
+void Delveran::loadGame() {
+    ScriptThreadList::getInstance().stopAll();
+    if (SaveManager* saves = getSaveManager()) saves->load(0);
+    requestScene(kSceneTown);
 }
 
 void Delveran::takeMapPath(const std::u16string& path) {
