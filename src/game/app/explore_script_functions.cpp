@@ -1,8 +1,19 @@
 #include "game/app/explore_script_functions.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "database/character.h"
 #include "database/party.h"
+#include "database/save_id_list.h"
+#include "foundation/language_setting.h"
+#include "foundation/string_table.h"
+#include "game/windows/game_list.h"
+#include "game/windows/play_events.h"
+#include "game/windows/window_settings.h"
+#include "game/windows/window_types.h"
+#include "map/map_lookup.h"
+#include "script/script_library.h"
 #include "foundation/text_conversion.h"
 #include "game/app/delveran.h"
 #include "game/app/player.h"
@@ -75,18 +86,74 @@ int scriptGotoMaze(Interpreter& vm) {
     return answer(vm, 0);
 }
 
-int scriptRestartAdventure(Interpreter& vm) {
-    // The table of waiting parties belongs to the town's windows; until it is built the first
-    // party that stands in the dungeon resumes.
-    MyrPartyList& parties = MyrPartyList::getInstance();
-    ClearSelection();
-    for (int i = 0; i < parties.size(); ++i) {
-        MyrParty& party = *parties.get(i);
-        if (party.getCharacterId(0) == -1 || party.getLocation().empty()) continue;
-        party.setActive(true);
-        requestScene(kSceneMaze);
-        break;
+namespace {
+
+// "(%02d, %02d) %-18s" with the party's cell and its map's display name.
+std::u16string partyLocationText(const MyrParty& party) {
+    std::u16string name;
+    std::u16string name2;
+    readMapDisplayNames(party.getMapName(), name, name2);
+    const std::u16string& shown = LanguageSetting::getInstance().isSecondLanguage() ? name2 : name;
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "(%02d, %02d) ", int(party.getX()), int(party.getY()));
+    std::u16string text = toWide(cell) + shown;
+    if (shown.size() < 18) text.append(18 - shown.size(), u' ');
+    return text;
+}
+
+void reportRows(GameTable& table) {
+    if (!hasPlayEventSink()) return;
+    std::u16string payload;
+    for (int row = 0; row < table.getItemCount(); ++row) {
+        if (row) payload += kPlayEntrySeparator;
+        for (size_t column = 0; column < table.getColumns().size(); ++column) {
+            if (column) payload += u'\t';
+            payload += table.getCell(row, int(column));
+        }
     }
+    reportPlayEvent("list", payload);
+}
+
+}  // namespace
+
+int scriptRestartAdventure(Interpreter& vm) {
+    ClearSelection();
+    auto* table = new GameTable();
+    constexpr int kUnit = 10;
+    const LayoutMetrics& metrics = layoutMetrics();
+    const int unit = static_cast<int>(kUnit * metrics.uiScale);
+    table->addColumn(StringTable::getInstance().get(u"ID"), 2 * unit);
+    table->addColumn(StringTable::getInstance().get(u"Name"), 9 * unit);
+    table->addColumn(StringTable::getInstance().get(u"Location"), 12 * unit);
+    table->setBounds(0, unit / 2, metrics.screenWidth, metrics.screenHeight / 2);
+    table->setVisible(true);
+    MyrPartyList& parties = MyrPartyList::getInstance();
+    for (int i = 0; i < parties.size(); ++i) {
+        const MyrParty& party = *parties.get(i);
+        if (!MyrCharacterList::getInstance().get(party.getCharacterId(0))) continue;
+        const int row = table->getItemCount();
+        table->addRow(toWide(std::to_string(party.getId())));
+        table->setCell(party.getLeaderName(), row, 1);
+        table->setCell(partyLocationText(party), row, 2);
+    }
+    GameWindowContainer& container = GameWindowContainer::getInstance().getContainer();
+    container.addComponent(table, kGameTableId);
+    container.setFocusedComponent(table);
+    reportRows(*table);
+    while (!vm.isStopping() && !vm.isSynchronous()) {
+        if (scriptInputState().isButtonBTyped() || table->getItemCount() == 0) break;
+        if (table->hasChoice()) {
+            const int index = readSaturatedDecimal(table->getCell(table->getFocusedIndex(), 0));
+            ClearSelection();
+            if (MyrParty* party = parties.get(index)) {
+                party->setActive(true);
+                requestScene(kSceneMaze);
+            }
+            break;
+        }
+        vm.suspend();
+    }
+    container.deleteComponent(table);
     return answer(vm, 0);
 }
 
