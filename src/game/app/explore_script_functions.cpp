@@ -8,6 +8,7 @@
 #include "database/save_id_list.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
+#include "game/windows/facility_registry.h"
 #include "game/windows/game_list.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
@@ -35,10 +36,21 @@ int answer(Interpreter& vm, int32_t value) {
 
 int32_t slotArgument(Interpreter& vm) { return vm.getTop() >= 1 ? static_cast<int32_t>(vm.getInteger(0)) : 0; }
 
-// A facility that is not built yet answers at once.
+// Opens the facility registered under the name as the newest, focused window and keeps the
+// calling script waiting, a frame at a time, until the window gives up its focus (or the script
+// is asked to stop); then deletes it. A facility nobody registered answers at once.
 template <const char16_t* kName>
-int facilityNotAvailable(Interpreter& vm) {
-    logGameLine("WARN", std::u16string(kName) + u" is not available");
+int openFacility(Interpreter& vm) {
+    GameWindow* window = createFacility(kName);
+    if (!window) {
+        logGameLine("WARN", std::u16string(kName) + u" is not available");
+        return answer(vm, 0);
+    }
+    GameWindowContainer& container = GameWindowContainer::getInstance().getContainer();
+    container.addComponent(window, 0);
+    container.setFocusedComponent(window);
+    while (!vm.isStopping() && !vm.isSynchronous() && window->isFocused()) vm.suspend();
+    container.deleteComponent(window);
     return answer(vm, 0);
 }
 
@@ -203,11 +215,11 @@ void registerExploreScriptFunctions() {
     static SQClassDef<PlayerClass>* player = nullptr;
     if (!sceneManager) {
         sceneManager = new SQClassDef<SceneManagerClass>("SceneManager");
-        sceneManager->addVMStaticMethod(facilityNotAvailable<kTavern>, "gotoTavern");
-        sceneManager->addVMStaticMethod(facilityNotAvailable<kInn>, "gotoInn");
-        sceneManager->addVMStaticMethod(facilityNotAvailable<kTemple>, "gotoTemple");
-        sceneManager->addVMStaticMethod(facilityNotAvailable<kShop>, "gotoShop");
-        sceneManager->addVMStaticMethod(facilityNotAvailable<kTrainingGrounds>, "gotoTrainingGrounds");
+        sceneManager->addVMStaticMethod(openFacility<kTavern>, "gotoTavern");
+        sceneManager->addVMStaticMethod(openFacility<kInn>, "gotoInn");
+        sceneManager->addVMStaticMethod(openFacility<kTemple>, "gotoTemple");
+        sceneManager->addVMStaticMethod(openFacility<kShop>, "gotoShop");
+        sceneManager->addVMStaticMethod(openFacility<kTrainingGrounds>, "gotoTrainingGrounds");
         sceneManager->addVMStaticMethod(scriptCamp, "camp");
         sceneManager->addVMStaticMethod(scriptGotoMaze, "gotoMaze");
         sceneManager->addVMStaticMethod(scriptRestartAdventure, "restartAdventure");
@@ -220,11 +232,11 @@ void registerExploreScriptFunctions() {
     }
     registerScriptClass(sceneManager);
     if (!findScriptClass("Player")) registerScriptClass(player);
-    registerGlobalFunction(facilityNotAvailable<kTavern>, "gotoTavern");
-    registerGlobalFunction(facilityNotAvailable<kInn>, "gotoInn");
-    registerGlobalFunction(facilityNotAvailable<kTemple>, "gotoTemple");
-    registerGlobalFunction(facilityNotAvailable<kShop>, "gotoShop");
-    registerGlobalFunction(facilityNotAvailable<kTrainingGrounds>, "gotoTrainingGrounds");
+    registerGlobalFunction(openFacility<kTavern>, "gotoTavern");
+    registerGlobalFunction(openFacility<kInn>, "gotoInn");
+    registerGlobalFunction(openFacility<kTemple>, "gotoTemple");
+    registerGlobalFunction(openFacility<kShop>, "gotoShop");
+    registerGlobalFunction(openFacility<kTrainingGrounds>, "gotoTrainingGrounds");
     registerGlobalFunction(scriptGotoMaze, "gotoMaze");
     registerGlobalFunction(scriptRestartAdventure, "restartAdventure");
     if (ClassInterface* system = findScriptClass("System"); system && !dynamic_cast<SystemWithSave*>(system)) {
