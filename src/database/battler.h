@@ -18,7 +18,7 @@
 #include "database/battle_action.h"
 
 // Facing of a party on its map.
-enum class Direction : int32_t { North = 1, East = 2, South = 4, West = 8 };
+enum class Facing : int32_t { North = 1, East = 2, South = 4, West = 8 };
 
 // Parameter ids of buffs and of skills' ability index: 1 strength .. 6 luck, 7 HP, 8 spell
 // points, 9 armour class, 10 level.

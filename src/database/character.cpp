@@ -367,6 +367,16 @@ MyrCharacterList& MyrCharacterList::getInstance() {
     return instance;
 }
 
+int countCarriedItems(int itemId) {
+    const uint8_t stored = static_cast<uint8_t>(itemId);
+    int count = 0;
+    const MyrCharacterList& characters = MyrCharacterList::getInstance();
+    for (int i = 0; i < characters.size(); ++i)
+        for (int slot = 0; slot < MyrCharacterData::kItemSlots; ++slot)
+            if (characters.get(i)->getItemId(slot) == stored) ++count;
+    return count;
+}
+
 int getMagicTypeCount() { return std::clamp(SpellTypeDatabase::getCount(), 2, 4); }
 
 std::u16string getSpellTypeName(int typeIndex) {

@@ -275,6 +275,10 @@ public:
     static bool readList(const Element* root, int minCount) { return getInstance().readXml(root, minCount); }
 };
 
+// The item slots, over every character of the character list, that hold the item id (compared
+// as the slots store it, one byte).
+int countCarriedItems(int itemId);
+
 // Number of magic types: the records of SpellTypeDatabase, kept within 2..4.
 int getMagicTypeCount();
 // The short name of a spell type: the record's short name in the current data language when

@@ -15,11 +15,12 @@
 #include "foundation/xml_element.h"
 
 namespace novel {
-// One line of the game's record of a played novel script; play-time data the editor only
-// copies with its message.
+// One exchange of a conversation as the memo records it (kept in the save file, never in
+// NPCs.xml): its kind, value and index.
 struct Log {
-    std::u16string name;
-    std::u16string text;
+    int32_t type = 0;
+    int32_t value = 0;
+    int32_t index = 0;
 };
 }  // namespace novel
 
@@ -91,8 +92,9 @@ public:
         // Play-time state of the game; never in the file.
         bool isRead() const { return read; }
         void setRead(bool value) { read = value; }
-        bool isForgotten() const { return forgotten; }
-        void setForgotten(bool value) { forgotten = value; }
+        uint8_t getForgotten() const { return forgotten; }
+        void setForgotten(uint8_t value) { forgotten = value; }
+        bool isForgotten() const { return forgotten != 0; }
         std::vector<novel::Log>& getLogs() { return logs; }
         const std::vector<novel::Log>& getLogs() const { return logs; }
 
@@ -110,7 +112,7 @@ public:
         int enemyId = -1;
         bool read = false;
         std::vector<novel::Log> logs;
-        bool forgotten = false;
+        uint8_t forgotten = 0;
     };
 
     class Item {

@@ -39,7 +39,7 @@ std::u16string MyrParty::writeXml() const { return toElement()->writeElement(); 
 void MyrParty::clear() {
     active = false;
     x = y = 0;
-    direction = int32_t(Direction::North);
+    direction = int32_t(Facing::North);
     location.clear();
     reset();
     characterIds.fill(-1);
@@ -94,7 +94,7 @@ MyrParty::MyrParty(const MyrParty& other)
       characterIds(other.characterIds),
       active(other.active),
       location(other.location),
-      lightSource(other.lightSource ? std::make_unique<LightSource>(*other.lightSource) : nullptr) {}
+      lightSource(other.lightSource ? std::make_unique<PartyLight>(*other.lightSource) : nullptr) {}
 
 MyrParty& MyrParty::operator=(const MyrParty& other) {
     if (this != &other) {
@@ -277,7 +277,7 @@ void MyrParty::returnToTown() {
         }
 }
 
-void MyrParty::setLightSource(std::unique_ptr<LightSource> light) {
+void MyrParty::setLightSource(std::unique_ptr<PartyLight> light) {
     lightSource = std::move(light);
     if (lightListener) lightListener->onLightChanged(*this);
 }

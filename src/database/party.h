@@ -16,7 +16,7 @@ class MyrCharacter;
 class MyrParty;
 
 // The party's light, made by a light spell and read by the dungeon view.
-struct LightSource {
+struct PartyLight {
     bool active = false;
     int32_t strength = 0;
     int32_t decreaseInDarkness = 255;
@@ -121,9 +121,9 @@ public:
     // no skill add nothing), the string table's "LIGHT" (":" and the count below 255) while a
     // light burns, and "LEVITATION" once when an active skill levitates.
     std::vector<std::u16string> getActiveEffectNames() const;
-    const LightSource* getLightSource() const { return lightSource.get(); }
+    const PartyLight* getLightSource() const { return lightSource.get(); }
     // Replaces the light (null removes it) and tells the light listener.
-    void setLightSource(std::unique_ptr<LightSource> light);
+    void setLightSource(std::unique_ptr<PartyLight> light);
     void setLightListener(PartyLightListener* listener) { lightListener = listener; }
     void setDestructionListener(PartyDestructionListener* listener) { destructionListener = listener; }
 
@@ -131,11 +131,11 @@ private:
     int32_t id;
     int32_t x = 0;
     int32_t y = 0;
-    int32_t direction = int32_t(Direction::North);
+    int32_t direction = int32_t(Facing::North);
     std::array<int32_t, kSlots> characterIds{-1, -1, -1, -1, -1, -1};
     bool active = false;
     std::u16string location;
-    std::unique_ptr<LightSource> lightSource;
+    std::unique_ptr<PartyLight> lightSource;
     PartyLightListener* lightListener = nullptr;
     PartyDestructionListener* destructionListener = nullptr;
 };

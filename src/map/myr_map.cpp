@@ -366,6 +366,24 @@ bool MyrMap::isSecretDoor(int direction, int x, int y) const {
     }
 }
 
+int MyrMap::isBlocking(int direction, int wallKind) const {
+    const bool northEast = direction == Direction::North || direction == Direction::East;
+    const bool southWest = direction == Direction::South || direction == Direction::West;
+    switch (wallKind) {
+    case WallNone:
+    case WallInvisible: return 0;
+    case WallDoor: return 2;
+    case WallSWDoor: return southWest ? 2 : 1;
+    case WallNEDoor: return northEast ? 2 : 1;
+    case WallHalfDoor: return halfDoorRoll() ? 2 : 1;
+    case WallHalfSWDoor: return southWest ? (halfDoorRoll() ? 2 : 1) : 1;
+    case WallHalfNEDoor: return northEast ? (halfDoorRoll() ? 2 : 1) : 1;
+    case WallSWShutter: return southWest ? 0 : 1;
+    case WallNEShutter: return northEast ? 0 : 1;
+    default: return 1;
+    }
+}
+
 // Whole-floor edits
 
 void MyrMap::rotate() {

@@ -111,6 +111,10 @@ public:
     GameEvent* getCellFloorEvent(int x, int y);
     bool isDarkAt(int x, int y);
     bool isSecretDoor(int direction, int x, int y) const;
+    // Moving through a side of that wall kind in the direction: 0 open, 1 blocked, 2 a door.
+    // Half doors are doors or walls by the light's half-door roll (a half chance without a lit
+    // light); an invisible wall answers 0 here, callers treat it as blocked first.
+    int isBlocking(int direction, int wallKind) const;
 
     EventManager& getEventManager() { return events; }
     AreaManager& getAreaManager() { return areas; }

@@ -35,6 +35,14 @@ std::shared_ptr<Image> ImageManager::getKeyedImage(const std::u16string& path, C
     return copy;
 }
 
+void ImageManager::eraseWithPrefix(std::u16string_view prefix) {
+    for (auto it = images.begin(); it != images.end();) {
+        auto next = std::next(it);
+        if (std::u16string_view(it->first).starts_with(prefix)) erase(it);
+        it = next;
+    }
+}
+
 void ImageManager::erase(Map::iterator entry) {
     if (entry == images.end()) return;
     for (auto it = keyed.begin(); it != keyed.end();) it = it->first.first == entry->first ? keyed.erase(it) : std::next(it);

@@ -25,6 +25,8 @@ public:
     void erase(Map::iterator entry);
     void erase(const std::u16string& path) { erase(images.find(path)); }
     Map::iterator find(const std::u16string& path) { return images.find(path); }
+    // Drops every cached picture whose path begins with the prefix.
+    void eraseWithPrefix(std::u16string_view prefix);
     Map::iterator end() { return images.end(); }
     void clear() {
         images.clear();

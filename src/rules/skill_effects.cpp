@@ -85,12 +85,12 @@ std::u16string parameterName(int32_t abilityIndex) {
 std::u16string makeLight(const SkillModel& skill) {
     MyrParty* party = getActiveParty();
     if (!party) return kNoParty;
-    auto light = std::make_unique<LightSource>();
+    auto light = std::make_unique<PartyLight>();
     light->strength = skill.getEffectValueDice().roll();
     light->decreaseInDarkness = skill.getLightSourceDecreaseInDarkness();
     light->secretDoorDetection = skill.getSecretDoorDetectionProbability();
     light->halfDoorDetection = skill.getHalfDoorDetectionProbability();
-    if (const LightSource* old = party->getLightSource(); old && old->active)
+    if (const PartyLight* old = party->getLightSource(); old && old->active)
         light->strength = clampToInt(int64_t{light->strength} + old->strength);
     light->active = true;
     party->setLightSource(std::move(light));

@@ -149,7 +149,7 @@ TEST(NpcRecord, CopiesAreDeep) {
     Message message;
     message.setGoldCondition(5);
     message.setRead(true);
-    message.getLogs().push_back({u"n", u"t"});
+    message.getLogs().push_back({1, 2, 3});
     npc.getMessages().push_back(message);
     npc.getItems().emplace_back(4, 120, 3);
     NPC copy = npc;
@@ -160,7 +160,7 @@ TEST(NpcRecord, CopiesAreDeep) {
     EXPECT_EQ(kept.getGold(), 5);
     EXPECT_TRUE(kept.isRead());
     ASSERT_EQ(kept.getLogs().size(), 1u);
-    EXPECT_EQ(kept.getLogs()[0].text, u"t");
+    EXPECT_EQ(kept.getLogs()[0].value, 2);
     EXPECT_EQ(copy.getItems()[0].getGold(), 120);
     EXPECT_EQ(copy.getItems()[0].getStock(), 3);
     EXPECT_EQ(copy.getItems()[0].getRate(), 100.0f);

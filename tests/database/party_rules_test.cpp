@@ -151,7 +151,7 @@ TEST_F(PartyRulesTest, BattleEndTownAndLight) {
         int lights = 0, destroyed = 0;
     } recorder;
     party.setLightListener(&recorder);
-    auto light = std::make_unique<LightSource>();
+    auto light = std::make_unique<PartyLight>();
     light->strength = 5;
     party.setLightSource(std::move(light));
     EXPECT_EQ(recorder.lights, 1);

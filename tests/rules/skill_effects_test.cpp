@@ -180,7 +180,7 @@ TEST_F(SkillEffectsTest, BuffsLightAndLevitation) {
     fillList<MyrPartyList>(u"<PartyList><Party id=\"0\" location=\"B1F.map\" active=\"1\"/></PartyList>");
     EXPECT_EQ(rules::useSkill(caster, skill(8), {}, false), u"");
     EXPECT_EQ(rules::useSkill(caster, skill(8), {}, false), u"");
-    const LightSource* light = getActiveParty()->getLightSource();
+    const PartyLight* light = getActiveParty()->getLightSource();
     ASSERT_NE(light, nullptr);
     EXPECT_TRUE(light->active);
     EXPECT_EQ(light->strength, 60);

@@ -44,7 +44,7 @@ namespace {
 const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
-    "[--second-start FRAME:ARG]...";
+    "[--second-start FRAME:ARG]... [--command FRAME:ID]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -178,6 +178,7 @@ struct Options {
     std::multimap<int, std::string> windowShots;
     std::multimap<int, std::string> drops;
     std::map<int, std::vector<std::string>> secondStarts;
+    std::multimap<int, int> commands;
     std::string untilScene;
     std::string ini;
     int width = 640;
@@ -209,6 +210,8 @@ public:
         }
         const auto drops = options.drops.equal_range(frame);
         for (auto it = drops.first; it != drops.second; ++it) drop(game.getView(), it->second);
+        const auto commands = options.commands.equal_range(frame);
+        for (auto it = commands.first; it != commands.second; ++it) game.onMenuCommand(it->second);
         if (const auto found = options.secondStarts.find(frame); found != options.secondStarts.end()) {
             if (!secondStart(game, found->second)) failed = "the second start at frame " + std::to_string(frame) + " failed";
         }
@@ -359,6 +362,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--second-start") {
             if (!splitFrame(value, frame, rest)) return std::nullopt;
             options.secondStarts[static_cast<int>(frame)].push_back(rest);
+        } else if (name == "--command") {
+            long long id = 0;
+            if (!splitFrame(value, frame, rest) || !parseNumber(rest, id) || id < 0 || id > 65535) return std::nullopt;
+            options.commands.emplace(static_cast<int>(frame), static_cast<int>(id));
         } else if (name == "--until-scene") {
             if (game::sceneIdOfName(toWide(value)) == 0) return std::nullopt;
             options.untilScene = value;
@@ -447,7 +454,9 @@ const dkit::Registration registration({
     "Runs the game on the project offscreen, one frame per 16 ms of a virtual clock, and prints one line per\n"
     "play event: FRAME WORD [PAYLOAD] (scene, message, menu, list, error, box, ask, trace, log, instance,\n"
     "text-missing). --key presses at the start of FRAME and releases at the start of the next frame (or\n"
-    "after LAST); --shot writes the logical screen after FRAME's paint, --shot-window the back buffer.",
+    "after LAST); --shot writes the logical screen after FRAME's paint, --shot-window the back buffer.\n"
+    "--command runs a pop-up menu command at the start of FRAME as if chosen (position, encounter, camp,\n"
+    "save and load events are printed too).",
     runPlay,
 });
 

@@ -10,13 +10,17 @@
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
 #include "game/app/app_game_api_host.h"
+#include "game/app/explore_script_functions.h"
 #include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
+#include "game/app/map_scene.h"
+#include "game/app/save_manager.h"
 #include "game/app/scenes.h"
 #include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
+#include "game/windows/window_style.h"
 #include "media/effect.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
@@ -75,6 +79,17 @@ void Delveran::initialize() {
     options.dataFolder = projectFolder / "Data";
     options.iniCreated = [this] { restoreWindowPlacement(); };
     startupReport = DungeonGameSystem::initialize(options);
+    // The exploring functions' bodies (Player, SceneManager, System save and load) replace the
+    // script API's registrations of the same names until the API's host reaches them.
+    registerExploreScriptFunctions();
+    installMapScene();
+    static GameSaveManager saveManager;
+    if (!getSaveManager()) {
+        saveManager.setSavePath(projectFolder / "Data" / "Save.xml");
+        setSaveManager(&saveManager);
+        saveManager.registerListener();
+    }
+    saveManager.load(0);
     if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
         // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
         // below make a new file in the ini layer's form (CP932, CR LF) instead.
@@ -129,6 +144,7 @@ void Delveran::update() {
     }
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     if (root.getFocusedComponent()) root.updateFocusedComponent();
+    if (SaveManager* saves = getSaveManager()) saves->tick();
     SceneState& scenes = sceneState();
     ScriptThreadList& threads = ScriptThreadList::getInstance();
     if (!threads.isEmpty() && scenes.getCurrentSceneId() != kSceneMaze) {
@@ -182,6 +198,36 @@ void Delveran::onInstanceMessage(const std::vector<std::string>& arguments) {
 void Delveran::queueInstanceMessage(std::vector<std::string> arguments) {
     ++instanceMessages;
     postToFrameStart([this, arguments = std::move(arguments)] { onInstanceMessage(arguments); });
+}
+
+void Delveran::onMenuCommand(int id) {
+    // The entries are labelled with the rates they set: 30, 60, 90, 120 and as fast as possible.
+    static constexpr int kFrameRates[] = {30, 60, 90, 120, 999};
+    if (id >= 5 && id <= 9) {
+        setFrameRate(kFrameRates[id - 5]);
+        return;
+    }
+    switch (id) {
+    case 100:
+        if (SaveManager* saves = getSaveManager()) saves->save(0);
+        break;
+    case 101: loadGame(); break;
+    case 103:
+        ScriptThreadList::getInstance().stopAll();
+        requestScene(kSceneTown);
+        break;
+    case 211: GameWindowStyle::getInstance().setPartyStyle(1); break;
+    case 212: GameWindowStyle::getInstance().setPartyStyle(0); break;
+    case 221: GameWindowStyle::getInstance().setBattleStyle(0); break;
+    case 222: GameWindowStyle::getInstance().setBattleStyle(1); break;
+    default: break;
+    }
+}
+
+void Delveran::loadGame() {
+    ScriptThreadList::getInstance().stopAll();
+    if (SaveManager* saves = getSaveManager()) saves->load(0);
+    requestScene(kSceneTown);
 }
 
 void Delveran::takeMapPath(const std::u16string& path) {

@@ -53,6 +53,13 @@ public:
     void queueInstanceMessage(std::vector<std::string> arguments);
     int getInstanceMessagesReceived() const { return instanceMessages.load(); }
 
+    // A command of the pop-up menu or the system menu: frame rates (5-9), save (100), load
+    // (101), return to the town (103), the window styles (211, 212, 221, 222). Others are not
+    // built yet and do nothing.
+    void onMenuCommand(int id);
+    // Stops every script thread, loads slot 0 and makes the town the pending scene.
+    void loadGame();
+
     const GameSystem::Report& getStartupReport() const { return startupReport; }
 
     // Filled by the maze's owner: puts the party on the map at its current cell and facing.

@@ -36,6 +36,12 @@ GameWindow* GameWindowContainer::getComponent(int typeId) {
     return createStandardWindow(*this, typeId, WindowTypeScope::Container);
 }
 
+void GameWindowContainer::markEdgeFill() {
+    WindowTreeLock lock(windowTreeMutex());
+    for (GameWindow* child : getComponents())
+        if (child->getTypeId() != kPartyStatusWindowId) child->setEdgeFill(true);
+}
+
 void GameWindowContainer::paint(Graphics& g) {
     WindowTreeLock lock(windowTreeMutex());
     if (deleting.load()) return;

@@ -44,6 +44,16 @@ void MenuWindow::moveCursorToFocused() {
     }
 }
 
+void MenuWindow::selectItemById(int itemId) {
+    const std::vector<GameWindow*>& items = getComponents();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->getTypeId() == itemId) {
+            focusItem(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 void MenuWindow::addItem(std::u16string value, int itemId) {
     WindowTreeLock lock(windowTreeMutex());
     const LayoutMetrics& m = layoutMetrics();

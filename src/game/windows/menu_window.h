@@ -31,6 +31,8 @@ public:
     bool canChoose() override;
 
     void addItem(std::u16string value, int itemId);
+    // Selects the first item whose id is `itemId`; nothing when none has it.
+    void selectItemById(int itemId);
     // Width from the widest item, height kept.
     void fitToItems();
     // Height from the items and the title, width at least the title's.

@@ -45,6 +45,7 @@ std::string escapePlayPayload(std::u16string_view text, bool escapeBar) {
         case u'\r': escape = "\\r"; break;
         case u'\t': escape = "\\t"; break;
         case u'|': escape = escapeBar ? "\\|" : nullptr; break;
+        case kPlayEntrySeparator: escape = escapeBar ? "|" : nullptr; break;
         default: break;
         }
         if (!escape && c < 0x20) {

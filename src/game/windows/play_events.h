@@ -26,6 +26,10 @@ void reportPlayEvent(std::string_view word, std::u16string_view payload = {});
 void reportScriptError(std::u16string_view report);
 bool isReportingScriptError();
 
+// Separates the entries of a `menu` or `list` payload (printed as a bare "|", while a "|" of
+// an entry's own text is printed "\|").
+inline constexpr char16_t kPlayEntrySeparator = u'\x1F';
+
 // The payload in the transcript's form: UTF-8 with "\" "\\", LF "\n", CR "\r", TAB "\t", other
 // units below 0x20 "\u00XX", and with `escapeBar` "|" as "\|".
 std::string escapePlayPayload(std::u16string_view text, bool escapeBar = false);

@@ -1,0 +1,363 @@
+#include "game/app/map_scene.h"
+
+#include <filesystem>
+
+#include "database/character.h"
+#include "database/class_database.h"
+#include "database/map_history.h"
+#include "database/party.h"
+#include "database/system_database.h"
+#include "foundation/file_logger.h"
+#include "foundation/game_resource_file.h"
+#include "foundation/random.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "game/app/delveran.h"
+#include "game/app/player.h"
+#include "game/app/save_manager.h"
+#include "game/app/scenes.h"
+#include "game/windows/game_audio.h"
+#include "game/windows/input_state.h"
+#include "game/windows/message_window.h"
+#include "game/windows/play_events.h"
+#include "game/windows/window_settings.h"
+#include "map/map2d.h"
+#include "map/myr_map.h"
+#include "media/effect.h"
+#include "media/graphics.h"
+#include "media/script_threads.h"
+#include "rules/battle_rules.h"
+
+namespace game::app {
+
+namespace {
+
+constexpr int kDirectionOrder[] = {1, 8, 4, 2};
+
+bool archiveInUse() { return !GameResourceFile::getInstance().getEntries().empty(); }
+
+int foundDoorKind(int secretKind) {
+    switch (secretKind) {
+    case WallSecretDoor: return WallDoor;
+    case WallSWSecretDoor: return WallSWDoor;
+    case WallNESecretDoor: return WallNEDoor;
+    default: return secretKind;
+    }
+}
+
+}  // namespace
+
+MapPane::MapPane(Player& player) : player(player) { setOpacity(0); }
+
+void MapPane::paint(Graphics& g) {
+    const LayoutMetrics& metrics = layoutMetrics();
+    const int mx = metrics.marginLeft;
+    const int my = metrics.marginTop;
+    if (player.getMapKind() == Player::kMaze) {
+        drawSkinFrame(g, getAbsoluteX(), getAbsoluteY(), width, height);
+        player.getFloor().blitView(g, getAbsoluteX() + mx, getAbsoluteY() + my);
+    } else if (player.getMapKind() == Player::kMap2D) {
+        player.getMap2D().drawView(g);
+    }
+}
+
+MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Script>()) {}
+
+MapScene::~MapScene() {
+    if (script) script->stop();
+    script.reset();
+    container.deleteComponent(mapPane);
+    container.deleteComponent(messageWindow);
+}
+
+bool MapScene::scriptWaiting() const { return hasScript && script->isWaiting(); }
+
+bool MapScene::canRunScript() {
+    if (!ScriptThreadList::getInstance().isEmpty()) return false;
+    if (!hasScript) return true;
+    return !script->isRunning() && !script->isWaiting();
+}
+
+bool MapScene::callScript(std::u16string_view function, std::u16string_view argument, bool withArgument) {
+    if (!hasScript) return false;
+    std::vector<OperandData> arguments;
+    if (withArgument) arguments.emplace_back(argument);
+    return script->callFunction(function, arguments, true);
+}
+
+void MapScene::enter() {
+    const LayoutMetrics& metrics = layoutMetrics();
+    const int line = metrics.fontSize;
+    auto* pane = new MapPane(player);
+    const int paneWidth = metrics.screenWidth - 2 * line;
+    const int paneHeight = metrics.screenHeight - 2 * line;
+    pane->setBounds((metrics.screenWidth - paneWidth) / 2, (metrics.screenHeight - paneHeight) / 2, paneWidth, paneHeight);
+    pane->setStyle(kStyleFramed);
+    player.setViewSize(paneWidth - 2 * metrics.marginLeft, paneHeight - metrics.marginTop - metrics.marginBottom);
+    container.addComponent(pane, 1);
+    mapPane = pane;
+    messageWindow = new MessageWindow();
+    messageWindow->setVisible(false);
+    container.addComponent(messageWindow, 1014);
+    showStatus = true;
+
+    party = getActiveParty();
+    if (!party || party->getMemberCount() == 0) {
+        ClearSelection();
+        MyrPartyList& parties = MyrPartyList::getInstance();
+        party = parties.get(0);
+        if (party) party->setActive(true);
+        logGameLine("ERROR",
+                    u"Exception: Attempting to enter a dungeon without forming a party so selected  alternative one.");
+    }
+    player.bindParty(party);
+    mode = kExploring;
+    if (!player.canPartyAct()) {
+        goToGameOverOrTown();
+        return;
+    }
+    const std::u16string location = party ? party->getLocation() : std::u16string();
+    if (party && !location.empty()) party->setLocation(u"");
+    hasScript = false;
+    try {
+        hasScript = script->compileFile(u"Scripts/Maze.txt") && script->hasProgram();
+    } catch (const std::exception& error) {
+        logGameLine("ERROR", toWide(error.what()));
+    }
+    if (hasScript) {
+        script->start();
+        script->waitForSuspension();
+        if (script->isWaiting()) return;
+    }
+    if (location.empty()) {
+        if (party) party->reset();
+        callScript(u"onEnterMaze");
+        return;
+    }
+    if (player.getPending() == Player::kNothing) {
+        if (party) party->reset();
+        std::vector<OperandData> arguments{OperandData(location), OperandData(int32_t(party->getX())),
+                                           OperandData(int32_t(party->getY()))};
+        if (!hasScript || !script->callFunction(u"onRestartAdventure", arguments, true)) {
+            player.setLocation(location, party->getX(), party->getY(), party->getDirection());
+        }
+        openCamp();
+        return;
+    }
+    player.setLocation(location, party->getX(), party->getY(), party->getDirection());
+}
+
+void MapScene::goToGameOverOrTown() {
+    const bool hadMembers = player.wipeOutParty();
+    requestScene(hadMembers ? kSceneGameOver : kSceneTown);
+}
+
+void MapScene::pumpScript() {
+    script->resumeAndWait();
+}
+
+void MapScene::update() {
+    ScriptThreadList& threads = ScriptThreadList::getInstance();
+    if (!threads.isEmpty()) {
+        threads.step();
+        return;
+    }
+    if (scriptWaiting()) {
+        pumpScript();
+        return;
+    }
+    if (messageWindow && messageWindow->isFocused()) {
+        if (messageWindow->nextPage()) return;
+    }
+    if (container.getFocusedComponent()) container.updateFocusedComponent();
+    switch (mode) {
+    case kExploring: handleInput(); break;
+    case kCamp: campCheck(); break;
+    default: mode = kExploring; break;  // the debug window and automap viewer are not built yet
+    }
+}
+
+void MapScene::handleInput() {
+    if (!player.canPartyAct()) {
+        goToGameOverOrTown();
+        return;
+    }
+    GameInputState& input = gameInputState();
+    if (input.isKeyTyped(input.getActionKey(2)) || input.isKeyTyped(input.getActionKey(9))) {
+        showStatus = !showStatus;
+        return;
+    }
+    if (input.isKeyTyped(input.getActionKey(0))) {
+        openCamp();
+        return;
+    }
+    if (input.isKeyTyped(input.getActionKey(3))) {
+        if (!player.runEvents(false, 1)) searchSecretDoor();
+    }
+    if (!archiveInUse()) {
+        if (isKeyStateDown(0x11) && isKeyStateDown('D')) {
+            mode = kDebug;
+            return;
+        }
+        if (input.isKeyTyped('M')) {
+            mode = kAutomap;
+            return;
+        }
+        if (input.isKeyTyped('B')) {
+            startEncounterHere();
+            return;
+        }
+    }
+    const uint8_t parity = player.getStepParity();
+    player.update();
+    const bool stepped = parity != player.getStepParity();
+    if (!ScriptThreadList::getInstance().isEmpty()) return;
+    switch (player.getPending()) {
+    case Player::kBumped: callScript(u"onOutch"); break;
+    case Player::kInvisibleWall: callScript(u"onCollisionWithInvisibleWall"); break;
+    case Player::kShutter: callScript(u"onShutter"); break;
+    case Player::kStepEncounter:
+    case Player::kRoomEncounter: startEncounterHere(); break;
+    default:
+        if (stepped) senseSecretDoors();
+        break;
+    }
+}
+
+bool MapScene::searchSecretDoor() {
+    const int facing = player.getFacing();
+    if (!player.isSecretDoorAt(player.getX(), player.getY(), facing)) return false;
+    showMessage(StringTable::getInstance().get(u"Found a secret door!"));
+    MapHistoryList::getInstance().markCurrent(player.getX(), player.getY(), uint8_t(facing * 2));
+    MyrMap& floor = player.getFloor();
+    floor.setWall(foundDoorKind(floor.getWall(player.getX(), player.getY(), facing)), facing, player.getX(),
+                  player.getY());
+    player.refreshView();
+    return true;
+}
+
+void MapScene::senseSecretDoors() {
+    if (!party) return;
+    const MapHistory* record = MapHistoryList::getInstance().getCurrent();
+    for (int direction : kDirectionOrder) {
+        if (!player.isSecretDoorAt(player.getX(), player.getY(), direction)) continue;
+        if (record && (record->getCell(player.getX(), player.getY()) & (direction * 2))) continue;
+        const std::vector<MyrCharacter*> members = party->getMovableMembers();
+        if (members.empty()) return;
+        MyrCharacter* sensed = nullptr;
+        for (MyrCharacter* member : members) {
+            const MyrCharClassData* charClass = MyrCharClassList::getInstance().getById(member->getClassId());
+            const int detection = charClass ? charClass->getDetectionLevel() : 0;
+            if (detection * 5 == 0) continue;
+            const int chance = std::clamp(detection * 5 + 3 * (member->getLevel() - player.getMazeLevel()), 5, 95);
+            if (rules::rollPercent(chance)) {
+                sensed = member;
+                break;
+            }
+        }
+        if (!sensed) {
+            if (const PartyLight* light = party->getLightSource();
+                light && rules::rollPercent(light->secretDoorDetection)) {
+                sensed = members[randomBelow(uint32_t(members.size()))];
+            }
+        }
+        if (sensed) {
+            StringTable& strings = StringTable::getInstance();
+            strings.set(u"[name]", sensed->getName());
+            showMessage(strings.get(u"[name] detects a sign"));
+            return;
+        }
+    }
+}
+
+void MapScene::showMessage(const std::u16string& text) {
+    if (!messageWindow) return;
+    reportPlayEvent("message", text);
+    messageWindow->clear();
+    messageWindow->setText(text);
+    messageWindow->layout();
+    messageWindow->centerOnScreen();
+    messageWindow->setVisible(true);
+    container.setFocusedComponent(messageWindow);
+}
+
+void MapScene::startEncounterHere() {
+    const int enemy = player.pickEncounterEnemy(player.getX(), player.getY());
+    player.startEncounter(enemy, hasScript ? script.get() : nullptr, player.getCurrentRoomName());
+}
+
+void MapScene::onDebugEncounter(int enemyId) {
+    player.startEncounter(enemyId, hasScript ? script.get() : nullptr, u"");
+}
+
+void MapScene::autoSave() {
+    const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
+    if (settings && (settings->getAutoSaveFlags() & 1) && getSaveManager()) getSaveManager()->save(0);
+}
+
+void MapScene::openCamp() {
+    mode = kCamp;
+    reportPlayEvent("camp");
+    if (callScript(u"onCamp", player.getCurrentRoomName(), true)) return;
+    autoSave();
+    // The camp menu belongs to the character sheet windows; without it the camp closes at once.
+}
+
+void MapScene::campCheck() {
+    autoSave();
+    mode = kExploring;
+    if (player.runEvents(false, 0) && !ScriptThreadList::getInstance().isEmpty()) return;
+}
+
+void MapScene::draw(Graphics& g) {
+    container.paint(g);
+    if (hasScript) {
+        for (Image* image : script->getDisplayList())
+            if (image) g.drawImage(*image);
+    }
+}
+
+std::u16string storedMapPath(const std::filesystem::path& file, const std::filesystem::path& project) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
+    const std::filesystem::path root = std::filesystem::weakly_canonical(project, error);
+    for (const char* folder : {"Project", "Project2D", ""}) {
+        const std::filesystem::path base = *folder ? root / folder : root;
+        const std::filesystem::path relative = canonical.lexically_relative(base);
+        if (relative.empty() || relative.native().rfind("..", 0) == 0) continue;
+        return toWide(relative.generic_string());
+    }
+    return toWide(canonical.string());
+}
+
+void placeParty(const std::u16string& path) {
+    const std::u16string stored = storedMapPath(std::filesystem::path(toMultiByte(path)), std::filesystem::current_path());
+    if (getCurrentSceneId() == kSceneMaze && Player::getInstance().getParty()) {
+        MyrParty& party = *Player::getInstance().getParty();
+        Player::getInstance().setLocation(stored, party.getX(), party.getY(), party.getDirection());
+        return;
+    }
+    MyrParty* party = getActiveParty();
+    if (!party) {
+        MyrPartyList& parties = MyrPartyList::getInstance();
+        for (int i = 0; i < parties.size() && !party; ++i)
+            if (parties.get(i)->getMemberCount() > 0) party = parties.get(i);
+    }
+    if (!party) {
+        logGameLine("WARN", u"map path ignored: no party");
+        return;
+    }
+    MyrPartyList& parties = MyrPartyList::getInstance();
+    for (int i = 0; i < parties.size(); ++i)
+        if (parties.get(i) != party && parties.get(i)->isActive()) parties.get(i)->setActive(false);
+    party->setActive(true);
+    party->setLocation(stored);
+    requestScene(kSceneMaze);
+}
+
+void installMapScene() {
+    registerSceneBuilder(kSceneMaze, [] { return std::make_unique<MapScene>(); });
+    Delveran::setMapPlacementHook(placeParty);
+}
+
+}  // namespace game::app

@@ -1,0 +1,79 @@
+#pragma once
+// The maze scene (scene 2): the first-person view of a floor (or a 2D field map) in a framed
+// pane, the maze script "Scripts/Maze.txt" and its callbacks, the party's movement through the
+// Player, encounters, camping, searching for secret doors and the wipe-out check.
+#include <memory>
+#include <string>
+
+#include "game/windows/game_window.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/scene.h"
+
+class Script;
+class MyrParty;
+
+namespace game {
+class MessageWindow;
+}
+
+namespace game::app {
+
+class Player;
+
+// The pane that shows the view: the skin frame on a floor, the floor's view surface inside the
+// insets (or the 2D map), then the screen effects.
+class MapPane : public GameWindow {
+public:
+    explicit MapPane(Player& player);
+    void paint(Graphics& g) override;
+
+private:
+    Player& player;
+};
+
+class MapScene : public Scene {
+public:
+    enum Mode : int { kDebug = 0, kExploring = 2, kCamp = 3, kFoundParty = 4, kAutomap = 5 };
+
+    MapScene();
+    ~MapScene() override;
+
+    std::u16string getName() const override { return u"MapScene"; }
+    void enter() override;
+    void update() override;
+    void draw(Graphics& g) override;
+    bool canRunScript() override;
+
+    // The debug window's encounter: the enemy with the maze script and no room.
+    void onDebugEncounter(int enemyId);
+    void startEncounterHere();
+    void showMessage(const std::u16string& text);
+    int getMode() const { return mode; }
+
+private:
+    void handleInput();
+    void openCamp();
+    void campCheck();
+    bool searchSecretDoor();
+    void senseSecretDoors();
+    void goToGameOverOrTown();
+    bool callScript(std::u16string_view function, std::u16string_view argument = {}, bool withArgument = false);
+    bool scriptWaiting() const;
+    void pumpScript();
+    void autoSave();
+
+    int mode = kExploring;
+    bool showStatus = false;
+    Player& player;
+    std::unique_ptr<Script> script;
+    bool hasScript = false;
+    GameWindowContainer container;
+    MapPane* mapPane = nullptr;
+    MessageWindow* messageWindow = nullptr;
+    MyrParty* party = nullptr;
+};
+
+// Registers the maze as the builder of scene 2 and the map placement hook.
+void installMapScene();
+
+}  // namespace game::app

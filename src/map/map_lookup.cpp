@@ -1,0 +1,71 @@
+#include "map/map_lookup.h"
+
+#include <filesystem>
+
+#include "foundation/game_resource_file.h"
+#include "foundation/path_utilities.h"
+#include "foundation/text_file.h"
+#include "media/picture_io.h"
+
+namespace {
+
+bool isStoredFile(const std::u16string& path) {
+    const bool absolute = std::filesystem::path(path).is_absolute();
+    const auto file = absolute ? picture_io::resolveProgramFile(path) : picture_io::resolveStored(path);
+    std::error_code error;
+    return file && std::filesystem::is_regular_file(*file, error);
+}
+
+}  // namespace
+
+bool findMapFile(const std::u16string& name) {
+    if (name.empty()) return false;
+    if (isStoredFile(name)) return true;
+    if (std::filesystem::path(name).is_absolute()) return false;
+    if (isStoredFile(u"Project2D/" + name) || isStoredFile(u"Project/" + name)) return true;
+    const std::u16string entry = u"Dungeon/" + getFileTitleWide(name, true) + u".map";
+    const auto data = GameResourceFile::getInstance().getEntryData(entry);
+    return data && !data->empty();
+}
+
+namespace {
+
+std::u16string attributeIn(std::u16string_view line, std::u16string_view attribute) {
+    const std::u16string key = std::u16string(attribute) + u"=\"";
+    size_t at = line.find(key);
+    // "name=" must not match the end of "name2=" and the reverse: a match preceded by a letter
+    // belongs to another attribute.
+    while (at != std::u16string_view::npos && at > 0 && line[at - 1] != u' ' && line[at - 1] != u'\t')
+        at = line.find(key, at + 1);
+    if (at == std::u16string_view::npos) return {};
+    const size_t start = at + key.size();
+    const size_t end = line.find(u'"', start);
+    return std::u16string(line.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+}
+
+}  // namespace
+
+void readMapDisplayNames(const std::u16string& mapName, std::u16string& name, std::u16string& name2) {
+    std::u16string text;
+    for (const std::u16string prefix : {u"", u"Project/", u"Project2D/"}) {
+        const std::u16string stored = prefix + mapName + u".xml";
+        if (!prefix.empty() && std::filesystem::path(mapName).is_absolute()) break;
+        const auto file = std::filesystem::path(stored).is_absolute() ? picture_io::resolveProgramFile(stored)
+                                                                        : picture_io::resolveStored(stored);
+        if (!file) continue;
+        std::string bytes;
+        // Companion files are small; a bounded read keeps a stray huge file from costing much.
+        if (!readFileBytes(*file, bytes) || bytes.size() > (1u << 20)) continue;
+        decodeText(bytes, text);
+        break;
+    }
+    const size_t at = text.find(u"<Map name=\"");
+    if (at != std::u16string::npos) {
+        const size_t end = text.find(u'\n', at);
+        const std::u16string_view line = std::u16string_view(text).substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
+        if (auto found = attributeIn(line, u"name"); !found.empty() || line.find(u" name=\"") != std::u16string_view::npos) name = found;
+        if (auto found = attributeIn(line, u"name2"); !found.empty() || line.find(u" name2=\"") != std::u16string_view::npos) name2 = found;
+    }
+    if (name.empty()) name = mapName;
+    if (name2.empty()) name2 = name;
+}

@@ -1,0 +1,189 @@
+// dkit game play on the maze fixture project: the town's table of waiting parties, walls, doors,
+// shutters and invisible walls, wrap-around, secret doors, encounters, the game-over scene,
+// saving after play, the menu commands and the unreadable or unwritable save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The lines of the shell's words and of exploring's (not `text-missing`, `log` only when asked).
+Lines eventLines(const std::string& out, bool withLog = false) {
+    static const Lines words = {"scene", "message", "menu",     "list",      "error", "box",  "ask",  "trace",
+                                "instance", "position", "encounter", "camp", "save", "load", "popup"};
+    Lines lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t first = line.find(' ');
+        if (first == std::string::npos) continue;
+        const size_t second = line.find(' ', first + 1);
+        const std::string word = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        if (std::find(words.begin(), words.end(), word) != words.end() || (withLog && word == "log")) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines from the first one equal to `from` on.
+Lines after(const Lines& lines, const std::string& from) {
+    const auto at = std::find(lines.begin(), lines.end(), from);
+    return Lines(at == lines.end() ? lines.end() : at + 1, lines.end());
+}
+
+std::string asciiOfUtf16(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    return text;
+}
+
+// The cells of a map's automap record in a save.
+std::vector<int> automap(const std::string& save, const std::string& map) {
+    std::vector<int> cells;
+    const size_t at = save.find("<MapHistory name=\"" + map + "\"");
+    if (at == std::string::npos) return cells;
+    const size_t data = save.find("data=\"", at) + 6;
+    std::istringstream in(save.substr(data, save.find('"', data) - data));
+    std::string piece;
+    while (std::getline(in, piece, ',')) cells.push_back(std::stoi(piece));
+    return cells;
+}
+
+class MazePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("maze_play");
+        project = folder / "P";
+        ASSERT_EQ(runDkit({"maze", "fixtures", project.string()}).status, 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    DkitResult play(const std::vector<std::string>& options) {
+        std::vector<std::string> args = {"game", "play", "--project", project.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    }
+    std::string save() { return asciiOfUtf16(readBytes(project / "Data" / "Save.xml")); }
+
+    std::filesystem::path folder;
+    std::filesystem::path project;
+};
+
+}  // namespace
+
+TEST_F(MazePlay, DoorsAndSavingAfterPlay) {
+    const DkitResult result = play({"--frames", "13", "--key", "3:Return", "--key", "5:Up", "--key", "7:Z", "--key", "9:Down",
+                                    "--key", "11:Up", "--command", "13:100"});
+    EXPECT_EQ(eventLines(result.out),
+              (Lines{"0 load 0", "1 scene Title", "2 scene Town",
+                     "2 list 0\\tAldo\\t(10, 10) First Floor       |1\\tBea\\t(19, 03) First Floor       |2\\tDora\\t(01, 01) "
+                     "Second Floor      |3\\tCid\\t(05, 05) Second Floor      ",
+                     "3 trace town ends", "3 scene Maze", "3 position B1F.map 10 10 N", "3 camp", "3 trace onCamp/",
+                     "5 trace onOutch", "7 position B1F.map 10 9 N", "9 position B1F.map 10 9 S", "11 trace onOutch", "13 save 0"}));
+    const std::string text = save();
+    EXPECT_NE(text.find("timePlayed=\"3600176\""), std::string::npos);
+    EXPECT_NE(text.find("<Party id=\"0\" location=\"B1F.map\" x=\"10\" y=\"9\" direction=\"4\" active=\"1\""), std::string::npos);
+    const std::vector<int> cells = automap(text, "B1F.map");
+    ASSERT_EQ(cells.size(), 400u);
+    for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i], i == 190 || i == 210 ? 1 : 0) << i;
+}
+
+TEST_F(MazePlay, WallsShuttersAndInvisibleWalls) {
+    const DkitResult result = play({"--frames", "22", "--key", "3:Return", "--key", "5:Up", "--key", "7:Right", "--key", "9:Up",
+                                    "--key", "11:Right", "--key", "13:Up", "--key", "15:Right", "--key", "17:Up", "--key",
+                                    "19:Down", "--key", "21:Up"});
+    EXPECT_EQ(after(eventLines(result.out), "3 trace onCamp/"),
+              (Lines{"5 trace onOutch", "7 position B1F.map 10 10 E", "9 trace onCollisionWithInvisibleWall",
+                     "11 position B1F.map 10 10 S", "13 trace onOutch", "15 position B1F.map 10 10 W",
+                     "17 position B1F.map 9 10 W", "17 trace onShutter", "19 position B1F.map 9 10 E", "21 trace onOutch"}));
+}
+
+TEST_F(MazePlay, WrapAroundAndAFoundSecretDoorStaysFound) {
+    const DkitResult first = play({"--frames", "17", "--key", "3:Down", "--key", "5:Return", "--key", "7:Up", "--key", "9:Left",
+                                   "--key", "11:A", "--key", "13:Z", "--key", "15:Z", "--command", "17:100"});
+    EXPECT_EQ(after(eventLines(first.out), "5 trace onCamp/"),
+              (Lines{"7 position B1F.map 0 3 E", "9 position B1F.map 0 3 N", "11 message Found a secret door!",
+                     "15 position B1F.map 0 2 N", "17 save 0"}));
+    const std::string text = save();
+    const std::vector<int> cells = automap(text, "B1F.map");
+    ASSERT_EQ(cells.size(), 400u);
+    EXPECT_EQ(cells[40], 1);
+    EXPECT_EQ(cells[60], 3);
+    EXPECT_EQ(cells[79], 1);
+    EXPECT_NE(text.find("<Party id=\"1\" location=\"B1F.map\" x=\"0\" y=\"2\" direction=\"1\" active=\"1\""), std::string::npos);
+
+    const DkitResult second = play({"--frames", "9", "--key", "3:Down", "--key", "5:Return", "--key", "7:Down", "--key", "9:Z"});
+    const Lines lines = eventLines(second.out);
+    for (const char* expected : {"5 position B1F.map 0 2 N", "7 position B1F.map 0 2 S", "9 position B1F.map 0 3 S"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << second.out;
+}
+
+TEST_F(MazePlay, EncountersCountStepsAndTurns) {
+    const DkitResult result = play({"--frames", "17", "--key", "3:Down", "--key", "5:Down", "--key", "7:Return", "--key", "9:Up",
+                                    "--key", "11:Up", "--key", "13:Right", "--key", "15:Up", "--key", "17:B"});
+    EXPECT_EQ(after(eventLines(result.out), "7 scene Maze"),
+              (Lines{"7 position B2F.map 1 1 E", "7 camp", "7 trace onCamp/", "9 position B2F.map 2 1 E",
+                     "11 position B2F.map 3 1 E", "11 encounter 1", "11 trace onEncounter 1//", "13 position B2F.map 3 1 S",
+                     "15 position B2F.map 3 2 S", "15 encounter 1", "15 trace onEncounter 1//", "17 encounter 1",
+                     "17 trace onEncounter 1//"}));
+}
+
+TEST_F(MazePlay, AWipedOutPartyEndsTheGame) {
+    const DkitResult result = play({"--frames", "10", "--key", "3:Down", "--key", "5:Down", "--key", "7:Down", "--key", "9:Return"});
+    const Lines lines = eventLines(result.out);
+    EXPECT_EQ(after(lines, "9 trace town ends"), (Lines{"9 scene Maze", "10 scene GameOver", "10 trace gameover"}));
+    EXPECT_EQ(result.out.find(" position "), std::string::npos);
+}
+
+TEST_F(MazePlay, AnUnreadableSaveIsKeptAsideBeforeTheNextSave) {
+    writeBytes(project / "Data" / "Save.xml", "<Save");
+    const DkitResult result = play({"--frames", "3", "--command", "2:100"});
+    const Lines lines = eventLines(result.out, true);
+    for (const char* expected : {"0 load 0 none", "2 log WARN: Data/Save.xml could not be read; kept as Data/Save.xml.bak", "2 save 0"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << result.out;
+    EXPECT_EQ(readBytes(project / "Data" / "Save.xml.bak"), "<Save");
+    const std::string written = readBytes(project / "Data" / "Save.xml");
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(0, 2), "\xFF\xFE");
+    const DkitResult resave = runDkit({"save", "resave", "--project", project.string(), (project / "Data" / "Save.xml").string(),
+                                       (folder / "o.xml").string()});
+    EXPECT_EQ(resave.status, 0) << resave.err;
+    EXPECT_EQ(readBytes(folder / "o.xml"), written);
+}
+
+TEST_F(MazePlay, ASaveThatCannotBeWrittenSaysSo) {
+    std::filesystem::remove(project / "Data" / "Save.xml");
+    std::filesystem::create_directory(project / "Data" / "Save.xml");
+    const DkitResult result = play({"--frames", "3", "--command", "2:100"});
+    const Lines lines = eventLines(result.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "0 load 0 none"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "2 save 0 failed"), lines.end()) << result.out;
+    EXPECT_NE(result.out.find("2 box Couldn't save Data/Save.xml: "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(project / "Data" / "Save.xml"));
+}
+
+TEST(MazeCommands, FrameRatesAreTheOnesTheEntriesName) {
+    const auto folder = makeScratchFolder("maze_commands");
+    const std::pair<const char*, const char*> cases[] = {{"3:7", "FPS=90"}, {"3:8", "FPS=120"}, {"3:9", "FPS=999"}};
+    for (const auto& [command, expected] : cases) {
+        const std::string ini = (folder / (std::string(command).substr(2) + ".ini")).string();
+        const DkitResult result = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "3",
+                                           "--command", command, "--ini", ini});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(readBytes(ini).find(std::string(expected) + "\r\n"), std::string::npos) << command;
+    }
+    const DkitResult town = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "3",
+                                     "--command", "3:101"});
+    const Lines lines = eventLines(town.out);
+    EXPECT_EQ(after(lines, "1 trace title"), (Lines{"3 load 0 none", "3 scene Town", "3 box Couldn't run the Scripts/Town.txt"}));
+    std::filesystem::remove_all(folder);
+}
