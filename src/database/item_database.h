@@ -96,20 +96,12 @@ public:
     int32_t getIdentifyState() const { return identifyState; }
     void setIdentifyState(int32_t v) { identifyState = v; }
     bool isIdentified() const { return identifyState == 1; }
-<<<<<<< HEAD
     // Run-time flags of the item log: the skill the item invokes has been seen in use, and its
     // special power has been seen. Not part of the record's data.
     bool isUseEffectKnown() const { return useEffectKnown; }
     void setUseEffectKnown(bool value) { useEffectKnown = value; }
     bool isSpecialPowerKnown() const { return specialPowerKnown; }
     void setSpecialPowerKnown(bool value) { specialPowerKnown = value; }
-=======
-    // Run-time knowledge of the item log (kept by the save data, never in Items.xml).
-    bool isUseEffectKnown() const { return useEffectKnown; }
-    void setUseEffectKnown(bool v) { useEffectKnown = v; }
-    bool isSpecialPowerKnown() const { return specialPowerKnown; }
-    void setSpecialPowerKnown(bool v) { specialPowerKnown = v; }
->>>>>>> explore
 
     TraitModelList& getTraits() { return traits; }
     const TraitModelList& getTraits() const { return traits; }
