@@ -191,9 +191,6 @@ public:
             }
             return invoke(vm, instance, std::make_index_sequence<n>{});
         }
-        int arity() const override {
-            return static_cast<int>(std::tuple_size_v<typename script_binding::Signature<F>::Args>);
-        }
 
     private:
         template <size_t... I>

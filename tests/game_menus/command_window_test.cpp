@@ -80,7 +80,7 @@ TEST_F(CommandWindowTest, EffectNamesAndTheirBox) {
         party().reset();  // no light, no active skills
         if (c.levitating) party().addActiveSkill(2);
         if (c.light > 0) {
-            auto light = std::make_unique<LightSource>();
+            auto light = std::make_unique<PartyLight>();
             light->strength = c.light;
             party().setLightSource(std::move(light));
         }

@@ -311,10 +311,7 @@ void MapScene::campCheck() {
 
 void MapScene::draw(Graphics& g) {
     container.paint(g);
-    if (hasScript) {
-        for (Image* image : script->getDisplayList())
-            if (image) g.drawImage(*image);
-    }
+    if (hasScript) drawDisplayList(*script, g);
 }
 
 std::u16string storedMapPath(const std::filesystem::path& file, const std::filesystem::path& project) {

@@ -37,7 +37,7 @@ constexpr char16_t kItemSeparator = u'\x1f';
 
 // The party on a plain grid: stepping back goes to the previous cell, a teleport to the next
 // cell of a 20 x 20 grid in row-major order.
-class HarnessField : public FieldServices {
+class HarnessField : public DefaultFieldServices {
 public:
     int getX() override { return x; }
     int getY() override { return y; }

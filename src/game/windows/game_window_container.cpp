@@ -55,12 +55,6 @@ void GameWindowContainer::paint(Graphics& g) {
     for (GameWindow* child : pending) deleteComponent(child);
 }
 
-void GameWindowContainer::markEdgeFill() {
-    WindowTreeLock lock(windowTreeMutex());
-    for (GameWindow* child : getComponents())
-        if (child->getTypeId() != kPartyStatusWindowId) child->setEdgeFill(true);
-}
-
 void GameWindowContainer::deleteComponent(GameWindow* child) {
     if (painting.load() && paintingThread.load() == std::this_thread::get_id()) {
         if (child && std::find(deferred.begin(), deferred.end(), child) == deferred.end()) deferred.push_back(child);

@@ -41,10 +41,6 @@ public:
     // encounter window right after it is built.
     void markEdgeFill();
 
-    // Sets the edge-band flag of every child except the party status window (type 1003): the
-    // encounter windows call it right after they are built.
-    void markEdgeFill();
-
     bool isPainting() const { return painting.load(); }
     bool isDeleting() const { return deleting.load(); }
 

@@ -184,15 +184,6 @@ void MenuWindow::setBounds(int newX, int newY, int newWidth, int newHeight) {
 
 void MenuWindow::onBoundsChanged(int newWidth, int) { relayout(itemAlignment, newWidth); }
 
-void MenuWindow::selectItemById(int id) {
-    const auto& items = getComponents();
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]->getTypeId() == id) {
-            focusItem(static_cast<int>(i));
-            return;
-        }
-}
-
 void MenuWindow::attachMessage(std::u16string value) {
     auto* message = new MessageWindow();
     message->setStyle(message->getStyle() | kStyleFramed);

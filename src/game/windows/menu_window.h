@@ -42,8 +42,6 @@ public:
     void setAttachedWindow(GameWindow* window);
     GameWindow* getAttachedWindow() const { return attachedWindow.get(); }
     int getItemCount() const { return getComponentCount(); }
-    // Focuses the first item whose item id is `id`; nothing when none has it.
-    void selectItemById(int id);
     // Replaces the attached window by a framed, visible message window holding the text, with
     // the menu's localized flag; it does not wait. Also known as showModalMessage.
     void attachMessage(std::u16string value);
