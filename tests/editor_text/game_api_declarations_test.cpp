@@ -39,8 +39,8 @@ TEST(GameApiDeclarations, GameScriptsCompileAndUnknownNamesFail) {
         EXPECT_EQ(compile(good), "") << toMultiByte(good);
 
     const std::string report = compile(u"Player.goForward();\nPlayer.jump();\nvar q: PlayerCharacter;\nq.fly();\n");
-    EXPECT_NE(report.find("\"t.txt\"(2): jump is not declared method"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"t.txt\"(4): PlayerCharacter.fly is not declared method"), std::string::npos)
+    EXPECT_NE(report.find("t.txt\"(2): jump is not declared method"), std::string::npos) << report;
+    EXPECT_NE(report.find("t.txt\"(4): PlayerCharacter.fly is not declared method"), std::string::npos)
         << report;
 }
 

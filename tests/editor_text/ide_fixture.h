@@ -3,6 +3,7 @@
 // project folder of its own; builds are awaited by serving the main-thread queue.
 #include <QApplication>
 #include <QTest>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,6 @@
 #include "editor/text/ide.h"
 #include "foundation/text_conversion.h"
 #include "platform/main_thread.h"
-#include "platform/temp_folder.h"
 #include "toolkit/base_window.h"
 
 namespace editor_test {
@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         editor::registerGameApiDeclarations();
         platform::MainThread::setCurrentThreadAsMain();
-        ASSERT_TRUE(platform::createTempFolder());
-        project = std::filesystem::path(platform::getTempFolder()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(project);
+        std::string pattern = (std::filesystem::temp_directory_path() / "ide_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        project = pattern;
         std::filesystem::create_directories(project / "Scripts");
         ASSERT_TRUE(host.createWindow());
         host.getHWND()->resize(640, 480);
@@ -35,6 +35,8 @@ protected:
     void TearDown() override {
         ide.reset();
         host.destroy();
+        std::error_code error;
+        std::filesystem::remove_all(project, error);
     }
 
     void make(const std::string& ini = {}) {

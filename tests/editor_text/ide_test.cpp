@@ -87,8 +87,8 @@ TEST_F(IdeTest, FontSizeComesFromTheSettingsAndTheFieldSetsTheFont) {
         int shown;
     };
     for (const Row& row : {Row{"50", 32}, Row{"abc", 8}, Row{"14", 14}}) {
+        ide.reset();  // writes the field
         platform::writeProfileString("IDE", "FontSize", row.stored, ini);
-        ide.reset();
         make(ini);
         EXPECT_EQ(ide->getToolWindow().getFontSize(), row.shown) << row.stored;
         EXPECT_EQ(ide->getCurrentEditor()->getLogFont().height, 12);  // loading only sets the field
@@ -133,7 +133,9 @@ TEST_F(IdeTest, ErrorLinesJumpToTheirFileAndLine) {
         const std::u16string name = current->getDocument().getFileName();
         EXPECT_TRUE(name.ends_with(row.current)) << toMultiByte(row.line) << " -> " << toMultiByte(name);
         EXPECT_EQ(selection(*current), row.selection) << toMultiByte(row.line);
-        if (!row.status.empty()) EXPECT_EQ(ide->getStatusText(), row.status);
+        if (!row.status.empty()) {
+            EXPECT_EQ(ide->getStatusText(), row.status);
+        }
         // The output line itself is selected.
         EXPECT_EQ(selection(ide->getResultArea()), std::make_pair(0, static_cast<int>(row.line.size())));
     }
@@ -174,7 +176,8 @@ TEST_F(IdeTest, SaveAndSaveAll) {
     // A cancelled dialog shows nothing.
     ide->getResultArea().setText(u"");
     editor::ScriptEditor* second = ide->getEditors()[1];
-    std::filesystem::permissions(a, std::filesystem::perms::owner_read);
+    std::filesystem::remove(a);
+    std::filesystem::create_directory(a);  // the save cannot write there
     second->insertAt(u"x", 0);
     second->setSavePathChooser([](const std::u16string&, int) { return std::optional<editor::SaveChoice>(); });
     auto recording = std::make_shared<platform::RecordingNotifier>();

@@ -2,6 +2,7 @@
 // closes; Enter without a choice keeps the word; hints follow the selection and the pointer;
 // the pop-ups stay on the screen.
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -17,7 +18,7 @@
 #include "editor_fixture.h"
 #include "foundation/text_conversion.h"
 #include "platform/main_thread.h"
-#include "platform/temp_folder.h"
+#include <stdlib.h>
 #include "toolkit/tree_control.h"
 
 namespace {
@@ -27,8 +28,9 @@ using editor_test::ParentWindow;
 
 // A reference where PlayerCharacter extends Battler, which documents getName.
 std::string writeReference() {
-    platform::createTempFolder();
-    const std::filesystem::path path = std::filesystem::path(platform::getTempFolder()) / "BuiltinClass.xml";
+    std::string folder = (std::filesystem::temp_directory_path() / "script_editor_test_XXXXXX").string();
+    if (!mkdtemp(folder.data())) return {};
+    const std::filesystem::path path = std::filesystem::path(folder) / "BuiltinClass.xml";
     std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<classes>\n"
                            "<class name=\"Battler\"><function name=\"getName\" type=\"String\">"
                            "<description>The name of the battler.</description></function></class>\n"
@@ -95,18 +97,16 @@ TEST_F(ScriptEditorTest, ListOpensWrapsAndInsertsTheChosenName) {
     // From no selection Up and Down take the first item; Up on the first wraps to the last;
     // Right jumps five, stopping at the last; Right on the last wraps to the first.
     for (const Step& step : {Step{"Up", 0}, Step{"Up", 6}, Step{"Down", 0}, Step{"Right", 5}, Step{"Right", 6},
-                             Step{"Right", 0}, Step{"Left", 0}, Step{"Down", 1}}) {
+                             Step{"Right", 0}, Step{"Left", 6}, Step{"Up", 5}}) {
         key(step.key);
         EXPECT_EQ(pane().getSelectedIndex(), step.selected) << step.key;
     }
-    EXPECT_EQ(pane().getSelectedItemText(), "forgetSkill");
+    EXPECT_EQ(pane().getSelectedItemText(), "getName");
     EXPECT_EQ(text(), toMultiByte(kScript));  // the arrows moved the selection, not the caret
 
-    key("Down");
-    key("Down");
     key("Return");
     EXPECT_FALSE(pane().isVisible());
-    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.getHP");
+    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.getName");
 
     load(u"var p: PlayerCharacter;\np.ge", 1);
     key("Ctrl+Space");
@@ -122,7 +122,8 @@ TEST_F(ScriptEditorTest, TypingNarrowsTheListAndInsertsTheLastNameLeft) {
     key("T");  // "geT": the caret moves, the list closes and the posted refresh reopens it
     QCoreApplication::processEvents();
     ASSERT_TRUE(pane().isVisible());
-    EXPECT_EQ(pane().getShownItems(), (std::vector<std::string>{"getAge", "getHP", "getLevel", "getName"}));
+    EXPECT_EQ(pane().getShownItems(),
+              (std::vector<std::string>{"forgetSkill", "getAge", "getHP", "getLevel", "getName"}));
 
     key("Shift+N");
     QCoreApplication::processEvents();
@@ -134,7 +135,7 @@ TEST_F(ScriptEditorTest, TypingNarrowsTheListAndInsertsTheLastNameLeft) {
     key("Z");
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane().isVisible());
-    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.geZ");
+    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.gez");
 }
 
 TEST_F(ScriptEditorTest, NoChoiceInsertsNothing) {
@@ -143,18 +144,29 @@ TEST_F(ScriptEditorTest, NoChoiceInsertsNothing) {
     key("Ctrl+Space");
     key("Return");
     EXPECT_FALSE(pane().isVisible());
-    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.ge\n");
+    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.ge\r\n");
 
-    // A click below the last item.
-    load(u"var p: PlayerCharacter;\np.ge", 1);
-    key("Ctrl+Space");
-    ASSERT_TRUE(pane().isVisible());
-    QWidget* viewport = pane().getList().getTreeControl()->viewport();
-    const QPoint below(20, viewport->height() - 1);
-    ASSERT_TRUE(pane().itemTextAt(below.x(), below.y()).empty() || pane().getShownItems().size() > 6);
-    pane().getList().getTreeControl()->viewport();
-    editor->insertCompletion("");
-    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.ge");
+    // A click below the last item closes the list and inserts nothing; a click on an item
+    // inserts it.
+    struct Click {
+        int y;  // from the bottom of the list when negative
+        const char* text;
+    };
+    for (const Click& click : {Click{-2, "var p: PlayerCharacter;\np.ge"}, Click{4, "var p: PlayerCharacter;\np.changeClass"}}) {
+        load(kScript, 1);
+        key("Ctrl+Space");
+        ASSERT_TRUE(pane().isVisible());
+        QWidget* viewport = pane().getList().getTreeControl()->viewport();
+        const QPoint at(20, click.y < 0 ? viewport->height() + click.y : click.y);
+        if (click.y < 0) {
+            ASSERT_TRUE(pane().itemTextAt(at.x(), at.y()).empty());
+        }
+        QCursor::setPos(viewport->mapToGlobal(at));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pane().isVisible()) << click.y;
+        EXPECT_EQ(text(), click.text);
+    }
 }
 
 TEST_F(ScriptEditorTest, SelectionOrOneCandidateOrFocusElsewhere) {

@@ -31,7 +31,9 @@ TEST(DkitScriptIde, CheckCompilesWithTheGameApi) {
             dkit({"editor", "check", "--project", project(), "--header", kHeader, "--fixed-clock", c.script});
         EXPECT_EQ(r.status, c.status) << c.script << r.err;
         EXPECT_EQ(r.out, c.out) << c.script;
-        if (c.status == 1) EXPECT_EQ(r.err, "dkit: 2 compile errors\n");
+        if (c.status == 1) {
+            EXPECT_EQ(r.err, "dkit: 2 compile errors\n");
+        }
     }
     const DkitResult global =
         dkit({"editor", "check", "--project", project() + "/global", "--fixed-clock", "Scripts/Town.txt"});
@@ -60,9 +62,12 @@ TEST(DkitScriptIde, CompleteAtACaret) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const DkitResult r = dkit(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        if (!c.out.empty()) EXPECT_EQ(r.out, c.out) << c.args[1];
-        else EXPECT_NE(r.out.find("\nhint "), std::string::npos) << r.out;
-        if (c.out.empty()) EXPECT_NE(r.out.find("The name of the battler."), std::string::npos) << r.out;
+        if (!c.out.empty()) {
+            EXPECT_EQ(r.out, c.out) << c.args[1];
+        } else {
+            EXPECT_NE(r.out.find("\nhint "), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("The name of the battler."), std::string::npos) << r.out;
+        }
     }
     const DkitResult withHeader =
         dkit({"editor", "complete", "--project", project(), "--header", kHeader, "complete.txt", "6:4"});

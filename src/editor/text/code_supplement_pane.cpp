@@ -179,6 +179,7 @@ void CodeSupplementPane::moveSelection(int delta) {
     for (int i = 0; i < selectedIndex && !isNull(item); ++i) item = list.getNextItem(item, TVGN_NEXT);
     list.selectItem(item);
     list.ensureVisible(item);
+    showHintForSelection(receiverName, shownItems[static_cast<size_t>(selectedIndex)]);
 }
 
 void CodeSupplementPane::placeAt(int x, int y) {

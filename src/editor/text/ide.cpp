@@ -75,7 +75,7 @@ bool IDE::_ToolWindow::onCreate() {
 
 LRESULT IDE::_ToolWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The field's changes and the tool bar's buttons go on to the IDE.
-    if (message == WM_VSCROLL || message == WM_HSCROLL) return sendMessage(getParent(), message, wParam, lParam);
+    if (message == WM_VSCROLL || message == WM_HSCROLL) return quiet ? 0 : sendMessage(getParent(), message, wParam, lParam);
     if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == toolBar.getHWND())
         return sendMessage(getParent(), message, wParam, 0);
     return ToolWindow::windowProc(window, message, wParam, lParam);
@@ -83,7 +83,11 @@ LRESULT IDE::_ToolWindow::windowProc(HWND window, UINT message, WPARAM wParam, L
 
 int IDE::_ToolWindow::getFontSize() const { return fontSize.getIntValue(); }
 
-void IDE::_ToolWindow::setFontSize(int size) { fontSize.setValue(size); }
+void IDE::_ToolWindow::setFontSize(int size) {
+    quiet = true;
+    fontSize.setValue(size);
+    quiet = false;
+}
 
 void IDE::_ToolWindow::setMenuButtonVisible(bool visible) {
     toolBar.setButtonState(CMD_MENU, visible ? TBSTATE_ENABLED : TBSTATE_HIDDEN, true);
@@ -296,7 +300,8 @@ LRESULT IDE::forwardSize(WPARAM, LPARAM lParam) {
     }
     const int s = std::max(statusBar.getHeight(), 18);
     sidePane.setBounds(0, y, w, std::max(h - s, y));
-    const int c = sidePane.getWidth();
+    // The strip stands there also before the window is first shown.
+    const int c = sidePane.isPinned() ? sidePane.getCurrentWidth() : ChannelPane::StripWidth;
     const int editorHeight = std::max(h - 160, 0);
     for (ScriptEditor* editor : editors) editor->setVisible(editor == currentEditor);
     if (currentEditor) currentEditor->setBounds(0, y, std::max(w - c, 0), editorHeight);

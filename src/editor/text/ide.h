@@ -47,6 +47,7 @@ public:
     private:
         toolkit::UpDownTextField fontSize;
         toolkit::ToolBar toolBar;
+        bool quiet = false;  // setFontSize tells nobody
     };
 
     class ChangeTab : public toolkit::TabbedPane {

@@ -16,7 +16,9 @@ PopupWindow::~PopupWindow() { destroy(); }
 bool PopupWindow::create(HWND parent) {
     destroy();
     if (!createHostWindow(parent, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0)) return false;
-    m_hWnd->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // The tool-tip type is never activated when shown (a tool window is, on some platforms), so
+    // the owner keeps the keyboard focus.
+    m_hWnd->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     m_hWnd->setAttribute(Qt::WA_ShowWithoutActivating);
     m_hWnd->setFocusPolicy(Qt::NoFocus);
     shown = true;

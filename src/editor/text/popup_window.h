@@ -1,5 +1,5 @@
 #pragma once
-// A borderless pop-up window owned by another window: a top-level frameless tool window that
+// A borderless pop-up window owned by another window: a top-level frameless window that
 // never takes the focus, with its own visibility flag. The completion list and its hint pane
 // are pop-ups of the script editor.
 #include "toolkit/base_window.h"
