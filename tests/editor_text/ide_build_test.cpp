@@ -34,7 +34,7 @@ struct Gate {
 TEST_F(IdeTest, BuildShowsMakeEndOrTheErrorsAndStopsTheMusicOnlyForAProgram) {
     int stops = 0;
     ide->setStopMusicHook([&] { ++stops; });
-    const std::string untitled = (project / "Untitled.txt").string();
+    const std::string untitled = "Untitled.txt";  // names under the project folder read as in it
     struct Row {
         std::string text;
         std::string output;
@@ -90,7 +90,7 @@ TEST_F(IdeTest, StopDropsAHeldBuildAndItsLateResultChangesNothing) {
     ide->run();
     await();
     for (int i = 0; i < 20; ++i) platform::MainThread::serve();
-    EXPECT_EQ(output(), "Error: E206 \"" + (project / "Untitled.txt").string() + "\"(2): jump is not declared method\r\n");
+    EXPECT_EQ(output(), "Error: E206 \"Untitled.txt\"(2): jump is not declared method\r\n");
     EXPECT_EQ(toMultiByte(ide->getScriptText()), "// typed\nPlayer.jump();\n");
 }
 

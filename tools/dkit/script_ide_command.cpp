@@ -349,10 +349,12 @@ int ideCommand(const std::vector<std::string>& args) {
         } else if (action == "--stop") {
             ide->stop();
         } else if (action == "--show-outline") {
-            editor::OutlinePane& outline = ide->getOutline();
-            ide->getSidePane().showTab(0);
-            outline.refresh();
-            if (outline.getHWND()) outline.getHWND()->show();
+            // A click on the "Outline" tab pins the side pane open.
+            toolkit::ChannelPane& side = ide->getSidePane();
+            const Rect tab = side.getTabRect(0);
+            side.onLButtonDown(tab.x + tab.width / 2, tab.y + tab.height / 2);
+            side.onLButtonUp();
+            ide->getOutline().refresh();
         } else if (action == "--error-line") {
             const auto line = parseNumber(value);
             if (!line || *line < 1) return usageError("editor ide");

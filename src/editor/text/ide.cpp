@@ -59,9 +59,15 @@ bool IDE::_ToolWindow::onCreate() {
     ToolWindow::onCreate();
     toolBar.create(getHWND());
     toolBar.setBitmap(kToolBarPicture, text::rgb(0, 255, 0));
-    toolBar.addButton(0, CMD_RUN, "Run", TBSTATE_ENABLED, TBSTYLE_BUTTON);
-    toolBar.addButton(1, CMD_STOP, "Stop", TBSTATE_ENABLED, TBSTYLE_BUTTON);
-    toolBar.addButton(3, CMD_MENU, "Menu", TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    // The 32-pixel bar has no room for labels under the pictures: the names are tool tips.
+    const struct {
+        int image, id;
+        const char* name;
+    } buttons[] = {{0, CMD_RUN, "Run"}, {1, CMD_STOP, "Stop"}, {3, CMD_MENU, "Menu"}};
+    for (const auto& button : buttons) {
+        toolBar.addButton(button.image, button.id, nullptr, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+        toolBar.setButtonToolTip(button.id, button.name);
+    }
     toolBar.setBounds(0, 0, 240, 32);
     fontSize.create(getHWND());
     fontSize.setBounds(240, 8, 40, 16);
@@ -408,7 +414,7 @@ void IDE::applyOutcome(BuildOutcome outcome) {
     if (outcome.generation != generation || !building) return;
     building = false;
     if (outcome.compileFailed) {
-        resultArea.setText(withCrLf(outcome.report));
+        resultArea.setText(withCrLf(withinProject(outcome.report)));
     } else if (!outcome.otherError.empty()) {
         resultArea.setText(u"Error: " + toWide(outcome.otherError) + u"\r\n");
     } else {
@@ -435,6 +441,16 @@ void IDE::stop() {
 }
 
 // ---- error lines -------------------------------------------------------------------------
+
+std::u16string IDE::withinProject(std::u16string text) const {
+    // Names under the project folder read as in the project; the jump resolves them again.
+    const std::u16string prefix = toWide(projectFolder.lexically_normal().string());
+    if (prefix.empty()) return text;
+    const std::u16string quoted = u"\"" + prefix + (prefix.back() == u'/' ? u"" : u"/");
+    for (size_t at = text.find(quoted); at != std::u16string::npos; at = text.find(quoted, at + 1))
+        text.erase(at + 1, quoted.size() - 1);
+    return text;
+}
 
 std::u16string IDE::absoluteName(const std::u16string& name) const {
     std::filesystem::path path(toMultiByte(name));

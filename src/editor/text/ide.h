@@ -155,6 +155,7 @@ private:
     void setStatus(const std::string& text);
     void selectLineIn(ScriptEditor& editor, int line);
     std::u16string absoluteName(const std::u16string& name) const;
+    std::u16string withinProject(std::u16string text) const;
 
     Listener* menuListener = nullptr;
     toolkit::Statusbar statusBar;

@@ -104,7 +104,7 @@ void OutlinePane::refresh() {
     const std::u16string& pattern = findField.getDocumentText();
     if (text.empty() || pattern.empty()) return;
     rows.clear();
-    if (table.getHWND()) table.removeRows(0, table.getModel() ? table.getModel()->getRowCount() : 0);
+    if (table.getHWND()) table.removeAllItems();
     const OutlineListing listing = listOutline(text, pattern, ignoreCaseCheck.isSelected());
     if (!listing.error.empty() && errorSink) errorSink(listing.error);
     rows = listing.rows;
