@@ -1,5 +1,6 @@
 // The IDE's window: its layout, tabs, the header given to every editor, the font-size field and
 // its setting, error-line jumps and saving.
+#include <QAction>
 #include <QWidget>
 
 #include "ide_fixture.h"
@@ -185,6 +186,27 @@ TEST_F(IdeTest, SaveAndSaveAll) {
     EXPECT_FALSE(ide->saveScript(second));
     platform::setNotifier(previous);
     EXPECT_EQ(output(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IdeTest, ListenersHearTextChangesAndTheMenuButton) {
+    struct Count : editor::IDE::Listener {
+        int n = 0;
+        void onIdeEvent() override { ++n; }
+    } text, menu;
+    QAction* button = ide->getToolWindow().getToolBar().getAction(editor::IDE::CMD_MENU);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    ide->setMenuListener(&menu);
+    EXPECT_TRUE(button->isVisible());
+    ide->setListener(&text);
+    ide->getCurrentEditor()->insertAt(u"x", 0);
+    EXPECT_GE(text.n, 1);
+    toolkit::sendMessage(ide->getHWND(), toolkit::WM_COMMAND, editor::IDE::CMD_MENU, 0);
+    EXPECT_EQ(menu.n, 1);
 }
 
 }  // namespace
