@@ -185,7 +185,7 @@ void CodeSupplementPane::moveSelection(int delta) {
 void CodeSupplementPane::placeAt(int x, int y) {
     const int rows = std::min(static_cast<int>(shownItems.size()), kMaxRows);
     const int height = kRowHeight * rows + 6;
-    int hintWidth = hintPopup.getHWND() ? hintPopup.getWidth() : 0;
+    const int hintWidth = hintPopup.getHWND() ? hintPopup.getWidth() : 0;
     const int hintHeight = hintPopup.getHWND() ? hintPopup.getHeight() : 0;
     QScreen* screen = getHWND() ? getHWND()->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -202,7 +202,6 @@ void CodeSupplementPane::placeAt(int x, int y) {
         hintPopup.getHWND()->move(x + kWidth, y);
     }
     if (getHWND()) getHWND()->setGeometry(x, y, kWidth, height);
-    (void)hintWidth;
 }
 
 void CodeSupplementPane::close() {

@@ -147,11 +147,11 @@ void IDE::ResultArea::jumpFromLine(int line) {
 }
 
 void IDE::ResultArea::append(std::u16string_view text) {
-    const bool wasReadOnly = true;
+    // The area is read-only for the user only.
     const int end = static_cast<int>(getDocumentText().size());
     setReadOnly(false);
     replaceRange(text, {end, end}, false);
-    setReadOnly(wasReadOnly);
+    setReadOnly(true);
 }
 
 // ---- the IDE -------------------------------------------------------------------------------

@@ -71,11 +71,11 @@ LRESULT OutlinePane::forwardSize(WPARAM, LPARAM lParam) {
     replaceButton.setLocation(w - b - 4, 28);
     replaceAllButton.setLocation(w - b - 4, 52);
     clearHistoryButton.setLocation(w - b - 4, 76);
-    const int t = 48 + 75 + 8;
+    const int t = 48 + 75 + 8;  // under the options group
     const int s = getVerticalScrollBarWidth();
-    table.getColumns();
+    table.setColumnWidth(3, 50);
+    table.setColumnWidth(1, std::max(w - 140 - s, 160 - s));
     table.setBounds(0, t, w, std::max(h - t, 0));
-    (void)s;
     return 0;
 }
 
