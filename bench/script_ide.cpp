@@ -1,0 +1,161 @@
+// The script workbench's hot paths, offscreen with the fonts pinned and the game's script API
+// declared:
+//  1. Ctrl+Space in a 2,000-line script with an empty prefix (every global and class name shown),
+//     from the key to the list shown: at most 10 ms; one more letter (close, posted refresh,
+//     narrowed list): at most 5 ms; a member request whose variable is declared 1,000 lines above
+//     the caret: at most 5 ms;
+//  2. the outline of a 10,000-line script with 1,000 functions: at most 30 ms;
+//  3. Run on a 2,000-line script until its result is shown: at most 1.2 x the bare compile of the
+//     same text on one thread;
+//  4. an IDE from creation to its first paint: at most 150 ms.
+// Each figure is printed with its target; the program fails when one is missed.
+#include <QApplication>
+#include <QStyleFactory>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "editor/text/completion.h"
+#include "editor/text/game_api_declarations.h"
+#include "editor/text/ide.h"
+#include "foundation/text_conversion.h"
+#include "key_chords.h"
+#include "median_time.h"
+#include "platform/main_thread.h"
+#include "script/interpreter.h"
+#include "toolkit/base_window.h"
+#include "toolkit/toolkit_start.h"
+#include "toolkit_gallery.h"
+
+namespace {
+
+std::u16string scriptOf(int lines, int functionEvery) {
+    std::u16string text;
+    for (int i = 0; i < lines; ++i) {
+        if (functionEvery && i % functionEvery == 0)
+            text += u"function f" + toWide(std::to_string(i)) + u"(a, b)\n";
+        else
+            text += u"var v" + toWide(std::to_string(i)) + u" = " + toWide(std::to_string(i)) + u" + 1;\n";
+    }
+    return text;
+}
+
+int missed = 0;
+
+void report(const char* what, double value, const char* unit, double target) {
+    const bool ok = value <= target;
+    if (!ok) ++missed;
+    std::printf("%-52s %10.3f %s  target %8.3f  %s\n", what, value, unit, target, ok ? "ok" : "MISSED");
+}
+
+void awaitBuild(editor::IDE& ide) {
+    while (ide.isBuilding()) {
+        platform::MainThread::waitUntil([&] { return !ide.isBuilding(); }, 5);
+        platform::MainThread::serve();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto error = toolkit_gallery::pinFonts()) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    toolkit::start();
+    platform::MainThread::setCurrentThreadAsMain();
+    editor::registerGameApiDeclarations();
+
+    toolkit::BaseWindow host;
+    host.createWindow();
+    host.getHWND()->resize(800, 600);
+    host.getHWND()->show();
+
+    // 4. Creation to the first paint.
+    const double creation = medianMicroseconds(9, [&] {
+        editor::IDE ide;
+        ide.setIniPath("");
+        ide.create(host.getHWND());
+        ide.setBounds(0, 0, 800, 600);
+        ide.getHWND()->repaint();
+        QCoreApplication::processEvents();
+    });
+
+    editor::IDE ide;
+    ide.setIniPath("");
+    ide.create(host.getHWND());
+    ide.setBounds(0, 0, 800, 600);
+    QCoreApplication::processEvents();
+    editor::ScriptEditor& script = *ide.getCurrentEditor();
+
+    // 1. Ctrl+Space at the end of a 2,000-line script, then one letter.
+    const std::u16string twoThousand = scriptOf(2000, 0);
+    ide.setScriptText(twoThousand + u"\n");
+    const int end = static_cast<int>(script.getDocumentText().size());
+    const double open = medianMicroseconds(21, [&] {
+        script.getCodeSupplement().close();
+        script.select(end, end);
+        dkit::pressChord(script.getHWND(), "Ctrl+Space");
+    });
+    std::vector<double> letters;
+    for (int i = 0; i < 21; ++i) {
+        script.getCodeSupplement().close();
+        script.select(end, end);
+        dkit::pressChord(script.getHWND(), "Ctrl+Space");
+        const auto start = std::chrono::steady_clock::now();
+        dkit::pressChord(script.getHWND(), "S");
+        QCoreApplication::processEvents();
+        letters.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        script.undo();
+    }
+    std::nth_element(letters.begin(), letters.begin() + 10, letters.end());
+    const double letter = letters[10];
+    // The member request: the declaration 1,000 lines above the caret.
+    std::u16string memberText = u"var p: PlayerCharacter;\n" + scriptOf(1000, 0) + u"p.";
+    const std::vector<std::u16string> lines = [&] {
+        std::vector<std::u16string> out;
+        size_t start = 0;
+        for (size_t at = memberText.find(u'\n'); at != std::u16string::npos; at = memberText.find(u'\n', start)) {
+            out.push_back(memberText.substr(start, at + 1 - start));
+            start = at + 1;
+        }
+        out.push_back(memberText.substr(start));
+        return out;
+    }();
+    editor::CompletionContext context;
+    context.lineAt = [&lines](int i) { return lines[static_cast<size_t>(i)]; };
+    context.lineCount = static_cast<int>(lines.size());
+    context.line = context.lineCount - 1;
+    context.column = 2;
+    const double member = medianMicroseconds(21, [&] { (void)editor::requestCompletion(context); });
+
+    // 2. The outline of 10,000 lines with 1,000 functions.
+    ide.setScriptText(scriptOf(10000, 10));
+    const double outline = medianMicroseconds(9, [&] { ide.getOutline().refresh(); });
+
+    // 3. Run against the bare compile.
+    ide.setScriptText(twoThousand);
+    const double bare = medianMicroseconds(5, [&] {
+        Interpreter interpreter;
+        interpreter.setIncludeGlobalScript(true);
+        interpreter.compileScript(twoThousand + u"\r\n");
+    });
+    const double run = medianMicroseconds(5, [&] {
+        ide.run();
+        awaitBuild(ide);
+    });
+
+    report("Ctrl+Space, 2,000 lines, every global shown", open / 1000, "ms", 10);
+    report("one more letter (close, refresh, narrowed)", letter / 1000, "ms", 5);
+    report("member request, declaration 1,000 lines up", member / 1000, "ms", 5);
+    report("outline of 10,000 lines, 1,000 functions", outline / 1000, "ms", 30);
+    report("Run / bare compile, 2,000 lines", run / bare, "x ", 1.2);
+    report("IDE creation to first paint", creation / 1000, "ms", 150);
+    return missed == 0 ? 0 : 1;
+}
