@@ -104,6 +104,7 @@ void VersionPane::paint(Graphics& g) {
     g.setFillColor(kBackground);
     g.fillRect(0, 0, g.getWidth(), h);
     g.setTextColor(0xFFFFFF);
+    g.setBackgroundMode(Transparent);
     g.setFont(aboutFont(700));
     drawCentred(g, productName + u" " + buildText, h / 2 - 16);
     g.setFont(aboutFont(400));

@@ -11,6 +11,7 @@
 #include "editor/frame/language_manager.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "foundation/xml_element.h"
 #include "platform/notifier.h"
 #include "platform/program_location.h"
 #include "toolkit/handles.h"
@@ -26,7 +27,14 @@ namespace {
 
 Component* componentOf(PanePort& port) { return dynamic_cast<Component*>(&port); }
 
-std::u16string tabTitle(const char* key) { return toWide(StringTable::getNarrow(key)); }
+// A tab's title: the language file's text of the key, else the key.
+std::u16string tabTitle(const char* key) {
+    if (const Element* item = LanguageManager::getInstance().bindItem(key, nullptr)) {
+        std::u16string text = item->getAttribute(u"text");
+        if (!text.empty()) return text;
+    }
+    return toWide(key);
+}
 
 Rect toRect(const QRect& rect) { return Rect(rect.x(), rect.y(), rect.width(), rect.height()); }
 
@@ -86,6 +94,7 @@ bool AppFrame::onCreate() {
     getToolBar().setButtonStyle(CmdPaint, TBSTYLE_CHECKGROUP, true);
     const int parts[] = {200, 550, -1};
     statusbar.setParts(3, parts);
+    setText(paths.programName.empty() ? platform::getApplicationName() : paths.programName);
     loadSettings();
     return true;
 }
@@ -97,7 +106,8 @@ void AppFrame::loadSettings() {
     }
     LanguageManager& language = LanguageManager::getInstance();
     try {
-        if (!language.loadItems(getSettingString("View", "Language", ""))) {
+        const std::string chosen = paths.language.empty() ? getSettingString("View", "Language", "") : paths.language;
+        if (!language.loadItems(chosen)) {
             language.loadItems(QLocale::system().language() == QLocale::Japanese ? "Languages/Japanese.xml"
                                                                                   : "Languages/English.xml");
         }
@@ -301,7 +311,7 @@ void AppFrame::openMap(const std::string& name, bool isFolder) {
 }
 
 void AppFrame::updateTitle(const std::string& name) {
-    localize(name + " - " + platform::getApplicationName());
+    localize(name + " - " + (paths.programName.empty() ? platform::getApplicationName() : paths.programName));
 }
 
 void AppFrame::exportMapAsHtml(const std::string&, bool) { notAvailable(CmdExportMapAsHtml); }

@@ -24,6 +24,8 @@ struct EditorPaths {
     std::filesystem::path project;
     std::filesystem::path program;  // the programs' resource files (Languages/, Resources/)
     std::filesystem::path game;     // the game program test play starts
+    std::string programName;        // the title's program name (empty: the program file's)
+    std::string language;           // the language file to load first (empty: [View] Language)
 };
 
 // Starts a program detached: no shell, the arguments as given; false with the reason.

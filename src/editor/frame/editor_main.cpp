@@ -30,6 +30,7 @@
 #include "platform/temp_folder.h"
 #include "platform/utf.h"
 #include "toolkit/language_lookup.h"
+#include "toolkit/message_dispatch.h"
 #include "toolkit/qt_notifier.h"
 #include "toolkit/single_instance.h"
 #include "toolkit/toolkit_start.h"
@@ -185,7 +186,11 @@ int runEditor(int argc, char** argv) {
     reloadStringTables(project, program);
     preloadDatabases();
 
-    AppFrame frame({project, program, program / "game"});
+    EditorPaths paths;
+    paths.project = project;
+    paths.program = program;
+    paths.game = program / "game";
+    AppFrame frame(paths);
     if (!frame.createWindow() || !frame.getHWND()) return fail("the main window could not be made");
     QApplication::setWindowIcon(editorIcon());
     frame.getHWND()->setWindowIcon(editorIcon());
@@ -209,6 +214,8 @@ int runEditor(int argc, char** argv) {
     QPointer<QWidget> window = frame.getHWND();
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     window->show();
+    // The status bar has its height once shown: lay the window out again.
+    toolkit::postMessage(window, toolkit::WM_SIZE, 0, 0);
     loop.exec();
     toolkit::setLanguageLookup(nullptr);
     platform::removeTempFolder();

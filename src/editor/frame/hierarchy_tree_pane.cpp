@@ -6,7 +6,17 @@ namespace editor {
 
 using namespace toolkit;
 
-bool HierarchyTreePane::create(HWND parent) { return TreeView::create(parent); }
+bool HierarchyTreePane::create(HWND parent) {
+    if (!Component::create(parent) || !tree.create(getHWND())) return false;
+    show();
+    return true;
+}
+
+LRESULT HierarchyTreePane::forwardSize(WPARAM, LPARAM) {
+    const Rect client = getClientRect(getHWND());
+    moveWindow(tree.getHWND(), 0, 0, client.width, client.height);
+    return 0;
+}
 
 bool HierarchyTreePane::loadHierarchy(const std::filesystem::path& file) {
     path = file;
@@ -31,20 +41,20 @@ void HierarchyTreePane::insertItem(const std::string& text, bool folder) {
 }
 
 void HierarchyTreePane::show() {
-    if (!getHWND()) return;
-    deleteAllItems();
+    if (!tree.getHWND()) return;
+    tree.deleteAllItems();
     handles.assign(items.size(), TreeItemHandle{});
     for (size_t i = 0; i < items.size(); ++i) {
         const HierarchyItem& item = items[i];
         const TreeItemHandle parent = item.parent < 0 ? TVI_ROOT : handles[static_cast<size_t>(item.parent)];
-        handles[i] = TreeView::insertItem(item.text, parent, TVI_LAST, static_cast<LPARAM>(i));
+        handles[i] = tree.insertItem(item.text, parent, TVI_LAST, static_cast<LPARAM>(i));
     }
     // Expansion and selection come from the lines already read.
     for (size_t i = 0; i < items.size(); ++i) {
-        if ((items[i].state & 0x20) && !items[i].children.empty()) expand(handles[i], TVE_EXPAND);
+        if ((items[i].state & 0x20) && !items[i].children.empty()) tree.expand(handles[i], TVE_EXPAND);
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].state & 0x2) selectItem(handles[i]);
+        if (items[i].state & 0x2) tree.selectItem(handles[i]);
     }
 }
 
@@ -71,8 +81,8 @@ std::vector<std::string> HierarchyTreePane::getMapList() const {
 bool HierarchyTreePane::selectByName(const std::string& name) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].text != name) continue;
-        if (i < handles.size() && getSelectedItem() != handles[i]) {
-            selectItem(handles[i]);
+        if (i < handles.size() && tree.getSelectedItem() != handles[i]) {
+            tree.selectItem(handles[i]);
         } else {
             selectionChanged(i < handles.size() ? handles[i] : TreeItemHandle{});
         }
@@ -83,7 +93,7 @@ bool HierarchyTreePane::selectByName(const std::string& name) {
 
 void HierarchyTreePane::selectionChanged(TreeItemHandle item) {
     if (!listener || item == TreeItemHandle{}) return;
-    const auto index = static_cast<int>(getItemValue(item));
+    const auto index = static_cast<int>(tree.getItemValue(item));
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
     const HierarchyItem& chosen = items[static_cast<size_t>(index)];
     if (chosen.unsafe) return;
@@ -97,7 +107,7 @@ LRESULT HierarchyTreePane::windowProc(HWND window, UINT message, WPARAM wParam, 
             selectionChanged(reinterpret_cast<const TreeViewNotify*>(lParam)->itemNew.hItem);
         }
     }
-    return TreeView::windowProc(window, message, wParam, lParam);
+    return Component::windowProc(window, message, wParam, lParam);
 }
 
 }  // namespace editor

@@ -11,7 +11,8 @@
 
 namespace editor {
 
-class HierarchyTreePane : public toolkit::TreeView, public MapTreePort {
+// A pane holding the tree, so the tree's notifications come to the pane wherever it is placed.
+class HierarchyTreePane : public toolkit::Component, public MapTreePort {
 public:
     bool create(toolkit::HWND parent) override;
     toolkit::HWND window() const override { return getHWND(); }
@@ -22,16 +23,19 @@ public:
     std::string writeHierarchy() const override;
     std::vector<std::string> getMapList() const override;
     bool selectByName(const std::string& name) override;
+    toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     toolkit::LRESULT windowProc(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
                        toolkit::LPARAM lParam) override;
 
     const std::vector<HierarchyItem>& getItems() const { return items; }
     bool isFolder(int index) const;
+    toolkit::TreeView& getTree() { return tree; }
 
 private:
     void show();
     void selectionChanged(toolkit::TreeItemHandle item);
 
+    toolkit::TreeView tree;
     MapTreePaneListener* listener = nullptr;
     std::filesystem::path path;
     std::vector<HierarchyItem> items;

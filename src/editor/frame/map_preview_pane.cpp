@@ -35,9 +35,7 @@ std::filesystem::path MapPreviewPane::resolveMapFilePath(const std::string& name
 bool MapPreviewPane::openMap(const std::string& name) {
     auto next = std::make_unique<MyrMap>();
     try {
-        std::filesystem::path file = resolveMapFilePath(name);
-        file.replace_extension();
-        next->load(file.string());
+        next->load(resolveMapFilePath(name).string());
     } catch (const std::exception&) {
         return false;
     }
@@ -89,6 +87,7 @@ void MapPreviewPane::paint(Graphics& g) {
     g.setFillColor(kBackground);
     g.fillRect(0, 0, g.getWidth(), g.getHeight());
     g.setTextColor(kText);
+    g.setBackgroundMode(Transparent);
     g.drawString(u"Map editor: not available yet (preview)", 4, 3);
     if (!map) return;
     const int columns = std::min(map->getWidth(), (g.getWidth() + cellSize - 1) / cellSize);

@@ -11,6 +11,7 @@ void PendingPane::paint(Graphics& g) {
     g.setFillColor(0x2E2E2E);
     g.fillRect(0, 0, g.getWidth(), g.getHeight());
     g.setTextColor(0xC0C0C0);
+    g.setBackgroundMode(Transparent);
     g.drawString(toWide(name + ": not available yet"), 6, 6);
 }
 
