@@ -84,6 +84,7 @@ bool AppFrame::onCreate() {
     if (!tilePalette->create(self) || !mapTree->create(self) || !eventTable->create(self)) return false;
     mapTree->setListener(this);
     if (!statusbar.create(self)) return false;
+    showWindow(statusbar.getHWND(), true);
     moveWindow(toolWindow.getHWND(), 0, 0, ToolWindow::kWidth, ToolWindow::kHeight);
 
     rightPane.addTab(tabTitle("Map"), componentOf(*mapTree));
@@ -198,7 +199,9 @@ void AppFrame::layout() {
     menuBar->setGeometry(0, 0, width, barHeight);
     moveWindow(coolBar.getHWND(), 0, barHeight, width, height);
     const int top = barHeight + coolBar.getHeight();
-    const int statusHeight = statusbar.getHeight();
+    // The bar's own height, also before the window is first shown.
+    HWND bar = statusbar.getHWND();
+    const int statusHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
     const int area = height - statusHeight - top;
     const bool leftShown = isWindowVisible(leftPane.getHWND());
     if (leftShown) leftPane.setBounds(0, top, tilePalette->getPreferredWidth(), height - statusHeight);
@@ -212,6 +215,10 @@ void AppFrame::layout() {
     moveWindow(mapEditor->window(), left, top, width - left - rightPane.getWidth(), area);
     moveWindow(placeholder.getHWND(), 0, top, width, area);
     moveWindow(statusbar.getHWND(), 0, height - statusHeight, width, statusHeight);
+    // The side panes and the status bar stay above the editing area and the placeholder.
+    for (HWND above : {leftPane.getHWND(), rightPane.getHWND(), statusbar.getHWND()}) {
+        if (above) above->raise();
+    }
 }
 
 LRESULT AppFrame::forwardSize(WPARAM, LPARAM) {
