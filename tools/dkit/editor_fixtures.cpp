@@ -112,7 +112,10 @@ bool writeProject(const fs::path& folder) {
     ok &= writeText(folder / "Languages/Menu.txt",
                     "<Menu>\n\t<rootMenu title=\"From Menu.txt\">\n\t\t<item title=\"About\" id=\"about\" />\n"
                     "\t</rootMenu>\n</Menu>\n");
-    ok &= writeText(folder / "Extra/NoMenu.xml", languageXml(false, ""));
+    // No menu and no string table of its own.
+    ok &= writeText(folder / "Extra/NoMenu.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n\t<DisplayText>\n"
+                    "\t\t<item DefaultText=\"Map\" text=\"Map\" />\n\t</DisplayText>\n</Language>\n");
     ok &= writeText(folder / "Extra/UrlMenu.xml", languageXml(false, "\t<Menu url=\"\" />\n"));
     ok &= writeText(folder / "Resources/StringTable.xml",
                     "<StringTable>\n\t<string name=\"From\">Resources</string>\n"

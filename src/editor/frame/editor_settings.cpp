@@ -53,7 +53,10 @@ Rect restorePlacement(const Rect& screen, const Rect& workArea) {
     const int top = getSettingInt("Window", "MainTop", (screen.height - 480) / 2);
     const int left = getSettingInt("Window", "MainLeft", (screen.width - 640) / 2);
     // Edges in 64 bits: stored values of any size stay arithmetic.
-    int64_t l = left, t = top, r = int64_t(left) + width, b = int64_t(top) + height;
+    // A window larger than the work area is cut to it (placement values of any size).
+    const int64_t w = std::clamp<int64_t>(width, 1, std::max(1, workArea.width));
+    const int64_t h = std::clamp<int64_t>(height, 1, std::max(1, workArea.height));
+    int64_t l = left, t = top, r = l + w, b = t + h;
     if (r > workArea.right()) {
         l -= r - workArea.right();
         r = workArea.right();
