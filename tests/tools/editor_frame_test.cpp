@@ -99,4 +99,26 @@ TEST_F(DkitEditorFrame, AboutGame) {
     }
 }
 
+TEST_F(DkitEditorFrame, PicturesMatchTheGoldens) {
+    const struct {
+        const char* golden;
+        std::vector<std::string> args;
+    } shots[] = {{"main-b1.png", {"--select", "B1"}},
+                 {"main-cave.png", {"--select", "Cave"}},
+                 {"about.png", {"--open", "about"}},
+                 {"menu-0.png", {"--open", "menu:0"}}};
+    for (const auto& shot : shots) {
+        const std::string out = (folder / shot.golden).string();
+        std::vector<std::string> args{"editor", "shot", "--project", project.string()};
+        args.insert(args.end(), shot.args.begin(), shot.args.end());
+        args.push_back(out);
+        const DkitResult made = runDkit(args);
+        ASSERT_EQ(made.status, 0) << shot.golden << ": " << made.err;
+        const DkitResult compared = runDkit({"picture", "compare",
+                                             fixturePath(std::string("editor/golden/") + shot.golden).string(), out,
+                                             "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << shot.golden << ": " << compared.out << compared.err;
+    }
+}
+
 }  // namespace

@@ -450,6 +450,8 @@ int aboutCommand(const std::vector<std::string>& args) {
         pane.setIcon(editor::editorIcon());
         pane.create(host.getHWND());
         pane.setBounds(0, 0, editor::VersionPane::kWidth, editor::VersionPane::kHeight);
+        host.getHWND()->resize(editor::VersionPane::kWidth, editor::VersionPane::kHeight);
+        host.getHWND()->show();
         toolkit::killTimer(pane.getHWND(), editor::VersionPane::kTimerId);
         for (int frame = 0; frame <= frames; ++frame) {
             if (frame > 0) {
