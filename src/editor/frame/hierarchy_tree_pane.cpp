@@ -1,6 +1,8 @@
 #include "editor/frame/hierarchy_tree_pane.h"
 
 #include "foundation/text_file.h"
+#include "toolkit/handles.h"
+#include "toolkit/menu.h"
 
 namespace editor {
 
@@ -100,11 +102,27 @@ void HierarchyTreePane::selectionChanged(TreeItemHandle item) {
     listener->openMap(chosen.text, isFolder(index));
 }
 
+void HierarchyTreePane::showContextMenu() {
+    const TreeItemHandle item = tree.getSelectedItem();
+    if (!listener || item == TreeItemHandle{}) return;
+    const auto index = static_cast<int>(tree.getItemValue(item));
+    if (index < 0 || static_cast<size_t>(index) >= items.size() || items[static_cast<size_t>(index)].unsafe) return;
+    // Maps and folders alike: a folder exports its maps.
+    PopupMenu menu;
+    menu.addItem("Export this map as HTML...", kExportMapAsHtml);
+    const WindowPoint at = getCursorPos();
+    if (menu.trackPopup(getHWND(), at.x, at.y, TPM_RETURNCMD) == kExportMapAsHtml) {
+        listener->exportMapAsHtml(items[static_cast<size_t>(index)].text, isFolder(index));
+    }
+}
+
 LRESULT HierarchyTreePane::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY && lParam) {
         const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
         if (header->code == TVN_SELCHANGED) {
             selectionChanged(reinterpret_cast<const TreeViewNotify*>(lParam)->itemNew.hItem);
+        } else if (header->code == NM_RCLICK) {
+            showContextMenu();
         }
     }
     return Component::windowProc(window, message, wParam, lParam);

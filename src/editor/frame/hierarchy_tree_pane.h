@@ -31,8 +31,12 @@ public:
     bool isFolder(int index) const;
     toolkit::TreeView& getTree() { return tree; }
 
+    static constexpr int kExportMapAsHtml = 21;
+
 private:
     void show();
+    // The tree's context menu: "Export this map as HTML..." for the selected item.
+    void showContextMenu();
     void selectionChanged(toolkit::TreeItemHandle item);
 
     toolkit::TreeView tree;
