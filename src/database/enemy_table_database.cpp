@@ -1,6 +1,7 @@
 #include "database/enemy_table_database.h"
 
 #include "foundation/field_formats.h"
+#include "foundation/text_conversion.h"
 
 static_assert(datFieldsFit(EnemyTableModel::fields(), EnemyTableModel::kDatRecordSize));
 
@@ -57,3 +58,9 @@ bool EnemyTableDatabase::load(const std::string& path, int minCount) {
     return result;
 }
 
+
+std::string getEnemyTableName(int id) {
+    if (id < 0) return {};
+    const EnemyTableModel* table = EnemyTableDatabase::getInstance().getById(id);
+    return table ? toMultiByte(table->getName()) : std::string();
+}

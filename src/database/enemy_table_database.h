@@ -79,3 +79,6 @@ public:
     std::u16string getNameAt(int i) const { return database_detail::nameAt(*this, i); }
     int getIdAt(int i) const { return database_detail::idAt(*this, i); }
 };
+
+// The name of the enemy table with the id; empty for -1 (no table) and for ids no table has.
+std::string getEnemyTableName(int id);

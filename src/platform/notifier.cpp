@@ -31,6 +31,14 @@ bool StderrNotifier::askYesNo(const std::string& title, const std::string& text,
     return defaultAnswer;
 }
 
+Answer StderrNotifier::askYesNoCancel(const std::string& title, const std::string& text, NotifyIcon,
+                                      Answer defaultAnswer) {
+    static constexpr const char* names[] = {"Yes", "No", "Cancel"};
+    std::lock_guard lock(stderrMutex);
+    std::fprintf(stderr, "%s: %s [%s]\n", title.c_str(), text.c_str(), names[static_cast<int>(defaultAnswer)]);
+    return defaultAnswer;
+}
+
 bool StderrNotifier::openWithDesktop(const std::string& path) {
     std::lock_guard lock(stderrMutex);
     std::fprintf(stderr, "would open: %s\n", path.c_str());

@@ -9,6 +9,7 @@
 namespace platform {
 
 enum class NotifyIcon { None, Information, Warning, Error, Question };
+enum class Answer { Yes, No, Cancel };
 
 class Notifier {
 public:
@@ -17,6 +18,11 @@ public:
     virtual void showMessage(const std::string& title, const std::string& text, NotifyIcon icon) = 0;
     virtual bool askYesNo(const std::string& title, const std::string& text, NotifyIcon icon,
                           bool defaultAnswer) = 0;
+    // A question with Yes, No and Cancel; a notifier without a Cancel button asks askYesNo.
+    virtual Answer askYesNoCancel(const std::string& title, const std::string& text, NotifyIcon icon,
+                                  Answer defaultAnswer) {
+        return askYesNo(title, text, icon, defaultAnswer == Answer::Yes) ? Answer::Yes : Answer::No;
+    }
     // Opens the file with the desktop's program for it; the path is passed as one argument,
     // never through a shell. Returns whether a program was started.
     virtual bool openWithDesktop(const std::string& path) = 0;
@@ -29,6 +35,8 @@ public:
     void showMessage(const std::string& title, const std::string& text, NotifyIcon icon) override;
     bool askYesNo(const std::string& title, const std::string& text, NotifyIcon icon,
                   bool defaultAnswer) override;
+    Answer askYesNoCancel(const std::string& title, const std::string& text, NotifyIcon icon,
+                          Answer defaultAnswer) override;
     bool openWithDesktop(const std::string& path) override;
 };
 

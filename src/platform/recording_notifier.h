@@ -33,6 +33,16 @@ public:
         answers.pop_front();
         return answer;
     }
+    // Answered from the queue of queueChoice, else the default.
+    Answer askYesNoCancel(const std::string& title, const std::string& text, NotifyIcon,
+                          Answer defaultAnswer) override {
+        std::lock_guard lock(mutex);
+        calls.push_back({Kind::Question, title, text});
+        if (choices.empty()) return defaultAnswer;
+        const Answer answer = choices.front();
+        choices.pop_front();
+        return answer;
+    }
     bool openWithDesktop(const std::string& path) override {
         std::lock_guard lock(mutex);
         calls.push_back({Kind::Open, {}, path});
@@ -43,6 +53,10 @@ public:
         std::lock_guard lock(mutex);
         answers.push_back(answer);
     }
+    void queueChoice(Answer answer) {
+        std::lock_guard lock(mutex);
+        choices.push_back(answer);
+    }
     std::vector<Call> takeCalls() {
         std::lock_guard lock(mutex);
         return std::exchange(calls, {});
@@ -52,6 +66,7 @@ private:
     std::mutex mutex;
     std::vector<Call> calls;
     std::deque<bool> answers;
+    std::deque<Answer> choices;
 };
 
 // Installs a recording notifier for the lifetime of the object and restores the previous one.

@@ -60,10 +60,22 @@ std::string userIniFile(const std::string& programDirectory, const std::string& 
     return path;
 }
 
+namespace {
+
+std::string& iniFilePathOverride() {
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
 const std::string& getIniFilePath() {
+    if (!iniFilePathOverride().empty()) return iniFilePathOverride();
     static const std::string path =
         locateIniFile(getApplicationDirectory(), getApplicationName(), configHomeFolder());
     return path;
 }
+
+void setIniFilePath(std::string path) { iniFilePathOverride() = std::move(path); }
 
 }  // namespace platform

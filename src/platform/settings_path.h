@@ -7,8 +7,11 @@
 
 namespace platform {
 
-// Computed once (UTF-8).
+// Computed once (UTF-8), unless setIniFilePath named another file.
 const std::string& getIniFilePath();
+// Replaces the settings file for the rest of the process (a program's --settings option); an
+// empty path goes back to the computed one. Call it before the file is first used.
+void setIniFilePath(std::string path);
 
 // The rule behind getIniFilePath, on given inputs: programDirectory ends with '/'; configHome
 // is the base folder used when the program's folder is not writable.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/notifier.h"
 #include "platform/path_resolver.h"
@@ -111,8 +112,15 @@ void removeOnSignal(int signal) {
     ::raise(signal);
 }
 
-// Removes "<prefix>-<pid>-XXXXXX" folders of this user in `base` whose process has ended.
-void removeStaleFolders(const std::string& base, const std::string& prefix) {
+bool& keepStale() {
+    static bool keep = false;
+    return keep;
+}
+
+// "<prefix>-<pid>-XXXXXX" folders of this user in `base` whose process has ended (real
+// folders, not links).
+std::vector<std::string> staleFoldersIn(const std::string& base, const std::string& prefix) {
+    std::vector<std::string> found;
     std::error_code ec;
     const std::string start = prefix + "-";
     for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
@@ -126,8 +134,23 @@ void removeStaleFolders(const std::string& base, const std::string& prefix) {
         struct stat st {};
         if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::filesystem::remove_all(entry.path(), ec);
+        found.push_back(entry.path().string());
     }
+    return found;
+}
+
+void removeStaleFolders(const std::string& base, const std::string& prefix) {
+    if (keepStale()) return;
+    std::error_code ec;
+    for (const std::string& folder : staleFoldersIn(base, prefix)) std::filesystem::remove_all(folder, ec);
+}
+
+const char* const* tempBases() {
+    static const char* bases[3];
+    bases[0] = std::getenv("XDG_RUNTIME_DIR");
+    bases[1] = std::getenv("TMPDIR");
+    bases[2] = "/tmp";
+    return bases;
 }
 
 void removeAtExit() {
@@ -147,8 +170,9 @@ bool makeFolder(TempState& s, std::string* error) {
     for (char& c : prefix)
         if (c == '/') c = '_';
     int lastError = ENOENT;
-    const char* const bases[] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), "/tmp"};
-    for (const char* base : bases) {
+    const char* const* bases = tempBases();
+    for (int i = 0; i < 3; ++i) {
+        const char* base = bases[i];
         if (!usableBase(base)) continue;
         removeStaleFolders(base, prefix);
         std::string pattern = std::string(base) + "/" + prefix + "-" + std::to_string(::getpid()) + "-XXXXXX";
@@ -172,6 +196,24 @@ bool makeFolder(TempState& s, std::string* error) {
 }
 
 }  // namespace
+
+void setKeepStaleTempFolders(bool keep) { keepStale() = keep; }
+
+std::vector<std::string> listStaleTempFolders(const std::string& prefix) {
+    std::string name = prefix;
+    for (char& c : name)
+        if (c == '/') c = '_';
+    std::vector<std::string> found;
+    const char* const* bases = tempBases();
+    for (int i = 0; i < 3; ++i) {
+        if (!usableBase(bases[i])) continue;
+        bool seen = false;
+        for (int j = 0; j < i; ++j) seen = seen || (bases[j] && std::strcmp(bases[j], bases[i]) == 0);
+        if (seen) continue;
+        for (std::string& folder : staleFoldersIn(bases[i], name)) found.push_back(std::move(folder));
+    }
+    return found;
+}
 
 void setTempFolderPrefix(std::string prefix) {
     TempState& s = state();

@@ -7,11 +7,18 @@
 // fixed shared name, so two programs or two users never meet in it. A forked child makes its
 // own folder and leaves its parent's alone.
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The name prefix of folders made from now on (default: the program's name). '/' becomes '_'.
 void setTempFolderPrefix(std::string prefix);
+// Folders "<prefix>-<pid>-XXXXXX" of this user (real folders, not links) whose process no
+// longer runs, in the three bases, as absolute paths.
+std::vector<std::string> listStaleTempFolders(const std::string& prefix);
+// With true, making a folder leaves the stale ones of its prefix alone (a program that offers
+// them for recovery); the default removes them.
+void setKeepStaleTempFolders(bool keep);
 // Makes the folder when there is none. True when it was made by this call; false when one
 // already existed or it could not be made (`error` then receives the reason).
 bool createTempFolder(std::string* error = nullptr);

@@ -53,9 +53,30 @@ bool QtNotifier::askYesNo(const std::string& title, const std::string& text, pla
     return answer;
 }
 
+platform::Answer QtNotifier::askYesNoCancel(const std::string& title, const std::string& text,
+                                            platform::NotifyIcon icon, platform::Answer defaultAnswer) {
+    platform::Answer answer = defaultAnswer;
+    onMainThread([&] {
+        QMessageBox box(iconOf(icon), QString::fromStdString(title), QString::fromStdString(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(defaultAnswer == platform::Answer::Yes  ? QMessageBox::Yes
+                             : defaultAnswer == platform::Answer::No ? QMessageBox::No
+                                                                     : QMessageBox::Cancel);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        const int chosen = box.exec();
+        answer = chosen == QMessageBox::Yes  ? platform::Answer::Yes
+                 : chosen == QMessageBox::No ? platform::Answer::No
+                                             : platform::Answer::Cancel;
+    });
+    return answer;
+}
+
 bool QtNotifier::openWithDesktop(const std::string& path) {
     bool opened = false;
-    onMainThread([&] { opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))); });
+    // An address with a scheme (http, https, file) opens as given; anything else is a file.
+    const QString text = QString::fromStdString(path);
+    const QUrl url = text.contains(QLatin1String("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
+    onMainThread([&] { opened = QDesktopServices::openUrl(url); });
     return opened;
 }
 

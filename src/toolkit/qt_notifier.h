@@ -10,6 +10,8 @@ public:
     void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon icon) override;
     bool askYesNo(const std::string& title, const std::string& text, platform::NotifyIcon icon,
                   bool defaultAnswer) override;
+    platform::Answer askYesNoCancel(const std::string& title, const std::string& text, platform::NotifyIcon icon,
+                                    platform::Answer defaultAnswer) override;
     bool openWithDesktop(const std::string& path) override;
 };
 

@@ -1,0 +1,339 @@
+#include "editor/frame/app_frame.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "editor/frame/command_names.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/frame/language_manager.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "foundation/xml_element.h"
+#include "platform/notifier.h"
+#include "platform/program_location.h"
+#include "toolkit/handles.h"
+#include "toolkit/list_view_messages.h"
+#include "toolkit/window_registry.h"
+#include "toolkit/message_dispatch.h"
+
+namespace editor {
+
+using namespace toolkit;
+
+namespace {
+
+Component* componentOf(PanePort& port) { return dynamic_cast<Component*>(&port); }
+
+// A tab's title: the language file's text of the key, else the key.
+std::u16string tabTitle(const char* key) {
+    if (const Element* item = LanguageManager::getInstance().bindItem(key, nullptr)) {
+        std::u16string text = item->getAttribute(u"text");
+        if (!text.empty()) return text;
+    }
+    return toWide(key);
+}
+
+Rect toRect(const QRect& rect) { return Rect(rect.x(), rect.y(), rect.width(), rect.height()); }
+
+}  // namespace
+
+AppFrame::AppFrame(EditorPaths paths) : paths(std::move(paths)) {
+    registerWindowClass(kClassName, "IDM_MENU", 0, IDC_ARROW);
+}
+
+AppFrame::~AppFrame() {
+    tilePalette.reset();
+    mapTree.reset();
+    mapEditor.reset();
+}
+
+bool AppFrame::createWindow() { return BaseWindow::createWindow(); }
+
+int AppFrame::getMenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+
+bool AppFrame::onCreate() {
+    HWND self = getHWND();
+    if (WindowRecord* record = findRecord(self)) record->acceptDroppedFiles = true;
+    menuBar = new QMenuBar(self);
+    menuModel = buildBuiltInMenu();
+    menuView.build(*menuBar, menuModel, [this](int command) { onCommand(static_cast<WPARAM>(command), 0); },
+                   [this] { updateMenuState(); });
+
+    EditorExtensions& extensions = editorExtensions();
+    areaPane = extensions.makeAreaSettingPane();
+    mapEditor = extensions.makeMapEditor();
+    tilePalette = extensions.makeTilePalette();
+    mapTree = extensions.makeMapTree();
+    eventTable = extensions.makeEventTable();
+
+    if (!coolBar.create(self, 1) || !toolWindow.create(self) || !leftPane.create(self, TabbedPane::Left) ||
+        !rightPane.create(self, TabbedPane::Right) || !placeholder.create(self) || !areaPane->create(self)) {
+        return false;
+    }
+    showWindow(areaPane->window(), false);
+    showWindow(placeholder.getHWND(), false);
+    if (!mapEditor->create(self)) {
+        postMessage(self, WM_CLOSE);
+        return false;
+    }
+    mapEditor->setListener(this);
+    toolkit::setFocus(mapEditor->window());
+    if (!tilePalette->create(self) || !mapTree->create(self) || !eventTable->create(self)) return false;
+    mapTree->setListener(this);
+    if (!statusbar.create(self)) return false;
+    showWindow(statusbar.getHWND(), true);
+    moveWindow(toolWindow.getHWND(), 0, 0, ToolWindow::kWidth, ToolWindow::kHeight);
+
+    rightPane.addTab(tabTitle("Map"), componentOf(*mapTree));
+    rightPane.addTab(tabTitle("Event"), componentOf(*eventTable));
+    leftPane.addTab(tabTitle("Tile"), componentOf(*tilePalette));
+    coolBar.addBand(toolWindow.getHWND(), 1, false);
+    toolWindow.getSlider().setValue(mapEditor->getEventOpacity());
+    getToolBar().setButtonStyle(CmdPaint, TBSTYLE_CHECKGROUP, true);
+    const int parts[] = {200, 550, -1};
+    statusbar.setParts(3, parts);
+    setText(paths.programName.empty() ? platform::getApplicationName() : paths.programName);
+    loadSettings();
+    return true;
+}
+
+void AppFrame::loadSettings() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const Rect placed = restorePlacement(toRect(screen->geometry()), toRect(screen->availableGeometry()));
+        getHWND()->setGeometry(placed.x, placed.y, placed.width, placed.height);
+    }
+    LanguageManager& language = LanguageManager::getInstance();
+    try {
+        const std::string chosen = paths.language.empty() ? getSettingString("View", "Language", "") : paths.language;
+        if (!language.loadItems(chosen)) {
+            language.loadItems(QLocale::system().language() == QLocale::Japanese ? "Languages/Japanese.xml"
+                                                                                  : "Languages/English.xml");
+        }
+    } catch (const std::exception& failure) {
+        showMessage(std::string("The language file could not be loaded: ") + failure.what());
+    }
+    absoluteCoordinate = getSettingInt("View", "SystemCoordinateEnabled", 1) != 0;
+    const int count = getSettingInt("View", "TileScaleCount", 0);
+    zoomSteps = 0;
+    for (int i = 0; i < std::min(std::abs(count), 64); ++i) {
+        if (!(count > 0 ? mapEditor->zoomIn() : mapEditor->zoomOut())) break;
+        zoomSteps += count > 0 ? 1 : -1;
+    }
+    setCoordinateMode();
+    rebuildMenu();
+
+    const std::string stored = getSettingString("Path", "Project", "");
+    std::filesystem::path folder;
+    if (auto resolved = resolveMapFolder(paths.project, stored)) {
+        folder = *resolved;
+        storedMapFolder = stored;
+    } else {
+        folder = paths.project / "Project";
+        storedMapFolder = kDefaultMapFolder;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+    mapEditor->setMapFolder(folder);
+    if (!mapTree->loadHierarchy(folder / "MapHierarchy.ini")) mapTree->insertItem("Project", true);
+
+    int layer = getSettingInt("Editor", "SelectedLayer", kDefaultLayer);
+    if (layer < 0 || layer > 4) layer = kDefaultLayer;
+    onCommand(static_cast<WPARAM>(CmdLayer1 + layer), 0);
+}
+
+bool AppFrame::saveSettings() {
+    bool written = true;
+    HWND self = getHWND();
+    if (self) {
+        savePlacement(toRect(self->isVisible() ? self->normalGeometry() : self->geometry()), self->isMaximized());
+    }
+    const int layer = getCheckedLayer();
+    if (layer >= 0) written = setSettingInt("Editor", "SelectedLayer", layer) && written;
+    written = setSettingString("Path", "Project", storedMapFolder) && written;
+    written = setSettingInt("View", "SystemCoordinateEnabled", absoluteCoordinate ? 1 : 0) && written;
+    written = setSettingInt("View", "TileScaleCount", zoomSteps) && written;
+    written = setSettingString("View", "Language", LanguageManager::getInstance().getCurrentPath()) && written;
+    return written;
+}
+
+void AppFrame::rebuildMenu() {
+    reloadStringTables(paths.project, paths.program);
+    LanguageManager& language = LanguageManager::getInstance();
+    const Element* menu = language.getMenuElement();
+    if (!menu) return;
+    language.scanLanguageFiles();
+    menuModel = buildMenuModel(*menu, language.getFileNames(), language.getCurrentPath());
+    for (const auto& [button, tip] : menuModel.layerToolTips) getToolBar().setButtonToolTip(button, toMultiByte(tip));
+    menuView.build(*menuBar, menuModel, [this](int command) { onCommand(static_cast<WPARAM>(command), 0); },
+                   [this] { updateMenuState(); });
+    layout();
+}
+
+void AppFrame::updateMenuState() {
+    MenuState state;
+    state.canUndo = mapEditor && mapEditor->canUndo();
+    state.canRedo = mapEditor && mapEditor->canRedo();
+    state.absoluteCoordinate = absoluteCoordinate;
+    state.checkedLayer = getCheckedLayer();
+    editor::updateMenuState(menuModel, state);
+    menuView.sync(menuModel);
+}
+
+int AppFrame::getCheckedLayer() {
+    for (int id = CmdLayer1; id <= CmdAreaLayer; ++id) {
+        if (getToolBar().getButtonState(id) & TBSTATE_CHECKED) return id - CmdLayer1;
+    }
+    return -1;
+}
+
+void AppFrame::layout() {
+    HWND self = getHWND();
+    if (!self || !mapEditor || !tilePalette || !areaPane) return;
+    const Rect client = getClientRect(self);
+    const int width = client.width;
+    const int height = client.height;
+    const int barHeight = getMenuBarHeight();
+    menuBar->setGeometry(0, 0, width, barHeight);
+    moveWindow(coolBar.getHWND(), 0, barHeight, width, height);
+    const int top = barHeight + coolBar.getHeight();
+    // The bar's own height, also before the window is first shown.
+    HWND bar = statusbar.getHWND();
+    const int statusHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+    const int area = height - statusHeight - top;
+    const bool leftShown = isWindowVisible(leftPane.getHWND());
+    if (leftShown) leftPane.setBounds(0, top, tilePalette->getPreferredWidth(), height - statusHeight);
+    const int leftWidth = leftShown ? leftPane.getWidth() : 0;
+    rightPane.setBounds(std::max(leftWidth, width - 700), top, width, height - statusHeight);
+    int left = leftWidth;
+    if (isWindowVisible(areaPane->window())) {
+        moveWindow(areaPane->window(), 0, top, 164, area);
+        left = 164;
+    }
+    moveWindow(mapEditor->window(), left, top, width - left - rightPane.getWidth(), area);
+    moveWindow(placeholder.getHWND(), 0, top, width, area);
+    moveWindow(statusbar.getHWND(), 0, height - statusHeight, width, statusHeight);
+    // The side panes and the status bar stay above the editing area and the placeholder.
+    for (HWND above : {leftPane.getHWND(), rightPane.getHWND(), statusbar.getHWND()}) {
+        if (above) above->raise();
+    }
+}
+
+LRESULT AppFrame::forwardSize(WPARAM, LPARAM) {
+    layout();
+    return 0;
+}
+
+void AppFrame::forwardCommand(WPARAM wParam, LPARAM lParam) { onCommand(wParam, lParam); }
+
+bool AppFrame::onFilesDropped(std::vector<std::string>&) { return true; }
+
+LRESULT AppFrame::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+        if (!header) return 0;
+        if (header->code == RBN_HEIGHTCHANGE) postMessage(getHWND(), WM_SIZE, 0, 0);
+        if (header->code == 100 || header->code == 101) statusChanged();
+        if (header->code == 103) {
+            updateToolBarState();
+            setCoordinateMode();
+        }
+        return 0;
+    }
+    case WM_HSCROLL:
+        mapEditor->setEventOpacity(static_cast<int>(wParam));
+        mapEditor->refresh();
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const auto delta = static_cast<int16_t>(hiWord(wParam));
+        if (delta > 0) onCommand(CmdZoomIn, 0);
+        if (delta < 0) onCommand(CmdZoomOut, 0);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return BaseWindow::windowProc(window, message, wParam, lParam);
+    }
+}
+
+void AppFrame::updateToolBarState() {
+    ToolBar& bar = getToolBar();
+    const bool paint = mapEditor->isToolAvailable(CmdPaint);
+    // The paint tool's button never shows, whatever the map editor says.
+    bar.setButtonState(CmdPaint, static_cast<uint8_t>((paint ? TBSTATE_ENABLED : 0) | TBSTATE_HIDDEN |
+                                                      (bar.getButtonState(CmdPaint) & TBSTATE_CHECKED)),
+                       true);
+    if ((bar.getButtonState(CmdPaint) & TBSTATE_CHECKED) && !paint) {
+        bar.setButtonState(CmdPaint, TBSTATE_HIDDEN, true);
+        bar.setButtonState(CmdPencil, TBSTATE_ENABLED | TBSTATE_CHECKED, true);
+        mapEditor->setTool(CmdPencil);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const uint8_t state = bar.getButtonState(CmdLayer1 + i);
+        const uint8_t enabled = i < mapEditor->getLayerCount() ? TBSTATE_ENABLED : 0;
+        bar.setButtonState(CmdLayer1 + i, static_cast<uint8_t>((state & ~TBSTATE_ENABLED) | enabled), true);
+    }
+}
+
+bool AppFrame::keyTyped(int key) {
+    if (key < '0' || key > '9') return false;
+    tileChosen(key - '0');
+    return true;
+}
+
+void AppFrame::tileChosen(int index) {
+    mapEditor->setCurrentTile(index);
+    statusChanged();
+}
+
+void AppFrame::statusChanged() { statusbar.setText(1, mapEditor->getStatusText()); }
+
+void AppFrame::openMap(const std::string& name, bool isFolder) {
+    if (isFolder) {
+        showWindow(mapEditor->window(), false);
+        showWindow(tilePalette->window(), false);
+        showWindow(leftPane.getHWND(), false);
+        showWindow(placeholder.getHWND(), true);
+        layout();
+        invalidateRect(getHWND());
+        return;
+    }
+    if (name.empty()) return;
+    if (name != mapEditor->getMapName()) {
+        std::string error;
+        if (!mapEditor->getMapName().empty() && !mapEditor->saveMapToTemp(&error)) showMessage(error);
+        if (!mapEditor->openMap(name)) return;
+    }
+    showWindow(mapEditor->window(), true);
+    showWindow(tilePalette->window(), true);
+    showWindow(placeholder.getHWND(), false);
+    updateToolBarState();
+    const int layer = getCheckedLayer();
+    if (layer >= 0) onCommand(static_cast<WPARAM>(CmdLayer1 + layer), 0);
+    updateTitle(name);
+}
+
+void AppFrame::updateTitle(const std::string& name) {
+    localize(name + " - " + (paths.programName.empty() ? platform::getApplicationName() : paths.programName));
+}
+
+void AppFrame::exportMapAsHtml(const std::string&, bool) { notAvailable(CmdExportMapAsHtml); }
+
+bool AppFrame::onClose() {
+    HWND self = getHWND();
+    if (self->isMinimized()) self->showNormal();
+    self->raise();
+    const platform::Answer answer = platform::notifier().askYesNoCancel(
+        kCaption, StringTable::getNarrow("Save all edits and exit?"), platform::NotifyIcon::Question,
+        platform::Answer::Cancel);
+    if (answer == platform::Answer::Cancel) return false;
+    if (answer == platform::Answer::Yes && !saveEdits()) return false;
+    saveSettings();
+    return true;
+}
+
+}  // namespace editor

@@ -1,0 +1,44 @@
+#include "editor/frame/editor_extensions.h"
+
+#include "editor/frame/hierarchy_tree_pane.h"
+#include "editor/frame/map_preview_pane.h"
+#include "editor/frame/pending_pane.h"
+#include "toolkit/resource_manager.h"
+
+namespace editor {
+
+namespace {
+
+std::unique_ptr<EditorExtensions>& installed() {
+    static std::unique_ptr<EditorExtensions> extensions = std::make_unique<EditorExtensions>();
+    return extensions;
+}
+
+// The tile palette's width: five 24-pixel tiles and the vertical scroll bar.
+int paletteWidth() { return 5 * 24 + toolkit::getVerticalScrollBarWidth(); }
+
+}  // namespace
+
+std::unique_ptr<MapEditorPort> EditorExtensions::makeMapEditor() { return std::make_unique<MapPreviewPane>(); }
+
+std::unique_ptr<PanePort> EditorExtensions::makeTilePalette() {
+    return std::make_unique<PendingPane>("Tile palette", paletteWidth());
+}
+
+std::unique_ptr<MapTreePort> EditorExtensions::makeMapTree() { return std::make_unique<HierarchyTreePane>(); }
+
+std::unique_ptr<PanePort> EditorExtensions::makeAreaSettingPane() {
+    return std::make_unique<PendingPane>("Area settings", 164);
+}
+
+std::unique_ptr<PanePort> EditorExtensions::makeEventTable() { return std::make_unique<PendingPane>("Event table", 0); }
+
+bool EditorExtensions::runCommandDialog(int, int, AppFrame&) { return false; }
+
+EditorExtensions& editorExtensions() { return *installed(); }
+
+void installEditorExtensions(std::unique_ptr<EditorExtensions> extensions) {
+    installed() = extensions ? std::move(extensions) : std::make_unique<EditorExtensions>();
+}
+
+}  // namespace editor

@@ -1,0 +1,131 @@
+#pragma once
+// The frame's seam to the map editor and the database dialogs: the main window makes its panes
+// and opens its dialogs only through these interfaces. The frame installs stand-ins (a
+// read-only floor preview, a read-only map tree, "not available yet" panes and dialogs); the
+// libraries that build the real ones install their own EditorExtensions before the main window
+// is made, and the frame does not change.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/messages.h"
+
+namespace editor {
+
+class AppFrame;
+
+// What the map editor tells the main window (the piece's listener names).
+class DedOzozorListener {
+public:
+    virtual ~DedOzozorListener() = default;
+    virtual bool keyTyped(int key) = 0;
+    virtual void tileChosen(int index) = 0;
+    virtual void eventListChanged() = 0;
+    // The status text changed (the status bar's part 1 shows it).
+    virtual void statusChanged() = 0;
+};
+
+class MapTreePaneListener {
+public:
+    virtual ~MapTreePaneListener() = default;
+    virtual void openMap(const std::string& name, bool isFolder) = 0;
+    virtual void updateTitle(const std::string& name) = 0;
+    virtual void exportMapAsHtml(const std::string& name, bool isFolder) = 0;
+};
+
+class MapTilePaneListener {
+public:
+    virtual ~MapTilePaneListener() = default;
+    virtual void onTileChosen(int index) = 0;
+};
+
+class AreaSettingPaneListener {
+public:
+    virtual ~AreaSettingPaneListener() = default;
+    virtual void onTileChosen(int index) = 0;
+    virtual void onAreasChanged() = 0;
+};
+
+class EventTableListener {
+public:
+    virtual ~EventTableListener() = default;
+    virtual void onEventChosen(int event) = 0;
+};
+
+// A pane of the main window.
+class PanePort {
+public:
+    virtual ~PanePort() = default;
+    virtual bool create(toolkit::HWND parent) = 0;
+    virtual toolkit::HWND window() const = 0;
+    virtual int getPreferredWidth() const { return 0; }
+};
+
+// The floor being edited.
+class MapEditorPort : public PanePort {
+public:
+    virtual void setListener(DedOzozorListener* listener) = 0;
+    virtual void setMapFolder(const std::filesystem::path& folder) = 0;
+    virtual const std::filesystem::path& getMapFolder() const = 0;
+    // Opens the map of the name (the temporary copy first); false when it cannot be read.
+    virtual bool openMap(const std::string& name) = 0;
+    virtual std::string getMapName() const = 0;
+    // One zoom step; false when the cell size did not change.
+    virtual bool zoomIn() = 0;
+    virtual bool zoomOut() = 0;
+    virtual int getCellSize() const = 0;
+    virtual std::string getStatusText() const = 0;
+    virtual void setCurrentTile(int tile) = 0;
+    virtual int getLayerCount() const = 0;
+    virtual bool isToolAvailable(int tool) const = 0;
+    virtual void setTool(int tool) = 0;
+    virtual void setCoordinateMode(int mode) = 0;
+    virtual void setEventOpacity(int opacity) = 0;
+    virtual int getEventOpacity() const = 0;
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    // Commands the main window does not handle itself (layer switches among them).
+    virtual void onCommand(toolkit::WPARAM wParam, toolkit::LPARAM lParam) = 0;
+    virtual bool saveMapImage(const std::string& path) = 0;
+    // Writes the open map into the temporary folder; false (with the reason) when it failed.
+    virtual bool saveMapToTemp(std::string* error) = 0;
+    // Saves the edited maps of the temporary folder into the map folder.
+    virtual bool saveAll(std::string* error) = 0;
+    // Operations the stand-in cannot do answer false: rotate, reflect, shift.
+    virtual bool rotate() { return false; }
+    virtual bool reflect() { return false; }
+    virtual bool shiftMap(int columns, int rows) { (void)columns; (void)rows; return false; }
+    virtual void refresh() = 0;
+};
+
+class MapTreePort : public PanePort {
+public:
+    virtual void setListener(MapTreePaneListener* listener) = 0;
+    virtual bool loadHierarchy(const std::filesystem::path& path) = 0;
+    virtual void insertItem(const std::string& text, bool isFolder) = 0;
+    virtual bool saveHierarchy(std::string* error) = 0;
+    virtual std::string writeHierarchy() const = 0;
+    virtual std::vector<std::string> getMapList() const = 0;
+    // Selects the first item of the name (opening it as a click would); false when none has it.
+    virtual bool selectByName(const std::string& name) = 0;
+};
+
+class EditorExtensions {
+public:
+    virtual ~EditorExtensions() = default;
+    virtual std::unique_ptr<MapEditorPort> makeMapEditor();
+    virtual std::unique_ptr<PanePort> makeTilePalette();
+    virtual std::unique_ptr<MapTreePort> makeMapTree();
+    virtual std::unique_ptr<PanePort> makeAreaSettingPane();
+    virtual std::unique_ptr<PanePort> makeEventTable();
+    // The dialogs of the map editor and the databases, by command id (211-213, 221-238, 250,
+    // 251, and the project commands); false when there is none yet.
+    virtual bool runCommandDialog(int command, int argument, AppFrame& frame);
+};
+
+// The installed extensions (the stand-ins until another set is installed).
+EditorExtensions& editorExtensions();
+void installEditorExtensions(std::unique_ptr<EditorExtensions> extensions);
+
+}  // namespace editor

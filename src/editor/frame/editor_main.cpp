@@ -1,0 +1,225 @@
+#include "editor/frame/editor_main.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QPointer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "database/editor_lists.h"
+#include "database/enemy_table_database.h"
+#include "database/event_floor_list.h"
+#include "database/flag_database.h"
+#include "database/system_database.h"
+#include "editor/frame/about_box.h"
+#include "editor/frame/app_frame.h"
+#include "editor/frame/frame_panes.h"
+#include "editor/frame/language_manager.h"
+#include "editor/frame/temp_recovery.h"
+#include "editor/frame/undo_key_filter.h"
+#include "foundation/game_data_io.h"
+#include "foundation/runtime_settings.h"
+#include "foundation/string_table.h"
+#include "platform/notifier.h"
+#include "platform/program_location.h"
+#include "platform/settings_path.h"
+#include "platform/temp_folder.h"
+#include "platform/utf.h"
+#include "toolkit/language_lookup.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/qt_notifier.h"
+#include "toolkit/single_instance.h"
+#include "toolkit/toolkit_start.h"
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kUsage = "usage: editor [--settings FILE] [PROJECT]\n";
+
+int fail(const std::string& reason) {
+    std::fprintf(stderr, "editor: %s\n", reason.c_str());
+    return 1;
+}
+
+bool isHeadless() {
+    const char* headless = std::getenv("KIT_HEADLESS");
+    return headless && std::string(headless) == "1";
+}
+
+bool hasDisplay() {
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+bool isValidUtf8(const std::string& text) { return platform::utf16ToUtf8(platform::utf8ToUtf16(text)) == text; }
+
+void raiseWindow(AppFrame& frame) {
+    QWidget* window = frame.getHWND();
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+EditorCommandLine parseEditorCommandLine(const std::vector<std::string>& arguments) {
+    EditorCommandLine line;
+    bool options = true;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            line.help = true;
+        } else if (options && argument == "--settings") {
+            if (i + 1 >= arguments.size()) {
+                line.error = "--settings needs a file";
+                return line;
+            }
+            line.settings = arguments[++i];
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            line.error = "unknown option " + argument;
+            return line;
+        } else if (line.project) {
+            line.error = "more than one project folder";
+            return line;
+        } else {
+            line.project = argument;
+        }
+    }
+    return line;
+}
+
+void preloadDatabases() {
+    const struct {
+        const char* file;
+        std::function<bool()> load;
+    } lists[] = {
+        {"System.xml", [] { return SystemDatabase::getInstance().load("System.xml", 1); }},
+        {"VersionControls.xml", [] { return VersionControlDatabase::getInstance().load("VersionControls.xml", 0); }},
+        {"Markers.xml", [] { return MarkerDatabase::getInstance().load("Markers.xml", 0); }},
+        {"FlagList.xml", [] { return FlagDatabase::getInstance().load("FlagList.xml", 0); }},
+        {"Scripts.xml", [] { return ScriptDatabase::getInstance().load("Scripts.xml", 0); }},
+        {"NovelScripts.xml", [] { return NovelScriptDatabase::getInstance().load("NovelScripts.xml", 0); }},
+        {"Formulas.xml", [] { return FormulaDatabase::getInstance().load("Formulas.xml", 0); }},
+        {"EventFloor.xml", [] { return MyrFloorList::getInstance().load("EventFloor.xml", 0); }},
+        {"EnemyTable.dat", [] { return EnemyTableDatabase::getInstance().load("EnemyTable.dat", 64); }},
+    };
+    std::string failures;
+    for (const auto& list : lists) {
+        try {
+            list.load();
+        } catch (const std::exception& failure) {
+            failures += std::string("\nData/") + list.file + ": " + failure.what();
+        }
+    }
+    if (!failures.empty()) {
+        platform::notifier().showMessage(AppFrame::kCaption, "These data files could not be loaded:" + failures,
+                                         platform::NotifyIcon::Warning);
+    }
+}
+
+int runEditor(int argc, char** argv) {
+    RuntimeSettings::getInstance().setCodePage(932);
+    const EditorCommandLine line = parseEditorCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "editor: %s\n%s", line.error.c_str(), kUsage);
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::error_code ignored;
+    std::filesystem::path project = line.project ? std::filesystem::path(*line.project)
+                                                 : std::filesystem::path(platform::starterProjectFolder());
+    if (project.empty() || !std::filesystem::is_directory(project, ignored)) {
+        return fail((line.project ? *line.project : std::string("the starter project")) + ": not a folder");
+    }
+    project = std::filesystem::weakly_canonical(std::filesystem::absolute(project, ignored), ignored);
+    if (!isValidUtf8(project.string())) return fail(project.string() + ": the folder name is not valid UTF-8");
+    if (line.settings) platform::setIniFilePath(std::filesystem::absolute(*line.settings, ignored).string());
+    std::filesystem::current_path(project, ignored);
+    GameDataIO::getInstance().setDataFolder(project / "Data");
+
+    if (!hasDisplay()) return fail("no display (set DISPLAY, or QT_QPA_PLATFORM=offscreen)");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("editor"));
+    toolkit::start();
+    if (!isHeadless()) platform::setNotifier(std::make_shared<toolkit::QtNotifier>());
+
+    std::string error;
+    const std::string runtime = toolkit::instanceRuntimeFolder(&error);
+    if (runtime.empty()) return fail(error);
+    toolkit::SingleInstance instance(runtime + "/" + kInstanceFileName);
+    if (!instance.tryLock()) {
+        if (toolkit::SingleInstance::send(instance.socketPath(), {"raise", project.string()}, 3000) ==
+            toolkit::SingleInstance::SendResult::Acknowledged) {
+            std::fprintf(stderr, "editor: already running; brought it to the front\n");
+            return 0;
+        }
+        qint64 pid = 0;
+        QString host, app;
+        QLockFile(QString::fromStdString(instance.lockPath())).getLockInfo(&pid, &host, &app);
+        return fail("another editor (process " + std::to_string(pid) + ") holds " + instance.lockPath() +
+                    " but does not answer");
+    }
+    if (!prepareTempFolder(project, &error)) return fail(error);
+    recoverStaleFolders(std::filesystem::path(platform::userSettingsFolder()) / "Recovered");
+
+    registerToolBarPictures();
+    const std::filesystem::path program = platform::getApplicationDirectory();
+    LanguageManager& language = LanguageManager::getInstance();
+    language.setFolders(project, program);
+    toolkit::setLanguageLookup(&language);
+    try {
+        language.loadItems("Languages/Japanese.xml");
+    } catch (const std::exception& failure) {
+        platform::notifier().showMessage(AppFrame::kCaption, std::string("Languages/Japanese.xml: ") + failure.what(),
+                                         platform::NotifyIcon::Warning);
+    }
+    reloadStringTables(project, program);
+    preloadDatabases();
+
+    EditorPaths paths;
+    paths.project = project;
+    paths.program = program;
+    paths.game = program / "game";
+    AppFrame frame(paths);
+    if (!frame.createWindow() || !frame.getHWND()) return fail("the main window could not be made");
+    QApplication::setWindowIcon(editorIcon());
+    frame.getHWND()->setWindowIcon(editorIcon());
+    UndoKeyFilter undoKeys;
+    application.installEventFilter(&undoKeys);
+
+    instance.listen(
+        [&frame, &project](std::vector<std::string> arguments) {
+            if (arguments.empty() || arguments[0] != "raise") return;
+            raiseWindow(frame);
+            if (arguments.size() > 1 && arguments[1] != project.string()) {
+                platform::notifier().showMessage(AppFrame::kCaption,
+                                                 arguments[1] + " was not opened: the editor already has " +
+                                                     project.string() + " open.",
+                                                 platform::NotifyIcon::Information);
+            }
+        },
+        [](const std::string& reason) { platform::warn("editor: instance message refused: " + reason); });
+
+    QEventLoop loop;
+    QPointer<QWidget> window = frame.getHWND();
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    // The status bar has its height once shown: lay the window out again.
+    toolkit::postMessage(window, toolkit::WM_SIZE, 0, 0);
+    loop.exec();
+    toolkit::setLanguageLookup(nullptr);
+    platform::removeTempFolder();
+    return 0;
+}
+
+}  // namespace editor

@@ -1,0 +1,25 @@
+#pragma once
+// The editor program: `editor [--settings FILE] [PROJECT]`.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+struct EditorCommandLine {
+    std::optional<std::string> settings;
+    std::optional<std::string> project;
+    bool help = false;
+    std::string error;  // an unknown option or a missing value
+};
+EditorCommandLine parseEditorCommandLine(const std::vector<std::string>& arguments);
+
+// The nine databases the main window needs, each in its own try: one message names the
+// files that failed and why; the editor goes on with what loaded.
+void preloadDatabases();
+
+// Runs the editor; the exit status (0 normal close or handed over, 1 no start, 2 usage).
+int runEditor(int argc, char** argv);
+
+}  // namespace editor

@@ -1,0 +1,100 @@
+#include "editor/frame/editor_settings.h"
+
+#include <algorithm>
+
+#include "platform/ini_file.h"
+#include "platform/notifier.h"
+#include "platform/settings_path.h"
+
+namespace editor {
+
+namespace {
+
+bool& writeFailureShown() {
+    static bool shown = false;
+    return shown;
+}
+
+bool reportWrite(bool written, const std::string& error) {
+    if (written) return true;
+    const std::string text = "The settings could not be saved to " + platform::getIniFilePath() + ": " + error;
+    if (!writeFailureShown()) {
+        writeFailureShown() = true;
+        platform::notifier().showMessage("Quarnix", text, platform::NotifyIcon::Warning);
+    } else {
+        platform::warn("editor: " + text);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string getSettingString(const std::string& section, const std::string& key, const std::string& defaultValue) {
+    return platform::getProfileString(section, key, defaultValue, platform::getIniFilePath());
+}
+
+int getSettingInt(const std::string& section, const std::string& key, int defaultValue) {
+    return platform::getProfileInt(section, key, defaultValue, platform::getIniFilePath());
+}
+
+bool setSettingInt(const std::string& section, const std::string& key, int value) {
+    return setSettingString(section, key, std::to_string(value));
+}
+
+bool setSettingString(const std::string& section, const std::string& key, const std::string& value) {
+    std::string error;
+    const bool written = platform::writeProfileString(section, key, value, platform::getIniFilePath(), &error);
+    return reportWrite(written, error);
+}
+
+Rect restorePlacement(const Rect& screen, const Rect& workArea) {
+    const int height = getSettingInt("Window", "MainHeight", 480);
+    const int width = getSettingInt("Window", "MainWidth", 640);
+    const int top = getSettingInt("Window", "MainTop", (screen.height - 480) / 2);
+    const int left = getSettingInt("Window", "MainLeft", (screen.width - 640) / 2);
+    // Edges in 64 bits: stored values of any size stay arithmetic.
+    // A window larger than the work area is cut to it (placement values of any size).
+    const int64_t w = std::clamp<int64_t>(width, 1, std::max(1, workArea.width));
+    const int64_t h = std::clamp<int64_t>(height, 1, std::max(1, workArea.height));
+    int64_t l = left, t = top, r = l + w, b = t + h;
+    if (r > workArea.right()) {
+        l -= r - workArea.right();
+        r = workArea.right();
+    }
+    if (l < workArea.left()) {
+        r += workArea.left() - l;
+        l = workArea.left();
+    }
+    if (b > workArea.bottom()) {
+        t -= b - workArea.bottom();
+        b = workArea.bottom();
+    }
+    if (t < workArea.top()) t = workArea.top();
+    auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767)); };
+    return Rect(clampInt(l), clampInt(t), std::max(1, clampInt(r - l)), std::max(1, clampInt(b - t)));
+}
+
+void savePlacement(const Rect& normal, bool maximized) {
+    setSettingInt("Window", "MainLeft", normal.x);
+    setSettingInt("Window", "MainTop", normal.y);
+    setSettingInt("Window", "MainWidth", normal.width);
+    setSettingInt("Window", "MainHeight", normal.height);
+    setSettingString("Window", "Zoomed", maximized ? "1" : "0");
+}
+
+std::optional<std::filesystem::path> resolveMapFolder(const std::filesystem::path& project, const std::string& stored) {
+    if (stored.empty()) return std::nullopt;
+    std::string value = stored;
+    std::replace(value.begin(), value.end(), '\\', '/');
+    std::filesystem::path path(value);
+    if (path.is_relative()) path = project / path;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(project, error);
+    if (error || !std::filesystem::is_directory(folder, error)) return std::nullopt;
+    const auto relative = folder.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    return folder;
+}
+
+}  // namespace editor

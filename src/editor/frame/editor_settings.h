@@ -1,0 +1,31 @@
+#pragma once
+// The editor's settings file (platform::getIniFilePath, replaceable with --settings) and the
+// values the main window reads at creation and writes when it closes.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "media/rect.h"
+
+namespace editor {
+
+std::string getSettingString(const std::string& section, const std::string& key, const std::string& defaultValue);
+int getSettingInt(const std::string& section, const std::string& key, int defaultValue);
+// False when the write failed; the first failure of a run is shown, later ones logged.
+bool setSettingInt(const std::string& section, const std::string& key, int value);
+bool setSettingString(const std::string& section, const std::string& key, const std::string& value);
+
+// The main window's rectangle from [Window] MainLeft/MainTop/MainWidth/MainHeight (defaults: 640
+// x 480 centred on the screen), moved onto the work area.
+Rect restorePlacement(const Rect& screen, const Rect& workArea);
+void savePlacement(const Rect& normal, bool maximized);
+
+// The map folder a stored [Path] Project value names: relative values against the project,
+// absolute ones only inside it, "\" read as "/". nullopt when the value is empty or names no
+// folder inside the project.
+std::optional<std::filesystem::path> resolveMapFolder(const std::filesystem::path& project, const std::string& stored);
+
+constexpr const char* kDefaultMapFolder = "Project\\";
+constexpr int kDefaultLayer = 3;
+
+}  // namespace editor

@@ -1,0 +1,204 @@
+#include "editor/frame/language_manager.h"
+
+#include <algorithm>
+
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "foundation/xml_parser.h"
+#include "platform/notifier.h"
+#include "toolkit/base_window.h"
+#include "toolkit/handles.h"
+#include "toolkit/window_registry.h"
+
+namespace editor {
+
+namespace {
+
+bool isSafeRelative(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    const std::filesystem::path path(name);
+    for (const auto& part : path) {
+        if (part == "..") return false;
+    }
+    return name.find("\\..") == std::string::npos && name.rfind("..\\", 0) != 0;
+}
+
+void collectItems(const Element* element, std::map<std::string, const Element*, std::less<>>& items) {
+    for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
+        if (!child->isElementNode()) continue;
+        if (child->name16() == u"item") {
+            std::u16string key = child->getAttribute(u"DefaultText");
+            if (key.empty()) key = child->getAttribute(u"default");
+            if (!key.empty()) items[toMultiByte(key)] = child;
+        }
+        collectItems(child, items);
+    }
+}
+
+const Element* findFirst(const Element* element, std::u16string_view name) {
+    if (!element) return nullptr;
+    if (element->isElementNode() && element->name16() == name) return element;
+    for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
+        if (const Element* found = findFirst(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+LanguageManager::LanguageManager() = default;
+LanguageManager::~LanguageManager() = default;
+
+LanguageManager& LanguageManager::getInstance() {
+    static LanguageManager manager;
+    return manager;
+}
+
+void LanguageManager::setFolders(std::filesystem::path project, std::filesystem::path program) {
+    projectFolder = std::move(project);
+    programFolder = std::move(program);
+}
+
+std::optional<std::filesystem::path> LanguageManager::locate(const std::string& relative) const {
+    if (!isSafeRelative(relative)) return std::nullopt;
+    std::string name = relative;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::error_code error;
+    for (const std::filesystem::path* folder : {&projectFolder, &programFolder}) {
+        if (folder->empty()) continue;
+        const std::filesystem::path candidate = *folder / name;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool LanguageManager::loadItems(const std::string& path) {
+    const auto file = locate(path);
+    if (!file) {
+        lastError = path.empty() ? std::string("no language file named") : path + ": no such language file";
+        return false;
+    }
+    auto next = std::make_unique<XMLParser>();
+    if (!next->load(*file)) {
+        lastError = path + ": the file could not be read as XML";
+        return false;
+    }
+    document = std::move(next);
+    menuDocument.reset();
+    currentPath = path;
+    items.clear();
+    if (const Element* displayText = findFirst(document->getRootElement(), u"DisplayText")) {
+        collectItems(displayText, items);
+    }
+    reapply();
+    return true;
+}
+
+const Element* LanguageManager::bindItem(const std::string& key, toolkit::HWND window) {
+    if (window) {
+        auto& list = bound[key];
+        const uint64_t serial = toolkit::getWindowSerial(window);
+        const bool known = std::any_of(list.begin(), list.end(), [&](const Binding& binding) {
+            return binding.window == window && binding.serial == serial;
+        });
+        if (!known) list.push_back({window, serial});
+    }
+    const auto found = items.find(key);
+    if (found == items.end()) return nullptr;
+    const_cast<Element*>(found->second)->setCaseSensitive(false);
+    return found->second;
+}
+
+void LanguageManager::reapply() {
+    std::vector<std::pair<std::string, Binding>> live;
+    for (auto& [key, list] : bound) {
+        std::erase_if(list, [](const Binding& binding) {
+            return !binding.window || toolkit::getWindowSerial(binding.window) != binding.serial;
+        });
+        for (const Binding& binding : list) live.emplace_back(key, binding);
+    }
+    std::erase_if(bound, [](const auto& entry) { return entry.second.empty(); });
+    for (const auto& [key, binding] : live) {
+        if (toolkit::getWindowSerial(binding.window) != binding.serial) continue;
+        auto* window = dynamic_cast<toolkit::BaseWindow*>(toolkit::findObject(binding.window));
+        if (!window) continue;
+        window->localize(key);
+        toolkit::invalidateRect(binding.window);
+    }
+}
+
+void LanguageManager::scanLanguageFiles() {
+    fileNames.clear();
+    std::error_code error;
+    for (const std::filesystem::path* base : {&projectFolder, &programFolder}) {
+        if (base->empty()) continue;
+        const std::filesystem::path folder = *base / "Languages";
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (!entry.is_regular_file(error)) continue;
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) fileNames.push_back(name);
+        }
+        break;
+    }
+    std::sort(fileNames.begin(), fileNames.end());
+}
+
+std::string LanguageManager::getLanguagePath(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= fileNames.size()) return {};
+    return "Languages/" + fileNames[index];
+}
+
+bool LanguageManager::switchLanguage(int index) { return loadItems(getLanguagePath(index)); }
+
+const Element* LanguageManager::getMenuElement() {
+    if (!document) return nullptr;
+    const Element* menu = findFirst(document->getRootElement(), u"Menu");
+    if (!menu || !menu->hasAttribute(u"url")) return menu;
+    if (!menuDocument) {
+        std::string url = toMultiByte(menu->getAttribute(u"url"));
+        if (url.empty()) url = "Languages/Menu.txt";
+        const auto file = locate(url);
+        if (!file) {
+            platform::warn("editor: the menu file " + url + " was not found");
+            return nullptr;
+        }
+        auto parsed = std::make_unique<XMLParser>();
+        if (!parsed->load(*file)) return nullptr;
+        menuDocument = std::move(parsed);
+    }
+    return findFirst(menuDocument->getRootElement(), u"Menu");
+}
+
+const Element* LanguageManager::getStringTableElement() const {
+    return document ? findFirst(document->getRootElement(), u"StringTable") : nullptr;
+}
+
+void reloadStringTables(const std::filesystem::path& project, const std::filesystem::path& program) {
+    StringTable& table = StringTable::getInstance();
+    table.clear();
+    auto readFile = [&](const std::filesystem::path& relative) {
+        std::error_code error;
+        for (const std::filesystem::path* base : {&project, &program}) {
+            if (base->empty()) continue;
+            const std::filesystem::path file = *base / relative;
+            if (!std::filesystem::is_regular_file(file, error)) continue;
+            XMLParser parser;
+            if (parser.load(file)) table.readElement(findFirst(parser.getRootElement(), u"StringTable"));
+            return;
+        }
+    };
+    LanguageManager& language = LanguageManager::getInstance();
+    readFile("Resources/StringTable.xml");
+    if (const Element* own = language.getStringTableElement()) table.readElement(own);
+    const bool english = language.getCurrentPath().find("English.xml") != std::string::npos;
+    if (english) readFile("Resources/StringTable2.xml");
+    const std::filesystem::path projectFile = project / (english ? "Data/StringTable2.xml" : "Data/StringTable.xml");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(projectFile, error)) {
+        XMLParser parser;
+        if (parser.load(projectFile)) table.readElement(findFirst(parser.getRootElement(), u"StringTable"));
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,77 @@
+#pragma once
+// The language file: the texts of the editor's windows by key, the menu description and a
+// string table of its own. Windows that localize a key are remembered (every live window per
+// key, found in the current file or not) and get their new texts when another file loads.
+//
+// Language and menu files are looked up as "Languages/<name>" in the project folder, then in
+// the program folder; names that are absolute or hold ".." are refused.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/language_lookup.h"
+
+class Element;
+class XMLParser;
+
+namespace editor {
+
+class LanguageManager : public toolkit::LanguageLookup {
+public:
+    LanguageManager();
+    ~LanguageManager() override;
+    static LanguageManager& getInstance();
+
+    // The two folders the lookups search (project first).
+    void setFolders(std::filesystem::path project, std::filesystem::path program);
+    // The file a project-relative name ("Languages/English.xml") stands for, or nullopt.
+    std::optional<std::filesystem::path> locate(const std::string& relative) const;
+
+    // Loads a language file by its stored name; false (with the reason in getLastError) leaves
+    // everything as it was.
+    bool loadItems(const std::string& path);
+    const Element* bindItem(const std::string& key, toolkit::HWND window) override;
+    const std::string& getCurrentPath() const { return currentPath; }
+    const std::string& getLastError() const { return lastError; }
+
+    void scanLanguageFiles();
+    const std::vector<std::string>& getFileNames() const { return fileNames; }
+    // "Languages/" + the name at the index, or empty.
+    std::string getLanguagePath(int index) const;
+    bool switchLanguage(int index);
+
+    // The first Menu element, or that of the file its url names; null when there is none.
+    const Element* getMenuElement();
+    const Element* getStringTableElement() const;
+    size_t getItemCount() const { return items.size(); }
+    // Forgets every bound window (tests).
+    void clearBindings() { bound.clear(); }
+
+private:
+    struct Binding {
+        toolkit::HWND window = nullptr;
+        uint64_t serial = 0;
+    };
+    void reapply();
+
+    std::filesystem::path projectFolder;
+    std::filesystem::path programFolder;
+    std::unique_ptr<XMLParser> document;
+    std::unique_ptr<XMLParser> menuDocument;
+    std::map<std::string, const Element*, std::less<>> items;
+    std::map<std::string, std::vector<Binding>, std::less<>> bound;
+    std::string currentPath;
+    std::string lastError;
+    std::vector<std::string> fileNames;
+};
+
+// Reads the editor's string table again: the program's Resources/StringTable.xml, the language
+// file's StringTable, then the project's Data/StringTable.xml (with an English language file
+// Resources/StringTable2.xml and Data/StringTable2.xml instead), later entries winning.
+void reloadStringTables(const std::filesystem::path& project, const std::filesystem::path& program);
+
+}  // namespace editor

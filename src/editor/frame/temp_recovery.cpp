@@ -1,0 +1,128 @@
+#include "editor/frame/temp_recovery.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "platform/ini_file.h"
+#include "platform/notifier.h"
+#include "platform/temp_folder.h"
+
+namespace editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string localTime(std::time_t when, const char* format) {
+    std::tm parts{};
+    localtime_r(&when, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
+size_t countFiles(const fs::path& folder) {
+    size_t count = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_symlink(error) || it->is_regular_file(error)) {
+            if (it->path().filename() != "owner.ini") ++count;
+        }
+    }
+    return count;
+}
+
+bool moveFolder(const fs::path& from, const fs::path& to, std::string& reason) {
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    fs::rename(from, to, error);
+    if (!error) return true;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error) {
+        reason = error.message();
+        return false;
+    }
+    fs::remove_all(from, error);
+    return true;
+}
+
+}  // namespace
+
+bool prepareTempFolder(const fs::path& project, std::string* error) {
+    platform::setKeepStaleTempFolders(true);
+    platform::setTempFolderPrefix(kInstanceFileName);
+    if (!platform::hasTempFolder() && !platform::createTempFolder(error)) return false;
+    platform::removeTempFolderOnSignals();
+    const fs::path owner = fs::path(platform::getTempFolder()) / "owner.ini";
+    platform::IniDocument document;
+    document.setString(u"Owner", u"Project", project.u16string());
+    const std::string started = localTime(std::time(nullptr), "%Y-%m-%dT%H:%M:%S");
+    document.setString(u"Owner", u"Started", std::u16string(started.begin(), started.end()));
+    if (auto failure = document.save(owner)) {
+        if (error) *error = *failure;
+        return false;
+    }
+    return true;
+}
+
+std::vector<StaleFolder> findStaleFolders() {
+    std::vector<StaleFolder> found;
+    for (const std::string& path : platform::listStaleTempFolders(kInstanceFileName)) {
+        StaleFolder folder;
+        folder.path = path;
+        folder.files = countFiles(path);
+        platform::IniDocument owner;
+        const fs::path ownerFile = folder.path / "owner.ini";
+        std::error_code error;
+        if (fs::is_regular_file(ownerFile, error) && !owner.load(ownerFile)) {
+            folder.project = fs::path(owner.getString(u"Owner", u"Project", u"")).string();
+            const std::u16string started = owner.getString(u"Owner", u"Started", u"");
+            folder.date = fs::path(started).string();
+        }
+        if (folder.project.empty()) folder.project = "(unknown project)";
+        struct stat info {};
+        if (folder.date.empty() && ::stat(folder.path.c_str(), &info) == 0) {
+            folder.date = localTime(info.st_mtime, "%Y-%m-%dT%H:%M:%S");
+        }
+        found.push_back(std::move(folder));
+    }
+    return found;
+}
+
+std::vector<RecoveredFolder> recoverStaleFolders(const fs::path& recoveredBase) {
+    std::vector<StaleFolder> kept;
+    for (StaleFolder& folder : findStaleFolders()) {
+        std::error_code error;
+        if (folder.files == 0) {
+            fs::remove_all(folder.path, error);
+        } else {
+            kept.push_back(std::move(folder));
+        }
+    }
+    if (kept.empty()) return {};
+    const fs::path target = recoveredBase / localTime(std::time(nullptr), "%Y-%m-%d_%H-%M-%S");
+    std::string text = "Maps edited in an earlier run that did not end normally were found. Move them to " +
+                       target.string() + " so that they are kept?";
+    for (const StaleFolder& folder : kept) {
+        text += "\n" + folder.project + ": " + std::to_string(folder.files) + " files, " + folder.date;
+    }
+    if (!platform::notifier().askYesNo("Quarnix", text, platform::NotifyIcon::Question, true)) return {};
+    std::vector<RecoveredFolder> moved;
+    std::string failures;
+    for (const StaleFolder& folder : kept) {
+        const fs::path to = target / folder.path.filename();
+        std::string reason;
+        if (moveFolder(folder.path, to, reason)) {
+            moved.push_back({folder.path, to});
+        } else {
+            failures += "\n" + folder.path.string() + ": " + reason;
+        }
+    }
+    std::string report = moved.empty() ? std::string() : "The maps were moved to " + target.string() + ".";
+    if (!failures.empty()) report += (report.empty() ? "" : "\n") + std::string("These could not be moved:") + failures;
+    if (!report.empty()) platform::notifier().showMessage("Quarnix", report, platform::NotifyIcon::Information);
+    return moved;
+}
+
+}  // namespace editor

@@ -1,0 +1,33 @@
+#pragma once
+// The editor's private temporary folder and what an earlier run that did not end normally left
+// behind: such folders are offered for recovery and moved, never deleted unseen.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace editor {
+
+// The name prefix of the editor's temporary folders (and of its single-instance files).
+constexpr const char* kInstanceFileName = "Vorn-s-DedOzozor";
+
+// Makes the temporary folder (stale ones kept) and writes owner.ini: [Owner] Project, Started.
+bool prepareTempFolder(const std::filesystem::path& project, std::string* error);
+
+struct StaleFolder {
+    std::filesystem::path path;
+    std::string project;  // from its owner.ini, else "(unknown project)"
+    size_t files = 0;
+    std::string date;
+};
+std::vector<StaleFolder> findStaleFolders();
+
+struct RecoveredFolder {
+    std::filesystem::path from;
+    std::filesystem::path to;
+};
+// Removes stale folders without files; asks once about the others and on Yes moves each below
+// `recoveredBase`/<YYYY-MM-DD_HH-MM-SS>/ (links moved as links). Returns what was moved.
+std::vector<RecoveredFolder> recoverStaleFolders(const std::filesystem::path& recoveredBase);
+
+}  // namespace editor

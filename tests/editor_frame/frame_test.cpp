@@ -1,0 +1,290 @@
+// The main window on the fixture project, offscreen: layout, tool bar, commands, the close
+// question, test play and the language switch.
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
+#include "editor/frame/language_manager.h"
+#include "editor/frame/map_preview_pane.h"
+#include "editor/frame/undo_key_filter.h"
+#include "editor_fixtures.h"
+#include "platform/recording_notifier.h"
+#include "platform/settings_path.h"
+#include "toolkit/base_window.h"
+#include "toolkit/handles.h"
+#include "toolkit/language_lookup.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/text_area.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace editor;
+using toolkit::WPARAM;
+
+// A map editor that remembers the commands passed on to it and can fail to save.
+class RecordingMapEditor : public MapPreviewPane {
+public:
+    static inline std::vector<int> commands;
+    static inline bool failSave = false;
+    void onCommand(WPARAM wParam, toolkit::LPARAM) override { commands.push_back(static_cast<int>(wParam & 0xFFFF)); }
+    bool saveAll(std::string* error) override {
+        if (failSave && error) *error = "the disk is full";
+        return !failSave;
+    }
+};
+
+class RecordingExtensions : public EditorExtensions {
+public:
+    std::unique_ptr<MapEditorPort> makeMapEditor() override { return std::make_unique<RecordingMapEditor>(); }
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        project = fs::temp_directory_path() / ("editor-frame-window-" + std::to_string(::getpid()));
+        editor_fixtures::writeProject(project);
+        startFolder = fs::current_path();
+        fs::current_path(project);
+    }
+    static void TearDownTestSuite() {
+        fs::current_path(startFolder);
+        fs::remove_all(project);
+    }
+    void SetUp() override {
+        fs::remove(project / "editor.ini");
+        platform::setIniFilePath((project / "editor.ini").string());
+        LanguageManager::getInstance().setFolders(project, {});
+        toolkit::setLanguageLookup(&LanguageManager::getInstance());
+        installEditorExtensions(std::make_unique<RecordingExtensions>());
+        RecordingMapEditor::commands.clear();
+        RecordingMapEditor::failSave = false;
+        AppFrame::setProcessLauncher([this](const std::string& program, const std::vector<std::string>& arguments,
+                                            const std::string& folder, std::string*) {
+            started.push_back({program, arguments, folder});
+            return true;
+        });
+        paths.project = project;
+        paths.game = project / "game";
+        paths.programName = "editor";
+        paths.language = "Languages/English.xml";
+    }
+    void TearDown() override {
+        if (frame && frame->getHWND()) frame->destroy();
+        frame.reset();
+        AppFrame::setProcessLauncher(nullptr);
+        installEditorExtensions(nullptr);
+        toolkit::setLanguageLookup(nullptr);
+        LanguageManager::getInstance().clearBindings();
+        platform::setIniFilePath({});
+    }
+    AppFrame& open(int width = 800, int height = 600) {
+        frame = std::make_unique<AppFrame>(paths);
+        EXPECT_TRUE(frame->createWindow());
+        frame->getHWND()->resize(width, height);
+        frame->getHWND()->show();
+        QCoreApplication::processEvents();
+        frame->layout();
+        return *frame;
+    }
+    void command(int id, int argument = 0) {
+        frame->onCommand(static_cast<WPARAM>(makeCommand(id, argument)), 0);
+    }
+    bool checked(int button) { return frame->getToolBar().getButtonState(button) & toolkit::TBSTATE_CHECKED; }
+
+    struct Start {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string folder;
+    };
+    static inline fs::path project, startFolder;
+    EditorPaths paths;
+    std::unique_ptr<AppFrame> frame;
+    std::vector<Start> started;
+    platform::ScopedRecordingNotifier notifier;
+};
+
+TEST_F(FrameTest, OpensTheSelectedMapAndNeverShowsTheHiddenButtons) {
+    AppFrame& window = open();
+    EXPECT_EQ(window.getText(), "B1 - editor");
+    for (int id : {5, 8, 11, 15, 16, 17}) EXPECT_FALSE(window.getToolBar().getAction(id)->isVisible()) << id;
+    window.updateToolBarState();
+    EXPECT_FALSE(window.getToolBar().getAction(5)->isVisible());
+}
+
+TEST_F(FrameTest, AreaLayerLayout) {
+    AppFrame& window = open();
+    command(CmdMenuAreaLayer);
+    const QRect area = window.getAreaPane().window()->geometry();
+    const QRect map = window.getMapEditor().window()->geometry();
+    EXPECT_TRUE(window.getAreaPane().window()->isVisible());
+    EXPECT_FALSE(window.getLeftPane().getHWND()->isVisible());
+    EXPECT_EQ(area.x(), 0);
+    EXPECT_EQ(area.width(), 164);
+    EXPECT_EQ(map.x(), 164);
+    EXPECT_EQ(map.right() + 1, 800 - window.getRightPane().getWidth());
+    EXPECT_EQ(map.bottom() + 1, window.getStatusbar().getHWND()->geometry().top());
+}
+
+TEST_F(FrameTest, LayerCommandsMoveTheToolBarChecks) {
+    AppFrame& window = open();
+    command(CmdLine);
+    for (int layer = 0; layer < 5; ++layer) {
+        command(CmdMenuLayer1 + layer);
+        for (int button = 9; button <= 13; ++button) EXPECT_EQ(checked(button), button == 9 + layer) << layer;
+    }
+    command(CmdLine);
+    command(219);
+    EXPECT_TRUE(checked(CmdPencil));
+    EXPECT_FALSE(checked(CmdLine));
+    EXPECT_EQ(window.getCheckedLayer(), 3);
+}
+
+TEST_F(FrameTest, AFolderShowsThePlaceholderAndLayersOnlyChangeTheTile) {
+    AppFrame& window = open();
+    ASSERT_TRUE(window.getMapTree().selectByName("Cave"));
+    EXPECT_TRUE(window.getPlaceholder().getHWND()->isVisible());
+    command(CmdMenuLayer1 + 1);
+    EXPECT_TRUE(window.getPlaceholder().getHWND()->isVisible());
+    EXPECT_FALSE(window.getMapEditor().window()->isVisible());
+    ASSERT_TRUE(window.getMapTree().selectByName("Town"));
+    EXPECT_TRUE(window.getMapEditor().window()->isVisible());
+    EXPECT_TRUE(checked(10));
+    EXPECT_EQ(window.getText(), "Town - editor");
+}
+
+TEST_F(FrameTest, AbsoluteCoordinateTwiceAndTheWheelZoom) {
+    AppFrame& window = open();
+    command(CmdAbsoluteCoordinate);
+    EXPECT_FALSE(window.isAbsoluteCoordinate());
+    EXPECT_FALSE(findEntries(window.getMenuModel(), CmdAbsoluteCoordinate)[0]->checked);
+    command(CmdAbsoluteCoordinate);
+    EXPECT_TRUE(window.isAbsoluteCoordinate());
+    EXPECT_TRUE(findEntries(window.getMenuModel(), CmdAbsoluteCoordinate)[0]->checked);
+
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16, 0);
+    EXPECT_EQ(window.getZoomSteps(), 1);
+    EXPECT_EQ(window.getMapEditor().getCellSize(), 24);
+    for (int i = 0; i < 10; ++i) command(CmdZoomIn);
+    EXPECT_EQ(window.getZoomSteps(), 6);  // stops where the cell size stops growing
+}
+
+TEST_F(FrameTest, CloseQuestion) {
+    AppFrame& window = open();
+    window.getHWND()->showMinimized();
+    notifier->queueChoice(platform::Answer::Cancel);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    ASSERT_TRUE(window.getHWND());
+    EXPECT_FALSE(window.getHWND()->isMinimized());
+    EXPECT_FALSE(fs::exists(project / "editor.ini"));  // cancelled: nothing written
+
+    RecordingMapEditor::failSave = true;
+    notifier->queueChoice(platform::Answer::Yes);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    ASSERT_TRUE(window.getHWND());
+    const auto calls = notifier->takeCalls();
+    EXPECT_NE(calls.back().text.find("the disk is full"), std::string::npos);
+
+    notifier->queueChoice(platform::Answer::No);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    EXPECT_EQ(window.getHWND(), nullptr);
+    EXPECT_TRUE(fs::exists(project / "editor.ini"));
+}
+
+TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
+    std::ofstream(project / "game") << "#!/bin/sh\n";
+    fs::permissions(project / "game", fs::perms::owner_all);
+    AppFrame& window = open();
+    for (const char* name : {"B1", "My Map"}) {
+        ASSERT_TRUE(window.getMapTree().selectByName(name));
+        command(CmdTestPlay);
+    }
+    ASSERT_EQ(started.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(started[i].arguments.size(), 1u);
+        EXPECT_EQ(started[i].folder, project.string());
+    }
+    EXPECT_TRUE(started[1].arguments[0].ends_with("/My Map.map"));
+    fs::remove(project / "game");
+    command(CmdTestPlay);
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(notifier->takeCalls().back().text, "Couldn't run " + (project / "game").string());
+}
+
+TEST_F(FrameTest, UnbuiltCommandsSayNotAvailableYet) {
+    open();
+    notifier->takeCalls();
+    for (int id : {211, 212, 213, 225, 251, 221, 222, 223, 226, 232, 233, 234, 235, 236, 237, 238, 200, 205, 224, 227}) {
+        command(id);
+        const auto calls = notifier->takeCalls();
+        ASSERT_EQ(calls.size(), 1u) << id;
+        EXPECT_EQ(calls[0].text, commandNameOf(id) + " is not available yet.");
+    }
+    command(CmdShift, 2);
+    EXPECT_EQ(notifier->takeCalls().size(), 1u);
+    command(CmdShift, 7);
+    command(CmdOpen);
+    EXPECT_TRUE(notifier->takeCalls().empty());
+}
+
+TEST_F(FrameTest, LanguageSwitchRecaptionsEveryBoundWindow) {
+    AppFrame& window = open();
+    toolkit::BaseWindow first, second, third;
+    for (toolkit::BaseWindow* pane : {&first, &second, &third}) pane->create(window.getHWND());
+    first.localize("Map");
+    second.localize("Map");
+    third.localize("Only Japanese");
+    EXPECT_EQ(third.getText(), "Only Japanese");
+    {
+        std::ofstream extra(project / "Languages/Japanese.xml", std::ios::app);
+    }
+    // The Japanese file gets an item the English one lacks.
+    std::string text;
+    {
+        std::ifstream in(project / "Languages/Japanese.xml");
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string marker = "\t</DisplayText>";
+    const std::string original = text;
+    text.insert(text.find(marker), "\t\t<item DefaultText=\"Only Japanese\" text=\"日本語だけ\" />\n");
+    std::ofstream(project / "Languages/Japanese.xml") << text;
+    command(CmdLanguage, 1);
+    EXPECT_EQ(first.getText(), "マップ");
+    EXPECT_EQ(second.getText(), "マップ");
+    EXPECT_EQ(third.getText(), "日本語だけ");
+    EXPECT_EQ(window.getMenuBar()->actions()[0]->text().toStdString(), "ファイル(&F)");
+    command(CmdLanguage, 5);  // no such index: nothing changes
+    EXPECT_EQ(LanguageManager::getInstance().getCurrentPath(), "Languages/Japanese.xml");
+    std::ofstream(project / "Languages/Japanese.xml") << original;
+    command(CmdLanguage, 0);
+    EXPECT_EQ(first.getText(), "Map");
+}
+
+TEST_F(FrameTest, UndoKeysBelongToTheFocusedTextField) {
+    AppFrame& window = open();
+    UndoKeyFilter filter;
+    qApp->installEventFilter(&filter);
+    toolkit::TextField field;
+    ASSERT_TRUE(field.create(window.getHWND()));
+    field.setBounds(10, 60, 100, 20);
+    window.getHWND()->activateWindow();
+    toolkit::setFocus(field.getHWND());
+    QCoreApplication::processEvents();
+    RecordingMapEditor::commands.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(RecordingMapEditor::commands.empty());
+    notifier->takeCalls();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Save all edits?");
+    qApp->removeEventFilter(&filter);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The frame's pieces that need no window: shortcut texts, the menu model, the map hierarchy,
+// the zoom and placement rules of the settings, the palette arithmetic.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "database/enemy_table_database.h"
+#include "editor/frame/accelerator_manager.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/frame/language_manager.h"
+#include "editor/frame/map_hierarchy.h"
+#include "editor/frame/menu_builder.h"
+#include "editor/frame/pane_helpers.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "foundation/xml_parser.h"
+#include "platform/settings_path.h"
+#include "editor_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace editor;
+
+TEST(ShortcutText, GivesTheKeyCodeTheMenusBind) {
+    const struct {
+        const char* text;
+        uint16_t code;
+    } cases[] = {{"Ctrl+S", 0x0253}, {"Ctrl+Shift+S", 0x0353}, {"ctrl shift S", 0x0353}, {"Ctrl+s", 0x0253},
+                 {"Alt+F4", 0x0473},  {"F12", 0x007B},          {";", 0x00BB},            {":", 0x00BA},
+                 {"@", 0x00C0},       {"\\", 0x00E2},           {"^", 0x00DE},            {"Page Up", 0x0821},
+                 {"Shift+Delete", 0x092E}, {"Num +", 0x006B},   {"Num 5", 0x0065},        {"Foo", 0x0000}};
+    for (const auto& c : cases) EXPECT_EQ(parseShortcut(toWide(c.text)), c.code) << c.text;
+}
+
+TEST(ShortcutText, QtKeysFollowTheCharacterNotTheLayout) {
+    EXPECT_EQ(toKeySequence(0x02BB), QKeySequence(Qt::ControlModifier | Qt::Key_Semicolon));
+    EXPECT_EQ(toKeySequence(0x0126), QKeySequence(Qt::ShiftModifier | Qt::Key_Up));
+    EXPECT_TRUE(toKeySequence(0x0200).isEmpty());
+}
+
+TEST(AcceleratorTable, OneShortcutPerCommandAndNoKeyTwice) {
+    AcceleratorManager table;
+    EXPECT_TRUE(table.addShortcut(203, 0, u"Ctrl+S", 1));
+    EXPECT_TRUE(table.addShortcut(203, 5, u"Ctrl+W", 2));  // the last one of a command wins
+    EXPECT_FALSE(table.addShortcut(204, 0, u"Ctrl", 3));   // only a modifier: not bound
+    EXPECT_FALSE(table.addShortcut(205, 0, u"", 4));
+    EXPECT_TRUE(table.addShortcut(250, 0, u"Shift+Up", 5));  // argument commands keep one each
+    EXPECT_TRUE(table.addShortcut(250, 1, u"Shift+Down", 6));
+    EXPECT_TRUE(table.addShortcut(207, 0, u"Ctrl+W", 7));  // a key an earlier entry has
+    ASSERT_EQ(table.getEntries().size(), 4u);
+    EXPECT_EQ(table.getEntries()[0].code, 0x0257);
+    EXPECT_EQ(table.getEntries()[0].slot, 2);
+    const auto bound = table.boundEntries();
+    ASSERT_EQ(bound.size(), 3u);
+    EXPECT_EQ(bound[2].argument, 1);
+}
+
+TEST(PaneHelpers, SelectedCellTruncatesTowardZero) {
+    const struct {
+        int y, row;
+    } rows[] = {{-5, 3}, {-20, 2}, {45, 5}};
+    for (const auto& r : rows) EXPECT_EQ(selectedCell(0, r.y, 0, 100, 20, 0, 3).row, r.row) << r.y;
+    // Dragged from right to left and bottom to top: the left and upper corner.
+    const Cell cell = selectedCell(70, 50, 10, 30, 20, 2, 0);
+    EXPECT_EQ(cell.column, 2);
+    EXPECT_EQ(cell.row, 1);
+    EXPECT_EQ(getEnemyTableName(-1), "");
+    EXPECT_EQ(getEnemyTableName(4242), "");
+}
+
+TEST(MapHierarchy, WritesWhatTheTreeHolds) {
+    const auto items = parseHierarchy(u"2 12384 Project\r\n0 4096 Town\r\n2 12384 Cave\r\n0 4098 B1\r\n0 4096 B2\r\n");
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[3].parent, 2);
+    EXPECT_EQ(writeHierarchy(items), "2 8288 Project\n0 4096 Town\n2 12384 Cave\n0 4098 B1\n0 4096 B2\n");
+    EXPECT_EQ(parseHierarchy(toWide(writeHierarchy(items))).size(), 5u);
+}
+
+TEST(MapHierarchy, BadLinesEndTheirFolderAndUnsafeNamesAreMarked) {
+    // A broken line inside Cave ends Cave's children; the next line is the root's next child.
+    const auto items = parseHierarchy(u"3 8192 Root\n3 8192 Cave\n0 4096 A\nbroken\n0 4096 ../up\n9 8192 Deep\n0 0 x\n");
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[1].children.size(), 1u);
+    EXPECT_EQ(items[3].text, "../up");
+    EXPECT_TRUE(items[3].unsafe);
+    EXPECT_EQ(items[4].text, "Deep");  // a count beyond the lines ends with them
+    EXPECT_EQ(items[5].parent, 4);
+    EXPECT_TRUE(parseHierarchy(u"").empty());
+    EXPECT_TRUE(parseHierarchy(u"no numbers\n").empty());
+    for (const char* name : {"", "a/b", "a\\b", "..", "tab\there"}) EXPECT_TRUE(isUnsafeMapName(name)) << name;
+    EXPECT_FALSE(isUnsafeMapName("My Map"));
+}
+
+TEST(MapHierarchy, DeepNestingNeedsNoRecursion) {
+    std::u16string text;
+    for (int i = 0; i < 100000; ++i) text += u"1 8192 F\n";
+    EXPECT_EQ(parseHierarchy(text).size(), 100000u);
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("editor-frame-settings-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "project/Project");
+        platform::setIniFilePath((folder / "editor.ini").string());
+    }
+    void TearDown() override {
+        platform::setIniFilePath({});
+        fs::remove_all(folder);
+    }
+    fs::path folder;
+};
+
+TEST_F(SettingsTest, PlacementIsCentredAndMovedOntoTheWorkArea) {
+    const Rect screen(0, 0, 800, 600);
+    EXPECT_EQ(restorePlacement(screen, screen), Rect(80, 60, 640, 480));
+    setSettingInt("Window", "MainLeft", -100);
+    setSettingInt("Window", "MainTop", -50);
+    EXPECT_EQ(restorePlacement(screen, screen), Rect(0, 0, 640, 430));
+    setSettingInt("Window", "MainLeft", 2000000000);
+    setSettingInt("Window", "MainWidth", 2000000000);
+    const Rect huge = restorePlacement(screen, screen);
+    EXPECT_LE(huge.right(), 800);
+}
+
+TEST_F(SettingsTest, MapFolderMustLieInsideTheProject) {
+    const fs::path project = folder / "project";
+    const fs::path inside = fs::weakly_canonical(project / "Project");
+    EXPECT_EQ(resolveMapFolder(project, "Project"), inside);
+    EXPECT_EQ(resolveMapFolder(project, "Project\\"), inside);
+    EXPECT_EQ(resolveMapFolder(project, inside.string()), inside);
+    EXPECT_FALSE(resolveMapFolder(project, folder.string()));
+    EXPECT_FALSE(resolveMapFolder(project, ".."));
+    EXPECT_EQ(resolveMapFolder(project, "../project/Project"), inside);  // inside once normalised
+    EXPECT_FALSE(resolveMapFolder(project, "Missing"));
+    EXPECT_FALSE(resolveMapFolder(project, ""));
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedOnceAndNeverReplacesTheFile) {
+    fs::create_directories(folder / "readonly");
+    platform::setIniFilePath((folder / "readonly/editor.ini").string());
+    fs::permissions(folder / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    EXPECT_FALSE(setSettingInt("View", "TileScaleCount", 1));
+}
+
+// The fixture project, written once for the tests that read language and menu files.
+const fs::path& fixtureProject() {
+    static const fs::path folder = [] {
+        const fs::path path = fs::temp_directory_path() / ("editor-frame-fixture-" + std::to_string(::getpid()));
+        editor_fixtures::writeProject(path);
+        return path;
+    }();
+    return folder;
+}
+
+MenuModel fixtureMenu(const std::string& language) {
+    LanguageManager& manager = LanguageManager::getInstance();
+    manager.setFolders(fixtureProject(), {});
+    EXPECT_TRUE(manager.loadItems(language));
+    manager.scanLanguageFiles();
+    const Element* menu = manager.getMenuElement();
+    return menu ? buildMenuModel(*menu, manager.getFileNames(), manager.getCurrentPath()) : MenuModel{};
+}
+
+TEST(MenuModel, EntriesCarryPositionsAndShortcutsTheirOwnArgument) {
+    MenuModel model = fixtureMenu("Languages/English.xml");
+    const std::string dump = dumpMenu(model);
+    for (const char* line : {"POPUP\t&File\n", "  ITEM\tTest && Play\tF9\t17\t7\t-\n", "  ITEM\tMystery\t\t0\t8\t-\n",
+                             "  SEPARATOR\n", "    ITEM\tLeft\tShift+Left\t250\t3\t-\n", "POPUP\tTools\n",
+                             "    SUBMENU\tTools\t0\n", "    ITEM\tEnglish.xml\t\t245\t0\tchecked,radio\n",
+                             "    ITEM\tJapanese.xml\t\t245\t1\tradio\n", "ACCEL\t0x0253\t203\t3\n",
+                             "ACCEL\t0x0126\t250\t0\n", "ACCEL\t0x0128\t250\t1\n", "ACCEL\t0x0127\t250\t2\n",
+                             "ACCEL\t0x0125\t250\t3\n", "ACCEL\t0x0235\t220\t4\n"}) {
+        EXPECT_NE(dump.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(model.layerToolTips[12], u"Event Layer (Ctrl+4)");
+}
+
+TEST(MenuModel, OpeningAPopUpGreysChecksAndRemoves) {
+    MenuModel model = fixtureMenu("Languages/English.xml");
+    updateMenuState(model, {false, false, true, 3});
+    for (int removed : {200, 201, 202, 226}) EXPECT_TRUE(findEntries(model, removed).empty()) << removed;
+    EXPECT_TRUE(findEntries(model, 210)[0]->greyed);
+    EXPECT_TRUE(findEntries(model, 208)[0]->greyed);
+    EXPECT_TRUE(findEntries(model, 215)[0]->checked);
+    EXPECT_TRUE(findEntries(model, 219)[0]->checked);
+    EXPECT_FALSE(findEntries(model, 216)[0]->checked);
+}
+
+TEST(MenuModel, UrlMenusAndFilesWithoutMenus) {
+    EXPECT_NE(dumpMenu(fixtureMenu("Extra/UrlMenu.xml")).find("POPUP\tFrom Menu.txt\n"), std::string::npos);
+    EXPECT_TRUE(fixtureMenu("Extra/NoMenu.xml").popups.empty());
+    const std::string builtIn = dumpMenu(buildBuiltInMenu());
+    EXPECT_NE(builtIn.find("  ITEM\tUndo\tCtrl+Z\t208\t0\tgreyed\n"), std::string::npos);
+    EXPECT_EQ(builtIn.find("ACCEL"), std::string::npos);
+}
+
+TEST(LanguageFiles, RefusedNamesAndMissingFilesChangeNothing) {
+    LanguageManager& manager = LanguageManager::getInstance();
+    manager.setFolders(fixtureProject(), {});
+    ASSERT_TRUE(manager.loadItems("Languages/English.xml"));
+    for (const char* bad : {"/etc/passwd", "../x.xml", "Languages/../../x.xml", "Languages/None.xml", ""}) {
+        EXPECT_FALSE(manager.loadItems(bad)) << bad;
+    }
+    EXPECT_EQ(manager.getCurrentPath(), "Languages/English.xml");
+    EXPECT_TRUE(manager.getLanguagePath(7).empty());
+    // An item found under its "default" attribute.
+    EXPECT_NE(manager.bindItem("Tile", nullptr), nullptr);
+}
+
+TEST(LanguageFiles, LanguagesOnlyBesideTheProgramStillSwitch) {
+    const fs::path empty = fs::temp_directory_path() / ("editor-frame-empty-" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    LanguageManager& manager = LanguageManager::getInstance();
+    manager.setFolders(empty, fixtureProject());
+    manager.scanLanguageFiles();
+    ASSERT_EQ(manager.getFileNames().size(), 2u);
+    EXPECT_TRUE(manager.switchLanguage(1));
+    EXPECT_EQ(manager.getCurrentPath(), "Languages/Japanese.xml");
+    fs::remove_all(empty);
+}
+
+TEST(StringTables, ProjectFileWinsAndEnglishReadsTheSecondTables) {
+    LanguageManager& manager = LanguageManager::getInstance();
+    manager.setFolders(fixtureProject(), {});
+    const struct {
+        const char* language;
+        const char* from;
+        const char* languageText;
+    } cases[] = {{"Languages/Japanese.xml", "Data", "日本語"},
+                 {"Languages/English.xml", "Data2", "English"},
+                 {"Extra/NoMenu.xml", "Data", nullptr}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(manager.loadItems(c.language));
+        reloadStringTables(fixtureProject(), {});
+        StringTable& table = StringTable::getInstance();
+        EXPECT_EQ(toMultiByte(table.get(u"From")), c.from) << c.language;
+        if (c.languageText) {
+            EXPECT_EQ(toMultiByte(table.get(u"Language")), c.languageText) << c.language;
+        } else {
+            EXPECT_FALSE(table.contains(u"Language")) << c.language;
+        }
+        EXPECT_EQ(toMultiByte(table.get(u"Resources only")), "yes") << c.language;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// dkit editor shortcut|menu|run|strings|about from outside, on the fixture project that
+// `dkit editor fixtures` writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run_dkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+class DkitEditorFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("editor_frame");
+        project = folder / "project";
+        ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    DkitResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"editor", "run", "--project", project.string(), "--settings",
+                                   (folder / "editor.ini").string()});
+        return runDkit(args);
+    }
+    fs::path folder, project;
+};
+
+TEST_F(DkitEditorFrame, ShortcutsAndTheMenu) {
+    const DkitResult shortcuts = runDkit({"editor", "shortcut", "Ctrl+s", "ctrl shift S", "Page Up", "Foo"});
+    EXPECT_EQ(shortcuts.out, "Ctrl+s\t0x0253\nctrl shift S\t0x0353\nPage Up\t0x0821\nFoo\t0x0000\n");
+    const DkitResult menu = runDkit({"editor", "menu", "--project", project.string(), "--opened"});
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    for (const char* line : {"  ITEM\t&Replace...\t\t210\t2\tgreyed", "ACCEL\t0x0128\t250\t1", "POPUP\tTools"}) {
+        EXPECT_TRUE(has(menu.out, line)) << line;
+    }
+    EXPECT_EQ(menu.out.find("\t201\t"), std::string::npos);
+    EXPECT_EQ(runDkit({"editor", "menu", "--project", (folder / "none").string()}).status, 1);
+    EXPECT_EQ(runDkit({"editor", "menu", "--bogus"}).status, 2);
+}
+
+TEST_F(DkitEditorFrame, SettingsRoundTrip) {
+    const DkitResult first = run({"--select", "B1", "--command", "areaLayer", "--command", "6", "--command", "6"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(has(first.out, "title B1 - editor"));
+    EXPECT_TRUE(has(first.out, "closed"));
+    const std::string ini = readBytes(folder / "editor.ini");
+    for (const char* line : {"SelectedLayer=4", "TileScaleCount=2", "Project=Project\\", "Language=Languages/English.xml",
+                             "MainWidth=640", "Zoomed=0"}) {
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
+    }
+    writeBytes(folder / "editor.ini", "[View]\r\nTileScaleCount=99\r\n[Editor]\r\nSelectedLayer=7\r\n[Path]\r\nProject=" +
+                                          folder.string() + "\r\n");
+    const DkitResult second = run({"--answer", "cancel"});
+    EXPECT_TRUE(has(second.out, "still open"));
+    EXPECT_NE(readBytes(folder / "editor.ini").find("TileScaleCount=99"), std::string::npos);  // nothing written
+    run({});
+    const std::string saved = readBytes(folder / "editor.ini");
+    EXPECT_NE(saved.find("TileScaleCount=6"), std::string::npos);
+    EXPECT_NE(saved.find("SelectedLayer=3"), std::string::npos);
+    EXPECT_NE(saved.find("Project=Project\\"), std::string::npos);
+}
+
+TEST_F(DkitEditorFrame, TestPlayStartsTheGameOnTheTemporaryCopy) {
+    const fs::path fake = folder / "fake-game";
+    writeBytes(fake, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$(pwd)\" > \"" + (folder / "started.txt").string() +
+                         "\"\ncmp \"$1\" \"" + (project / "Project/B1.map").string() + "\" && echo same >> \"" +
+                         (folder / "started.txt").string() + "\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    const DkitResult played = run({"--select", "B1", "--command", "17", "--game", fake.string(), "--start"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::string started = readBytes(folder / "started.txt");
+    EXPECT_EQ(started.substr(0, 2), "1\n");
+    EXPECT_NE(started.find("/B1.map\n" + project.string() + "\nsame\n"), std::string::npos) << started;
+    const DkitResult missing = run({"--command", "testPlay", "--game", "/nonexistent/game"});
+    EXPECT_TRUE(has(missing.out, "message Couldn't run /nonexistent/game"));
+    EXPECT_EQ(missing.out.find("start "), std::string::npos);
+}
+
+TEST_F(DkitEditorFrame, CommandsOfLaterPartsAndTheLanguageSwitch) {
+    const DkitResult pending = run({"--command", "photoMapping", "--command", "250:2", "--command", "201"});
+    EXPECT_TRUE(has(pending.out, "message photoMapping is not available yet."));
+    EXPECT_TRUE(has(pending.out, "message shift is not available yet."));
+    const DkitResult switched =
+        run({"--language", "Languages/Japanese.xml", "--command", "245:0", "--command", "245:5", "--dump-menu"});
+    EXPECT_TRUE(has(switched.out, "POPUP\t&File"));
+    EXPECT_TRUE(has(switched.out, "    ITEM\tEnglish.xml\t\t245\t0\tchecked,radio"));
+    const DkitResult strings = runDkit({"editor", "strings", "--project", project.string()});
+    EXPECT_TRUE(has(strings.out, "From\tData2"));
+}
+
+TEST_F(DkitEditorFrame, AboutGame) {
+    const DkitResult held = runDkit({"editor", "about", "--hold", "1:Right", "--hold", "1:Space", "--frames", "40"});
+    ASSERT_EQ(held.status, 0) << held.err;
+    for (const char* line : {"1 player 148 160 bullets 1", "36 player 288 160 bullets", "40 player 288 160"}) {
+        EXPECT_NE(held.out.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(DkitEditorFrame, PicturesMatchTheGoldens) {
+    const struct {
+        const char* golden;
+        std::vector<std::string> args;
+    } shots[] = {{"main-b1.png", {"--select", "B1"}},
+                 {"main-cave.png", {"--select", "Cave"}},
+                 {"about.png", {"--open", "about"}},
+                 {"menu-0.png", {"--open", "menu:0"}}};
+    for (const auto& shot : shots) {
+        const std::string out = (folder / shot.golden).string();
+        std::vector<std::string> args{"editor", "shot", "--project", project.string()};
+        args.insert(args.end(), shot.args.begin(), shot.args.end());
+        args.push_back(out);
+        const DkitResult made = runDkit(args);
+        ASSERT_EQ(made.status, 0) << shot.golden << ": " << made.err;
+        const DkitResult compared = runDkit({"picture", "compare",
+                                             fixturePath(std::string("editor/golden/") + shot.golden).string(), out,
+                                             "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << shot.golden << ": " << compared.out << compared.err;
+    }
+}
+
+}  // namespace

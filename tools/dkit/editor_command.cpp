@@ -1,0 +1,526 @@
+// dkit editor shot|run|menu|shortcut|strings|about|fixtures: the editor frame's real code,
+// offscreen, with fonts pinned, a settings file of its own and no single-instance lock.
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProcess>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "dkit_commands.h"
+#include "editor/frame/about_box.h"
+#include "editor/frame/accelerator_manager.h"
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/frame/frame_panes.h"
+#include "editor/frame/language_manager.h"
+#include "editor/frame/temp_recovery.h"
+#include "editor_fixtures.h"
+#include "foundation/game_data_io.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "platform/program_location.h"
+#include "platform/settings_path.h"
+#include "toolkit/base_window.h"
+#include "toolkit/handles.h"
+#include "toolkit/language_lookup.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit_command.h"
+#include "toolkit_gallery.h"
+
+namespace dkit {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string escapeLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Prints what the editor tells and asks; questions take the scripted answers (none left: No).
+class RunNotifier : public platform::Notifier {
+public:
+    std::deque<platform::Answer> answers;
+
+    void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
+        std::printf("message %s\n", escapeLine(text).c_str());
+    }
+    bool askYesNo(const std::string& title, const std::string& text, platform::NotifyIcon icon, bool) override {
+        return askYesNoCancel(title, text, icon, platform::Answer::No) == platform::Answer::Yes;
+    }
+    platform::Answer askYesNoCancel(const std::string&, const std::string& text, platform::NotifyIcon,
+                                    platform::Answer) override {
+        platform::Answer answer = platform::Answer::No;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        static constexpr const char* names[] = {"yes", "no", "cancel"};
+        std::printf("question %s -> %s\n", escapeLine(text).c_str(), names[static_cast<int>(answer)]);
+        return answer;
+    }
+    bool openWithDesktop(const std::string& path) override {
+        std::printf("open %s\n", path.c_str());
+        return true;
+    }
+};
+
+struct Common {
+    fs::path project;
+    std::optional<std::string> settings;
+    std::optional<std::string> language;
+};
+
+// One offscreen editor session: application, settings file, language lookup.
+class Session {
+public:
+    explicit Session(const Common& common) {
+        toolkit_gallery::pinFonts();
+        application = startToolkitApplication();
+        if (common.settings) {
+            settingsFile = fs::absolute(*common.settings);
+        } else {
+            ownSettings = fs::temp_directory_path() / ("dkit-editor-" + std::to_string(::getpid()) + ".ini");
+            std::error_code ignored;
+            fs::remove(ownSettings, ignored);
+            settingsFile = ownSettings;
+        }
+        platform::setIniFilePath(settingsFile.string());
+        paths.project = fs::weakly_canonical(fs::absolute(common.project));
+        // The map and picture readers take project files from the working folder, as in the
+        // editor program.
+        std::error_code ignored;
+        startFolder = fs::current_path(ignored);
+        fs::current_path(paths.project, ignored);
+        paths.program = platform::getApplicationDirectory();
+        paths.game = paths.program / "game";
+        paths.programName = "editor";
+        GameDataIO::getInstance().setDataFolder(paths.project / "Data");
+        std::string stored = editor::getSettingString("View", "Language", "");
+        paths.language = common.language ? *common.language : stored.empty() ? "Languages/English.xml" : stored;
+        editor::LanguageManager& language = editor::LanguageManager::getInstance();
+        language.setFolders(paths.project, paths.program);
+        toolkit::setLanguageLookup(&language);
+        editor::registerToolBarPictures();
+    }
+    ~Session() {
+        toolkit::setLanguageLookup(nullptr);
+        platform::setIniFilePath({});
+        std::error_code ignored;
+        fs::current_path(startFolder, ignored);
+        if (!ownSettings.empty()) fs::remove(ownSettings, ignored);
+    }
+
+    editor::EditorPaths paths;
+
+private:
+    std::unique_ptr<QApplication> application;
+    fs::path settingsFile;
+    fs::path ownSettings;
+    fs::path startFolder;
+};
+
+// Reads the options every project command shares; false (usage) for anything else.
+bool takeCommon(const std::vector<std::string>& args, size_t& i, Common& common) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size()) return false;
+    if (option == "--project") {
+        common.project = args[++i];
+    } else if (option == "--settings") {
+        common.settings = args[++i];
+    } else if (option == "--language") {
+        common.language = args[++i];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool isFolder(const fs::path& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+int shortcutCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return usageError("editor shortcut");
+    for (const std::string& text : args) {
+        std::printf("%s\t0x%04X\n", text.c_str(), editor::parseShortcut(toWide(text)));
+    }
+    return 0;
+}
+
+int fixturesCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1) return usageError("editor fixtures");
+    return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");
+}
+
+int stringsCommand(const std::vector<std::string>& args) {
+    Common common;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!takeCommon(args, i, common)) return usageError("editor strings");
+    }
+    if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
+    Session session(common);
+    editor::LanguageManager::getInstance().loadItems(session.paths.language);
+    editor::reloadStringTables(session.paths.project, session.paths.program);
+    for (const auto& [key, text] : StringTable::getInstance().getTable()) {
+        std::printf("%s\t%s\n", escapeLine(toMultiByte(key)).c_str(), escapeLine(toMultiByte(text)).c_str());
+    }
+    return 0;
+}
+
+int menuCommand(const std::vector<std::string>& args) {
+    Common common;
+    bool opened = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--opened") {
+            opened = true;
+        } else if (!takeCommon(args, i, common)) {
+            return usageError("editor menu");
+        }
+    }
+    if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
+    Session session(common);
+    editor::AppFrame frame(session.paths);
+    if (!frame.createWindow()) return fail("the main window could not be made");
+    if (opened) frame.updateMenuState();
+    std::fputs(editor::dumpMenu(frame.getMenuModel()).c_str(), stdout);
+    frame.destroy();
+    return 0;
+}
+
+std::optional<std::pair<int, int>> parseCommand(const std::string& text) {
+    const size_t colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    int argument = 0;
+    try {
+        if (colon != std::string::npos) argument = std::stoi(text.substr(colon + 1));
+        int id = editor::commandIdOf(name);
+        if (!id) id = std::stoi(name);
+        return std::make_pair(id, argument);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int runCommand(const std::vector<std::string>& args) {
+    Common common;
+    bool recover = false, start = false, dumpMenu = false;
+    std::optional<std::string> game;
+    std::vector<std::pair<bool, std::string>> steps;  // (is command, text)
+    auto notifier = std::make_shared<RunNotifier>();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--recover") {
+            recover = true;
+        } else if (option == "--start") {
+            start = true;
+        } else if (option == "--dump-menu") {
+            dumpMenu = true;
+        } else if ((option == "--select" || option == "--command") && i + 1 < args.size()) {
+            steps.emplace_back(option == "--command", args[++i]);
+        } else if (option == "--answer" && i + 1 < args.size()) {
+            const std::string& answer = args[++i];
+            if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
+            else if (answer == "no") notifier->answers.push_back(platform::Answer::No);
+            else if (answer == "cancel") notifier->answers.push_back(platform::Answer::Cancel);
+            else return usageError("editor run");
+        } else if (option == "--game" && i + 1 < args.size()) {
+            game = args[++i];
+        } else if (!takeCommon(args, i, common)) {
+            return usageError("editor run");
+        }
+    }
+    for (const auto& [isCommand, text] : steps) {
+        if (isCommand && !parseCommand(text)) return usageError("editor run");
+    }
+    if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
+    const std::optional<fs::path> gameProgram = game ? std::optional<fs::path>(fs::absolute(*game)) : std::nullopt;
+    Session session(common);
+    if (gameProgram) session.paths.game = *gameProgram;
+    auto previous = platform::setNotifier(notifier);
+    std::fflush(stdout);
+    if (recover) {
+        for (const editor::RecoveredFolder& moved :
+             editor::recoverStaleFolders(fs::path(platform::userSettingsFolder()) / "Recovered")) {
+            std::printf("recovered %s -> %s\n", moved.from.c_str(), moved.to.c_str());
+        }
+    }
+    editor::AppFrame::setProcessLauncher([start](const std::string& program, const std::vector<std::string>& arguments,
+                                                 const std::string& folder, std::string* error) {
+        std::printf("start %s\n", program.c_str());
+        for (const std::string& argument : arguments) std::printf("  arg %s\n", argument.c_str());
+        std::printf("  cwd %s\n", folder.c_str());
+        std::fflush(stdout);
+        if (!start) return true;
+        QProcess process;
+        process.setProgram(QString::fromStdString(program));
+        QStringList list;
+        for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+        process.setArguments(list);
+        process.setWorkingDirectory(QString::fromStdString(folder));
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start();
+        if (!process.waitForStarted(10000)) {
+            if (error) *error = process.errorString().toStdString();
+            return false;
+        }
+        process.waitForFinished(10000);
+        return true;
+    });
+    int status = 0;
+    {
+        editor::AppFrame frame(session.paths);
+        if (!frame.createWindow() || !frame.getHWND()) {
+            status = fail("the main window could not be made");
+        } else {
+            std::string title;
+            auto reportTitle = [&] {
+                QCoreApplication::processEvents();
+                if (frame.getHWND() && frame.getText() != title) {
+                    title = frame.getText();
+                    std::printf("title %s\n", escapeLine(title).c_str());
+                }
+            };
+            reportTitle();
+            for (const auto& [isCommand, text] : steps) {
+                if (!frame.getHWND()) break;
+                if (isCommand) {
+                    const auto [id, argument] = *parseCommand(text);
+                    frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(id, argument)), 0);
+                } else if (!frame.getMapTree().selectByName(text)) {
+                    std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
+                }
+                reportTitle();
+            }
+            if (dumpMenu && frame.getHWND()) std::fputs(editor::dumpMenu(frame.getMenuModel()).c_str(), stdout);
+            // The close question takes the next answer; none left: No.
+            if (frame.getHWND()) toolkit::sendMessage(frame.getHWND(), toolkit::WM_CLOSE);
+            std::printf("%s\n", frame.getHWND() ? "still open" : "closed");
+            if (frame.getHWND()) frame.destroy();
+        }
+    }
+    editor::AppFrame::setProcessLauncher(nullptr);
+    platform::setNotifier(previous);
+    return status;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0 && width <= 4096 &&
+           height <= 4096;
+}
+
+int shotCommand(const std::vector<std::string>& args) {
+    Common common;
+    std::optional<std::string> select, open, out;
+    int width = 800, height = 600;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--select" && i + 1 < args.size()) {
+            select = args[++i];
+        } else if (option == "--open" && i + 1 < args.size()) {
+            open = args[++i];
+        } else if (option == "--size" && i + 1 < args.size()) {
+            if (!parseSize(args[++i], width, height)) return usageError("editor shot");
+        } else if (option.rfind("--", 0) != 0 && !out) {
+            out = option;
+        } else if (!takeCommon(args, i, common)) {
+            return usageError("editor shot");
+        }
+    }
+    if (!out) return usageError("editor shot");
+    if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
+    out = fs::absolute(*out).string();
+    Session session(common);
+    auto previous = platform::setNotifier(std::make_shared<RunNotifier>());
+    QPixmap picture;
+    if (open && *open == "about") {
+        platform::setCurrentClock(std::make_shared<platform::FakeClock>());
+        editor::VersionDialog dialog;
+        dialog.getPane().setIcon(editor::editorIcon());
+        toolkit::Dialog::showModeless(nullptr, dialog);
+        toolkit::killTimer(dialog.getPane().getHWND(), editor::VersionPane::kTimerId);
+        QCoreApplication::processEvents();
+        picture = dialog.getHWND()->grab();
+        dialog.close(0);
+        platform::setCurrentClock(nullptr);
+    } else {
+        editor::AppFrame frame(session.paths);
+        if (!frame.createWindow() || !frame.getHWND()) return fail("the main window could not be made");
+        QWidget* window = frame.getHWND();
+        window->resize(width, height);
+        window->show();
+        QCoreApplication::processEvents();
+        frame.layout();
+        if (select && !frame.getMapTree().selectByName(*select)) return fail("no tree item is named " + *select);
+        QCoreApplication::processEvents();
+        if (open && open->rfind("menu:", 0) == 0) {
+            const int index = std::atoi(open->c_str() + 5);
+            const QList<QAction*> bar = frame.getMenuBar()->actions();
+            if (index < 0 || index >= bar.size() || !bar[index]->menu()) return fail("no pop-up " + open->substr(5));
+            QMenu* menu = bar[index]->menu();
+            Q_EMIT menu->aboutToShow();
+            menu->popup(QPoint(0, 0));
+            QCoreApplication::processEvents();
+            picture = menu->grab();
+            menu->hide();
+        } else if (open) {
+            return usageError("editor shot");
+        } else {
+            picture = window->grab();
+        }
+        frame.destroy();
+    }
+    platform::setNotifier(previous);
+    if (!picture.save(QString::fromStdString(*out), "PNG")) return fail("cannot write " + *out);
+    return 0;
+}
+
+int keyOf(const std::string& name) {
+    if (name == "Left") return 0x25;
+    if (name == "Up") return 0x26;
+    if (name == "Right") return 0x27;
+    if (name == "Down") return 0x28;
+    if (name == "Space") return 0x20;
+    return 0;
+}
+
+int aboutCommand(const std::vector<std::string>& args) {
+    int frames = 0;
+    bool bullets = false;
+    struct KeyStep {
+        int frame;
+        int key;
+        bool down;
+    };
+    std::vector<KeyStep> keys;
+    std::vector<std::pair<int, std::string>> shots;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--bullets") {
+            bullets = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return usageError("editor about");
+        const std::string value = args[++i];
+        const size_t colon = value.find(':');
+        if (option == "--frames") {
+            frames = std::atoi(value.c_str());
+        } else if ((option == "--hold" || option == "--release" || option == "--shot") && colon != std::string::npos) {
+            const int frame = std::atoi(value.substr(0, colon).c_str());
+            const std::string rest = value.substr(colon + 1);
+            if (option == "--shot") {
+                shots.emplace_back(frame, rest);
+            } else {
+                const int key = keyOf(rest);
+                if (!key) return usageError("editor about");
+                keys.push_back({frame, key, option == "--hold"});
+            }
+        } else {
+            return usageError("editor about");
+        }
+    }
+    toolkit_gallery::pinFonts();
+    auto application = startToolkitApplication();
+    auto clock = std::make_shared<platform::FakeClock>();
+    auto previous = platform::setCurrentClock(clock);
+    int status = 0;
+    {
+        toolkit::BaseWindow host;
+        host.createWindow();
+        editor::VersionPane pane;
+        pane.setIcon(editor::editorIcon());
+        pane.create(host.getHWND());
+        pane.setBounds(0, 0, editor::VersionPane::kWidth, editor::VersionPane::kHeight);
+        host.getHWND()->resize(editor::VersionPane::kWidth, editor::VersionPane::kHeight);
+        host.getHWND()->show();
+        toolkit::killTimer(pane.getHWND(), editor::VersionPane::kTimerId);
+        for (int frame = 0; frame <= frames; ++frame) {
+            if (frame > 0) {
+                clock->advance(20);
+                for (const KeyStep& step : keys) {
+                    if (step.frame != frame) continue;
+                    if (step.down) pane.getKeys().keyDown(step.key);
+                    else pane.getKeys().keyUp(step.key);
+                }
+                pane.update();
+            }
+            const auto& list = pane.getGame().getBullets().getBullets();
+            std::printf("%d player %d %d bullets %zu\n", frame, static_cast<int>(pane.getPlayer().getX()),
+                        static_cast<int>(pane.getPlayer().getY()), list.size());
+            if (bullets) {
+                for (size_t b = 0; b < list.size(); ++b) {
+                    std::printf("%d bullet %zu %d %d\n", frame, b, static_cast<int>(list[b]->getX()),
+                                static_cast<int>(list[b]->getY()));
+                }
+            }
+            for (const auto& [at, file] : shots) {
+                if (at == frame && !pane.getHWND()->grab().save(QString::fromStdString(file), "PNG")) {
+                    status = fail("cannot write " + file);
+                }
+            }
+        }
+        pane.destroy();
+        host.destroy();
+    }
+    platform::setCurrentClock(previous);
+    return status;
+}
+
+const Registration shortcutRegistration({"editor shortcut", "editor shortcut TEXT...",
+                                         "Prints TEXT<tab>0xCODE per text: the key code the editor's menus bind\n"
+                                         "for a shortcut text (a single-letter key token upper-cased).",
+                                         shortcutCommand});
+const Registration fixturesRegistration({"editor fixtures", "editor fixtures DIR",
+                                         "Writes the editor frame's fixture project into DIR.", fixturesCommand});
+const Registration stringsRegistration({"editor strings", "editor strings --project DIR [--settings FILE] [--language PATH]",
+                                        "Prints the editor's string table after it is read again: KEY<tab>TEXT in\n"
+                                        "key order, with \\r \\n \\t \\\\ escaped.",
+                                        stringsCommand});
+const Registration menuRegistration({"editor menu", "editor menu --project DIR [--settings FILE] [--language PATH] [--opened]",
+                                     "Prints the menu bar the language file builds (POPUP, ITEM, SEPARATOR,\n"
+                                     "SUBMENU lines, then ACCEL 0xCODE ID ARG per bound shortcut); --opened first\n"
+                                     "applies the state a pop-up gets when it opens.",
+                                     menuCommand});
+const Registration runRegistration({"editor run",
+                                    "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
+                                    "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
+                                    "    [--game PROGRAM] [--start] [--dump-menu]",
+                                    "Starts the main window offscreen, runs the steps in order, then closes it.\n"
+                                    "Prints title, message, question, start/arg/cwd, open and recovered lines,\n"
+                                    "the menu with --dump-menu, and closed or still open.",
+                                    runCommand});
+const Registration shotRegistration({"editor shot",
+                                     "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
+                                     "    [--open about|menu:N] [--size WxH] OUT.png",
+                                     "Saves a picture of the main window (800 x 600 by default), the About box or\n"
+                                     "pop-up N of the menu bar.",
+                                     shotCommand});
+const Registration aboutRegistration({"editor about",
+                                      "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"
+                                      "    [--shot F:FILE.png]...",
+                                      "Runs the About box's game on a virtual 20 ms clock and prints the player and\n"
+                                      "bullet count per frame. KEY: Left, Right, Up, Down, Space.",
+                                      aboutCommand});
+
+}  // namespace
+
+}  // namespace dkit
