@@ -11,10 +11,10 @@ namespace {
 using game::GameConfigWindow;
 using Input = ScriptInputState;
 
-class GameConfigWindowTest : public menus_test::MenuTest {
+class GameConfigWindowTest : public menus_test::HostedMenuTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        HostedMenuTest::SetUp();
         savedSpeed = game::GameSettings::getInstance().getTextSpeed();
         savedParty = game::GameWindowStyle::getInstance().getPartyStyle();
         savedBattle = game::GameWindowStyle::getInstance().getBattleStyle();
@@ -23,7 +23,7 @@ protected:
         game::GameSettings::getInstance().setTextSpeed(savedSpeed);
         game::GameWindowStyle::getInstance().setPartyStyle(savedParty);
         game::GameWindowStyle::getInstance().setBattleStyle(savedBattle);
-        MenuTest::TearDown();
+        HostedMenuTest::TearDown();
     }
     void frame(GameConfigWindow& window, std::initializer_list<int> pressed = {}) {
         nextFrame(pressed);

@@ -39,7 +39,7 @@ public:
     std::vector<std::string> lines;
 };
 
-class MenuTest : public game_test::WindowTest {
+class HostedMenuTest : public game_test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();

@@ -12,7 +12,7 @@ namespace {
 using game::SystemMenu;
 using Input = ScriptInputState;
 
-class SystemMenuTest : public menus_test::MenuTest {
+class SystemMenuTest : public menus_test::HostedMenuTest {
 protected:
     game::GameWindow& root() { return game::GameWindowContainer::getInstance().getContainer(); }
     // One frame as the game runs it: the focused window's update, then the script's turn.

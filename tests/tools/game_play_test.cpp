@@ -188,7 +188,8 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
         Lines expected;
     };
     const Case cases[] = {
-        {script, {"10 instance " + script, "10 log INFO: map path " + script}},
+        // The maze takes a handed map only for a party on its way.
+        {script, {"10 instance " + script, "10 log INFO: map path " + script, "10 log WARN: map path ignored: no party"}},
         {"", {"10 instance"}},
         {none, {"10 instance " + none, "10 log WARN: map path not found: " + none}},
     };
