@@ -127,8 +127,11 @@ bool PCMDecoder::fill(uint8_t* buffer, size_t size, size_t& produced, bool& ende
     return true;
 }
 
+// 0 while no format is known (a decoder whose unit is the frame has none before it opens).
 int64_t PCMDecoder::unitsPerSecond() const {
-    return static_cast<int64_t>(samplesPerSecond) * blockAlign() / bytesPerUnit();
+    const int unit = bytesPerUnit();
+    if (unit <= 0) return 0;
+    return static_cast<int64_t>(samplesPerSecond) * blockAlign() / unit;
 }
 
 int64_t PCMDecoder::positionToMs(int64_t p) const {
