@@ -14,23 +14,9 @@ namespace {
 using editor::CompletionAction;
 using editor::CompletionResult;
 
-std::vector<std::u16string> splitLines(const std::u16string& text) {
-    std::vector<std::u16string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-}
-
 CompletionResult ask(const std::string& script, int line, int column, const std::string& header = {}) {
     editor::registerGameApiDeclarations();
-    auto lines = std::make_shared<std::vector<std::u16string>>(splitLines(toWide(script)));
+    auto lines = std::make_shared<std::vector<std::u16string>>(editor::splitTextLines(toWide(script)));
     editor::CompletionContext context;
     context.lineAt = [lines](int i) { return (*lines)[static_cast<size_t>(i)]; };
     context.lineCount = static_cast<int>(lines->size());

@@ -89,20 +89,6 @@ bool takeCommon(const std::vector<std::string>& args, size_t& i, Session& sessio
     return true;
 }
 
-std::vector<std::u16string> splitLines(const std::u16string& text) {
-    std::vector<std::u16string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-}
-
 std::string escapeHint(const std::u16string& hint) {
     std::string out;
     for (char c : toMultiByte(hint)) {
@@ -189,7 +175,7 @@ int completeCommand(const std::vector<std::string>& args) {
     const auto bytes = readFile(session.project / *script);
     if (!bytes) return fail("cannot read " + *script);
     editor::registerGameApiDeclarations();
-    const std::vector<std::u16string> lines = splitLines(toWide(*bytes));
+    const std::vector<std::u16string> lines = editor::splitTextLines(toWide(*bytes));
     editor::CompletionContext context;
     context.lineAt = [&lines](int i) { return lines[static_cast<size_t>(i)]; };
     context.lineCount = static_cast<int>(lines.size());

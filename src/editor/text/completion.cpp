@@ -175,4 +175,18 @@ std::vector<std::string> completionMembers(const std::string& className, bool st
     return names;
 }
 
+std::vector<std::u16string> splitTextLines(const std::u16string& text) {
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+}
+
 }  // namespace editor

@@ -32,6 +32,10 @@ struct CompletionContext {
     bool selectionEmpty = true;
 };
 
+// The lines of a whole text, each with its line feed (the last one without), for a context's
+// lineAt over a text that is not in an editor.
+std::vector<std::u16string> splitTextLines(const std::u16string& text);
+
 // The answer to Ctrl+Space at the caret; never throws (a failure answers Nothing).
 CompletionResult requestCompletion(const CompletionContext& context);
 

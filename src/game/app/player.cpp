@@ -187,9 +187,9 @@ bool Player::isSecretDoorAt(int cellX, int cellY, int direction) const {
 
 int Player::wallBetween(int direction) const { return mapKind == kMaze ? floor->getWall(x, y, direction) : 0; }
 
-bool Player::wallSeparates(int direction, bool wallPass) const {
+bool Player::wallSeparates(int cellX, int cellY, int direction, bool wallPass) const {
     if (mapKind != kMaze || wallPass) return false;
-    const int kind = floor->getWall(x, y, direction);
+    const int kind = floor->getWall(cellX, cellY, direction);
     return kind == WallInvisible || floor->isBlocking(direction, kind) != 0;
 }
 
@@ -445,12 +445,7 @@ bool Player::collectFacingEvents(int cellX, int cellY, int direction, std::vecto
     int nx = cellX;
     int ny = cellY;
     neighbour(sizeOf(*this, *floor, *map2D), nx, ny, direction);
-    const bool wallPass = !archiveInUse() && isKeyStateDown('W');
-    bool separated = false;
-    if (maze && !wallPass) {
-        const int kind = floor->getWall(cellX, cellY, direction);
-        separated = kind == WallInvisible || floor->isBlocking(direction, kind) != 0;
-    }
+    const bool separated = wallSeparates(cellX, cellY, direction, !archiveInUse() && isKeyStateDown('W'));
     std::vector<GameEvent*> there;
     events.getEventsAt(nx, ny, there);
     for (GameEvent* event : there) {
@@ -473,12 +468,7 @@ bool Player::touchTargetEvents(int cellX, int cellY, int direction, bool actionK
     int nx = cellX;
     int ny = cellY;
     neighbour(sizeOf(*this, *floor, *map2D), nx, ny, direction);
-    const bool wallPass = !archiveInUse() && isKeyStateDown('W');
-    bool separated = false;
-    if (maze && !wallPass) {
-        const int kind = floor->getWall(cellX, cellY, direction);
-        separated = kind == WallInvisible || floor->isBlocking(direction, kind) != 0;
-    }
+    const bool separated = wallSeparates(cellX, cellY, direction, !archiveInUse() && isKeyStateDown('W'));
     std::vector<GameEvent*> there;
     events.getEventsAt(nx, ny, there);
     bool blocked = false;

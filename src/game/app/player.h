@@ -116,7 +116,9 @@ private:
     void countStep();
     void turn(int newFacing);
     int wallBetween(int direction) const;
-    bool wallSeparates(int direction, bool wallPass) const;
+    // A wall the party cannot pass (or an invisible one) stands on the cell's side `direction`;
+    // never on a 2D map or while walls are passed.
+    bool wallSeparates(int cellX, int cellY, int direction, bool wallPass) const;
     void reportPosition() const;
     void restoreFoundSecretDoors();
     bool isCellDark();

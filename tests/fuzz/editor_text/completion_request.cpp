@@ -17,20 +17,6 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-std::vector<std::u16string> splitLines(const std::u16string& text) {
-    std::vector<std::u16string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 1 < size; i += 2) units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     const size_t split = std::min(headerLength, units.size());
     const std::u16string header = units.substr(0, split);
-    const std::vector<std::u16string> lines = splitLines(units.substr(split));
+    const std::vector<std::u16string> lines = editor::splitTextLines(units.substr(split));
 
     editor::CompletionContext context;
     context.lineAt = [&lines](int i) { return lines[static_cast<size_t>(i)]; };
