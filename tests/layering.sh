@@ -54,23 +54,24 @@ qt[toolkit]=widgets
 qt[editor]=widgets
 qt[editor/map/core]=gui
 
-# longestKey TABLE PATH: the key of the associative array TABLE that is the longest folder
-# prefix of PATH (relative to src/), or nothing.
+# longestKey TABLE PATH: sets REPLY to the key of the associative array TABLE that is the
+# longest folder prefix of PATH (relative to src/), or to nothing. The helpers below answer in
+# REPLY rather than on standard output: a command substitution per include line forks a shell
+# for each of thousands of lines.
 longestKey() {
   local -n table=$1
-  local path=$2 best="" key
+  local path=$2 key
+  REPLY=""
   for key in "${!table[@]}"; do
     case "$path/" in
-      "$key/"*) [ ${#key} -gt ${#best} ] && best=$key ;;
+      "$key/"*) [ ${#key} -gt ${#REPLY} ] && REPLY=$key ;;
     esac
   done
-  echo "$best"
 }
 
 qtRule() {
-  local best
-  best=$(longestKey qt "${1#src/}")
-  [ -n "$best" ] && echo "${qt[$best]}" || echo widgets
+  longestKey qt "${1#src/}"
+  if [ -n "$REPLY" ]; then REPLY=${qt[$REPLY]}; else REPLY=widgets; fi
 }
 
 # The library an include names: "game/menus/x.h" -> game/menus, "media/x.h" -> media.
@@ -78,8 +79,8 @@ includedLibrary() {
   local path=$1 first rest
   first=${path%%/*}
   case "$first" in
-    game|editor) rest=${path#*/}; echo "$first/${rest%%/*}" ;;
-    *) echo "$first" ;;
+    game|editor) rest=${path#*/}; REPLY="$first/${rest%%/*}" ;;
+    *) REPLY=$first ;;
   esac
 }
 
@@ -93,6 +94,8 @@ for dir in /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets; do
   fi
 done
 
+widgetPattern="[<\"/]($widgetHeaders|QPixmap>|QtWidgets)"
+
 folders=()
 for folder in src apps; do [ -d "$folder" ] && folders+=("$folder"); done
 
@@ -101,11 +104,12 @@ while IFS= read -r hit; do
   file=${hit%%:*}
   case "$file" in
     apps/*) mine=${rank[apps]} ;;
-    *) owner=$(longestKey rank "${file#src/}"); [ -n "$owner" ] || continue; mine=${rank[$owner]} ;;
+    *) longestKey rank "${file#src/}"; [ -n "$REPLY" ] || continue; mine=${rank[$REPLY]} ;;
   esac
   included=${hit#*\"}
   included=${included%%\"*}
-  library=$(includedLibrary "$included")
+  includedLibrary "$included"
+  library=$REPLY
   [ -n "${rank[$library]+x}" ] || continue
   if [ "${rank[$library]}" -gt "$mine" ]; then
     echo "${file%/*} includes from src/$library, which ranks above it: $hit"
@@ -120,12 +124,12 @@ done < <(grep -rnE '^\s*#\s*include\s*"[a-z_]+/' "${folders[@]}" || true)
 # Qt headers, checked per file against its folder's rule.
 while IFS= read -r hit; do
   file=${hit%%:*}
-  rule=$(qtRule "$(dirname "$file")")
-  case "$rule" in
+  qtRule "${file%/*}"
+  case "$REPLY" in
     none)
       echo "Qt header in a folder without Qt: $hit"; fail=1 ;;
     gui)
-      if echo "$hit" | grep -qE "[<\"/]($widgetHeaders|QPixmap>|QtWidgets)"; then
+      if [[ $hit =~ $widgetPattern ]]; then
         echo "Qt Widgets or QPixmap in a Qt Gui folder: $hit"; fail=1
       fi ;;
   esac

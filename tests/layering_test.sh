@@ -5,7 +5,7 @@ set -u
 script=${1:?layering.sh}
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/src/game/windows "$tree"/src/game/menus "$tree"/src/editor/text "$tree"/src/media "$tree"/apps/game
+mkdir -p "$tree"/src/game/windows "$tree"/src/game/menus "$tree"/src/editor/text "$tree"/src/media "$tree"/src/database "$tree"/apps/game
 echo '#include "game/windows/menu_window.h"' >"$tree"/src/game/menus/ok.cpp
 echo '#include "media/bitmap.h"' >"$tree"/src/editor/text/ok.cpp
 echo '#include "editor/text/ok.h"' >"$tree"/apps/game/main.cpp
@@ -23,4 +23,7 @@ check src/editor/text/game.cpp '#include "game/windows/scene.h"' "src/editor inc
 check src/media/up.cpp '#include "editor/text/ok.h"' "ranks above it"
 check src/game/windows/tk.cpp '#include "toolkit/window.h"' "includes src/toolkit"
 check src/media/app.cpp '#include "apps/game/x.h"' "apps/"
+check src/game/menus/widget.cpp '#include <QWidget>' "Qt Widgets or QPixmap"
+check src/game/menus/pixmap.cpp '#include <QPixmap>' "Qt Widgets or QPixmap"
+check src/database/qt.cpp '#include <QString>' "folder without Qt"
 echo "layering test: ok"
