@@ -4,6 +4,14 @@
 
 namespace text {
 
+namespace {
+// Whether position p falls between the two halves of a surrogate pair of text.
+bool splitsSurrogatePair(const std::u16string& text, int p) {
+    return p > 0 && p < static_cast<int>(text.size()) && text[p - 1] >= 0xD800 && text[p - 1] <= 0xDBFF &&
+           text[p] >= 0xDC00 && text[p] <= 0xDFFF;
+}
+}  // namespace
+
 TextModel::TextModel(std::string bookmarkFile) : bookmarks(std::move(bookmarkFile)) {}
 
 TextModel::~TextModel() = default;
@@ -151,6 +159,13 @@ void TextModel::setSelection(int anchor, int caretPosition) {
     };
     anchor = clampPosition(anchor);
     caretPosition = clampPosition(caretPosition);
+    // No end lies inside a character: a selection grows to hold a split pair whole, and a caret
+    // goes before it. Edits can join two lone halves around the caret (a pasted high half before
+    // a low one, a deletion between them), and callers may name any unit.
+    const std::u16string& all = document.getText();
+    const int lower = std::min(anchor, caretPosition);
+    if (splitsSurrogatePair(all, anchor)) anchor += (anchor == lower) ? -1 : 1;
+    if (splitsSurrogatePair(all, caretPosition)) caretPosition += (caretPosition == lower) ? -1 : 1;
     const TextRange oldRange = getSelectionRange();
     const TextRange newRange{std::min(anchor, caretPosition), std::max(anchor, caretPosition)};
     notifyRepaint(RepaintArea{false, oldRange.start, oldRange.end});

@@ -72,6 +72,31 @@ TEST(TextModelEdits, RangesAreClampedIntoTheText) {
     }
 }
 
+TEST(TextModelEdits, NoCaretOrSelectionEndInsideASurrogatePair) {
+    Model m;
+    // Selections named inside the pair of "a\U00020BB7b" (units a, D842, DFB7, b) grow to hold
+    // it; a caret inside goes before it.
+    struct Case {
+        int anchor, caret, wantAnchor, wantCaret;
+    };
+    const Case cases[] = {{2, 2, 1, 1}, {2, 4, 1, 4}, {0, 2, 0, 3}, {2, 0, 3, 0}, {4, 2, 4, 1}, {1, 3, 1, 3}};
+    for (const Case& c : cases) {
+        m.setText(u"a\xD842\xDFB7" u"b");
+        m.setSelection(c.anchor, c.caret);
+        EXPECT_EQ(m.getCaret().anchorIndex, c.wantAnchor) << c.anchor << "," << c.caret;
+        EXPECT_EQ(m.getCaret().caretIndex, c.wantCaret) << c.anchor << "," << c.caret;
+    }
+    // Edits joining two lone halves around the caret: a pasted high half before a low one, and
+    // the deletion of what stood between them.
+    m.setText(u"x\xDFB7");
+    m.select(1, 1);
+    m.replaceSelection(u"y\xD842", true);
+    EXPECT_EQ(m.getCaret().caretIndex, 2);
+    m.setText(u"\xD842-\xDFB7");
+    m.replaceRange(u"", {1, 2}, true);
+    EXPECT_EQ(m.getCaret().caretIndex, 0);
+}
+
 TEST(TextModelEdits, UnrecordedChangesEmptyTheHistory) {
     Model m;
     m.setText(u"one");
