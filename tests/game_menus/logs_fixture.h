@@ -14,6 +14,11 @@ protected:
         nextFrame(pressed);
         window.update();
     }
+    // Frames with the key held anew each frame until the condition holds (at most 30).
+    template <class Condition>
+    void stepUntil(game::GameWindow& window, Condition condition, int key) {
+        for (int i = 0; i < 30 && !condition(); ++i) step(window, {key});
+    }
 };
 
 }  // namespace logs_test

@@ -204,7 +204,7 @@ void EnemyLogPageDescriptionWindow::setFocused(bool flag) {
 void EnemyLogPageDescriptionWindow::refresh() {
     std::u16string text;
     if (enemy) {
-        text = enemy->getDescription();
+        text = enemy->MyrEnemyData::getDescription();  // not the battler's one-line summary
         if (text.empty())
             text = u" ";
         else if (!isDefeated(*enemy))
