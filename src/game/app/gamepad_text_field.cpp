@@ -4,6 +4,7 @@
 
 #include "game/app/joystick.h"
 #include "platform/clock.h"
+#include "game/app/field_box.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_names.h"
@@ -19,8 +20,6 @@ using namespace toolkit;
 constexpr WPARAM kPolledKey = static_cast<WPARAM>(-1);
 constexpr int VK_PROCESSKEY = 0xE5;
 
-constexpr COLORREF kBorderColor = makeColor(128, 128, 128);
-constexpr COLORREF kFocusColor = makeColor(144, 215, 255);
 constexpr COLORREF kPlaceholderColor = makeColor(160, 160, 160);
 constexpr COLORREF kCrossColor = makeColor(200, 200, 200);
 constexpr COLORREF kCrossHotColor = makeColor(0, 0, 0);
@@ -150,15 +149,7 @@ void GamepadTextField::paint(Graphics& g) {
     const Rect client = getClientRectOf(*this);
     const int w = client.width;
     const int h = client.height;
-    g.setFillColor(makeColor(255, 255, 255));
-    g.fillRect(0, 0, w, h);
-    g.setHollowBrush();
-    g.setPen(PenSolid, 1, kBorderColor);
-    g.drawRoundRect(0, 0, w, h, 4, 4);
-    if (hasFocus()) {
-        g.setPen(PenSolid, 2, kFocusColor);
-        g.drawRoundRect(1, 1, w - 2, h - 2, 4, 4);
-    }
+    drawFieldBox(g, w, h, hasFocus());
     g.setBackgroundMode(Transparent);
     if (text.empty()) {
         g.setTextColor(kPlaceholderColor);

@@ -1,5 +1,6 @@
 #include "game/app/hot_key_field.h"
 
+#include "game/app/field_box.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_names.h"
@@ -11,8 +12,6 @@ namespace {
 
 using namespace toolkit;
 
-constexpr COLORREF kBorderColor = makeColor(128, 128, 128);
-constexpr COLORREF kFocusColor = makeColor(144, 215, 255);
 
 bool held(int virtualKey) { return getKeyState(virtualKey) < 0; }
 
@@ -59,15 +58,7 @@ void HotKeyField::paint(Graphics& g) {
     const Rect client = getClientRectOf(*this);
     const int w = client.width;
     const int h = client.height;
-    g.setFillColor(makeColor(255, 255, 255));
-    g.fillRect(0, 0, w, h);
-    g.setHollowBrush();
-    g.setPen(PenSolid, 1, kBorderColor);
-    g.drawRoundRect(0, 0, w, h, 4, 4);
-    if (hasFocus()) {
-        g.setPen(PenSolid, 2, kFocusColor);
-        g.drawRoundRect(1, 1, w - 2, h - 2, 4, 4);
-    }
+    drawFieldBox(g, w, h, hasFocus());
     g.setBackgroundMode(Transparent);
     g.setTextColor(0);
     g.drawString(getFieldText(), 2, 3);
