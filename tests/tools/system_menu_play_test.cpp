@@ -53,8 +53,8 @@ TEST(SystemMenuPlay, OpensTwiceClosesWithTheKeyAndChangesSettings) {
     const DkitResult result = runDkit(args);
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines expected = {
-        "open system-menu 259 0 122 20", "time 00:00:00", "close system-menu",
-        "open system-menu 259 0 122 20", "time 00:00:00", "open settings 20 20 600 232",
+        "open system-menu 259 0 122 20", "time 100:00:00", "close system-menu",
+        "open system-menu 259 0 122 20", "time 100:00:00", "open settings 20 20 600 232",
         "setting bgm 0",                 // BGM 10 wraps to 0
         "setting alpha 229",             // 230 shows 10, Left gives 9
         "setting saved",                 "close settings", "close system-menu",
