@@ -106,18 +106,8 @@ bool MyrEnemyGroup::addEnemy(MyrEnemyParty& side, bool single) {
 void MyrEnemyGroup::drawPicture(Graphics& graphics, const Rect& rectangle, const MyrEnemy& enemy, double zoom) const {
     const std::shared_ptr<Image> image = rules::getEnemyImage(enemy);
     if (!image) return;
-    const double scale = GameResourceManager::getInstance().getEnemyImageScale();
-    const int w = static_cast<int>(static_cast<int>(image->getWidth() * scale) * zoom);
-    const int h = static_cast<int>(static_cast<int>(image->getHeight() * scale) * zoom);
-    if (w == 0 || h == 0) return;
-    Rect target = rectangle;
-    if (w > h) {
-        target.height = rectangle.width * h / w;
-        target.y = rectangle.y + (rectangle.height - target.height) / 2;
-    } else {
-        target.width = rectangle.height * w / h;
-        target.x = rectangle.x + (rectangle.width - target.width) / 2;
-    }
+    const Rect target = rules::fitEnemyPicture(*image, rectangle, zoom);
+    if (target.width == 0 && target.height == 0) return;
     graphics.drawImage(*image, target, Rect(0, 0, image->getWidth(), image->getHeight()));
 }
 
@@ -194,6 +184,26 @@ std::shared_ptr<Image> getEnemyImage(const MyrEnemyData& enemy) {
         return ImageManager::getInstance().getImage(getResourceFolder(kEnemyPictureKind) + u"/" + toWide(item->getPath()));
     }
     return nullptr;
+}
+
+}  // namespace rules
+
+namespace rules {
+
+Rect fitEnemyPicture(const Image& image, const Rect& rectangle, double zoom) {
+    const double scale = GameResourceManager::getInstance().getEnemyImageScale();
+    const int w = static_cast<int>(static_cast<int>(image.getWidth() * scale) * zoom);
+    const int h = static_cast<int>(static_cast<int>(image.getHeight() * scale) * zoom);
+    if (w == 0 || h == 0) return Rect(0, 0, 0, 0);
+    Rect target = rectangle;
+    if (w > h) {
+        target.height = rectangle.width * h / w;
+        target.y = rectangle.y + (rectangle.height - target.height) / 2;
+    } else {
+        target.width = rectangle.height * w / h;
+        target.x = rectangle.x + (rectangle.width - target.width) / 2;
+    }
+    return target;
 }
 
 }  // namespace rules

@@ -149,4 +149,7 @@ namespace rules {
 // The enemy kind's picture from the resource catalogue (kind 4) through the image cache;
 // null without one.
 std::shared_ptr<Image> getEnemyImage(const MyrEnemyData& enemy);
+// Where the picture goes when fitted into the rectangle keeping its proportions (at the
+// resource scale times zoom); an empty rectangle for a picture without size.
+Rect fitEnemyPicture(const Image& image, const Rect& rectangle, double zoom);
 }  // namespace rules

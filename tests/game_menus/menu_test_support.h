@@ -30,10 +30,11 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingSink : public game::PlayEventSink {
+// Named apart from the menus fixture's sink: one name, two definitions would be one class to the linker.
+class TranscriptSink : public game::PlayEventSink {
 public:
     void onPlayEvent(std::string_view word, std::u16string_view payload) override {
-        lines.push_back(std::string(word) + (payload.empty() ? "" : " " + toMultiByte(std::u16string(payload))));
+        lines.push_back(std::string(word) + (payload.empty() ? "" : " " + game::escapePlayPayload(payload, true)));
     }
     std::vector<std::string> take() { return std::exchange(lines, {}); }
     std::vector<std::string> lines;
@@ -54,7 +55,7 @@ protected:
     }
 
     std::shared_ptr<RecordingMenuHost> host;
-    RecordingSink sink;
+    TranscriptSink sink;
 };
 
 }  // namespace menus_test

@@ -132,4 +132,25 @@ TEST_F(SystemMenuTest, SettingsOpenOverTheHiddenMenuAndTheLabelStays) {
     EXPECT_EQ(root().getComponentCount(), 0);
 }
 
+TEST_F(SystemMenuTest, LogsHideTheTimeLabelUntilTheyClose) {
+    SystemMenu menu(root());
+    ASSERT_TRUE(menu.open());
+    for (int row : {3, 4}) {
+        sink.take();
+        EXPECT_TRUE(choose(menu, row));
+        game::GameWindow* log = menu.getOpenWindow();
+        ASSERT_NE(log, nullptr);
+        EXPECT_TRUE(log->isFocused());
+        EXPECT_FALSE(menu.getTimeLabel()->isVisible());
+        EXPECT_FALSE(menu.getMenu()->isVisible());
+        EXPECT_TRUE(frame(menu, {'X'}));  // the log's list cancelled
+        EXPECT_TRUE(frame(menu));
+        EXPECT_EQ(menu.getOpenWindow(), nullptr);
+        EXPECT_TRUE(menu.getTimeLabel()->isVisible());
+        EXPECT_TRUE(menu.getMenu()->isFocused());
+        EXPECT_EQ(sink.lines.back(), row == 3 ? "close item-log" : "close enemy-log");
+        for (int i = 0; i < row; ++i) frame(menu, {Input::kVkUp});
+    }
+}
+
 }  // namespace

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 // The lines of the system menu's words, without their frame numbers.
 Lines menuEvents(const std::string& out) {
-    static const std::vector<std::string> words = {"open", "close", "time", "posted", "setting"};
+    static const std::vector<std::string> words = {"open", "close", "time", "posted", "setting", "entries", "figures"};
     Lines lines;
     std::istringstream in(out);
     std::string line;
@@ -53,8 +53,8 @@ TEST(SystemMenuPlay, OpensTwiceClosesWithTheKeyAndChangesSettings) {
     const DkitResult result = runDkit(args);
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines expected = {
-        "open system-menu 259 0 122 20", "time 00:00:00", "close system-menu",
-        "open system-menu 259 0 122 20", "time 00:00:00", "open settings 20 20 600 232",
+        "open system-menu 259 0 122 20", "time 100:00:00", "close system-menu",
+        "open system-menu 259 0 122 20", "time 100:00:00", "open settings 20 20 600 232",
         "setting bgm 0",                 // BGM 10 wraps to 0
         "setting alpha 229",             // 230 shows 10, Left gives 9
         "setting saved",                 "close settings", "close system-menu",
@@ -65,6 +65,53 @@ TEST(SystemMenuPlay, OpensTwiceClosesWithTheKeyAndChangesSettings) {
     EXPECT_NE(written.find("bgsVolume=80\r\n"), std::string::npos) << written;
 
     for (const std::string name : {"system-menu", "settings"}) {
+        const DkitResult compare =
+            runDkit({"picture", "compare", (folder / (name + ".png")).string(),
+                     fixturePath("game/golden/menus/" + name + ".png").string(), "--tolerance", "8"});
+        EXPECT_EQ(compare.status, 0) << name << ": " << compare.out << compare.err;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SystemMenuPlay, TheLogsShowTheSavedItemAndEnemyLogs) {
+    const auto folder = makeScratchFolder("system-menu-logs");
+    std::vector<std::string> args = {"game", "play", "--project", fixturePath("game/system").string(), "--seed", "1",
+                                      "--frames", "90", "--ini", (folder / "Game.ini").string(), "--shot",
+                                      "30:" + (folder / "item-log.png").string(), "--shot",
+                                      "74:" + (folder / "enemy-log.png").string()};
+    // The item log: down to the unidentified Orb; the enemy log: the Ghost, Y twice.
+    const std::vector<std::string> keys = {"Menu", "Down", "Down", "Down", "Return", "Down", "Down", "X", "Menu",
+                                           "Menu", "Down", "Down", "Down", "Down", "Return", "Down", "S",    "S",
+                                           "X",    "Menu"};
+    for (const std::string& arg : keyArguments(keys)) args.push_back(arg);
+    const DkitResult result = runDkit(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Lines expected = {
+        "open system-menu 259 0 122 20",
+        "time 100:00:00",
+        "open item-log 0 8 320 392",
+        "entries item-log|001:Potion|002:Elixir|003:? ? ? ?",
+        "figures Type: Medicine|Price: 10|Quantity in Stock: 4|Number of Possessions: 2|Skill Invoked: Heal|Special "
+        "Power: None",
+        "figures Type: Medicine|Price: 50|Quantity in Stock: 1|Number of Possessions: 0|Skill Invoked: ???|Special "
+        "Power: None",
+        "figures Type: ???|Price: ???|Quantity in Stock: ???|Number of Possessions: ???|Skill Invoked: ???|Special "
+        "Power: ???",
+        "close item-log",
+        "close system-menu",
+        "open system-menu 259 0 122 20",
+        "time 100:00:00",
+        "open enemy-log 0 20 320 460",
+        "entries enemy-log|001:Slime|002:Ghost|003:? ? ? ?",
+        "figures Race: Beast|E.P.: 30|G.P.: 15-35|Level: 2|H.P.: 5-19|A.C.: 8|Number Defeated: 3|Items Obtained: "
+        "2/2|Enemy Follower: Ghost",
+        "figures Race: ???|E.P.: ???|G.P.: ???|Level: ???|H.P.: ???|A.C.: ???|Number Defeated: 0|Items Obtained: "
+        "???|Enemy Follower: ???",
+        "close enemy-log",
+        "close system-menu",
+    };
+    EXPECT_EQ(menuEvents(result.out), expected) << result.out;
+    for (const std::string name : {"item-log", "enemy-log"}) {
         const DkitResult compare =
             runDkit({"picture", "compare", (folder / (name + ".png")).string(),
                      fixturePath("game/golden/menus/" + name + ".png").string(), "--tolerance", "8"});

@@ -128,7 +128,7 @@ class Transcript : public game::PlayEventSink {
 public:
     void onPlayEvent(std::string_view word, std::u16string_view payload) override {
         std::lock_guard lock(mutex);
-        const bool bars = word == "menu" || word == "list";
+        const bool bars = word == "menu" || word == "list" || word == "entries" || word == "figures";
         std::string line = std::to_string(frame) + " " + std::string(word);
         if (!payload.empty()) line += " " + game::escapePlayPayload(payload, bars);
         std::printf("%s\n", line.c_str());

@@ -98,7 +98,13 @@ void Delveran::initialize() {
     }
     loadSettings();
     loadGamepadSettings();
-    setMenuHost(std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); }));
+    auto menus = std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); });
+    menus->loadAudioSettings();
+    menus->setPlayTimeSource([] {
+        SaveManager* saves = getSaveManager();
+        return saves ? saves->getPlayTime() : int64_t{0};
+    });
+    setMenuHost(std::move(menus));
     requestScene(kSceneTitle);
     if (!commandLineMap.empty()) takeMapPath(commandLineMap);
 }

@@ -9,6 +9,7 @@ namespace game::app {
 
 void Delveran::onAcceleratorCommand(int id) {
     if (id == MenuHost::kCommandSwitchLanguage) switchLanguage();
+    if (id == MenuHost::kCommandReset) loadGame();
 }
 
 void Delveran::switchLanguage() {

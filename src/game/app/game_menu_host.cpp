@@ -21,6 +21,17 @@ audio::Audio& channelOf(AudioChannel channel) {
     return manager.getSe();
 }
 
+struct VolumeKey {
+    const char16_t* key;
+    AudioChannel channel;
+    int defaultValue;
+};
+constexpr VolumeKey kVolumeKeys[] = {
+    {u"bgmVolume", AudioChannel::Bgm, 100},
+    {u"bgsVolume", AudioChannel::Bgs, 80},
+    {u"seVolume", AudioChannel::Se, 100},
+};
+
 }  // namespace
 
 GameMenuHost::GameMenuHost(GameApp& owner, std::function<void(int)> commandHandler)
@@ -47,12 +58,13 @@ int GameMenuHost::volume(AudioChannel channel) { return channelOf(channel).getVo
 void GameMenuHost::setVolume(AudioChannel channel, int value) { channelOf(channel).setVolume(value); }
 
 void GameMenuHost::saveAudioSettings() {
-    const auto write = [this](std::u16string_view key, AudioChannel channel) {
-        platform::writeProfileString(u"Audio", key, toWide(std::to_string(volume(channel))), app.getIniPath());
-    };
-    write(u"bgmVolume", AudioChannel::Bgm);
-    write(u"bgsVolume", AudioChannel::Bgs);
-    write(u"seVolume", AudioChannel::Se);
+    for (const VolumeKey& entry : kVolumeKeys)
+        platform::writeProfileString(u"Audio", entry.key, toWide(std::to_string(volume(entry.channel))), app.getIniPath());
+}
+
+void GameMenuHost::loadAudioSettings() {
+    for (const VolumeKey& entry : kVolumeKeys)
+        setVolume(entry.channel, platform::getProfileInt(u"Audio", entry.key, entry.defaultValue, app.getIniPath()));
 }
 
 }  // namespace game::app

@@ -22,6 +22,9 @@ public:
     int volume(AudioChannel channel) override;
     void setVolume(AudioChannel channel, int value) override;
     void saveAudioSettings() override;
+    // Sets the three volumes from [Audio] bgmVolume, bgsVolume, seVolume (defaults 100, 80,
+    // 100), as the program starts.
+    void loadAudioSettings();
 
     // The save manager's play time, when one is there.
     void setPlayTimeSource(std::function<int64_t()> source) { playTime = std::move(source); }

@@ -44,6 +44,11 @@ void HelpWindow::addEntry(int type, std::u16string label, int entryAlignment) {
     entries.push_back(Entry{type, std::move(label), true, entryAlignment});
 }
 
+void HelpWindow::setTypeEnabled(int type, bool flag) {
+    for (Entry& entry : entries)
+        if (entry.type == type) entry.enabled = flag;
+}
+
 int HelpWindow::drawEntry(Graphics& g, const Entry& entry, int entryX, int barY, bool fromRight) {
     if (!entry.enabled) return 0;
     static constexpr const char16_t* kNames[] = {u"LB", u"RB", u"X", u"Y"};

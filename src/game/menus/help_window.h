@@ -26,6 +26,8 @@ public:
 
     HelpWindow();
     void addEntry(int type, std::u16string label, int entryAlignment);
+    // Shows or hides every hint of that button type.
+    void setTypeEnabled(int type, bool flag);
     void paint(Graphics& g) override;
 
     std::vector<Entry> entries;

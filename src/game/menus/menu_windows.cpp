@@ -4,6 +4,7 @@
 #include "game/menus/command_window.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_window.h"
+#include "game/menus/npc_memo_window.h"
 #include "game/menus/party_status_window.h"
 #include "game/windows/window_types.h"
 
@@ -15,6 +16,7 @@ void installMenuWindows() {
     registerWindowType(kCommandWindowId, WindowTypeScope::Container,
                        [](GameWindow&) -> GameWindow* { return new CommandWindow(getActiveParty()); });
     registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
+    registerWindowType(kNpcMemoWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new NPCMemoWindow(); });
 }
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "foundation/text_conversion.h"
+#include "game/menus/enemy_log_window.h"
 #include "game/menus/game_config_window.h"
+#include "game/menus/item_log_window.h"
 #include "game/menus/menu_events.h"
 #include "game/menus/menu_host.h"
 #include "game/windows/game_window_container.h"
@@ -144,15 +146,14 @@ bool SystemMenu::step() {
         reportWindowOpened("settings", *settings);
         break;
     }
+    case kItemLog: openWindow(new ItemLogWindow(), "item-log", true); break;
+    case kEnemyLog: openWindow(new EnemyLogWindow(), "enemy-log", true); break;
     case kReset:
         resetMenu();
         host.postCommand(MenuHost::kCommandReset);
         reportPlayEvent("posted", u"301");
         break;
-    default:
-        // The logs are not offered yet: the menu stays as it is.
-        resetMenu();
-        break;
+    default: resetMenu(); break;
     }
     return true;
 }

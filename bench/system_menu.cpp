@@ -1,0 +1,134 @@
+// The system menu and the logs on their hot paths, offscreen at 640 x 480 with the fixed-width
+// text measurer: a frame (update and paint) of the item log over 1,000 loggable items carried
+// by 500 characters, building the item and the enemy log over 1,000 records each, a frame of
+// the enemy log, and a frame of the system menu with its time label. Absolute targets: item
+// log frame 1 ms, constructions 5 ms, enemy log frame 3 ms, system menu frame 0.5 ms.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "database/character.h"
+#include "database/enemy_database.h"
+#include "database/item_database.h"
+#include "foundation/xml_parser.h"
+#include "foundation/text_conversion.h"
+#include "game/menus/enemy_log_window.h"
+#include "game/menus/item_log_window.h"
+#include "game/menus/system_menu.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/text_measurer.h"
+#include "game/windows/window_settings.h"
+#include "media/graphics.h"
+#include "platform/recording_notifier.h"
+
+namespace {
+
+template <class List>
+void fill(const std::u16string& text) {
+    XMLParser parser;
+    if (!parser.parse(text) || !parser.getRootElement()) throw std::runtime_error("bad records");
+    List::getInstance().readXml(parser.getRootElement(), 0);
+}
+
+std::u16string number(int value) { return toWide(std::to_string(value)); }
+
+void makeRecords() {
+    std::u16string items = u"<Items>";
+    std::u16string enemies = u"<Enemies>";
+    for (int i = 0; i < 1000; ++i) {
+        items += u"<data id=\"" + number(i) + u"\" name=\"Item " + number(i) + u"\" type=\"6\" price=\"" + number(i) +
+                 u"\" skillOnUse=\"0\" description=\"A useful thing.\"/>";
+        enemies += u"<data id=\"" + number(i) + u"\" name=\"Enemy " + number(i) + u"\" hpDice=\"2,8,3\" exp=\"30\" "
+                   u"gold=\"10\" description=\"A monster of the deep.\"/>";
+    }
+    fill<MyrItemList>(items + u"</Items>");
+    fill<MyrEnemyList>(enemies + u"</Enemies>");
+    std::u16string characters = u"<CharacterList>";
+    for (int i = 0; i < 500; ++i)
+        characters += u"<Character name=\"C" + number(i) + u"\" itemID=\"" + number(i % 255) + u"," + number((i * 7) % 255) +
+                      u"\" itemState=\"0,0\"/>";
+    fill<MyrCharacterList>(characters + u"</CharacterList>");
+    MyrItemList& itemList = MyrItemList::getInstance();
+    for (int i = 0; i < itemList.size(); ++i) itemList.get(i)->setIdentifyState(i % 3 == 0 ? 1 : 0);
+    MyrEnemyList& enemyList = MyrEnemyList::getInstance();
+    for (int i = 0; i < enemyList.size(); ++i) {
+        enemyList.get(i)->setEncountered(true);
+        enemyList.get(i)->setDefeatedCount(i % 2);
+    }
+}
+
+// One frame: the window's update, then its paint; the cursor walks down the list.
+template <class Window>
+void frames(benchmark::State& state, Window& window, game::GameWindow& list) {
+    Graphics screen(640, 480);
+    window.setFocused(true);
+    int step = 0;
+    for (auto _ : state) {
+        if (++step % 4 == 0) static_cast<game::GameList&>(list).cursorIndex = step / 4 % 1000;
+        window.update();
+        window.paint(screen);
+    }
+}
+
+void BM_ItemLogFrame(benchmark::State& state) {
+    game::ItemLogWindow log;
+    frames(state, log, log.getList());
+}
+BENCHMARK(BM_ItemLogFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EnemyLogFrame(benchmark::State& state) {
+    game::EnemyLogWindow log;
+    frames(state, log, log.getEnemyList());
+}
+BENCHMARK(BM_EnemyLogFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ItemLogBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        game::ItemLogWindow log;
+        benchmark::DoNotOptimize(&log);
+    }
+}
+BENCHMARK(BM_ItemLogBuild)->Unit(benchmark::kMillisecond);
+
+void BM_EnemyLogBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        game::EnemyLogWindow log;
+        benchmark::DoNotOptimize(&log);
+    }
+}
+BENCHMARK(BM_EnemyLogBuild)->Unit(benchmark::kMillisecond);
+
+void BM_SystemMenuFrame(benchmark::State& state) {
+    game::GameWindow& root = game::GameWindowContainer::getInstance().getContainer();
+    Graphics screen(640, 480);
+    {
+        game::SystemMenu menu(root);
+        menu.open();
+        for (auto _ : state) {
+            root.updateFocusedComponent();
+            menu.step();
+            root.paint(screen);
+        }
+    }
+    game::GameWindowContainer::reset();
+}
+BENCHMARK(BM_SystemMenuFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    platform::setNotifier(std::make_shared<platform::RecordingNotifier>());
+    game::setTextMeasurer(std::make_shared<game::FixedWidthMeasurer>(10));
+    auto settings = std::make_shared<game::SettableWindowSettings>();
+    settings->layout = game::computeLayoutMetrics(2.0f, 4.0 / 3.0);
+    game::setWindowSettings(settings);
+    benchmark::Initialize(&argc, argv);
+    makeRecords();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
