@@ -2,6 +2,7 @@
 
 #include "database/party.h"
 #include "game/menus/command_window.h"
+#include "game/menus/facility_windows.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_window.h"
 #include "game/menus/party_status_window.h"
@@ -15,6 +16,7 @@ void installMenuWindows() {
     registerWindowType(kCommandWindowId, WindowTypeScope::Container,
                        [](GameWindow&) -> GameWindow* { return new CommandWindow(getActiveParty()); });
     registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
+    registerFacilityWindows();
 }
 
 }  // namespace game
