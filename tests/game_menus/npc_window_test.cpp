@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/enemy_database.h"
 #include "database/flag_database.h"
 #include "database/item_database.h"
 #include "db_test_support.h"
@@ -54,11 +55,6 @@ protected:
         npc.getCommandMenu().selectItemById(id);
         step(npc, {'Z'});
     }
-    // Picks the party row for the command.
-    void pick(NPCWindow& npc, int row) {
-        game::PartyStatusWindow::getInstance().cursorIndex = row;
-        step(npc, {'Z'});
-    }
     void pageAway(NPCWindow& npc) {
         for (int i = 0; i < 10 && (npc.getNpcMessageWindow().isFocused() || npc.getMessageWindow().isFocused()); ++i) {
             step(npc, {'Z'});
@@ -105,7 +101,7 @@ TEST_F(NpcWindowTest, GoldGivenThroughTheFieldChoosesTheAnswer) {
     game::GameInputNumberField& field = npc.getAmountField();
     ASSERT_TRUE(field.isFocused());
     EXPECT_EQ(field.getMaximum(), 500);
-    for (int key : {'1', '5', '0', 0x23}) field.keyPressed(key);
+    for (int key : {int('1'), int('5'), int('0'), 0x23}) field.keyPressed(key);
     step(npc);
     EXPECT_EQ(character(0).getGold(), 350);
     EXPECT_TRUE(sawEvent("npc say 4"));  // the unread gold-0 answer comes first

@@ -51,7 +51,7 @@ TEST_F(RosterRulesTest, ClassChangeStartsOverAndAges) {
     MyrCharacter& odo = character(2);
     odo.setAge(14);
     odo.setExp(5000);
-    ASSERT_TRUE(odo.addItem(1, 0));
+    ASSERT_TRUE(odo.addItem(4, 0));  // the cursed ring comes off too
     ASSERT_TRUE(odo.equipItem(0));
     EXPECT_TRUE(game::changeCharacterClass(odo, 0));
     EXPECT_EQ(odo.getClassId(), 0);

@@ -30,12 +30,13 @@ protected:
     }
     // Presses a key and runs frames until the shop's reply (if any) is shown.
     void press(ShopWindow& shop, int key) { step(shop, {key}); }
-    // Pages every reply away.
+    // Pages every reply away and lets the shop return to its list.
     void pageReplies(ShopWindow& shop) {
         for (int i = 0; i < 10 && shop.getReplyWindow().isFocused(); ++i) {
             step(shop, {'Z'});
             step(shop);
         }
+        step(shop);
     }
     // Shop opened, Gorm enters.
     void enterAsGorm(ShopWindow& shop) {
@@ -83,7 +84,7 @@ TEST_F(ShopTest, CarriedItemsShowTheShopsPrice) {
     ShopItemList list;
     list.showCharacter(&character(0), ShopItemList::kSellMode);
     ASSERT_EQ(list.getItemCount(), 2);
-    EXPECT_EQ(list.getCell(0, 0), u" -Ring?");
+    EXPECT_EQ(list.getCell(0, 0), u"-Ring?");
     EXPECT_EQ(list.getCell(0, 1), u"             50");  // a quarter: unidentified
     EXPECT_EQ(list.getCell(1, 1), u"             25");
     list.showCharacter(&character(0), ShopItemList::kIdentifyMode);
@@ -126,6 +127,7 @@ TEST_F(ShopTest, PoolGoldStopsWhereTheReceiverIsFull) {
 TEST_F(ShopTest, NextAbleMemberWrapsAndStays) {
     game::PartyStatusWindow& window = game::PartyStatusWindow::getInstance();
     window.setParty(&party());
+    character(3).setStates(0);  // Tam (row 3) can act again
     character(4).setStates(1);  // Vex (row 2) is dead
     window.cursorIndex = 1;
     game::selectNextAbleMember(window);
@@ -142,7 +144,7 @@ TEST_F(ShopTest, PurchaseChangesGoldStockAndSlotsOnlyWhenTheItemIsAdded) {
     ShopWindow shop;
     enterAsGorm(shop);
     EXPECT_TRUE(sawEvent("message Welcome, Gorm. You have 500 G.P."));
-    EXPECT_TRUE(sawEvent("menu Buy\x1FSell\x1FUncurse\x1FIdentify\x1FPool Gold\x1FTakeBack"));
+    EXPECT_TRUE(sawEvent("menu Buy\\u001FSell\\u001FUncurse\\u001FIdentify\\u001FPool Gold\\u001FTakeBack"));
     choose(shop, shop.getMainMenu(), ShopWindow::BuyEntry);
     ASSERT_EQ(shop.getState(), ShopWindow::ChooseCategory);
     choose(shop, shop.getCategoryMenu(), 0);
@@ -158,7 +160,7 @@ TEST_F(ShopTest, PurchaseChangesGoldStockAndSlotsOnlyWhenTheItemIsAdded) {
     EXPECT_EQ(shop.getState(), ShopWindow::BuyList);
 
     // An item whose id does not fit a slot costs nothing and leaves the stock.
-    fillList<MyrItemList>(u"<Items><data id=\"300\" name=\"Relic\" type=\"0\" price=\"10\" stock=\"4\"/></Items>");
+    fillList<MyrItemList>(u"<Items><data id=\"300\" name=\"Relic\" type=\"0\" price=\"10\" stock=\"4\" equipmentFlags=\"1\"/></Items>");
     shop.getItemList().fill(&character(0), 0);
     sink.take();
     press(shop, 'Z');

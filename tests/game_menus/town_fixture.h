@@ -4,6 +4,8 @@
 // waiting party. The window fakes are the game windows' own; transcript events are recorded.
 #include "database/character.h"
 #include "database/party.h"
+#include "game/menus/party_status_window.h"
+#include "game/windows/window_types.h"
 #include "menus_fixture.h"
 
 namespace menus_test {
@@ -27,6 +29,17 @@ protected:
         for (int i = 0; i < n && !condition(); ++i) step(window);
     }
     bool sawEvent(const std::string& line) const;
+    // The shared party table a facility holds (asked of the facility, so its rows stay as the
+    // facility set them).
+    static game::PartyStatusWindow& partyWindowOf(game::GameWindow& facility) {
+        return *static_cast<game::PartyStatusWindow*>(facility.getComponent(game::kPartyStatusWindowId));
+    }
+    // Picks a row of the facility's party table with button A.
+    template <class Window>
+    void pick(Window& facility, int row) {
+        partyWindowOf(facility).cursorIndex = row;
+        step(facility, {'Z'});
+    }
 
     RecordingSink sink;
 };

@@ -156,6 +156,8 @@ void ShopWindow::setState(int next) {
         if (titleLabel) titleLabel->setVisible(false);
         welcomeWindow->setVisible(true);
         categoryMenu->setVisible(false);
+        // Back from a list the menu keeps its cursor on the entry chosen; a new shopper starts
+        // on the first entry.
         if (mainMenu->cursor.state == 1) resetChoice(mainMenu->cursor);
         else mainMenu->focusItem(0);
         const bool carries = shopper && shopper->getItemCount() > 0;
@@ -208,7 +210,6 @@ void ShopWindow::enterCharacterList(int mode) {
     replyWindow->clear();
     replyWindow->setVisible(false);
     if (!shopper || shopper->getItemCount() == 0) {
-        resetChoice(mainMenu->cursor);
         setState(MainMenu);
         return;
     }
@@ -400,7 +401,6 @@ void ShopWindow::updateConfirm(bool buying) {
 
 void ShopWindow::updateCharacterList() {
     if (!itemList->isFocused() || itemList->getItemCount() == 0) {
-        resetChoice(mainMenu->cursor);
         setState(MainMenu);
         return;
     }

@@ -104,7 +104,8 @@ void TempleWindow::setState(int next) {
 
 void TempleWindow::update() {
     if (messageWindow->isFocused()) {
-        messageWindow->nextPage();
+        // After "Cheap apostates!" another member may pay.
+        if (!messageWindow->nextPage() && state == ChoosePayer && statusWindow) setFocusedComponent(statusWindow);
         return;
     }
     if (statusWindow && statusWindow->isFocused() && statusWindow->getParent() != this) statusWindow->update();
