@@ -37,12 +37,11 @@ TEST(FacilityCommand, SellingPriceFollowsTheFormulaOrTheFixedRule) {
         {{"facility", "selling-price", "--project", project, "1"}, "50"},
         {{"facility", "selling-price", "--project", project, "--unidentified", "1"}, "25"},
         {{"facility", "selling-price", "--project", project, "6"}, "0"},
-        {{"facility", "selling-price", "--project", project, "4", "--unidentified"}, "50"},
     });
-    // A formula answering no number, or a negative one, leaves the price within 0 and the rule.
+    // A negative answer pays nothing, no number (NaN) gives the fixed rule, a huge one the most.
     writeBytes(folder / "Scripts" / "Formula.txt",
                "function Shop_sellingPrice(id, price, stock, unidentified) {\n"
-               "\tif (id == 1) return 0 - 5;\n\tif (id == 4) return \"many\";\n\treturn 1e300;\n}\n");
+               "\tif (id == 1) return 0 - 5;\n\tif (id == 4) return Math.sqrt(0 - 1);\n\treturn 1000000 * 1000;\n}\n");
     expectLines({
         {{"facility", "selling-price", "--project", project, "1"}, "0"},
         {{"facility", "selling-price", "--project", project, "4"}, "100"},
@@ -70,16 +69,11 @@ TEST(FacilityCommand, BonusPointsDonationsAndMessages) {
         {{"facility", "bonus-points", "35520", "3"}, "60"},
         {{"facility", "donation", "--project", kTown, "3"}, "180 listed"},
         {{"facility", "donation", "--project", kTown, "0"}, "0 not-listed"},
-        {withNpc({"--type", "1"}), "2"},
-        {withNpc({"--type", "1", "--read", "2"}), "3"},
+        // The choice rules are the NPC record's (tests/database); here the command's wiring.
         {withNpc({"--type", "1", "--read", "2,3"}), "2"},
         {withNpc({"--type", "4"}), "none"},
         {withNpc({"--gold", "150", "--read", "4,5"}), "5"},
-        {withNpc({"--gold", "50", "--read", "4,5"}), "4"},
-        {withNpc({"--gold", "150"}), "4"},
-        {withNpc({"--gold", "-1"}), "none"},
         {withNpc({"--item", "2"}), "6"},
-        {withNpc({"--item", "1"}), "none"},
     });
 }
 

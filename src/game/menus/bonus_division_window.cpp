@@ -50,23 +50,22 @@ void BonusDivisionWindow::start(MyrCharacter* created) {
     rolledAge = character->getAge();
     reportFacility("bonus", std::to_string(bonus) + " " + std::to_string(rolledAge));
     spent.assign(size_t(kAbilityRows + 1), 0);
+    // The menus are sized by their widest texts ("00" and the class names), then emptied: the
+    // rows get their values below and the classes their names once the character qualifies.
     abilityMenu->deleteAllComponents();
-    for (int row = 0; row <= kAbilityRows; ++row) {
-        abilityMenu->addItem(u"00", row);
-        abilityMenu->setItemText(u"", row);
-    }
+    for (int row = 0; row <= kAbilityRows; ++row) abilityMenu->addItem(u"00", row);
     classMenu->deleteAllComponents();
     const MyrCharClassList& classes = MyrCharClassList::getInstance();
     for (int i = 0; i < classes.size(); ++i) {
         const std::u16string name = classes.get(i)->getLocalizedName();
         if (name.empty()) break;
         classMenu->addItem(name, i);
-        classMenu->setItemText(u"", i);
     }
-    abilityMenu->fitToItems();
-    abilityMenu->fitHeight();
-    classMenu->fitToItems();
-    classMenu->fitHeight();
+    for (MenuWindow* menu : {abilityMenu, classMenu}) {
+        menu->fitToItems();
+        menu->fitHeight();
+        for (int i = 0; i < menu->getItemCount(); ++i) menu->setItemText(u"", i);
+    }
 
     const LayoutMetrics& m = layoutMetrics();
     labelWidth = measureText(builtInText(kAgeText));
