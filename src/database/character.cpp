@@ -223,11 +223,13 @@ void MyrCharacter::clear() {
     name2.clear();
 }
 
-void MyrCharacter::setName(std::u16string_view text) {
+std::u16string MyrCharacter::cutName(std::u16string_view text) {
     size_t n = std::min(text.size(), size_t(kMaxNameUnits));
     if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
-    name.assign(text.substr(0, n));
+    return std::u16string(text.substr(0, n));
 }
+
+void MyrCharacter::setName(std::u16string_view text) { name = cutName(text); }
 
 void MyrCharacter::setMaxHP(int32_t value) {
     maxHp = std::min(value, kMaxHp);
@@ -386,6 +388,16 @@ std::u16string getSpellTypeName(int typeIndex) {
             return record->getShortName(LanguageSetting::getInstance().isSecondLanguage() ? 1 : 0);
     static constexpr const char16_t* kFixed[] = {u"M", u"P", u"Arc", u"Psi"};
     return typeIndex >= 0 && typeIndex < 4 ? kFixed[typeIndex] : u"?";
+}
+
+std::u16string MyrCharacter::getSpellPointsText(int spellType) const {
+    std::u16string text = getSpellTypeName(spellType) + u" ";
+    for (int level = 1; level <= 7; ++level) {
+        if (level > 1) text += u'/';
+        const std::string number = std::to_string(getMP(spellType, level));
+        text.append(number.begin(), number.end());
+    }
+    return text;
 }
 
 int parseAbilityName(std::u16string_view name) {

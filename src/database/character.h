@@ -89,6 +89,11 @@ public:
     std::u16string getName() const override { return name; }
     // At most 16 UTF-16 units; a surrogate pair is never split.
     void setName(std::u16string_view text) override;
+    // The name setName stores: at most 16 UTF-16 units, never half a surrogate pair.
+    static std::u16string cutName(std::u16string_view text);
+    // "NAME 1/2/3/4/5/6/7": the spell type's short name and the current spell points of spell
+    // levels 1 to 7.
+    std::u16string getSpellPointsText(int spellType) const;
     int32_t getHP() const override { return hp; }
     // The battler's rule, then validate.
     void setHP(int32_t value) override;

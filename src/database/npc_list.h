@@ -159,6 +159,19 @@ public:
     std::vector<Item>& getItems() { return items; }
     const std::vector<Item>& getItems() const { return items; }
 
+    // What the NPC says, chosen on the live record (flags read from the flag list; a message
+    // is skipped when its flag test is on and the flag exists with another value). Null when
+    // nothing applies.
+    // The first unread message of the type that passes, else the last passing one; read
+    // memorizable messages never pass.
+    Message* findMessage(int type);
+    // The On Give Gold message for an amount given: the one with the largest "gold" at most the
+    // amount, stopping at the first unread one on the way up; null for a negative amount.
+    Message* findGoldMessage(int64_t amount);
+    // The On Give Item message for the item given: those naming the item first (read
+    // memorizable ones included), else those that take any item (negative "giveItemId").
+    Message* findItemMessage(int itemId);
+
 private:
     std::array<std::u16string, 2> name;
     int32_t id = 0;

@@ -16,6 +16,7 @@
 #include "game/app/map_scene.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
+#include "game/menus/menu_windows.h"
 #include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
@@ -83,6 +84,8 @@ void Delveran::initialize() {
     // script API's registrations of the same names until the API's host reaches them.
     registerExploreScriptFunctions();
     installMapScene();
+    // The menus' window types and the town's facilities, for the town script's openers.
+    installMenuWindows();
     static GameSaveManager saveManager;
     if (!getSaveManager()) {
         saveManager.setSavePath(projectFolder / "Data" / "Save.xml");

@@ -2,6 +2,7 @@
 
 #include "database/party.h"
 #include "game/menus/command_window.h"
+#include "game/menus/facility_windows.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_window.h"
 #include "game/menus/npc_memo_window.h"
@@ -17,6 +18,7 @@ void installMenuWindows() {
                        [](GameWindow&) -> GameWindow* { return new CommandWindow(getActiveParty()); });
     registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
     registerWindowType(kNpcMemoWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new NPCMemoWindow(); });
+    registerFacilityWindows();
 }
 
 }  // namespace game

@@ -1,0 +1,192 @@
+// The NPC encounter over the town fixture's hermit: the approach, greeting and command menu,
+// talking through the unread messages, giving gold through the number field, giving, buying and
+// selling items, a fight through a fake battle window, and leaving.
+#include "game/menus/npc_window.h"
+
+#include <gtest/gtest.h>
+
+#include "database/enemy_database.h"
+#include "database/flag_database.h"
+#include "database/item_database.h"
+#include "db_test_support.h"
+#include "foundation/string_table.h"
+#include "game/menus/fight_window.h"
+#include "game/menus/number_input_field.h"
+#include "game/menus/party_status_window.h"
+#include "game/windows/menu_window.h"
+#include "game/windows/message_window.h"
+#include "game/windows/window_types.h"
+#include "town_fixture.h"
+
+namespace {
+
+using game::NPCWindow;
+using Input = ScriptInputState;
+
+// The battle window of the fight: closes after three frames with a victory.
+class FakeBattle : public game::GameWindow, public game::FightWindow {
+public:
+    void startNpcFight(int32_t id) override { enemyId = id; }
+    void update() override { ++frames; }
+    bool isClosed() override { return frames >= 3; }
+    std::u16string getResultName() const override { return u"1:VICTORY"; }
+    static inline int32_t enemyId = -1;
+    int frames = 0;
+};
+
+class NpcWindowTest : public menus_test::TownTest {
+protected:
+    void SetUp() override {
+        TownTest::SetUp();
+        FakeBattle::enemyId = -1;
+        game::registerWindowType(game::kBattleWindowId, game::WindowTypeScope::Container,
+                                 [](game::GameWindow&) -> game::GameWindow* { return new FakeBattle(); });
+    }
+    // Pages the approach away, waits for the fade, pages the greeting: the command menu.
+    void reachCommands(NPCWindow& npc) {
+        npc.setFocused(true);
+        for (int i = 0; i < 200 && npc.getState() != NPCWindow::Commands; ++i) {
+            step(npc, {'Z'});
+            step(npc);
+        }
+        ASSERT_EQ(npc.getState(), NPCWindow::Commands);
+    }
+    void command(NPCWindow& npc, int id) {
+        npc.getCommandMenu().selectItemById(id);
+        step(npc, {'Z'});
+    }
+    void pageAway(NPCWindow& npc) {
+        for (int i = 0; i < 10 && (npc.getNpcMessageWindow().isFocused() || npc.getMessageWindow().isFocused()); ++i) {
+            step(npc, {'Z'});
+            step(npc);
+        }
+    }
+    std::vector<std::u16string> commands(NPCWindow& npc) {
+        std::vector<std::u16string> ids;
+        for (game::GameWindow* item : npc.getCommandMenu().getComponents()) ids.push_back(item->getRawText());
+        return ids;
+    }
+};
+
+TEST_F(NpcWindowTest, TalkWalksTheUnreadMessagesAndLeavingAnswersLeave) {
+    NPCWindow npc(0);
+    EXPECT_TRUE(sawEvent("open npc 0"));
+    EXPECT_TRUE(sawEvent("message Encounter"));
+    EXPECT_TRUE(sawEvent("message Someone Approaches"));
+    reachCommands(npc);
+    EXPECT_TRUE(sawEvent("npc say 1"));
+    EXPECT_EQ(commands(npc), (std::vector<std::u16string>{u"Talk", u"Give Gold", u"Give Item", u"Buy Item", u"Sell Item",
+                                                          u"Pool Gold", u"Leave alone"}));
+    for (const char* said : {"npc say 2", "npc say 3", "npc say 2"}) {
+        sink.take();
+        command(npc, NPCWindow::TalkCommand);
+        pick(npc, 0);
+        EXPECT_TRUE(sawEvent(said)) << said;
+        pageAway(npc);
+        stepUntil(npc, [&] { return npc.getState() == NPCWindow::Commands; });
+    }
+    command(npc, NPCWindow::LeaveAlone);
+    EXPECT_EQ(npc.getState(), NPCWindow::LeaveAlone);
+    stepUntil(npc, [&] { return !npc.isFocused(); });
+    EXPECT_FALSE(npc.isFocused());
+    EXPECT_EQ(npc.getResult(), u"-1:LEAVE");
+}
+
+TEST_F(NpcWindowTest, GoldGivenThroughTheFieldChoosesTheAnswer) {
+    NPCWindow npc(0);
+    reachCommands(npc);
+    command(npc, NPCWindow::GiveGoldCommand);
+    pick(npc, 0);
+    step(npc);
+    game::GameInputNumberField& field = npc.getAmountField();
+    ASSERT_TRUE(field.isFocused());
+    EXPECT_EQ(field.getMaximum(), 500);
+    for (int key : {int('1'), int('5'), int('0'), 0x23}) field.keyPressed(key);
+    step(npc);
+    EXPECT_EQ(character(0).getGold(), 350);
+    EXPECT_TRUE(sawEvent("npc say 4"));  // the unread gold-0 answer comes first
+    EXPECT_TRUE(sawEvent("gold 0 350"));
+
+    // An empty entry answers nothing and asks again.
+    pageAway(npc);
+    stepUntil(npc, [&] { return npc.getState() == NPCWindow::Commands; });
+    command(npc, NPCWindow::GiveGoldCommand);
+    pick(npc, 0);
+    step(npc);
+    npc.getAmountField().keyPressed(0x23);
+    sink.take();
+    step(npc);
+    EXPECT_EQ(character(0).getGold(), 350);
+    EXPECT_EQ(npc.getPrompt(), u"Who will Give?");
+}
+
+TEST_F(NpcWindowTest, GivingAndBuyingItems) {
+    ASSERT_TRUE(character(0).addItem(2, 0));  // a herb after the equipped ring
+    NPCWindow npc(0);
+    reachCommands(npc);
+    command(npc, NPCWindow::GiveItemCommand);
+    pick(npc, 0);
+    step(npc);
+    auto* items = static_cast<game::ShopItemList*>(npc.getComponent(NPCWindow::kItemListId));
+    ASSERT_NE(items, nullptr);
+    items->cursorIndex = 0;
+    step(npc, {'Z'});  // the equipped ring is kept
+    EXPECT_TRUE(sawEvent("message Equipped Item"));
+    pageAway(npc);
+    items->cursorIndex = 1;
+    step(npc, {'Z'});
+    EXPECT_TRUE(sawEvent("npc say 6"));
+    EXPECT_EQ(character(0).getItemId(1), 1);  // the sword in return
+    pageAway(npc);
+    stepUntil(npc, [&] { return npc.getState() == NPCWindow::Commands; });
+
+    command(npc, NPCWindow::BuyItemCommand);
+    pick(npc, 0);
+    step(npc);
+    step(npc, {'Z'});
+    EXPECT_EQ(character(0).getGold(), 495);
+    EXPECT_EQ(character(0).getItemId(2), 2);
+    EXPECT_EQ(MyrItemList::getInstance().getById(2)->getStock(), 3);  // NPC wares take no stock
+    pageAway(npc);
+    // A ware naming no item record is never sold.
+    npc.getNpc()->getItems()[0].setId(300);
+    sink.take();
+    step(npc, {'Z'});
+    EXPECT_EQ(character(0).getGold(), 495);
+    EXPECT_TRUE(sawEvent("message * You can't carry anymore *"));
+}
+
+TEST_F(NpcWindowTest, FightThroughTheBattleWindow) {
+    FlagDatabase::getInstance().get(0)->setValue(1);
+    NPCWindow npc(0);
+    reachCommands(npc);
+    EXPECT_EQ(commands(npc)[1], u"Fight");
+    command(npc, NPCWindow::FightCommand);
+    EXPECT_TRUE(sawEvent("npc say 7"));
+    pageAway(npc);
+    stepUntil(npc, [&] { return !npc.isFocused(); });
+    EXPECT_EQ(FakeBattle::enemyId, 1);
+    EXPECT_EQ(npc.getResult(), u"1:VICTORY");
+}
+
+TEST_F(NpcWindowTest, AFightWithoutAnEnemyIsRefused) {
+    FlagDatabase::getInstance().get(0)->setValue(1);
+    MyrEnemyList::getInstance().clear();
+    NPCWindow npc(0);
+    reachCommands(npc);
+    command(npc, NPCWindow::FightCommand);
+    pageAway(npc);
+    step(npc);
+    EXPECT_EQ(npc.getState(), NPCWindow::Commands);
+    const auto calls = notifier->takeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().text, "InvalidIdException: enemy is invalid");
+}
+
+TEST_F(NpcWindowTest, AMissingNpcClosesAtOnce) {
+    NPCWindow npc(5);
+    EXPECT_FALSE(npc.isFocused());
+    EXPECT_EQ(npc.getResult(), u"-1:LEAVE");
+}
+
+}  // namespace

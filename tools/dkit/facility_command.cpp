@@ -1,0 +1,167 @@
+// dkit facility ...: the town facilities' rules from outside, on a project folder holding
+// Data/ (the characters and parties of Data/Save.xml when there is one): the price the shop
+// pays, the bonus points of a roll, the temple's donation and what an NPC says.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/character.h"
+#include "database/item_database.h"
+#include "database/npc_list.h"
+#include "dkit_commands.h"
+#include "dkit_numbers.h"
+#include "game/menus/bonus_division_window.h"
+#include "game/menus/shop_item_list.h"
+#include "game/menus/temple_window.h"
+#include "project_start.h"
+
+namespace {
+
+using dkit::parseNumber;
+
+int printLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+// "--project DIR" taken out of the arguments; the rest stays in order.
+struct ProjectArguments {
+    std::optional<std::string> project;
+    std::vector<std::string> rest;
+    bool ok = true;
+};
+
+ProjectArguments takeProject(const std::vector<std::string>& args) {
+    ProjectArguments out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--project") {
+            out.rest.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 >= args.size() || out.project) out.ok = false;
+        else out.project = args[++i];
+    }
+    out.ok = out.ok && out.project.has_value();
+    return out;
+}
+
+bool open(const std::string& project) { return dkit::openProject(project, nullptr, dkit::readOnlyOptions()); }
+
+int runSellingPrice(const std::vector<std::string>& args) {
+    constexpr const char* kName = "facility selling-price";
+    ProjectArguments parsed = takeProject(args);
+    bool unidentified = false;
+    std::vector<std::string> words;
+    for (const std::string& word : parsed.rest) {
+        if (word == "--unidentified") unidentified = true;
+        else words.push_back(word);
+    }
+    int32_t itemId = 0;
+    if (!parsed.ok || words.size() != 1 || !parseNumber(words[0], itemId)) return dkit::usageError(kName);
+    if (!open(*parsed.project)) return dkit::fail("not a project folder: " + *parsed.project);
+    const MyrItemModel* item = MyrItemList::getInstance().getById(itemId);
+    if (!item) return dkit::fail("no item with id " + words[0]);
+    return printLine(std::to_string(game::getSellingPrice(*item, unidentified)));
+}
+
+int runBonusPoints(const std::vector<std::string>& args) {
+    constexpr const char* kName = "facility bonus-points";
+    int32_t x = 0;
+    int32_t r = 0;
+    if (args.size() != 2 || !parseNumber(args[0], x) || !parseNumber(args[1], r)) return dkit::usageError(kName);
+    const int32_t points = game::bonusPointsFor(x, r);
+    if (points < 0) return dkit::usageError(kName);
+    return printLine(std::to_string(points));
+}
+
+int runDonation(const std::vector<std::string>& args) {
+    constexpr const char* kName = "facility donation";
+    ProjectArguments parsed = takeProject(args);
+    int index = 0;
+    if (!parsed.ok || parsed.rest.size() != 1 || !parseNumber(parsed.rest[0], index)) return dkit::usageError(kName);
+    if (!open(*parsed.project)) return dkit::fail("not a project folder: " + *parsed.project);
+    const MyrCharacter* patient = MyrCharacterList::getInstance().get(index);
+    if (!patient) return dkit::fail("no character at " + parsed.rest[0]);
+    return printLine(std::to_string(game::templeDonation(*patient)) +
+                     (game::needsTemple(*patient) ? " listed" : " not-listed"));
+}
+
+// "2,3" as message ids; false for anything else.
+bool parseIds(const std::string& text, std::vector<int>& ids) {
+    std::stringstream stream(text);
+    std::string piece;
+    while (std::getline(stream, piece, ',')) {
+        int id = 0;
+        if (!parseNumber(piece, id)) return false;
+        ids.push_back(id);
+    }
+    return !ids.empty();
+}
+
+int runNpcMessage(const std::vector<std::string>& args) {
+    constexpr const char* kName = "facility npc-message";
+    ProjectArguments parsed = takeProject(args);
+    if (!parsed.ok) return dkit::usageError(kName);
+    std::optional<int> npcIndex;
+    std::optional<std::pair<std::string, int64_t>> question;
+    std::vector<int> read;
+    const std::vector<std::string>& rest = parsed.rest;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& flag = rest[i];
+        if (i + 1 >= rest.size()) return dkit::usageError(kName);
+        const std::string& value = rest[++i];
+        int64_t number = 0;
+        if (flag == "--read") {
+            if (!read.empty() || !parseIds(value, read)) return dkit::usageError(kName);
+        } else if (flag == "--npc") {
+            int index = 0;
+            if (npcIndex || !parseNumber(value, index)) return dkit::usageError(kName);
+            npcIndex = index;
+        } else if ((flag == "--type" || flag == "--gold" || flag == "--item") && !question && parseNumber(value, number)) {
+            question.emplace(flag, number);
+        } else {
+            return dkit::usageError(kName);
+        }
+    }
+    if (!npcIndex || !question) return dkit::usageError(kName);
+    if (question->first != "--gold" && (question->second < INT32_MIN || question->second > INT32_MAX)) return dkit::usageError(kName);
+    if (!open(*parsed.project)) return dkit::fail("not a project folder: " + *parsed.project);
+    NPC* npc = NPCList::getInstance().get(*npcIndex);
+    if (!npc) return dkit::fail("no NPC at " + std::to_string(*npcIndex));
+    for (NPC::Message& message : npc->getMessages())
+        for (int id : read)
+            if (message.getId() == id) message.setRead(true);
+    const auto value = static_cast<int32_t>(question->second);
+    const NPC::Message* found = question->first == "--type"   ? npc->findMessage(value)
+                                : question->first == "--gold" ? npc->findGoldMessage(question->second)
+                                                              : npc->findItemMessage(value);
+    return printLine(found ? std::to_string(found->getId()) : "none");
+}
+
+const dkit::Registration sellingPriceCommand(
+    {"facility selling-price", "dkit facility selling-price --project DIR ITEM [--unidentified]",
+     "Prints the price the shop pays for one piece of the item (by id): the project's\n"
+     "\"Shop_sellingPrice\" in Scripts/Formula.txt when it answers a number, else half\n"
+     "the price (a quarter unidentified); a negative price counts as 0.",
+     runSellingPrice});
+const dkit::Registration bonusPointsCommand(
+    {"facility bonus-points", "dkit facility bonus-points X R",
+     "Prints the bonus points of a new character for the draw X (0..35534) and the low\n"
+     "pick R (0..3).",
+     runBonusPoints});
+const dkit::Registration donationCommand(
+    {"facility donation", "dkit facility donation --project DIR CHARACTER",
+     "Prints the temple's donation for the character (list index) and whether the\n"
+     "temple lists it as a patient (\"listed\" or \"not-listed\").",
+     runDonation});
+const dkit::Registration npcMessageCommand(
+    {"facility npc-message", "dkit facility npc-message --project DIR --npc N (--type T | --gold G | --item I) [--read ID,...]",
+     "Prints the id of the message the NPC (list index) says: by message type, for an\n"
+     "amount of gold given or for an item given, with the listed messages marked read;\n"
+     "\"none\" when nothing applies.",
+     runNpcMessage});
+
+}  // namespace
