@@ -283,6 +283,32 @@ void MyrMap::clear() {
     }
 }
 
+void MyrMap::resetSettings() {
+    const MyrMap fresh;
+    enemyTableID = fresh.enemyTableID;
+    bgm = fresh.bgm;
+    bgs = fresh.bgs;
+    footstep = fresh.footstep;
+    doorSe = fresh.doorSe;
+    names[0] = fresh.names[0];
+    names[1] = fresh.names[1];
+    std::vector<int> kinds;
+    for (const auto& entry : images) kinds.push_back(entry.first);
+    for (int kind : kinds) removeImage(kind);
+    fogColor = fresh.fogColor;
+    clearStockImages();
+    lightSource = fresh.lightSource;
+    level = fresh.level;
+    encounterSteps = fresh.encounterSteps;
+    visibleDistance = fresh.visibleDistance;
+    fogStep = fresh.fogStep;
+    teleportable = fresh.teleportable;
+    displayable = fresh.displayable;
+    skip3DImages = fresh.skip3DImages;
+    fogEnabled = fresh.fogEnabled;
+    fillDistantView = fresh.fillDistantView;
+}
+
 // Size and cells
 
 void MyrMap::setWidth(int value) { width = std::clamp(value, 1, kMaxSize); }

@@ -20,6 +20,7 @@
 #include "editor/frame/frame_panes.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
+#include "editor/map/map_editor_extensions.h"
 #include "editor_fixtures.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
@@ -93,6 +94,7 @@ struct Common {
 class Session {
 public:
     explicit Session(const Common& common) {
+        editor::installMapEditor();
         toolkit_gallery::pinFonts();
         application = startToolkitApplication();
         if (common.settings) {
