@@ -307,6 +307,10 @@ void MyrMap::resetSettings() {
     skip3DImages = fresh.skip3DImages;
     fogEnabled = fresh.fogEnabled;
     fillDistantView = fresh.fillDistantView;
+    // The pictures a companion without picture names gets.
+    const Element empty(u"Map");
+    readPictures(empty);
+    prepareMapSurface();
 }
 
 // Size and cells

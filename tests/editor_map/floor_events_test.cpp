@@ -71,6 +71,7 @@ TEST_F(FloorEvents, KeysReachTheListenerUndoAndRedo) {
     EXPECT_EQ(transcript, (Lines{"keyTyped 3", "copied E1", "save-all true"}));
     EXPECT_EQ(controller->getMapData().getCellAttribute(1, 1), 5);
     // Ctrl+C outside the event layer copies nothing.
+    transcript.clear();
     ASSERT_TRUE(run("E2", {"move @4,2", "key Ctrl+C", "layer event", "move @5,3", "key Ctrl+V"}));
     EXPECT_TRUE(transcript.empty());
     EXPECT_FALSE(controller->getMapData().getEventManager().hasClipboardEvent());

@@ -102,7 +102,7 @@ TEST_F(FloorFiles, AnUnreadableCompanionIsKeptAndTheFloorGetsDefaultSettings) {
     fs::copy_file(mapFolder() / "E1.map", mapFolder() / "E3.map");
     writeFile(mapFolder() / "E3.xml", "not xml");
     ASSERT_TRUE(run("B1", {"open E3", "save-all"}, false));
-    ASSERT_EQ(transcript.size(), 5u);
+    ASSERT_EQ(transcript.size(), 5u) << testing::PrintToString(transcript);
     EXPECT_TRUE(transcript[0].starts_with("message Couldn't load this xml file.")) << transcript[0];
     EXPECT_EQ((Lines{transcript.begin() + 1, transcript.end()}),
               (Lines{"open E3 true", "copied B1", "copied E3", "save-all true"}));

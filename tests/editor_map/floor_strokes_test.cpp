@@ -196,7 +196,8 @@ TEST_F(FloorStrokes, StatusTextAndZoom) {
     more(steps);
     Lines expected(6, "zoom true");
     expected.push_back("zoom false");
-    expected.insert(expected.end(), expected.begin(), expected.end());
+    expected.insert(expected.end(), 6, "zoom true");
+    expected.push_back("zoom false");
     EXPECT_EQ(transcript, expected);
 
     transcript.clear();

@@ -128,6 +128,7 @@ TEST_F(FloorEditingTest, TransformsCarryEventsAndAreasAndUndoExactly) {
 
 TEST_F(FloorEditingTest, ResetSettingsGivesANewFloorsCompanion) {
     MyrMap fresh;
+    fresh.resetSettings();
     MyrMap used;
     used.setName(0, u"Old");
     used.setBgm(u"old.ogg");

@@ -1,9 +1,11 @@
+#include <exception>
 #include <system_error>
 
 #include "editor_floor_fixtures.h"
 #include "floor_fixtures.h"
 #include "map/myr_map.h"
 #include "map/treasure_box_event.h"
+#include "media/picture_io.h"
 #include "platform/atomic_save.h"
 
 namespace dkit {
@@ -12,9 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Saves the floor, then loads and saves it once more: the files are then what the editor
+// writes for the floor (a load gives a companion without picture names the default pictures).
 bool saveFloor(MyrMap& floor, const fs::path& base) {
     floor.setPath(base.string());
-    return floor.save();
+    if (!floor.save()) return false;
+    MyrMap again;
+    try {
+        again.load(base.string() + ".map");
+    } catch (const std::exception&) {
+        return false;
+    }
+    again.setPath(base.string());
+    return again.save();
 }
 
 // 8 x 6, empty, default settings.
@@ -56,6 +68,8 @@ bool copyFile(const fs::path& from, const fs::path& to) {
 
 bool writeFloorEditorFixtures(const fs::path& folder) {
     if (!floor_fixtures::writeProject(folder)) return false;
+    // The floors' pictures are the project's.
+    picture_io::setProjectFolder(folder);
     const fs::path maps = folder / "Project";
     std::error_code error;
     fs::create_directories(maps, error);

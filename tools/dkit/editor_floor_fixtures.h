@@ -8,7 +8,8 @@
 
 namespace dkit {
 
-// False when a file could not be written. Needs a QGuiApplication (the floors' pictures).
+// False when a file could not be written. Needs a QGuiApplication (the floors' pictures);
+// leaves the picture reader's project folder on the fixture project.
 bool writeFloorEditorFixtures(const std::filesystem::path& folder);
 
 }  // namespace dkit

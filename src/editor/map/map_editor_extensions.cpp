@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/frame/editor_extensions.h"
+#include "editor/grid/myr_map_tile_pane2.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "foundation/path_utilities.h"
 
@@ -10,11 +11,23 @@ namespace editor {
 
 namespace {
 
+// The frame makes the map editor, then the palette; the palette is attached to the editor as
+// soon as both exist.
 class MapEditorExtensions : public EditorExtensions {
 public:
     std::unique_ptr<MapEditorPort> makeMapEditor() override {
-        return std::make_unique<MyrDedOzozor>(std::filesystem::path(getTempFolderPath()));
+        auto pane = std::make_unique<MyrDedOzozor>(std::filesystem::path(getTempFolderPath()));
+        editor = pane.get();
+        return pane;
     }
+    std::unique_ptr<PanePort> makeTilePalette() override {
+        auto tiles = std::make_unique<MyrMapTilePane2>();
+        if (editor) editor->attachPalette(*tiles);
+        return tiles;
+    }
+
+private:
+    MyrDedOzozor* editor = nullptr;
 };
 
 }  // namespace

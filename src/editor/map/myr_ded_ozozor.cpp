@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/grid/myr_map_tile_pane2.h"
 #include "editor/map/core/floor_drawing.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
@@ -40,7 +41,50 @@ void MyrDedOzozor::setListener(DedOzozorListener* value) {
     controller.setListener(value);
 }
 
-bool MyrDedOzozor::openMap(const std::string& name) { return controller.openMap(name); }
+bool MyrDedOzozor::openMap(const std::string& name) {
+    if (!controller.openMap(name)) return false;
+    updatePalette();
+    return true;
+}
+
+void MyrDedOzozor::attachPalette(MyrMapTilePane2& value) {
+    palette = value.handle();
+    value.setListener(this);
+    updatePalette();
+}
+
+Image* MyrDedOzozor::getLayerImage(int command) {
+    MyrMap& floor = controller.getMapData();
+    const int kind = command == 9 ? MyrMapImage::Floor2D : command == 10 ? MyrMapImage::Wall2D
+                   : command == 12 ? MyrMapImage::EventFloor : 0;
+    if (kind == 0 || !floor.hasImage(kind)) return nullptr;
+    return floor.getImage(kind);
+}
+
+void MyrDedOzozor::updatePalette() {
+    const auto held = palette.lock();
+    if (!held) return;
+    MyrMapTilePane2& tiles = **held;
+    if (layerCommand == 13) return;
+    tiles.setListener(nullptr);
+    tiles.setImage(getLayerImage(layerCommand));
+    tiles.setListener(this);
+    controller.setCurrentTile(tiles.getSelectedIndex());
+}
+
+void MyrDedOzozor::setCurrentTile(int tile) {
+    controller.setCurrentTile(tile);
+    if (const auto held = palette.lock()) {
+        MyrMapTilePane2& tiles = **held;
+        tiles.getLayout().setSelectedIndex(tile);
+        tiles.selectTile(tile, false);
+    }
+}
+
+void MyrDedOzozor::onTileChosen(int index) {
+    controller.setCurrentTile(index);
+    if (listener) listener->statusChanged();
+}
 
 void MyrDedOzozor::setCoordinateMode(int mode) {
     controller.setBottomUpNumbering(mode != 0);
@@ -49,7 +93,11 @@ void MyrDedOzozor::setCoordinateMode(int mode) {
 
 void MyrDedOzozor::onCommand(toolkit::WPARAM wParam, toolkit::LPARAM) {
     const int id = static_cast<int>(wParam & 0xFFFF);
-    if (id >= kLayerFirst && id <= kLayerLast) controller.layerCommand(id);
+    if (id >= kLayerFirst && id <= kLayerLast) {
+        controller.layerCommand(id);
+        if (id != 11) layerCommand = id;
+        updatePalette();
+    }
     else if (id == kUndo) controller.undo();
     else if (id == kRedo) controller.redo();
 }

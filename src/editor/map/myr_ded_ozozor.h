@@ -13,7 +13,12 @@
 
 namespace editor {
 
-class MyrDedOzozor : public toolkit::Component, public MapEditorPort, private FloorEditView {
+class MyrMapTilePane2;
+
+class MyrDedOzozor : public toolkit::Component,
+                     public MapEditorPort,
+                     private FloorEditView,
+                     private MapTilePaneListener {
 public:
     static constexpr int kPreviewWidth = 320;
     static constexpr int kPreviewHeight = 240;
@@ -26,6 +31,16 @@ public:
     // The frame's seam for whole-floor edits (generators, photo conversion): one undo step.
     bool editWholeFloor(const std::function<void(MyrMap&)>& edit) { return controller.applyWholeFloorEdit(edit); }
     MyrMap& getMapData() { return controller.getMapData(); }
+    // The "Tile" tab's palette: it shows the picture of the layer being edited and its choice
+    // becomes the current tile; the eyedropper moves its cursor.
+    void attachPalette(MyrMapTilePane2& palette);
+    // The attached palette while it lives, else null.
+    MyrMapTilePane2* getPalette() const {
+        const auto held = palette.lock();
+        return held ? *held : nullptr;
+    }
+    // The palette picture of a layer command (9 floor kinds, 10 walls, 12 event marks), or null.
+    Image* getLayerImage(int command);
 
     // MapEditorPort
     bool create(toolkit::HWND parent) override;
@@ -39,7 +54,7 @@ public:
     bool zoomOut() override { return controller.zoom(false); }
     int getCellSize() const override { return controller.getCellSize(); }
     std::string getStatusText() const override { return controller.getStatusText(); }
-    void setCurrentTile(int tile) override { controller.setCurrentTile(tile); }
+    void setCurrentTile(int tile) override;
     int getLayerCount() const override { return 2; }
     bool isToolAvailable(int tool) const override { return tool != FloorEditController::PaintTool; }
     void setTool(int tool) override { controller.setTool(tool); }
@@ -82,6 +97,10 @@ private:
     void takeFocus() override;
     void layoutChanged() override {}
 
+    // MapTilePaneListener
+    void onTileChosen(int index) override;
+    void updatePalette();
+
     void compose(const Rect& region);
     void pointerMoved(int x, int y);
     int previewLeft() const;
@@ -92,6 +111,8 @@ private:
     Graphics overlay;
     Graphics preview{kPreviewWidth, kPreviewHeight};
     bool needsFullRedraw = true;
+    std::weak_ptr<MyrMapTilePane2*> palette;
+    int layerCommand = 9;
 };
 
 }  // namespace editor

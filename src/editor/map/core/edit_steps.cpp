@@ -278,7 +278,9 @@ bool TranscriptView::keyTyped(int key) {
 
 void TranscriptView::tileChosen(int index) { print("tileChosen " + std::to_string(index)); }
 
-void TranscriptView::eventListChanged() { print("eventListChanged"); }
+void TranscriptView::eventListChanged() {
+    if (!quiet) print("eventListChanged");
+}
 
 // Runner
 
@@ -327,7 +329,10 @@ void EditStepRunner::releaseButton(MouseButton button, int x, int y) {
 
 bool EditStepRunner::open(const std::string& name) {
     if (!controller.getMapName().empty()) controller.saveMapToTemp();
-    return controller.openMap(name);
+    transcript.quiet = true;
+    const bool opened = controller.openMap(name);
+    transcript.quiet = false;
+    return opened;
 }
 
 void EditStepRunner::run(const EditStep& step) {

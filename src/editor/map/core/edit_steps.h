@@ -52,6 +52,9 @@ public:
     bool printRenders = false;
     bool printScripts = false;
     int menuAnswer = 0;
+    // While set, the listener's calls print nothing (the frame's open refreshes its panes
+    // itself; the step prints "open NAME true|false").
+    bool quiet = false;
 
     void renderPreview(const DungeonViewpoint& viewpoint) override;
     void showScript(const std::u16string& script) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "editor/map/core/floor_edit_controller.h"
@@ -28,6 +29,20 @@ Rect intersect(const Rect& a, const Rect& b) {
     const int right = std::min(a.x + a.width, b.x + b.width);
     const int bottom = std::min(a.y + a.height, b.y + b.height);
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+// Copies the pixels of a region as they are (no colour key, no blending); both surfaces are
+// 32-bit and hold the region.
+void copyRegion(Graphics& to, Graphics& from, const Rect& region) {
+    Bitmap& target = to.getImage().getBitmap();
+    const Bitmap& source = from.getImage().getBitmap();
+    uint8_t* out = target.getBits();
+    const uint8_t* in = source.getBits();
+    if (!out || !in) return;
+    for (int y = region.y; y < region.y + region.height; ++y)
+        std::memcpy(out + static_cast<size_t>(y) * target.getStride() + static_cast<size_t>(region.x) * 4,
+                    in + static_cast<size_t>(y) * source.getStride() + static_cast<size_t>(region.x) * 4,
+                    static_cast<size_t>(region.width) * 4);
 }
 
 void fillClipped(Graphics& g, const Rect& rect, const Rect& clip) {
@@ -101,13 +116,16 @@ void drawAreas(Graphics& g, FloorEditController& editor, const Rect& clip) {
             const Rect rect{(cell.x - editor.getFirstVisibleColumn()) * c + editor.getOriginX() + 1,
                             (cell.y - editor.getFirstVisibleRow()) * c + editor.getOriginY() + 1, c - 1, c - 1};
             if (rect.x < editor.getOriginX() || rect.y < editor.getOriginY()) continue;
-            if (intersect({rect.x - 2, rect.y - 2, rect.width + 4, rect.height + 4}, clip).width == 0) continue;
+            // The number goes into the area's first visible cell, wherever the region lies.
+            const bool numbered = first;
+            first = false;
+            if (intersect({rect.x - 4, rect.y - 4, rect.width + 8, rect.height + 8}, clip).width == 0) continue;
             if (area.isRoom()) g.fillRectAlpha(rect, rgb(200, 64, 64), 160);
             else g.fillRectAlpha(rect, rgb(200, 200, 64), 30);
-            if (first) {
+            if (numbered) {
                 g.setBackgroundMode(Transparent);
+                g.setTextColor(editor.getTextColor());
                 g.drawString(decimalText(area.getNumber()), rect.x + 2, rect.y);
-                first = false;
             }
             if (current) g.drawDoubleFrame(rect, 3, rgb(64, 230, 128), rgb(0, 100, 0));
             else g.drawDoubleFrame(rect, 2, rgb(64, 120, 64), rgb(0, 60, 0));
@@ -205,14 +223,24 @@ void drawFloorBackBuffer(Graphics& back, FloorEditController& editor) {
 
 void drawFloorOverlay(Graphics& overlay, Graphics& back, FloorEditController& editor, const Rect& region,
                       bool focused, Image* playerPicture) {
-    const Rect clip = intersect(region, {0, 0, overlay.getWidth(), overlay.getHeight()});
+    const Rect clip = intersect(region, {0, 0, std::min(overlay.getWidth(), back.getWidth()),
+                                         std::min(overlay.getHeight(), back.getHeight())});
     if (clip.width <= 0 || clip.height <= 0) return;
-    overlay.drawBitmap(back.getImage().getBitmap(), clip, clip);
-    overlay.setFont(floorNumberFont(editor.getCellSize()));
-    drawMarker(overlay, editor, focused, playerPicture, clip);
-    if (editor.getMouseState() == MouseButtonStateMachine::MiddleHeld) return;
-    if (editor.getMode() == FloorEditController::AreaLayer) drawAreas(overlay, editor, clip);
-    drawCursor(overlay, editor, clip);
+    // The moving parts are drawn on a scratch copy of the back buffer's region, then only the
+    // region is copied: what spills over its edge never reaches the overlay, so composing a
+    // box gives the same pixels as composing everything.
+    static Graphics scratch;
+    if (scratch.getWidth() != overlay.getWidth() || scratch.getHeight() != overlay.getHeight())
+        scratch.createImage(overlay.getWidth(), overlay.getHeight());
+    copyRegion(scratch, back, clip);
+    scratch.setFont(floorNumberFont(editor.getCellSize()));
+    scratch.setTextColor(editor.getTextColor());
+    drawMarker(scratch, editor, focused, playerPicture, clip);
+    if (editor.getMouseState() != MouseButtonStateMachine::MiddleHeld) {
+        if (editor.getMode() == FloorEditController::AreaLayer) drawAreas(scratch, editor, clip);
+        drawCursor(scratch, editor, clip);
+    }
+    copyRegion(overlay, scratch, clip);
 }
 
 Rect floorCursorBox(const FloorEditController& editor) {
