@@ -2,7 +2,7 @@
 // do not parse are skipped; file steps are left out) on a 7 x 5 floor with a plain event, a
 // treasure box and an area. After every step the floor keeps a size of 1-100, the committed
 // copy equals the floor while no button is held, the current area is -1 or valid and no grab
-// outlives the drag; at the end undoing everything and redoing it gives the cells back.
+// outlives the drag; at the end undoing everything and redoing as often gives the cells back.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (controller.getMouseState() == editor::MouseButtonStateMachine::Idle) {
         const MyrMap::CellGrid cells = floor.getCells();
         const int width = floor.getWidth();
-        while (controller.undo()) {
-        }
-        while (controller.redo()) {
-        }
+        // As many redos as undos bring the floor back (steps undone before stay undone).
+        int undone = 0;
+        while (controller.undo()) ++undone;
+        for (int i = 0; i < undone; ++i) check(controller.redo());
         check(floor.getCells() == cells && floor.getWidth() == width);
     }
     return 0;

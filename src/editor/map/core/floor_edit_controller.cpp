@@ -11,6 +11,9 @@ namespace editor {
 FloorEditController::FloorEditController(std::filesystem::path tempFolder, int undoLimit)
     : history(undoLimit), copies(std::move(tempFolder)) {
     history.setEdit(this);
+    // The cursor stands on the first cell until the pointer moves.
+    cursorX = originX;
+    cursorY = originY;
     floor.getAreaManager().setCellSize(cellSize);
     floor.getAreaManager().setOrigin(originX, originY);
     committed = floor.getCells();
@@ -97,8 +100,10 @@ void FloorEditController::onButtonUp(MouseButton button, int x, int y) {
     if (button == MouseButton::Left) leftUp(x, y);
     else if (button == MouseButton::Right) rightUp(x, y);
     else pointerX = x, pointerY = y;
-    // Cell edits end with the stroke, also when the layer changed during it; area and event
-    // edits change no cells, so nothing is recorded for them.
+    // Any release ends the drag (a release of another button than the one pressed too), so no
+    // grab outlives it; cell edits end with the stroke, also when the layer changed during it
+    // (area and event edits change no cells and record nothing).
+    floor.getEventManager().releaseGrab();
     commitEdits();
 }
 
