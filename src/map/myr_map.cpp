@@ -307,9 +307,15 @@ void MyrMap::resetSettings() {
     skip3DImages = fresh.skip3DImages;
     fogEnabled = fresh.fogEnabled;
     fillDistantView = fresh.fillDistantView;
-    // The pictures a companion without picture names gets.
-    const Element empty(u"Map");
-    readPictures(empty);
+    // The default pictures a companion without picture names gets, those the project has
+    // (quietly: a missing one is not an error before the companion is read).
+    const struct { int kind; const char16_t* path; } defaults[] = {
+        {Wall2D, u"Graphics/Dungeon/wall2D.png"}, {EventFloor, u"eventFloor.png"},
+        {Floor2D, u"Graphics/System/floor2D.png"}, {WallTexture, u"Graphics/Dungeon/wall.png"},
+        {DoorTexture, u"Graphics/Dungeon/door.png"},
+    };
+    for (const auto& picture : defaults)
+        if (!resolveImagePath(picture.kind, picture.path).empty()) loadImage(picture.kind, picture.path);
     prepareMapSurface();
 }
 
