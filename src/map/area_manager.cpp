@@ -178,12 +178,16 @@ int AreaManager::insertArea(AreaModel area) {
     const auto position = std::find_if(areas.begin(), areas.end(),
                                        [areaNumber](const AreaModel& other) { return other.getNumber() > areaNumber; });
     const auto inserted = areas.insert(position, std::move(area));
-    return static_cast<int>(inserted - areas.begin());
+    const int index = static_cast<int>(inserted - areas.begin());
+    if (currentIndex >= index) ++currentIndex;
+    return index;
 }
 
 bool AreaManager::removeArea(int index) {
     if (index < 0 || index >= getAreaCount()) return false;
     areas.erase(areas.begin() + index);
+    if (currentIndex == index) currentIndex = -1;
+    else if (currentIndex > index) --currentIndex;
     return true;
 }
 

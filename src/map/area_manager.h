@@ -77,18 +77,33 @@ public:
     void setCurrentIndex(int index) { currentIndex = index; }
     AreaModel* getCurrentArea() { return getArea(currentIndex); }
 
-    void clear() { areas.clear(); }
+    void clear() {
+        areas.clear();
+        currentIndex = -1;
+    }
     // clear, then readArea for every "Area" element below `element`, in document order.
     void readAreas(Element& element);
     // Reads one "Area" element: a number below 1 becomes count + 1 (also written back into the
     // element); the area goes after every area whose number is not greater; an area without
     // cells is dropped.
     void readArea(Element& element);
-    // Inserts before the first area numbered higher; returns the index.
+    // Inserts before the first area numbered higher; returns the index. The current index
+    // stays on the same area (an insertion at or before it moves it up by one).
     int insertArea(AreaModel area);
-    // False outside 0 .. count - 1.
+    // False outside 0 .. count - 1. The current index stays on the same area: a removal below
+    // it moves it down by one, removing the current area leaves no current area (-1).
     bool removeArea(int index);
     const AreaModel& getDefaultArea() const { return defaultArea; }
+
+    // Where the editor draws the areas: pixels per cell and the grid's pixel origin.
+    void setCellSize(int size) { cellSize = size; }
+    int getCellSize() const { return cellSize; }
+    void setOrigin(int x, int y) {
+        originX = x;
+        originY = y;
+    }
+    int getOriginX() const { return originX; }
+    int getOriginY() const { return originY; }
 
     // The area's element as one line of text (no indentation, no line end).
     static std::u16string areaElementText(const AreaModel& area);
@@ -97,4 +112,7 @@ private:
     std::vector<AreaModel> areas;
     AreaModel defaultArea{0, 0, 0};
     int currentIndex = -1;
+    int cellSize = 16;
+    int originX = 0;
+    int originY = 0;
 };

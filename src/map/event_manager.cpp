@@ -1,5 +1,7 @@
 #include "map/event_manager.h"
 
+#include <algorithm>
+
 #include "database/event_floor_list.h"
 #include "foundation/xml_element.h"
 #include "map/cell_wrap.h"
@@ -58,6 +60,11 @@ void EventManager::readEvents(const Element& element) {
 }
 
 bool EventManager::readEvent(const Element& element) {
+    addEvent(makeEvent(element));
+    return true;
+}
+
+std::unique_ptr<GameEvent> EventManager::makeEvent(const Element& element) {
     const int move = element.getIntAttribute(u"move", 0);
     const int x = element.getIntAttribute(u"x", 0);
     const int y = element.getIntAttribute(u"y", 0);
@@ -88,8 +95,46 @@ bool EventManager::readEvent(const Element& element) {
     }
     event->setPriority(priority);
     event->setConditions(conditions);
-    addEvent(std::move(event));
+    return event;
+}
+
+GameEvent* EventManager::grabEventAt(int x, int y) {
+    grabbed = getEventAt(x, y);
+    return grabbed;
+}
+
+bool EventManager::dropGrabbedEvent(int x, int y, int columns, int rows) {
+    GameEvent* event = grabbed;
+    grabbed = nullptr;
+    if (!event) return false;
+    event->setColumn(std::clamp(x, 0, std::max(columns, 1) - 1));
+    event->setRow(std::clamp(y, 0, std::max(rows, 1) - 1));
     return true;
+}
+
+bool EventManager::moveEvent(const GameEvent* event, int x, int y) {
+    for (const auto& owned : events) {
+        if (owned.get() != event) continue;
+        owned->setColumn(x);
+        owned->setRow(y);
+        return true;
+    }
+    return false;
+}
+
+bool EventManager::removeEvent(const GameEvent* event) {
+    const auto found = std::find_if(events.begin(), events.end(),
+                                    [event](const std::unique_ptr<GameEvent>& owned) { return owned.get() == event; });
+    if (found == events.end()) return false;
+    if (grabbed == event) grabbed = nullptr;
+    events.erase(found);
+    return true;
+}
+
+void EventManager::copyToClipboard(const GameEvent& event) { clipboard = event.toXML(); }
+
+std::unique_ptr<GameEvent> EventManager::getClipboardEvent() const {
+    return clipboard ? makeEvent(*clipboard) : nullptr;
 }
 
 void EventManager::shiftEvents(int dx, int dy, int columns, int rows) {

@@ -40,16 +40,42 @@ public:
     // Appends, in list order, every active event on the cell; true when `out` is then not empty.
     bool getEventsAt(int x, int y, std::vector<GameEvent*>& out) const;
 
-    void deleteAll() { events.clear(); }
+    void deleteAll() {
+        events.clear();
+        grabbed = nullptr;
+    }
     // deleteAll, then readEvent for every "Event" element below `element`, in document order.
     void readEvents(const Element& element);
     // Reads one "Event" element and appends the event (a treasure box for a box kind). True.
     virtual bool readEvent(const Element& element);
+    // The one event factory: a new event from an "Event" element (a TreasureBoxEvent with its
+    // box record for a treasure-box kind).
+    static std::unique_ptr<GameEvent> makeEvent(const Element& element);
     // Moves every event by (dx, dy) cells, wrapping around a columns × rows map; nothing when
     // either count is below 1.
     void shiftEvents(int dx, int dy, int columns, int rows);
     // The event's element as one line of text (no indentation, no line end).
     static std::u16string eventElementText(const GameEvent& event);
+
+    // Editing: dragging one event, moving and removing events, and a clipboard of one event.
+    // Grabs the event on the cell (getEventAt); a cell without one grabs nothing and clears an
+    // older grab. Answers the grabbed event or null.
+    GameEvent* grabEventAt(int x, int y);
+    GameEvent* getGrabbedEvent() const { return grabbed; }
+    // Moves the grabbed event to the cell clamped into columns x rows, then releases the grab;
+    // false when nothing was grabbed.
+    bool dropGrabbedEvent(int x, int y, int columns, int rows);
+    void releaseGrab() { grabbed = nullptr; }
+    // Puts an event of this manager on the cell; false when it is not one of them.
+    bool moveEvent(const GameEvent* event, int x, int y);
+    // Removes and deletes the first entry that is the event (clearing the grab of it); false
+    // when it is not one of them.
+    bool removeEvent(const GameEvent* event);
+    // Keeps the event's element; later pastes make new events from it.
+    void copyToClipboard(const GameEvent& event);
+    bool hasClipboardEvent() const { return clipboard != nullptr; }
+    // A new event made from the copied element (null when the clipboard is empty).
+    std::unique_ptr<GameEvent> getClipboardEvent() const;
 
 private:
     template <class Test>
@@ -57,4 +83,6 @@ private:
 
     GameEventList events;
     GameEvent defaultEvent;
+    GameEvent* grabbed = nullptr;
+    std::shared_ptr<const Element> clipboard;
 };

@@ -3,6 +3,7 @@
 #include "foundation/field_formats.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/text_file.h"
+#include "platform/utf.h"
 #include "script/script_library.h"
 
 #include <cstdint>
@@ -94,4 +95,14 @@ std::vector<std::u16string> getFolderMaps(std::u16string_view mapName) {
         if (readFileBytes(path, bytes)) decodeText(bytes, text);
     }
     return folderMapsIn(text, mapName);
+}
+
+bool isSafeMapName(std::string_view name) {
+    if (name.empty() || name.size() > 247 || !platform::isValidUtf8(name)) return false;
+    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
 }

@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+// Whether a map name from outside (the map tree's file, a command line) may be joined into a
+// path: not empty, valid UTF-8, no "/", "\\" or "..", no control character (below U+0020 or
+// U+007F), at most 247 bytes (room for ".xml.bak" in a 255-byte file name).
+bool isSafeMapName(std::string_view name);
+
 class MapDatabase {
 public:
     struct TreeItem {

@@ -283,6 +283,42 @@ void MyrMap::clear() {
     }
 }
 
+void MyrMap::resetSettings() {
+    const MyrMap fresh;
+    enemyTableID = fresh.enemyTableID;
+    bgm = fresh.bgm;
+    bgs = fresh.bgs;
+    footstep = fresh.footstep;
+    doorSe = fresh.doorSe;
+    names[0] = fresh.names[0];
+    names[1] = fresh.names[1];
+    std::vector<int> kinds;
+    for (const auto& entry : images) kinds.push_back(entry.first);
+    for (int kind : kinds) removeImage(kind);
+    fogColor = fresh.fogColor;
+    clearStockImages();
+    lightSource = fresh.lightSource;
+    level = fresh.level;
+    encounterSteps = fresh.encounterSteps;
+    visibleDistance = fresh.visibleDistance;
+    fogStep = fresh.fogStep;
+    teleportable = fresh.teleportable;
+    displayable = fresh.displayable;
+    skip3DImages = fresh.skip3DImages;
+    fogEnabled = fresh.fogEnabled;
+    fillDistantView = fresh.fillDistantView;
+    // The default pictures a companion without picture names gets, those the project has
+    // (quietly: a missing one is not an error before the companion is read).
+    const struct { int kind; const char16_t* path; } defaults[] = {
+        {Wall2D, u"Graphics/Dungeon/wall2D.png"}, {EventFloor, u"eventFloor.png"},
+        {Floor2D, u"Graphics/System/floor2D.png"}, {WallTexture, u"Graphics/Dungeon/wall.png"},
+        {DoorTexture, u"Graphics/Dungeon/door.png"},
+    };
+    for (const auto& picture : defaults)
+        if (!resolveImagePath(picture.kind, picture.path).empty()) loadImage(picture.kind, picture.path);
+    prepareMapSurface();
+}
+
 // Size and cells
 
 void MyrMap::setWidth(int value) { width = std::clamp(value, 1, kMaxSize); }

@@ -89,6 +89,10 @@ public:
     std::u16string getAttributes() const override;
     // Removes events and areas, zeroes the grid and blackens the view surfaces.
     void clear() override;
+    // Gives the names, sounds and settings back the values of a new floor and the pictures a
+    // companion without picture names reads (the editor calls it before a load, whose
+    // companion may not read).
+    void resetSettings();
 
     // Size and cells. Sizes are kept within 1..100.
     int getWidth() const { return width; }

@@ -20,7 +20,9 @@
 #include "editor/frame/frame_panes.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
+#include "editor/map/map_editor_extensions.h"
 #include "editor_fixtures.h"
+#include "editor_floor_shot.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -93,6 +95,7 @@ struct Common {
 class Session {
 public:
     explicit Session(const Common& common) {
+        editor::installMapEditor();
         toolkit_gallery::pinFonts();
         application = startToolkitApplication();
         if (common.settings) {
@@ -331,10 +334,15 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int shotCommand(const std::vector<std::string>& args) {
     Common common;
     std::optional<std::string> select, open, out;
+    std::vector<std::string> steps, probes;
     int width = 800, height = 600;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (option == "--select" && i + 1 < args.size()) {
+        if (option == "--step" && i + 1 < args.size()) {
+            steps.push_back(args[++i]);
+        } else if (option == "--probe" && i + 1 < args.size()) {
+            probes.push_back(args[++i]);
+        } else if (option == "--select" && i + 1 < args.size()) {
             select = args[++i];
         } else if (option == "--open" && i + 1 < args.size()) {
             open = args[++i];
@@ -382,6 +390,8 @@ int shotCommand(const std::vector<std::string>& args) {
             QCoreApplication::processEvents();
             picture = menu->grab();
             menu->hide();
+        } else if (open && (*open == "floor" || *open == "palette")) {
+            if (auto error = shootFloorEditor(frame, *open, steps, picture)) return fail(*error);
         } else if (open) {
             return usageError("editor shot");
         } else {
@@ -391,7 +401,7 @@ int shotCommand(const std::vector<std::string>& args) {
     }
     platform::setNotifier(previous);
     if (!picture.save(QString::fromStdString(*out), "PNG")) return fail("cannot write " + *out);
-    return 0;
+    return printProbes(picture, probes) ? 0 : 1;
 }
 
 int keyOf(const std::string& name) {
@@ -510,9 +520,10 @@ const Registration runRegistration({"editor run",
                                     runCommand});
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
-                                     "    [--open about|menu:N] [--size WxH] OUT.png",
-                                     "Saves a picture of the main window (800 x 600 by default), the About box or\n"
-                                     "pop-up N of the menu bar.",
+                                     "    [--open about|menu:N|floor|palette] [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
+                                     "Saves a picture of the main window (800 x 600 by default), the About box,\n"
+                                     "pop-up N of the menu bar, or the floor editor or its tile palette after the\n"
+                                     "steps (docs/floor_editor.md); each probe prints `probe X,Y RRGGBB`.",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/text_conversion.h"
+#include "map/map_hierarchy.h"
 
 namespace editor {
 
@@ -54,16 +55,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 }  // namespace
 
-bool isUnsafeMapName(std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name.find("..") != std::string_view::npos) {
-        return true;
-    }
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F) return true;
-    }
-    return false;
-}
+bool isUnsafeMapName(std::string_view name) { return !isSafeMapName(name); }
 
 std::vector<HierarchyItem> parseHierarchy(std::u16string_view text) {
     const std::string narrow = toMultiByte(text);

@@ -1,0 +1,133 @@
+// The controller's files: opening a floor from its working copy or the project, saving it to
+// its working copy, save-all, and the names of maps.
+#include <exception>
+
+#include "editor/map/core/floor_edit_controller.h"
+#include "foundation/message_box.h"
+#include "foundation/string_table.h"
+#include "map/map_hierarchy.h"
+#include "platform/read_file.h"
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kSaveAllFailed =
+    "Not every map could be saved; the working copies are kept and no project file was deleted:";
+
+}  // namespace
+
+bool FloorEditController::openMap(const std::string& name) {
+    const std::optional<std::filesystem::path> file = copies.resolveMapFile(name);
+    if (!file) return false;
+    const bool fromProject = !copies.hasWorkingCopy(name);
+    // Read first, so that a file the floor cannot load leaves the open floor as it is.
+    const std::optional<std::string> bytes = platform::readRegularFile(*file);
+    if (!bytes || bytes->size() < 4) {
+        showMessage("Couldn't open " + file->string());
+        return false;
+    }
+    floor.resetSettings();
+    try {
+        floor.load(file->string());
+    } catch (const std::exception& error) {
+        // The floor was emptied: nothing may save it under the old name any more.
+        showMessage(std::string(error.what()));
+        mapName.clear();
+        history.clear();
+        updateCommitted();
+        view->refreshAll();
+        return false;
+    }
+    if (fromProject) copies.noteUnreadableCompanion(name, floor.isXmlUnreadable());
+    floor.setEventOpacity(eventOpacity);
+    floor.getAreaManager().setCellSize(cellSize);
+    floor.getAreaManager().setOrigin(originX, originY);
+    mapName = name;
+    history.clear();
+    updateCommitted();
+    applyMapColors();
+    viewpoint.wrapInto(floor.getWidth(), floor.getHeight());
+    lineActive = false;
+    clampScroll();
+    view->setScrollPosition(firstColumn, firstRow);
+    view->layoutChanged();
+    renderPreview();
+    view->refreshAll();
+    if (listener) listener->eventListChanged();
+    return true;
+}
+
+void FloorEditController::applyMapColors() {
+    if (!floor.hasImage(MyrMapImage::Floor2D)) return;
+    const Image* picture = floor.getImage(MyrMapImage::Floor2D);
+    if (picture->getWidth() < 2 || picture->getHeight() <= 2) return;
+    const uint32_t pixel = picture->getBitmap().getPixel(1, 1);
+    const uint32_t red = (pixel >> 16) & 0xFF;
+    const uint32_t green = (pixel >> 8) & 0xFF;
+    const uint32_t blue = pixel & 0xFF;
+    backgroundColor = red | (green << 8) | (blue << 16);
+    textColor = (255 - red) | ((255 - green) << 8) | ((255 - blue) << 16);
+}
+
+bool FloorEditController::saveMapToTemp() {
+    if (mapName.empty()) return false;
+    const std::string base = copies.getTempBase(mapName).string();
+    const std::string previous = floor.getPath();
+    floor.setPath(base);
+    if (!floor.save()) {
+        floor.setPath(previous);
+        showMessage("Couldn't save the .map file: " + base);
+        return false;
+    }
+    copies.noteWritten(mapName);
+    return true;
+}
+
+bool FloorEditController::saveMapToTempAs(const std::string& name) {
+    if (!isSafeMapName(name)) return false;
+    const std::string previous = mapName;
+    mapName = name;
+    if (saveMapToTemp()) return true;
+    mapName = previous;
+    return false;
+}
+
+bool FloorEditController::saveAll(bool show) {
+    lastSaveReport = {};
+    saveAllMessage.clear();
+    if (!mapName.empty() && !saveMapToTemp()) {
+        saveAllMessage = "Couldn't save the .map file: " + copies.getTempBase(mapName).string();
+        return false;
+    }
+    lastSaveReport = copies.copyToProject();
+    if (lastSaveReport.ok()) return true;
+    saveAllMessage = StringTable::getNarrow(kSaveAllFailed);
+    for (const std::string& line : lastSaveReport.failures) saveAllMessage += "\n" + line;
+    if (show) showMessage(saveAllMessage);
+    return false;
+}
+
+bool FloorEditController::prepareMapName(const std::string& name, bool keepMap) {
+    if (!isSafeMapName(name)) return false;
+    if (keepMap && name == mapName) return true;
+    std::set<std::string>& deleted = copies.getDeletedMapNames();
+    const bool pending = deleted.count(name) != 0;
+    if (copies.mapFileExists(name) && !pending) {
+        showMessage(StringTable::getNarrow("There is a file with the same name. please change the name"));
+        return false;
+    }
+    if (pending) deleted.erase(name);
+    return true;
+}
+
+bool FloorEditController::renameOpenMap(const std::string& name) {
+    if (!prepareMapName(name, true)) return false;
+    if (name == mapName) return true;
+    const std::string old = mapName;
+    if (!saveMapToTempAs(name)) return false;
+    if (!old.empty()) copies.deleteMapFiles(old);
+    return true;
+}
+
+}  // namespace editor

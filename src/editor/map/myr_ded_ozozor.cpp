@@ -1,0 +1,285 @@
+#include "editor/map/myr_ded_ozozor.h"
+
+#include <algorithm>
+
+#include "editor/grid/myr_map_tile_pane2.h"
+#include "editor/map/core/floor_drawing.h"
+#include "toolkit/handles.h"
+#include "toolkit/key_table.h"
+#include "toolkit/menu.h"
+#include "toolkit/messages.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kLayerFirst = 9;
+constexpr int kLayerLast = 13;
+constexpr int kUndo = 208;
+constexpr int kRedo = 209;
+
+Rect unite(const Rect& a, const Rect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+MyrDedOzozor::MyrDedOzozor(std::filesystem::path tempFolder) : controller(std::move(tempFolder)) {
+    controller.setView(this);
+}
+
+MyrDedOzozor::~MyrDedOzozor() { controller.setView(nullptr); }
+
+bool MyrDedOzozor::create(toolkit::HWND parent) { return toolkit::Component::create(parent); }
+
+void MyrDedOzozor::setListener(DedOzozorListener* value) {
+    listener = value;
+    controller.setListener(value);
+}
+
+bool MyrDedOzozor::openMap(const std::string& name) {
+    if (!controller.openMap(name)) return false;
+    updatePalette();
+    return true;
+}
+
+void MyrDedOzozor::attachPalette(MyrMapTilePane2& value) {
+    palette = value.handle();
+    value.setListener(this);
+    updatePalette();
+}
+
+Image* MyrDedOzozor::getLayerImage(int command) {
+    MyrMap& floor = controller.getMapData();
+    const int kind = command == 9 ? MyrMapImage::Floor2D : command == 10 ? MyrMapImage::Wall2D
+                   : command == 12 ? MyrMapImage::EventFloor : 0;
+    if (kind == 0 || !floor.hasImage(kind)) return nullptr;
+    return floor.getImage(kind);
+}
+
+void MyrDedOzozor::updatePalette() {
+    const auto held = palette.lock();
+    if (!held) return;
+    MyrMapTilePane2& tiles = **held;
+    if (layerCommand == 13) return;
+    tiles.setListener(nullptr);
+    tiles.setImage(getLayerImage(layerCommand));
+    tiles.setListener(this);
+    controller.setCurrentTile(tiles.getSelectedIndex());
+}
+
+void MyrDedOzozor::setCurrentTile(int tile) {
+    controller.setCurrentTile(tile);
+    if (const auto held = palette.lock()) {
+        MyrMapTilePane2& tiles = **held;
+        tiles.getLayout().setSelectedIndex(tile);
+        tiles.selectTile(tile, false);
+    }
+}
+
+void MyrDedOzozor::onTileChosen(int index) {
+    controller.setCurrentTile(index);
+    if (listener) listener->statusChanged();
+}
+
+void MyrDedOzozor::setCoordinateMode(int mode) {
+    controller.setBottomUpNumbering(mode != 0);
+    refreshAll();
+}
+
+void MyrDedOzozor::onCommand(toolkit::WPARAM wParam, toolkit::LPARAM) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id >= kLayerFirst && id <= kLayerLast) {
+        controller.layerCommand(id);
+        if (id != 11) layerCommand = id;
+        updatePalette();
+    }
+    else if (id == kUndo) controller.undo();
+    else if (id == kRedo) controller.redo();
+}
+
+bool MyrDedOzozor::saveMapImage(const std::string& path) {
+    return controller.getMapData().saveAsImage(path, controller.getBackgroundColor(), controller.getTextColor());
+}
+
+bool MyrDedOzozor::saveMapToTemp(std::string* error) {
+    if (controller.getMapName().empty()) return true;
+    if (controller.saveMapToTemp()) return true;
+    if (error) *error = "Couldn't save the .map file: " + controller.workingCopies().getTempBase(controller.getMapName()).string();
+    return false;
+}
+
+bool MyrDedOzozor::saveAll(std::string* error) {
+    if (controller.saveAll(false)) return true;
+    if (error) *error = controller.getSaveAllMessage();
+    return false;
+}
+
+bool MyrDedOzozor::rotate() {
+    controller.rotate();
+    return true;
+}
+
+bool MyrDedOzozor::reflect() {
+    controller.reflect();
+    return true;
+}
+
+bool MyrDedOzozor::shiftMap(int columns, int rows) {
+    controller.shiftMap(columns, rows);
+    return true;
+}
+
+void MyrDedOzozor::refresh() { refreshAll(); }
+
+void MyrDedOzozor::setBounds(int x, int y, int width, int height) {
+    toolkit::Component::setBounds(x, y, width, height);
+    controller.setClientSize(width, height);
+}
+
+// Painting
+
+int MyrDedOzozor::previewLeft() const {
+    const int c = controller.getCellSize();
+    return std::min((controller.getMapData().getWidth() + 1) * c, 51 * c) + controller.getOriginX();
+}
+
+void MyrDedOzozor::composeAll() { compose({0, 0, getWidth(), getHeight()}); }
+
+void MyrDedOzozor::compose(const Rect& region) {
+    const int width = std::max(getWidth(), 1);
+    const int height = std::max(getHeight(), 1);
+    if (back.getWidth() < width || back.getHeight() < height) {
+        const int c = controller.getCellSize();
+        back.createImage(width + c, height + c);
+        needsFullRedraw = true;
+    }
+    if (overlay.getWidth() != back.getWidth() || overlay.getHeight() != back.getHeight())
+        overlay.createImage(back.getWidth(), back.getHeight());
+    if (needsFullRedraw) {
+        drawFloorBackBuffer(back, controller);
+        needsFullRedraw = false;
+        renderPreview(controller.getViewpoint());
+        drawFloorOverlay(overlay, back, controller, {0, 0, overlay.getWidth(), overlay.getHeight()}, hasFocus(),
+                         nullptr);
+        return;
+    }
+    drawFloorOverlay(overlay, back, controller, region, hasFocus(), nullptr);
+}
+
+void MyrDedOzozor::paint(Graphics& g) {
+    if (needsFullRedraw || overlay.getWidth() < getWidth() || overlay.getHeight() < getHeight()) composeAll();
+    const Rect all{0, 0, std::min(g.getWidth(), overlay.getWidth()), std::min(g.getHeight(), overlay.getHeight())};
+    g.drawBitmap(overlay.getImage().getBitmap(), all, all);
+    const int left = previewLeft();
+    if (left < g.getWidth()) {
+        const Rect target{left, 0, kPreviewWidth, kPreviewHeight};
+        g.drawBitmap(preview.getImage().getBitmap(), target, {0, 0, kPreviewWidth, kPreviewHeight});
+    }
+}
+
+// FloorEditView
+
+void MyrDedOzozor::invalidate(int, int, int, int) {
+    // A painted cell shows in the cells of the back buffer: rebuilt on the next paint.
+    needsFullRedraw = true;
+    if (getHWND()) repaint(nullptr, false);
+}
+
+void MyrDedOzozor::refreshAll() {
+    needsFullRedraw = true;
+    if (getHWND()) repaint(nullptr, false);
+}
+
+void MyrDedOzozor::renderPreview(const DungeonViewpoint& viewpoint) {
+    MyrMap& floor = controller.getMapData();
+    floor.drawView(viewpoint.getDirection().getValue(), viewpoint.getColumn(), viewpoint.getRow(), viewpoint.getParity());
+    floor.blitView(preview, 0, 0);
+    if (getHWND()) repaint(nullptr, false);
+}
+
+void MyrDedOzozor::notify(int code) {
+    if (listener && (code == 100 || code == 101)) listener->statusChanged();
+}
+
+int MyrDedOzozor::chooseFromMenu(const std::vector<FloorMenuEntry>& entries) {
+    toolkit::PopupMenu menu;
+    for (const FloorMenuEntry& entry : entries) {
+        if (entry.id == 0) menu.addSeparator();
+        else menu.addItem(entry.text, entry.id, entry.enabled);
+    }
+    return menu.showAtCursor(getHWND(), 0);
+}
+
+void MyrDedOzozor::drawWarpLine(int fromColumn, int fromRow, int toColumn, int toRow) {
+    if (needsFullRedraw) composeAll();
+    editor::drawWarpLine(back, controller, fromColumn, fromRow, toColumn, toRow);
+    drawFloorOverlay(overlay, back, controller, {0, 0, overlay.getWidth(), overlay.getHeight()}, hasFocus(), nullptr);
+    if (getHWND()) repaint(nullptr, false);
+}
+
+bool MyrDedOzozor::hasFocus() const { return focused; }
+
+void MyrDedOzozor::takeFocus() {
+    if (getHWND()) toolkit::setFocus(getHWND());
+}
+
+// Input
+
+void MyrDedOzozor::pointerMoved(int x, int y) {
+    const Rect before = floorCursorBox(controller);
+    controller.mouseMove(x, y);
+    if (needsFullRedraw) return;
+    const Rect box = unite(before, floorCursorBox(controller));
+    compose(box);
+    if (getHWND()) repaint(&box, false);
+}
+
+bool MyrDedOzozor::onMouseButton(toolkit::UINT message, int x, int y, toolkit::WPARAM wParam) {
+    using namespace toolkit;
+    const auto othersHeld = [wParam](unsigned mask) { return (wParam & mask) == mask; };
+    MouseButtonStateMachine::Capture capture = MouseButtonStateMachine::Capture::Keep;
+    switch (message) {
+    case WM_MOUSEMOVE:
+        pointerMoved(x, y);
+        return true;
+    case WM_LBUTTONDOWN: capture = controller.press(MouseButton::Left, x, y); break;
+    case WM_RBUTTONDOWN: capture = controller.press(MouseButton::Right, x, y); break;
+    case WM_MBUTTONDOWN: capture = controller.press(MouseButton::Middle, x, y); break;
+    case WM_LBUTTONUP: capture = controller.release(MouseButton::Left, x, y, othersHeld(MK_RBUTTON | MK_MBUTTON)); break;
+    case WM_RBUTTONUP: capture = controller.release(MouseButton::Right, x, y, othersHeld(MK_LBUTTON | MK_MBUTTON)); break;
+    case WM_MBUTTONUP: capture = controller.release(MouseButton::Middle, x, y, othersHeld(MK_LBUTTON | MK_RBUTTON)); break;
+    case WM_LBUTTONDBLCLK: controller.doubleClick(MouseButton::Left, x, y); return true;
+    default: return toolkit::Component::onMouseButton(message, x, y, wParam);
+    }
+    if (capture == MouseButtonStateMachine::Capture::Take) setCapture(getHWND());
+    else if (capture != MouseButtonStateMachine::Capture::Keep) releaseCapture();
+    setFocus();
+    if (!needsFullRedraw) compose({0, 0, getWidth(), getHeight()});
+    repaint(nullptr, false);
+    return true;
+}
+
+bool MyrDedOzozor::onKeyDown(toolkit::WPARAM key, toolkit::LPARAM) {
+    const bool shift = toolkit::getKeyState(toolkit::VK_SHIFT) < 0;
+    const bool control = toolkit::getKeyState(toolkit::VK_CONTROL) < 0;
+    controller.keyDown(static_cast<int>(key), shift, control);
+    return true;
+}
+
+bool MyrDedOzozor::onKeyUp(toolkit::WPARAM key, toolkit::LPARAM) {
+    controller.keyUp(static_cast<int>(key));
+    return true;
+}
+
+bool MyrDedOzozor::onKillFocus() {
+    controller.focusLost();
+    refreshAll();
+    return false;
+}
+
+}  // namespace editor

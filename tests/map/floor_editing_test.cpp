@@ -1,0 +1,155 @@
+// What the floor editor adds to the model: the event grab, clipboard and removal, the current
+// area kept on its area, the whole-floor transforms that carry events and areas, new-floor
+// settings and the map name check.
+#include <gtest/gtest.h>
+
+#include "database/event_floor_list.h"
+#include "floor_fixtures.h"
+#include "map/area_manager.h"
+#include "map/event_manager.h"
+#include "map/floor_transform.h"
+#include "map/map_hierarchy.h"
+#include "map/myr_map.h"
+#include "map/treasure_box_event.h"
+
+namespace {
+
+class FloorEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override { floor_fixtures::fillFloorKinds(MyrFloorList::getInstance()); }
+    void TearDown() override { MyrFloorList::getInstance().clear(); }
+};
+
+TEST_F(FloorEditingTest, GrabDropAndRemoveNeverLeaveADanglingGrab) {
+    EventManager events;
+    events.addEvent(std::make_unique<GameEvent>(u"a", u"", 2, 3, u"", 0, 0, 0, 0));
+    GameEvent* a = events.getEvent(0);
+    EXPECT_EQ(events.grabEventAt(2, 3), a);
+    EXPECT_TRUE(events.dropGrabbedEvent(50, -4, 8, 6));
+    EXPECT_EQ(a->getColumn(), 7) << "clamped into the floor";
+    EXPECT_EQ(a->getRow(), 0);
+    EXPECT_FALSE(events.dropGrabbedEvent(1, 1, 8, 6)) << "a drop releases the grab";
+
+    events.grabEventAt(7, 0);
+    EXPECT_EQ(events.grabEventAt(1, 1), nullptr) << "a press on an empty cell clears the old grab";
+    events.grabEventAt(7, 0);
+    events.releaseGrab();
+    EXPECT_FALSE(events.dropGrabbedEvent(1, 1, 8, 6));
+
+    events.grabEventAt(7, 0);
+    EXPECT_TRUE(events.removeEvent(a));
+    EXPECT_EQ(events.getGrabbedEvent(), nullptr);
+    EXPECT_FALSE(events.dropGrabbedEvent(1, 1, 8, 6));
+    EXPECT_FALSE(events.removeEvent(a));
+    GameEvent stranger;
+    EXPECT_FALSE(events.moveEvent(&stranger, 1, 1));
+}
+
+TEST_F(FloorEditingTest, ClipboardCopiesTheWholeEvent) {
+    EventManager events;
+    EXPECT_EQ(events.getClipboardEvent(), nullptr);
+    {
+        TreasureBoxEvent box(u"Chest", u"", 4, 2, 7, 3);
+        events.copyToClipboard(box);
+    }
+    ASSERT_TRUE(events.hasClipboardEvent());
+    const std::unique_ptr<GameEvent> first = events.getClipboardEvent();
+    const std::unique_ptr<GameEvent> second = events.getClipboardEvent();
+    ASSERT_NE(dynamic_cast<TreasureBoxEvent*>(first.get()), nullptr);
+    EXPECT_EQ(first->getTreasureBoxID(), 3);
+    EXPECT_EQ(first->getName(0), u"Chest");
+    EXPECT_NE(first.get(), second.get());
+}
+
+TEST(AreaCurrentIndexTest, StaysOnTheSameArea) {
+    struct Case {
+        const char* what;
+        int current;
+        bool insert;  // insert number `number`, else remove index `index`
+        int number;
+        int index;
+        int expected;
+    };
+    // Areas numbered 2, 4, 6.
+    const Case cases[] = {
+        {"insert before", 1, true, 1, 0, 2},  {"insert at", 1, true, 3, 0, 2},   {"insert after", 1, true, 7, 0, 1},
+        {"remove below", 2, false, 0, 0, 1},  {"remove current", 1, false, 0, 1, -1}, {"remove above", 0, false, 0, 2, 0},
+        {"none stays none", -1, true, 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        AreaManager areas;
+        for (int number : {2, 4, 6}) areas.insertArea(AreaModel(number, 0, 0));
+        areas.setCurrentIndex(c.current);
+        if (c.insert) areas.insertArea(AreaModel(c.number, 1, 1));
+        else areas.removeArea(c.index);
+        EXPECT_EQ(areas.getCurrentIndex(), c.expected) << c.what;
+    }
+}
+
+TEST_F(FloorEditingTest, TransformsCarryEventsAndAreasAndUndoExactly) {
+    MyrMap floor;
+    floor.setWidth(6);
+    floor.setHeight(4);
+    floor.getCell(5, 3).attribute = 2;
+    EventManager& events = floor.getEventManager();
+    events.addEvent(std::make_unique<GameEvent>(u"e", u"", 1, 1, u"", 0, 0, 0, Direction::East));
+    events.addEvent(std::make_unique<GameEvent>(u"outside", u"", 7, -1, u"", 0, 0, 0, 0));
+    AreaModel area(2, 0, 0);
+    area.addCell(1, 0);
+    floor.getAreaManager().insertArea(area);
+
+    rotateFloor(floor);
+    EXPECT_EQ(floor.getWidth(), 4);
+    EXPECT_EQ(floor.getCell(3, 0).attribute, 2);
+    EXPECT_EQ(events.getEvent(0)->getColumn(), 1);
+    EXPECT_EQ(events.getEvent(0)->getRow(), 4);
+    EXPECT_EQ(events.getEvent(0)->getDirection(), Direction::North);
+    EXPECT_EQ(events.getEvent(1)->getColumn(), 3) << "wrapped to (1, 3) first";
+    EXPECT_EQ(events.getEvent(1)->getRow(), 4);
+    EXPECT_EQ(floor.getAreaManager().getArea(0)->getCoordinatesText(), u"0,4 0,5");
+
+    moveFloorObjects(floor, {FloorTransformKind::Rotate}, 6, 4, true);
+    EXPECT_EQ(events.getEvent(0)->getColumn(), 1);
+    EXPECT_EQ(events.getEvent(0)->getRow(), 1);
+    EXPECT_EQ(events.getEvent(0)->getDirection(), Direction::East);
+    EXPECT_EQ(floor.getAreaManager().getArea(0)->getCoordinatesText(), u"0,0 1,0");
+
+    MyrMap flat;
+    flat.setWidth(6);
+    flat.setHeight(4);
+    flat.getEventManager().addEvent(std::make_unique<GameEvent>(u"w", u"", 1, 1, u"", 0, 0, 0, Direction::West));
+    flipFloor(flat);
+    EXPECT_EQ(flat.getEventManager().getEvent(0)->getColumn(), 4);
+    EXPECT_EQ(flat.getEventManager().getEvent(0)->getDirection(), Direction::East);
+    shiftFloor(flat, -1, 5);
+    EXPECT_EQ(flat.getEventManager().getEvent(0)->getColumn(), 3);
+    EXPECT_EQ(flat.getEventManager().getEvent(0)->getRow(), 2);
+}
+
+TEST_F(FloorEditingTest, ResetSettingsGivesANewFloorsCompanion) {
+    MyrMap fresh;
+    fresh.resetSettings();
+    MyrMap used;
+    used.setName(0, u"Old");
+    used.setBgm(u"old.ogg");
+    used.setLevel(4);
+    used.setTeleportable(false);
+    used.setFogColor(0x123456);
+    used.resetSettings();
+    EXPECT_EQ(used.writeXML(), fresh.writeXML());
+}
+
+TEST(MapNameTest, SafeNames) {
+    const struct {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"B1", true},           {"Floor 2 (north)", true}, {"\xE5\x9C\xB0\xE4\xB8\x8B", true}, {"", false},
+        {"../x", false},        {"a/b", false},            {"a\\b", false},                     {"..", false},
+        {"a..b", false},        {"tab\there", false},      {"del\x7F", false},                  {"\xFF\xFE", false},
+        {std::string(247, 'a'), true}, {std::string(248, 'a'), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSafeMapName(c.name), c.safe) << c.name;
+}
+
+}  // namespace
