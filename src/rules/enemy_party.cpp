@@ -118,7 +118,9 @@ void MyrEnemyGroup::drawPicture(Graphics& graphics, const Rect& rectangle, const
         target.width = rectangle.height * w / h;
         target.x = rectangle.x + (rectangle.width - target.width) / 2;
     }
-    graphics.drawImage(*image, target, Rect(0, 0, image->getWidth(), image->getHeight()));
+    if (target.width <= 0 || target.height <= 0) return;
+    Image& picture = scaledPicture(image, target.width, target.height);
+    graphics.drawImage(picture, target, Rect(0, 0, picture.getWidth(), picture.getHeight()));
 }
 
 MyrEnemyParty::~MyrEnemyParty() { clearGroups(); }
