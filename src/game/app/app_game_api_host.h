@@ -11,6 +11,10 @@ public:
     int currentSceneId() override;
     // _openSystemMenu answers the int 0; the other scene functions return at once.
     void runSceneFunction(const std::string& name, Interpreter& vm) override;
+
+    // ---- battle: the battle window's openers ----
+    GameWindow* openBattle(int enemyId, bool escapeAllowed) override;
+    std::u16string finishBattle(GameWindow* window) override;
 };
 
 }  // namespace game::app
