@@ -86,18 +86,17 @@ TEST(GameBattleCommand, ScreensMatchTheirGoldens) {
     play.insert(play.end(), {"--group", "12", "--keys", "=Open"});
     const DkitResult transcript = runDkit(play);
     ASSERT_EQ(transcript.status, 0) << transcript.err;
-    for (const auto& [name, marker] : {std::pair<std::string, std::string>{"victory", " message Each survivor gets"},
-                                       std::pair<std::string, std::string>{"chest", " menu Inspect|Disarm|Open|Leave alone"}}) {
+    std::vector<std::string> args = play;
+    const std::pair<std::string, std::string> pages[] = {{"victory", " message Each survivor gets"},
+                                                         {"chest", " menu Inspect|Disarm|Open|Leave alone"}};
+    for (const auto& [name, marker] : pages) {
         const size_t at = transcript.out.find(marker);
         ASSERT_NE(at, std::string::npos) << name << "\n" << transcript.out;
         const size_t lineStart = transcript.out.rfind('\n', at) + 1;
-        const std::string frame = transcript.out.substr(lineStart, at - lineStart);
-        const std::string file = (out / (name + ".png")).string();
-        std::vector<std::string> args = play;
-        args.insert(args.end(), {"--shot", frame + ":" + file});
-        EXPECT_EQ(runDkit(args).status, 0) << name;
-        compare(name, file);
+        args.insert(args.end(), {"--shot", transcript.out.substr(lineStart, at - lineStart) + ":" + (out / (name + ".png")).string()});
     }
+    EXPECT_EQ(runDkit(args).status, 0);
+    for (const auto& [name, marker] : pages) compare(name, (out / (name + ".png")).string());
     std::filesystem::remove_all(out);
 }
 
