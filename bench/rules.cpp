@@ -29,6 +29,7 @@
 #include "database/state_database.h"
 #include "foundation/random.h"
 #include "foundation/xml_parser.h"
+#include "figure_report.h"
 #include "median_time.h"
 #include "rules/battle_rules.h"
 #include "rules/enemy_party.h"
@@ -39,20 +40,6 @@
 
 namespace {
 
-int status = 0;
-
-void report(const char* measure, double value, double target, const char* unit) {
-    const double ratio = value / target;
-    if (ratio > 1.0) status = 1;
-    std::printf("%-44s %10.2f %-3s target %8.1f %-3s ratio %.3f\n", measure, value, unit, target, unit, ratio);
-}
-
-template <class List>
-void fill(const std::string& text) {
-    XMLParser parser;
-    if (parser.parse(std::u16string(text.begin(), text.end()))) List::getInstance().readXml(parser.getRootElement(), 0);
-}
-
 std::string n(int value) { return std::to_string(value); }
 
 void makeProject() {
@@ -60,39 +47,39 @@ void makeProject() {
     for (int i = 1; i < 32; ++i)
         states += "<data recoverRateOnAction=\"" + n(i % 5 * 10) + "\" recoverRateOnAttack=\"" + n(i % 3 * 20) +
                   "\" hpChangeValueOnAction=\"-1\" priority=\"" + n(i) + "\"/>";
-    fill<StateDatabase>(states + "</States>");
-    fill<MyrCharRace>("<Races><data id=\"0\" baseAbility=\"8,8,8,8,8,8\"/></Races>");
+    fillListFromXml<StateDatabase>(states + "</States>");
+    fillListFromXml<MyrCharRace>("<Races><data id=\"0\" baseAbility=\"8,8,8,8,8,8\"/></Races>");
     std::string skills = "<Skills><data id=\"0\"/><data id=\"1\" specialType=\"1\"/>";
     for (int i = 2; i < 1000; ++i)
         skills += "<data id=\"" + n(i) + "\" type=\"2\" range=\"3\" abilityIndex=\"7\" effectValueDice=\"2,6,1\" "
                   "successRate=\"100\" stateFlags=\"" + n(1 << (i % 15 + 1)) + "\"/>";
-    fill<SkillDatabase>(skills + "</Skills>");
+    fillListFromXml<SkillDatabase>(skills + "</Skills>");
     std::string items = "<Items><data id=\"0\"/>";
     for (int i = 1; i < 255; ++i)
         items += "<data id=\"" + n(i) + "\" type=\"" + n(i % 6) + "\" equipmentFlags=\"1\" ac=\"-1\" "
                  "damageDice=\"1,8,2\" acFormulaType=\"1\"><traits><trait type=\"11\" dataId=\"0\" value=\"90\"/></traits></data>";
-    fill<MyrItemList>(items + "</Items>");
-    fill<MyrCharClassList>("<Classes><data id=\"0\" attackCountFormula=\"1\" baseAbility=\"1,0,0,0,0,0\"/></Classes>");
-    fill<FormulaDatabase>("<Formulas><data id=\"1\"><![CDATA[pc.getLevel() / 5 + 1]]></data></Formulas>");
-    fill<EnemyActionList>("<Actions><data id=\"0\" type=\"0\" commandSkillIDs=\"1,2,3,1\"/></Actions>");
+    fillListFromXml<MyrItemList>(items + "</Items>");
+    fillListFromXml<MyrCharClassList>("<Classes><data id=\"0\" attackCountFormula=\"1\" baseAbility=\"1,0,0,0,0,0\"/></Classes>");
+    fillListFromXml<FormulaDatabase>("<Formulas><data id=\"1\"><![CDATA[pc.getLevel() / 5 + 1]]></data></Formulas>");
+    fillListFromXml<EnemyActionList>("<Actions><data id=\"0\" type=\"0\" commandSkillIDs=\"1,2,3,1\"/></Actions>");
     std::string enemies = "<Enemies>";
     for (int i = 0; i < 500; ++i)
         enemies += "<data id=\"" + n(i) + "\" hpDice=\"0,0,500\" emergeCountDice=\"0,0,9\" attackCount=\"2\" "
                    "attackDice=\"1,6,0\" followingEnemyID=\"" + n((i + 1) % 500) + "\" followingEnemyEmergeRate=\"100\" "
                    "actionID=\"0\" ac=\"5\"/>";
-    fill<MyrEnemyList>(enemies + "</Enemies>");
+    fillListFromXml<MyrEnemyList>(enemies + "</Enemies>");
     std::string characters = "<CharacterList>";
     for (int i = 0; i < 6; ++i)
         characters += "<Character name=\"C" + n(i) + "\" race=\"0\" class=\"0\" level=\"20\" HP=\"9000\" maxHP=\"9000\" "
                       "party=\"0\" itemID=\"6,12,18\" itemState=\"128,128,128\" ability=\"16,10,10,10,10,10\"/>";
-    fill<MyrCharacterList>(characters + "</CharacterList>");
-    fill<MyrPartyList>("<PartyList><Party id=\"0\" location=\"B1F.map\" active=\"1\" characterIDs=\"0,1,2,3,4,5\"/></PartyList>");
+    fillListFromXml<MyrCharacterList>(characters + "</CharacterList>");
+    fillListFromXml<MyrPartyList>("<PartyList><Party id=\"0\" location=\"B1F.map\" active=\"1\" characterIDs=\"0,1,2,3,4,5\"/></PartyList>");
 }
 
 void battleRound() {
     if (MyrPartyList::getInstance().size() != 1) {
         std::printf("battle round: no party\n");
-        status = 1;
+        figureStatus() = 1;
         return;
     }
     MyrParty& party = *MyrPartyList::getInstance().get(0);
@@ -101,7 +88,7 @@ void battleRound() {
         if (MyrCharacter* member = party.getMember(i)) members.push_back(member);
     if (members.size() != 6) {
         std::printf("battle round: %zu characters instead of 6\n", members.size());
-        status = 1;
+        figureStatus() = 1;
         return;
     }
     MyrEnemyParty side;
@@ -111,7 +98,7 @@ void battleRound() {
         for (const auto& enemy : group->getEnemies()) enemies.push_back(enemy.get());
     if (enemies.size() != 36) {
         std::printf("battle round: %zu enemies instead of 36\n", enemies.size());
-        status = 1;
+        figureStatus() = 1;
         return;
     }
     const std::vector<int32_t> slots = {0, 1, 2, 3, 4, 5};
@@ -152,13 +139,13 @@ void battleRound() {
             e->recoverStates(Battler::kOnAction);
         }
     });
-    report("one battle round, 6 characters and 36 enemies", us, 50.0, "us");
+    reportFigure("one battle round, 6 characters and 36 enemies", us, 50.0, "us");
 }
 
 void enemySide() {
     MyrEnemyParty side;
     const double us = medianMicroseconds(2000, [&] { side.constructEnemyParty(0); });
-    report("constructEnemyParty, 4 groups of 9", us, 100.0, "us");
+    reportFigure("constructEnemyParty, 4 groups of 9", us, 100.0, "us");
 }
 
 double milliseconds(std::chrono::steady_clock::time_point start) {
@@ -192,11 +179,11 @@ void startUp() {
     std::filesystem::remove_all(folder);
     if (failed) {
         std::printf("start-up: a list of the generated project could not be read\n");
-        status = 1;
+        figureStatus() = 1;
     }
     const double reference = median(databases);
     std::printf("%-44s %10.2f ms\n", "loadGameDatabases, 1,000-record project", reference);
-    report("GameSystem::initialize, same project", median(ours), 1.1 * reference, "ms");
+    reportFigure("GameSystem::initialize, same project", median(ours), 1.1 * reference, "ms");
 }
 
 }  // namespace
@@ -207,5 +194,5 @@ int main() {
     battleRound();
     enemySide();
     startUp();  // last: it replaces the lists of the battle project
-    return status;
+    return figureStatus();
 }

@@ -107,8 +107,9 @@ void MyrEnemyGroup::drawPicture(Graphics& graphics, const Rect& rectangle, const
     const std::shared_ptr<Image> image = rules::getEnemyImage(enemy);
     if (!image) return;
     const Rect target = rules::fitEnemyPicture(*image, rectangle, zoom);
-    if (target.width == 0 && target.height == 0) return;
-    graphics.drawImage(*image, target, Rect(0, 0, image->getWidth(), image->getHeight()));
+    if (target.width <= 0 || target.height <= 0) return;
+    Image& picture = scaledPicture(image, target.width, target.height);
+    graphics.drawImage(picture, target, Rect(0, 0, picture.getWidth(), picture.getHeight()));
 }
 
 MyrEnemyParty::~MyrEnemyParty() { clearGroups(); }

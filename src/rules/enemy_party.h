@@ -69,6 +69,12 @@ public:
     int32_t motion = 0;
 
 private:
+    // The picture scaled to a size, kept until the picture or the size changes, so a paint
+    // copies pixels instead of rescaling them.
+    Image& scaledPicture(const std::shared_ptr<Image>& image, int width, int height) const;
+
+    mutable std::shared_ptr<Image> scaledSource;
+    mutable std::shared_ptr<Image> scaled;
     std::unique_ptr<MyrEnemy> leader;
     std::vector<std::unique_ptr<MyrEnemy>> enemies;
     int32_t count = 0;

@@ -43,7 +43,22 @@ void MyrEnemyGroup::drawInBattle(Graphics& graphics, int style, const Rect& rect
     const int left = static_cast<int>(x - static_cast<int>(pictureWidth / 2) * groupScale);
     const int bottom = static_cast<int>(240 * groupScale) - static_cast<int>(10 * groupScale) -
                        static_cast<int>(8 * groupScale) + yOffset;
-    graphics.drawImage(*image, Rect(left, bottom - h, w, h), Rect(0, 0, image->getWidth(), image->getHeight()));
+    Image& picture = scaledPicture(image, w, h);
+    graphics.drawImage(picture, Rect(left, bottom - h, w, h), Rect(0, 0, picture.getWidth(), picture.getHeight()));
+}
+
+Image& MyrEnemyGroup::scaledPicture(const std::shared_ptr<Image>& image, int width, int height) const {
+    if (scaledSource != image || !scaled || scaled->getWidth() != std::min(width, 4096) ||
+        scaled->getHeight() != std::min(height, 4096)) {
+        scaled = Image::createScaled(*image, width, height);
+        const Bitmap& from = image->getBitmap();
+        scaled->getBitmap().setColorKey(from.getColorKey());
+        scaled->getBitmap().setColorKeyEnabled(from.isColorKeyEnabled());
+        scaledSource = image;
+    }
+    scaled->setOpacity(image->getOpacity());
+    scaled->setTint(image->getTint());
+    return *scaled;
 }
 
 std::unique_ptr<MyrEnemy> MyrEnemyGroup::takeEnemy(const Battler* battler) {

@@ -39,8 +39,6 @@ public:
 
     // Head of the overload chain of the member, or null.
     virtual BoundFunction* findFunction(std::string_view member) const = 0;
-    // Every member name in name order, hidden ones and the constructor included.
-    virtual std::vector<std::string> getAllMemberNames() const = 0;
     // The script values an instance holds, or null when it holds none.
     virtual Object<OperandData>* scriptValues(void* instance) const = 0;
     // The instance as a pointer to the C++ type `type` (this class's own type or a declared

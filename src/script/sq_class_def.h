@@ -344,11 +344,6 @@ public:
         }
         return names;
     }
-    std::vector<std::string> getAllMemberNames() const override {
-        std::vector<std::string> names;
-        for (const auto& entry : functions) names.push_back(entry.first);
-        return names;
-    }
     bool isStatic(std::string_view member) const override {
         const BoundFunction* head = findFunction(member);
         return head && head->isStatic;

@@ -40,6 +40,18 @@ TEST(RegistryDump, ListsEveryMemberAndCounts) {
               "  wide static any\n"
               "global g\n"
               "count classes=1 members=6 globals=1\n");
+    // The sorted form of the same collection: one line per overload, counted so.
+    EXPECT_EQ(formatRegistryDump(dumpScriptRegistry()),
+              "class Widget\n"
+              "  SIZE static 0 type=int\n"
+              "  constructor instance 1\n"
+              "  f instance 1\n"
+              "  f instance 2\n"
+              "  own instance any\n"
+              "  secret static 0 hidden\n"
+              "  wide static any\n"
+              "global g\n"
+              "count classes=1 members=7 globals=1\n");
     clearScriptRegistries();
 }
 

@@ -46,6 +46,60 @@ TEST(GameBattleCommand, RunWithoutEscapeGoesOnToVictory) {
     EXPECT_EQ(result.out.find("|Run\n"), std::string::npos);
 }
 
+TEST(GameBattleCommand, LostBattles) {
+    // The Ogre hits for 99 and outlasts the party; party 4 holds only a dead member, so the
+    // battle is lost before it starts and closes after its message.
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--group", "7"}, std::vector<std::string>{"--group", "0", "--party", "4"}}) {
+        const DkitResult result = runDkit(battleArgs(extra));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("battle end 0:LOSE\nresult 0:LOSE\n"), std::string::npos) << result.out;
+    }
+}
+
+// The battle styles, the victory page and the chest against their goldens, on a copy of the
+// project with the skin and the pictures that `game fixtures` draws.
+TEST(GameBattleCommand, ScreensMatchTheirGoldens) {
+    const std::filesystem::path out = makeScratchFolder("dkit_game_battle");
+    const std::filesystem::path project = out / "project";
+    std::filesystem::copy(kProject, project, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(runDkit({"game", "fixtures", project.string()}).status, 0);
+    const std::vector<std::string> common = {"game", "battle", "--project", project.string(), "--measure", "fixed:10", "--seed", "1"};
+    auto compare = [&](const std::string& name, const std::string& file) {
+        const DkitResult compared =
+            runDkit({"picture", "compare", "--tolerance", "8", (fixturePath("battle/golden") / (name + ".png")).string(), file});
+        EXPECT_EQ(compared.status, 0) << name << ": " << compared.out << compared.err;
+    };
+    // The command input of the first turn, stopped at the frame limit on purpose.
+    for (const char* style : {"0", "1", "3", "4"}) {
+        const std::string name = std::string("style-") + style;
+        const std::string file = (out / (name + ".png")).string();
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--group", "3", "--style", style, "--keys", "Return", "--then", "none", "--shot", "30:" + file,
+                                 "--max-frames", "31"});
+        const DkitResult run = runDkit(args);
+        EXPECT_EQ(run.status, 4) << name << ": " << run.err;
+        compare(name, file);
+    }
+    // The victory page and the chest menu, each shot in the frame that first shows it.
+    std::vector<std::string> play = common;
+    play.insert(play.end(), {"--group", "12", "--keys", "=Open"});
+    const DkitResult transcript = runDkit(play);
+    ASSERT_EQ(transcript.status, 0) << transcript.err;
+    std::vector<std::string> args = play;
+    const std::pair<std::string, std::string> pages[] = {{"victory", " message Each survivor gets"},
+                                                         {"chest", " menu Inspect|Disarm|Open|Leave alone"}};
+    for (const auto& [name, marker] : pages) {
+        const size_t at = transcript.out.find(marker);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << transcript.out;
+        const size_t lineStart = transcript.out.rfind('\n', at) + 1;
+        args.insert(args.end(), {"--shot", transcript.out.substr(lineStart, at - lineStart) + ":" + (out / (name + ".png")).string()});
+    }
+    EXPECT_EQ(runDkit(args).status, 0);
+    for (const auto& [name, marker] : pages) compare(name, (out / (name + ".png")).string());
+    std::filesystem::remove_all(out);
+}
+
 TEST(GameBattleCommand, BadInput) {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {battleArgs({"--group", "0", "--keys", "Foo"}), 2},

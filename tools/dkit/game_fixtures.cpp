@@ -81,6 +81,73 @@ std::string messageTable() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + toMultiByte(root.writeElement());
 }
 
+// A picture of the size drawn pixel by pixel: `paint` answers the colour (0 transparent).
+template <class Paint>
+std::optional<std::string> savePicture(const std::filesystem::path& path, int width, int height, Paint paint) {
+    Bitmap picture;
+    picture.setAlphaEnabled(true);
+    picture.create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, paint(x, y));
+    if (!picture.saveAs(toWide(path.string()))) return toMultiByte(picture.getLastError());
+    return std::nullopt;
+}
+
+// Inside the ellipse of centre (cx, cy) and radii (rx, ry).
+bool inEllipse(int x, int y, double cx, double cy, double rx, double ry) {
+    const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// An enemy of the battle fixtures: a body of its colour with two white eyes; a wide kind
+// (wings) gets triangles at its sides.
+uint32_t enemyPixel(int x, int y, uint32_t body, bool wings) {
+    if (inEllipse(x, y, 24, 26, 4, 4) || inEllipse(x, y, 40, 26, 4, 4)) return 0xFFFFFFFFu;
+    if (inEllipse(x, y, 32, 36, 20, 18)) return body;
+    if (wings && y >= 20 && y <= 40 && (x < 14 ? x >= 40 - y : x > 50 && 63 - x >= 40 - y)) return body;
+    return 0;
+}
+
+// The treasure chest, the gold pile and the enemies' pictures with the catalogue entries that
+// name them (enemy picture id = enemy id for the first six kinds).
+std::optional<std::string> writeBattlePictures(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "Graphics" / "Enemies", ec);
+    const std::filesystem::path system = folder / "Graphics" / "System";
+    if (auto error = savePicture(system / "chest.png", 48, 36, [](int x, int y) -> uint32_t {
+            if (y < 2 || y > 33 || x < 2 || x > 45) return 0xFF402010u;
+            if (y >= 12 && y <= 15) return 0xFFE0B030u;
+            if (x >= 21 && x <= 26 && y >= 10 && y <= 20) return 0xFFF0D060u;
+            return 0xFF905020u;
+        }))
+        return error;
+    if (auto error = savePicture(system / "gold.png", 24, 24, [](int x, int y) -> uint32_t {
+            if (!inEllipse(x, y, 11.5, 11.5, 11, 11)) return 0;
+            return inEllipse(x, y, 11.5, 11.5, 7, 7) ? 0xFFF0D040u : 0xFFC09020u;
+        }))
+        return error;
+    struct Kind {
+        const char* file;
+        uint32_t body;
+        bool wings;
+    };
+    const Kind kinds[] = {{"slime.png", 0xFF30B040u, false}, {"sprite.png", 0xFFE0A0F0u, true},
+                          {"ghoul.png", 0xFF708070u, false}, {"bat.png", 0xFF603080u, true},
+                          {"rat.png", 0xFF909090u, false},   {"newt.png", 0xFFE07020u, false}};
+    std::string entries;
+    int id = 0;
+    for (const Kind& kind : kinds) {
+        if (auto error = savePicture(folder / "Graphics" / "Enemies" / kind.file, 64, 64,
+                                     [&](int x, int y) { return enemyPixel(x, y, kind.body, kind.wings); }))
+            return error;
+        entries += "<EnemyImage id=\"" + std::to_string(id++) + "\" path=\"" + kind.file + "\"/>\r\n";
+    }
+    return platform::saveFileAtomically(folder / "Data" / "ResourceManager.xml",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ResourceManager>\r\n"
+                                        "<EnemyImageList scale=\"1.0\">\r\n" + entries +
+                                        "</EnemyImageList>\r\n</ResourceManager>\r\n");
+}
+
 }  // namespace
 
 std::optional<std::string> writeProject(const std::filesystem::path& folder) {
@@ -92,7 +159,8 @@ std::optional<std::string> writeProject(const std::filesystem::path& folder) {
     const std::filesystem::path skinPath = folder / "Graphics" / "System" / "system.png";
     if (!skin.saveAs(toWide(skinPath.string()))) return toMultiByte(skin.getLastError());
     if (auto error = platform::saveFileAtomically(folder / "Data" / "StringTable.xml", kStringTable)) return error;
-    return platform::saveFileAtomically(folder / "Data" / "MessageTable.xml", messageTable());
+    if (auto error = platform::saveFileAtomically(folder / "Data" / "MessageTable.xml", messageTable())) return error;
+    return writeBattlePictures(folder);
 }
 
 }  // namespace game_fixtures

@@ -13,7 +13,6 @@
 #include "script/game_api_table.h"
 #include "game/script/script_engine.h"
 #include "script/registry_dump.h"
-#include "script/registry_listing.h"
 #include "script/script_library.h"
 
 namespace {
@@ -22,7 +21,7 @@ namespace {
 RegistryDump applyRows(RegistryDump dump) {
     for (const script_api::GameApiRow& row : script_api::gameApiRows()) {
         if (row.className.empty()) {
-            dump.globals.emplace_back(row.name);
+            dump.globals.push_back({std::string(row.name)});
             continue;
         }
         RegistryDumpClass* target = nullptr;

@@ -91,16 +91,14 @@ public:
     Object<OperandData>* scriptValues(void*) const override { return nullptr; }
     void* castTo(void* instance, std::type_index) const override { return instance; }
     // The library's members (a class it registered already) with the declared ones over them.
-    std::vector<std::string> getAllMemberNames() const override {
-        std::vector<std::string> names = libraryBound ? libraryBound->getAllMemberNames() : std::vector<std::string>();
+    void forEachMember(
+        const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const override {
+        std::vector<std::string> names;
+        if (libraryBound) libraryBound->forEachMember([&](const std::string& name, const BoundFunction&) { names.push_back(name); });
         for (const auto& entry : functions) names.push_back(entry.first);
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());
-        return names;
-    }
-    void forEachMember(
-        const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const override {
-        for (const std::string& name : getAllMemberNames())
+        for (const std::string& name : names)
             if (const BoundFunction* head = findFunction(name)) visit(name, *head);
     }
 

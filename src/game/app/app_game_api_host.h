@@ -18,6 +18,10 @@ public:
     // The NPC encounter window (Facilities): `talk` shows it and returns its result.
     std::unique_ptr<GameWindow> openNpcWindow(int npcIndex) override;
     std::u16string npcResultText(GameWindow& window) override;
+
+    // ---- battle: the battle window's openers ----
+    GameWindow* openBattle(int enemyId, bool escapeAllowed) override;
+    std::u16string finishBattle(GameWindow* window) override;
 };
 
 }  // namespace game::app

@@ -10,6 +10,7 @@
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
 #include "game/app/app_game_api_host.h"
+#include "game/battle/battle_entry.h"
 #include "game/app/explore_script_functions.h"
 #include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
@@ -75,6 +76,7 @@ void Delveran::initialize() {
     initScriptLibrary();
     setScriptProjectFolder(projectFolder);
     setGameApiHost(std::make_shared<AppGameApiHost>());
+    installBattleWindows();
     GameSystem::Options options;
     options.iniPath = ini;
     options.dataFolder = projectFolder / "Data";

@@ -29,13 +29,6 @@ namespace {
 
 using battle_text::get;
 
-constexpr int kSkillRangeOneEnemy = 0;
-constexpr int kSkillRangeEnemyGroup = 1;
-constexpr int kSkillRangeEnemyParty = 2;
-constexpr int kSkillRangeOneCharacter = 3;
-constexpr int kSkillRangeGroup = 4;
-constexpr int kSkillRangeParty = 5;
-constexpr int kSkillRangeSelf = 6;
 constexpr int kSpecialTeleport = 5;
 constexpr int kMotionFalling = 2;
 

@@ -9,13 +9,21 @@
 #include "game/battle/battle_formulas.h"
 #include "game/battle/battle_texts.h"
 #include "game/battle/battle_window.h"
+#include "database/item_database.h"
+#include "database/skill_database.h"
+#include "database/system_database.h"
 #include "game/menus/field_services.h"
+#include "game/menus/item_table.h"
+#include "game/menus/item_window.h"
+#include "game/menus/magic_window.h"
+#include "game/menus/skill_list_adapter.h"
 #include "game/menus/party_status_window.h"
 #include "game/windows/game_list.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_style.h"
+#include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"
 #include "rules/battle_rules.h"
 #include "script/script_library.h"
@@ -174,13 +182,24 @@ bool BattleWindow::updateCommandChoice() {
         break;
     }
     case kCommandSpell: {
-        // The spell window belongs to the in-game menus; until it is there a cancel is all
-        // it can report.
-        GameWindow* magic = findChild(childContainer, kMagicWindowId);
-        if (!magic) magic = childContainer.getComponent(kMagicWindowId);
-        if (magic) childContainer.deleteComponent(magic);
-        partyStatus->setVisible(true);
-        return false;
+        auto* magic = dynamic_cast<MagicWindow*>(findChild(childContainer, kMagicWindowId));
+        if (!magic) {
+            magic = dynamic_cast<MagicWindow*>(childContainer.getComponent(kMagicWindowId));
+            if (!magic) return false;
+            openMagicWindow(*magic, member);
+            return true;
+        }
+        if (magic->isCancelled()) {
+            closeMagicWindow(*magic);
+            return false;
+        }
+        if (!magic->isClosed()) return true;
+        record.skillId = magic->getChosenSpellId();
+        record.targetGroup = magic->targetGroup;
+        record.targetMember = magic->targetMember;
+        record.kind = BattleAction::kSkill;
+        closeMagicWindow(*magic);
+        break;
     }
     case kCommandDefend:
         record.kind = BattleAction::kDefend;
@@ -205,14 +224,98 @@ bool BattleWindow::updateCommandChoice() {
     return true;
 }
 
-bool BattleWindow::chooseItem(int, BattleAction&) {
-    // The item window belongs to the in-game menus; until it is there a cancel is all it can
-    // report: the member chooses again.
-    GameWindow* window = findChild(childContainer, kItemWindowId);
-    if (!window) window = childContainer.getComponent(kItemWindowId);
-    if (window) childContainer.deleteComponent(window);
-    setPhase(3);
+bool BattleWindow::chooseItem(int memberSlot, BattleAction& record) {
+    auto* window = dynamic_cast<ItemWindow*>(findChild(childContainer, kItemWindowId));
+    MyrCharacter* member = party ? party->getMember(memberSlot) : nullptr;
+    if (!window) {
+        window = dynamic_cast<ItemWindow*>(childContainer.getComponent(kItemWindowId));
+        if (!window) {
+            setPhase(3);
+            return false;
+        }
+        openItemWindow(*window, member);
+        return false;
+    }
+    ItemTable& table = window->getTable();
+    if (table.hasChoice()) {
+        if (scriptInputState().isButtonBTyped()) {
+            childContainer.setFocusedComponent(window);
+            window->setFocused(true);
+            table.resetState();
+            enemyTable->resetState();
+            partyStatus->resetState();
+            return false;
+        }
+        const int slot = window->getChosenSlot();
+        const MyrItemModel* item =
+            member && slot >= 0 && slot < getItemSlotCount() ? member->getItemAt(slot) : nullptr;
+        const SkillModel* skill = item ? SkillDatabase::getInstance().getById(item->getSkillOnUse()) : nullptr;
+        const int kind = skill ? skill->getRange() : -1;
+        record.targetGroup = -1;
+        record.targetMember = 0;
+        if (kind == kSkillRangeOneEnemy || kind == kSkillRangeEnemyGroup) {
+            if (!enemyTable->isFocused()) childContainer.setFocusedComponent(enemyTable);
+            if (!enemyTable->hasChoice()) return false;
+            record.targetGroup = enemyTable->cursorIndex;
+        } else if (kind == kSkillRangeOneCharacter) {
+            if (!partyStatus->isFocused()) {
+                childContainer.setFocusedComponent(partyStatus);
+                partyStatus->setVisible(true);
+            }
+            if (!partyStatus->isPicked()) return false;
+            record.targetMember = partyStatus->getPickedRow();
+            partyStatus->resetState();
+            partyStatus->setFocused(false);
+        }
+        record.actorIndex = memberSlot;
+        record.skillId = skill ? skill->getId() : -1;
+        record.itemSlot = slot;
+        record.kind = BattleAction::kItem;
+        childContainer.deleteComponent(window);
+        return true;
+    }
+    if (window->isClosed()) {
+        childContainer.deleteComponent(window);
+        setPhase(3);
+    }
     return false;
+}
+
+void BattleWindow::openMagicWindow(MagicWindow& magic, MyrCharacter* member) {
+    WindowTreeLock lock(windowTreeMutex());
+    magic.caster = member;
+    magic.table->setCharacter(member);
+    magic.setParty(party);
+    magic.enemyGroupList = enemyTable;
+    magic.mode = 0;
+    magic.table->placeCursorOnFirstPoints();
+    partyStatus->setParty(party);
+    magic.spellList->resetState();
+    magic.targetMember = -1;
+    magic.targetGroup = -1;
+    magic.setVisible(true);
+    childContainer.setFocusedComponent(&magic);
+}
+
+void BattleWindow::closeMagicWindow(MagicWindow& magic) {
+    magic.setFocused(false);
+    partyStatus->setVisible(true);
+    childContainer.deleteComponent(&magic);
+}
+
+void BattleWindow::openItemWindow(ItemWindow& window, MyrCharacter* member) {
+    WindowTreeLock lock(windowTreeMutex());
+    const LayoutMetrics& m = layoutMetrics();
+    const int margin = static_cast<int>(8 * m.uiScale);
+    const int width = 2 * margin + 12 * m.fontSize;
+    window.returnList = enemyTable;
+    window.getTable().columns = 1;
+    window.setListMode(0);
+    window.setParty(party);
+    window.setCharacter(member);
+    window.setBounds((m.screenWidth - width) / 2, commandMenu->getAbsoluteY(), width,
+                     7 * m.rowGap + 8 * m.fontSize + 2 * m.marginTop);
+    childContainer.setFocusedComponent(&window);
 }
 
 bool BattleWindow::tryEscape() {

@@ -1,7 +1,7 @@
 #include "game/battle/battle_entry.h"
 
 #include "game/battle/battle_window.h"
-#include "game/menus/party_status_window.h"
+#include "game/menus/menu_windows.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_types.h"
@@ -53,7 +53,8 @@ std::u16string finishBattle(BattleWindow* window) {
 }
 
 void installBattleWindows() {
-    registerPartyStatusWindowType();
+    // The party window (1003) and the spell and item windows (1015, 1016) are the menus'.
+    installMenuWindows();
     registerWindowType(kBattleWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new BattleWindow(); });
 }
 

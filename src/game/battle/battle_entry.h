@@ -15,8 +15,8 @@ class BattleWindow;
 BattleWindow* openBattle(int32_t enemyId, bool escapeAllowed);
 // The result text; the focus back to the remembered child; the window removed and destroyed.
 std::u16string finishBattle(BattleWindow* window);
-// Registers the battle window (type 1017, container scope) and the party status window
-// (type 1003) with the window-type registry.
+// Registers the battle window (type 1017, container scope) with the window-type registry, and
+// the menus' windows it opens (the party status, spell and item windows).
 void installBattleWindows();
 
 }  // namespace game

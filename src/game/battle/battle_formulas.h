@@ -11,6 +11,15 @@ struct BattleAction;
 
 namespace game {
 
+// The target kinds of a skill.
+constexpr int kSkillRangeOneEnemy = 0;
+constexpr int kSkillRangeEnemyGroup = 1;
+constexpr int kSkillRangeEnemyParty = 2;
+constexpr int kSkillRangeOneCharacter = 3;
+constexpr int kSkillRangeGroup = 4;
+constexpr int kSkillRangeParty = 5;
+constexpr int kSkillRangeSelf = 6;
+
 // Surprise at the encounter: a = d100, a <= 20 gives 1 (the party surprised the enemies);
 // otherwise b = d100 (drawn only then), b <= 16 gives 2 (the enemies surprised the party);
 // else 0. Both rolls are stored as the last dice roll.

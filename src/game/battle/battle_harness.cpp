@@ -10,7 +10,9 @@
 #include "game/battle/battle_entry.h"
 #include "game/battle/battle_window.h"
 #include "game/menus/field_services.h"
+#include "game/menus/party_status_window.h"
 #include "game/windows/game_audio.h"
+#include "game/windows/game_grid_view.h"
 #include "game/windows/game_list.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/menu_window.h"
@@ -94,20 +96,32 @@ public:
     std::vector<std::string> lines;
 };
 
-// The innermost focused window below the root; menus, lists and messages end the walk.
+bool isInputWindow(GameWindow* window) {
+    return dynamic_cast<MenuWindow*>(window) || dynamic_cast<GameList*>(window) || dynamic_cast<MessageWindow*>(window) ||
+           dynamic_cast<GameGridView*>(window);
+}
+
+// The innermost focused window below the root; menus, lists, grids and messages end the walk.
+// The spell and item windows choose a target in the battle's enemy table or party window,
+// which they focus beside themselves: a focused one of those stands for the walk's end.
 GameWindow* innermostFocused(GameWindow& root) {
     GameWindow* window = &root;
+    BattleWindow* battle = nullptr;
     for (;;) {
-        if (dynamic_cast<MenuWindow*>(window) || dynamic_cast<GameList*>(window) || dynamic_cast<MessageWindow*>(window))
-            return window;
+        if (isInputWindow(window)) return window;
         GameWindow* next = nullptr;
-        if (auto* battle = dynamic_cast<BattleWindow*>(window))
+        if (auto* found = dynamic_cast<BattleWindow*>(window)) {
+            battle = found;
             next = battle->getChildContainer().getFocusedComponent();
-        else
+        } else {
             next = window->getFocusedComponent();
-        if (!next) return window;
+        }
+        if (!next) break;
         window = next;
     }
+    if (battle && battle->getEnemyTable().isFocused()) return &battle->getEnemyTable();
+    if (battle && battle->getPartyStatus().isFocused()) return &battle->getPartyStatus();
+    return window;
 }
 
 std::u16string pageText(MessageWindow& message) {
@@ -246,6 +260,7 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         ScriptThreadList::getInstance().step();
         screen.clear();
         root.paint(screen);
+        if (options.afterFrame) options.afterFrame(frame, *window, screen);
 
         GameWindow* inner = innermostFocused(root);
         auto* message = dynamic_cast<MessageWindow*>(inner);
@@ -290,7 +305,8 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         }
 
         const bool waiting = !window->getEnemyParty().isMoving() && !pressing &&
-                             ((message && !message->document.isFinished()) || menu || dynamic_cast<GameList*>(inner));
+                             ((message && !message->document.isFinished()) || menu || dynamic_cast<GameList*>(inner) ||
+                              dynamic_cast<GameGridView*>(inner));
         if (!waiting) continue;
         std::string name;
         if (nextToken < options.tokens.size()) {

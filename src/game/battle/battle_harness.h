@@ -4,13 +4,18 @@
 // records the transcript (play events, message pages, menus, keys) until the window closes or
 // the frame limit. The project, the party and the seed are the caller's.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class Graphics;
+
 namespace game {
+
+class BattleWindow;
 
 struct BattleHarnessOptions {
     int32_t enemyId = 0;
@@ -32,6 +37,9 @@ struct BattleHarnessOptions {
     std::optional<std::pair<int, int>> at;
     std::optional<std::pair<int, int>> from;
     int level = 1;
+    // Called after each frame's paint with the frame number, the battle and the screen (the
+    // benchmark times paints at a chosen moment with it).
+    std::function<void(int frame, BattleWindow& battle, Graphics& screen)> afterFrame;
 };
 
 struct BattleHarnessRun {

@@ -51,6 +51,9 @@ BattleWindow::BattleWindow() {
     setBounds(0, 0, m.screenWidth, m.screenHeight);
     childContainer.setClassName("GameWindowContainer");
     childContainer.setBounds(0, 0, m.screenWidth, m.screenHeight);
+    // A holder over the whole screen: only its children are drawn, never a layer over the
+    // enemy pictures.
+    childContainer.setOpacity(0);
 
     commandFrame = new CommandMenuFrameWindow();
     commandFrame->setStyle(commandFrame->getStyle() | kStyleFramed);

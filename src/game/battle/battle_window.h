@@ -24,11 +24,14 @@
 #include "media/rect.h"
 #include "rules/enemy_party.h"
 
+class MyrCharacter;
 class MyrParty;
 
 namespace game {
 
 class GameTable;
+class ItemWindow;
+class MagicWindow;
 class MenuWindow;
 class MessageWindow;
 class PartyStatusWindow;
@@ -142,6 +145,11 @@ private:
     // Shows a text in the message window, clearing what was read.
     void showMessage(std::u16string text);
     void updateDebugWindow();
+    // The spell window and the item window prepared for the member's choice and focused.
+    void openMagicWindow(MagicWindow& magic, MyrCharacter* member);
+    // Unfocused (its close reported), the party window shown, the spell window deleted.
+    void closeMagicWindow(MagicWindow& magic);
+    void openItemWindow(ItemWindow& window, MyrCharacter* member);
     // The enemy side's pictures placed for the current layout.
     void placeEnemyPictures();
     // Attack, skill, item, flee, call for help, dispell and breath: the texts of an action.

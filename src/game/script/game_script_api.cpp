@@ -1,5 +1,7 @@
 #include "game/script/game_script_api.h"
 
+#include <initializer_list>
+
 #include "database/editor_lists.h"
 #include "database/npc_list.h"
 #include "game/script/script_engine.h"
@@ -23,17 +25,36 @@ struct ScriptSystemWindow {};
 
 namespace game {
 
+namespace {
+
+struct Native {
+    NativeFunction function;
+    const char* name;
+};
+
+// Static members with the interpreter, added in the list's order.
+template <class T>
+void addStatics(SQClassDef<T>& cls, std::initializer_list<Native> natives) {
+    for (const Native& native : natives) cls.addVMStaticMethod(native.function, native.name);
+}
+
+void registerGlobals(std::initializer_list<Native> natives) {
+    for (const Native& native : natives) registerGlobalFunction(native.function, native.name);
+}
+
+}  // namespace
+
 int GameScriptApi::placeholder(Interpreter&) { return 0; }
 
 void GameScriptApi::registerClasses() {
     ScriptEngine::registerClasses();
 
     static SQClassDef<ScriptNpcDatabase> npcDatabase("NpcDatabase");
-    npcDatabase.addVMStaticMethod(setRead, "setRead");
+    addStatics(npcDatabase, {{setRead, "setRead"}});
     registerScriptClass(&npcDatabase);
 
     static SQClassDef<ScriptMessageTable> messageTable("MessageTable");
-    messageTable.addVMStaticMethod(getMessage, "get");
+    addStatics(messageTable, {{getMessage, "get"}});
     registerScriptClass(&messageTable);
 
     // The fighter classes are the rules' bindings; registering them again changes nothing.
@@ -43,83 +64,44 @@ void GameScriptApi::registerClasses() {
 
     static SQClassDef<ScriptPlayer> player("Player");
     player.addVMStaticMethod(getPlayerCharacter, "getPlayerCharacter", true);
-    player.addVMStaticMethod(getPlayerCharacters, "getPlayerCharacters");
+    addStatics(player, {{getPlayerCharacters, "getPlayerCharacters"}});
     player.addStaticVoidMethod(stepBack, "stepBack");
     player.addStaticVoidMethod(turnLeft, "turnLeft");
     player.addStaticVoidMethod(turnRight, "turnRight");
     player.addStaticVoidMethod(goForward, "goForward");
-    player.addVMStaticMethod(setLocation, "setLocation");
-    player.addVMStaticMethod(setDirection, "setDirection");
-    player.addVMStaticMethod(addItem, "addItem");
-    player.addVMStaticMethod(hasItem, "hasItem");
-    player.addVMStaticMethod(removeItem, "removeItem");
-    player.addVMStaticMethod(addGold, "addGold");
-    player.addVMStaticMethod(removeGold, "removeGold");
-    player.addVMStaticMethod(warp, "warp");
-    player.addVMStaticMethod(talk, "encounter");
-    registerGlobalFunction(setLocation, "setLocation");
-    registerGlobalFunction(setDirection, "setDirection");
-    registerGlobalFunction(addItem, "addItem");
-    registerGlobalFunction(hasItem, "hasItem");
-    registerGlobalFunction(warp, "warp");
-    registerGlobalFunction(pit, "pit");
+    addStatics(player, {{setLocation, "setLocation"}, {setDirection, "setDirection"}, {addItem, "addItem"},
+                        {hasItem, "hasItem"}, {removeItem, "removeItem"}, {addGold, "addGold"},
+                        {removeGold, "removeGold"}, {warp, "warp"}, {talk, "encounter"}});
+    registerGlobals({{setLocation, "setLocation"}, {setDirection, "setDirection"}, {addItem, "addItem"},
+                     {hasItem, "hasItem"}, {warp, "warp"}, {pit, "pit"}});
     registerScriptClass(&player);
 
     if (auto* system = dynamic_cast<SQClassDef<ScriptSystem>*>(findScriptClass("System"))) {
         system->addStaticMethod(isLanguagePrimary, "isLanguagePrimary");
         system->addStaticVoidMethod(toggleLanguages, "toggleLanguages");
-        system->addVMStaticMethod(save, "save");
-        system->addVMStaticMethod(load, "load");
-        system->addVMStaticMethod(runScript, "runScript");
-        system->addVMStaticMethod(resetFlags, "resetFlags");
+        addStatics(*system, {{save, "save"}, {load, "load"}, {runScript, "runScript"}, {resetFlags, "resetFlags"}});
     }
-    registerGlobalFunction(scriptWaitFrame, "waitFrame");
-    registerGlobalFunction(scriptWait, "wait");
-    registerGlobalFunction(scriptWaitKey, "waitKey");
-    registerGlobalFunction(save, "save");
-    registerGlobalFunction(load, "load");
-    registerGlobalFunction(scriptPlayVideo, "playVideo");
-    registerGlobalFunction(scriptPlayBGM, "playBGM");
-    registerGlobalFunction(scriptStopBGM, "stopBGM");
-    registerGlobalFunction(scriptPlaySound, "playSound");
-    registerGlobalFunction(scriptStopSound, "stopSound");
+    registerGlobals({{scriptWaitFrame, "waitFrame"}, {scriptWait, "wait"}, {scriptWaitKey, "waitKey"}, {save, "save"},
+                     {load, "load"}, {scriptPlayVideo, "playVideo"}, {scriptPlayBGM, "playBGM"},
+                     {scriptStopBGM, "stopBGM"}, {scriptPlaySound, "playSound"}, {scriptStopSound, "stopSound"}});
 
     static SQClassDef<ScriptEffect> effect("Effect");
-    effect.addVMStaticMethod(fadeOut, "fadeOut");
-    effect.addVMStaticMethod(fadeIn, "fadeIn");
-    effect.addVMStaticMethod(shake, "shake");
-    effect.addVMStaticMethod(snowfall, "snowfall");
-    effect.addVMStaticMethod(cloud, "cloud");
-    registerGlobalFunction(fadeOut, "fadeOut");
-    registerGlobalFunction(fadeIn, "fadeIn");
-    registerGlobalFunction(shake, "shake");
+    addStatics(effect, {{fadeOut, "fadeOut"}, {fadeIn, "fadeIn"}, {shake, "shake"}, {snowfall, "snowfall"}, {cloud, "cloud"}});
+    registerGlobals({{fadeOut, "fadeOut"}, {fadeIn, "fadeIn"}, {shake, "shake"}});
     registerScriptClass(&effect);
 
     static SQClassDef<ScriptPartyStatusWindow> partyStatus("PartyStatusWindow");
-    partyStatus.addVMStaticMethod(choosePlayerCharacter, "choosePlayerCharacter");
-    partyStatus.addVMStaticMethod(showPartyStatus, "show");
-    partyStatus.addVMStaticMethod(hidePartyStatus, "hide");
+    addStatics(partyStatus, {{choosePlayerCharacter, "choosePlayerCharacter"}, {showPartyStatus, "show"},
+                             {hidePartyStatus, "hide"}});
     registerScriptClass(&partyStatus);
 
     static SQClassDef<ScriptSystemWindow> window("Window");
-    window.addVMStaticMethod(msg, "msg");
-    window.addVMStaticMethod(menu, "menu");
-    window.addVMStaticMethod(yesno, "yesno");
-    window.addVMStaticMethod(alert, "alert");
-    registerGlobalFunction(msg, "msg");
-    registerGlobalFunction(menu, "menu");
-    registerGlobalFunction(yesno, "yesno");
-    registerGlobalFunction(talk, "talk");
-    registerGlobalFunction(novel, "novel");
+    addStatics(window, {{msg, "msg"}, {menu, "menu"}, {yesno, "yesno"}, {alert, "alert"}});
+    registerGlobals({{msg, "msg"}, {menu, "menu"}, {yesno, "yesno"}, {talk, "talk"}, {novel, "novel"}});
     registerScriptClass(&window);
 
-    registerGlobalFunction(placeholder, "battle");
-    registerGlobalFunction(riddle, "riddle");
-    registerGlobalFunction(changeScene, "changeScene");
-    registerGlobalFunction(getFlag, "getFlag");
-    registerGlobalFunction(setFlag, "setFlag");
-    registerGlobalFunction(speak, "Speak");
-    registerGlobalFunction(placeholder, "createWindow");
+    registerGlobals({{placeholder, "battle"}, {riddle, "riddle"}, {changeScene, "changeScene"}, {getFlag, "getFlag"},
+                     {setFlag, "setFlag"}, {speak, "Speak"}, {placeholder, "createWindow"}});
 }
 
 }  // namespace game

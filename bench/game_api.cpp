@@ -1,0 +1,96 @@
+// The game script API on its hot paths: the registration, the whole start-up on a generated
+// project, flag lookups by name and by id over 2,000 flags, and an item search over a full
+// party. Scripts run to their end on the calling thread; each call's time is the loop's time
+// divided by its calls. Prints figure, target and ratio; exits 1 when a figure misses.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "database/character.h"
+#include "database/flag_database.h"
+#include "database/item_database.h"
+#include "database/party.h"
+#include "figure_report.h"
+#include "foundation/text_conversion.h"
+#include "game/script/dungeon_game_system.h"
+#include "median_time.h"
+#include "rules/install_rules.h"
+#include "script/class_registry.h"
+#include "script/interpreter.h"
+#include "script/script_library.h"
+#include "startup_project.h"
+
+namespace {
+
+std::string n(int value) { return std::to_string(value); }
+
+void registerAll() {
+    clearScriptRegistries();
+    registerBuiltinClasses();
+    rules::installRules();
+    game::DungeonGameSystem::registerScriptInterface();
+}
+
+// The microseconds of one call: a script of `calls` calls of `call`, less the same loop empty.
+double perCall(const std::u16string& call, int calls) {
+    auto timed = [&](const std::u16string& body) {
+        const std::u16string text =
+            u"for (var i = 0; i < " + std::u16string(toWide(n(calls))) + u"; i++) { " + body + u" }";
+        return medianMicroseconds(5, [&] {
+            Interpreter vm;
+            vm.setIncludeGlobalScript(false);
+            vm.compileScript(text);
+            vm.runToEnd();
+        });
+    };
+    return (timed(call) - timed(u"")) / calls;
+}
+
+void registration() {
+    const double us = medianMicroseconds(20, registerAll);
+    reportFigure("registration alone", us / 1000.0, 5.0, "ms");
+}
+
+void startUp() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_game_api";
+    std::filesystem::remove_all(folder);
+    startup_project::writeStartupProject(folder, 1000);
+    GameSystem::Options options;
+    options.dataFolder = folder;
+    options.iniPath = folder / "bench.ini";
+    const double us = medianMicroseconds(1, [&] { game::DungeonGameSystem::initialize(options); });
+    reportFigure("DungeonGameSystem::initialize, 1,000 records", us / 1000.0, 500.0, "ms");
+    std::filesystem::remove_all(folder);
+}
+
+void flags() {
+    std::string text = "<FlagList>";
+    for (int i = 0; i < 2000; ++i) text += "<data id=\"" + n(i) + "\" name=\"flag" + n(i) + "\" value=\"" + n(i) + "\"/>";
+    fillListFromXml<FlagDatabase>(text + "</FlagList>");
+    reportFigure("getFlag by the name of the last of 2,000 flags", perCall(u"getFlag(\"flag1999\");", 2000), 20.0, "us");
+    std::printf("%-44s %10.2f us\n", "getFlag by id", perCall(u"getFlag(\"1999\");", 2000));
+}
+
+void items() {
+    std::string list = "<Items><data id=\"0\"/>";
+    for (int i = 1; i < 100; ++i) list += "<data id=\"" + n(i) + "\" name=\"item" + n(i) + "\"/>";
+    fillListFromXml<MyrItemList>(list + "</Items>");
+    std::string characters = "<CharacterList>";
+    for (int c = 0; c < 6; ++c) characters += "<Character id=\"" + n(c) + "\" name=\"C" + n(c) + "\" HP=\"20\" maxHP=\"20\"/>";
+    fillListFromXml<MyrCharacterList>(characters + "</CharacterList>");
+    fillListFromXml<MyrPartyList>("<PartyList><Party id=\"0\" location=\"B1\" active=\"1\" characterIDs=\"0,1,2,3,4,5\"/></PartyList>");
+    for (int c = 0; c < 6; ++c)
+        for (int slot = 0; slot < 16; ++slot) MyrCharacterList::getInstance().getById(c)->setItemSlot(slot, 1 + slot, 0);
+    reportFigure("hasItem of a missing item, six full members", perCall(u"hasItem(\"item99\");", 2000), 2.0, "us");
+}
+
+}  // namespace
+
+int main() {
+    registration();
+    startUp();
+    registerAll();
+    flags();
+    items();
+    return figureStatus();
+}
