@@ -93,6 +93,15 @@ int BaseMessageWindow::getRowsPerPage() {
     return h > 0 ? (height + b) / h : 0;
 }
 
+bool BaseMessageWindow::nextPage() {
+    if (!isFocused()) return false;
+    update();
+    MessageDocument* document = getDocument();
+    if (document && document->getPageCount() > 0 && document->pageIndex < document->getPageCount()) return true;
+    setFocused(false);
+    return false;
+}
+
 void BaseMessageWindow::setWaitFromRun() {
     MessageRun* run = getCurrentRun();
     if (!run) return;
