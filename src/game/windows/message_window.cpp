@@ -215,15 +215,19 @@ void BaseMessageWindow::drawLines(Graphics& g, int lineX, int lineY, int first, 
 
 // ---- MessageWindow --------------------------------------------------------------------------
 
-MessageWindow::MessageWindow() {
+void BaseMessageWindow::setStandardFrame(const char* name) {
     const LayoutMetrics& m = layoutMetrics();
-    alignment = kAlignCenter;
     edgeFill = true;
-    setClassName("MessageWindow");
+    setClassName(name);
     style |= kStyleFramed;
     setBounds(m.standardWindowX, 0, m.screenWidth - 2 * m.standardWindowX,
               m.marginTop + 6 * (lineGap + fontHeight()) + m.marginBottom);
     font.height = m.fontSize;
+}
+
+MessageWindow::MessageWindow() {
+    alignment = kAlignCenter;
+    setStandardFrame("MessageWindow");
 }
 
 MessageWindow::~MessageWindow() = default;

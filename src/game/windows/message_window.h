@@ -63,6 +63,8 @@ public:
 
 protected:
     int fontHeight() const { return font.height; }
+    // Framed, with edge fill, the screen's standard width and room for six rows; the class name.
+    void setStandardFrame(const char* name);
     std::vector<WrappedLine> lines;
 };
 

@@ -52,15 +52,9 @@ uint32_t revealInterval(int textSpeed) {
 }
 
 NPCMessageWindow::NPCMessageWindow() {
-    const LayoutMetrics& m = layoutMetrics();
-    setClassName("NPCMessageWindow");
     nextPageCursor.visible = true;
     nextPageCursor.idle = 0;
-    edgeFill = true;
-    style |= kStyleFramed;
-    setBounds(m.standardWindowX, 0, m.screenWidth - 2 * m.standardWindowX,
-              m.marginTop + 6 * (lineGap + fontHeight()) + m.marginBottom);
-    font.height = m.fontSize;
+    setStandardFrame("NPCMessageWindow");
 }
 
 NPCMessageWindow::~NPCMessageWindow() = default;
