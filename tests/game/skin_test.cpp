@@ -33,6 +33,7 @@ protected:
     void TearDown() override {
         picture_io::setProjectFolder(std::filesystem::current_path());
         ImageManager::getInstance().erase(u"Graphics/System/system.png");
+        ImageManager::getInstance().erase(u"Graphics/System/cursor_wait.png");
         WindowTest::TearDown();
         std::filesystem::remove_all(folder);
     }
@@ -88,6 +89,34 @@ TEST_F(SkinTest, CursorAndArrowsComeFromTheSkin) {
     game::GameWindow window;
     for (int direction : {1, 4, 8, 0})
         EXPECT_GT(brightest([&](Graphics& g) { window.drawArrow(g, 8, 8, direction); }), 0) << direction;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinTest, TheWaitCursorCyclesThroughItsFrames) {
+    game::AnimationCursor cursor(game::kWaitCursorPicture, game::kWaitCursorCycle);
+    ASSERT_EQ(cursor.getFrameCount(), 4);
+    std::vector<int> frames;
+    for (int i = 0; i < 5; ++i) {
+        nextFrame({}, 126);  // more than the frame time of 500 / 4 ms
+        cursor.update();
+        frames.push_back(cursor.getFrame());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 0, 1}));
+    // Frame 1 is the strip's second square: its bar is on rows 4 to 7.
+    Graphics g(16, 16);
+    cursor.x = 0;
+    cursor.y = 0;
+    cursor.draw(g);
+    EXPECT_EQ(g.getImage().getBitmap().getPixel(8, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(g.getImage().getBitmap().getPixel(8, 1) & 0xFFFFFF, 0u);
+
+    game::AnimationCursor missing(u"Graphics/System/none.png", 500);
+    EXPECT_EQ(missing.getFrameCount(), 0);
+    missing.update();
+    missing.draw(g);  // nothing to draw, no division by zero
 }
 
 }  // namespace

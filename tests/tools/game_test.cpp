@@ -111,4 +111,41 @@ TEST_F(DkitGame, BadDescriptionsAreNamedWithTheirRow) {
     EXPECT_NE(tooDeep.out.find("Elements are nested too deeply."), std::string::npos);
 }
 
+// The text a text field holds after keys on every second frame and scripted dialog answers.
+TEST_F(DkitGame, TextFieldTypesThroughCellsAndTheDialog) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<std::string> answers;
+        std::string text;
+    };
+    auto repeat = [](std::vector<std::string> keys, const std::string& key, int count) {
+        keys.insert(keys.end(), static_cast<size_t>(count), key);
+        return keys;
+    };
+    const Case cases[] = {
+        {repeat({"alt", "alt"}, "ok", 17), {}, std::string(16, 'A')},
+        {repeat({}, "ok", 9), {}, "ああああああああ"},
+        {{"left", "ok"}, {"ＡＰＰＬＥ"}, "ＡＰＰＬＥ"},
+        {{"left", "ok"}, {"ABCDEFGHIJKLMNOPQRST"}, "ABCDEFGHIJKLMNOP"},
+        {{"left", "ok"}, {}, ""},  // no answer left: cancelled
+        {{"ok", "ok", "backspace", "end"}, {}, "あ"},
+    };
+    const auto spec = fixturePath("game") / "windows" / "textfield.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> args = {"game", "render-window", spec.string(), (out / "field.png").string(),
+                                         "--measure", "fixed:20", "--describe"};
+        int frame = 0;
+        for (const std::string& key : c.keys) {
+            frame += 2;
+            args.insert(args.end(), {"--key", std::to_string(frame) + ":" + key});
+        }
+        for (const std::string& answer : c.answers) args.insert(args.end(), {"--dialog-answer", answer});
+        args.insert(args.end(), {"--at", std::to_string(16 * (frame + 1))});
+        const DkitResult result = runDkit(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("text=\"" + c.text + "\""), std::string::npos) << result.out;
+    }
+}
+
 }  // namespace

@@ -21,10 +21,12 @@
 #include "game/windows/game_grid_view.h"
 #include "game/windows/game_label.h"
 #include "game/windows/game_list.h"
+#include "game/windows/game_text_field.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/novel_script_parser.h"
+#include "game/windows/text_input_dialog_host.h"
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
 #include "game_api_fixtures.h"
@@ -279,6 +281,14 @@ game::GameWindow* buildWindow(SpecReader& spec, const Element& e) {
         message->setText(contentOf(e));
         return message.release();
     }
+    if (name == u"textfield") {
+        auto field = std::make_unique<game::GameTextField>();
+        field->setTitle(e.getAttribute(u"prompt"));
+        field->setMaxLength(spec.integer(e, u"max-length", game::GameTextField::kDefaultMaxLength, 1, 1000));
+        field->setKeyDialogAllowed(spec.flag(e, u"key-dialog", true));
+        field->setVisible(true);
+        return field.release();
+    }
     spec.fail(e, "unknown element");
 }
 
@@ -290,6 +300,9 @@ int keyOf(const std::string& name, bool& shift) {
     if (name == "down") return Input::kVkDown;
     if (name == "left") return Input::kVkLeft;
     if (name == "right") return Input::kVkRight;
+    if (name == "end") return 35;
+    if (name == "alt") return 18;
+    if (name == "backspace") return 8;
     shift = true;
     if (name == "shift+left") return Input::kVkLeft;
     if (name == "shift+right") return Input::kVkRight;
@@ -310,6 +323,22 @@ struct RenderOptions {
     std::multimap<int, std::string> keys;
     std::string measure = "real";
     bool describe = false;
+    std::vector<std::u16string> dialogAnswers;
+};
+
+// Answers the text field's input dialogs from the command line, in order; with none left a
+// dialog is cancelled.
+class AnswerListDialogs : public game::TextInputDialogHost {
+public:
+    explicit AnswerListDialogs(std::vector<std::u16string> list) : answers(std::move(list)) {}
+    std::optional<std::u16string> ask(const std::u16string&, const std::u16string&, int) override {
+        if (next >= answers.size()) return std::nullopt;
+        return answers[next++];
+    }
+
+private:
+    std::vector<std::u16string> answers;
+    size_t next = 0;
 };
 
 bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
@@ -333,6 +362,8 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
             options.measure = args[++i];
         } else if (arg == "--describe") {
             options.describe = true;
+        } else if (arg == "--dialog-answer" && hasValue) {
+            options.dialogAnswers.push_back(toWide(args[++i]));
         } else if (arg.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -377,6 +408,7 @@ int renderWindow(const std::vector<std::string>& args) {
     keys->setActionKey(Input::kActionA, 'Z');
     keys->setActionKey(Input::kActionB, 'X');
     setScriptInputState(keys);
+    game::setTextInputDialogHost(std::make_shared<AnswerListDialogs>(options.dialogAnswers));
     int status = 0;
     try {
         spec.noteOrder(*screen);
@@ -422,6 +454,7 @@ int renderWindow(const std::vector<std::string>& args) {
         status = dkit::fail(error.message);
     }
     game::GameWindowContainer::reset();
+    game::setTextInputDialogHost(nullptr);
     setScriptInputState(nullptr);
     game::setWindowSettings(nullptr);
     game::setTextMeasurer(nullptr);
@@ -554,12 +587,14 @@ const dkit::Registration registrations[] = {
                         "message table.",
                         fixtures}),
     dkit::Registration({"game render-window",
-                        "game render-window SPEC OUT.png [--project DIR] [--at MS] [--key FRAME:NAME]... "
+                        "game render-window SPEC OUT.png [--project DIR] [--at MS] [--key FRAME:NAME]... [--dialog-answer TEXT]... "
                         "[--measure real|fixed:N] [--describe]",
                         "Builds the windows a SPEC file describes (root screen with scale, aspect, background;\n"
-                        "children menu, yesno, label, list, table, grid, message), runs 16 ms frames up to --at\n"
-                        "with the keys given (ok, cancel, up, down, left, right, shift+left, shift+right) and saves\n"
-                        "the painted screen. --describe prints every window's description.",
+                        "children menu, yesno, label, list, table, grid, message, textfield with prompt,\n"
+                        "max-length and key-dialog), runs 16 ms frames up to --at with the keys given (ok, cancel,\n"
+                        "up, down, left, right, shift+left, shift+right, end, alt, backspace) and saves the painted\n"
+                        "screen. Each input dialog of a text field takes the next --dialog-answer (cancelled when\n"
+                        "none is left). --describe prints every window's description.",
                         renderWindow}),
     dkit::Registration({"game markup", "game markup FILE [--width PX] [--measure real|fixed:N] [--scale S] [--novel]",
                         "Prints the pages, runs, colour spans (and with --width the wrapped lines) of a message\n"

@@ -158,6 +158,14 @@ std::optional<std::string> writeProject(const std::filesystem::path& folder) {
     drawSkin(skin);
     const std::filesystem::path skinPath = folder / "Graphics" / "System" / "system.png";
     if (!skin.saveAs(toWide(skinPath.string()))) return toMultiByte(skin.getLastError());
+    // The wait cursor: four 16 x 16 frames, each a white bar at another height.
+    Bitmap wait;
+    wait.setAlphaEnabled(true);
+    wait.create(64, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x) wait.setPixel(x, y, y / 4 == x / 16 ? 0xFFFFFFFFu : 0xFF000000u);
+    const std::filesystem::path waitPath = folder / "Graphics" / "System" / "cursor_wait.png";
+    if (!wait.saveAs(toWide(waitPath.string()))) return toMultiByte(wait.getLastError());
     if (auto error = platform::saveFileAtomically(folder / "Data" / "StringTable.xml", kStringTable)) return error;
     if (auto error = platform::saveFileAtomically(folder / "Data" / "MessageTable.xml", messageTable())) return error;
     return writeBattlePictures(folder);

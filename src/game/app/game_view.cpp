@@ -45,6 +45,8 @@ int genericModifierCode(int qtKey) {
 GameView::GameView(GameApp& app, QWidget* parent) : QWidget(parent), app(app) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Typing in the game never goes to an input method; the text field's dialog has its own.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setMouseTracking(true);

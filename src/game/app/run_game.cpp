@@ -16,6 +16,7 @@
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
+#include "game/app/text_input_dialog.h"
 #include "game/script/speech_output.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
@@ -147,6 +148,8 @@ SessionResult runSession(const SessionOptions& options) {
     } else {
         app.setJoystickSource(std::make_unique<SdlJoystickSource>());
     }
+    // The input dialog reads the gamepad while the frame loop is held by its modal run.
+    std::unique_ptr<SdlJoystickSource> dialogPad = driver ? nullptr : std::make_unique<SdlJoystickSource>();
     setTraceSink([&app](std::u16string_view text) {
         app.queueTraceLine(std::u16string(text));
         reportPlayEvent("trace", text);
@@ -159,6 +162,8 @@ SessionResult runSession(const SessionOptions& options) {
     int frame = 0;
     try {
         if (!app.createMainWindow()) throw std::runtime_error("the main window could not be created");
+        // A scripted run answers the text field's dialogs itself; the program asks the player.
+        if (!driver) setTextInputDialogHost(std::make_shared<TextInputDialogOverWindow>(app.getHWND(), dialogPad.get()));
         app.restoreWindowPlacement();
         app.setMainWindowTitle(u"");
         app.initialize();
@@ -199,6 +204,7 @@ SessionResult runSession(const SessionOptions& options) {
     GameWindowContainer::reset();
     Thread::setWaitHook({});
     setTraceSink(nullptr);
+    if (!driver) setTextInputDialogHost(nullptr);
     game.reset();
     return result;
 }

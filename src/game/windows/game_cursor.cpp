@@ -7,6 +7,7 @@
 #include "game/windows/game_window.h"
 #include "game/windows/window_settings.h"
 #include "media/graphics.h"
+#include "media/image_manager.h"
 #include "platform/clock.h"
 #include "script/script_library.h"
 
@@ -163,6 +164,29 @@ void NextPageCursor::drawAt(Graphics& g, int mode) {
     const int alpha = std::min(255, static_cast<int>(390.0 * std::sin(pi * frameIndex / frameCount)));
     if (alpha <= 0) return;
     g.drawImageAlpha(*skin, Rect(sx, sy, size, size), Rect(32, kPiece, kPiece, kPiece), alpha);
+}
+
+// ---- AnimationCursor ------------------------------------------------------------------------
+
+AnimationCursor::AnimationCursor(const std::u16string& picturePath, uint32_t cycleMs)
+    : strip(ImageManager::getInstance().getImage(picturePath)), lastChange(now()), cycle(cycleMs) {
+    if (strip && strip->getHeight() > 0) frameCount = strip->getWidth() / strip->getHeight();
+    frameTime = frameCount > 0 ? cycle / static_cast<uint32_t>(frameCount) : 0;
+}
+
+bool AnimationCursor::update() {
+    const uint32_t t = now();
+    if (frameCount > 0 && t - lastChange > frameTime) {
+        lastChange = t;
+        frame = frame >= frameCount - 1 ? 0 : frame + 1;
+    }
+    return GameCursor::update();
+}
+
+void AnimationCursor::draw(Graphics& g) {
+    if (!visible || frameCount <= 0) return;
+    const int side = strip->getHeight();
+    g.drawImage(*strip, Rect(x, y, side, side), Rect(frame * side, 0, side, side));
 }
 
 }  // namespace game

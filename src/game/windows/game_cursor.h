@@ -2,8 +2,11 @@
 // The selection cursor of menus, lists and grids (keys to focus moves, sounds, choices), the
 // next-page marker of message windows, and the page keys of the list windows.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class Graphics;
+class Image;
 
 namespace game {
 
@@ -71,5 +74,31 @@ public:
     int frameCount = 30;
     int frameIndex = 0;
 };
+
+// A cursor whose picture is a horizontal strip of square frames (frame count = width / height),
+// played in a cycle. A missing or empty picture has no frames and draws nothing.
+class AnimationCursor : public GameCursor {
+public:
+    // The picture from the image cache; the frame time is the cycle divided by the frame count.
+    AnimationCursor(const std::u16string& picturePath, uint32_t cycleMs);
+
+    bool update() override;
+    void draw(Graphics& g) override;
+
+    int getFrameCount() const { return frameCount; }
+    int getFrame() const { return frame; }
+
+private:
+    std::shared_ptr<Image> strip;
+    uint32_t lastChange = 0;
+    uint32_t cycle = 0;
+    uint32_t frameTime = 0;
+    int frameCount = 0;
+    int frame = 0;
+};
+
+// The novel window's wait cursor: "Graphics/System/cursor_wait.png" in a 500 ms cycle.
+inline constexpr const char16_t* kWaitCursorPicture = u"Graphics/System/cursor_wait.png";
+inline constexpr uint32_t kWaitCursorCycle = 500;
 
 }  // namespace game

@@ -93,6 +93,15 @@ int BaseMessageWindow::getRowsPerPage() {
     return h > 0 ? (height + b) / h : 0;
 }
 
+bool BaseMessageWindow::nextPage() {
+    if (!isFocused()) return false;
+    update();
+    MessageDocument* document = getDocument();
+    if (document && document->getPageCount() > 0 && document->pageIndex < document->getPageCount()) return true;
+    setFocused(false);
+    return false;
+}
+
 void BaseMessageWindow::setWaitFromRun() {
     MessageRun* run = getCurrentRun();
     if (!run) return;
@@ -206,15 +215,19 @@ void BaseMessageWindow::drawLines(Graphics& g, int lineX, int lineY, int first, 
 
 // ---- MessageWindow --------------------------------------------------------------------------
 
-MessageWindow::MessageWindow() {
+void BaseMessageWindow::setStandardFrame(const char* name) {
     const LayoutMetrics& m = layoutMetrics();
-    alignment = kAlignCenter;
     edgeFill = true;
-    setClassName("MessageWindow");
+    setClassName(name);
     style |= kStyleFramed;
     setBounds(m.standardWindowX, 0, m.screenWidth - 2 * m.standardWindowX,
               m.marginTop + 6 * (lineGap + fontHeight()) + m.marginBottom);
     font.height = m.fontSize;
+}
+
+MessageWindow::MessageWindow() {
+    alignment = kAlignCenter;
+    setStandardFrame("MessageWindow");
 }
 
 MessageWindow::~MessageWindow() = default;

@@ -43,6 +43,9 @@ public:
 
     // Sets the wait state from the current run.
     void setWaitFromRun();
+    // The per-frame tick a host runs on a message window it owns: the window's update; false
+    // once it is not focused or has run out of pages (the focus is then dropped).
+    virtual bool nextPage();
     const std::vector<WrappedLine>& getLines() const { return lines; }
 
     int alignment = kAlignLeft;
@@ -60,6 +63,8 @@ public:
 
 protected:
     int fontHeight() const { return font.height; }
+    // Framed, with edge fill, the screen's standard width and room for six rows; the class name.
+    void setStandardFrame(const char* name);
     std::vector<WrappedLine> lines;
 };
 
@@ -85,7 +90,7 @@ public:
     // dropped); each non-empty page is built from markup.
     void setText(std::u16string value) override;
     // The per-frame tick of a host; false once the message has been read.
-    bool nextPage();
+    bool nextPage() override;
     bool advancePage();
     void layout();
 

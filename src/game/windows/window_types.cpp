@@ -5,6 +5,7 @@
 
 #include "foundation/message_box.h"
 #include "game/windows/game_list.h"
+#include "game/windows/game_text_field.h"
 #include "game/windows/game_window.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
@@ -37,6 +38,7 @@ struct Registry {
         entries[kMenuWindow2Id] = {any, make<MenuWindow>(), false};
         entries[kMenuWindow3Id] = {any, make<MenuWindow>(), false};
         entries[kYesNoMenuWindowId] = {any, make<YesNoMenuWindow>(), false};
+        entries[kTextFieldId] = {any, make<GameTextField>(), false};
         entries[kMessageWindowId] = {any, make<MessageWindow>(), false};
         entries[kGameTableId] = {WindowTypeScope::Container, make<GameTable>(), false};
     }
