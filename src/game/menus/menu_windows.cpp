@@ -1,10 +1,12 @@
 #include "game/menus/menu_windows.h"
 
 #include "database/party.h"
+#include "game/menus/character_list_window.h"
 #include "game/menus/command_window.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_window.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/tavern_window.h"
 #include "game/windows/window_types.h"
 
 namespace game {
@@ -15,6 +17,8 @@ void installMenuWindows() {
     registerWindowType(kCommandWindowId, WindowTypeScope::Container,
                        [](GameWindow&) -> GameWindow* { return new CommandWindow(getActiveParty()); });
     registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
+    registerCharacterListWindowType();
+    registerTavern();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the menu windows with the window-type registry (container scope): the shared party
-// table (1003), the camp menu (1013), the battle's spell window (1015) and item window (1016). The program start, the
+// Registers the menu windows with the window-type registry (container scope): the roster
+// (1001), the shared party table (1003), the camp menu (1013), the battle's spell window (1015)
+// and item window (1016); and the tavern with the facility registry. The program start, the
 // harnesses and the tests call it; calling it again changes nothing.
 namespace game {
 

@@ -6,7 +6,10 @@
 #include "database/character.h"
 #include "database/party.h"
 #include "database/state_database.h"
+#include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "foundation/utilities.h"
+#include "media/graphics.h"
 #include "platform/clock.h"
 #include "script/script_library.h"
 #include "game/windows/window_settings.h"
@@ -36,17 +39,96 @@ std::u16string conditionText(const MyrCharacter& member) {
 
 }  // namespace
 
+namespace {
+bool cardStyle();
+}
+
 PartyStatusWindow::PartyStatusWindow() {
     setClassName("PartyStatusWindow");
     setStyle(getStyle() | kStyleFramed);
     const int f = layoutMetrics().fontSize;
     for (int w : kColumnWidths) addColumn(u"", w * f);
+    if (cardStyle()) rowHeight = std::max(f - 4, 10);
+    GameWindowStyle::getInstance().addStyleChangeListener(this);
+}
+
+PartyStatusWindow::~PartyStatusWindow() { GameWindowStyle::getInstance().removeStyleChangeListener(this); }
+
+namespace {
+bool cardStyle() { return GameWindowStyle::getInstance().getPartyStyle() == 1; }
+}  // namespace
+
+int PartyStatusWindow::cardHeight() const { return layoutMetrics().fontSize * 7 / 2; }
+
+void PartyStatusWindow::onStyleChanged() {
+    WindowTreeLock lock(windowTreeMutex());
+    const int l = layoutMetrics().fontSize;
+    rowHeight = cardStyle() ? std::max(l - 4, 10) : l + layoutMetrics().rowGap;
+    if (cardStyle()) resetState();
+    updateBounds();
+}
+
+int PartyStatusWindow::getVisibleRowCount() { return cardStyle() ? 3 : GameTable::getVisibleRowCount(); }
+
+void PartyStatusWindow::paint(Graphics& g) {
+    if (!cardStyle() || !party || party->getMemberCount() == 0) {
+        GameTable::paint(g);
+        return;
+    }
+    if (!isVisible()) return;
+    paintFrame(g);
+    paintCards(g);
+}
+
+void PartyStatusWindow::paintCards(Graphics& g) {
+    constexpr COLORREF kNameColor = makeColor(0xAA, 0xAA, 0xD7);
+    constexpr COLORREF kOutline = makeColor(0x0A, 0x0A, 0x0A);
+    constexpr COLORREF kRising = makeColor(0x1E, 0xFF, 0x50);
+    constexpr COLORREF kFalling = makeColor(0xFF, 0x1E, 0x50);
+    constexpr COLORREF kHighlight = makeColor(0x1E, 0x50, 0xFF);
+    const LayoutMetrics& m = layoutMetrics();
+    const int u = m.fontSize;
+    const int left = getAbsoluteX() + m.marginLeft;
+    const int top = getAbsoluteY() + m.marginTop;
+    const int columnWidth = (width - 2 * m.marginLeft) / 2;
+    g.setFont(font);
+    g.setBackgroundMode(Transparent);
+    for (int i = 0; i < getItemCount() && i < MyrParty::kSlots; ++i) {
+        const MyrCharacter* member = party->getMember(i);
+        if (!member) continue;
+        const int x = left + (i / 3) * columnWidth;
+        const int y = top + (i % 3) * cardHeight();
+        if (i == cursorIndex && (isFocused() || hasChoice()))
+            g.fillRectAlpha(Rect(x, y, columnWidth, cardHeight()), kHighlight, isFocused() ? 180 : 100);
+        g.drawBorderString(getRowText(i, 0), x, y, kNameColor, kOutline);
+        const std::u16string armour = getRowText(i, 2);
+        const bool leftAligned = armour.rfind(u"AC:", 0) == 0;
+        const int armourX = leftAligned ? x : x + (7 * u - g.getStringWidth(armour)) / 2;
+        g.drawBorderString(armour, armourX, y + u, kNameColor, kOutline);
+        const int recovery = member->getHpRecovery();
+        const COLORREF hpColor = recovery > 0 ? kRising : recovery < 0 ? kFalling : kNameColor;
+        const std::u16string hp = StringTable::getCopy(u"HP:");
+        g.drawBorderString(hp, x, y + 2 * u, kNameColor, kOutline);
+        g.drawBorderString(toWide(std::to_string(member->getHP()) + "/" + std::to_string(member->getMaxHP())),
+                           x + g.getStringWidth(hp), y + 2 * u, hpColor, kOutline);
+        const Rect bar(x, y + 3 * u, 7 * u, std::max(u / 3, 1));
+        g.fillRectAlpha(bar, makeColor(0xFF, 0x1E, 0x1E), 255);
+        if (member->getMaxHP() > 0) {
+            const int64_t filled = int64_t{7 * u} * std::clamp(member->getHP(), 0, member->getMaxHP()) / member->getMaxHP();
+            g.fillRectAlpha(Rect(x, bar.y, static_cast<int>(filled), bar.height), makeColor(0x1E, 0xFF, 0x1E), 255);
+        }
+    }
+}
+
+PartyStatusWindow& PartyStatusWindow::getShared() {
+    static auto* instance = new PartyStatusWindow;
+    return *instance;
 }
 
 PartyStatusWindow& PartyStatusWindow::getInstance() {
-    static auto* instance = new PartyStatusWindow;
-    instance->setParty(getActiveParty());
-    return *instance;
+    PartyStatusWindow& instance = getShared();
+    instance.setParty(getActiveParty());
+    return instance;
 }
 
 void PartyStatusWindow::setParty(MyrParty* shown) {
@@ -60,6 +142,7 @@ void PartyStatusWindow::setParty(MyrParty* shown) {
                 addRow(u"");
             }
     refreshCells(liveTexts);
+    updateRows();
     updateBounds();
 }
 
@@ -70,6 +153,7 @@ bool PartyStatusWindow::addCharacter(int characterId) {
             WindowTreeLock lock(windowTreeMutex());
             addRow(u"");
             refreshCells(liveTexts);
+            updateRows();
             updateBounds();
             return true;
         }
@@ -92,9 +176,32 @@ void PartyStatusWindow::swapItems(int first, int second) {
 void PartyStatusWindow::updateBounds() {
     const LayoutMetrics& m = layoutMetrics();
     const int rows = party ? party->getMemberCount() : 6;
-    const int h = rows * m.fontSize + std::max(0, rows - 1) * m.rowGap + 2 * m.marginTop;
+    const int h = cardStyle() && rows > 0 ? std::min(rows, 3) * cardHeight() + 2 * m.marginTop
+                                          : rows * m.fontSize + std::max(0, rows - 1) * m.rowGap + 2 * m.marginTop;
     setBounds(m.standardWindowX, m.screenHeight - h, m.standardWindowWidth, h);
     cursorIndex = 0;
+}
+
+void PartyStatusWindow::updateRows() {
+    if (!party) return;
+    StringTable& strings = StringTable::getInstance();
+    for (int i = 0; i < party->getMemberCount(); ++i) {
+        const MyrCharacter* member = party->getMember(i);
+        if (!member) continue;
+        char key[16];
+        std::snprintf(key, sizeof key, "[pc%d]", i);
+        strings.set(toWide(key), member->getName());
+        if (i == 0) strings.set(u"[name]", member->getName());
+    }
+}
+
+void PartyStatusWindow::refresh() {
+    WindowTreeLock lock(windowTreeMutex());
+    if (party) party->returnToTown();
+    resetState();
+    for (int row = 0; row < getItemCount(); ++row) setRowEnabled(row, true);
+    setFocused(false);
+    update();
 }
 
 std::u16string PartyStatusWindow::getRowText(int row, int column) const {
@@ -108,14 +215,22 @@ std::u16string PartyStatusWindow::getRowText(int row, int column) const {
         return std::u16string(1, member->getAlignmentLetter()) + u"-" + member->getClassName();
     case 2: {
         const int ac = member->getArmorClass();
-        return ac < -99 ? u"VL" : ac < -9 ? u"LO" : formatted("%2d", ac);
+        if (!cardStyle()) return ac < -99 ? u"VL" : ac < -9 ? u"LO" : formatted("%2d", ac);
+        char classText[64];
+        std::snprintf(classText, sizeof classText, "%5s", toMultiByte(toHalfWidth(member->getClassName())).c_str());
+        std::u16string text = ac < -99 ? u"AC:VL  " : ac < -9 ? u"AC:OL  " : formatted("AC:%2d  ", ac);
+        text += toWide(classText);
+        if (member->getCommand().actorGroup != -1 || member->getStates() != 0) text += conditionText(*member);
+        return text;
     }
     case 3: {
         const int recovery = member->getHpRecovery();
+        if (cardStyle()) return formatted("%4d", member->getHP());
         return formatted(recovery > 0 ? "%4d+" : recovery < 0 ? "%4d-" : "%4d", member->getHP());
     }
     case 4: {
         const bool conditionShown = member->getCommand().actorGroup != -1 || member->getStates() != 0;
+        if (cardStyle()) return formatted("%4d", member->getMaxHP());
         return conditionShown ? conditionText(*member) : formatted("%4d", member->getMaxHP());
     }
     default:
@@ -145,7 +260,15 @@ void PartyStatusWindow::destroy() {
 void registerPartyStatusWindowType() {
     registerWindowType(
         kPartyStatusWindowId, WindowTypeScope::Container,
-        [](GameWindow&) -> GameWindow* { return &PartyStatusWindow::getInstance(); }, true);
+        [](GameWindow&) -> GameWindow* {
+            // The active party, else the first empty one (made when every party has members).
+            PartyStatusWindow& window = PartyStatusWindow::getInstance();
+            if (!window.getParty()) window.setParty(findOrCreateEmptyParty());
+            window.resetScroll();
+            window.setVisible(true);
+            return &window;
+        },
+        true);
 }
 
 AlertWindow::AlertWindow() { startTime = platform::currentClock().nowMs(); }
