@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/string_table.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_style.h"
@@ -29,9 +31,14 @@ TEST_F(PartyStatusTest, HeightNamesAndCellsOfBothStyles) {
     EXPECT_EQ(window.getY(), m.screenHeight - window.getHeight());
     window.setParty(nullptr);
     EXPECT_EQ(window.getHeight(), 6 * m.fontSize + 2 * m.marginTop);
-    MyrParty empty(5);
+    MyrPartyList::getInstance().insert(std::make_unique<MyrParty>(1), -1);
+    MyrParty& empty = *MyrPartyList::getInstance().get(1);
     window.setParty(&empty);
     EXPECT_EQ(window.getHeight(), 2 * m.marginTop);
+    // A party the list no longer holds (a load replaced the parties) is no party.
+    MyrPartyList::getInstance().remove(1);
+    EXPECT_EQ(window.getParty(), nullptr);
+    EXPECT_EQ(window.getCell(0, 0), u"");
 
     window.setParty(&party());
     EXPECT_EQ(StringTable::getInstance().get(u"[pc1]"), u"Gorm");

@@ -127,7 +127,7 @@ TEST_F(TavernTest, ASixthMemberClosesTheRosterAndInspectReturnsWithoutAStatusWin
 
 TEST_F(TavernTest, DivvyGoldOnEmptyAndRichParties) {
     MyrParty empty(0);
-    game::divvyPartyGold(empty);
+    divvyPartyGold(empty);
     MyrPartyList::getInstance().insert(std::make_unique<MyrParty>(0), -1);
     MyrParty& party = *MyrPartyList::getInstance().get(0);
     ASSERT_TRUE(party.addMember(0) && party.addMember(1));

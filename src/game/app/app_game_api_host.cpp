@@ -27,7 +27,12 @@ void AppGameApiHost::requestScene(int id) { game::requestScene(id); }
 
 int AppGameApiHost::currentSceneId() { return game::getCurrentSceneId(); }
 
-MyrParty* AppGameApiHost::playerParty() { return Player::getInstance().getParty(); }
+MyrParty* AppGameApiHost::playerParty() {
+    // Before the maze has bound a party (the town after the tavern), the party the status
+    // window shows is the one the player leads.
+    if (MyrParty* party = Player::getInstance().getParty()) return party;
+    return PartyStatusWindow::getShared().getParty();
+}
 
 std::u16string AppGameApiHost::mapFileName() { return Player::getInstance().getMapName(); }
 

@@ -18,6 +18,7 @@ public:
     void requestScene(int id) override;
     int currentSceneId() override;
 
+    // The player's party; before the maze binds one, the party of the status window.
     MyrParty* playerParty() override;
     std::u16string mapFileName() override;
     int x() override;

@@ -11,6 +11,7 @@
 #include "game/menus/party_status_window.h"
 #include "game/windows/facility_registry.h"
 #include "game/windows/game_list.h"
+#include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"

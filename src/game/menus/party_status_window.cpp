@@ -71,6 +71,7 @@ void PartyStatusWindow::onStyleChanged() {
 int PartyStatusWindow::getVisibleRowCount() { return cardStyle() ? 3 : GameTable::getVisibleRowCount(); }
 
 void PartyStatusWindow::paint(Graphics& g) {
+    MyrParty* party = getParty();
     if (!cardStyle() || !party || party->getMemberCount() == 0) {
         GameTable::paint(g);
         return;
@@ -81,6 +82,7 @@ void PartyStatusWindow::paint(Graphics& g) {
 }
 
 void PartyStatusWindow::paintCards(Graphics& g) {
+    MyrParty* party = getParty();
     constexpr COLORREF kNameColor = makeColor(0xAA, 0xAA, 0xD7);
     constexpr COLORREF kOutline = makeColor(0x0A, 0x0A, 0x0A);
     constexpr COLORREF kRising = makeColor(0x1E, 0xFF, 0x50);
@@ -120,6 +122,13 @@ void PartyStatusWindow::paintCards(Graphics& g) {
     }
 }
 
+MyrParty* PartyStatusWindow::getParty() const {
+    const MyrPartyList& parties = MyrPartyList::getInstance();
+    for (int i = 0; i < parties.size(); ++i)
+        if (parties.get(i) == shownParty) return shownParty;
+    return nullptr;
+}
+
 PartyStatusWindow& PartyStatusWindow::getShared() {
     static auto* instance = new PartyStatusWindow;
     return *instance;
@@ -134,7 +143,8 @@ PartyStatusWindow& PartyStatusWindow::getInstance() {
 void PartyStatusWindow::setParty(MyrParty* shown) {
     WindowTreeLock lock(windowTreeMutex());
     clear();
-    party = shown;
+    shownParty = shown;
+    MyrParty* party = shown;
     if (party)
         for (int slot = 0; slot < party->getMemberCount(); ++slot)
             if (MyrCharacter* member = party->getMember(slot)) {
@@ -147,6 +157,7 @@ void PartyStatusWindow::setParty(MyrParty* shown) {
 }
 
 bool PartyStatusWindow::addCharacter(int characterId) {
+    MyrParty* party = getParty();
     if (!party || !party->addMember(characterId)) return false;
     for (int i = 0; i < MyrParty::kSlots; ++i)
         if (party->getCharacterId(i) == characterId && party->getMember(i)) {
@@ -161,10 +172,12 @@ bool PartyStatusWindow::addCharacter(int characterId) {
 }
 
 MyrCharacter* PartyStatusWindow::getMember(int row) const {
+    MyrParty* party = getParty();
     return party && row >= 0 && row < MyrParty::kSlots ? party->getMember(row) : nullptr;
 }
 
 void PartyStatusWindow::swapItems(int first, int second) {
+    MyrParty* party = getParty();
     if (!party || first == second) return;
     const int a = party->getCharacterId(first), b = party->getCharacterId(second);
     if (a < 0 || b < 0) return;
@@ -174,6 +187,7 @@ void PartyStatusWindow::swapItems(int first, int second) {
 }
 
 void PartyStatusWindow::updateBounds() {
+    MyrParty* party = getParty();
     const LayoutMetrics& m = layoutMetrics();
     const int rows = party ? party->getMemberCount() : 6;
     const int h = cardStyle() && rows > 0 ? std::min(rows, 3) * cardHeight() + 2 * m.marginTop
@@ -183,6 +197,7 @@ void PartyStatusWindow::updateBounds() {
 }
 
 void PartyStatusWindow::updateRows() {
+    MyrParty* party = getParty();
     if (!party) return;
     StringTable& strings = StringTable::getInstance();
     for (int i = 0; i < party->getMemberCount(); ++i) {
@@ -196,6 +211,7 @@ void PartyStatusWindow::updateRows() {
 }
 
 void PartyStatusWindow::refresh() {
+    MyrParty* party = getParty();
     WindowTreeLock lock(windowTreeMutex());
     if (party) party->returnToTown();
     resetState();
@@ -205,6 +221,7 @@ void PartyStatusWindow::refresh() {
 }
 
 std::u16string PartyStatusWindow::getRowText(int row, int column) const {
+    MyrParty* party = getParty();
     if (!party || row < 0 || row > 5) return {};
     const MyrCharacter* member = party->getMember(row);
     if (!member) return {};

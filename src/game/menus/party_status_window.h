@@ -28,7 +28,9 @@ public:
 
     // Shows the party (null for none): one row per member, then the bounds.
     void setParty(MyrParty* shown);
-    MyrParty* getParty() const { return party; }
+    // The party shown; null for none, and also once the party list no longer holds it (a load
+    // replaced the parties), so no stale party is ever read.
+    MyrParty* getParty() const;
     // The text of a cell; empty without a party, past the members or without a character.
     std::u16string getRowText(int row, int column) const;
     // Stores the live flag; when true every cell is recomputed now.
@@ -70,7 +72,7 @@ private:
     // Style 1's card height (3.5 rows of the line height).
     int cardHeight() const;
 
-    MyrParty* party = nullptr;
+    MyrParty* shownParty = nullptr;
     bool liveTexts = true;
 };
 
