@@ -81,8 +81,9 @@ protected:
 }  // namespace
 
 TEST_F(MazePlay, DoorsAndSavingAfterPlay) {
+    const std::string shot = (folder / "maze.png").string();
     const DkitResult result = play({"--frames", "13", "--key", "3:Return", "--key", "5:Up", "--key", "7:Z", "--key", "9:Down",
-                                    "--key", "11:Up", "--command", "13:100"});
+                                    "--key", "11:Up", "--command", "13:100", "--shot", "4:" + shot});
     EXPECT_EQ(eventLines(result.out),
               (Lines{"0 load 0", "1 scene Title", "2 scene Town",
                      "2 list 0\\tAldo\\t(10, 10) First Floor       |1\\tBea\\t(19, 03) First Floor       |2\\tDora\\t(01, 01) "
@@ -95,6 +96,23 @@ TEST_F(MazePlay, DoorsAndSavingAfterPlay) {
     const std::vector<int> cells = automap(text, "B1F.map");
     ASSERT_EQ(cells.size(), 400u);
     for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i], i == 190 || i == 210 ? 1 : 0) << i;
+    // The town's status window asked for a party without members: the empty party 4.
+    EXPECT_NE(text.find("<Party id=\"4\" location=\"\" x=\"0\" y=\"0\" direction=\"1\" active=\"0\" "
+                        "characterIDs=\"-1,-1,-1,-1,-1,-1\" />"),
+              std::string::npos);
+    const DkitResult same = runDkit({"picture", "compare", fixturePath("game/golden/maze-b1f.png").string(), shot, "--tolerance", "8"});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+}
+
+TEST_F(MazePlay, ThePartyAsCards) {
+    const std::filesystem::path ini = folder / "i" / "game.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    writeBytes(ini, "[Window]\r\nPartyStyle=1\r\n");
+    const std::string shot = (folder / "cards.png").string();
+    play({"--frames", "4", "--key", "3:Return", "--ini", ini.string(), "--shot", "4:" + shot});
+    const DkitResult same =
+        runDkit({"picture", "compare", fixturePath("game/golden/maze-b1f-cards.png").string(), shot, "--tolerance", "8"});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
 }
 
 TEST_F(MazePlay, WallsShuttersAndInvisibleWalls) {
