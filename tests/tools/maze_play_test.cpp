@@ -233,8 +233,8 @@ TEST(MazeTavern, FormingThePartyAndEnteringTheMaze) {
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines lines = eventLines(result.out);
     const std::string menu = "menu Add Character|Remove Character|Inspect|DivvyGold|Leave";
-    for (const std::string expected : {"0 load 0 none", "2 scene Town", "2 " + menu, "13 " + menu, "25 trace after tavern",
-                                       "25 scene Maze", "25 trace onEnterMaze", "27 save 0"})
+    for (const std::string& expected : Lines{"0 load 0 none", "2 scene Town", "2 " + menu, "13 " + menu, "25 trace after tavern",
+                                             "25 scene Maze", "25 trace onEnterMaze", "27 save 0"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << result.out;
     const auto list = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("3 list ", 0) == 0; });
     ASSERT_NE(list, lines.end()) << result.out;
