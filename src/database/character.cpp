@@ -198,6 +198,15 @@ std::u16string MyrCharacter::getListLine() const {
     return line;
 }
 
+std::u16string MyrCharacter::getSpellPointsText(int spellType) const {
+    std::u16string text = getSpellTypeName(spellType) + u" ";
+    for (int level = 1; level <= 7; ++level) {
+        if (level > 1) text += u'/';
+        text += decimalText(getMp(spellType, level));
+    }
+    return text;
+}
+
 std::u16string MyrCharacter::getTableLine() const {
     const std::u16string ageText = age == -1 ? u"??" : decimalText(age);
     const MyrCharClassData* classRecord = getClassRecord();

@@ -208,6 +208,9 @@ public:
     std::u16string getAlignmentClassText() const;
     std::u16string getListLine() const;
     std::u16string getTableLine() const;
+    // "NAME p1/p2/p3/p4/p5/p6/p7": the spell type's short name and the current spell points of
+    // spell levels 1 to 7.
+    std::u16string getSpellPointsText(int spellType) const;
 
     // Item slots (the first getItemSlotCount() of the 16). A negative slot is treated like
     // one past the end.

@@ -309,6 +309,34 @@ MyrParty* findPartyNear(std::u16string_view map, int32_t x, int32_t y) {
     return nullptr;
 }
 
+MyrParty* findOrCreateEmptyParty() {
+    MyrPartyList& parties = MyrPartyList::getInstance();
+    for (int i = 0; i < parties.size(); ++i) {
+        MyrParty* party = parties.get(i);
+        party->setId(i);
+        if (party->getMemberCount() == 0) {
+            parties.invalidateLookup();
+            return party;
+        }
+    }
+    parties.invalidateLookup();
+    parties.insert(std::make_unique<MyrParty>(parties.size()), parties.size());
+    return parties.get(parties.size() - 1);
+}
+
+void divvyPartyGold(MyrParty& party) {
+    const int n = party.getMemberCount();
+    if (n == 0) return;
+    int64_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        if (const MyrCharacter* member = party.getMember(i)) sum += member->getGold();
+    const int64_t share = sum / n;
+    const int64_t rest = sum % n;
+    for (int i = n - 1; i >= 0; --i)
+        if (MyrCharacter* member = party.getMember(i))
+            member->setGold(static_cast<int32_t>(std::min<int64_t>(i == 0 ? share + rest : share, MyrCharacter::kMaxGold)));
+}
+
 std::vector<std::u16string> MyrParty::getActiveEffectNames() const {
     constexpr uint8_t kLevitation = 7;
     std::vector<std::u16string> names;

@@ -152,3 +152,9 @@ MyrParty* getActiveParty();
 void ClearSelection();
 // The first waiting party (inactive, with members) on that map at the cell or next to it.
 MyrParty* findPartyNear(std::u16string_view map, int32_t x, int32_t y);
+// The first party without members; every party passed gets its list index as id. When all have
+// members a new party (id = the list size) is appended and answered.
+MyrParty* findOrCreateEmptyParty();
+// Pools the members' gold and shares it out evenly: the leader also takes what does not divide,
+// and nobody holds more than 99999999 afterwards. Nothing for a party without members.
+void divvyPartyGold(MyrParty& party);

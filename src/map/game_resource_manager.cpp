@@ -214,6 +214,12 @@ ResourceItemList& GameResourceManager::getList(int kind) { return lists[kind]; }
 
 std::u16string GameResourceManager::getResourceListFolder(int kind) const { return getResourceFolder(kind); }
 
+std::u16string GameResourceManager::getPicturePath(int index) {
+    const ResourceItem* item = getList(ResourceEnemyImage).get(index);
+    if (!item || item->getPath().empty()) return {};
+    return getResourceFolder(ResourceEnemyImage) + u"/" + toWide(item->getPath());
+}
+
 ResourceItemList& getResourceList(int kind) { return GameResourceManager::getInstance().getList(kind); }
 
 int getResourceTypeCount() { return 9; }

@@ -103,6 +103,9 @@ public:
     void addItem(int kind, std::unique_ptr<ResourceItem> item) { getList(kind).add(std::move(item)); }
     float getEnemyImageScale() const { return enemyImageScale; }
     std::u16string getResourceListFolder(int kind) const;
+    // The path ("Graphics/Enemies/" + file) of the enemy picture at that index of the
+    // catalogue; empty past the list or for an item without a file name.
+    std::u16string getPicturePath(int index);
 
 private:
     std::map<int, ResourceItemList> lists;

@@ -298,6 +298,10 @@ TEST_F(CharacterRulesTest, SpellPointsAndLearning) {
     c.restoreAllMp();
     EXPECT_EQ(c.getMP(0, 2), 5);
     EXPECT_TRUE(c.canUseSkill(halito));
+    // One line per spell type: levels 1 to 7 (level 8 and beyond are not shown).
+    c.setMP(0, 7, 9);
+    c.setMP(0, 8, 4);
+    EXPECT_EQ(c.getSpellPointsText(0).substr(c.getSpellPointsText(0).find(u' ')), u" 0/5/0/0/0/0/9");
     EXPECT_FALSE(c.canUseSkill(*SkillDatabase::getInstance().getById(13)));
     EXPECT_TRUE(c.forgetSkill(u"Halito"));
     EXPECT_FALSE(c.forgetSkill(u"Halito"));

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "database/character.h"
 #include "database/party.h"
 #include "foundation/random.h"
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
+#include "game/windows/game_audio.h"
 #include "game/windows/scene.h"
 #include "map/myr_map.h"
 #include "platform/clock.h"
@@ -106,6 +108,22 @@ TEST_F(PlayerFloor, EncounterThresholdsFollowTheFloor) {
     ASSERT_TRUE(player.setLocation(path("Q.map"), 1, 1, 0));
     EXPECT_EQ(player.getEncounterSteps(), -1);
     EXPECT_EQ(player.getFacing(), 2);  // direction 0 keeps the facing
+}
+
+// A floor without music or ambience stops both channels instead of asking for an empty name.
+TEST_F(PlayerFloor, AFloorWithoutSoundsSilencesTheChannels) {
+    struct Audio : game::SilentGameAudio {
+        void playMusic(const std::u16string& name, int) override { calls.push_back(u"bgm:" + name); }
+        void playBGS(const std::u16string& name, int) override { calls.push_back(u"bgs:" + name); }
+        void stopMusic() override { calls.push_back(u"stop bgm"); }
+        void stopBGS() override { calls.push_back(u"stop bgs"); }
+        std::vector<std::u16string> calls;
+    };
+    auto audio = std::make_shared<Audio>();
+    game::setGameAudio(audio);
+    EXPECT_TRUE(Player::getInstance().setLocation(path("Q.map"), 1, 1, 1));
+    game::setGameAudio(nullptr);
+    EXPECT_EQ(audio->calls, (std::vector<std::u16string>{u"stop bgm", u"stop bgs"}));
 }
 
 TEST_F(PlayerFloor, TheSameMapMovesWithoutReloadingAndAMissingMapKeepsTheLocation) {

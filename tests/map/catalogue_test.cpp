@@ -163,6 +163,12 @@ TEST_F(CatalogueTest, NumberingPathsAndLookups) {
     EXPECT_EQ(music.get(2)->getId(), 2);  // no id in a list of two: 2
     EXPECT_EQ(music.get(3), nullptr);
     EXPECT_FLOAT_EQ(catalogue.getEnemyImageScale(), 2.5f);
+    // Enemy pictures by catalogue index; one past the list, or an item without a file, is none.
+    EXPECT_EQ(catalogue.getPicturePath(0), u"Graphics/Enemies/Slime.png");
+    EXPECT_EQ(catalogue.getPicturePath(1), u"");
+    EXPECT_EQ(catalogue.getPicturePath(-1), u"");
+    catalogue.addItem(ResourceEnemyImage, std::make_unique<ResourceItem>(-1, ""));
+    EXPECT_EQ(catalogue.getPicturePath(1), u"");
     ResourceItemList& walls = catalogue.getList(ResourceWall);
     ASSERT_EQ(walls.getCount(), 3);
     EXPECT_NE(dynamic_cast<TextureResourceItem*>(walls.get(0)), nullptr);

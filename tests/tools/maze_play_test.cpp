@@ -81,8 +81,9 @@ protected:
 }  // namespace
 
 TEST_F(MazePlay, DoorsAndSavingAfterPlay) {
+    const std::string shot = (folder / "maze.png").string();
     const DkitResult result = play({"--frames", "13", "--key", "3:Return", "--key", "5:Up", "--key", "7:Z", "--key", "9:Down",
-                                    "--key", "11:Up", "--command", "13:100"});
+                                    "--key", "11:Up", "--command", "13:100", "--shot", "4:" + shot});
     EXPECT_EQ(eventLines(result.out),
               (Lines{"0 load 0", "1 scene Title", "2 scene Town",
                      "2 list 0\\tAldo\\t(10, 10) First Floor       |1\\tBea\\t(19, 03) First Floor       |2\\tDora\\t(01, 01) "
@@ -95,6 +96,23 @@ TEST_F(MazePlay, DoorsAndSavingAfterPlay) {
     const std::vector<int> cells = automap(text, "B1F.map");
     ASSERT_EQ(cells.size(), 400u);
     for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i], i == 190 || i == 210 ? 1 : 0) << i;
+    // The town's status window asked for a party without members: the empty party 4.
+    EXPECT_NE(text.find("<Party id=\"4\" location=\"\" x=\"0\" y=\"0\" direction=\"1\" active=\"0\" "
+                        "characterIDs=\"-1,-1,-1,-1,-1,-1\" />"),
+              std::string::npos);
+    const DkitResult same = runDkit({"picture", "compare", fixturePath("game/golden/maze-b1f.png").string(), shot, "--tolerance", "8"});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+}
+
+TEST_F(MazePlay, ThePartyAsCards) {
+    const std::filesystem::path ini = folder / "i" / "game.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    writeBytes(ini, "[Window]\r\nPartyStyle=1\r\n");
+    const std::string shot = (folder / "cards.png").string();
+    play({"--frames", "4", "--key", "3:Return", "--ini", ini.string(), "--shot", "4:" + shot});
+    const DkitResult same =
+        runDkit({"picture", "compare", fixturePath("game/golden/maze-b1f-cards.png").string(), shot, "--tolerance", "8"});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
 }
 
 TEST_F(MazePlay, WallsShuttersAndInvisibleWalls) {
@@ -185,5 +203,63 @@ TEST(MazeCommands, FrameRatesAreTheOnesTheEntriesName) {
                                      "--command", "3:101"});
     const Lines lines = eventLines(town.out);
     EXPECT_EQ(after(lines, "1 trace title"), (Lines{"3 load 0 none", "3 scene Town", "3 box Couldn't run the Scripts/Town.txt"}));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(MazeCommands, ThePopUpMenuOfALooseProjectInAWindow) {
+    const DkitResult result = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "2",
+                                       "--popup", "2"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const Lines lines = eventLines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(),
+              "2 popup Show Trace Pane|Output Game.log File|Always on Top|-|Fullscreen Mode\\tF5|Window Size{*Maintain Aspect "
+              "Ratio|-|320 x 240 (QVGA)|512 x 384|640 x 480 (VGA)|1024 x 768 (XGA)|~1600 x 1200 (UXGA)|~2048 x 1536 (QXGA)|Fit "
+              "to Backbuffer Size (640 x 480)}|FPS{30|60|90|120|MAX}|-|Party window style{Default|*Classic}|Battle window "
+              "style{*Default|Classic}|-|Switch Language|-|&Save|&Load|-|Reload Database|Return to Castle|-|Config...|Open "
+              "Script Editor...");
+}
+
+TEST(MazeTavern, FormingThePartyAndEnteringTheMaze) {
+    const auto folder = makeScratchFolder("maze_tavern");
+    const auto project = folder / "P";
+    ASSERT_EQ(runDkit({"maze", "fixtures", project.string(), "--tavern"}).status, 0);
+    const std::string shot = (folder / "tavern.png").string();
+    const DkitResult result =
+        runDkit({"game", "play", "--project", project.string(), "--frames", "27", "--key", "3:Return", "--key", "5:Return",
+                 "--key", "7:Return", "--key", "9:Down", "--key", "11:Return", "--key", "13:X", "--key", "15:Down", "--key",
+                 "17:Down", "--key", "19:Down", "--key", "21:Return", "--key", "23:Down", "--key", "25:Return", "--command",
+                 "27:100", "--shot", "22:" + shot});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Lines lines = eventLines(result.out);
+    const std::string menu = "menu Add Character|Remove Character|Inspect|DivvyGold|Leave";
+    for (const std::string& expected : Lines{"0 load 0 none", "2 scene Town", "2 " + menu, "13 " + menu, "25 trace after tavern",
+                                             "25 scene Maze", "25 trace onEnterMaze", "27 save 0"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << result.out;
+    const auto list = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("3 list ", 0) == 0; });
+    ASSERT_NE(list, lines.end()) << result.out;
+    std::vector<std::string> firstCells;
+    std::istringstream rows(list->substr(7));
+    for (std::string row; std::getline(rows, row, '|');) firstCells.push_back(row.substr(0, row.find("\\t")));
+    EXPECT_EQ(firstCells, (std::vector<std::string>{"Aldo", "Bea", "Cid", "Dora"}));
+
+    const std::string save = asciiOfUtf16(readBytes(project / "Data" / "Save.xml"));
+    const std::pair<const char*, const char*> characters[] = {{"Aldo", "gold=\"5\""}, {"Bea", "gold=\"3\""}, {"Cid", "gold=\"7\""},
+                                                              {"Dora", "gold=\"3\""}};
+    const char* parties[] = {"party=\"0\"", "party=\"0\"", "party=\"-1\"", "party=\"0\""};
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t at = save.find(std::string("<Character name=\"") + characters[i].first + "\"");
+        ASSERT_NE(at, std::string::npos) << characters[i].first;
+        const std::string line = save.substr(at, save.find('\n', at) - at);
+        EXPECT_NE(line.find(characters[i].second), std::string::npos) << line;
+        EXPECT_NE(line.find(parties[i]), std::string::npos) << line;
+    }
+    EXPECT_NE(save.find("<PartyList>\r\n\t<Party id=\"0\" location=\"\" x=\"0\" y=\"0\" direction=\"1\" active=\"1\" "
+                        "characterIDs=\"0,1,3,-1,-1,-1\" />\r\n</PartyList>"),
+              std::string::npos)
+        << save;
+    const DkitResult same =
+        runDkit({"picture", "compare", fixturePath("game/golden/tavern.png").string(), shot, "--tolerance", "8"});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
     std::filesystem::remove_all(folder);
 }

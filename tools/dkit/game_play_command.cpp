@@ -44,7 +44,7 @@ namespace {
 const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
-    "[--second-start FRAME:ARG]... [--command FRAME:ID]...";
+    "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -130,7 +130,8 @@ public:
         std::lock_guard lock(mutex);
         const bool bars = word == "menu" || word == "list" || word == "entries" || word == "figures";
         std::string line = std::to_string(frame) + " " + std::string(word);
-        if (!payload.empty()) line += " " + game::escapePlayPayload(payload, bars);
+        // The pop-up menu's payload comes escaped in its own form.
+        if (!payload.empty()) line += " " + (word == "popup" ? toMultiByte(payload) : game::escapePlayPayload(payload, bars));
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         if (word == "scene" && !untilScene.empty() && toMultiByte(payload) == untilScene && !reachedFrame) {
@@ -179,6 +180,7 @@ struct Options {
     std::multimap<int, std::string> drops;
     std::map<int, std::vector<std::string>> secondStarts;
     std::multimap<int, int> commands;
+    std::set<int> popups;
     std::string untilScene;
     std::string ini;
     int width = 640;
@@ -210,6 +212,7 @@ public:
         }
         const auto drops = options.drops.equal_range(frame);
         for (auto it = drops.first; it != drops.second; ++it) drop(game.getView(), it->second);
+        if (options.popups.count(frame)) game::reportPlayEvent("popup", game.describePopupMenu());
         const auto commands = options.commands.equal_range(frame);
         for (auto it = commands.first; it != commands.second; ++it) game.onMenuCommand(it->second);
         if (const auto found = options.secondStarts.find(frame); found != options.secondStarts.end()) {
@@ -366,6 +369,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
             long long id = 0;
             if (!splitFrame(value, frame, rest) || !parseNumber(rest, id) || id < 0 || id > 65535) return std::nullopt;
             options.commands.emplace(static_cast<int>(frame), static_cast<int>(id));
+        } else if (name == "--popup") {
+            if (!parseNumber(value, frame) || frame < 1) return std::nullopt;
+            options.popups.insert(static_cast<int>(frame));
         } else if (name == "--until-scene") {
             if (game::sceneIdOfName(toWide(value)) == 0) return std::nullopt;
             options.untilScene = value;
@@ -456,7 +462,7 @@ const dkit::Registration registration({
     "text-missing). --key presses at the start of FRAME and releases at the start of the next frame (or\n"
     "after LAST); --shot writes the logical screen after FRAME's paint, --shot-window the back buffer.\n"
     "--command runs a pop-up menu command at the start of FRAME as if chosen (position, encounter, camp,\n"
-    "save and load events are printed too).",
+    "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.",
     runPlay,
 });
 

@@ -10,13 +10,14 @@
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
 #include "game/app/app_game_api_host.h"
-#include "game/battle/battle_entry.h"
-#include "game/app/explore_script_functions.h"
 #include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
 #include "game/app/map_scene.h"
+#include "game/app/player.h"
+#include "game/app/player_field_services.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
+#include "game/battle/battle_entry.h"
 #include "game/menus/menu_windows.h"
 #include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
@@ -75,26 +76,17 @@ void Delveran::initialize() {
     LanguageSetting::getInstance().setCurrentLanguage(platform::getProfileInt(u"Language", u"index", 0, ini));
     initScriptLibrary();
     setScriptProjectFolder(projectFolder);
-    setGameApiHost(std::make_shared<AppGameApiHost>());
-    installBattleWindows();
+    // The API's host makes the save manager and loads slot 0 during the start-up.
+    setGameApiHost(std::make_shared<AppGameApiHost>(projectFolder / "Data" / "Save.xml"));
+    setFieldServices(std::make_shared<PlayerFieldServices>(Player::getInstance()));
     GameSystem::Options options;
     options.iniPath = ini;
     options.dataFolder = projectFolder / "Data";
     options.iniCreated = [this] { restoreWindowPlacement(); };
     startupReport = DungeonGameSystem::initialize(options);
-    // The exploring functions' bodies (Player, SceneManager, System save and load) replace the
-    // script API's registrations of the same names until the API's host reaches them.
-    registerExploreScriptFunctions();
-    installMapScene();
-    // The menus' window types and the town's facilities, for the town script's openers.
     installMenuWindows();
-    static GameSaveManager saveManager;
-    if (!getSaveManager()) {
-        saveManager.setSavePath(projectFolder / "Data" / "Save.xml");
-        setSaveManager(&saveManager);
-        saveManager.registerListener();
-    }
-    saveManager.load(0);
+    installBattleWindows();
+    installMapScene();
     if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
         // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
         // below make a new file in the ini layer's form (CP932, CR LF) instead.
@@ -218,11 +210,13 @@ void Delveran::onMenuCommand(int id) {
         setFrameRate(kFrameRates[id - 5]);
         return;
     }
+    if (onDisplayCommand(id)) return;
     switch (id) {
     case 100:
         if (SaveManager* saves = getSaveManager()) saves->save(0);
         break;
     case 101: loadGame(); break;
+    case 102: reloadDatabase(); break;
     case 103:
         ScriptThreadList::getInstance().stopAll();
         requestScene(kSceneTown);
@@ -231,6 +225,13 @@ void Delveran::onMenuCommand(int id) {
     case 212: GameWindowStyle::getInstance().setPartyStyle(0); break;
     case 221: GameWindowStyle::getInstance().setBattleStyle(0); break;
     case 222: GameWindowStyle::getInstance().setBattleStyle(1); break;
+    case 250: switchLanguage(); break;
+    case 251:
+        if (LanguageSetting::getInstance().isSecondLanguage()) switchLanguage();
+        break;
+    case 252:
+        if (!LanguageSetting::getInstance().isSecondLanguage()) switchLanguage();
+        break;
     default: break;
     }
 }

@@ -14,6 +14,10 @@
 #include "game/app/game_app.h"
 #include "rules/game_system.h"
 
+namespace toolkit {
+class Menu;
+}
+
 namespace game::app {
 
 class Delveran : public GameApp {
@@ -53,9 +57,10 @@ public:
     void queueInstanceMessage(std::vector<std::string> arguments);
     int getInstanceMessagesReceived() const { return instanceMessages.load(); }
 
-    // A command of the pop-up menu or the system menu: frame rates (5-9), save (100), load
-    // (101), return to the town (103), the window styles (211, 212, 221, 222). Others are not
-    // built yet and do nothing.
+    // A command of the pop-up menu or the system menu: the display (10, 11, 13, 30, the window
+    // sizes 31-37, 330, 331, 39 and 50), frame rates (5-9), save (100), load (101), reload the
+    // database (102), return to the town (103), the window styles (211, 212, 221, 222), the
+    // language (250 switch, 251 back to the first, 252 to the second) and the dialogs (300, 301).
     void onMenuCommand(int id);
     // Stops every script thread, loads slot 0 and makes the town the pending scene.
     void loadGame();
@@ -64,6 +69,25 @@ public:
 
     // Filled by the maze's owner: puts the party on the map at its current cell and facing.
     static void setMapPlacementHook(std::function<void(const std::u16string&)> hook);
+
+    // ---- the pop-up menu ----
+    // The items of the right mouse button's menu: display, frame rate, window styles, language,
+    // save and load, and (with loose project files) the developer's entries.
+    void buildPopupMenu(toolkit::Menu& menu);
+    void showPopupMenu() override;
+    // The menu as the transcript's `popup` event prints it: entries joined by "|", "*" before
+    // a ticked and "~" before a greyed entry, "-" for a separator, a submenu as its label and
+    // its entries in braces; "|", "{", "}" and "\" of a label escaped with "\", TAB as "\t".
+    std::u16string describePopupMenu();
+    // The settings dialog (300) and the script dialog (301) of the pop-up menu; a command
+    // nobody registered does nothing.
+    static void setMenuDialog(int commandId, std::function<void()> open);
+    // The window's own commands (display, trace pane, log file) and the dialogs; false for
+    // any other id.
+    bool onDisplayCommand(int id);
+    // Reruns the data start-up and the word list, and reads the characters, item stock, flags,
+    // NPC memos and game log of "Data/Save.xml" again when it parses.
+    void reloadDatabase();
 
 private:
     std::filesystem::path projectFolder;

@@ -1,6 +1,12 @@
-// Delveran's accelerator commands: what the shortcut keys and the in-game system menu post.
+// Delveran's accelerator commands: what the shortcut keys and the in-game system menu post;
+// reloading the database.
+#include "database/character.h"
 #include "database/system_database.h"
+#include "database/typing_word_list.h"
 #include "foundation/language_setting.h"
+#include "foundation/xml_parser.h"
+#include "game/app/save_manager.h"
+#include "game/menus/party_status_window.h"
 #include "game/app/delveran.h"
 #include "game/menus/menu_host.h"
 #include "game/windows/game_window_container.h"
@@ -22,6 +28,25 @@ void Delveran::switchLanguage() {
     language.setCurrentLanguage(toSecond ? 1 : 0);
     GameSystem::loadStringTables();
     refreshAllWindowTexts();
+}
+
+void Delveran::reloadDatabase() {
+    GameSystem::Options options;
+    options.iniPath = getIniPath();
+    options.dataFolder = projectFolder / "Data";
+    GameSystem::initialize(options);
+    TypingWordFileList::getInstance().load("WordFileList.xml", 16);
+    const auto* saves = dynamic_cast<GameSaveManager*>(getSaveManager());
+    XMLParser parser;
+    if (saves && parser.load(saves->getSavePath()) && parser.getRootElement()) {
+        Element& root = *parser.getRootElement();
+        readItemStock(root);
+        MyrCharacterList::getInstance().readXml(&root, 0);
+        readFlags(root);
+        readNpcMemos(root);
+        readGameLog(root);
+    }
+    PartyStatusWindow::getInstance();
 }
 
 }  // namespace game::app

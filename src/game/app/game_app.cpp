@@ -125,6 +125,12 @@ void GameApp::appendQueuedTrace() {
     if (!lines.empty() && tracePane && tracePane->getHWND()) tracePane->setText(toMultiByte(traceText));
 }
 
+bool GameApp::isTracePaneShown() const { return tracePane && tracePane->getHWND() && tracePane->isVisible(); }
+
+void GameApp::setTracePaneShown(bool on) {
+    if (tracePane && tracePane->getHWND()) tracePane->setVisible(on);
+}
+
 void GameApp::onFocusChanged() {
     GameInputState& input = gameInputState();
     input.clearHeld();
@@ -135,6 +141,7 @@ void GameApp::onMouseButton(int button, bool down) {
     if (button == 0) return;
     gameInputState().setHeld(button, down);
     if (!down) return;
+    if (button == 2) postToFrameStart([this] { showPopupMenu(); });
     if (button == 5) onXButton(0x20);
     if (button == 6) onXButton(0x40);
 }

@@ -134,6 +134,12 @@ public:
     void onFocusChanged();
     void onMouseButton(int button, bool down);
 
+    // ---- the pop-up menu (the right mouse button) ----
+    // Shows the menu at the cursor; the chosen command runs at the start of the next frame.
+    virtual void showPopupMenu() {}
+    bool isTracePaneShown() const;
+    void setTracePaneShown(bool on);
+
 protected:
     QWidget* makeHostWidget(QWidget* parent) override;
     void appendQueuedTrace();

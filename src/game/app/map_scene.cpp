@@ -16,11 +16,13 @@
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
+#include "game/menus/party_status_window.h"
 #include "game/windows/game_audio.h"
 #include "game/windows/input_state.h"
 #include "game/windows/message_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
+#include "game/windows/window_types.h"
 #include "map/map2d.h"
 #include "map/myr_map.h"
 #include "media/effect.h"
@@ -68,6 +70,17 @@ MapScene::~MapScene() {
     script.reset();
     container.deleteComponent(mapPane);
     container.deleteComponent(messageWindow);
+    if (statusWindow && statusWindow->getParent() == &container) container.deleteComponent(statusWindow);
+}
+
+void MapScene::setStatusVisible(bool flag) {
+    if (statusWindow) statusWindow->setVisible(flag);
+}
+
+void MapScene::followShowStatus() {
+    if (!statusWindow) return;
+    statusWindow->setVisible(showStatus);
+    statusWindow->update();
 }
 
 bool MapScene::scriptWaiting() const { return hasScript && script->isWaiting(); }
@@ -96,23 +109,27 @@ void MapScene::enter() {
     player.setViewSize(paneWidth - 2 * metrics.marginLeft, paneHeight - metrics.marginTop - metrics.marginBottom);
     container.addComponent(pane, 1);
     mapPane = pane;
+    statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
+    setStatusVisible(true);
+    showStatus = true;
     messageWindow = new MessageWindow();
     messageWindow->setVisible(false);
     container.addComponent(messageWindow, 1014);
-    showStatus = true;
 
-    party = getActiveParty();
+    party = statusWindow ? statusWindow->getParty() : getActiveParty();
     if (!party || party->getMemberCount() == 0) {
         ClearSelection();
         MyrPartyList& parties = MyrPartyList::getInstance();
         party = parties.get(0);
         if (party) party->setActive(true);
+        if (statusWindow) statusWindow->setParty(party);
         logGameLine("ERROR",
                     u"Exception: Attempting to enter a dungeon without forming a party so selected  alternative one.");
     }
     player.bindParty(party);
     mode = kExploring;
     if (!player.canPartyAct()) {
+        setStatusVisible(false);
         goToGameOverOrTown();
         return;
     }
@@ -160,10 +177,12 @@ void MapScene::update() {
     ScriptThreadList& threads = ScriptThreadList::getInstance();
     if (!threads.isEmpty()) {
         threads.step();
+        if (threads.isEmpty()) followShowStatus();
         return;
     }
     if (scriptWaiting()) {
         pumpScript();
+        if (mode != kCamp) followShowStatus();
         return;
     }
     if (messageWindow && messageWindow->isFocused()) {
@@ -179,12 +198,14 @@ void MapScene::update() {
 
 void MapScene::handleInput() {
     if (!player.canPartyAct()) {
+        setStatusVisible(false);
         goToGameOverOrTown();
         return;
     }
     GameInputState& input = gameInputState();
     if (input.isKeyTyped(input.getActionKey(2)) || input.isKeyTyped(input.getActionKey(9))) {
         showStatus = !showStatus;
+        setStatusVisible(showStatus);
         return;
     }
     if (input.isKeyTyped(input.getActionKey(0))) {
@@ -211,7 +232,11 @@ void MapScene::handleInput() {
     const uint8_t parity = player.getStepParity();
     player.update();
     const bool stepped = parity != player.getStepParity();
-    if (!ScriptThreadList::getInstance().isEmpty()) return;
+    if (stepped && statusWindow) statusWindow->update();
+    if (!ScriptThreadList::getInstance().isEmpty()) {
+        setStatusVisible(false);
+        return;
+    }
     switch (player.getPending()) {
     case Player::kBumped: callScript(u"onOutch"); break;
     case Player::kInvisibleWall: callScript(u"onCollisionWithInvisibleWall"); break;
@@ -283,11 +308,11 @@ void MapScene::showMessage(const std::u16string& text) {
 
 void MapScene::startEncounterHere() {
     const int enemy = player.pickEncounterEnemy(player.getX(), player.getY());
-    player.startEncounter(enemy, hasScript ? script.get() : nullptr, player.getCurrentRoomName());
+    if (player.startEncounter(enemy, hasScript ? script.get() : nullptr, player.getCurrentRoomName())) setStatusVisible(false);
 }
 
 void MapScene::onDebugEncounter(int enemyId) {
-    player.startEncounter(enemyId, hasScript ? script.get() : nullptr, u"");
+    if (player.startEncounter(enemyId, hasScript ? script.get() : nullptr, u"")) setStatusVisible(false);
 }
 
 void MapScene::autoSave() {
@@ -298,15 +323,28 @@ void MapScene::autoSave() {
 void MapScene::openCamp() {
     mode = kCamp;
     reportPlayEvent("camp");
+    setStatusVisible(false);
     if (callScript(u"onCamp", player.getCurrentRoomName(), true)) return;
     autoSave();
-    // The camp menu belongs to the character sheet windows; without it the camp closes at once.
+    if (findChildOfType(container, kCommandWindowId) || !isWindowTypeRegistered(kCommandWindowId)) return;
+    if (GameWindow* camp = container.getComponent(kCommandWindowId)) {
+        container.setFocusedComponent(camp);
+        gameAudio().playMusic(u"Audio/BGM/camp", 1);
+    }
 }
 
 void MapScene::campCheck() {
+    if (GameWindow* camp = findChildOfType(container, kCommandWindowId)) {
+        if (!camp->isClosed()) return;
+        container.deleteComponent(camp);
+        const std::u16string bgm = player.getMapBgm();
+        if (!bgm.empty()) gameAudio().playMusic(bgm, 1);
+    }
     autoSave();
     mode = kExploring;
+    if (statusWindow) statusWindow->update();
     if (player.runEvents(false, 0) && !ScriptThreadList::getInstance().isEmpty()) return;
+    setStatusVisible(showStatus);
 }
 
 void MapScene::draw(Graphics& g) {

@@ -14,6 +14,7 @@ class MyrParty;
 
 namespace game {
 class MessageWindow;
+class PartyStatusWindow;
 }
 
 namespace game::app {
@@ -61,6 +62,9 @@ private:
     bool scriptWaiting() const;
     void pumpScript();
     void autoSave();
+    // The status window shown as showStatus says, then its per-frame update.
+    void followShowStatus();
+    void setStatusVisible(bool flag);
 
     int mode = kExploring;
     bool showStatus = false;
@@ -71,6 +75,7 @@ private:
     MapPane* mapPane = nullptr;
     MessageWindow* messageWindow = nullptr;
     MyrParty* party = nullptr;
+    PartyStatusWindow* statusWindow = nullptr;
 };
 
 // Registers the maze as the builder of scene 2 and the map placement hook.

@@ -703,8 +703,11 @@ bool Player::loadMap(const std::u16string& name) {
     }
     const std::u16string bgm = getMapBgm();
     const std::u16string bgs = mapKind == kMaze ? floor->getBgs() : map2D->getBgs();
-    if (!bgm.empty()) gameAudio().playMusic(bgm, 1);
-    if (!bgs.empty()) gameAudio().playBGS(bgs, 1);
+    // A map without music or ambience silences that channel rather than asking for no file.
+    if (bgm.empty()) gameAudio().stopMusic();
+    else gameAudio().playMusic(bgm, 1);
+    if (bgs.empty()) gameAudio().stopBGS();
+    else gameAudio().playBGS(bgs, 1);
     return loaded;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/text_conversion.h"
 #include "game/menus/system_menu.h"
 #include "game/windows/play_events.h"
+#include "game/windows/window_types.h"
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/script_threads.h"
@@ -45,7 +46,18 @@ void TitleScene::enter() {
 }
 
 void TownScene::enter() {
-    if (!runScriptFile(window, u"Town.txt")) showMessage(std::u16string_view(u"Couldn't run the Scripts/Town.txt"));
+    statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
+    if (statusWindow) statusWindow->refresh();
+    running = runScriptFile(window, u"Town.txt");
+    if (!running) showMessage(std::u16string_view(u"Couldn't run the Scripts/Town.txt"));
+}
+
+void TownScene::update() {
+    if (!running) return;
+    window.update();
+    if (!window.isClosed() || !statusWindow) return;
+    statusWindow->resetScroll();
+    statusWindow->setFocused(false);
 }
 
 void TownScene::draw(Graphics& g) {

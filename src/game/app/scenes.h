@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/menus/party_status_window.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/scene.h"
 #include "game/windows/script_window.h"
@@ -40,12 +41,18 @@ public:
 class TownScene : public ScriptScene {
 public:
     std::u16string getName() const override { return u"TownScene"; }
+    // Takes the party status window (the party is back in town), then runs the town script.
     void enter() override;
+    // While the script runs, its window's turn; once it has ended the status window gives up
+    // its choice and focus.
+    void update() override;
     void draw(Graphics& g) override;
     GameWindowContainer& getContainer() { return container; }
 
 private:
     GameWindowContainer container;
+    PartyStatusWindow* statusWindow = nullptr;
+    bool running = false;
 };
 
 // The builder of a scene id that another library provides (the maze, id 2).

@@ -1,12 +1,14 @@
 #include "game/menus/menu_windows.h"
 
 #include "database/party.h"
+#include "game/menus/character_list_window.h"
 #include "game/menus/command_window.h"
 #include "game/menus/facility_windows.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_window.h"
 #include "game/menus/npc_memo_window.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/tavern_window.h"
 #include "game/windows/window_types.h"
 
 namespace game {
@@ -19,6 +21,8 @@ void installMenuWindows() {
     registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
     registerWindowType(kNpcMemoWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new NPCMemoWindow(); });
     registerFacilityWindows();
+    registerCharacterListWindowType();
+    registerTavern();
 }
 
 }  // namespace game

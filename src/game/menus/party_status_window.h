@@ -9,22 +9,28 @@
 
 #include "game/windows/game_list.h"
 #include "game/windows/message_window.h"
+#include "game/windows/window_style.h"
 
 class MyrCharacter;
 class MyrParty;
 
 namespace game {
 
-class PartyStatusWindow : public GameTable {
+class PartyStatusWindow : public GameTable, public GameWindowStyle::StyleChangeListener {
 public:
     PartyStatusWindow();
+    ~PartyStatusWindow() override;
 
     // The shared window (built on first use); every call shows the active party.
     static PartyStatusWindow& getInstance();
+    // The shared window as it is, showing the party it shows (built on first use).
+    static PartyStatusWindow& getShared();
 
     // Shows the party (null for none): one row per member, then the bounds.
     void setParty(MyrParty* shown);
-    MyrParty* getParty() const { return party; }
+    // The party shown; null for none, and also once the party list no longer holds it (a load
+    // replaced the parties), so no stale party is ever read.
+    MyrParty* getParty() const;
     // The text of a cell; empty without a party, past the members or without a character.
     std::u16string getRowText(int row, int column) const;
     // Stores the live flag; when true every cell is recomputed now.
@@ -33,6 +39,11 @@ public:
 
     std::u16string getCell(int row, int column) override;
     void destroy() override;
+    // Style 0 paints the table; style 1 the members as cards with hit-point bars.
+    void paint(Graphics& g) override;
+    int getVisibleRowCount() override;
+    // Style 1 rows are a little lower and the selection marker goes; the bounds follow.
+    void onStyleChanged() override;
 
     // Adds the character to the shown party and a row for it; false when the party is full or
     // missing.
@@ -48,10 +59,20 @@ public:
     // Set by the camp while a member chosen for a swap waits for the second.
     bool swapPending = false;
 
-private:
+    // The string table's "[pc0]".."[pc5]" name the members, "[name]" the leader.
+    void updateRows();
+    // As high as the members (six rows without a party) at the foot of the screen.
     void updateBounds();
+    // The party is back in town (no location, effects over, states recovered); the choice is
+    // reset, every row enabled and the focus gone.
+    void refresh();
 
-    MyrParty* party = nullptr;
+private:
+    void paintCards(Graphics& g);
+    // Style 1's card height (3.5 rows of the line height).
+    int cardHeight() const;
+
+    MyrParty* shownParty = nullptr;
     bool liveTexts = true;
 };
 

@@ -25,4 +25,6 @@ void AudioManagerGameAudio::stopMusic() {
     audio::AudioManager::getInstance().stopMusic();
 }
 
+void AudioManagerGameAudio::stopBGS() { audio::AudioManager::getInstance().stopBGS(); }
+
 }  // namespace game

@@ -15,6 +15,7 @@ public:
     void playMusic(const std::u16string& name, int mode) override;
     void playBGS(const std::u16string& name, int mode) override;
     void stopMusic() override;
+    void stopBGS() override;
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@ public:
     virtual void playBGS(const std::u16string& name, int mode) = 0;
     // Stops the music channel; nothing by default.
     virtual void stopMusic() {}
+    // Stops the ambient channel; nothing by default.
+    virtual void stopBGS() {}
 };
 
 class SilentGameAudio : public GameAudio {

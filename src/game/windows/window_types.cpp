@@ -93,4 +93,12 @@ GameWindow* createStandardWindow(GameWindow& parent, int typeId, WindowTypeScope
     return window;
 }
 
+GameWindow* findChildOfType(const GameWindow& parent, int typeId) {
+    WindowTreeLock lock(windowTreeMutex());
+    const auto& children = parent.getComponents();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->getTypeId() == typeId) return *it;
+    return nullptr;
+}
+
 }  // namespace game

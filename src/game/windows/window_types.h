@@ -44,4 +44,7 @@ bool isWindowTypeRegistered(int typeId);
 // asked of a plain window, shows "Undefined WindowID" and answers null.
 GameWindow* createStandardWindow(GameWindow& parent, int typeId, WindowTypeScope askedAs);
 
+// The newest child of the parent with the type id, or null; never makes one.
+GameWindow* findChildOfType(const GameWindow& parent, int typeId);
+
 }  // namespace game

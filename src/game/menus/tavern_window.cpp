@@ -1,0 +1,181 @@
+#include "game/menus/tavern_window.h"
+
+#include <algorithm>
+
+#include "database/party.h"
+#include "foundation/string_table.h"
+#include "game/menus/character_list_window.h"
+#include "game/menus/list_events.h"
+#include "game/menus/menu_texts.h"
+#include "game/menus/party_status_window.h"
+#include "game/windows/facility_registry.h"
+#include "game/windows/input_state.h"
+#include "game/windows/menu_window.h"
+#include "game/windows/window_settings.h"
+#include "game/windows/window_types.h"
+#include "script/script_library.h"
+
+namespace game {
+
+namespace {
+
+constexpr unsigned kAddText = 0;
+constexpr unsigned kRemoveText = 1;
+constexpr unsigned kInspectText = 59;
+constexpr unsigned kDivvyGoldText = 65;
+constexpr unsigned kLeaveText = 106;
+constexpr unsigned kTavernText = 72;
+
+// The chosen item's id, -1 while none is chosen.
+int chosenItem(MenuWindow& menu) {
+    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
+    GameWindow* item = menu.getFocusedComponent();
+    return item ? item->getTypeId() : -1;
+}
+
+}  // namespace
+
+TavernWindow::TavernWindow() {
+    WindowTreeLock lock(windowTreeMutex());
+    setClassName("GameWindowContainer");
+    const LayoutMetrics& m = layoutMetrics();
+    setBounds(0, 0, m.screenWidth, m.screenHeight);
+    statusWindow = static_cast<PartyStatusWindow*>(getComponent(kPartyStatusWindowId));
+    menu = static_cast<MenuWindow*>(getComponent(kMenuWindowId));
+    menu->addItem(builtInText(kAddText), kAdd);
+    menu->addItem(builtInText(kRemoveText), kRemove);
+    menu->addItem(builtInText(kInspectText), kInspect);
+    menu->addItem(builtInText(kDivvyGoldText), kDivvyGold);
+    menu->addItem(builtInText(kLeaveText), kLeave);
+    menu->setLocalized(true);
+    menu->fitToItems();
+    menu->fitHeight();
+    menu->centerOnScreen();
+    menu->setLocation(menu->getX(), static_cast<int>(4 * 10 * m.uiScale));
+    StringTable::getInstance().set(u"FRAME_TITLE", tr(builtInText(kTavernText)));
+    titleLabel = getComponent(kTitleLabelId);
+    setState(kMenu);
+}
+
+void TavernWindow::setState(int value) {
+    WindowTreeLock lock(windowTreeMutex());
+    state = value;
+    switch (state) {
+    case kMenu: {
+        const bool gained = !menu->isFocused();
+        menu->cursor.state = 0;
+        menu->cursor.cancelled = false;
+        setFocusedComponent(menu);
+        menu->setVisible(true);
+        if (titleLabel) titleLabel->setVisible(true);
+        if (gained) reportMenuItems(*menu);
+        break;
+    }
+    case kAdd:
+        menu->setVisible(false);
+        break;
+    case kRemove:
+    case kInspect:
+        statusWindow->resetState();
+        statusWindow->cursorIndex = 0;
+        setFocusedComponent(statusWindow);
+        break;
+    case kDivvyGold:
+        if (MyrParty* party = statusWindow->getParty()) divvyPartyGold(*party);
+        setState(kMenu);
+        break;
+    case kLeave:
+        setFocused(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TavernWindow::update() {
+    updateFocusedComponent();
+    if (menu->isFocused()) {
+        menu->setVisible(true);
+        if (menu->cursor.cancelled) {
+            setState(kLeave);
+            return;
+        }
+        const int chosen = chosenItem(*menu);
+        if (chosen < 0) return;
+        setState(chosen);
+    }
+    switch (state) {
+    case kAdd: addStep(); break;
+    case kRemove: removeStep(); break;
+    case kInspect: inspectStep(); break;
+    default: break;
+    }
+}
+
+MyrCharacterListWindow* TavernWindow::findRoster() {
+    return dynamic_cast<MyrCharacterListWindow*>(findChildOfType(*this, kCharacterListWindowId));
+}
+
+void TavernWindow::addStep() {
+    WindowTreeLock lock(windowTreeMutex());
+    MyrCharacterListWindow* roster = findRoster();
+    if (!roster) {
+        roster = dynamic_cast<MyrCharacterListWindow*>(getComponent(kCharacterListWindowId));
+        if (!roster) {
+            setState(kMenu);
+            return;
+        }
+        roster->setVisible(true);
+        fillCharacterTable(*roster, 1);
+        setFocusedComponent(roster);
+        reportListRows(*roster);
+    }
+    if (!roster->isFocused() || roster->getItemCount() == 0 || statusWindow->getItemCount() >= MyrParty::kSlots) {
+        deleteComponent(roster);
+        setState(kMenu);
+        return;
+    }
+    if (!roster->hasChoice()) return;
+    const int row = roster->cursorIndex;
+    const int character = roster->getCharacterIndex(row);
+    if (character < 0) return;
+    if (!statusWindow->getParty()) statusWindow->setParty(findOrCreateEmptyParty());
+    if (statusWindow->addCharacter(character)) {
+        roster->removeItem(row);
+    } else {
+        roster->resetScroll();
+    }
+}
+
+void TavernWindow::removeStep() {
+    WindowTreeLock lock(windowTreeMutex());
+    MyrParty* party = statusWindow->getParty();
+    if (!statusWindow->isFocused() || statusWindow->getItemCount() == 0) {
+        setState(kMenu);
+        return;
+    }
+    if (!statusWindow->hasChoice() || !party) return;
+    const int row = statusWindow->cursorIndex;
+    party->removeMemberAt(row);
+    statusWindow->removeRow(row);
+    statusWindow->resetState();
+    const int cursor = std::min(row, statusWindow->getItemCount() - 1);
+    statusWindow->updateRows();
+    statusWindow->updateBounds();
+    statusWindow->cursorIndex = std::max(cursor, 0);
+}
+
+void TavernWindow::inspectStep() {
+    // The member's status window is not part of the game yet: Inspect returns to the menu.
+    WindowTreeLock lock(windowTreeMutex());
+    if (statusWindow->hasChoice() || scriptInputState().isButtonBTyped() || statusWindow->getItemCount() == 0) {
+        statusWindow->resetState();
+        setState(kMenu);
+    }
+}
+
+void registerTavern() {
+    registerFacility(u"Tavern", [] { return new TavernWindow(); });
+}
+
+}  // namespace game

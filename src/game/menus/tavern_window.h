@@ -1,0 +1,43 @@
+#pragma once
+// The tavern, where the party for the maze is formed: characters without a party join the
+// party shown in the party status window, members leave it again, members are inspected, and
+// the party's gold is pooled and shared out. Its menu picks a state; the state's window (the
+// roster, the status window) does the rest, and Leave takes the tavern's focus away, which ends
+// the town script's wait.
+#include "game/windows/game_window_container.h"
+
+namespace game {
+
+class GameLabel;
+class MenuWindow;
+class MyrCharacterListWindow;
+class PartyStatusWindow;
+
+class TavernWindow : public GameWindowContainer {
+public:
+    enum State : int { kMenu = 0, kAdd = 1, kRemove = 2, kInspect = 3, kDivvyGold = 4, kLeave = 5 };
+
+    TavernWindow();
+
+    void update() override;
+    void setState(int value);
+    int getState() const { return state; }
+
+    MenuWindow* menu = nullptr;
+    GameWindow* titleLabel = nullptr;
+    PartyStatusWindow* statusWindow = nullptr;
+
+private:
+    void addStep();
+    void removeStep();
+    void inspectStep();
+    // The roster among the children, null when none is open.
+    MyrCharacterListWindow* findRoster();
+
+    int state = kMenu;
+};
+
+// Registers the tavern under "Tavern" in the facility registry.
+void registerTavern();
+
+}  // namespace game
