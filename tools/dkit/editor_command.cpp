@@ -20,6 +20,7 @@
 #include "editor/frame/frame_panes.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
+#include "editor_export_shots.h"
 #include "editor_fixtures.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
@@ -352,7 +353,9 @@ int shotCommand(const std::vector<std::string>& args) {
     Session session(common);
     auto previous = platform::setNotifier(std::make_shared<RunNotifier>());
     QPixmap picture;
-    if (open && *open == "about") {
+    if (auto dialog = open ? editor_export_shots::shootDialog(*open, session.paths) : std::nullopt) {
+        picture = *dialog;
+    } else if (open && *open == "about") {
         platform::setCurrentClock(std::make_shared<platform::FakeClock>());
         editor::VersionDialog dialog;
         dialog.getPane().setIcon(editor::editorIcon());
@@ -510,7 +513,7 @@ const Registration runRegistration({"editor run",
                                     runCommand});
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
-                                     "    [--open about|menu:N] [--size WxH] OUT.png",
+                                     "    [--open about|menu:N|export|system|create-project|html-template] [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box or\n"
                                      "pop-up N of the menu bar.",
                                      shotCommand});
