@@ -68,7 +68,7 @@ TEST_F(ExportCores, FolderSizesAreSixtyFourBit) {
     write(root / "Graphics/sub/ten", "0123456789");
     EXPECT_EQ(ExportProjectDialog::folderItemText("Graphics", folderSize(root / "Graphics")), "Graphics (1.50MB)");
     // A sparse file of 5 GiB takes no disk space but must be counted whole.
-    std::ofstream(root / "Audio/big", std::ios::binary).close();
+    write(root / "Audio/big", "");
     fs::resize_file(root / "Audio/big", 5ull << 30);
     EXPECT_EQ(folderSize(root / "Audio"), 5ull << 30);
 }

@@ -345,3 +345,23 @@ TEST_F(DkitEditorExports, MapPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DkitEditorExportShots, DialogsMatchTheirGoldens) {
+    const fs::path folder = makeScratchFolder("editor_export_shots");
+    const fs::path project = folder / "project";
+    ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
+    for (const char* name : {"export", "system", "create-project", "html-template"}) {
+        const std::string golden = std::string("dialog-") + name + ".png";
+        const std::string out = (folder / golden).string();
+        const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--open", name, out});
+        ASSERT_EQ(made.status, 0) << name << ": " << made.err;
+        const DkitResult compared =
+            runDkit({"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << name << ": " << compared.out << compared.err;
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace

@@ -93,7 +93,7 @@ std::optional<std::pair<fs::path, fs::path>> findDatCollision(const fs::path& fo
         if (it->is_symlink(ignored) || !it->is_regular_file(ignored)) continue;
         const fs::path target = relative.parent_path() / exportFileName(relative.filename(), true);
         auto [place, added] = seen.emplace(target, relative);
-        if (!added) return std::make_pair(place->second, relative);
+        if (!added) return std::make_pair(std::min(place->second, relative), std::max(place->second, relative));
     }
     return std::nullopt;
 }

@@ -19,7 +19,7 @@ uint64_t folderSize(const std::filesystem::path& folder);
 std::filesystem::path exportFileName(const std::filesystem::path& name, bool rename);
 
 // Two files below the folder that would become one file when renamed to ".dat" (paths relative
-// to the folder), or nullopt.
+// to the folder, in name order), or nullopt.
 std::optional<std::pair<std::filesystem::path, std::filesystem::path>> findDatCollision(
     const std::filesystem::path& folder);
 
