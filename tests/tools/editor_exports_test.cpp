@@ -307,7 +307,7 @@ TEST_F(DkitEditorExports, MapPage) {
     EXPECT_NE(html.find("showWarp(this, 64, 96);"), std::string::npos);
     EXPECT_NE(html.find(" ) Tom &amp; &quot;Jerry&quot; &lt;1&gt;</div>"), std::string::npos);
     EXPECT_NE(html.find("<code class='js'>if (a &lt; b &amp;&amp; c &gt; &#39;d&#39;)"), std::string::npos);
-    EXPECT_EQ(html.substr(html.size() - 17), "</body>\r\n</html>\r\n");
+    EXPECT_EQ(html.substr(html.size() - 18), "</body>\r\n</html>\r\n");
     // Each event's number is where its area starts in the body (the body is ASCII here).
     const size_t body = html.find("<body>\r\n") + 8;
     int areas = 0;
