@@ -112,10 +112,15 @@ std::map<int32_t, int32_t> VersionControlModel::parseTable(std::u16string_view t
     std::map<int32_t, int32_t> table;
     int32_t oldId = -1;
     int32_t number = 0;
+    bool negative = false;
     constexpr int32_t limit = std::numeric_limits<int32_t>::max();
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c >= u'0' && c <= u'9') {
+        if (c == u'-') {
+            // No item id is negative: "-5:3" would otherwise map item 5, so a pair holding
+            // a minus sign is dropped whole.
+            negative = true;
+        } else if (c >= u'0' && c <= u'9') {
             const int32_t digit = c - u'0';
             number = number > (limit - digit) / 10 ? limit : number * 10 + digit;
         } else if (c == u':') {
@@ -125,9 +130,10 @@ std::map<int32_t, int32_t> VersionControlModel::parseTable(std::u16string_view t
         if (c == u',' || i + 1 == text.size()) {
             // An entry without ":" names no old item. Stored under -1 it would be written as
             // "-1:n" and come back as "1:n", inventing a mapping for item 1; it is dropped.
-            if (oldId >= 0) table[oldId] = number;
+            if (oldId >= 0 && !negative) table[oldId] = number;
             oldId = -1;
             number = 0;
+            negative = false;
         }
     }
     return table;

@@ -63,6 +63,8 @@ public:
     void setSupportSecondLanguage(bool on) { supportSecondLanguage = on; }
     int32_t getDefaultVisibleDistance() const { return defaultVisibleDistance; }
     void setDefaultVisibleDistance(int32_t v) { defaultVisibleDistance = v; }
+    int32_t getSellingPriceFormulaId() const { return sellingPriceFormulaId; }
+    void setSellingPriceFormulaId(int32_t v) { sellingPriceFormulaId = v; }
 
     static constexpr auto fields() {
         using F = RecordFields<SystemDatabaseData>;
@@ -73,6 +75,11 @@ public:
             F::Int<&SystemDatabaseData::autoSaveFlags>{.xml = u"autoSaveFlags"},
             F::Int<&SystemDatabaseData::supportSecondLanguage>{.xml = u"supportSecondLanguage"},
             F::Int<&SystemDatabaseData::defaultVisibleDistance>{.xml = u"defaultVisibleDistance", .readDefault = 1},
+            // Optional: files without a selling-price formula keep their bytes.
+            F::Int<&SystemDatabaseData::sellingPriceFormulaId>{
+                .xml = u"sellingPriceFormulaId",
+                .readDefault = -1,
+                .writeIf = [](const SystemDatabaseData& data) { return data.sellingPriceFormulaId != -1; }},
         };
     }
 
@@ -82,6 +89,8 @@ private:
     int32_t autoSaveFlags = 0;
     bool supportSecondLanguage = false;
     int32_t defaultVisibleDistance = 1;
+    // The formula of the selling price in the editor's system dialog; -1 for none.
+    int32_t sellingPriceFormulaId = -1;
 };
 
 class SystemDatabase : public BaseDatabase {

@@ -18,6 +18,9 @@ TEST(VersionControl, TableTextParsesAsWritten) {
     EXPECT_EQ(VersionControlModel::parseTable(u"3:5,7:9"), (Table{{3, 5}, {7, 9}}));
     EXPECT_EQ(VersionControlModel::parseTable(u""), Table{});
     EXPECT_EQ(VersionControlModel::parseTable(u"4,-2:x8,2:1,2:6"), (Table{{2, 6}}));
+    // A pair holding a minus sign names no item: it is dropped whole, not read as item 5.
+    EXPECT_EQ(VersionControlModel::parseTable(u"-5:3,7:8,9"), (Table{{7, 8}}));
+    EXPECT_EQ(VersionControlModel::parseTable(u"5:-3"), Table{});
     // What is written reads back as the same table, entries without ":" included.
     const Table once = VersionControlModel::parseTable(u"8,3:5");
     EXPECT_EQ(VersionControlModel::parseTable(VersionControlModel::formatTable(once)), once);

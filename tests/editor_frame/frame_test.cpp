@@ -220,7 +220,7 @@ TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
 TEST_F(FrameTest, UnbuiltCommandsSayNotAvailableYet) {
     open();
     notifier->takeCalls();
-    for (int id : {211, 212, 213, 225, 251, 221, 222, 223, 226, 232, 233, 234, 235, 236, 237, 238, 200, 205, 224, 227}) {
+    for (int id : {211, 212, 213, 225, 251, 221, 222, 223, 226, 232, 233, 234, 235, 236, 237, 238, 224}) {
         command(id);
         const auto calls = notifier->takeCalls();
         ASSERT_EQ(calls.size(), 1u) << id;

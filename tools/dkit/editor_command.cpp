@@ -21,6 +21,7 @@
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
+#include "editor_export_shots.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
 #include "foundation/game_data_io.h"
@@ -360,7 +361,9 @@ int shotCommand(const std::vector<std::string>& args) {
     Session session(common);
     auto previous = platform::setNotifier(std::make_shared<RunNotifier>());
     QPixmap picture;
-    if (open && *open == "about") {
+    if (auto dialog = open ? editor_export_shots::shootDialog(*open, session.paths) : std::nullopt) {
+        picture = *dialog;
+    } else if (open && *open == "about") {
         platform::setCurrentClock(std::make_shared<platform::FakeClock>());
         editor::VersionDialog dialog;
         dialog.getPane().setIcon(editor::editorIcon());
@@ -520,10 +523,12 @@ const Registration runRegistration({"editor run",
                                     runCommand});
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
-                                     "    [--open about|menu:N|floor|palette] [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
+                                     "    [--open about|menu:N|floor|palette|export|system|create-project|html-template]\n"
+                                     "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
-                                     "pop-up N of the menu bar, or the floor editor or its tile palette after the\n"
-                                     "steps (docs/floor_editor.md); each probe prints `probe X,Y RRGGBB`.",
+                                     "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
+                                     "steps (docs/floor_editor.md; each probe prints `probe X,Y RRGGBB`), or one\n"
+                                     "of the project dialogs (docs/editor_exports.md).",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

@@ -2,6 +2,7 @@
 // dkit gres list ARCHIVE: one line "TEXT|FILE<TAB>size<TAB>name" per entry, in name order.
 // dkit gres extract ARCHIVE DIR: writes the entries below DIR; entry names are outside input
 // and checked like stored paths; existing files are never overwritten.
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -143,11 +144,21 @@ std::string loadArchive(GameResourceFile& archive, const std::string& path, bool
 }
 
 int list(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("gres list");
+    const bool stored = !args.empty() && args[0] == "--stored";
+    const size_t first = stored ? 1 : 0;
+    if (args.size() != first + 1 || args[first].rfind("--", 0) == 0) return dkit::usageError("gres list");
     GameResourceFile archive;
     // Names and sizes only: the data stays on disk.
-    if (std::string error = loadArchive(archive, args[0], false); !error.empty()) return dkit::fail(error);
-    for (const auto& [name, resource] : archive.getResources()) {
+    if (std::string error = loadArchive(archive, args[first], false); !error.empty()) return dkit::fail(error);
+    std::vector<std::pair<const std::u16string*, const GameResourceFile::ResourceData*>> order;
+    for (const auto& [name, resource] : archive.getResources()) order.emplace_back(&name, &resource);
+    // --stored: the order in which the entries lie in the file.
+    if (stored) {
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second->dataOffset < b.second->dataOffset; });
+    }
+    for (const auto& [namePointer, resourcePointer] : order) {
+        const std::u16string& name = *namePointer;
+        const GameResourceFile::ResourceData& resource = *resourcePointer;
         const bool text = resource.kind == GameResourceFile::ChunkKind::Text;
         std::printf("%s\t%u\t%s\n", text ? "TEXT" : "FILE", resource.size, toMultiByte(name).c_str());
     }
@@ -244,9 +255,9 @@ const dkit::Registration packCommand({
 
 const dkit::Registration listCommand({
     "gres list",
-    "dkit gres list ARCHIVE",
-    "Prints one line per entry of ARCHIVE, in name order: TEXT or FILE, the data size and the\n"
-    "name, separated by TABs.",
+    "dkit gres list [--stored] ARCHIVE",
+    "Prints one line per entry of ARCHIVE, in name order (--stored: in the order the entries are\n"
+    "stored): TEXT or FILE, the data size and the name, separated by TABs.",
     list,
 });
 

@@ -321,8 +321,6 @@ void AppFrame::updateTitle(const std::string& name) {
     localize(name + " - " + (paths.programName.empty() ? platform::getApplicationName() : paths.programName));
 }
 
-void AppFrame::exportMapAsHtml(const std::string&, bool) { notAvailable(CmdExportMapAsHtml); }
-
 bool AppFrame::onClose() {
     HWND self = getHWND();
     if (self->isMinimized()) self->showNormal();

@@ -93,6 +93,11 @@ public:
     // The [Path] Project value saveSettings writes.
     const std::string& getStoredMapFolder() const { return storedMapFolder; }
 
+    // The project data commands (project_commands.cpp).
+    void exportProject();
+    void openSystemDialog();
+    void openCreateProjectDialog();
+
 private:
     void switchLayer(int command, toolkit::WPARAM wParam, toolkit::LPARAM lParam);
     void switchToAreaLayer(toolkit::WPARAM wParam, toolkit::LPARAM lParam);

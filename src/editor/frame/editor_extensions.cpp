@@ -35,6 +35,22 @@ std::unique_ptr<PanePort> EditorExtensions::makeEventTable() { return std::make_
 
 bool EditorExtensions::runCommandDialog(int, int, AppFrame&) { return false; }
 
+int EditorExtensions::registerUnsavedEditor(UnsavedEditor editor) {
+    unsavedEditors.emplace_back(nextUnsavedEditorId, std::move(editor));
+    return nextUnsavedEditorId++;
+}
+
+void EditorExtensions::unregisterUnsavedEditor(int id) {
+    std::erase_if(unsavedEditors, [id](const auto& entry) { return entry.first == id; });
+}
+
+std::vector<const EditorExtensions::UnsavedEditor*> EditorExtensions::editorsWithUnsavedEdits() const {
+    std::vector<const UnsavedEditor*> editors;
+    for (const auto& [id, editor] : unsavedEditors)
+        if (editor.hasUnsavedEdits && editor.hasUnsavedEdits()) editors.push_back(&editor);
+    return editors;
+}
+
 EditorExtensions& editorExtensions() { return *installed(); }
 
 void installEditorExtensions(std::unique_ptr<EditorExtensions> extensions) {

@@ -5,6 +5,7 @@
 // libraries that build the real ones install their own EditorExtensions before the main window
 // is made, and the frame does not change.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,22 @@ public:
     // The dialogs of the map editor and the databases, by command id (211-213, 221-238, 250,
     // 251, and the project commands); false when there is none yet.
     virtual bool runCommandDialog(int command, int argument, AppFrame& frame);
+
+    // Modeless editors with edits only in memory: the export asks them to save first.
+    struct UnsavedEditor {
+        std::function<bool()> hasUnsavedEdits;
+        // False, with the reason, when the save failed.
+        std::function<bool(std::string*)> saveEdits;
+    };
+    // Registers an editor; the answer removes it again.
+    int registerUnsavedEditor(UnsavedEditor editor);
+    void unregisterUnsavedEditor(int id);
+    // The editors that hold unsaved edits now.
+    std::vector<const UnsavedEditor*> editorsWithUnsavedEdits() const;
+
+private:
+    std::vector<std::pair<int, UnsavedEditor>> unsavedEditors;
+    int nextUnsavedEditorId = 1;
 };
 
 // The installed extensions (the stand-ins until another set is installed).

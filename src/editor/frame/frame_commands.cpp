@@ -164,8 +164,9 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
         if (editorExtensions().runCommandDialog(id, argument, *this)) return;
         if (!(id == CmdRotate ? mapEditor->rotate() : mapEditor->reflect())) notAvailable(id);
         return;
-    case CmdCreate:
-    case CmdExportProject:
+    case CmdCreate: openCreateProjectDialog(); return;
+    case CmdExportProject: exportProject(); return;
+    case CmdOpenSystemDialog: openSystemDialog(); return;
     case CmdPhotoMapping:
     case CmdTileSettings:
     case CmdMapGenerator:
@@ -174,7 +175,6 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
     case CmdOpenFlagManager:
     case CmdOpenStringTableManager:
     case CmdOpenTreasureBox:
-    case CmdOpenSystemDialog:
     case CmdOpenNpcDatabase:
     case CmdOpenMessageTable:
     case CmdOpenScriptDatabase:

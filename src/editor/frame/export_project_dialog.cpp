@@ -1,0 +1,121 @@
+#include "editor/frame/export_project_dialog.h"
+
+#include <cstdio>
+
+#include "editor/frame/app_frame.h"
+#include "editor/frame/media_copy.h"
+#include "editor/frame/project_export.h"
+#include "foundation/string_table.h"
+#include "platform/notifier.h"
+#include "toolkit/base_window.h"
+#include "toolkit/folder_browser.h"
+
+namespace editor {
+
+namespace fs = std::filesystem;
+using namespace toolkit;
+
+namespace {
+
+constexpr int kTreeY = 26;
+
+void tell(const std::string& text) {
+    platform::notifier().showMessage(AppFrame::kCaption, text, platform::NotifyIcon::Warning);
+}
+
+}  // namespace
+
+ExportProjectDialog::ExportProjectDialog(fs::path project) : project(std::move(project)) {}
+
+ExportProjectDialog::~ExportProjectDialog() = default;
+
+std::string ExportProjectDialog::folderItemText(const std::string& name, uint64_t bytes) {
+    char text[64];
+    std::snprintf(text, sizeof text, " (%.2fMB)", static_cast<double>(bytes) / 1048576.0);
+    return name + text;
+}
+
+bool ExportProjectDialog::onInitDialog() {
+    HWND window = getHWND();
+    setTitleString(StringTable::getNarrow("Exporting Game Data"));
+    createStaticText(window, StringTable::getNarrow("Save location:"), 4, 4, 80, 20);
+    pathField.createPane(window, 84, 4, 260, 20);
+    pathField.setReadOnly(true);
+    pathField.setText(destination);
+    browseButton.create(window, kBrowseId, "...", 344, 4, 20, 20);
+    tree.create(window);
+    tree.setTreeStyle(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_FULLROWSELECT);
+    tree.setBounds(0, kTreeY, 300, 300);
+    renameCheck.create(window, "Export: Export files with the extension changed to dat", 4, 326, 300, 20);
+    fillTree(project);
+    createButtons(OkId | CancelId);
+    getOkButton().setText(StringTable::getNarrow("Export"));
+    centerOn(500, 320, nullptr);
+    return true;
+}
+
+void ExportProjectDialog::fillTree(const fs::path& folder) {
+    tree.deleteAllItems();
+    items.clear();
+    for (const char* name : {"Audio", "Graphics"}) {
+        // The exact spelling only: a folder "audio" is not offered.
+        std::error_code error;
+        bool found = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            if (entry.path().filename() == name) found = true;
+        if (!found) continue;
+        const fs::path path = folder / name;
+        const std::string text = fs::is_directory(path, error) ? folderItemText(name, folderSize(path)) : name;
+        const TreeItemHandle handle = tree.insertItem(text, TVI_ROOT, TVI_LAST, 0);
+        tree.setItemStateImage(handle, 1);
+        items.push_back({handle, name});
+    }
+}
+
+bool ExportProjectDialog::onOk() {
+    destination = pathField.getText();
+    std::error_code error;
+    if (destination.empty() || !fs::exists(destination, error)) {
+        tell("This directory is not found.");
+        return false;
+    }
+    // The tree's own boxes decide, however they were toggled (click or Space).
+    media.clear();
+    for (const TreeItem& item : items)
+        if (tree.getItemStateImage(item.handle) != 1) media.push_back(item.name);
+    rename = renameCheck.getState() != 0;
+    if (auto refusal = checkExportDestination(project, destination, media, rename)) {
+        tell(*refusal);
+        return false;
+    }
+    return true;
+}
+
+void ExportProjectDialog::browseFolder() {
+    const std::string chosen = browseForFolder(getHWND(), pathField.getText(), "");
+    if (chosen.empty()) return;
+    pathField.setText(chosen.size() > 1 ? chosen.substr(0, chosen.size() - 1) : chosen);
+}
+
+void ExportProjectDialog::onCommand(HWND control, int id, int code) {
+    if (id == kBrowseId) {
+        browseFolder();
+        return;
+    }
+    Dialog::onCommand(control, id, code);
+}
+
+void ExportProjectDialog::onSize(WPARAM wParam, LPARAM lParam) {
+    Dialog::onSize(wParam, lParam);
+    const int width = loWord(static_cast<uintptr_t>(lParam));
+    const int height = hiWord(static_cast<uintptr_t>(lParam));
+    if (!pathField.getHWND()) return;
+    const int buttonWidth = 20;
+    const int fieldWidth = width - 84 - buttonWidth - 8;
+    pathField.setBounds(84, 4, fieldWidth, 20);
+    browseButton.setBounds(84 + fieldWidth, 4, buttonWidth, 20);
+    tree.setBounds(0, kTreeY, width, height - 36 - kTreeY);
+    renameCheck.setBounds(4, height - 28, 300, 20);
+}
+
+}  // namespace editor

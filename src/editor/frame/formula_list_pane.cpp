@@ -1,0 +1,108 @@
+#include "editor/frame/formula_list_pane.h"
+
+#include <cstdio>
+
+#include "database/editor_lists.h"
+#include "editor/frame/app_frame.h"
+#include "foundation/text_conversion.h"
+#include "platform/notifier.h"
+#include "toolkit/base_window.h"
+#include "toolkit/handles.h"
+
+namespace editor {
+
+using namespace toolkit;
+
+FormulaListPane::FormulaListPane() = default;
+FormulaListPane::~FormulaListPane() = default;
+
+void FormulaListPane::addRow(const std::string& caption, const std::string& description,
+                             const std::string& declarations) {
+    Row row;
+    row.caption = caption;
+    row.description = description;
+    row.declarations = declarations;
+    row.picker = std::make_unique<ComboBox>();
+    row.button = std::make_unique<Button>();
+    rows.push_back(std::move(row));
+}
+
+bool FormulaListPane::create(HWND parent) {
+    if (!Component::create(parent)) return false;
+    group.create(getHWND(), "", 0, 0, 10, 10);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        row.label = createStaticText(getHWND(), row.caption, 0, 0, captionWidth, kRowHeight);
+        row.picker->create(getHWND(), static_cast<int>(kFirstButtonId + 100 + i), 0, 0, 10, 200);
+        row.button->create(getHWND(), static_cast<int>(kFirstButtonId + i), "...", 0, 0, 20, kRowHeight);
+    }
+    return true;
+}
+
+void FormulaListPane::layoutRows(int width) {
+    group.setBounds(0, 0, width, getPreferredHeight());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int y = kRowHeight / 2 + static_cast<int>(i) * kRowHeight;
+        Row& row = rows[i];
+        if (row.label) moveWindow(row.label, 4, y, captionWidth, kRowHeight);
+        row.picker->setBounds(4 + captionWidth, y, width - captionWidth - 4 - 24, 200);
+        row.button->setBounds(width - 24, y, 20, kRowHeight);
+    }
+}
+
+void FormulaListPane::setBounds(int x, int y, int width, int height) {
+    Component::setBounds(x, y, width, height);
+    layoutRows(width);
+}
+
+void FormulaListPane::fillLists() {
+    FormulaDatabase& formulas = FormulaDatabase::getInstance();
+    for (int r = 0; r < getRowCount(); ++r) {
+        const int keep = getFormulaId(r);
+        ComboBox& picker = *rows[static_cast<size_t>(r)].picker;
+        picker.removeAllItems();
+        picker.setItemData(picker.addItem("None"), -1);
+        for (int i = 0; i < formulas.size(); ++i) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%03d: ", formulas.get(i)->getId());
+            const int index = picker.addItem(number + toMultiByte(formulas.get(i)->getLocalizedName()));
+            picker.setItemData(index, formulas.get(i)->getId());
+        }
+        setFormulaId(r, keep);
+    }
+}
+
+ComboBox* FormulaListPane::getPicker(int row) {
+    return row >= 0 && row < getRowCount() ? rows[static_cast<size_t>(row)].picker.get() : nullptr;
+}
+
+int FormulaListPane::getFormulaId(int row) {
+    ComboBox* picker = getPicker(row);
+    if (!picker || !picker->getHWND()) return -1;
+    const int index = picker->getSelectedIndex();
+    return index < 0 ? -1 : picker->getItemData(index);
+}
+
+void FormulaListPane::setFormulaId(int row, int id) {
+    ComboBox* picker = getPicker(row);
+    if (!picker || !picker->getHWND()) return;
+    int chosen = 0;
+    for (int i = 0; i < picker->getItemCount(); ++i)
+        if (picker->getItemData(i) == id) chosen = i;
+    picker->setSelectedIndex(chosen);
+}
+
+void FormulaListPane::forwardCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = loWord(static_cast<uintptr_t>(wParam));
+    if (id >= kFirstButtonId && id < kFirstButtonId + getRowCount()) {
+        // The formula database dialog comes with the database editors; until then the frame
+        // tells that it is not there.
+        platform::notifier().showMessage(AppFrame::kCaption, "openFormulaDatabase is not available yet.",
+                                         platform::NotifyIcon::Information);
+        fillLists();
+        return;
+    }
+    Component::forwardCommand(wParam, lParam);
+}
+
+}  // namespace editor

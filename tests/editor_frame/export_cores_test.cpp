@@ -1,0 +1,134 @@
+// The export's headless parts: media copy, destination checks, the map list, map entry names.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/frame/export_project_dialog.h"
+#include "editor/frame/media_copy.h"
+#include "editor/frame/project_export.h"
+#include "foundation/game_data_io.h"
+#include "platform/recording_notifier.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace editor;
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ExportCores : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("export-cores-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root;
+};
+
+TEST_F(ExportCores, MediaCopySkipsDotNamesAndLinksAndReplacesOlderCopies) {
+    const fs::path source = root / "Graphics";
+    write(source / "Dungeon/wall.png", "new");
+    write(source / ".cache/x", "x");
+    write(source / "Dungeon/.hidden", "h");
+    write(root / "outside.txt", "secret");
+    fs::create_symlink(root / "outside.txt", source / "link.png");
+    fs::create_directory_symlink(root, source / "loop");
+    write(root / "out/Graphics/Dungeon/wall.dat", "old");
+
+    const MediaCopyReport report = copyMediaFolder(source, root / "out/Graphics", true);
+    EXPECT_EQ(report.copied, 1);
+    EXPECT_EQ(read(root / "out/Graphics/Dungeon/wall.dat"), "new");
+    EXPECT_FALSE(fs::exists(root / "out/Graphics/.cache"));
+    EXPECT_FALSE(fs::exists(root / "out/Graphics/Dungeon/.hidden"));
+    EXPECT_FALSE(fs::exists(root / "out/Graphics/link.dat"));
+    EXPECT_FALSE(fs::exists(root / "out/Graphics/loop"));
+    EXPECT_EQ(report.leftOut.size(), 2u);
+
+    write(source / "Dungeon/wall.bmp", "bmp");
+    const auto collision = findDatCollision(source);
+    ASSERT_TRUE(collision);
+    EXPECT_EQ(collision->first.filename().string() + " " + collision->second.filename().string(), "wall.bmp wall.png");
+}
+
+TEST_F(ExportCores, FolderSizesAreSixtyFourBit) {
+    write(root / "Graphics/small", std::string(1572864 - 10, 'x'));
+    write(root / "Graphics/sub/ten", "0123456789");
+    EXPECT_EQ(ExportProjectDialog::folderItemText("Graphics", folderSize(root / "Graphics")), "Graphics (1.50MB)");
+    // A sparse file of 5 GiB takes no disk space but must be counted whole.
+    write(root / "Audio/big", "");
+    fs::resize_file(root / "Audio/big", 5ull << 30);
+    EXPECT_EQ(folderSize(root / "Audio"), 5ull << 30);
+}
+
+TEST_F(ExportCores, DestinationChecks) {
+    const fs::path project = root / "project";
+    fs::create_directories(project / "Graphics/out");
+    fs::create_directories(root / "elsewhere");
+    fs::create_directory_symlink(project, root / "link");
+    struct Case {
+        fs::path destination;
+        const char* refusal;  // a part of the message, or null
+    } const cases[] = {
+        {project, "inside the project"},
+        {project / "Graphics/out", "inside the project"},
+        {project / "Graphics/out/..", "inside the project"},
+        {root / "link", "inside the project"},
+        {root / "missing", "This directory is not found."},
+        {root / "elsewhere", nullptr},
+        {root / "project-other", "This directory is not found."},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = checkExportDestination(project, c.destination, {"Audio"}, false);
+        if (!c.refusal) {
+            EXPECT_FALSE(refusal) << c.destination << ": " << refusal.value_or("");
+        } else {
+            ASSERT_TRUE(refusal) << c.destination;
+            EXPECT_NE(refusal->find(c.refusal), std::string::npos) << *refusal;
+        }
+    }
+}
+
+TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
+    const fs::path project = root / "project";
+    for (const char* name : {"Town", "B1"}) write(project / "Project" / (std::string(name) + ".map"), name);
+    write(root / "evil.map", "evil");
+    fs::create_directories(root / "out");
+    GameDataIO::getInstance().setDataFolder(project / "Data");
+    platform::ScopedRecordingNotifier notifier;
+    ExportRequest request;
+    request.project = project;
+    request.program = root;
+    request.mapFolder = project / "Project";
+    request.hierarchy = "4 8288 Project\n0 4096 Town\n0 4096 ../evil\n0 4096 Town\n0 4096 B1\n";
+    request.destination = root / "out";
+    request.gameProgram = root / "no-game";
+    const ExportReport report = runProjectExport(request);
+    ASSERT_TRUE(report.written) << report.error;
+    std::vector<std::string> maps;
+    for (const auto& [kind, name] : report.entries)
+        if (kind == "FILE") maps.push_back(name);
+    EXPECT_EQ(maps, (std::vector<std::string>{"Dungeon/Town.map", "Dungeon/B1.map"}));
+    const std::vector<std::string> expected = {"game program " + (root / "no-game").string() + ": missing",
+                                               "map ../evil: a name that leaves the folder", "map Town: listed twice"};
+    EXPECT_EQ(report.leftOut, expected);
+
+    const std::vector<MapListItem> list = mapListOf(request.hierarchy);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_TRUE(list[0].isFolder);
+    EXPECT_FALSE(list[1].isFolder);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// A project string table file from arbitrary bytes: the rows read, saved and read again must be
+// the same rows.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor/frame/string_table_file.h"
+#include "platform/notifier.h"
+
+namespace {
+
+class Quiet : public platform::Notifier {
+public:
+    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
+    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
+    bool openWithDesktop(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
+    static const fs::path folder = [] {
+        platform::setNotifier(std::make_shared<Quiet>());
+        fs::path made = fs::temp_directory_path() / ("fuzz-string-table-" + std::to_string(::getpid()));
+        fs::create_directories(made);
+        return made;
+    }();
+    std::ofstream(folder / "in.xml", std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    editor::StringTableFile file;
+    if (!file.read(folder / "in.xml")) return 0;
+    if (!file.save(folder / "out.xml")) return 0;
+    editor::StringTableFile again;
+    if (!again.read(folder / "out.xml") || again.getRows().size() != file.getRows().size()) std::abort();
+    for (size_t i = 0; i < file.getRows().size(); ++i) {
+        if (again.getRows()[i].name != file.getRows()[i].name || again.getRows()[i].value != file.getRows()[i].value)
+            std::abort();
+    }
+    return 0;
+}

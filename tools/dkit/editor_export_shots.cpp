@@ -1,0 +1,49 @@
+#include "editor_export_shots.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+#include "editor/frame/create_project_dialog.h"
+#include "editor/frame/export_project_dialog.h"
+#include "editor/frame/map_html_dialogs.h"
+#include "editor/frame/system_dialog.h"
+
+namespace editor_export_shots {
+
+namespace {
+
+QPixmap grab(toolkit::Dialog& dialog) {
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    QCoreApplication::processEvents();
+    QPixmap picture = dialog.getHWND()->window()->grab();
+    dialog.close(0);
+    return picture;
+}
+
+}  // namespace
+
+std::optional<QPixmap> shootDialog(const std::string& name, const editor::EditorPaths& paths) {
+    if (name == "export") {
+        editor::ExportProjectDialog dialog(paths.project);
+        dialog.setPath("/tmp/export");
+        return grab(dialog);
+    }
+    if (name == "system") {
+        editor::SystemDialog dialog;
+        return grab(dialog);
+    }
+    if (name == "create-project") {
+        editor::CreateProjectDialog dialog("/tmp/projects", paths.project);
+        return grab(dialog);
+    }
+    if (name == "html-template") {
+        editor::MapPageTemplateStore store;
+        store.loadFile({});
+        editor::MapTemplateDialog dialog(store);
+        return grab(dialog);
+    }
+    return std::nullopt;
+}
+
+}  // namespace editor_export_shots
