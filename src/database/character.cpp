@@ -467,3 +467,12 @@ std::array<int8_t, 6> getRaceBaseAbility(int32_t raceId) {
     const MyrCharRaceData* race = MyrCharRace::getInstance().getById(raceId);
     return race ? race->getBaseAbility() : std::array<int8_t, 6>{};
 }
+
+std::u16string MyrCharacter::getSpellPointsText(int spellType) const {
+    std::u16string text = getSpellTypeName(spellType);
+    for (int level = 1; level <= 7; ++level) {
+        text += level == 1 ? u' ' : u'/';
+        for (char c : std::to_string(getMP(spellType, level))) text += static_cast<char16_t>(c);
+    }
+    return text;
+}

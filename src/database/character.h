@@ -253,6 +253,10 @@ public:
     // The class record of the character's class, or null.
     MyrCharClassData* getClassRecord() const;
 
+    // The status sheet's spell-point line of a spell type: its short name and the points of
+    // spell levels 1 to 7, "Pri 3/1/0/0/0/0/0".
+    std::u16string getSpellPointsText(int spellType) const;
+
 private:
     // The items carried are marked as seen in the item log.
     void markCarriedItems() const;

@@ -5,6 +5,7 @@
 #include "game/menus/item_window.h"
 #include "game/menus/magic_window.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/player_status_window.h"
 #include "game/windows/window_types.h"
 
 namespace game {
@@ -14,6 +15,8 @@ void installMenuWindows() {
     registerWindowType(kMagicWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new MagicWindow(); });
     registerWindowType(kCommandWindowId, WindowTypeScope::Container,
                        [](GameWindow&) -> GameWindow* { return new CommandWindow(getActiveParty()); });
+    registerWindowType(kPlayerStatusWindowId, WindowTypeScope::Container,
+                       [](GameWindow&) -> GameWindow* { return new PlayerStatusWindow(0, getActiveParty()); });
     registerWindowType(kItemWindowId, WindowTypeScope::Container, [](GameWindow&) -> GameWindow* { return new ItemWindow(); });
 }
 
