@@ -7,6 +7,7 @@
 
 #include "game/windows/game_window_container.h"
 
+class MyrCharacter;
 class MyrParty;
 
 namespace game {
@@ -14,6 +15,7 @@ namespace game {
 class MenuWindow;
 class MessageWindow;
 class PartyStatusWindow;
+class PlayerStatusWindow;
 
 class CommandWindow : public GameWindow {
 public:
@@ -44,6 +46,11 @@ private:
     void startCommand(int command);
     void endCommand();
     bool spellStep();
+    // The member chooser shared by Equip and Inspect: previews the member under its cursor and
+    // answers whether the command goes on.
+    bool chooserStep();
+    void previewMember(MyrCharacter* member);
+    bool inspectStep();
     bool reorderStep();
     bool memoStep();
     void quitStep();
@@ -54,6 +61,8 @@ private:
     bool closed = false;
     // The first frame of QuitAdventure has asked for the town.
     bool quitRequested = false;
+    // The chooser row whose member the running command's window shows, -1 for none.
+    int previewedRow = -1;
 };
 
 }  // namespace game
