@@ -256,6 +256,9 @@ public:
     // The status sheet's spell-point line of a spell type: its short name and the points of
     // spell levels 1 to 7, "Pri 3/1/0/0/0/0/0".
     std::u16string getSpellPointsText(int spellType) const;
+    // Puts back the item state bytes and the stored armour class saved before a trial equip,
+    // so that a preview changes nothing that is stored.
+    void restoreItemStates(const std::array<uint8_t, kItemSlots>& saved, int8_t savedArmorClass);
 
 private:
     // The items carried are marked as seen in the item log.

@@ -3,6 +3,7 @@
 #include "database/character.h"
 #include "database/party.h"
 #include "foundation/string_table.h"
+#include "game/menus/equipment_window.h"
 #include "game/menus/field_magic_window.h"
 #include "game/menus/field_services.h"
 #include "game/menus/magic_menus.h"
@@ -147,6 +148,9 @@ void CommandWindow::update() {
     case kInspect:
         if (!inspectStep()) endCommand();
         break;
+    case kEquip:
+        if (!equipStep()) endCommand();
+        break;
     case kQuit:
         quitStep();
         break;
@@ -226,10 +230,43 @@ bool CommandWindow::chooserStep() {
 
 void CommandWindow::previewMember(MyrCharacter* member) {
     for (GameWindow* child : container.getComponents())
-        if (child->getTypeId() == kPlayerStatusWindowId) {
+        if (child->getTypeId() == kPlayerStatusWindowId && mode == kInspect) {
             child->setVisible(true);
             static_cast<PlayerStatusWindow*>(child)->setCharacter(member);
+        } else if (child->getTypeId() == kEquipmentWindowId && mode == kEquip) {
+            child->setVisible(true);
+            static_cast<EquipmentWindow*>(child)->setCharacter(member);
         }
+}
+
+bool CommandWindow::equipStep() {
+    EquipmentWindow* equipment = nullptr;
+    for (GameWindow* child : container.getComponents())
+        if (child->getTypeId() == kEquipmentWindowId) equipment = static_cast<EquipmentWindow*>(child);
+    if (!equipment) {
+        equipment = new EquipmentWindow();
+        container.addComponent(equipment, kEquipmentWindowId);
+        equipment->setVisible(true);
+        return true;
+    }
+    if (!chooserStep()) {
+        WindowTreeLock lock(windowTreeMutex());
+        resetMenuChoice(*chooser);
+        container.deleteComponent(equipment);
+        return false;
+    }
+    if (chosenEntry(*chooser) >= 0) {
+        if (equipment->isClosed()) {
+            WindowTreeLock lock(windowTreeMutex());
+            equipment->resetForNextMember();
+            resetMenuChoice(*chooser);
+            chooser->focusItem(chooser->getFocusedIndex() + 1);
+            container.setFocusedComponent(chooser);
+        } else if (!equipment->isFocused()) {
+            container.setFocusedComponent(equipment);
+        }
+    }
+    return true;
 }
 
 bool CommandWindow::inspectStep() {

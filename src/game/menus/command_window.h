@@ -20,6 +20,7 @@ class PlayerStatusWindow;
 class CommandWindow : public GameWindow {
 public:
     static constexpr int kFieldMagicWindowId = 300;
+    static constexpr int kEquipmentWindowId = 998;
     static constexpr int kMemoWindowId = 8000;
     // Command ids (also the menu's item ids); 8 is the command menu itself.
     enum Command : int { kSpell = 1, kEquip = 2, kInspect = 3, kReorder = 4, kMemo = 5, kQuit = 7, kMenu = 8 };
@@ -51,6 +52,7 @@ private:
     bool chooserStep();
     void previewMember(MyrCharacter* member);
     bool inspectStep();
+    bool equipStep();
     bool reorderStep();
     bool memoStep();
     void quitStep();
