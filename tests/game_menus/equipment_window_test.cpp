@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "database/editor_lists.h"
 #include "database/item_database.h"
+#include "db_test_support.h"
 #include "game/menus/command_window.h"
 #include "game/menus/equipment_views.h"
 #include "game/menus/field_services.h"
@@ -125,6 +127,26 @@ TEST_F(EquipmentWindowTest, TheCampsChooserMovesOnAfterOneMembersEquipment) {
     EXPECT_TRUE(camp.chooser->isFocused());
     EXPECT_EQ(camp.chooser->getFocusedIndex(), 1);
     setFieldServices(nullptr);
+}
+
+TEST_F(EquipmentWindowTest, AnItemThatBreaksOnItsPowerDoesNotSkipTheNext) {
+    // Two worn items with powers; the default script host finishes at once.
+    fillList<ScriptDatabase>(u"<Scripts><data id=\"0\" name=\"p\"><![CDATA[x();]]></data></Scripts>");
+    MyrItemList::getInstance().getById(8)->setBrokenRateOnUse(100);
+    MyrItemList::getInstance().getById(9)->setSpecialPower(0);
+    MyrCharacter& gorm = character(1);
+    gorm.setItemSlot(6, 9, 0x80);  // the helm identified and worn, after the ring
+    EquipmentWindow window;
+    window.setCharacter(&gorm);
+    window.setFocused(true);
+    window.setStep(EquipmentWindow::kSpecialPowers);
+    ASSERT_EQ(window.specialPowerSlot, 5);
+    for (int i = 0; i < 10 && gorm.getItemId(5) != 9; ++i) step(window, {'Z'});  // yes to the ring; it breaks
+    ASSERT_EQ(gorm.getItemId(5), 9);
+    step(window);
+    EXPECT_EQ(window.specialPowerSlot, 5);  // the helm, moved up into the ring's slot
+    EXPECT_FALSE(window.isClosed());
+    ScriptDatabase::getInstance().clear();
 }
 
 }  // namespace
