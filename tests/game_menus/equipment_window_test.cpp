@@ -146,6 +146,8 @@ TEST_F(EquipmentWindowTest, AnItemThatBreaksOnItsPowerDoesNotSkipTheNext) {
     step(window);
     EXPECT_EQ(window.specialPowerSlot, 5);  // the helm, moved up into the ring's slot
     EXPECT_FALSE(window.isClosed());
+    EXPECT_TRUE(window.specialPowerWindow->isFocused());  // its question is asked
+    EXPECT_EQ(window.specialPowerWindow->getItemId(), 9);
     ScriptDatabase::getInstance().clear();
 }
 

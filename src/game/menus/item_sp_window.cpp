@@ -90,8 +90,9 @@ void ItemSpWindow::update() {
 
 void ItemSpWindow::finish() {
     FileLogger::getInstance().info(u"Executed the SP");
-    if (listener) listener->onSpecialPowerDone(*this);
+    // Ended before the listener hears it, so that a listener may offer the next item at once.
     end();
+    if (listener) listener->onSpecialPowerDone(*this);
 }
 
 ItemSpWindow::Run ItemSpWindow::runSpecialPower(MyrItemModel& item) {
