@@ -399,15 +399,6 @@ std::u16string getSpellTypeName(int typeIndex) {
     return typeIndex >= 0 && typeIndex < 4 ? kFixed[typeIndex] : u"?";
 }
 
-std::u16string MyrCharacter::getSpellPointsText(int spellType) const {
-    std::u16string text = getSpellTypeName(spellType) + u" ";
-    for (int level = 1; level <= 7; ++level) {
-        if (level > 1) text += u'/';
-        const std::string number = std::to_string(getMP(spellType, level));
-        text.append(number.begin(), number.end());
-    }
-    return text;
-}
 
 int parseAbilityName(std::u16string_view name) {
     std::u16string folded(name);
@@ -488,3 +479,4 @@ std::array<int8_t, 6> getRaceBaseAbility(int32_t raceId) {
     const MyrCharRaceData* race = MyrCharRace::getInstance().getById(raceId);
     return race ? race->getBaseAbility() : std::array<int8_t, 6>{};
 }
+

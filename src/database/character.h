@@ -91,9 +91,6 @@ public:
     void setName(std::u16string_view text) override;
     // The name setName stores: at most 16 UTF-16 units, never half a surrogate pair.
     static std::u16string cutName(std::u16string_view text);
-    // "NAME 1/2/3/4/5/6/7": the spell type's short name and the current spell points of spell
-    // levels 1 to 7.
-    std::u16string getSpellPointsText(int spellType) const;
     int32_t getHP() const override { return hp; }
     // The battler's rule, then validate.
     void setHP(int32_t value) override;
@@ -260,6 +257,10 @@ public:
 
     // The class record of the character's class, or null.
     MyrCharClassData* getClassRecord() const;
+
+    // Puts back the item state bytes and the stored armour class saved before a trial equip,
+    // so that a preview changes nothing that is stored.
+    void restoreItemStates(const std::array<uint8_t, kItemSlots>& saved, int8_t savedArmorClass);
 
 private:
     // The items carried are marked as seen in the item log.

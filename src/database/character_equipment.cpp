@@ -337,3 +337,8 @@ uint32_t MyrCharacter::getAttackAttributes(int32_t skillId) const {
     forEachEquippedItem([&](const MyrItemModel& item) { mask |= item.getTraits().getType31Mask(); });
     return mask;
 }
+
+void MyrCharacter::restoreItemStates(const std::array<uint8_t, kItemSlots>& saved, int8_t savedArmorClass) {
+    itemStates = saved;
+    armorClass = savedArmorClass;
+}

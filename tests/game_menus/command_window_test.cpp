@@ -10,9 +10,11 @@
 #include "foundation/string_table.h"
 #include "game/menus/field_services.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/player_status_window.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/scene.h"
+#include "game/windows/window_types.h"
 #include "menus_fixture.h"
 
 namespace {
@@ -150,6 +152,35 @@ TEST_F(CommandWindowTest, QuittingAsksForTheTownOnceThenCloses) {
     step(camp);
     EXPECT_TRUE(camp.isClosed());
     EXPECT_EQ(services->getRequestCount(), 1);
+}
+
+TEST_F(CommandWindowTest, InspectShowsTheChoosersMemberAndMovesOnAfterTheSheet) {
+    game::PartyStatusWindow::getInstance();
+    CommandWindow camp(&party());
+    choose(camp, CommandWindow::kInspect);
+    step(camp);  // the sheet is made
+    step(camp);  // the chooser previews its first row
+    auto sheet = [&] { return static_cast<game::PlayerStatusWindow*>(camp.getContainer().getComponent(game::kPlayerStatusWindowId)); };
+    EXPECT_FALSE(camp.commandMenu->isVisible());
+    EXPECT_EQ(sheet()->getCharacter(), &character(0));
+    step(camp, {Input::kVkDown});
+    step(camp);
+    EXPECT_EQ(sheet()->getCharacter(), &character(1));
+    step(camp, {Input::kVkReturn});
+    step(camp);
+    EXPECT_TRUE(sheet()->isFocused());
+    EXPECT_TRUE(sawEvent("open PlayerStatusWindow"));
+    step(camp, {'X'});  // out of the sheet: the chooser moves on to Tam
+    step(camp);
+    EXPECT_TRUE(camp.chooser->isFocused());
+    EXPECT_EQ(camp.chooser->getFocusedIndex(), 2);
+    EXPECT_EQ(sheet()->getCharacter(), &character(2));
+    step(camp, {'X'});  // out of the chooser: the sheet goes, the menu comes back
+    step(camp);
+    EXPECT_EQ(camp.getMode(), CommandWindow::kMenu);
+    EXPECT_TRUE(camp.commandMenu->isVisible());
+    for (game::GameWindow* child : camp.getContainer().getComponents())
+        EXPECT_NE(child->getTypeId(), game::kPlayerStatusWindowId);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "database/party.h"
 #include "game_test_support.h"
 #include "game/windows/play_events.h"
+#include "media/graphics.h"
 
 namespace menus_test {
 
@@ -22,6 +23,28 @@ public:
     }
     std::vector<std::string> take() { return std::exchange(lines, {}); }
     std::vector<std::string> lines;
+};
+
+// Records the texts a paint draws, with their place and colour.
+class TextRecordingGraphics : public Graphics {
+public:
+    struct Text {
+        std::u16string text;
+        int x = 0;
+        int y = 0;
+        COLORREF color = 0;
+    };
+    TextRecordingGraphics() : Graphics(640, 480) {}
+    void drawString(std::u16string_view text, int x, int y) override {
+        texts.push_back(Text{std::u16string(text), x, y, getTextColor()});
+    }
+    // The first text that starts with the prefix, or null.
+    const Text* find(std::u16string_view prefix) const {
+        for (const Text& t : texts)
+            if (t.text.starts_with(prefix)) return &t;
+        return nullptr;
+    }
+    std::vector<Text> texts;
 };
 
 class MenuTest : public game_test::WindowTest {

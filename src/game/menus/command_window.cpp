@@ -3,17 +3,20 @@
 #include "database/character.h"
 #include "database/party.h"
 #include "foundation/string_table.h"
+#include "game/menus/equipment_window.h"
 #include "game/menus/field_magic_window.h"
 #include "game/menus/field_services.h"
 #include "game/menus/magic_menus.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/player_status_window.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/scene.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"
 #include "media/graphics.h"
+#include "script/script_library.h"
 
 namespace game {
 
@@ -142,12 +145,16 @@ void CommandWindow::update() {
     case kMemo:
         if (!memoStep()) endCommand();
         break;
+    case kInspect:
+        if (!inspectStep()) endCommand();
+        break;
+    case kEquip:
+        if (!equipStep()) endCommand();
+        break;
     case kQuit:
         quitStep();
         break;
     default:
-        // Equip and Inspect open the equipment and status windows, which are not part of the
-        // game yet: the command ends at once.
         endCommand();
         break;
     }
@@ -201,6 +208,97 @@ bool CommandWindow::spellStep() {
     partyWindow->setVisible(false);
     partyWindow->setFocused(false);
     return false;
+}
+
+bool CommandWindow::chooserStep() {
+    if (!chooser->isVisible()) {
+        chooser->setVisible(true);
+        previewedRow = -1;
+    }
+    const int row = chooser->getFocusedIndex();
+    if (row < 0) return false;
+    if (chosenEntry(*chooser) < 0 && scriptInputState().isButtonBTyped()) {
+        previewedRow = -1;
+        return false;
+    }
+    if (row != previewedRow) {
+        previewMember(party && row < MyrParty::kSlots ? party->getMember(row) : nullptr);
+        previewedRow = row;
+    }
+    return true;
+}
+
+void CommandWindow::previewMember(MyrCharacter* member) {
+    for (GameWindow* child : container.getComponents())
+        if (child->getTypeId() == kPlayerStatusWindowId && mode == kInspect) {
+            child->setVisible(true);
+            static_cast<PlayerStatusWindow*>(child)->setCharacter(member);
+        } else if (child->getTypeId() == kEquipmentWindowId && mode == kEquip) {
+            child->setVisible(true);
+            static_cast<EquipmentWindow*>(child)->setCharacter(member);
+        }
+}
+
+bool CommandWindow::equipStep() {
+    EquipmentWindow* equipment = nullptr;
+    for (GameWindow* child : container.getComponents())
+        if (child->getTypeId() == kEquipmentWindowId) equipment = static_cast<EquipmentWindow*>(child);
+    if (!equipment) {
+        equipment = new EquipmentWindow();
+        container.addComponent(equipment, kEquipmentWindowId);
+        equipment->setVisible(true);
+        return true;
+    }
+    if (!chooserStep()) {
+        WindowTreeLock lock(windowTreeMutex());
+        resetMenuChoice(*chooser);
+        container.deleteComponent(equipment);
+        return false;
+    }
+    if (chosenEntry(*chooser) >= 0) {
+        if (equipment->isClosed()) {
+            WindowTreeLock lock(windowTreeMutex());
+            equipment->resetForNextMember();
+            resetMenuChoice(*chooser);
+            chooser->focusItem(chooser->getFocusedIndex() + 1);
+            container.setFocusedComponent(chooser);
+        } else if (!equipment->isFocused()) {
+            container.setFocusedComponent(equipment);
+        }
+    }
+    return true;
+}
+
+bool CommandWindow::inspectStep() {
+    PlayerStatusWindow* sheet = nullptr;
+    for (GameWindow* child : container.getComponents())
+        if (child->getTypeId() == kPlayerStatusWindowId) sheet = static_cast<PlayerStatusWindow*>(child);
+    if (!sheet) {
+        commandMenu->setVisible(false);
+        if (GameWindow* made = container.getComponent(kPlayerStatusWindowId)) made->setVisible(true);
+        return true;
+    }
+    if (!chooserStep()) {
+        WindowTreeLock lock(windowTreeMutex());
+        resetMenuChoice(*chooser);
+        container.deleteComponent(sheet);
+        container.setFocusedComponent(chooser);
+        return false;
+    }
+    if (chosenEntry(*chooser) >= 0) {
+        if (!sheet->isFocused()) {
+            container.setFocusedComponent(sheet);
+        } else if (sheet->isClosed()) {
+            WindowTreeLock lock(windowTreeMutex());
+            resetMenuChoice(*chooser);
+            chooser->focusItem(chooser->getFocusedIndex() + 1);
+            container.setFocusedComponent(chooser);
+            const int row = chooser->getFocusedIndex();
+            sheet->setCharacter(party && row >= 0 && row < MyrParty::kSlots ? party->getMember(row) : nullptr);
+            previewedRow = row;
+        }
+    }
+    return true;
 }
 
 bool CommandWindow::reorderStep() {

@@ -7,6 +7,7 @@
 
 #include "game/windows/game_window_container.h"
 
+class MyrCharacter;
 class MyrParty;
 
 namespace game {
@@ -14,10 +15,12 @@ namespace game {
 class MenuWindow;
 class MessageWindow;
 class PartyStatusWindow;
+class PlayerStatusWindow;
 
 class CommandWindow : public GameWindow {
 public:
     static constexpr int kFieldMagicWindowId = 300;
+    static constexpr int kEquipmentWindowId = 998;
     static constexpr int kMemoWindowId = 8000;
     // Command ids (also the menu's item ids); 8 is the command menu itself.
     enum Command : int { kSpell = 1, kEquip = 2, kInspect = 3, kReorder = 4, kMemo = 5, kQuit = 7, kMenu = 8 };
@@ -44,6 +47,12 @@ private:
     void startCommand(int command);
     void endCommand();
     bool spellStep();
+    // The member chooser shared by Equip and Inspect: previews the member under its cursor and
+    // answers whether the command goes on.
+    bool chooserStep();
+    void previewMember(MyrCharacter* member);
+    bool inspectStep();
+    bool equipStep();
     bool reorderStep();
     bool memoStep();
     void quitStep();
@@ -54,6 +63,8 @@ private:
     bool closed = false;
     // The first frame of QuitAdventure has asked for the town.
     bool quitRequested = false;
+    // The chooser row whose member the running command's window shows, -1 for none.
+    int previewedRow = -1;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "database/item_database.h"
 #include "database/system_database.h"
 #include "foundation/file_logger.h"
+#include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/script_host_window.h"
@@ -89,8 +90,9 @@ void ItemSpWindow::update() {
 
 void ItemSpWindow::finish() {
     FileLogger::getInstance().info(u"Executed the SP");
-    if (listener) listener->onSpecialPowerDone(*this);
+    // Ended before the listener hears it, so that a listener may offer the next item at once.
     end();
+    if (listener) listener->onSpecialPowerDone(*this);
 }
 
 ItemSpWindow::Run ItemSpWindow::runSpecialPower(MyrItemModel& item) {
@@ -123,6 +125,21 @@ void ItemSpWindow::end() {
     scriptWindow->setVisible(false);
     setFocused(false);
     setVisible(false);
+}
+
+bool rollSpecialPowerBreak(ItemSpWindow& window) {
+    MyrCharacter* user = window.getUser();
+    const int slot = window.getSlot();
+    const MyrItemModel* item = MyrItemList::getInstance().getById(window.getItemId());
+    if (!user || !item) return false;
+    const int r = static_cast<int>(getRandomNumber() % 100) + 1;
+    setLastDiceRoll(r);
+    if (item->getBrokenRateOnUse() < r) return false;
+    if (user->getItemId(slot) != item->getId() || user->removeItemAt(slot) < 0) {
+        FileLogger::getInstance().error(u"Exception:: Couldn't remove SP item!" + item->getLocalizedName());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace game

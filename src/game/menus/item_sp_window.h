@@ -55,4 +55,10 @@ private:
     ObjectRecord userRecord;
 };
 
+// The break after a power has run: a roll of 1..100 (kept as the last dice roll); when the
+// item's broken rate reaches it the item is removed from the user. Only the item whose power
+// was used goes: when the script moved or discarded it, the failure is logged and nothing is
+// removed. Answers whether the item was removed.
+bool rollSpecialPowerBreak(ItemSpWindow& window);
+
 }  // namespace game

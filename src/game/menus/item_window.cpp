@@ -511,18 +511,6 @@ void ItemWindow::runSpecialPower() {
     }
 }
 
-void ItemWindow::onSpecialPowerDone(ItemSpWindow& window) {
-    MyrCharacter* user = window.getUser();
-    const int slot = window.getSlot();
-    const MyrItemModel* item = MyrItemList::getInstance().getById(window.getItemId());
-    if (!user || !item) return;
-    const int r = static_cast<int>(getRandomNumber() % 100) + 1;
-    setLastDiceRoll(r);
-    if (item->getBrokenRateOnUse() < r) return;
-    // The script may have moved or removed the item: only that item is removed, never another
-    // one that now lies in its slot.
-    if (user->getItemId(slot) != item->getId() || user->removeItemAt(slot) < 0)
-        FileLogger::getInstance().error(u"Exception:: Couldn't remove SP item!" + item->getLocalizedName());
-}
+void ItemWindow::onSpecialPowerDone(ItemSpWindow& window) { rollSpecialPowerBreak(window); }
 
 }  // namespace game
