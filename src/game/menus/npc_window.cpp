@@ -534,15 +534,8 @@ void NPCWindow::giveItem() {
         setFocusedComponent(list);
         return;
     }
-    auto* items = static_cast<ShopItemList*>(list);
-    if (!items->isFocused() || items->getItemCount() == 0) {
-        closeList(list);
-        return;
-    }
-    if (!items->hasChoice()) return;
-    const int slot = items->cursorIndex;
-    resetChoice(items->cursor);
-    MyrItemModel* item = actor->getItemAt(slot);
+    int slot = 0;
+    MyrItemModel* item = takeChosenCarriedItem(slot);
     if (!item) return;
     if (actor->isEquipped(slot)) {
         showReply(u"Equipped Item");
@@ -610,20 +603,25 @@ void NPCWindow::buyItem() {
     }
 }
 
+MyrItemModel* NPCWindow::takeChosenCarriedItem(int& slot) {
+    auto* items = static_cast<ShopItemList*>(list);
+    if (!items->isFocused() || items->getItemCount() == 0) {
+        closeList(list);
+        return nullptr;
+    }
+    if (!items->hasChoice()) return nullptr;
+    slot = items->cursorIndex;
+    resetChoice(items->cursor);
+    return actor->getItemAt(slot);
+}
+
 void NPCWindow::sellItem() {
     if (!list) {
         giveItem();
         return;
     }
-    auto* items = static_cast<ShopItemList*>(list);
-    if (!items->isFocused() || items->getItemCount() == 0) {
-        closeList(list);
-        return;
-    }
-    if (!items->hasChoice()) return;
-    const int slot = items->cursorIndex;
-    resetChoice(items->cursor);
-    MyrItemModel* item = actor->getItemAt(slot);
+    int slot = 0;
+    MyrItemModel* item = takeChosenCarriedItem(slot);
     if (!item) return;
     const bool equipped = actor->isEquipped(slot);
     if (shopPrice(*item) == 0 || (equipped && actor->isEquippedItemCursed(slot))) {
@@ -639,7 +637,7 @@ void NPCWindow::sellItem() {
     reportItemChange(*actor, "remove", item->getId());
     actor->setGold(static_cast<int32_t>(std::clamp<int64_t>(int64_t{actor->getGold()} + price, 0, kMaxGold)));
     reportGold(*actor);
-    items->refresh();
+    static_cast<ShopItemList*>(list)->refresh();
 }
 
 void NPCWindow::poolGoldStep() {

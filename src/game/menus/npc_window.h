@@ -98,6 +98,9 @@ private:
     void startFight();
     void giveGold();
     void giveItem();
+    // The carried item chosen in the open item list (its slot in `slot`), or null: no choice
+    // yet, or the list closed because it lost the focus or holds nothing.
+    MyrItemModel* takeChosenCarriedItem(int& slot);
     void buyItem();
     void sellItem();
     void poolGoldStep();
