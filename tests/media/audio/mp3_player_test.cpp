@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "audio_fixtures.h"
 #include "audio_test_support.h"
 #include "media/audio/mixer.h"
@@ -25,10 +29,25 @@ protected:
     std::filesystem::path folder;
 };
 
+// The end is reported by the player's worker thread, a moment after the voice's last frame has
+// been rendered: tests wait for the report instead of assuming it has come.
 class FinishCounter : public AudioPlayerListener {
 public:
-    void onFinished(IAudioPlayer*) override { ++count; }
-    std::atomic<int> count{0};
+    void onFinished(IAudioPlayer*) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++count;
+        reported.notify_all();
+    }
+    int waitForCount(int expected) {
+        std::unique_lock<std::mutex> lock(mutex);
+        reported.wait_for(lock, std::chrono::seconds(30), [&] { return count >= expected; });
+        return count;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable reported;
+    int count = 0;
 };
 
 TEST_F(Mp3PlayerTest, TwoPlayersPlayAtOnceSeekAndReportTheirEnd) {
@@ -50,7 +69,7 @@ TEST_F(Mp3PlayerTest, TwoPlayersPlayAtOnceSeekAndReportTheirEnd) {
     EXPECT_EQ(bgm.getPosition(), 1023);  // heard from 1,000 ms within one buffer
     renderer.clock().sleepMs(5100);
     EXPECT_FALSE(bgm.isPlaying());
-    EXPECT_EQ(finished.count.load(), 1);
+    EXPECT_EQ(finished.waitForCount(1), 1);
     // The looping one went round: it restarted at 0.
     EXPECT_TRUE(bgs.isPlaying());
     EXPECT_NEAR(bgs.getPosition(), 3123, 2);
