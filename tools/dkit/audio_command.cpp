@@ -15,6 +15,7 @@
 
 #include "audio_fixtures.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "dkit_numbers.h"
 #include "foundation/text_conversion.h"
 #include "media/audio/audio_manager.h"
@@ -113,14 +114,11 @@ int decode(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool loop = false;
     int64_t frames = -1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--loop") loop = true;
-        else if (args[i] == "--frames" && i + 1 < args.size()) {
-            if (!parseNumber(args[++i], frames) || frames < 0) return dkit::usageError("audio decode");
-        } else if (args[i].rfind("--", 0) == 0) return dkit::usageError("audio decode");
-        else files.push_back(args[i]);
+    const auto frameCount = [&](const std::string& text) { return parseNumber(text, frames) && frames >= 0; };
+    if (!dkit::OptionReader().flag("--loop", loop).value("--frames", frameCount).read(args, files) ||
+        files.size() != 2 || (loop && frames < 0)) {
+        return dkit::usageError("audio decode");
     }
-    if (files.size() != 2 || (loop && frames < 0)) return dkit::usageError("audio decode");
     std::unique_ptr<PCMDecoder> decoder = makeDecoderForPath(toWide(files[0]));
     if (!decoder->openFile(files[0])) return dkit::fail(files[0] + ": " + decoder->getError());
     const size_t frameBytes = static_cast<size_t>(decoder->blockAlign());
@@ -151,13 +149,10 @@ bool splitAt(const std::string& text, std::string& file, int64_t& frame) {
 int compare(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     int64_t frames = -1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--frames" && i + 1 < args.size()) {
-            if (!parseNumber(args[++i], frames) || frames < 0) return dkit::usageError("audio compare");
-        } else if (args[i].rfind("--", 0) == 0) return dkit::usageError("audio compare");
-        else files.push_back(args[i]);
+    const auto frameCount = [&](const std::string& text) { return parseNumber(text, frames) && frames >= 0; };
+    if (!dkit::OptionReader().value("--frames", frameCount).read(args, files) || files.size() != 2) {
+        return dkit::usageError("audio compare");
     }
-    if (files.size() != 2) return dkit::usageError("audio compare");
     WavDecoder wav[2];
     std::string data[2];
     int64_t first[2];
@@ -192,28 +187,23 @@ int compare(const std::vector<std::string>& args) {
 }
 
 int midi(const std::vector<std::string>& args) {
-    std::string file;
     double seconds = 60;
     int64_t volume = 100, seekMs = -1, seekAt = -1;
     bool loop = true;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--seconds" && hasValue) seconds = std::atof(args[++i].c_str());
-        else if (arg == "--volume" && hasValue) {
-            if (!parseNumber(args[++i], volume)) return dkit::usageError("audio midi");
-        } else if (arg == "--seek" && hasValue) {
-            const std::string value = args[++i];
-            const size_t at = value.find('@');
-            if (at == std::string::npos || !parseNumber(value.substr(0, at), seekMs) ||
-                !parseNumber(value.substr(at + 1), seekAt)) {
-                return dkit::usageError("audio midi");
-            }
-        } else if (arg == "--no-loop") loop = false;
-        else if (arg.rfind("--", 0) == 0 || !file.empty()) return dkit::usageError("audio midi");
-        else file = arg;
-    }
-    if (file.empty() || seconds < 0) return dkit::usageError("audio midi");
+    std::vector<std::string> files;
+    const bool read = dkit::OptionReader()
+                          .value("--seconds", [&](const std::string& text) { return dkit::parseDecimal(text, seconds); })
+                          .number("--volume", volume)
+                          .value("--seek",
+                                 [&](const std::string& value) {
+                                     const size_t at = value.find('@');
+                                     return at != std::string::npos && parseNumber(value.substr(0, at), seekMs) &&
+                                            parseNumber(value.substr(at + 1), seekAt);
+                                 })
+                          .flag("--no-loop", loop, false)
+                          .read(args, files);
+    if (!read || files.size() != 1 || seconds < 0) return dkit::usageError("audio midi");
+    const std::string file = files[0];
     std::shared_ptr<const MidiSong> song;
     try {
         song = std::make_shared<const MidiSong>(readMidiFile(toWide(file)));
@@ -341,23 +331,24 @@ struct SceneOptions {
 };
 
 bool parseScene(const std::vector<std::string>& args, SceneOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--project" && hasValue) options.project = args[++i];
-        else if (arg == "--seconds" && hasValue) options.seconds = std::atof(args[++i].c_str());
-        else if (arg == "--synth" && hasValue) options.synth = args[++i];
-        else if (arg == "--script" && hasValue) options.script = args[++i];
-        else if (arg == "--at" && i + 2 < args.size()) {
-            Action action;
-            if (!parseNumber(args[++i], action.atMs) || action.atMs < 0) return false;
-            std::istringstream words(args[++i]);
-            for (std::string word; words >> word;) action.words.push_back(word);
-            if (!validAction(action.words)) return false;
-            options.actions.push_back(action);
-        } else if (arg.rfind("--", 0) == 0) return false;
-        else options.positional.push_back(arg);
-    }
+    const bool read =
+        dkit::OptionReader()
+            .text("--project", options.project)
+            .value("--seconds", [&](const std::string& text) { return dkit::parseDecimal(text, options.seconds); })
+            .text("--synth", options.synth)
+            .text("--script", options.script)
+            .values("--at", 2,
+                    [&](const std::vector<std::string>& values) {
+                        Action action;
+                        if (!parseNumber(values[0], action.atMs) || action.atMs < 0) return false;
+                        std::istringstream words(values[1]);
+                        for (std::string word; words >> word;) action.words.push_back(word);
+                        if (!validAction(action.words)) return false;
+                        options.actions.push_back(action);
+                        return true;
+                    })
+            .read(args, options.positional);
+    if (!read) return false;
     std::stable_sort(options.actions.begin(), options.actions.end(),
                      [](const Action& a, const Action& b) { return a.atMs < b.atMs; });
     return !options.project.empty() && options.seconds >= 0 && (options.synth == "log" || options.synth == "fluid");

@@ -8,6 +8,7 @@
 #include "database/light_source.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "floor_fixtures.h"
 #include "foundation/exception.h"
 #include "foundation/game_data_io.h"
@@ -39,64 +40,57 @@ struct Options {
     COLORREF text = 0;
 };
 
-using dkit::parseInt;
-
-// "A<sep>B" into two ints.
-bool parsePair(const std::string& text, char separator, std::pair<int, int>& out) {
-    const size_t at = text.find(separator);
-    return at != std::string::npos && parseInt(text.substr(0, at), out.first) && parseInt(text.substr(at + 1), out.second);
+// "#RRGGBB" into a colour.
+bool colorOf(const std::string& value, COLORREF& target) {
+    if (value.size() != 7 || value[0] != '#') return false;
+    target = parseColorCode(toWide(value));
+    return true;
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string value;
-        const auto next = [&]() {
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
+    const auto pairOf = [](char separator, std::optional<std::pair<int, int>>& target, bool positive) {
+        return [separator, &target, positive](const std::string& text) {
+            std::pair<int, int> pair;
+            if (!dkit::parseNumberPair(text, separator, pair) || (positive && (pair.first < 1 || pair.second < 1)))
+                return false;
+            target = pair;
             return true;
         };
-        int number = 0;
-        std::pair<int, int> pair;
-        if (arg == "--archive-mode") options.archiveMode = true;
-        else if (arg == "--mirror") options.mirror = true;
-        else if (arg == "--project") { if (!next()) return false; options.project = value; }
-        else if (arg == "--x") { if (!next() || !parseInt(value, number)) return false; options.x = number; }
-        else if (arg == "--y") { if (!next() || !parseInt(value, number)) return false; options.y = number; }
-        else if (arg == "--at") { if (!next() || !parsePair(value, ',', pair)) return false; options.at = pair; }
-        else if (arg == "--size") {
-            if (!next() || !parsePair(value, 'x', pair) || pair.first < 1 || pair.second < 1) return false;
-            options.size = pair;
-        } else if (arg == "--facing") {
-            if (!next()) return false;
-            if (value == "north") options.facing = Direction::North;
-            else if (value == "east") options.facing = Direction::East;
-            else if (value == "south") options.facing = Direction::South;
-            else if (value == "west") options.facing = Direction::West;
-            else return false;
-        } else if (arg == "--light") {
-            // LIT,PROBABILITY,DECREASE
-            int lit = 0, probability = 0, decrease = 0;
-            char end = 0;
-            if (!next() || std::sscanf(value.c_str(), "%d,%d,%d%c", &lit, &probability, &decrease, &end) != 3) return false;
-            LightSource light;
-            light.lit = lit != 0;
-            light.halfDoorDetectionProbability = probability;
-            light.lightSourceDecreaseInDarkness = decrease;
-            options.light = light;
-        } else if (arg == "--seed") {
-            if (!next() || !parseInt(value, number)) return false;
-            options.seed = static_cast<uint32_t>(number);
-        } else if (arg == "--background" || arg == "--text") {
-            if (!next() || value.size() != 7 || value[0] != '#') return false;
-            (arg == "--background" ? options.background : options.text) = parseColorCode(toWide(value));
-        } else if (arg.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return true;
+    };
+    return dkit::OptionReader()
+        .flag("--archive-mode", options.archiveMode)
+        .flag("--mirror", options.mirror)
+        .text("--project", options.project)
+        .number("--x", options.x)
+        .number("--y", options.y)
+        .value("--at", pairOf(',', options.at, false))
+        .value("--size", pairOf('x', options.size, true))
+        .value("--facing",
+               [&](const std::string& value) {
+                   if (value == "north") options.facing = Direction::North;
+                   else if (value == "east") options.facing = Direction::East;
+                   else if (value == "south") options.facing = Direction::South;
+                   else if (value == "west") options.facing = Direction::West;
+                   else return false;
+                   return true;
+               })
+        .value("--light",
+               [&](const std::string& value) {
+                   // LIT,PROBABILITY,DECREASE
+                   int lit = 0, probability = 0, decrease = 0;
+                   char end = 0;
+                   if (std::sscanf(value.c_str(), "%d,%d,%d%c", &lit, &probability, &decrease, &end) != 3) return false;
+                   LightSource light;
+                   light.lit = lit != 0;
+                   light.halfDoorDetectionProbability = probability;
+                   light.lightSourceDecreaseInDarkness = decrease;
+                   options.light = light;
+                   return true;
+               })
+        .number("--seed", options.seed)
+        .value("--background", [&](const std::string& value) { return colorOf(value, options.background); })
+        .value("--text", [&](const std::string& value) { return colorOf(value, options.text); })
+        .read(args, options.positional);
 }
 
 // Project folder, data folder, archive and catalogue as the programs set them up.

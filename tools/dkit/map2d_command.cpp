@@ -15,6 +15,7 @@
 #include "database/treasure_box_list.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/game_data_io.h"
 #include "foundation/runtime_settings.h"
 #include "foundation/text_conversion.h"
@@ -46,39 +47,20 @@ struct Options {
 using dkit::parseInt;
 
 bool parseOptions(const std::vector<std::string>& args, Options& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--archive-mode") {
-            options.archiveMode = true;
-        } else if (arg == "--project") {
-            if (!value(text)) return false;
-            options.project = text;
-        } else if (arg == "--at") {
-            const size_t comma = value(text) ? text.find(',') : std::string::npos;
-            int x = 0;
-            int y = 0;
-            if (comma == std::string::npos || !parseInt(text.substr(0, comma), x) || !parseInt(text.substr(comma + 1), y))
-                return false;
-            options.at = std::make_pair(x, y);
-        } else if (arg == "--frames") {
-            if (!value(text) || !parseInt(text, options.frames) || options.frames < 0) return false;
-        } else if (arg == "--images") {
-            if (!value(options.images)) return false;
-        } else if (arg == "--keys") {
-            if (!value(options.keys)) return false;
-        } else if (arg.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return true;
+    return dkit::OptionReader()
+        .flag("--archive-mode", options.archiveMode)
+        .text("--project", options.project)
+        .value("--at",
+               [&](const std::string& text) {
+                   std::pair<int, int> at;
+                   if (!dkit::parseNumberPair(text, ',', at)) return false;
+                   options.at = at;
+                   return true;
+               })
+        .value("--frames", [&](const std::string& text) { return parseInt(text, options.frames) && options.frames >= 0; })
+        .text("--images", options.images)
+        .text("--keys", options.keys)
+        .read(args, options.positional);
 }
 
 // Points the pictures, the data and the scripts at the project folder.

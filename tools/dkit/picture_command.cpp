@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/exception.h"
 #include "foundation/random.h"
 #include "foundation/runtime_settings.h"
@@ -36,23 +37,13 @@ struct Options {
 };
 
 bool parseOptions(const std::vector<std::string>& args, Options& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--archive-mode") options.archiveMode = true;
-        else if (arg == "--project") { if (!value(text)) return false; options.project = text; }
-        else if (arg == "--effect") { if (!value(options.effect)) return false; }
-        else if (arg == "--at") { if (!value(text)) return false; options.at = std::atoi(text.c_str()); }
-        else if (arg == "--seed") { if (!value(text)) return false; options.seed = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10)); }
-        else if (arg.rfind("--", 0) == 0) return false;
-        else options.positional.push_back(arg);
-    }
-    return true;
+    return dkit::OptionReader()
+        .flag("--archive-mode", options.archiveMode)
+        .text("--project", options.project)
+        .text("--effect", options.effect)
+        .number("--at", options.at)
+        .number("--seed", options.seed)
+        .read(args, options.positional);
 }
 
 void applyOptions(const Options& options) {

@@ -19,6 +19,7 @@
 #include "database/skill_database.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "project_start.h"
 #include "foundation/game_data_io.h"
 #include "foundation/language_setting.h"
@@ -72,30 +73,10 @@ struct NamedBattler {
 using dkit::openProject;
 using dkit::readOnlyOptions;
 
-CommonOptions parseCommon(const std::vector<std::string>& args, const std::vector<std::string>& flags,
-                          std::vector<std::string>* flagsSeen) {
+// Reads the common options with a command's own ones (`reader`, already holding them).
+CommonOptions parseCommon(const std::vector<std::string>& args, dkit::OptionReader reader = {}) {
     CommonOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--seed") {
-            int64_t seed = 0;
-            if (i + 1 >= args.size() || !parseNumber(args[++i], seed)) options.ok = false;
-            options.seed = seed;
-        } else if (arg == "--trace") {
-            options.trace = true;
-        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-            flagsSeen->push_back(arg);
-            // Flags with a value carry it as the next word.
-            if (arg == "--group" || arg == "--times") {
-                if (i + 1 >= args.size()) options.ok = false;
-                else flagsSeen->push_back(args[++i]);
-            }
-        } else if (arg.rfind("--", 0) == 0) {
-            options.ok = false;
-        } else {
-            options.words.push_back(arg);
-        }
-    }
+    options.ok = reader.number("--seed", options.seed).flag("--trace", options.trace).read(args, options.words);
     return options;
 }
 
@@ -133,28 +114,26 @@ int runStartup(const std::vector<std::string>& args) {
     GameSystem::Options options = readOnlyOptions();
     std::vector<std::string> keys;
     std::vector<std::string> words;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--ini" || arg == "--language" || arg == "--key") {
-            if (i + 1 >= args.size()) return dkit::usageError(kName);
-            const std::string& value = args[++i];
-            if (arg == "--ini") {
-                options.iniPath = std::filesystem::absolute(value);
-                options.writeIni = true;
-            } else if (arg == "--key") {
-                keys.push_back(value);
-            } else if (value == "0" || value == "1") {
-                LanguageSetting::getInstance().setCurrentLanguage(value == "1" ? 1 : 0);
-            } else {
-                return dkit::usageError(kName);
-            }
-        } else if (arg.rfind("--", 0) == 0) {
-            return dkit::usageError(kName);
-        } else {
-            words.push_back(arg);
-        }
-    }
-    if (words.size() != 1) return dkit::usageError(kName);
+    const bool read = dkit::OptionReader()
+                          .value("--ini",
+                                 [&](const std::string& value) {
+                                     options.iniPath = std::filesystem::absolute(value);
+                                     options.writeIni = true;
+                                     return true;
+                                 })
+                          .value("--key",
+                                 [&](const std::string& value) {
+                                     keys.push_back(value);
+                                     return true;
+                                 })
+                          .value("--language",
+                                 [](const std::string& value) {
+                                     if (value != "0" && value != "1") return false;
+                                     LanguageSetting::getInstance().setCurrentLanguage(value == "1" ? 1 : 0);
+                                     return true;
+                                 })
+                          .read(args, words);
+    if (!read || words.size() != 1) return dkit::usageError(kName);
     GameSystem::Report report;
     if (!openProject(words[0], &report, options)) return dkit::fail("not a project folder: " + words[0]);
     const auto& rows = gameDatabases();
@@ -189,15 +168,10 @@ int runStartup(const std::vector<std::string>& args) {
 
 int runAttack(const std::vector<std::string>& args) {
     constexpr const char* kName = "rules attack";
-    std::vector<std::string> flags;
-    const CommonOptions options = parseCommon(args, {"--group", "--defend"}, &flags);
-    if (!options.ok || options.words.size() != 3) return dkit::usageError(kName);
     int64_t group = 0;
     bool defend = false;
-    for (size_t i = 0; i < flags.size(); ++i) {
-        if (flags[i] == "--defend") defend = true;
-        if (flags[i] == "--group" && !parseNumber(flags[++i], group)) return dkit::usageError(kName);
-    }
+    const CommonOptions options = parseCommon(args, dkit::OptionReader().number("--group", group).flag("--defend", defend));
+    if (!options.ok || options.words.size() != 3) return dkit::usageError(kName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     std::optional<NamedBattler> attacker = findBattler(options.words[1]);
@@ -228,10 +202,9 @@ int runAttack(const std::vector<std::string>& args) {
 
 int runSkill(const std::vector<std::string>& args) {
     constexpr const char* kName = "rules skill";
-    std::vector<std::string> flags;
-    const CommonOptions options = parseCommon(args, {"--item"}, &flags);
+    bool item = false;
+    const CommonOptions options = parseCommon(args, dkit::OptionReader().flag("--item", item));
     if (!options.ok || options.words.size() < 4) return dkit::usageError(kName);
-    const bool item = !flags.empty();
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     std::optional<NamedBattler> caster = findBattler(options.words[1]);
@@ -274,11 +247,9 @@ int runSkill(const std::vector<std::string>& args) {
 
 int runLevelUp(const std::vector<std::string>& args) {
     constexpr const char* kName = "rules levelup";
-    std::vector<std::string> flags;
-    const CommonOptions options = parseCommon(args, {"--times"}, &flags);
-    if (!options.ok || options.words.size() != 2) return dkit::usageError(kName);
     int64_t times = 1;
-    if (flags.size() == 2 && (!parseNumber(flags[1], times) || times < 0 || times > 255)) return dkit::usageError(kName);
+    const CommonOptions options = parseCommon(args, dkit::OptionReader().number("--times", times));
+    if (!options.ok || options.words.size() != 2 || times < 0 || times > 255) return dkit::usageError(kName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     std::optional<NamedBattler> named = findBattler(options.words[1]);
@@ -305,8 +276,7 @@ int runLevelUp(const std::vector<std::string>& args) {
 
 int runEnemies(const std::vector<std::string>& args) {
     constexpr const char* kName = "rules enemies";
-    std::vector<std::string> flags;
-    const CommonOptions options = parseCommon(args, {}, &flags);
+    const CommonOptions options = parseCommon(args);
     int64_t enemyId = 0;
     if (!options.ok || options.words.size() != 2 || !parseNumber(options.words[1], enemyId)) return dkit::usageError(kName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
