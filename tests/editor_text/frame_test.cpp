@@ -2,6 +2,10 @@
 // the gutter, the status text, tab size, character formats, colours and the order of the
 // notifications an owner hears.
 #include <memory>
+#include <utility>
+
+#include <QCursor>
+#include <QGuiApplication>
 
 #include "editor_fixture.h"
 #include "support/recording_notifier.h"
@@ -167,6 +171,27 @@ TEST_F(EditorTest, NotificationOrderOfAKeyAnUndoAndAnOpen) {
                                              "modifiedChanged"}));
     EXPECT_EQ(parent.notifications, (std::vector<int>{EN_UPDATE, EN_CHANGE}));
     editor->setListener(nullptr);
+}
+
+// Replacing the whole text shows the wait cursor while a long text is taken in, and puts the
+// previous cursor back; the owner hears of the change while the cursor is shown.
+TEST_F(EditorTest, LongTextsAreTakenInUnderTheWaitCursor) {
+    struct CursorListener : editor::TextEditorListener {
+        void onTextChanged() override {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shapes.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+        }
+        std::vector<Qt::CursorShape> shapes;
+    };
+    for (const auto& [length, expected] : {std::pair{size_t{10001}, Qt::WaitCursor}, std::pair{size_t{10000}, Qt::ArrowCursor}}) {
+        CursorListener listener;
+        editor->setListener(&listener);
+        editor->setText(std::u16string(length, u'a'));
+        editor->setListener(nullptr);
+        ASSERT_FALSE(listener.shapes.empty()) << length;
+        EXPECT_EQ(listener.shapes.front(), expected) << length;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << length;
+    }
 }
 
 }  // namespace
