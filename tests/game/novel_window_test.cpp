@@ -87,7 +87,7 @@ protected:
         for (int i = 0; i < quietFrames; ++i) frame();
         frame({kOk});
     }
-    std::string record() const { return toUtf8(NovelWindow::formatChoiceRecord(window.getChoiceRecord())); }
+    std::string record() const { return toMultiByte(NovelWindow::formatChoiceRecord(window.getChoiceRecord())); }
     std::vector<std::string> boxes() {
         std::vector<std::string> texts;
         for (const auto& call : notifier->takeCalls()) texts.push_back(call.text);
@@ -95,7 +95,10 @@ protected:
     }
     std::u16string shownMessage() {
         game::NPCMessageWindow* message = window.findMessageWindow();
-        return message ? message->document.getAllText() : u"(none)";
+        if (!message) return u"(none)";
+        std::u16string text = message->document.getAllText();
+        if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+        return text;
     }
 
     NovelWindow window;
@@ -181,7 +184,7 @@ TEST_F(NovelWindowTest, FaultsEndTheSceneWithOneBox) {
          "This novel script runs without waiting (10000 steps in one frame).", "-"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(toUtf8(c.scene));
+        SCOPED_TRACE(toMultiByte(c.scene));
         ASSERT_TRUE(window.setScript(c.scene));
         window.setFocused(true);
         for (int i = 0; i < 12 && !window.isClosed(); ++i) read(0);
@@ -282,7 +285,7 @@ TEST(NovelLengthTest, UnitsAndOddValues) {
         {u"50%", 640, 320},  {u"1.5em", 0, 30},   {u"-3em", 640, -3}, {u"0%", 640, 0},
         {u"abc", 640, 0},    {u"1e999", 640, 1},  {u"25.9", 0, 25},   {u"99999999999", 0, 2147483647},
     };
-    for (const Case& c : cases) EXPECT_EQ(game::parseLength(c.text, c.reference), c.expected) << toUtf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(game::parseLength(c.text, c.reference), c.expected) << toMultiByte(c.text);
 }
 
 }  // namespace

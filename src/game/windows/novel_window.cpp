@@ -47,7 +47,7 @@ int findByNameOrId(const List& list, std::u16string_view key) {
 }
 
 [[noreturn]] void throwNotFound(std::u16string_view key, std::u16string_view what) {
-    throw std::invalid_argument(toUtf8(std::u16string(key) + std::u16string(what)));
+    throw std::invalid_argument(toMultiByte(std::u16string(key) + std::u16string(what)));
 }
 
 std::u16string attribute(const Element& element, std::u16string_view name) {
@@ -101,7 +101,7 @@ int parseLength(std::u16string_view text, int reference) {
     const size_t start = end;
     if (end < text.size() && (text[end] == u'-' || text[end] == u'+')) ++end;
     while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'.')) ++end;
-    const std::string number = toUtf8(text.substr(start, end - start));
+    const std::string number = toMultiByte(text.substr(start, end - start));
     char* stop = nullptr;
     double value = std::strtod(number.c_str(), &stop);
     if (!std::isfinite(value)) value = 0;
