@@ -134,6 +134,8 @@ std::optional<std::string> writeScriptFiles(const std::filesystem::path& folder)
         {"Scripts/other.js", "function other() { return 'other'; }\n"},
         {"Scripts/broken.js", "function (\n"},
         {"Scripts/Game.txt", ""},
+        // The game starts in the town: a script that does nothing keeps it quiet there.
+        {"Scripts/Town.txt", "var town = 0;\n"},
     };
     for (const auto& [name, text] : files)
         if (auto error = platform::saveFileAtomically(folder / name, text)) return error;

@@ -25,6 +25,7 @@
 #include "game/windows/window_settings.h"
 #include "harness_hosts.h"
 #include "harness_keys.h"
+#include "media/audio/audio_manager.h"
 #include "media/audio/sound_natives.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
@@ -154,16 +155,18 @@ private:
     int frame = 0;
 };
 
-// Script errors become `error` events, other boxes `box` events; while the script compiles,
-// the compiler's report is kept for stderr.
+// Script errors become `error` events, other boxes `box` events. While the script is compiled
+// and started, other boxes are held: a compiler's report goes to stderr, any other box is
+// printed once the start succeeded.
 class EventNotifier : public platform::Notifier {
 public:
     void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
-        if (compiling) {
-            compileReport += text;
+        const bool scriptError = isReportingScriptErrorBox();
+        if (compiling && !scriptError) {
+            held.push_back(text);
             return;
         }
-        game::reportPlayEvent(isReportingScriptErrorBox() ? "error" : "box", toWide(text));
+        game::reportPlayEvent(scriptError ? "error" : "box", toWide(text));
     }
     bool askYesNo(const std::string&, const std::string& text, platform::NotifyIcon, bool defaultAnswer) override {
         game::reportPlayEvent("ask", toWide(text));
@@ -172,7 +175,7 @@ public:
     bool openWithDesktop(const std::string&) override { return false; }
 
     bool compiling = false;
-    std::string compileReport;
+    std::vector<std::string> held;
 };
 
 // Presses the frame's keys in the table and offers each to the window tree.
@@ -233,6 +236,8 @@ int run(const Options& options) {
     setScriptProjectFolder(project);
     if (!temp.empty()) setScriptIniPath(std::filesystem::path(temp) / "script.ini");
     setTraceSink([](std::u16string_view line) { game::reportPlayEvent("trace", line); });
+    // The sound output opens on the main thread, as in the game (SDL keeps data per thread).
+    audio::AudioManager::getInstance();
     initScriptLibrary();
     registerGlobalWaits();
     registerSoundFunctions();
@@ -248,10 +253,11 @@ int run(const Options& options) {
     notifier->compiling = true;
     const bool started = window->execute(text);
     notifier->compiling = false;
-    if (!started) {
-        std::fwrite(notifier->compileReport.data(), 1, notifier->compileReport.size(), stderr);
-        status = 1;
+    for (const std::string& box : notifier->held) {
+        if (started) game::reportPlayEvent("box", toWide(box));
+        else std::fprintf(stderr, "%s\n", box.c_str());
     }
+    if (!started) status = 1;
     const game::LayoutMetrics& m = game::layoutMetrics();
     auto shoot = [&](int frame) {
         const auto [first, last] = options.shots.equal_range(frame);
@@ -281,6 +287,7 @@ int run(const Options& options) {
     if (status == 0 && window->getScript().getExitCode() == Interpreter::kRuntimeError) status = 3;
     window->getScript().stop();
     game::GameWindowContainer::reset();
+    audio::AudioManager::shutdown();
     setTraceSink(nullptr);
     game::setSpeechOutput(nullptr);
     game::setWindowSettings(nullptr);
