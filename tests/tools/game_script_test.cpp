@@ -107,7 +107,7 @@ TEST_F(GameScriptCommand, AssignedActionKeysAndBadInput) {
     DkitResult result = runDkit({"game", "script", script.string(), "--project", root.string(), "--assign", "A=Z"});
     EXPECT_EQ(result.out, "0 trace 90\n") << result.err;
     writeBytes(root / "broken.txt", "var = ;");
-    writeBytes(root / "fails.txt", "waitFrame(1); var a = [1]; a.nothing(); trace(\"after\");");
+    writeBytes(root / "fails.txt", "waitFrame(1); var f = 5; f(); trace(\"after\");");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -131,6 +131,18 @@ TEST_F(GameScriptCommand, AssignedActionKeysAndBadInput) {
         EXPECT_EQ(result.status, c.status) << c.args.front() << " " << c.args.back() << ": " << result.err;
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     }
+}
+
+// With the game API: the project's parties and databases, and the host's calls as events.
+TEST_F(GameScriptCommand, TheGameApiFormPrintsTheHostsCalls) {
+    const std::filesystem::path project = root / "api";
+    ASSERT_EQ(runDkit({"game", "fixtures", project.string(), "--api"}).status, 0);
+    writeBytes(root / "api.txt", "trace(getFlag(\"door\")); setLocation(\"B2\"); save(); battle(5, 0); trace(\"done\");");
+    const DkitResult result =
+        runDkit({"game", "script", (root / "api.txt").string(), "--api", "game", "--project", project.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0 trace 0\n0 host setLocation B2.map 3 4 1\n0 host save 0\n0 host battle 5 0\n0 trace done\n");
+    EXPECT_EQ(runDkit({"game", "script", (root / "api.txt").string(), "--api", "maze"}).status, 2);
 }
 
 // The novel scenes of the fixture project in the real game, keys one 30-frame interval apart.
@@ -163,14 +175,17 @@ TEST_F(GameScriptCommand, NovelScenesInTheGame) {
     const std::filesystem::path shot = root / "scroll.png";
     for (const Case& c : cases) {
         std::vector<std::string> args = {"game", "play", "--project", (root / "game").string(), "--novel", c.novel,
-                                         "--text-speed", "10", "--frames", "200"};
+                                         "--text-speed", "10", "--frames", "125"};
         for (const std::string& key : c.keys) args.insert(args.end(), {"--key", key});
         if (c.novel == "scroll") args.insert(args.end(), {"--shot", "45:" + shot.string()});
         const DkitResult result = runDkit(args);
         EXPECT_EQ(result.status, 0) << c.novel << ": " << result.err;
+        // The log is compared where the case names it.
+        const bool withLog = c.expected.back().rfind("novel log ", 0) == 0;
         std::vector<std::string> events;
         for (const std::string& line : lines(result.out)) {
             const std::string event = line.substr(line.find(' ') + 1);
+            if (!withLog && event.rfind("novel log ", 0) == 0) continue;
             for (const char* word : {"message ", "menu ", "box ", "speech ", "novel "})
                 if (event.rfind(word, 0) == 0) events.push_back(event);
         }

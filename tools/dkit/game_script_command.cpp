@@ -16,6 +16,7 @@
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "game/script/dungeon_game_system.h"
 #include "game/script/jscript.h"
 #include "game/script/script_engine.h"
 #include "game/windows/game_settings.h"
@@ -25,6 +26,9 @@
 #include "game/windows/window_settings.h"
 #include "harness_hosts.h"
 #include "harness_keys.h"
+#include "game_script_api_host.h"
+#include "media/script_threads.h"
+#include "project_start.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/sound_natives.h"
 #include "media/graphics.h"
@@ -55,6 +59,11 @@ struct Options {
     std::optional<uint32_t> seed;
     std::map<int, int> assignments;
     std::optional<uint32_t> jscriptTimeout;
+    // --api game: the project's databases, its saved parties and the game script API.
+    bool gameApi = false;
+    int mazeLevel = 0;
+    int encounterEnemy = -1;
+    std::vector<std::u16string> dialogAnswers;
 };
 
 // "FRAME:REST" with FRAME a number from `first`.
@@ -123,6 +132,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
             const auto key = dkit::parseKeyName(value.substr(equals + 1));
             if (!slot || !key || !key->modifiers.empty() || dkit::virtualKeyOf(*key) == 0) return std::nullopt;
             options.assignments[*slot] = dkit::virtualKeyOf(*key);
+        } else if (name == "--api") {
+            if (value != "game") return std::nullopt;
+            options.gameApi = true;
+        } else if (name == "--maze-level") {
+            if (!dkit::parseInt(value, options.mazeLevel) || options.mazeLevel < 0 || options.mazeLevel > 255)
+                return std::nullopt;
+        } else if (name == "--encounter-enemy") {
+            if (!dkit::parseInt(value, options.encounterEnemy)) return std::nullopt;
+        } else if (name == "--dialog-answer") {
+            options.dialogAnswers.push_back(toWide(value));
         } else if (name == "--jscript-timeout") {
             uint32_t ms = 0;
             if (!dkit::parseNumber(value, ms) || ms < 1 || ms > 600000) return std::nullopt;
@@ -206,6 +225,11 @@ int run(const Options& options) {
         options.project.empty() ? std::filesystem::current_path(ignored) : std::filesystem::path(options.project), ignored);
     if (!std::filesystem::is_directory(project, ignored)) return dkit::fail(project.string() + ": not a folder");
 
+    if (options.gameApi) {
+        // The working folder becomes the project.
+        if (!dkit::openProject(project, nullptr, dkit::readOnlyOptions()))
+            return dkit::fail(project.string() + ": holds no Data folder");
+    }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     media::ensureGuiApplication();
@@ -241,15 +265,30 @@ int run(const Options& options) {
     initScriptLibrary();
     registerGlobalWaits();
     registerSoundFunctions();
-    game::ScriptEngine::registerClasses();
+    std::shared_ptr<game::GameApiHost> previousHost;
+    if (options.gameApi) {
+        game::DungeonGameSystem::registerScriptInterface();
+        previousHost = game::setGameApiHost(std::make_shared<dkit::PrintingGameApiHost>(options.mazeLevel, options.encounterEnemy));
+    } else {
+        game::ScriptEngine::registerClasses();
+    }
+    game::setTextInputDialogHost(std::make_shared<dkit::AnswerListDialogs>(options.dialogAnswers));
 
     int status = 0;
     game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
     auto* window = new game::ScriptWindow();
     window->getScript().setWorkingFolder(project);
     window->getScript().setSourceName(toWide(options.file));
-    root.appendComponent(window);
-    root.setFocusedComponent(window);
+    // With the game API the case script's window is the loop's own, outside the root, as a
+    // scene owns its script window.
+    std::unique_ptr<game::ScriptWindow> owned;
+    if (options.gameApi) {
+        owned.reset(window);
+        window->setFocused(true);
+    } else {
+        root.appendComponent(window);
+        root.setFocusedComponent(window);
+    }
     notifier->compiling = true;
     const bool started = window->execute(text);
     notifier->compiling = false;
@@ -265,6 +304,7 @@ int run(const Options& options) {
         Graphics screen(m.screenWidth, m.screenHeight);
         screen.fillRectAlpha(Rect(0, 0, m.screenWidth, m.screenHeight), 0x000000, 255);
         root.paint(screen);
+        if (owned) owned->paint(screen);
         for (auto it = first; it != last; ++it) {
             Image copy(screen.getImage());
             copy.getBitmap().forceOpaque();
@@ -279,14 +319,23 @@ int run(const Options& options) {
         clock->advance(16);
         pressKeys(*input, root, options.keys, frame);
         root.updateFocusedComponent();
+        if (owned) {
+            // The case script's turn, then the scripts others started (novel script tags).
+            owned->update();
+            ScriptThreadList::getInstance().step();
+        }
         Graphics screen(m.screenWidth, m.screenHeight);
         screen.fillRectAlpha(Rect(0, 0, m.screenWidth, m.screenHeight), 0x000000, 255);
         root.paint(screen);
+        if (owned) owned->paint(screen);
         shoot(frame);
     }
     if (status == 0 && window->getScript().getExitCode() == Interpreter::kRuntimeError) status = 3;
     window->getScript().stop();
+    owned.reset();
     game::GameWindowContainer::reset();
+    if (options.gameApi) game::setGameApiHost(previousHost);
+    game::setTextInputDialogHost(nullptr);
     audio::AudioManager::shutdown();
     setTraceSink(nullptr);
     game::setSpeechOutput(nullptr);
@@ -308,7 +357,8 @@ int runGameScript(const std::vector<std::string>& args) {
 const dkit::Registration registration({
     kName,
     "game script FILE [--project DIR] [--frames N] [--key FRAME:KEY]... [--shot FRAME:OUT.png]... [--scale S] "
-    "[--aspect A] [--seed N] [--assign SLOT=KEY]... [--jscript-timeout MS]",
+    "[--aspect A] [--seed N] [--assign SLOT=KEY]... [--jscript-timeout MS] [--api game [--maze-level N] "
+    "[--encounter-enemy ID]] [--dialog-answer TEXT]...",
     "Runs the game script FILE with the engine classes in the game's script window, offscreen on a virtual\n"
     "clock of 16 ms a frame. The body runs until its first wait in frame 0; each frame 1..N (default 60)\n"
     "presses its keys (names of game play) and offers them to the window, updates it and paints it on\n"
@@ -316,7 +366,9 @@ const dkit::Registration registration({
     "pictures, sounds, files and JScript. No action key is assigned unless --assign SLOT=KEY (A, B, X, Y,\n"
     "START). Prints FRAME trace|speech|error|box TEXT. The run ends early once the body has ended and no\n"
     "listener is registered. Exit status: 0, 1 unreadable FILE or compile error (report on stderr),\n"
-    "2 usage error, 3 a run-time error ended the script.",
+    "2 usage error, 3 a run-time error ended the script. --api game reads the project's databases and the\n"
+    "parties of Data/Save.xml, registers the game script API and runs the script outside the window tree\n"
+    "with a host that prints each call as FRAME host CALL; --dialog-answer answers input dialogs in order.",
     runGameScript,
 });
 
