@@ -2,6 +2,7 @@
 // the collector. The built program is a Program, the objects live in an ObjectHeap, and the
 // instruction loop is in interpreter_loop.cpp.
 #include "script/interpreter.h"
+#include "script/script_error_report.h"
 
 #include <algorithm>
 #include <limits>
@@ -204,7 +205,17 @@ void Interpreter::ensureSlot(int64_t slot) {
     if (slot < 0 || slot >= static_cast<int64_t>(state->stack.size())) growFor(slot);
 }
 
-void Interpreter::reportError(const std::u16string& text) { showMessage(text); }
+namespace {
+thread_local bool reportingError = false;
+}
+
+void Interpreter::reportError(const std::u16string& text) {
+    reportingError = true;
+    showMessage(text);
+    reportingError = false;
+}
+
+bool isReportingScriptErrorBox() { return reportingError; }
 
 void Interpreter::fail(const std::u16string& text) {
     reportError(text);

@@ -166,4 +166,30 @@ TEST_F(NpcMessageWindowTest, ScrollModeRevealsEveryFrameAndDrawsItsCounter) {
     EXPECT_EQ(g.strings, 6 + 1);  // six lines and "1/2"
 }
 
+TEST_F(NpcMessageWindowTest, MarksOfTheRevealedLinesAct) {
+    game::GameSettings::getInstance().setTextSpeed(10);
+    // A pause goes on by itself after 250 ms.
+    window.setMessage(u"A\\.\nB");
+    revealAll();
+    frame();
+    revealAll();
+    EXPECT_EQ(window.getLineCount(), 1) << "the part before the mark first";
+    frame({}, 100);
+    EXPECT_EQ(window.getLineCount(), 1);
+    frame({}, 200);
+    frame();
+    revealAll();
+    EXPECT_EQ(window.getLineCount(), 2);
+    EXPECT_EQ(window.getShownLines(), 2);
+    // A sound mark plays once its line is shown; "^" turns the page without a key.
+    window.setMessage(u"A<playse src='bell'/>B\\^C\\fD");
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(audio->take(), std::vector<std::u16string>{u"se:bell"});
+    EXPECT_EQ(window.getPageIndex(), 1);
+    EXPECT_EQ(window.getLine(0), u"D");
+    EXPECT_TRUE(window.isFocused()) << "the last page waits for OK";
+    frame({kOk});
+    EXPECT_FALSE(window.isFocused());
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "harness_hosts.h"
 #include "dkit_numbers.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -326,20 +327,7 @@ struct RenderOptions {
     std::vector<std::u16string> dialogAnswers;
 };
 
-// Answers the text field's input dialogs from the command line, in order; with none left a
-// dialog is cancelled.
-class AnswerListDialogs : public game::TextInputDialogHost {
-public:
-    explicit AnswerListDialogs(std::vector<std::u16string> list) : answers(std::move(list)) {}
-    std::optional<std::u16string> ask(const std::u16string&, const std::u16string&, int) override {
-        if (next >= answers.size()) return std::nullopt;
-        return answers[next++];
-    }
-
-private:
-    std::vector<std::u16string> answers;
-    size_t next = 0;
-};
+using dkit::AnswerListDialogs;
 
 bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "game_fixtures.h"
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "database/editor_lists.h"
 #include "foundation/text_conversion.h"
@@ -79,6 +81,75 @@ std::string messageTable() {
         root.appendChild(record.toXmlElement());
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + toMultiByte(root.writeElement());
+}
+
+// The novel scenes of the transcript checks, by name.
+const std::pair<const char16_t*, const char16_t*> kNovels[] = {
+    {u"basic", u"<msg text=\"Hello\" text2=\"こんにちは\"/><msg text=\"@message/1\"/>"},
+    {u"choice",
+     u"<msg text=\"Pick\"/><menu title=\"Where?\"><menuitem text=\"Left\" target=\"L\"/><menuitem text=\"Right\" "
+     u"target=\"R\"/></menu><label id=\"L\"/><msg text=\"You went left\"/><goto target=\"end\"/><label id=\"R\"/>"
+     u"<msg text=\"You went right\"/><label id=\"end\"/>"},
+    {u"cond",
+     u"<msg text=\"A\" cond=\"0\"/><msg text=\"B\" cond=\"1\"/><msg text=\"C\" cond=\"@formula/always\"/>"
+     u"<msg text=\"D\" cond=\"@formula/never\"/>"},
+    {u"string", u"<msg text=\"@string/FRAME_TITLE\"/>"},
+    {u"script", u"<script><![CDATA[TextToWav.speak(\"from script\"); waitFrame(2);]]></script><msg text=\"after\"/>"},
+    {u"script-record", u"<script src=\"speaker\"/><msg text=\"after\"/>"},
+    {u"undefined", u"<msg text=\"A\"/><dance/>"},
+    {u"nolabel", u"<goto target=\"nowhere\"/>"},
+    {u"nosuch", u"<script src=\"nosuch\"/>"},
+    {u"loop", u"<label id=\"a\"/><stopse/><goto target=\"a\"/>"},
+    {u"scroll", u"<msg text=\"L1\\nL2\\nL3\\nL4\\nL5\\nL6\\nL7\\nL8\\nL9\\nL10\\nL11\\nL12\\nL13\\nL14\\nL15\\nL16\\n"
+                u"L17\\nL18\\nL19\\nL20\"/>"},
+};
+
+// A list of text records (id from 0, or from 1 for formulas) as its XML file.
+template <class Record>
+std::string textList(const char16_t* tag, const std::pair<const char16_t*, const char16_t*>* entries, size_t count,
+                     int firstId, void (Record::*set)(std::u16string)) {
+    Element root(tag);
+    for (size_t i = 0; i < count; ++i) {
+        Record record;
+        record.setId(firstId + static_cast<int>(i));
+        record.setName(entries[i].first);
+        (record.*set)(entries[i].second);
+        root.appendChild(record.toXmlElement());
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + toMultiByte(root.writeElement());
+}
+
+// The script fixtures' files: a colour-keyed tile, JScript sources, formulas, scripts and the
+// novel scenes.
+std::optional<std::string> writeScriptFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "Scripts", ec);
+    Bitmap tile;
+    tile.create(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) tile.setPixel(x, y, x < 8 ? 0xFFFF00FFu : 0xFFFFFF00u);
+    if (!tile.saveAs(toWide((folder / "Graphics" / "tile.png").string()))) return toMultiByte(tile.getLastError());
+    const std::pair<const char*, const char*> files[] = {
+        {"Scripts/calc.js", "function twice(s) { return s + s; }\n"},
+        {"Scripts/other.js", "function other() { return 'other'; }\n"},
+        {"Scripts/broken.js", "function (\n"},
+        {"Scripts/Game.txt", ""},
+        // The game starts in the town: a script that does nothing keeps it quiet there.
+        {"Scripts/Town.txt", "var town = 0;\n"},
+    };
+    for (const auto& [name, text] : files)
+        if (auto error = platform::saveFileAtomically(folder / name, text)) return error;
+    const std::pair<const char16_t*, const char16_t*> formulas[] = {{u"always", u"1"}, {u"never", u"0"}};
+    const std::pair<const char16_t*, const char16_t*> scripts[] = {{u"speaker", u"TextToWav.speak(\"from record\");"}};
+    const std::pair<std::string, std::string> lists[] = {
+        {"Formulas.xml", textList<FormulaData>(u"Formulas", formulas, 2, 1, &FormulaData::setFormula)},
+        {"Scripts.xml", textList<ScriptData>(u"Scripts", scripts, 1, 0, &ScriptData::setScript)},
+        {"NovelScripts.xml", textList<NovelScriptData>(u"NovelScripts", kNovels, std::size(kNovels), 0,
+                                                       &NovelScriptData::setScript)},
+    };
+    for (const auto& [name, text] : lists)
+        if (auto error = platform::saveFileAtomically(folder / "Data" / name, text)) return error;
+    return std::nullopt;
 }
 
 // A picture of the size drawn pixel by pixel: `paint` answers the colour (0 transparent).
@@ -168,6 +239,7 @@ std::optional<std::string> writeProject(const std::filesystem::path& folder) {
     if (!wait.saveAs(toWide(waitPath.string()))) return toMultiByte(wait.getLastError());
     if (auto error = platform::saveFileAtomically(folder / "Data" / "StringTable.xml", kStringTable)) return error;
     if (auto error = platform::saveFileAtomically(folder / "Data" / "MessageTable.xml", messageTable())) return error;
+    if (auto error = writeScriptFiles(folder)) return error;
     return writeBattlePictures(folder);
 }
 

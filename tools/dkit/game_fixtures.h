@@ -7,8 +7,10 @@
 
 namespace game_fixtures {
 
-// Writes Graphics/System/system.png, Data/StringTable.xml and Data/MessageTable.xml below the
-// folder. nullopt on success, else the error.
+// Writes Graphics/System/system.png and cursor_wait.png, Data/StringTable.xml and
+// Data/MessageTable.xml, the battle pictures, and the script fixtures' files (Graphics/tile.png,
+// Scripts/*.js, an empty Scripts/Game.txt, a quiet Scripts/Town.txt, Data/Formulas.xml,
+// Scripts.xml and NovelScripts.xml) below the folder. nullopt on success, else the error.
 std::optional<std::string> writeProject(const std::filesystem::path& folder);
 
 }  // namespace game_fixtures

@@ -20,13 +20,20 @@
 #include <string>
 #include <vector>
 
+#include "database/character.h"
+#include "database/editor_lists.h"
 #include "dkit_commands.h"
+#include "harness_hosts.h"
+#include "harness_keys.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/app/run_game.h"
+#include "game/windows/game_settings.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/novel_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/scene.h"
 #include "media/bitmap.h"
@@ -44,77 +51,16 @@ namespace {
 const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
-    "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]...";
+    "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
+    "[--dialog-answer TEXT]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// A key of the harness: a Qt key, whether it is on the keypad, and the modifiers pressed with it.
-struct HarnessKey {
-    int qtKey = 0;
-    bool keypad = false;
-    std::vector<int> modifiers;
-};
-
-std::optional<HarnessKey> parseKeyName(std::string text) {
-    HarnessKey key;
-    for (;;) {
-        const std::string low = lower(text);
-        if (low.rfind("ctrl+", 0) == 0) {
-            key.modifiers.push_back(Qt::Key_Control);
-            text = text.substr(5);
-        } else if (low.rfind("shift+", 0) == 0) {
-            key.modifiers.push_back(Qt::Key_Shift);
-            text = text.substr(6);
-        } else if (low.rfind("alt+", 0) == 0) {
-            key.modifiers.push_back(Qt::Key_Alt);
-            text = text.substr(4);
-        } else {
-            break;
-        }
-    }
-    const std::string name = lower(text);
-    static const std::map<std::string, int> named = {
-        {"up", Qt::Key_Up}, {"down", Qt::Key_Down}, {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
-        {"return", Qt::Key_Return}, {"escape", Qt::Key_Escape}, {"space", Qt::Key_Space}, {"tab", Qt::Key_Tab},
-        {"backspace", Qt::Key_Backspace}, {"insert", Qt::Key_Insert}, {"delete", Qt::Key_Delete},
-        {"home", Qt::Key_Home}, {"end", Qt::Key_End}, {"pageup", Qt::Key_PageUp}, {"pagedown", Qt::Key_PageDown},
-        {"menu", Qt::Key_Menu}, {"shift", Qt::Key_Shift}, {"ctrl", Qt::Key_Control}, {"alt", Qt::Key_Alt},
-    };
-    if (const auto found = named.find(name); found != named.end()) {
-        key.qtKey = found->second;
-        return key;
-    }
-    if (name == "enter") {
-        key.qtKey = Qt::Key_Enter;
-        key.keypad = true;
-        return key;
-    }
-    if (name.size() == 5 && name.rfind("num ", 0) == 0 && name[4] >= '0' && name[4] <= '9') {
-        key.qtKey = Qt::Key_0 + (name[4] - '0');
-        key.keypad = true;
-        return key;
-    }
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
-        long long n = 0;
-        if (parseNumber(name.substr(1), n) && n >= 1 && n <= 12) {
-            key.qtKey = Qt::Key_F1 + static_cast<int>(n - 1);
-            return key;
-        }
-    }
-    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
-        key.qtKey = name[0] >= 'a' ? Qt::Key_A + (name[0] - 'a') : Qt::Key_0 + (name[0] - '0');
-        return key;
-    }
-    return std::nullopt;
-}
+using dkit::HarnessKey;
+using dkit::parseKeyName;
 
 // "F:TEXT" with F a frame number from 1.
 bool splitFrame(const std::string& value, long long& frame, std::string& rest) {
@@ -185,6 +131,9 @@ struct Options {
     std::string ini;
     int width = 640;
     int height = 480;
+    std::string novel;
+    std::optional<int> textSpeed;
+    std::vector<std::u16string> dialogAnswers;
 };
 
 class Driver : public game::app::PlayDriver {
@@ -195,6 +144,11 @@ public:
     void started(game::app::Delveran& game) override {
         if (QWidget* view = game.getView()) view->window()->resize(options.width, options.height);
         QCoreApplication::processEvents();
+        game::setSpeechOutput(std::make_shared<dkit::ReportingSpeechOutput>());
+        if (!options.dialogAnswers.empty())
+            game::setTextInputDialogHost(std::make_shared<dkit::AnswerListDialogs>(options.dialogAnswers));
+        if (options.textSpeed) game::GameSettings::getInstance().setTextSpeed(*options.textSpeed);
+        if (!options.novel.empty()) openNovel();
     }
 
     void setFrame(int frame) override {
@@ -221,6 +175,9 @@ public:
     }
 
     bool frameEnd(int frame, game::app::Delveran& game) override {
+        // The game may have emptied the root meanwhile (a scene change).
+        if (novel && game::GameWindowContainer::getInstance().getContainer().indexOfComponent(novel) < 0) novel = nullptr;
+        if (novel && novel->isClosed()) closeNovel();
         const auto shots = options.shots.equal_range(frame);
         for (auto it = shots.first; it != shots.second; ++it) {
             Image copy(game.getLogicalScreen().getImage());
@@ -305,6 +262,30 @@ private:
         return false;
     }
 
+    // The novel-script record (a name in either language, or an id) in a novel window hung into
+    // the root and focused, as the script function novel opens it.
+    void openNovel() {
+        const NovelScriptDatabase& scripts = NovelScriptDatabase::getInstance();
+        const int index = findIndexByNameOrId(scripts, toWide(options.novel),
+                                              [](const auto& record, int language) { return record.getName(language); });
+        if (index < 0) {
+            failed = "no novel script " + options.novel;
+            return;
+        }
+        game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
+        novel = new game::NovelWindow();
+        novel->setScript(scripts.get(index)->getScript());
+        root.appendComponent(novel);
+        root.setFocusedComponent(novel);
+    }
+
+    void closeNovel() {
+        game::reportPlayEvent("novel", u"end " + game::NovelWindow::formatChoiceRecord(novel->getChoiceRecord()));
+        game::reportPlayEvent("novel", u"log " + novel->getLog());
+        game::GameWindowContainer::getInstance().getContainer().deleteComponent(novel);
+        novel = nullptr;
+    }
+
     void reportMissingTexts() {
         const auto missing = StringTable::getInstance().getMissingKeys();
         for (size_t i = reportedMissing; i < missing.size(); ++i) {
@@ -321,6 +302,7 @@ private:
     platform::FakeClock& clock;
     std::string startFolder = std::filesystem::current_path().string();
     size_t reportedMissing = 0;
+    game::NovelWindow* novel = nullptr;
 };
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args) {
@@ -375,6 +357,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--until-scene") {
             if (game::sceneIdOfName(toWide(value)) == 0) return std::nullopt;
             options.untilScene = value;
+        } else if (name == "--novel") {
+            options.novel = value;
+        } else if (name == "--text-speed") {
+            if (!parseNumber(value, number) || number < 0 || number > 10) return std::nullopt;
+            options.textSpeed = static_cast<int>(number);
+        } else if (name == "--dialog-answer") {
+            options.dialogAnswers.push_back(toWide(value));
         } else if (name == "--ini") {
             options.ini = value;
         } else if (name == "--window") {
@@ -441,6 +430,8 @@ int runPlay(const std::vector<std::string>& args) {
     session.driver = &driver;
     const game::app::SessionResult result = game::app::runSession(session);
     game::setPlayEventSink(nullptr);
+    game::setSpeechOutput(nullptr);
+    game::setTextInputDialogHost(nullptr);
     platform::setNotifier(previousNotifier);
     if (platform::hasTempFolder()) platform::removeTempFolder();
 
@@ -462,7 +453,10 @@ const dkit::Registration registration({
     "text-missing). --key presses at the start of FRAME and releases at the start of the next frame (or\n"
     "after LAST); --shot writes the logical screen after FRAME's paint, --shot-window the back buffer.\n"
     "--command runs a pop-up menu command at the start of FRAME as if chosen (position, encounter, camp,\n"
-    "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.",
+    "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.\n"
+    "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"
+    "`novel log TEXT` when it closes; --text-speed sets the message text speed (0-10); each input dialog\n"
+    "takes the next --dialog-answer (cancelled when none is left).",
     runPlay,
 });
 

@@ -31,7 +31,16 @@ struct AudioClass {
             if (player) player->seek(static_cast<int64_t>(position));
     }
     static void setSoundEnabled(bool enabled) { audio::AudioManager::getInstance().getSe().setSoundEnabled(enabled); }
-    static void setMusicEnabled(bool enabled) { music().setMusicEnabled(enabled); }
+    // Off stops the music at once; on starts the current music again, looping (a music asked
+    // for while off is the one that starts).
+    static void setMusicEnabled(bool enabled) {
+        if (!enabled) stopMusic();
+        music().setMusicEnabled(enabled);
+        if (enabled) {
+            const std::u16string name = music().getCurrentName();
+            if (!name.empty()) music().playMusic(name, 1);
+        }
+    }
     static bool isMusicPlaying() { return music().isMusicPlaying(); }
 };
 

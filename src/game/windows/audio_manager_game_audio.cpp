@@ -27,4 +27,6 @@ void AudioManagerGameAudio::stopMusic() {
 
 void AudioManagerGameAudio::stopBGS() { audio::AudioManager::getInstance().stopBGS(); }
 
+void AudioManagerGameAudio::stopSound() { audio::AudioManager::getInstance().stopSound(); }
+
 }  // namespace game

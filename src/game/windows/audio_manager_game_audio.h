@@ -16,6 +16,7 @@ public:
     void playBGS(const std::u16string& name, int mode) override;
     void stopMusic() override;
     void stopBGS() override;
+    void stopSound() override;
 };
 
 }  // namespace game

@@ -20,6 +20,8 @@ public:
     virtual void stopMusic() {}
     // Stops the ambient channel; nothing by default.
     virtual void stopBGS() {}
+    // Stops the effect channel; nothing by default.
+    virtual void stopSound() {}
 };
 
 class SilentGameAudio : public GameAudio {

@@ -30,7 +30,7 @@ public:
 private:
     std::atomic<Listener*> listener{nullptr};
     std::atomic<double> aspectRatio{4.0 / 3.0};
-    std::atomic<int> textSpeed{5};
+    std::atomic<int> textSpeed{0};
 };
 
 }  // namespace game

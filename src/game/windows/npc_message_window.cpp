@@ -97,8 +97,7 @@ void NPCMessageWindow::layoutPages(std::u16string text) {
 
 void NPCMessageWindow::wrapLines() {
     const MessagePage* page = document.getCurrentPage();
-    lines = wrapMessageLines(page ? std::u16string_view(page->text) : std::u16string_view(),
-                             width - layoutMetrics().marginX, font);
+    lines = wrapMessageLines(page ? document.getShownText() : std::u16string(), width - layoutMetrics().marginX, font);
 }
 
 std::u16string NPCMessageWindow::getLine(int index) {
@@ -159,6 +158,7 @@ bool NPCMessageWindow::turnPage() {
     if (!document.nextPage()) return false;
     if (fitHeight) setBounds(x, y, width, getContentHeight(0));
     linePosition = 0;
+    waitState = kWaitNone;
     wrapLines();
     return true;
 }
@@ -167,13 +167,18 @@ void NPCMessageWindow::revealOne(uint32_t t) {
     ++linePosition;
     --pendingLines;
     lastRevealTime = t;
-    if (pendingLines == 0 && linePosition >= getLineCount()) reportPageShown();
+    if (pendingLines != 0) return;
+    // The marks of the lines now shown act.
+    setWaitFromRun();
+    if (linePosition >= getLineCount()) reportPageShown();
 }
 
 void NPCMessageWindow::reportPageShown() {
     if (reportedPage == document.pageIndex || !hasPlayEventSink()) return;
-    reportedPage = document.pageIndex;
     const MessagePage* page = document.getCurrentPage();
+    // A page with marks is complete at its last part only.
+    if (page && document.stopPosition < static_cast<int>(page->text.size())) return;
+    reportedPage = document.pageIndex;
     if (page) reportPlayEvent("message", page->text);
 }
 
@@ -212,6 +217,14 @@ void NPCMessageWindow::update() {
         lastRevealTime = t;
         pendingLines = linesToReveal();
         if (pendingLines != 0) return;
+        // The page's next part, unless a "^" mark turns the page at once.
+        if (waitState != kWaitHat && page && page->stepwise &&
+            page->nextStop(document.stopPosition, document.runIndex)) {
+            wrapLines();
+            setWaitFromRun();
+            pendingLines = linesToReveal();
+            return;
+        }
         if (turnPage())
             pendingLines = linesToReveal();
         else

@@ -3,7 +3,8 @@
 // into pages at form feeds (or backslash-f); each page is wrapped into lines, which appear one
 // by one at the player's text speed, the newest at the bottom, sliding up; OK brings the next
 // lines (keeping the last read line in view) or the next page, the arrows scroll through what
-// was shown. In scroll mode the text shows from the top with a scroll bar and a page counter.
+// was shown. The marks of the revealed lines (pauses, sounds, "^" and "!") act once the lines
+// are shown; a page with marks is revealed part by part. In scroll mode the text shows from the top with a scroll bar and a page counter.
 // A message shown from an NPC record is kept as (NPC id, message id) and found again after a
 // language change, so a reloaded NPC list leaves the window nothing stale to read.
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
     int getContentHeight(int forWidth) override;
     std::u16string getLine(int index) override;
     MessageDocument* getDocument() override { return &document; }
+    MessageRun* getCurrentRun() override { return document.getCurrentRun(); }
 
     void clearPages();
     void setMessage(const std::u16string& text);

@@ -93,9 +93,9 @@ bool ScriptWindow::keyPressed(int virtualKey) {
 void ScriptWindow::dispatchKey(int key) {
     if (key == kVkShiftCode || key == kVkControlCode) return;
     if (!script->hasProgram() || script->isWaiting()) return;
-    GameInputState& input = gameInputState();
-    const bool shift = input.isHeld(kVkShiftCode);
-    const bool ctrl = input.isHeld(kVkControlCode);
+    // The frame's input, whichever holds it (the game's, or a key table in tools and tests).
+    const bool shift = isKeyStateDown(kVkShiftCode);
+    const bool ctrl = isKeyStateDown(kVkControlCode);
     const auto& listeners = script->getListenerMap();
     const auto found = listeners.find(u"keyDown");
     if (found == listeners.end() || found->second.empty()) return;

@@ -1,0 +1,166 @@
+// The engine classes on their hot paths: a script frame drawing 1,000 colour-keyed sprites
+// (against the same calls made from C++), the call overhead of a bound member against a bare
+// global native, the display list onto the screen, one frame of a waiting novel scene, and a
+// JScript evaluation. Offscreen, on the calling thread. Prints figure, target and ratio; exits 1
+// when a figure misses.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "database/editor_lists.h"
+#include "figure_report.h"
+#include "foundation/text_conversion.h"
+#include "game/script/jscript.h"
+#include "game/script/script_engine.h"
+#include "game/windows/game_settings.h"
+#include "game/windows/novel_window.h"
+#include "media/bitmap.h"
+#include "media/graphics.h"
+#include "media/picture_io.h"
+#include "media/qt_startup.h"
+#include "media/script_threads.h"
+#include "median_time.h"
+#include "platform/clock.h"
+#include "script/class_registry.h"
+#include "script/interpreter.h"
+#include "script/key_state_table.h"
+#include "script/script_library.h"
+
+namespace {
+
+const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "bench_game_script";
+
+// A 256 x 256 sheet of 32 x 32 sprites on a magenta key.
+void writeSheet() {
+    Bitmap sheet;
+    sheet.create(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            sheet.setPixel(x, y, (x % 32 < 4 || y % 32 < 4) ? 0xFFFF00FFu : 0xFF000000u | static_cast<uint32_t>(x * 256 + y));
+    sheet.saveAs(toWide((kFolder / "sheet.png").string()));
+}
+
+int answerOne(Interpreter& vm) {
+    vm.setReturnValue(OperandData(1));
+    return 0;
+}
+
+// Milliseconds of one call of the script's function frame().
+double frameMs(const std::u16string& text) {
+    Script script;
+    script.setIncludeGlobalScript(false);
+    script.compileScript(text);
+    script.runToEnd();
+    return medianMicroseconds(11, [&] { script.callFunction(u"frame", {}, false); }) / 1000.0;
+}
+
+void sprites() {
+    const std::u16string text =
+        u"var screen = new Graphics(640, 480); var sheet = new Image(); sheet.load(\"sheet.png\");"
+        u"sheet.setColorKey(0xFF00FF); var dst = new Rectangle(); var src = new Rectangle(32, 32, 32, 32);"
+        u"function frame() { screen.clear(); for (var i = 0; i < 1000; i++) {"
+        u"  dst.set((i * 37) % 608, (i * 53) % 448, 32, 32); screen.drawImage(sheet, dst, src); } }";
+    const double script = frameMs(text);
+    Graphics screen(640, 480);
+    Image sheet;
+    sheet.load(u"sheet.png");
+    sheet.getBitmap().setColorKey(0xFF00FF);
+    sheet.setColorKeyEnabled(true);
+    const double native = medianMicroseconds(21, [&] {
+        screen.fillRect(Rect(0, 0, 640, 480), 0);
+        for (int i = 0; i < 1000; ++i) screen.drawImage(sheet, Rect((i * 37) % 608, (i * 53) % 448, 32, 32), Rect(32, 32, 32, 32));
+    }) / 1000.0;
+    reportFigure("script frame, 1,000 keyed sprites", script, 6.0, "ms");
+    std::printf("%-44s %10.2f ms\n", "the same drawing from C++", native);
+    reportFigure("script / native", script / native, 1.5, "x");
+}
+
+double loopNs(const std::u16string& setup, const std::u16string& call) {
+    const std::u16string text = setup + u"function frame() { for (var i = 0; i < 1000000; i++) { " + call + u" } }";
+    return frameMs(text);  // milliseconds per million calls are nanoseconds per call
+}
+
+void callOverhead() {
+    registerGlobalFunction(&answerOne, "answerOne");
+    const double empty = loopNs(u"", u"");
+    const double bound = loopNs(u"var r = new Rectangle(1, 2, 3, 4);", u"r.getX();") - empty;
+    const double native = loopNs(u"", u"answerOne();") - empty;
+    const double key = loopNs(u"", u"Key.isDown(65);") - empty;
+    std::printf("%-44s %10.2f ns\n", "bound member r.getX()", bound);
+    std::printf("%-44s %10.2f ns\n", "bare global native", native);
+    std::printf("%-44s %10.2f ns\n", "Key.isDown(65)", key);
+    reportFigure("bound / native", bound / native, 2.0, "x");
+}
+
+void displayList() {
+    Script script;
+    for (int i = 0; i < 100; ++i) {
+        auto image = std::make_shared<Image>();
+        image->create(64, 64);
+        image->setPosition((i * 41) % 576, (i * 29) % 416);
+        if (i % 2 == 0) {
+            image->getBitmap().setColorKey(0);
+            image->setColorKeyEnabled(true);
+        } else {
+            image->setOpacity(0.5);
+        }
+        script.getDisplayList().push_back(image);
+    }
+    Graphics screen(640, 480);
+    const double us = medianMicroseconds(51, [&] { drawDisplayList(script, screen); });
+    reportFigure("drawDisplayList, 100 pictures of 64 x 64", us / 1000.0, 1.5, "ms");
+}
+
+void novelFrame() {
+    auto formula = std::make_unique<FormulaData>();
+    formula->setId(1);
+    formula->setName(u"always");
+    formula->setFormula(u"1");
+    FormulaDatabase::getInstance().insert(std::move(formula), 0);
+    auto clock = std::make_shared<platform::FakeClock>(0);
+    platform::setCurrentClock(clock);
+    game::GameSettings::getInstance().setTextSpeed(10);
+    game::NovelWindow window;
+    window.setScript(u"<msg text=\"one\\ntwo\\nthree\\nfour\\nfive\\nsix\" cond=\"@formula/always\"/>");
+    window.setFocused(true);
+    for (int i = 0; i < 20; ++i) {
+        clock->advance(16);
+        window.update();
+    }
+    Graphics screen(640, 480);
+    const double us = medianMicroseconds(201, [&] {
+        window.update();
+        window.paint(screen);
+    });
+    reportFigure("novel frame, waiting 6-line message", us / 1000.0, 0.5, "ms");
+}
+
+void jscript() {
+    std::ofstream(kFolder / "calc.js") << "function twice(s) { return s + s; }\n";
+    game::JScript js;
+    js.load(u"calc.js");
+    const double us = medianMicroseconds(1001, [&] { js.executeStatement(u"twice('ab')"); });
+    reportFigure("JScript twice('ab')", us, 100.0, "us");
+}
+
+}  // namespace
+
+int main() {
+    media::ensureGuiApplication();
+    std::filesystem::create_directories(kFolder);
+    picture_io::setProjectFolder(kFolder);
+    setScriptProjectFolder(kFolder);
+    setScriptInputState(std::make_shared<KeyStateTable>());
+    initScriptLibrary();
+    game::ScriptEngine::registerClasses();
+    writeSheet();
+    sprites();
+    callOverhead();
+    displayList();
+    novelFrame();
+    jscript();
+    std::filesystem::remove_all(kFolder);
+    return figureStatus();
+}

@@ -1,0 +1,200 @@
+// dkit game script over the fixtures in tests/fixtures/game/script (each with "// args:",
+// "// expect: FRAME EVENT TEXT" and "// project: game|bare|audio" lines), the pictures they save
+// against their goldens, bad input, and the novel scenes of `dkit game play --novel`.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "run_dkit.h"
+
+namespace {
+
+struct Expectations {
+    std::vector<std::string> args;
+    std::vector<std::string> out;
+    std::string project = "game";
+    int status = 0;
+};
+
+Expectations readExpectations(const std::filesystem::path& file) {
+    Expectations e;
+    std::istringstream in(readBytes(file));
+    std::string line;
+    auto after = [&](const std::string& prefix, std::string& rest) {
+        if (line.rfind(prefix, 0) != 0) return false;
+        rest = line.substr(prefix.size());
+        return true;
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string rest;
+        if (after("// args: ", rest)) {
+            std::istringstream words(rest);
+            for (std::string w; words >> w;) e.args.push_back(w);
+        } else if (after("// project: ", rest)) {
+            e.project = rest;
+        } else if (after("// expect exit: ", rest)) {
+            e.status = std::stoi(rest);
+        } else if (after("// expect: ", rest)) {
+            e.out.push_back(rest);
+        }
+    }
+    return e;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The fixture projects, written once: `game fixtures`, `audio fixtures`, and a bare one holding
+// only the tile (no window skin).
+class GameScriptCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = makeScratchFolder("dkit_game_script");
+        ASSERT_EQ(runDkit({"game", "fixtures", (root / "game").string()}).status, 0);
+        ASSERT_EQ(runDkit({"audio", "fixtures", (root / "audio").string()}).status, 0);
+        std::filesystem::create_directories(root / "bare" / "Graphics");
+        std::filesystem::copy_file(root / "game" / "Graphics" / "tile.png", root / "bare" / "Graphics" / "tile.png");
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(root); }
+
+    static DkitResult runFixture(const std::string& name, Expectations& expected) {
+        const std::filesystem::path file = fixturePath("game/script") / name;
+        expected = readExpectations(file);
+        std::vector<std::string> args = {"game", "script", file.string(), "--project", (root / expected.project).string()};
+        for (size_t i = 0; i < expected.args.size(); ++i) {
+            std::string arg = expected.args[i];
+            // Shots are written into the fixture's project.
+            if (i > 0 && expected.args[i - 1] == "--shot") {
+                const size_t colon = arg.find(':');
+                arg = arg.substr(0, colon + 1) + (root / expected.project / arg.substr(colon + 1)).string();
+            }
+            args.push_back(arg);
+        }
+        return runDkit(args);
+    }
+    static void comparePicture(const std::string& golden, const std::filesystem::path& file) {
+        const DkitResult compared = runDkit(
+            {"picture", "compare", "--tolerance", "8", (fixturePath("game/golden") / golden).string(), file.string()});
+        EXPECT_EQ(compared.status, 0) << golden << ": " << compared.out << compared.err;
+    }
+
+    static inline std::filesystem::path root;
+};
+
+TEST_F(GameScriptCommand, FixturesPrintTheirEvents) {
+    for (const char* name : {"engine-values.txt", "speech.txt", "jscript.txt", "paths.txt", "audio.txt", "display.txt",
+                             "draw.txt"}) {
+        Expectations expected;
+        const DkitResult result = runFixture(name, expected);
+        EXPECT_EQ(result.status, expected.status) << name << ": " << result.err;
+        EXPECT_EQ(lines(result.out), expected.out) << name << "\n" << result.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(root / "game" / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(root / "escape.png"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/escape.png"));
+    comparePicture("draw.png", root / "bare" / "draw.png");
+    comparePicture("display-3.png", root / "game" / "display-3.png");
+}
+
+TEST_F(GameScriptCommand, AssignedActionKeysAndBadInput) {
+    const std::filesystem::path script = root / "keys.txt";
+    writeBytes(script, "trace(Key.A);");
+    DkitResult result = runDkit({"game", "script", script.string(), "--project", root.string(), "--assign", "A=Z"});
+    EXPECT_EQ(result.out, "0 trace 90\n") << result.err;
+    writeBytes(root / "broken.txt", "var = ;");
+    writeBytes(root / "fails.txt", "waitFrame(1); var f = 5; f(); trace(\"after\");");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::string file = script.string();
+    const Case cases[] = {
+        {{file, "--key", "1:Nokey"}, 2, ""},
+        {{file, "--key", "x:A"}, 2, ""},
+        {{file, "--assign", "Q=Z"}, 2, ""},
+        {{file, "--frames"}, 2, ""},
+        {{(root / "missing.txt").string()}, 1, "dkit: cannot read"},
+        {{(root / "broken.txt").string()}, 1, "E101"},
+        {{file, "--shot", "0:" + (root / "no" / "such" / "x.png").string()}, 1, "dkit: cannot write"},
+        {{(root / "fails.txt").string()}, 3, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"game", "script"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        result = runDkit(args);
+        EXPECT_EQ(result.status, c.status) << c.args.front() << " " << c.args.back() << ": " << result.err;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    }
+}
+
+// With the game API: the project's parties and databases, and the host's calls as events.
+TEST_F(GameScriptCommand, TheGameApiFormPrintsTheHostsCalls) {
+    const std::filesystem::path project = root / "api";
+    ASSERT_EQ(runDkit({"game", "fixtures", project.string(), "--api"}).status, 0);
+    writeBytes(root / "api.txt", "trace(getFlag(\"door\")); setLocation(\"B2\"); save(); battle(5, 0); trace(\"done\");");
+    const DkitResult result =
+        runDkit({"game", "script", (root / "api.txt").string(), "--api", "game", "--project", project.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0 trace 0\n0 host setLocation B2.map 3 4 1\n0 host save 0\n0 host battle 5 0\n0 trace done\n");
+    EXPECT_EQ(runDkit({"game", "script", (root / "api.txt").string(), "--api", "maze"}).status, 2);
+}
+
+// The novel scenes of the fixture project in the real game, keys one 30-frame interval apart.
+TEST_F(GameScriptCommand, NovelScenesInTheGame) {
+    struct Case {
+        std::string novel;
+        std::vector<std::string> keys;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> returns = {"30:Return", "60:Return", "90:Return", "120:Return"};
+    const std::vector<std::string> choice = {"message Pick", "menu Left|Right", "message You went right",
+                                             "novel end 0:0:0,1:1:1,0:0:6",
+                                             "novel log Pick\\r\\n\\t-------------\\r\\n\\tWhere?\\r\\n\\t2. Right\\r\\n"
+                                             "\\t-------------\\r\\nYou went right\\r\\n"};
+    const Case cases[] = {
+        {"basic", returns, {"message Hello", "message The door is locked.", "novel end 0:0:0,0:0:1"}},
+        {"choice", {"30:Return", "58:Down", "60:Return", "90:Return"}, choice},
+        {"choice", {"30:Return", "60:X", "90:Return"}, choice},
+        {"cond", returns, {"message B", "message C", "novel end 0:0:1,0:0:2"}},
+        {"string", returns, {"message Camp", "novel end 0:0:0"}},
+        {"script", returns, {"speech Speak from script", "message after", "novel end 0:0:1"}},
+        {"script-record", returns, {"speech Speak from record", "message after", "novel end 0:0:1"}},
+        {"undefined", returns, {"message A", "box This tag is undefined -> dance", "novel end 0:0:0"}},
+        {"nolabel", returns, {"box nowhere <- Exception: No label found for the target.", "novel end -"}},
+        {"nosuch", returns, {"box nosuch <- Coundn't find this novel id.", "novel end -"}},
+        {"loop", returns, {"box This novel script runs without waiting (10000 steps in one frame).", "novel end -"}},
+        {"scroll", returns, {"message L1\\nL2\\nL3\\nL4\\nL5\\nL6\\nL7\\nL8\\nL9\\nL10\\nL11\\nL12\\nL13\\nL14\\nL15\\nL16\\nL17\\nL18\\n"
+                             "L19\\nL20", "novel end 0:0:0"}},
+    };
+    const std::filesystem::path shot = root / "scroll.png";
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"game", "play", "--project", (root / "game").string(), "--novel", c.novel,
+                                         "--text-speed", "10", "--frames", "125"};
+        for (const std::string& key : c.keys) args.insert(args.end(), {"--key", key});
+        if (c.novel == "scroll") args.insert(args.end(), {"--shot", "45:" + shot.string()});
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, 0) << c.novel << ": " << result.err;
+        // The log is compared where the case names it.
+        const bool withLog = c.expected.back().rfind("novel log ", 0) == 0;
+        std::vector<std::string> events;
+        for (const std::string& line : lines(result.out)) {
+            const std::string event = line.substr(line.find(' ') + 1);
+            if (!withLog && event.rfind("novel log ", 0) == 0) continue;
+            for (const char* word : {"message ", "menu ", "box ", "speech ", "novel "})
+                if (event.rfind(word, 0) == 0) events.push_back(event);
+        }
+        EXPECT_EQ(events, c.expected) << c.novel << "\n" << result.out;
+    }
+    comparePicture("scroll.png", shot);
+    const DkitResult unknown = runDkit({"game", "play", "--project", (root / "game").string(), "--novel", "nothing"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "dkit: no novel script nothing\n");
+}
+
+}  // namespace
