@@ -218,6 +218,15 @@ TEST_F(MazePlay, ASaveThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(std::filesystem::is_directory(project / "Data" / "Save.xml"));
 }
 
+TEST_F(MazePlay, ATestPlayMapEntersTheMazeWithTheActiveOrFirstParty) {
+    const std::string map = (project / "Project" / "B2F.map").string();
+    const DkitResult result = play({"--frames", "3", "--second-start", "2:" + map});
+    EXPECT_EQ(after(eventLines(result.out, true), "1 scene Title"),
+              (Lines{"2 instance " + map, "2 log INFO: map path " + map, "2 scene Maze", "2 position B2F.map 10 10 N", "2 camp",
+                     "2 trace onCamp/"}))
+        << result.out;
+}
+
 TEST(MazeCommands, FrameRatesAreTheOnesTheEntriesName) {
     const auto folder = makeScratchFolder("maze_commands");
     const std::pair<const char*, const char*> cases[] = {{"3:7", "FPS=90"}, {"3:8", "FPS=120"}, {"3:9", "FPS=999"}};
