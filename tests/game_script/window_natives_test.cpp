@@ -2,9 +2,13 @@
 // result, the window removed and the focus given back; a stopped script leaves at once.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "database/party.h"
 #include "game/game_test_support.h"
 #include "game/windows/message_window.h"
 #include "game/windows/text_input_dialog_host.h"
+#include "game/windows/window_types.h"
 #include "game_api_test_support.h"
 #include "media/effect.h"
 #include "media/graphics.h"
@@ -197,6 +201,45 @@ TEST_F(WindowNativesTest, ARiddleComparesWhatWasTypedInTheTextField) {
         EXPECT_EQ(root().getFocusedComponent(), focusHolder);
     }
     setTextInputDialogHost(nullptr);
+}
+
+// The shared party table: a hidden child of the root that row 1 is picked in with button A.
+// Its type is a shared one, so taking it out of the root only closes it.
+class PartyTableFake : public GameWindow {
+public:
+    static constexpr int kTypeId = 4003;
+    explicit PartyTableFake(RecordingGameApiHost& host) : host(host) { setVisible(false); }
+    void update() override {
+        if (scriptInputState().isButtonATyped()) host.pick = {1, 1, getActiveParty()};
+    }
+    RecordingGameApiHost& host;
+};
+
+TEST_F(WindowNativesTest, APartyMemberIsChosenInThePartyTableOrNotAtAll) {
+    registerWindowType(PartyTableFake::kTypeId, WindowTypeScope::AnyWindow, [](GameWindow&) { return nullptr; }, true);
+    auto table = std::make_unique<PartyTableFake>(*host);
+    host->partyWindow = table.get();
+    struct Case {
+        int key;
+        std::u16string script;
+        std::string result;
+    };
+    const Case cases[] = {
+        {'Z', u"var pc = PartyStatusWindow.choosePlayerCharacter(\"Who?\"); trace(pc.getName());", "Bob"},
+        {kB, u"trace(\"\" + PartyStatusWindow.choosePlayerCharacter(\"Who?\"));", "0"},
+    };
+    for (const auto& [key, text, result] : cases) {
+        root().addComponent(table.get(), PartyTableFake::kTypeId);
+        host->pick = {};
+        EXPECT_GT(play(text, {{3, key}}), 0);
+        EXPECT_EQ(traces(), Lines{result});
+        EXPECT_EQ(host->take(), Lines{"partyStatus reset"});
+        // The table is shown only for the choice, the prompt is gone and the focus is back.
+        EXPECT_FALSE(table->isVisible());
+        EXPECT_EQ(root().getFocusedComponent(), focusHolder);
+        EXPECT_EQ(root().getComponentCount(), 1);
+    }
+    host->partyWindow = nullptr;
 }
 
 TEST_F(WindowNativesTest, ANestedScriptRunsToItsEnd) {
