@@ -1,10 +1,15 @@
 // The game script API on its hot paths: the registration, the whole start-up on a generated
-// project, flag lookups by name and by id over 2,000 flags, and an item search over a full
-// party. Scripts run to their end on the calling thread; each call's time is the loop's time
-// divided by its calls. Prints figure, target and ratio; exits 1 when a figure misses.
+// project, flag lookups by name and by id over 2,000 flags, an item search over a full party,
+// and a thousand menus answered in a frame loop. Scripts run to their end on the calling thread;
+// each call's time is the loop's time divided by its calls. Prints figure, target and ratio;
+// exits 1 when a figure misses.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "database/character.h"
 #include "database/flag_database.h"
@@ -13,10 +18,16 @@
 #include "figure_report.h"
 #include "foundation/text_conversion.h"
 #include "game/script/dungeon_game_system.h"
+#include "game/windows/game_window_container.h"
+#include "game/windows/text_measurer.h"
+#include "game/windows/window_settings.h"
+#include "media/script_threads.h"
 #include "median_time.h"
+#include "peak_memory.h"
 #include "rules/install_rules.h"
 #include "script/class_registry.h"
 #include "script/interpreter.h"
+#include "script/key_state_table.h"
 #include "script/script_library.h"
 #include "startup_project.h"
 
@@ -84,6 +95,60 @@ void items() {
     reportFigure("hasItem of a missing item, six full members", perCall(u"hasItem(\"item99\");", 2000), 2.0, "us");
 }
 
+// One script asks `menu("A\nB")` 1,000 times on its own thread; each menu is answered by Return in
+// its second frame. A frame is the keys, the focused window's update and the script's turn, with
+// no pacing and no paint. A call's time runs from the frame its menu opened to the next opening.
+void menus() {
+    game::setWindowSettings(std::make_shared<game::SettableWindowSettings>());
+    game::setTextMeasurer(std::make_shared<game::FixedWidthMeasurer>(10));
+    auto keys = std::make_shared<KeyStateTable>();
+    constexpr int kReturn = 0x0D;
+    keys->setActionKey(ScriptInputState::kActionA, kReturn);
+    setScriptInputState(keys);
+    game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> callUs;
+    size_t peakAfter100 = 0;
+    resetPeak();
+    std::shared_ptr<Script> script = startScript(u"for (var i = 0; i < 1000; i++) menu(\"A\\nB\");");
+    // The menu opened before frame 1; each later one opens in the frame whose Return closed the
+    // one before (its window may reuse the address, so the press marks the change).
+    const game::GameWindow* shown = root.getFocusedComponent();
+    int shownFrame = 0;
+    Clock::time_point opened = Clock::now();
+    for (int frame = 1; script && frame < 10000; ++frame) {
+        keys->beginFrame();
+        keys->release(kReturn);
+        const bool answer = shown && frame == shownFrame + 2;
+        if (answer) keys->press(kReturn);
+        if (root.getFocusedComponent()) root.updateFocusedComponent();
+        const bool waiting = ScriptThreadList::getInstance().step();
+        if (answer) shown = nullptr;
+        const game::GameWindow* now = root.getFocusedComponent();
+        if (now && now != shown) {
+            const Clock::time_point at = Clock::now();
+            callUs.push_back(std::chrono::duration<double, std::micro>(at - opened).count());
+            if (callUs.size() == 100) peakAfter100 = peakResidentBytes();
+            opened = at;
+            shownFrame = frame;
+            shown = now;
+        }
+        if (!waiting) break;
+    }
+    const size_t peakAfter1000 = peakResidentBytes();
+    setScriptInputState(nullptr);
+    if (callUs.size() < 999) {
+        std::printf("menu calls: only %zu answered\n", callUs.size());
+        figureStatus() = 1;
+        return;
+    }
+    std::nth_element(callUs.begin(), callUs.begin() + callUs.size() / 2, callUs.end());
+    reportFigure("menu(\"A\\nB\") answered in its second frame", callUs[callUs.size() / 2] / 1000.0, 0.5, "ms");
+    const double growth = (double(peakAfter1000) - double(peakAfter100)) / (1024.0 * 1024.0);
+    reportFigure("peak memory after 1,000 menus over 100", std::max(growth, 0.0), 1.0, "MB");
+}
+
 }  // namespace
 
 int main() {
@@ -92,5 +157,6 @@ int main() {
     registerAll();
     flags();
     items();
+    menus();
     return figureStatus();
 }

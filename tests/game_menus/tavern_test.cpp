@@ -8,6 +8,7 @@
 
 #include "game/menus/character_list_window.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/player_status_window.h"
 #include "game/windows/facility_registry.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/window_types.h"
@@ -105,7 +106,7 @@ TEST_F(TavernTest, FormsAPartySharesItsGoldAndLeaves) {
     EXPECT_FALSE(tavern.isFocused());
 }
 
-TEST_F(TavernTest, ASixthMemberClosesTheRosterAndInspectReturnsWithoutAStatusWindow) {
+TEST_F(TavernTest, ASixthMemberClosesTheRosterAndInspectShowsEachMembersSheet) {
     for (int i = 4; i < 8; ++i) {
         auto extra = std::make_unique<MyrCharacter>(character(3));
         MyrCharacterList::getInstance().insert(std::move(extra), -1);
@@ -118,9 +119,33 @@ TEST_F(TavernTest, ASixthMemberClosesTheRosterAndInspectReturnsWithoutAStatusWin
     EXPECT_EQ(tavern.getState(), TavernWindow::kMenu);
     EXPECT_EQ(game::PartyStatusWindow::getInstance().getItemCount(), 6);
 
+    // The last member's sheet, without "Use Item"; closing it puts the cursor on the first row.
     choose(tavern, TavernWindow::kInspect);
     EXPECT_EQ(tavern.getState(), TavernWindow::kInspect);
+    tavern.statusWindow->cursorIndex = 5;
     step(tavern, {'Z'});
+    auto* sheet = static_cast<game::PlayerStatusWindow*>(game::findChildOfType(tavern, game::kPlayerStatusWindowId));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->getCharacter(), getActiveParty()->getMember(5));
+    EXPECT_EQ(sheet->context, 2);
+    EXPECT_TRUE(sheet->isFocused());
+    EXPECT_FALSE(tavern.menu->isVisible());
+    step(tavern);
+    EXPECT_NE(game::findChildOfType(tavern, game::kPlayerStatusWindowId), nullptr);
+    step(tavern, {'X'});
+    EXPECT_EQ(game::findChildOfType(tavern, game::kPlayerStatusWindowId), nullptr);
+    EXPECT_EQ(tavern.statusWindow->cursorIndex, 0);
+    EXPECT_TRUE(tavern.statusWindow->isFocused());
+    EXPECT_TRUE(tavern.menu->isVisible());
+    EXPECT_EQ(tavern.getState(), TavernWindow::kInspect);
+
+    // The next member is picked from there; B in the party table goes back to the menu.
+    step(tavern, {'Z'});
+    sheet = static_cast<game::PlayerStatusWindow*>(game::findChildOfType(tavern, game::kPlayerStatusWindowId));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->getCharacter(), getActiveParty()->getMember(0));
+    step(tavern, {'X'});
+    step(tavern, {'X'});
     step(tavern);
     EXPECT_EQ(tavern.getState(), TavernWindow::kMenu);
 }

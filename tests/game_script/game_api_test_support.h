@@ -45,6 +45,12 @@ public:
     bool save(int slot) override;
     bool load(int slot) override;
     void refreshPartyStatus() override { calls.push_back("partyStatus refresh"); }
+    // The party status window the test hands over (null: none); its pick as the test sets it.
+    GameWindow* partyWindow = nullptr;
+    PartyPick pick;
+    GameWindow* partyStatusWindow() override { return partyWindow; }
+    PartyPick partyPick() override { return pick; }
+    void resetPartySelection() override { calls.push_back("partyStatus reset"); }
     GameWindow* openBattle(int enemyId, bool escapeAllowed) override;
     std::u16string finishBattle(GameWindow* window) override;
     void runSceneFunction(const std::string& name, Interpreter&) override { calls.push_back("function " + name); }

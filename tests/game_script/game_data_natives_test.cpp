@@ -7,6 +7,7 @@
 #include "database/npc_list.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
+#include "game/script/speech_output.h"
 #include "game_api_test_support.h"
 
 namespace game {
@@ -91,6 +92,13 @@ TEST_F(GameApiTest, MessagesLanguageAndNpcReadFlags) {
     run(u"NpcDatabase.setRead(1, \"\", \"\"); NpcDatabase.setRead(0, \"-1\", \"2\");");
     EXPECT_TRUE(bob.getMessages()[0].isRead());
     EXPECT_FALSE(bob.getMessages()[1].isRead());
+
+    // Speak stops what is spoken, then says its text through the speech bridge.
+    auto speech = std::make_shared<RecordingSpeechOutput>();
+    setSpeechOutput(speech);
+    run(u"Speak(\"hi\"); Speak();");
+    EXPECT_EQ(speech->takeMessages(), (std::vector<std::u16string>{u"Stop", u"Speak hi", u"Stop"}));
+    setSpeechOutput(nullptr);
 }
 
 TEST_F(GameApiTest, ItemsAndGoldOfTheActiveParty) {

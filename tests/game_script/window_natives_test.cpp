@@ -2,8 +2,13 @@
 // result, the window removed and the focus given back; a stopped script leaves at once.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "database/party.h"
 #include "game/game_test_support.h"
 #include "game/windows/message_window.h"
+#include "game/windows/text_input_dialog_host.h"
+#include "game/windows/window_types.h"
 #include "game_api_test_support.h"
 #include "media/effect.h"
 #include "media/graphics.h"
@@ -115,7 +120,8 @@ TEST_F(WindowNativesTest, AMessageWaitsForItsKeyAndAStoppedScriptLeavesAtOnce) {
 
     // Stopped while each window waits: the window goes, the focus comes back.
     for (const char16_t* call : {u"msg(\"Hi\");", u"menu(\"A\\nB\");", u"yesno(\"Q\");",
-                                 u"Effect.fadeOut(100000);", u"PartyStatusWindow.choosePlayerCharacter(\"Who?\");"}) {
+                                 u"Effect.fadeOut(100000);", u"PartyStatusWindow.choosePlayerCharacter(\"Who?\");",
+                                 u"riddle(\"Q\", \"a\");"}) {
         script = startScript(std::u16string(call) + u" trace(\"after\");");
         ASSERT_TRUE(script) << toMultiByte(call);
         ScriptThreadList::getInstance().stopAll();
@@ -154,6 +160,86 @@ TEST_F(WindowNativesTest, EffectsWaitUntilTheFrameLoopDeletesThem) {
                    u"Effect.snowfall(false));"),
               0);
     EXPECT_EQ(traces(), (Lines{"in", "true false true false"}));
+}
+
+// The text field's KEY cell hands the typed text over as the real keyboard's dialog would.
+class OneAnswerDialog : public TextInputDialogHost {
+public:
+    explicit OneAnswerDialog(std::u16string text) : answer(std::move(text)) {}
+    std::optional<std::u16string> ask(const std::u16string& prompt, const std::u16string&, int maxLength) override {
+        asked = toMultiByte(prompt) + " " + std::to_string(maxLength);
+        return answer;
+    }
+    std::u16string answer;
+    std::string asked;
+};
+
+TEST_F(WindowNativesTest, ARiddleComparesWhatWasTypedInTheTextField) {
+    struct Case {
+        std::u16string call;
+        std::u16string typed;
+        std::string result;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {u"riddle(\"Fruit?\", [\"りんご\", \"apple\"])", u"ＡＰＰＬＥ", "1", "Fruit? 16"},
+        {u"riddle(\"Fruit?\", [\"りんご\", \"apple\"])", u"リンゴ", "0", "Fruit? 16"},
+        {u"riddle(\"Fruit?\", [\"りんご\", \"apple\"])", u"pear", "-1", "Fruit? 16"},
+        {u"riddle()", u"hello", "hello", "What's your answer? 16"},
+        // A single answer longer than 16 raises the limit, so it can be typed whole.
+        {u"riddle(\"Q\", \"abcdefghijklmnopqrs\")", u"abcdefghijklmnopqrs", "0", "Q 20"},
+    };
+    for (const Case& c : cases) {
+        auto dialog = std::make_shared<OneAnswerDialog>(c.typed);
+        setTextInputDialogHost(dialog);
+        // Left wraps to the KEY cell, A opens the dialog, End finishes once the hold-off is over.
+        EXPECT_GT(play(u"trace(" + c.call + u");", {{3, ScriptInputState::kVkLeft}, {5, 'Z'}, {30, 0x23}}), 0)
+            << toMultiByte(c.call);
+        EXPECT_EQ(traces(), Lines{c.result}) << toMultiByte(c.call);
+        EXPECT_EQ(dialog->asked, c.asked);
+        EXPECT_EQ(root().getComponentCount(), 1);
+        EXPECT_EQ(root().getFocusedComponent(), focusHolder);
+    }
+    setTextInputDialogHost(nullptr);
+}
+
+// The shared party table: a hidden child of the root that row 1 is picked in with button A.
+// Its type is a shared one, so taking it out of the root only closes it.
+class PartyTableFake : public GameWindow {
+public:
+    static constexpr int kTypeId = 4003;
+    explicit PartyTableFake(RecordingGameApiHost& host) : host(host) { setVisible(false); }
+    void update() override {
+        if (scriptInputState().isButtonATyped()) host.pick = {1, 1, getActiveParty()};
+    }
+    RecordingGameApiHost& host;
+};
+
+TEST_F(WindowNativesTest, APartyMemberIsChosenInThePartyTableOrNotAtAll) {
+    registerWindowType(PartyTableFake::kTypeId, WindowTypeScope::AnyWindow, [](GameWindow&) { return nullptr; }, true);
+    auto table = std::make_unique<PartyTableFake>(*host);
+    host->partyWindow = table.get();
+    struct Case {
+        int key;
+        std::u16string script;
+        std::string result;
+    };
+    const Case cases[] = {
+        {'Z', u"var pc = PartyStatusWindow.choosePlayerCharacter(\"Who?\"); trace(pc.getName());", "Bob"},
+        {kB, u"trace(\"\" + PartyStatusWindow.choosePlayerCharacter(\"Who?\"));", "0"},
+    };
+    for (const auto& [key, text, result] : cases) {
+        root().addComponent(table.get(), PartyTableFake::kTypeId);
+        host->pick = {};
+        EXPECT_GT(play(text, {{3, key}}), 0);
+        EXPECT_EQ(traces(), Lines{result});
+        EXPECT_EQ(host->take(), Lines{"partyStatus reset"});
+        // The table is shown only for the choice, the prompt is gone and the focus is back.
+        EXPECT_FALSE(table->isVisible());
+        EXPECT_EQ(root().getFocusedComponent(), focusHolder);
+        EXPECT_EQ(root().getComponentCount(), 1);
+    }
+    host->partyWindow = nullptr;
 }
 
 TEST_F(WindowNativesTest, ANestedScriptRunsToItsEnd) {

@@ -56,6 +56,12 @@ std::vector<int> automap(const std::string& save, const std::string& map) {
     return cells;
 }
 
+std::string utf16OfAscii(const std::string& text) {
+    std::string bytes;
+    for (char c : text) bytes += {c, '\0'};
+    return bytes;
+}
+
 class MazePlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,6 +151,29 @@ TEST_F(MazePlay, WrapAroundAndAFoundSecretDoorStaysFound) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << second.out;
 }
 
+TEST_F(MazePlay, AWaitingPartyBesideThePlayerGivesItsMembers) {
+    // Bea's party waits one cell east of Aldo's.
+    std::string bytes = readBytes(project / "Data" / "Save.xml");
+    const std::string from = utf16OfAscii("x=\"19\" y=\"3\"");
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), utf16OfAscii("x=\"11\" y=\"10\""));
+    writeBytes(project / "Data" / "Save.xml", bytes);
+
+    const DkitResult result = play({"--frames", "11", "--key", "3:Return", "--key", "5:A", "--key", "7:Z", "--key", "9:Up",
+                                    "--command", "11:100"});
+    EXPECT_EQ(after(eventLines(result.out), "3 trace onCamp/"),
+              (Lines{"5 menu Bea", "9 trace onOutch", "11 save 0"}));
+    const std::string text = save();
+    EXPECT_NE(text.find("<Party id=\"0\" location=\"B1F.map\" x=\"10\" y=\"10\" direction=\"1\" active=\"1\" "
+                        "characterIDs=\"0,1,-1,-1,-1,-1\" />"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<Character name=\"Bea\" race=\"0\" class=\"0\" alignment=\"0\" gold=\"0\" exp=\"0\" level=\"1\" "
+                        "HP=\"10\" maxHP=\"10\" AC=\"10\" age=\"20\" week=\"0\" status=\"0\" party=\"0\""),
+              std::string::npos);
+}
+
 TEST_F(MazePlay, EncountersCountStepsAndTurns) {
     const DkitResult result = play({"--frames", "17", "--key", "3:Down", "--key", "5:Down", "--key", "7:Return", "--key", "9:Up",
                                     "--key", "11:Up", "--key", "13:Right", "--key", "15:Up", "--key", "17:B"});
@@ -189,6 +218,15 @@ TEST_F(MazePlay, ASaveThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(std::filesystem::is_directory(project / "Data" / "Save.xml"));
 }
 
+TEST_F(MazePlay, ATestPlayMapEntersTheMazeWithTheActiveOrFirstParty) {
+    const std::string map = (project / "Project" / "B2F.map").string();
+    const DkitResult result = play({"--frames", "3", "--second-start", "2:" + map});
+    EXPECT_EQ(after(eventLines(result.out, true), "1 scene Title"),
+              (Lines{"2 instance " + map, "2 log INFO: map path " + map, "2 scene Maze", "2 position B2F.map 10 10 N", "2 camp",
+                     "2 trace onCamp/"}))
+        << result.out;
+}
+
 TEST(MazeCommands, FrameRatesAreTheOnesTheEntriesName) {
     const auto folder = makeScratchFolder("maze_commands");
     const std::pair<const char*, const char*> cases[] = {{"3:7", "FPS=90"}, {"3:8", "FPS=120"}, {"3:9", "FPS=999"}};
@@ -218,6 +256,28 @@ TEST(MazeCommands, ThePopUpMenuOfALooseProjectInAWindow) {
               "to Backbuffer Size (640 x 480)}|FPS{30|60|90|120|MAX}|-|Party window style{Default|*Classic}|Battle window "
               "style{*Default|Classic}|-|Switch Language|-|&Save|&Load|-|Reload Database|Return to Castle|-|Config...|Open "
               "Script Editor...");
+}
+
+TEST(MazeCommands, LanguageCommandsSwitchOnlyOneWayAndTheMenuNamesTheShortcut) {
+    const auto folder = makeScratchFolder("maze_language");
+    const auto project = folder / "L";
+    std::filesystem::copy(fixturePath("game/shell/title"), project, std::filesystem::copy_options::recursive);
+    writeBytes(project / "Scripts" / "Game.txt",
+               "while (true) { trace(\"primary \" + System.isLanguagePrimary()); waitFrame(); }\r\n");
+    const std::string ini = (folder / "game.ini").string();
+    writeBytes(ini, "[Shortcuts]\r\nSwitchLanguage=Ctrl+L\r\n");
+    // 251 only leaves the second language, 252 only enters it.
+    const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--frames", "9", "--ini", ini, "--command",
+                                       "2:251", "--command", "4:252", "--command", "6:252", "--command", "8:251", "--popup", "9"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    Lines traces;
+    for (const std::string& line : eventLines(result.out))
+        if (line.find(" trace ") != std::string::npos) traces.push_back(line);
+    EXPECT_EQ(traces, (Lines{"1 trace primary true", "3 trace primary true", "5 trace primary false",
+                             "7 trace primary false", "9 trace primary true"}))
+        << result.out;
+    EXPECT_NE(result.out.find("|Switch Language\\tCtrl+L|-|&Save|"), std::string::npos) << result.out;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MazeTavern, FormingThePartyAndEnteringTheMaze) {

@@ -4,6 +4,7 @@
 // found beside the programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "run_dkit.h"
@@ -160,33 +161,43 @@ TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
         EXPECT_TRUE(fs::exists(programs / file)) << file;
 }
 
-// The walkthrough from the title into B1 plays the starter through `dkit game play`.
+// The walkthrough from the title into B1 plays the starter through `dkit game play`: the title
+// menu's first entry, the town's tavern, all six characters into the party, out of the tavern,
+// the town's "Goto Maze", and the save written there.
 TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
-    GTEST_SKIP() << "the starter's scripts need the game script API (msg, menu, novel, Player...), which is not built yet";
     const fs::path project = copyFolder(starter, scratch, "starter");
-    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1500",
-                                     "--ini", (scratch / "game.ini").string()};
-    for (const char* key : {"60:Return", "120:Return", "180:Return", "240:Return", "270:Return", "300:Return", "330:Return",
-                            "360:Return", "390:Return", "450:X", "510:Down", "530:Down", "550:Down", "570:Down", "590:Down",
-                            "620:Return"}) {
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "130",
+                                     "--ini", (scratch / "game.ini").string(), "--command", "130:100"};
+    for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return", "70:Return",
+                            "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down", "125:Return"}) {
         args.push_back("--key");
         args.push_back(key);
     }
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {
-        "scene Title", "menu 冒険に出る|物語を読む", "scene Town", "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
-        "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る", "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
-        "scene Maze", "message 古い地下道に降り立った。"};
+    const std::vector<std::string> expected = {"scene Title", "scene Town", "menu Add Character|Remove Character|Inspect|DivvyGold|Leave",
+                                               "menu Add Character|Remove Character|Inspect|DivvyGold|Leave", "scene Maze",
+                                               "position B1.map 7 14 N", "save 0"};
     size_t next = 0;
+    int rosterRows = 0;
     for (const std::string& line : linesOf(play.out)) {
-        EXPECT_EQ(line.find(" error"), std::string::npos) << line;
-        EXPECT_EQ(line.find(" text-missing"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" error "), std::string::npos) << line;
+        EXPECT_EQ(line.find(" box "), std::string::npos) << line;
         const size_t blank = line.find(' ');
-        if (next < expected.size() && blank != std::string::npos && line.substr(blank + 1) == expected[next]) ++next;
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        if (event.rfind("list ", 0) == 0 && rosterRows == 0) rosterRows = int(std::count(event.begin(), event.end(), '|')) + 1;
+        if (next < expected.size() && event == expected[next]) ++next;
     }
     EXPECT_EQ(next, expected.size()) << play.out;
-    EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
+    EXPECT_EQ(rosterRows, 6) << play.out;
+    // UTF-16 text as ASCII: the party of six stands on B1 and is the active one.
+    std::string save;
+    const std::string bytes = readBytes(project / "Data/Save.xml");
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) save += bytes[i + 1] == 0 ? bytes[i] : '?';
+    EXPECT_NE(save.find("location=\"B1.map\" x=\"7\" y=\"14\" direction=\"1\" active=\"1\" characterIDs=\"0,1,2,3,4,5\""),
+              std::string::npos)
+        << save;
 }
 
 }  // namespace

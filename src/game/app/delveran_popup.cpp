@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -17,6 +18,8 @@
 #include "game/windows/game_window_container.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_style.h"
+#include "platform/ini_file.h"
+#include "toolkit/key_names.h"
 #include "toolkit/menu.h"
 
 namespace game::app {
@@ -59,6 +62,15 @@ QSize monitorSize() {
 }
 
 bool archiveLoaded(const GameSystem::Report& report) { return report.archiveMode; }
+
+// The key name of the SwitchLanguage shortcut in the settings file, empty when none is set or
+// the stored text names no key.
+std::u16string switchLanguageKeyName(const std::filesystem::path& ini) {
+    uint16_t code = toolkit::keyNameToCode(platform::getProfileString(u"Shortcuts", u"SwitchLanguage", u"", ini));
+    if (code == 0) return {};
+    if (code & toolkit::kKeyExtendedName) code = uint16_t((code & ~toolkit::kKeyExtendedName) | toolkit::kKeyExtendedCode);
+    return toolkit::keyCodeToName(code);
+}
 
 std::u16string escapedLabel(const QString& text) {
     std::u16string out;
@@ -184,7 +196,8 @@ void Delveran::buildPopupMenu(toolkit::Menu& menu) {
     menu.addSeparator();
     const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
     if (loose || (settings && settings->isSupportSecondLanguage())) {
-        menu.addItem(label(u"Switch Language"), 250);
+        const std::u16string key = switchLanguageKeyName(getIniPath());
+        menu.addItem(label(u"Switch Language") + (key.empty() ? std::string() : "\t" + toMultiByte(key)), 250);
         menu.addSeparator();
     }
     menu.addItem(label(u"&Save"), 100);

@@ -1,5 +1,6 @@
 #include "game/app/map_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "database/character.h"
@@ -16,9 +17,11 @@
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
+#include "game/menus/list_events.h"
 #include "game/menus/party_status_window.h"
 #include "game/windows/game_audio.h"
 #include "game/windows/input_state.h"
+#include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
@@ -192,6 +195,7 @@ void MapScene::update() {
     switch (mode) {
     case kExploring: handleInput(); break;
     case kCamp: campCheck(); break;
+    case kFoundParty: foundPartyStep(); break;
     default: mode = kExploring; break;  // the debug window and automap viewer are not built yet
     }
 }
@@ -213,7 +217,7 @@ void MapScene::handleInput() {
         return;
     }
     if (input.isKeyTyped(input.getActionKey(3))) {
-        if (!player.runEvents(false, 1)) searchSecretDoor();
+        if (!player.runEvents(false, 1) && !searchSecretDoor()) openFoundParty();
     }
     if (!archiveInUse()) {
         if (isKeyStateDown(0x11) && isKeyStateDown('D')) {
@@ -259,6 +263,58 @@ bool MapScene::searchSecretDoor() {
                   player.getY());
     player.refreshView();
     return true;
+}
+
+void MapScene::openFoundParty() {
+    foundParty = findPartyNear(player.getMapName(), player.getX(), player.getY());
+    if (!foundParty) return;
+    foundMenu = new MenuWindow();
+    for (int slot = 0; slot < foundParty->getMemberCount(); ++slot) {
+        const MyrCharacter* member = foundParty->getMember(slot);
+        foundMenu->addItem(member ? member->getName() : std::u16string(), slot);
+    }
+    foundMenu->setTitle(StringTable::getInstance().get(u"Found:"));
+    foundMenu->fitToItems();
+    foundMenu->fitHeight();
+    foundMenu->centerOnScreen();
+    foundMenu->setVisible(true);
+    container.addComponent(foundMenu, kMenuWindowId);
+    container.setFocusedComponent(foundMenu);
+    reportMenuItems(*foundMenu);
+    mode = kFoundParty;
+}
+
+void MapScene::foundPartyStep() {
+    MenuWindow& menu = *foundMenu;
+    const bool chosen = menu.cursor.state == 1 && !menu.cursor.cancelled;
+    const int row = menu.getFocusedIndex();
+    if (chosen && party && party->getMemberCount() < MyrParty::kSlots && row >= 0 &&
+        row < foundParty->getMemberCount()) {
+        // The rows follow the waiting party's slots, which move up with every member taken.
+        const int32_t id = foundParty->getCharacterId(row);
+        foundParty->removeMemberAt(row);
+        if (statusWindow) {
+            statusWindow->addCharacter(id);
+            statusWindow->update();
+        } else {
+            party->addMember(id);
+        }
+        menu.deleteComponent(menu.getComponents()[size_t(row)]);
+        menu.fitHeight();
+        if (menu.getItemCount() > 0) menu.focusItem(std::min(row, menu.getItemCount() - 1));
+        if (party->getMemberCount() >= MyrParty::kSlots) menu.cursor.visible = false;
+    }
+    if (chosen) {
+        menu.cursor.state = 0;
+        menu.cursor.cancelled = false;
+    }
+    if (gameInputState().isButtonBTyped() || menu.cursor.cancelled || menu.getItemCount() == 0) {
+        container.deleteComponent(foundMenu);
+        foundMenu = nullptr;
+        foundParty = nullptr;
+        mode = kExploring;
+        setStatusVisible(showStatus);
+    }
 }
 
 void MapScene::senseSecretDoors() {

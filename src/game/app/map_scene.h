@@ -13,6 +13,7 @@ class Script;
 class MyrParty;
 
 namespace game {
+class MenuWindow;
 class MessageWindow;
 class PartyStatusWindow;
 }
@@ -57,6 +58,9 @@ private:
     void campCheck();
     bool searchSecretDoor();
     void senseSecretDoors();
+    // A waiting party beside the player: a menu of its members, who join the active party.
+    void openFoundParty();
+    void foundPartyStep();
     void goToGameOverOrTown();
     bool callScript(std::u16string_view function, std::u16string_view argument = {}, bool withArgument = false);
     bool scriptWaiting() const;
@@ -76,6 +80,8 @@ private:
     MessageWindow* messageWindow = nullptr;
     MyrParty* party = nullptr;
     PartyStatusWindow* statusWindow = nullptr;
+    MenuWindow* foundMenu = nullptr;
+    MyrParty* foundParty = nullptr;
 };
 
 // Registers the maze as the builder of scene 2 and the map placement hook.

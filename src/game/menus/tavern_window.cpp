@@ -8,6 +8,7 @@
 #include "game/menus/list_events.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/party_status_window.h"
+#include "game/menus/player_status_window.h"
 #include "game/windows/facility_registry.h"
 #include "game/windows/input_state.h"
 #include "game/windows/menu_window.h"
@@ -166,9 +167,37 @@ void TavernWindow::removeStep() {
 }
 
 void TavernWindow::inspectStep() {
-    // The member's status window is not part of the game yet: Inspect returns to the menu.
     WindowTreeLock lock(windowTreeMutex());
-    if (statusWindow->hasChoice() || scriptInputState().isButtonBTyped() || statusWindow->getItemCount() == 0) {
+    if (statusWindow->hasChoice()) {
+        if (auto* sheet = static_cast<PlayerStatusWindow*>(findChildOfType(*this, kPlayerStatusWindowId))) {
+            if (!sheet->isClosed()) return;
+            // Back to the party table, on the next member (after the last one, the first).
+            const int rows = statusWindow->getItemCount();
+            const int next = rows > 0 ? (statusWindow->cursorIndex + 1) % rows : 0;
+            statusWindow->resetState();
+            statusWindow->cursorIndex = next;
+            deleteComponent(sheet);
+            setFocusedComponent(statusWindow);
+            menu->setVisible(true);
+            if (titleLabel) titleLabel->setVisible(true);
+            return;
+        }
+        MyrCharacter* member = statusWindow->getMember(statusWindow->cursorIndex);
+        if (!member) {
+            statusWindow->resetState();
+            return;
+        }
+        menu->setVisible(false);
+        if (titleLabel) titleLabel->setVisible(false);
+        // The sheet of the shown party, without "Use Item" (context 2).
+        auto* sheet = new PlayerStatusWindow(2, statusWindow->getParty());
+        addComponent(sheet, kPlayerStatusWindowId);
+        sheet->setCharacter(member);
+        sheet->setVisible(true);
+        setFocusedComponent(sheet);
+        return;
+    }
+    if (scriptInputState().isButtonBTyped() || statusWindow->getItemCount() == 0) {
         statusWindow->resetState();
         setState(kMenu);
     }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "database/party.h"
-#include "foundation/file_logger.h"
 #include "foundation/string_table.h"
 #include "foundation/utilities.h"
 #include "game/script/game_api_host.h"
 #include "game/script/game_api_support.h"
 #include "game/script/game_script_api.h"
+#include "game/windows/game_text_field.h"
 #include "game/windows/message_window.h"
 #include "game/windows/script_window.h"
 #include "script/script_containers.h"
@@ -55,20 +55,34 @@ int GameScriptApi::matchAnswer(const std::u16string& typed, const std::vector<st
 
 int GameScriptApi::riddle(Interpreter& vm) {
     const int n = vm.getTop();
+    GameWindowContainer& container = root();
+    GameWindow* focus = container.getFocusedComponent();
+    auto* field = new GameTextField();
+    field->setVisible(true);
     std::u16string question = n >= 1 ? StringTable::getInstance().get(vm.getString(0)) : std::u16string();
     Answers answers;
     if (n == 2) answers = readAnswers(vm.argument(1));
-    const int maxLength = answers.lengthLimit + answers.lengthLimit % 2;
-    (void)maxLength;
-    if (question.empty()) question = u"What's your answer?";
-    // The text field belongs to the engine classes; without it the answer stays empty.
-    FileLogger::getInstance().info(u"The text field not available");
-    const std::u16string typed;
+    field->setMaxLength(answers.lengthLimit + answers.lengthLimit % 2);
+    if (question.empty()) {
+        question = u"What's your answer?";
+        field->setLocalized(true);
+    }
+    field->setTitle(question);
+    container.appendComponent(field);
+    container.setFocusedComponent(field);
+    if (canWait(vm)) {
+        while (field->isFocused()) {
+            if (!yieldFrame(vm)) break;
+        }
+    }
+    const std::u16string typed = field->getText();
     if (n == 2) {
         vm.setReturnValue(OperandData(matchAnswer(typed, answers.texts)));
     } else {
         vm.setReturnValue(OperandData(std::u16string_view(typed)));
     }
+    container.deleteComponent(field);
+    container.setFocusedComponent(focus);
     return 0;
 }
 

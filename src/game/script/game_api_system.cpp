@@ -14,6 +14,7 @@
 #include "game/script/game_api_host.h"
 #include "game/script/game_api_support.h"
 #include "game/script/game_script_api.h"
+#include "game/script/speech_output.h"
 #include "game/windows/play_events.h"
 #include "media/effect.h"
 #include "rules/game_system.h"
@@ -175,8 +176,13 @@ int GameScriptApi::setRead(Interpreter& vm) {
 
 int GameScriptApi::speak(Interpreter& vm) {
     // The speech program is told through the engine's bridge; the transcript shows each command.
+    sendTextToWav(u"Stop", u"");
     reportPlayEvent("speech", u"Stop");
-    if (vm.getTop() >= 1) reportPlayEvent("speech", u"Speak " + vm.getString(0));
+    if (vm.getTop() >= 1) {
+        const std::u16string text = vm.getString(0);
+        sendTextToWav(u"Speak", text);
+        reportPlayEvent("speech", u"Speak " + text);
+    }
     return 0;
 }
 
