@@ -12,6 +12,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_view.h"
 #include "game/windows/input_state.h"
+#include "media/audio/audio_manager.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "platform/recording_notifier.h"
@@ -116,4 +117,16 @@ TEST_F(FrameLoopTest, TheProgramsOwnExceptionFromAKeyEndsInTheBoxAndTheClose) {
     EXPECT_TRUE(app.isFinalized());
     // The settings were saved by the close.
     EXPECT_TRUE(std::filesystem::exists(folder / "game.ini"));
+}
+
+TEST_F(FrameLoopTest, ADroppedMusicFilePlaysUnderTheNameOfTheCurrentMusic) {
+    audio::Audio& bgm = audio::AudioManager::getInstance().getBgm();
+    bgm.playMusic(u"Audio/BGM/town", 1);
+    const std::u16string dropped = (folder / "Theme.MID").u16string();
+    EXPECT_FALSE(app.onFileDropped({dropped, dropped}));  // only one file is taken
+    ASSERT_TRUE(app.onFileDropped({dropped}));
+    EXPECT_EQ(bgm.getCurrentName(), u"Audio/BGM/town");
+    EXPECT_EQ(bgm.getCurrentPath(), dropped);
+    EXPECT_EQ(bgm.getPathCache()[u"Audio/BGM/town"], dropped);
+    bgm.playMusic(u"", 0);
 }

@@ -100,6 +100,65 @@ TEST(GameBattleCommand, ScreensMatchTheirGoldens) {
     std::filesystem::remove_all(out);
 }
 
+// The battle inside the game: the title script forms a party in the tavern (the title has no
+// active party, so a battle there would be lost before it starts), then fights. The run waits
+// for the battle's end like any script wait; the styles come from the settings file.
+class BattleInTheGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("battle_in_game");
+        project = folder / "project";
+        std::filesystem::copy(kProject, project, std::filesystem::copy_options::recursive);
+        ASSERT_EQ(runDkit({"game", "fixtures", project.string()}).status, 0);
+        // Bran and Cora wait in the tavern instead of in party 2.
+        std::string save = readBytes(fixturePath("battle/project/Data/Save.xml"));
+        auto replace = [&save](const std::string& from, const std::string& to) {
+            const size_t at = save.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            save.replace(at, from.size(), to);
+        };
+        replace("encoding=\"UTF-16\"", "encoding=\"UTF-8\"");
+        replace("characterIDs=\"5,6,", "characterIDs=\"-1,-1,");
+        for (int i = 0; i < 2; ++i) replace("party=\"2\"", "party=\"-1\"");
+        writeBytes(project / "Data" / "Save.xml", save);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Add Character, Bran, Cora, leave the tavern (the battle opens in frame 14), then `keys`.
+    DkitResult play(const std::string& script, std::vector<std::string> extra) {
+        writeBytes(project / "Scripts" / "Game.txt", "gotoTavern();\n" + script + "\n");
+        std::vector<std::string> args = {"game",  "play",    "--project", project.string(), "--seed",  "1",       "--key",
+                                         "5:Return", "--key", "8:Return",  "--key",          "11:Return", "--key", "14:X"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runDkit(args);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path project;
+};
+
+TEST_F(BattleInTheGame, StylesMatchTheirGoldens) {
+    for (const char* style : {"0", "1", "3", "4"}) {
+        const std::string name = std::string("play-style-") + style;
+        const std::string ini = (folder / (name + ".ini")).string();
+        const std::string shot = (folder / (name + ".png")).string();
+        writeBytes(ini, std::string("[Window]\r\nBattleStyle=") + style + "\r\n");
+        const DkitResult run = play("battle(3, 1);", {"--frames", "41", "--ini", ini, "--key", "20:Return", "--shot", "40:" + shot});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_NE(run.out.find("14 battle begin\n14 enemies Bat x2|Rat x2|Newt x2\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("21 command Bran\n"), std::string::npos) << run.out;
+        const DkitResult compared =
+            runDkit({"picture", "compare", "--tolerance", "8", (fixturePath("battle/golden") / (name + ".png")).string(), shot});
+        EXPECT_EQ(compared.status, 0) << name << ": " << compared.out << compared.err;
+    }
+}
+
+TEST_F(BattleInTheGame, FriendlyGroupLeftAloneEndsTheBattle) {
+    const DkitResult run = play("trace(battle(1));", {"--frames", "32", "--key", "20:Down", "--key", "30:Return"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("31 battle end -1:LEAVE\n31 trace -1:LEAVE\n"), std::string::npos) << run.out;
+}
+
 TEST(GameBattleCommand, BadInput) {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {battleArgs({"--group", "0", "--keys", "Foo"}), 2},

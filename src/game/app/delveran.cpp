@@ -12,13 +12,12 @@
 #include "game/app/app_game_api_host.h"
 #include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
+#include "game/app/game_window_types.h"
 #include "game/app/map_scene.h"
 #include "game/app/player.h"
 #include "game/app/player_field_services.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
-#include "game/battle/battle_entry.h"
-#include "game/menus/menu_windows.h"
 #include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
@@ -84,8 +83,7 @@ void Delveran::initialize() {
     options.dataFolder = projectFolder / "Data";
     options.iniCreated = [this] { restoreWindowPlacement(); };
     startupReport = DungeonGameSystem::initialize(options);
-    installMenuWindows();
-    installBattleWindows();
+    registerGameWindowTypes();
     installMapScene();
     if (startupReport.ini == GameSystem::IniResult::Created && startupReport.iniBytes <= 2) {
         // Without the archive's Game.ini the start-up wrote an empty UTF-16 file; the settings
@@ -94,6 +92,7 @@ void Delveran::initialize() {
         std::filesystem::remove(ini, ignored);
     }
     loadSettings();
+    loadShortcutSettings();
     loadGamepadSettings();
     auto menus = std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); });
     menus->loadAudioSettings();
@@ -118,6 +117,14 @@ void Delveran::loadGamepadSettings() {
         const uint16_t code = toolkit::keyNameToCode(text);
         if (code != 0) setKeyAssignment(action.slot, code & 0xFF);
     }
+}
+
+void Delveran::loadShortcutSettings() {
+    const std::filesystem::path& ini = getIniPath();
+    accelerators.clear();
+    accelerators.setShortcut(MenuHost::kCommandReset, platform::getProfileString(u"Shortcuts", u"Reset", u"Ctrl+R", ini));
+    accelerators.setShortcut(MenuHost::kCommandSwitchLanguage,
+                             platform::getProfileString(u"Shortcuts", u"SwitchLanguage", u"", ini));
 }
 
 void Delveran::shutdown() {
@@ -162,6 +169,13 @@ void Delveran::drawScreen(Graphics& g) { drawFrame(g); }
 
 bool Delveran::onKeyDown(int key) {
     if (GameApp::onKeyDown(key)) return true;
+    const GameInputState& input = gameInputState();
+    const uint16_t code = AcceleratorManager::codeOf(key, input.isHeld(0x10), input.isHeld(0x11), input.isHeld(0x12));
+    if (const int command = accelerators.commandOf(code)) {
+        // Like the menus' commands, a shortcut runs at the start of the next frame.
+        postToFrameStart([this, command] { onAcceleratorCommand(command); });
+        return true;
+    }
     offerKey(GameWindowContainer::getInstance().getContainer(), key);
     if (Scene* scene = sceneState().getCurrentScene()) return scene->keyDown(key);
     return false;

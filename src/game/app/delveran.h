@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/game_accelerators.h"
 #include "game/app/game_app.h"
 #include "rules/game_system.h"
 
@@ -47,6 +48,9 @@ public:
 
     // [Gamepad] and [Keyboard] into the action tables.
     void loadGamepadSettings();
+    // [Shortcuts] Reset (command 301) and SwitchLanguage (302) into a new shortcut list.
+    void loadShortcutSettings();
+    const AcceleratorManager& getAccelerators() const { return accelerators; }
     // A second start's argument list, at the start of a frame: the window comes forward, and
     // the first argument is taken as a map path.
     void onInstanceMessage(const std::vector<std::string>& arguments);
@@ -90,6 +94,7 @@ public:
     void reloadDatabase();
 
 private:
+    AcceleratorManager accelerators;
     std::filesystem::path projectFolder;
     std::u16string commandLineMap;
     GameSystem::Report startupReport;

@@ -14,6 +14,8 @@
 #include "game/app/joystick.h"
 #include "game/windows/input_state.h"
 #include "game/windows/window_settings.h"
+#include "media/audio/audio_manager.h"
+#include "media/audio/pcm_decoder.h"
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/image_manager.h"
@@ -374,8 +376,28 @@ void GameApp::paintFrame() {
     view->repaint();
 }
 
+namespace {
+
+bool isMusicFile(const std::u16string& path) {
+    const std::u16string extension = audio::audioExtension(path);
+    return extension == u".ogg" || extension == u".midi" || extension == u".mid" || extension == u".mp3";
+}
+
+}  // namespace
+
 bool GameApp::onFileDropped(const std::vector<std::u16string>& files) {
     if (files.size() != 1) return false;
+    if (isMusicFile(files.front())) {
+        // The music playing now (or, with none, the file's own name) is made to name the
+        // dropped file, and plays again from it, looping.
+        audio::Audio& bgm = audio::AudioManager::getInstance().getBgm();
+        std::u16string name = bgm.getCurrentName();
+        if (name.empty()) name = files.front();
+        bgm.setCachedPath(name, files.front());
+        bgm.stopMusic();
+        bgm.playMusic(name, 1);
+        return true;
+    }
     auto image = std::make_unique<Image>();
     try {
         if (!image->getBitmap().loadProgramFile(files.front())) return true;

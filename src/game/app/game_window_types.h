@@ -1,0 +1,11 @@
+#pragma once
+// The game's shared window types: the roster (1001), a member's status (1002), the shared party
+// table (1003), the camp menu (1013), the spell and item windows (1015, 1016) and the battle
+// (1017), each registered by the library that owns it. A container's getComponent creates them
+// on demand; other ids stay the window framework's.
+namespace game::app {
+
+// Registers every library's window types; calling it again changes nothing.
+void registerGameWindowTypes();
+
+}  // namespace game::app
