@@ -55,6 +55,8 @@ private:
     void handleInput();
     void openCamp();
     void campCheck();
+    // Mode 5: the automap viewer (viewing) opened when missing, deleted once it gave up its focus.
+    void automapCheck();
     bool searchSecretDoor();
     void senseSecretDoors();
     void goToGameOverOrTown();
