@@ -80,7 +80,18 @@ std::vector<std::u16string> folderMapsIn(std::u16string_view hierarchyText, std:
     return {};
 }
 
-std::vector<std::u16string> getFolderMaps(std::u16string_view mapName) {
+std::vector<std::u16string> hierarchyMapNames(std::u16string_view hierarchyText) {
+    std::vector<std::u16string> names;
+    int index = 0;
+    for (std::u16string_view line : hierarchyLines(hierarchyText)) {
+        if (line.empty()) continue;
+        MapDatabase::TreeItem item(index++, line);
+        if (!item.isFolder()) names.push_back(std::move(item.name));
+    }
+    return names;
+}
+
+std::u16string readGameHierarchyText() {
     GameResourceFile& archive = GameResourceFile::getInstance();
     std::u16string text;
     if (archive.contains(u"Dungeon/MapHierarchy.ini")) {
@@ -94,7 +105,11 @@ std::vector<std::u16string> getFolderMaps(std::u16string_view mapName) {
         std::string bytes;
         if (readFileBytes(path, bytes)) decodeText(bytes, text);
     }
-    return folderMapsIn(text, mapName);
+    return text;
+}
+
+std::vector<std::u16string> getFolderMaps(std::u16string_view mapName) {
+    return folderMapsIn(readGameHierarchyText(), mapName);
 }
 
 bool isSafeMapName(std::string_view name) {

@@ -30,6 +30,13 @@ public:
 // file's, split at CR LF when it holds one, else at LF.
 std::vector<std::u16string> folderMapsIn(std::u16string_view hierarchyText, std::u16string_view mapName);
 
+// The names of the maps of the text, in file order (folders left out).
+std::vector<std::u16string> hierarchyMapNames(std::u16string_view hierarchyText);
+
+// The game's hierarchy text: the archive entry "Dungeon/MapHierarchy.ini" when the archive
+// holds it, else the project's "Project/MapHierarchy.ini" ("" when neither reads).
+std::u16string readGameHierarchyText();
+
 // The same over the game's hierarchy: the archive entry "Dungeon/MapHierarchy.ini" when the
 // archive holds it, else the project's "Project/MapHierarchy.ini".
 std::vector<std::u16string> getFolderMaps(std::u16string_view mapName);

@@ -27,7 +27,7 @@ TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const DkitResult convert = runDkit({"db", "convert", (starter / "Data").string(), out.string()});
     ASSERT_EQ(convert.status, 0) << convert.out << convert.err;
     const struct { const char* list; int count; } expected[] = {
-        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 13}, {"Classes", 4},
+        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 14}, {"Classes", 4},
         {"Enemies", 13},   {"EnemyTables", 4}, {"Items", 21}, {"ItemTables", 4}, {"TileSettings", 1}, {"EventFloor", 16},
         {"TrapList", 4},   {"FlagList", 4}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
         {"Formulas", 3},   {"TreasureBoxList", 2}, {"Markers", 2}};

@@ -18,6 +18,7 @@
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
 #include "game/menus/list_events.h"
+#include "game/menus/map_history_pane.h"
 #include "game/menus/party_status_window.h"
 #include "game/windows/game_audio.h"
 #include "game/windows/input_state.h"
@@ -196,7 +197,8 @@ void MapScene::update() {
     case kExploring: handleInput(); break;
     case kCamp: campCheck(); break;
     case kFoundParty: foundPartyStep(); break;
-    default: mode = kExploring; break;  // the debug window and automap viewer are not built yet
+    case kAutomap: automapCheck(); break;
+    default: mode = kExploring; break;  // the debug window is not built yet
     }
 }
 
@@ -401,6 +403,19 @@ void MapScene::campCheck() {
     if (statusWindow) statusWindow->update();
     if (player.runEvents(false, 0) && !ScriptThreadList::getInstance().isEmpty()) return;
     setStatusVisible(showStatus);
+}
+
+void MapScene::automapCheck() {
+    GameWindow* pane = findChildOfType(container, MapHistoryPane::kChildId);
+    if (!pane) {
+        pane = new MapHistoryPane(0);
+        container.addComponent(pane, MapHistoryPane::kChildId);
+        container.setFocusedComponent(pane);
+        return;
+    }
+    if (pane->isFocused()) return;
+    container.deleteComponent(pane);
+    mode = kExploring;
 }
 
 void MapScene::draw(Graphics& g) {

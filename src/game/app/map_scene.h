@@ -56,6 +56,8 @@ private:
     void handleInput();
     void openCamp();
     void campCheck();
+    // Mode 5: the automap viewer (viewing) opened when missing, deleted once it gave up its focus.
+    void automapCheck();
     bool searchSecretDoor();
     void senseSecretDoors();
     // A waiting party beside the player: a menu of its members, who join the active party.

@@ -7,6 +7,7 @@
 #include "game/menus/field_magic_window.h"
 #include "game/menus/field_services.h"
 #include "game/menus/magic_menus.h"
+#include "game/menus/menu_support.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/party_status_window.h"
 #include "game/menus/player_status_window.h"
@@ -27,17 +28,6 @@ constexpr unsigned kEquipText = 58;
 constexpr unsigned kInspectText = 59;
 constexpr unsigned kReorderText = 60;
 constexpr unsigned kQuitText = 61;
-
-int chosenEntry(MenuWindow& menu) {
-    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
-    GameWindow* item = menu.getFocusedComponent();
-    return item ? item->getTypeId() : -1;
-}
-
-void resetMenuChoice(MenuWindow& menu) {
-    menu.cursor.state = 0;
-    menu.cursor.cancelled = false;
-}
 
 // The id (list index) of the first character that belongs to no party, or -1.
 int firstFreeCharacter() {

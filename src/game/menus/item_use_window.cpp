@@ -9,6 +9,7 @@
 #include "foundation/string_table.h"
 #include "game/menus/item_table.h"
 #include "game/menus/item_window.h"
+#include "game/menus/map_history_pane.h"
 #include "game/menus/menu_support.h"
 #include "game/menus/menu_texts.h"
 #include "game/windows/menu_window.h"
@@ -103,9 +104,7 @@ void ItemUseWindow::update() {
         break;
     }
     case 3:
-        // The map view belongs to the automap viewer; the item's skill is applied.
-        rules::useSkillOn(*user, *skill, targets);
-        phase = 4;
+        showMap();
         break;
     case 4:
         wear();
@@ -149,6 +148,12 @@ void ItemUseWindow::chooseTargets() {
         break;
     }
     phase = skill->getSpecialType() == 4 || skill->getSpecialType() == 5 ? 3 : 2;
+}
+
+void ItemUseWindow::showMap() {
+    // The skill's text is not shown: the viewer is what the player sees.
+    if (showAutomapChild(*this, mapPane, skill->getSpecialType(), [&] { rules::useSkillOn(*user, *skill, targets); }))
+        phase = 4;
 }
 
 void ItemUseWindow::wear() {

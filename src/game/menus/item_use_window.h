@@ -14,6 +14,7 @@ class SkillModel;
 namespace game {
 
 class ItemWindow;
+class MapHistoryPane;
 class MenuWindow;
 class MessageWindow;
 
@@ -29,10 +30,13 @@ private:
     void show(const std::u16string& text);
     void chooseTargets();
     void wear();
+    // Phase 3: the automap viewer opened once, then waited for until it gives up its focus.
+    void showMap();
 
     ItemWindow& owner;
     MessageWindow* messageWindow = nullptr;
     MenuWindow* whomMenu = nullptr;
+    MapHistoryPane* mapPane = nullptr;
     int phase = 0;
     int slot = -1;
     MyrParty* party = nullptr;

@@ -37,18 +37,6 @@ constexpr unsigned kIdentifiedText = 90;
 constexpr unsigned kNoLuckText = 91;
 constexpr unsigned kCursedText = 94;
 
-// The menu's chosen entry's value, -1 while it has none.
-int chosenEntry(MenuWindow& menu) {
-    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
-    GameWindow* item = menu.getFocusedComponent();
-    return item ? item->getTypeId() : -1;
-}
-
-void resetMenuChoice(MenuWindow& menu) {
-    menu.cursor.state = 0;
-    menu.cursor.cancelled = false;
-}
-
 }  // namespace
 
 ItemWindow::ItemWindow() {

@@ -7,6 +7,7 @@
 #include "database/state_database.h"
 #include "foundation/file_logger.h"
 #include "game/menus/menu_support.h"
+#include "game/menus/map_history_pane.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/party_status_window.h"
 #include "game/menus/skill_list_adapter.h"
@@ -204,16 +205,22 @@ void BaseMagicWindow::reportSpellRows() {
     if (spellList && hasPlayEventSink()) reportPlayEvent("rows", spellList->describeRows());
 }
 
+void BaseMagicWindow::showAutomap() {
+    // The spell is paid for and applied once without targets; its text is dropped.
+    const bool viewerClosed = showAutomapChild(*this, automapPane, spell->getSpecialType(), [&] {
+        std::vector<Battler*> none;
+        rules::useSkill(*caster, *spell, none, true);
+    });
+    if (viewerClosed) setPhase(1);
+}
+
 void BaseMagicWindow::castSpell() {
     if (!spell || !caster) {
         setPhase(1);
         return;
     }
     if (spell->getSpecialType() == 4 || spell->getSpecialType() == 5) {
-        // The map view of these spells is the automap viewer's; the spell itself is applied.
-        std::vector<Battler*> none;
-        rules::useSkill(*caster, *spell, none, true);
-        setPhase(1);
+        showAutomap();
         return;
     }
     std::vector<Battler*> targets;

@@ -14,6 +14,7 @@ class SkillModel;
 namespace game {
 
 class GameLabel;
+class MapHistoryPane;
 class MessageWindow;
 class PartyStatusWindow;
 class SkillList;
@@ -65,10 +66,14 @@ public:
     SkillList* spellList = nullptr;
     bool closed = false;
     bool cancelled = false;
+    // The automap viewer while a map spell (special type 4 or 5) is shown.
+    MapHistoryPane* automapPane = nullptr;
 
 protected:
     // The cast outside battle (phase 3).
     void castSpell();
+    // The map spells' cast: the viewer opened once, then waited for until it closes.
+    void showAutomap();
     // Clears the result window and shows a text in it.
     void showResult(const std::u16string& text);
     // Gives the focus to one child (null: none), the shared party window included.

@@ -4,6 +4,7 @@
 
 #include "database/character.h"
 #include "database/party.h"
+#include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/window_settings.h"
 
@@ -22,6 +23,17 @@ void placeMessage(MessageWindow& window) {
     const int h = window.getContentHeight(w);
     window.setBounds((m.screenWidth - w) / 2, (m.screenHeight - h) / 2 - 2 * m.fontSize - m.marginTop, w, h);
     window.setVisible(true);
+}
+
+int chosenEntry(MenuWindow& menu) {
+    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
+    GameWindow* item = menu.getFocusedComponent();
+    return item ? item->getTypeId() : -1;
+}
+
+void resetMenuChoice(MenuWindow& menu) {
+    menu.cursor.state = 0;
+    menu.cursor.cancelled = false;
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/menus/item_window.h"
 #include "game/menus/magic_menus.h"
 #include "game/menus/magic_window.h"
+#include "game/menus/menu_support.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/shop_item_list.h"
 #include "game/menus/status_views.h"
@@ -48,17 +49,6 @@ bool anyMemberCarriesItems(const MyrParty& party) {
     for (int i = 0; i < MyrParty::kSlots && party.getCharacterId(i) != -1; ++i)
         if (const MyrCharacter* member = party.getMember(i); member && member->getItemCount() > 0) return true;
     return false;
-}
-
-int chosenEntry(MenuWindow& menu) {
-    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
-    GameWindow* item = menu.getFocusedComponent();
-    return item ? item->getTypeId() : -1;
-}
-
-void resetMenuChoice(MenuWindow& menu) {
-    menu.cursor.state = 0;
-    menu.cursor.cancelled = false;
 }
 
 }  // namespace
