@@ -108,7 +108,8 @@ void CreateCharacterWindow::setStep(int next) {
         const MyrCharRace& races = MyrCharRace::getInstance();
         for (int i = 0; i < races.size() && menu->getItemCount() < kMostRaces; ++i) {
             const MyrCharRaceData& race = *races.get(i);
-            if (race.getId() >= 0 && race.getId() < kMostRaces) menu->addItem(race.getLocalizedName(), race.getId());
+            const std::u16string name = race.getLocalizedName();
+            if (race.getId() >= 0 && race.getId() < kMostRaces && !name.empty()) menu->addItem(name, race.getId());
         }
         if (menu->getItemCount() == 0) {
             done = true;
