@@ -51,6 +51,7 @@ TEST_F(InnTempleTest, InnRestsAndLevelsUp) {
     pageAway(inn, inn.getMessageWindow());
     step(inn);
     EXPECT_EQ(inn.getState(), InnWindow::ChooseGuest);
+    EXPECT_EQ(partyWindowOf(inn).cursorIndex, 0);  // back on the first row
 
     pick(inn, 2);  // Vex has exactly the experience needed
     pageAway(inn, inn.getMessageWindow());

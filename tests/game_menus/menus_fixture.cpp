@@ -13,8 +13,28 @@
 
 namespace menus_test {
 
-void MenuTest::SetUp() {
+void SteppedTest::SetUp() {
     game_test::WindowTest::SetUp();
+    game::setPlayEventSink(&sink);
+}
+
+void SteppedTest::TearDown() {
+    game::setPlayEventSink(nullptr);
+    game_test::WindowTest::TearDown();
+}
+
+bool SteppedTest::sawEvent(const std::string& line) const {
+    return std::find(sink.lines.begin(), sink.lines.end(), line) != sink.lines.end();
+}
+
+std::string SteppedTest::events() const {
+    std::string text;
+    for (const std::string& line : sink.lines) text += line + "\n";
+    return text;
+}
+
+void MenuTest::SetUp() {
+    SteppedTest::SetUp();
     StringTable::getInstance().clear();
     fillList<SpellTypeDatabase>(u"<SpellTypes><data id=\"1\" shortName=\"Mag\"/><data id=\"2\" shortName=\"Pri\"/></SpellTypes>");
     fillList<WeaponTypeDatabase>(
@@ -60,12 +80,10 @@ void MenuTest::SetUp() {
         u"<PartyList><Party id=\"0\" active=\"1\" location=\"B1F.map\" x=\"3\" y=\"7\" direction=\"1\" "
         u"characterIDs=\"0,1,2\"/></PartyList>");
     game::installMenuWindows();
-    game::setPlayEventSink(&sink);
 }
 
 void MenuTest::TearDown() {
-    game::setPlayEventSink(nullptr);
-    game_test::WindowTest::TearDown();
+    SteppedTest::TearDown();
     MyrPartyList::getInstance().clear();
     MyrCharacterList::getInstance().clear();
     MyrItemList::getInstance().clear();
@@ -75,10 +93,6 @@ void MenuTest::TearDown() {
     WeaponTypeDatabase::getInstance().clear();
     SpellTypeDatabase::getInstance().clear();
     StringTable::getInstance().clear();
-}
-
-bool MenuTest::sawEvent(const std::string& line) const {
-    return std::find(sink.lines.begin(), sink.lines.end(), line) != sink.lines.end();
 }
 
 }  // namespace menus_test

@@ -47,14 +47,13 @@ public:
     std::vector<Text> texts;
 };
 
-class MenuTest : public game_test::WindowTest {
+// Frames driven by hand with the transcript events recorded: the base of the menu and the
+// town fixtures.
+class SteppedTest : public game_test::WindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Ilsa 0, Gorm 1, Tam 2, Pip 3.
-    static MyrCharacter& character(int id) { return *MyrCharacterList::getInstance().getById(id); }
-    static MyrParty& party() { return *getActiveParty(); }
     // One frame with keys, then the window's update.
     template <class Window>
     void step(Window& window, std::initializer_list<int> pressed = {}) {
@@ -63,13 +62,25 @@ protected:
     }
     // Frames without keys until the condition holds (at most n).
     template <class Window, class Condition>
-    void stepUntil(Window& window, Condition condition, int n = 50) {
+    void stepUntil(Window& window, Condition condition, int n = 100) {
         for (int i = 0; i < n && !condition(); ++i) step(window);
     }
     // Whether a line is among the recorded events.
     bool sawEvent(const std::string& line) const;
+    // The recorded events, one a line (for failure messages).
+    std::string events() const;
 
     RecordingSink sink;
+};
+
+class MenuTest : public SteppedTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Ilsa 0, Gorm 1, Tam 2, Pip 3.
+    static MyrCharacter& character(int id) { return *MyrCharacterList::getInstance().getById(id); }
+    static MyrParty& party() { return *getActiveParty(); }
 };
 
 }  // namespace menus_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/editor_lists.h"
 #include "database/enemy_database.h"
 #include "database/flag_database.h"
 #include "database/item_database.h"
@@ -15,6 +16,8 @@
 #include "game/menus/party_status_window.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
+#include "game/windows/novel_window.h"
+#include "game/windows/npc_message_window.h"
 #include "game/windows/window_types.h"
 #include "town_fixture.h"
 
@@ -158,6 +161,8 @@ TEST_F(NpcWindowTest, GivingAndBuyingItems) {
 
 TEST_F(NpcWindowTest, FightThroughTheBattleWindow) {
     FlagDatabase::getInstance().get(0)->setValue(1);
+    NPC& hermit = *NPCList::getInstance().get(0);
+    hermit.getMessages().back().setBgm(u"Audio/BGM/duel");
     NPCWindow npc(0);
     reachCommands(npc);
     EXPECT_EQ(commands(npc)[1], u"Fight");
@@ -167,6 +172,46 @@ TEST_F(NpcWindowTest, FightThroughTheBattleWindow) {
     stepUntil(npc, [&] { return !npc.isFocused(); });
     EXPECT_EQ(FakeBattle::enemyId, 1);
     EXPECT_EQ(npc.getResult(), u"1:VICTORY");
+    // The message's music plays for the fight and again once it is over.
+    std::vector<std::u16string> music;
+    for (const std::u16string& call : audio->take())
+        if (call.starts_with(u"bgm:")) music.push_back(call);
+    EXPECT_EQ(music, (std::vector<std::u16string>{u"bgm:Audio/BGM/duel:1", u"bgm:Audio/BGM/duel:1"}));
+}
+
+TEST_F(NpcWindowTest, ANovelMessagePlaysItsSceneAndKeepsTheChoices) {
+    fillList<NovelScriptDatabase>(u"<NovelScripts><data id=\"3\" name=\"Meeting\"><![CDATA[<msg>Hello</msg>]]></data>"
+                                  u"</NovelScripts>");
+    NPC::Message& greeting = NPCList::getInstance().get(0)->getMessages().front();
+    greeting.setNovel(3);
+    NPCWindow npc(0);
+    npc.setFocused(true);
+    stepUntil(npc, [&] { return npc.getNovelWindow().isFocused(); }, 200);
+    ASSERT_TRUE(npc.getNovelWindow().isFocused()) << npc.getState() << " " << events();
+    EXPECT_TRUE(sawEvent("npc say 1"));
+    EXPECT_FALSE(greeting.isRead());  // read once the scene has ended
+    // The scene's one message is read: the scene ends and its record (the message shown, its
+    // element) becomes the message's memo.
+    stepUntil(npc, [&] {
+        step(npc, {'Z'});
+        return !npc.getNovelWindow().isFocused();
+    }, 200);
+    EXPECT_FALSE(npc.getNovelWindow().isFocused());
+    EXPECT_TRUE(greeting.isRead());
+    ASSERT_EQ(greeting.getLogs().size(), 1u);
+    EXPECT_EQ(greeting.getLogs()[0].type, 0);
+    EXPECT_EQ(greeting.getLogs()[0].index, 0);
+    step(npc);
+    EXPECT_EQ(npc.getState(), NPCWindow::Commands);
+
+    // A novel id naming no scene shows the message's own text.
+    NPCWindow again(0);
+    greeting.setRead(false);
+    greeting.setNovel(9);
+    again.setFocused(true);
+    stepUntil(again, [&] { return again.getNpcMessageWindow().isFocused(); }, 200);
+    EXPECT_TRUE(again.getNpcMessageWindow().isFocused());
+    EXPECT_TRUE(greeting.isRead());
 }
 
 TEST_F(NpcWindowTest, AFightWithoutAnEnemyIsRefused) {

@@ -1,7 +1,5 @@
 #include "town_fixture.h"
 
-#include <algorithm>
-
 #include "database/class_database.h"
 #include "database/enemy_database.h"
 #include "database/flag_database.h"
@@ -36,7 +34,7 @@ constexpr char16_t kCharacters[] =
 }  // namespace
 
 void TownTest::SetUp() {
-    game_test::WindowTest::SetUp();
+    SteppedTest::SetUp();
     StringTable::getInstance().clear();
     fillList<MyrItemList>(
         u"<Items><data id=\"0\" name=\"Reserved\" type=\"8\"/>"
@@ -80,12 +78,10 @@ void TownTest::SetUp() {
         u"<PartyList><Party id=\"0\" active=\"1\" characterIDs=\"0,1,4,3,-1,-1\"/>"
         u"<Party id=\"1\" active=\"0\" characterIDs=\"5,-1,-1,-1,-1,-1\"/></PartyList>");
     game::installMenuWindows();
-    game::setPlayEventSink(&sink);
 }
 
 void TownTest::TearDown() {
-    game::setPlayEventSink(nullptr);
-    game_test::WindowTest::TearDown();
+    SteppedTest::TearDown();
     MyrPartyList::getInstance().clear();
     MyrCharacterList::getInstance().clear();
     NPCList::getInstance().clear();
@@ -96,10 +92,6 @@ void TownTest::TearDown() {
     MyrCharRace::getInstance().clear();
     MyrItemList::getInstance().clear();
     StringTable::getInstance().clear();
-}
-
-bool TownTest::sawEvent(const std::string& line) const {
-    return std::find(sink.lines.begin(), sink.lines.end(), line) != sink.lines.end();
 }
 
 }  // namespace menus_test

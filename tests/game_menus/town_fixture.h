@@ -10,7 +10,7 @@
 
 namespace menus_test {
 
-class TownTest : public game_test::WindowTest {
+class TownTest : public SteppedTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -18,17 +18,6 @@ protected:
     // 0 Gorm, 1 Ilsa, 2 Odo, 3 Tam, 4 Vex, 5 Lia.
     static MyrCharacter& character(int index) { return *MyrCharacterList::getInstance().get(index); }
     static MyrParty& party() { return *getActiveParty(); }
-    template <class Window>
-    void step(Window& window, std::initializer_list<int> pressed = {}) {
-        nextFrame(pressed);
-        window.update();
-    }
-    // Frames without keys until the condition holds (at most n).
-    template <class Window, class Condition>
-    void stepUntil(Window& window, Condition condition, int n = 100) {
-        for (int i = 0; i < n && !condition(); ++i) step(window);
-    }
-    bool sawEvent(const std::string& line) const;
     // The shared party table a facility holds (asked of the facility, so its rows stay as the
     // facility set them).
     static game::PartyStatusWindow& partyWindowOf(game::GameWindow& facility) {
@@ -40,8 +29,6 @@ protected:
         partyWindowOf(facility).cursorIndex = row;
         step(facility, {'Z'});
     }
-
-    RecordingSink sink;
 };
 
 }  // namespace menus_test

@@ -4,6 +4,7 @@
 
 #include "foundation/text_conversion.h"
 #include "game/app/game_app.h"
+#include "game/app/save_manager.h"
 #include "media/audio/audio_manager.h"
 #include "platform/ini_file.h"
 
@@ -65,6 +66,10 @@ void GameMenuHost::saveAudioSettings() {
 void GameMenuHost::loadAudioSettings() {
     for (const VolumeKey& entry : kVolumeKeys)
         setVolume(entry.channel, platform::getProfileInt(u"Audio", entry.key, entry.defaultValue, app.getIniPath()));
+}
+
+void GameMenuHost::resetGame() {
+    if (SaveManager* saves = getSaveManager()) saves->reset();
 }
 
 }  // namespace game::app

@@ -25,6 +25,8 @@ public:
     // Sets the three volumes from [Audio] bgmVolume, bgsVolume, seVolume (defaults 100, 80,
     // 100), as the program starts.
     void loadAudioSettings();
+    // The save manager's reset, when one is there.
+    void resetGame() override;
 
     // The save manager's play time, when one is there.
     void setPlayTimeSource(std::function<int64_t()> source) { playTime = std::move(source); }

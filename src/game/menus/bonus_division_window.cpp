@@ -6,6 +6,7 @@
 #include "database/class_database.h"
 #include "database/race_database.h"
 #include "game/menus/facility_events.h"
+#include "game/menus/menu_choice.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/training_grounds_window.h"
 #include "game/windows/menu_window.h"
@@ -24,11 +25,6 @@ constexpr unsigned kBonusText = 30;
 constexpr int kAbilityRows = 6;
 constexpr int kMostPerRow = 10;
 constexpr int kAbilityCeiling = 127;
-
-void resetChoice(GameCursor& cursor) {
-    cursor.state = 0;
-    cursor.cancelled = false;
-}
 
 }  // namespace
 
@@ -79,6 +75,7 @@ void BonusDivisionWindow::start(MyrCharacter* created) {
     if (getY() + classMenu->getHeight() > m.screenHeight) classY = m.screenHeight - classMenu->getHeight() - getY();
     classMenu->setLocation(abilityMenu->getX() + abilityMenu->getWidth(), classY);
     resetChoice(classMenu->cursor);
+    resetChoice(abilityMenu->cursor);
     abilityMenu->focusItem(0);
     setFocusedComponent(abilityMenu);
     writeRowTexts();

@@ -137,14 +137,17 @@ void InnWindow::setMissingExp() {
 
 void InnWindow::setState(int next) {
     WindowTreeLock lock(windowTreeMutex());
+    const int previous = state;
     state = next;
     if (state == ChooseGuest) {
         guest = nullptr;
         show(builtInText(kInnMessageText), false);
         guestPanel->setVisible(false);
         if (statusWindow) {
-            // The choice is cleared; the cursor stays where a full rest moved it.
-            statusWindow->resetState();
+            // Back to the first row, except after a full rest, which moved the cursor on to the
+            // next member who can act.
+            if (previous == RestedFull) statusWindow->resetState();
+            else statusWindow->resetScroll();
             enableAbleRows(*statusWindow, true);
             statusWindow->setVisible(true);
             setFocusedComponent(statusWindow);

@@ -47,6 +47,11 @@ public:
     virtual int battleStyle();
     virtual void setBattleStyle(int value);
 
+    // ---- the town's facilities ----
+    // Starts the adventure over from the project's data (the save manager's reset); the
+    // training grounds' reset. Nothing by default.
+    virtual void resetGame() {}
+
 private:
     int volumes[3] = {100, 80, 100};
 };

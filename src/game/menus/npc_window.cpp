@@ -4,6 +4,7 @@
 
 #include "database/character.h"
 #include "database/enemy_database.h"
+#include "database/editor_lists.h"
 #include "database/item_database.h"
 #include "database/party.h"
 #include "database/system_database.h"
@@ -12,6 +13,7 @@
 #include "foundation/string_table.h"
 #include "game/menus/facility_events.h"
 #include "game/menus/fight_window.h"
+#include "game/menus/menu_choice.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/number_input_field.h"
 #include "game/menus/party_status_window.h"
@@ -20,6 +22,8 @@
 #include "game/windows/window_settings.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
+#include "game/windows/novel_window.h"
+#include "game/windows/npc_message_window.h"
 #include "game/windows/window_types.h"
 #include "media/bitmap.h"
 #include "media/graphics.h"
@@ -40,11 +44,6 @@ constexpr int64_t kMaxGold = MyrCharacter::kMaxGold;
 constexpr uint32_t kFadeMs = 1000;
 
 std::u16string translated(std::u16string_view key) { return StringTable::getCopy(key); }
-
-void resetChoice(GameCursor& cursor) {
-    cursor.state = 0;
-    cursor.cancelled = false;
-}
 
 std::u16string promptOf(int state) {
     switch (state) {
@@ -107,7 +106,9 @@ NPCWindow::NPCWindow(int index) : npcIndex(index) {
     pictureBox->setBounds(0, 0, m.screenWidth, m.screenHeight);
     messageWindow = new MessageWindow();
     messageWindow->setLocalized(true);
-    npcMessageWindow = new MessageWindow();
+    npcMessageWindow = new NPCMessageWindow();
+    novelWindow = new NovelWindow();
+    novelWindow->setVisible(false);
     commandMenu = new MenuWindow();
     amountField = new GameInputNumberField();
     amountField->setLocalized(true);
@@ -126,6 +127,7 @@ NPCWindow::NPCWindow(int index) : npcIndex(index) {
     appendComponent(amountField);
     appendComponent(messageWindow);
     appendComponent(npcMessageWindow);
+    appendComponent(novelWindow);
     markEdgeFill();
 
     const int l = m.fontSize;
@@ -215,26 +217,46 @@ void NPCWindow::resetPartyWindow() {
 
 bool NPCWindow::showNpcMessage(NPC::Message* message, const std::u16string& fallback) {
     currentMessage = message;
-    std::u16string shown;
-    if (message) {
-        // Without a novel window a novel message shows its own text.
-        message->setRead(true);
-        shown = messageText(*message);
-        if (!shown.empty()) reportFacility("npc", "say " + std::to_string(message->getId()));
-    } else {
-        shown = fallback;
-        if (!shown.empty()) reportFacility("npc", "say -");
-    }
-    if (shown.empty()) return false;
     const LayoutMetrics& m = layoutMetrics();
-    npcMessageWindow->clear();
-    npcMessageWindow->setText(shown);
+    npcMessageWindow->clearPages();
+    if (message) {
+        if (const NovelScriptData* scene = getNovelScriptById(message->getNovel());
+            scene && novelWindow->setScript(scene->getScript())) {
+            // The message is read once its scene has ended.
+            reportFacility("npc", "say " + std::to_string(message->getId()));
+            novelWindow->setVisible(true);
+            setFocusedComponent(novelWindow);
+            return true;
+        }
+        message->setRead(true);
+        if (messageText(*message).empty()) return false;
+        reportFacility("npc", "say " + std::to_string(message->getId()));
+        npcMessageWindow->showMessage(npc ? npc->getId() : npcIndex, *message);
+    } else {
+        if (fallback.empty()) return false;
+        reportFacility("npc", "say -");
+        npcMessageWindow->setMessage(fallback);
+    }
     const int rows = 5;
     npcMessageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth,
                                 rows * m.fontSize + 4 * npcMessageWindow->lineGap + 2 * m.marginTop);
     npcMessageWindow->setVisible(true);
     setFocusedComponent(npcMessageWindow);
-    reportMessage(shown);
+    return true;
+}
+
+bool NPCWindow::updateNovel() {
+    if (!novelWindow->isFocused()) return false;
+    novelWindow->update();
+    if (novelWindow->isFocused()) return true;
+    novelWindow->setVisible(false);
+    if (currentMessage) {
+        currentMessage->setRead(true);
+        std::vector<novel::Log> logs;
+        for (const NovelWindow::Choice& entry : novelWindow->getChoiceRecord())
+            logs.push_back({entry.kind, entry.choice, entry.element});
+        currentMessage->getLogs() = std::move(logs);
+    }
     return true;
 }
 
@@ -285,7 +307,7 @@ void NPCWindow::setState(int next) {
         refreshTexts();
         setPrompt({});
         for (GameWindow* hidden : {static_cast<GameWindow*>(amountField), static_cast<GameWindow*>(messageWindow),
-                                   static_cast<GameWindow*>(npcMessageWindow)})
+                                   static_cast<GameWindow*>(npcMessageWindow), static_cast<GameWindow*>(novelWindow)})
             hidden->setVisible(false);
         commandMenu->setVisible(true);
         if (partyWindow) {
@@ -348,6 +370,7 @@ void NPCWindow::updateFade() {
 }
 
 void NPCWindow::update() {
+    if (updateNovel()) return;
     if (messageWindow->isFocused()) {
         if (messageWindow->nextPage() && messageWindow->isFocused()) return;
         messageWindow->setVisible(false);
@@ -415,7 +438,7 @@ void NPCWindow::talk() {
         partyWindow->setVisible(false);
         partyWindow->setFocused(false);
     }
-    npcMessageWindow->clear();
+    npcMessageWindow->clearPages();
     showNpcMessage(npc->findMessage(NPC::Message::OnTalk), u"\tNO MESSAGE");
     state = AfterTalk;
 }
@@ -431,7 +454,8 @@ void NPCWindow::startFight() {
         GameWindowContainer::setFocused(false);
         return;
     }
-    npcMessageWindow->clear();
+    novelWindow->reset();
+    npcMessageWindow->clearPages();
     const MyrEnemyList& enemies = MyrEnemyList::getInstance();
     int32_t enemyId = currentMessage ? currentMessage->getEnemyId() : -1;
     if (!enemies.getById(enemyId)) enemyId = npc->getEnemyId();

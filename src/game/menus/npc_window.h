@@ -23,6 +23,8 @@ class GameInputNumberField;
 class GameLabel;
 class MenuWindow;
 class MessageWindow;
+class NovelWindow;
+class NPCMessageWindow;
 class PartyStatusWindow;
 
 // The NPC's wares: name and price ("%15d") per item.
@@ -81,7 +83,8 @@ public:
     NPC* getNpc() const { return npc; }
     MenuWindow& getCommandMenu() { return *commandMenu; }
     MessageWindow& getMessageWindow() { return *messageWindow; }
-    MessageWindow& getNpcMessageWindow() { return *npcMessageWindow; }
+    NPCMessageWindow& getNpcMessageWindow() { return *npcMessageWindow; }
+    NovelWindow& getNovelWindow() { return *novelWindow; }
     GameInputNumberField& getAmountField() { return *amountField; }
     BoxWindow& getPictureBox() { return *pictureBox; }
     const std::u16string& getPrompt() const { return prompt; }
@@ -106,13 +109,17 @@ private:
     void poolGoldStep();
     void closeList(GameWindow*& list);
     void updateFade();
+    // Runs the novel scene while it has the focus; true while it does. A scene just ended
+    // marks its message read and keeps the choices made in the message's logs.
+    bool updateNovel();
     void showGoldOf(const MyrCharacter* member);
 
     int state = Approach;
     BoxWindow* pictureBox = nullptr;
     MenuWindow* commandMenu = nullptr;
     MessageWindow* messageWindow = nullptr;
-    MessageWindow* npcMessageWindow = nullptr;
+    NPCMessageWindow* npcMessageWindow = nullptr;
+    NovelWindow* novelWindow = nullptr;
     GameLabel* nameLabel = nullptr;
     GameLabel* promptLabel = nullptr;
     GameLabel* goldLabel = nullptr;

@@ -8,6 +8,8 @@
 #include "database/system_database.h"
 #include "foundation/string_table.h"
 #include "game/menus/facility_events.h"
+#include "game/menus/item_detail_window.h"
+#include "game/menus/menu_choice.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/party_status_window.h"
 #include "game/menus/shop_item_list.h"
@@ -31,16 +33,6 @@ constexpr int kCategoryCount = 9;
 constexpr int kEquipmentTypes = 6;
 constexpr int kUnidentifiedBit = 0x20;
 
-int chosenEntry(MenuWindow& menu) {
-    if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
-    return menu.getFocusedIndex();
-}
-
-void resetChoice(GameCursor& cursor) {
-    cursor.state = 0;
-    cursor.cancelled = false;
-}
-
 void setGold(MyrCharacter& character, int64_t gold) {
     character.setGold(static_cast<int32_t>(std::clamp<int64_t>(gold, 0, kMaxGold)));
     reportGold(character);
@@ -57,6 +49,8 @@ ShopWindow::ShopWindow() {
     mainMenu = new MenuWindow();
     categoryMenu = new MenuWindow();
     itemList = new ShopItemList();
+    detailWindow = new ItemDetailWindow();
+    detailWindow->setStyle(detailWindow->getStyle() | kStyleFramed);
 
     partyWindow = static_cast<PartyStatusWindow*>(getComponent(kPartyStatusWindowId));
     if (partyWindow && !partyWindow->getParty()) partyWindow->setParty(getActiveParty());
@@ -70,6 +64,7 @@ ShopWindow::ShopWindow() {
     appendComponent(itemList);
     appendComponent(welcomeWindow);
     appendComponent(replyWindow);
+    appendComponent(detailWindow);
     titleLabel = getComponent(kTitleLabelId);
     yesNo = static_cast<MenuWindow*>(getComponent(kYesNoMenuWindowId));
     if (yesNo) {
@@ -92,6 +87,9 @@ ShopWindow::ShopWindow() {
         menu->setVisible(false);
     }
     replyWindow->setVisible(false);
+    const int detailHeight = 7 * l + 2 * m.marginTop;
+    detailWindow->setBounds(m.standardWindowX, m.screenHeight - detailHeight, m.standardWindowWidth, detailHeight);
+    detailWindow->setVisible(false);
     reportFacility("open", "shop");
     setState(ChooseShopper);
 }
@@ -169,6 +167,7 @@ void ShopWindow::setState(int next) {
         break;
     }
     case ChooseCategory: {
+        detailWindow->setVisible(false);
         itemList->resetScroll();
         itemList->setVisible(false);
         mainMenu->setVisible(false);
@@ -189,6 +188,8 @@ void ShopWindow::setState(int next) {
     case BuyList:
         resetChoice(itemList->cursor);
         itemList->setVisible(true);
+        showWareDetail();
+        detailWindow->setVisible(true);
         if (partyWindow) partyWindow->setVisible(false);
         setFocusedComponent(itemList);
         break;
@@ -334,7 +335,13 @@ void ShopWindow::updateBuyList() {
         setState(ChooseCategory);
         return;
     }
+    showWareDetail();
     if (itemList->hasChoice()) chooseWare();
+}
+
+void ShopWindow::showWareDetail() {
+    detailWindow->setCharacter(shopper);
+    detailWindow->setItem(itemList->getItemOfRow(itemList->cursorIndex));
 }
 
 void ShopWindow::chooseWare() {

@@ -8,6 +8,7 @@ class MyrCharacter;
 
 namespace game {
 
+class ItemDetailWindow;
 class MenuWindow;
 class MessageWindow;
 class PartyStatusWindow;
@@ -44,6 +45,7 @@ public:
     MessageWindow& getReplyWindow() { return *replyWindow; }
     MenuWindow& getMainMenu() { return *mainMenu; }
     MenuWindow& getCategoryMenu() { return *categoryMenu; }
+    ItemDetailWindow& getDetailWindow() { return *detailWindow; }
 
 private:
     void updateChooseShopper();
@@ -64,6 +66,8 @@ private:
     void refreshWelcome();
     void reply(std::u16string_view key);
     bool hasYesNoAnswer(int& answer);
+    // The detail window shows the ware under the list's cursor for the shopper.
+    void showWareDetail();
 
     MyrCharacter* shopper = nullptr;
     PartyStatusWindow* partyWindow = nullptr;
@@ -76,6 +80,7 @@ private:
     MessageWindow* replyWindow = nullptr;
     GameWindow* titleLabel = nullptr;
     MenuWindow* yesNo = nullptr;
+    ItemDetailWindow* detailWindow = nullptr;
 };
 
 }  // namespace game
