@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class Menu;
 }
 
 namespace game::app {
+
+class ConfigDialog;
 
 class Delveran : public GameApp {
 public:
@@ -40,7 +43,7 @@ public:
 
     // The main window's accelerator commands (the Reset and SwitchLanguage shortcuts, and what
     // the in-game system menu posts): 302 switches the language.
-    void onAcceleratorCommand(int id);
+    void onAcceleratorCommand(int id) override;
     // Switches the text language, reloads the string tables and refreshes every window's
     // texts; nothing when the packed archive does not enable the second language.
     void switchLanguage();
@@ -94,6 +97,8 @@ private:
     std::u16string commandLineMap;
     GameSystem::Report startupReport;
     std::atomic<int> instanceMessages{0};
+    // The settings dialog, made at its first opening and kept to the end.
+    std::unique_ptr<ConfigDialog> configDialog;
 };
 
 // The line goes to the log (when on) and to the play transcript as `log`.

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "foundation/text_conversion.h"
 #include "game/app/game_app.h"
+#include "game/app/key_settings.h"
 #include "media/audio/audio_manager.h"
-#include "platform/ini_file.h"
 
 namespace game::app {
 
@@ -20,17 +19,6 @@ audio::Audio& channelOf(AudioChannel channel) {
     }
     return manager.getSe();
 }
-
-struct VolumeKey {
-    const char16_t* key;
-    AudioChannel channel;
-    int defaultValue;
-};
-constexpr VolumeKey kVolumeKeys[] = {
-    {u"bgmVolume", AudioChannel::Bgm, 100},
-    {u"bgsVolume", AudioChannel::Bgs, 80},
-    {u"seVolume", AudioChannel::Se, 100},
-};
 
 }  // namespace
 
@@ -57,14 +45,8 @@ int GameMenuHost::volume(AudioChannel channel) { return channelOf(channel).getVo
 
 void GameMenuHost::setVolume(AudioChannel channel, int value) { channelOf(channel).setVolume(value); }
 
-void GameMenuHost::saveAudioSettings() {
-    for (const VolumeKey& entry : kVolumeKeys)
-        platform::writeProfileString(u"Audio", entry.key, toWide(std::to_string(volume(entry.channel))), app.getIniPath());
-}
+void GameMenuHost::saveAudioSettings() { saveAudioVolumes(*this, app.getIniPath()); }
 
-void GameMenuHost::loadAudioSettings() {
-    for (const VolumeKey& entry : kVolumeKeys)
-        setVolume(entry.channel, platform::getProfileInt(u"Audio", entry.key, entry.defaultValue, app.getIniPath()));
-}
+void GameMenuHost::loadAudioSettings() { loadAudioVolumes(*this, app.getIniPath()); }
 
 }  // namespace game::app
