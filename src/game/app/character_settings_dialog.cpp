@@ -79,8 +79,8 @@ bool CharacterSettingsDialog::onInitDialog() {
         fields[i].revalidate();
     }
     skillTable.create(window);
-    skillTable.setExtendedStyle(0x4);
     skillTable.addColumn(text("Skills"), 210 - getVerticalScrollBarWidth());
+    skillTable.enableCheckBoxes(0);
     for (int i = 0; i < SkillDatabase::getCount(); ++i) skillTable.insertItem(getSkillNameAt(i), i);
     skillTable.setBounds(4, 204, 210, 120);
     createButtons(OkId);

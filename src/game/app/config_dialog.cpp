@@ -25,6 +25,7 @@ bool ConfigDialog::onInitDialog() {
     keyPane.build(window, 4, audioPane.getHeight() + displayPane.getHeight() + 10, target.iniPath);
     controllerPane.build(window, keyPane.getWidth() + 12, 4, target.iniPath);
     createButtons(OkId | CancelId);
+    getCancelButton().setText(StringTable::getNarrow("Cancel"));
     const int width = keyPane.getWidth() + 12 + std::max(keyPane.getWidth(), controllerPane.getWidth()) + 8;
     const int keyBottom = audioPane.getHeight() + displayPane.getHeight() + 10 + keyPane.getHeight();
     centerOn(width, std::max(keyBottom, controllerPane.getHeight() + 4) + 40, nullptr);

@@ -17,6 +17,7 @@
 #include "game/app/player.h"
 #include "game/app/player_field_services.h"
 #include "game/app/save_manager.h"
+#include "game/app/script_dialog.h"
 #include "game/app/scenes.h"
 #include "game/battle/battle_entry.h"
 #include "game/menus/menu_windows.h"
@@ -52,7 +53,10 @@ void logGameLine(const char* level, const std::u16string& text) {
 
 Delveran::Delveran() = default;
 
-Delveran::~Delveran() { setMenuDialog(300, nullptr); }
+Delveran::~Delveran() {
+    setMenuDialog(300, nullptr);
+    setMenuDialog(301, nullptr);
+}
 
 void Delveran::setMapPlacementHook(std::function<void(const std::u16string&)> hook) {
     placementHook() = std::move(hook);
@@ -98,6 +102,10 @@ void Delveran::initialize() {
         }
         toolkit::Dialog::showModeless(getHWND(), *configDialog);
     });
+    setMenuDialog(301, [this] {
+        if (!scriptDialog) scriptDialog = std::make_unique<ScriptDialog>();
+        toolkit::Dialog::showModeless(getHWND(), *scriptDialog);
+    });
     requestScene(kSceneTitle);
     if (!commandLineMap.empty()) takeMapPath(commandLineMap);
 }
@@ -107,7 +115,9 @@ void Delveran::loadGamepadSettings() { game::app::loadGamepadSettings(getIniPath
 void Delveran::shutdown() {
     ScriptThreadList::getInstance().stopAll();
     setMenuDialog(300, nullptr);
+    setMenuDialog(301, nullptr);
     if (configDialog && configDialog->getHWND()) configDialog->close(0);
+    if (scriptDialog && scriptDialog->getHWND()) scriptDialog->close(0);
     setMenuHost(nullptr);
     GameApp::shutdown();
     const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));

@@ -22,6 +22,7 @@ class Menu;
 namespace game::app {
 
 class ConfigDialog;
+class ScriptDialog;
 
 class Delveran : public GameApp {
 public:
@@ -99,6 +100,8 @@ private:
     std::atomic<int> instanceMessages{0};
     // The settings dialog, made at its first opening and kept to the end.
     std::unique_ptr<ConfigDialog> configDialog;
+    // The script dialog, likewise.
+    std::unique_ptr<ScriptDialog> scriptDialog;
 };
 
 // The line goes to the log (when on) and to the play transcript as `log`.
