@@ -7,3 +7,7 @@ target_link_libraries(test_game_app PRIVATE Qt6::Network)
 find_package(Qt6 COMPONENTS Test REQUIRED)
 target_link_libraries(test_game_app PRIVATE Qt6::Test)
 target_compile_definitions(test_game_app PRIVATE QTEST_QPA_MOUSE_HANDLING)
+# The character records of the character settings dialog's tests are read from text with the
+# database tests' helpers.
+target_sources(test_game_app PRIVATE ${CMAKE_SOURCE_DIR}/tests/database/db_test_support.cpp)
+target_include_directories(test_game_app PRIVATE ${CMAKE_SOURCE_DIR}/tests/database)

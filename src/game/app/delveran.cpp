@@ -6,17 +6,19 @@
 
 #include "database/system_database.h"
 #include "foundation/file_logger.h"
-#include "foundation/key_assignment.h"
 #include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
 #include "game/app/app_game_api_host.h"
+#include "game/app/config_dialog.h"
 #include "game/app/game_menu_host.h"
 #include "game/app/game_view.h"
 #include "game/app/game_window_types.h"
+#include "game/app/key_settings.h"
 #include "game/app/map_scene.h"
 #include "game/app/player.h"
 #include "game/app/player_field_services.h"
 #include "game/app/save_manager.h"
+#include "game/app/script_dialog.h"
 #include "game/app/scenes.h"
 #include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
@@ -27,7 +29,6 @@
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
 #include "script/script_library.h"
-#include "toolkit/key_names.h"
 
 namespace game::app {
 
@@ -37,19 +38,6 @@ std::function<void(const std::u16string&)>& placementHook() {
     static std::function<void(const std::u16string&)> hook;
     return hook;
 }
-
-struct ActionEntry {
-    std::u16string_view name;
-    int slot;
-    std::u16string_view button;
-    std::u16string_view key;
-};
-
-constexpr ActionEntry kActions[] = {
-    {u"B", 0, u"Button 1", u"X"},       {u"A", 1, u"Button 2", u"Z"},       {u"Y", 2, u"Button 3", u"S"},
-    {u"X", 3, u"Button 4", u"A"},       {u"L1", 4, u"Button 5", u""},       {u"R1", 5, u"Button 6", u""},
-    {u"Select", 8, u"Button 9", u""},   {u"Start", 9, u"Button 10", u""},   {u"Menu", 10, u"Button 11", u"Menu"},
-};
 
 }  // namespace
 
@@ -64,7 +52,10 @@ void logGameLine(const char* level, const std::u16string& text) {
 
 Delveran::Delveran() = default;
 
-Delveran::~Delveran() = default;
+Delveran::~Delveran() {
+    setMenuDialog(300, nullptr);
+    setMenuDialog(301, nullptr);
+}
 
 void Delveran::setMapPlacementHook(std::function<void(const std::u16string&)> hook) {
     placementHook() = std::move(hook);
@@ -92,8 +83,8 @@ void Delveran::initialize() {
         std::filesystem::remove(ini, ignored);
     }
     loadSettings();
-    loadShortcutSettings();
     loadGamepadSettings();
+    loadShortcutSettings(ini);
     auto menus = std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); });
     menus->loadAudioSettings();
     menus->setPlayTimeSource([] {
@@ -101,34 +92,30 @@ void Delveran::initialize() {
         return saves ? saves->getPlayTime() : int64_t{0};
     });
     setMenuHost(std::move(menus));
+    setMenuDialog(300, [this] {
+        if (!configDialog) {
+            configDialog = std::make_unique<ConfigDialog>(ConfigTarget{
+                getIniPath(), [this] { return getFullscreenResolution(); },
+                [this](int value) { setFullscreenResolution(value); }});
+        }
+        toolkit::Dialog::showModeless(getHWND(), *configDialog);
+    });
+    setMenuDialog(301, [this] {
+        if (!scriptDialog) scriptDialog = std::make_unique<ScriptDialog>();
+        toolkit::Dialog::showModeless(getHWND(), *scriptDialog);
+    });
     requestScene(kSceneTitle);
     if (!commandLineMap.empty()) takeMapPath(commandLineMap);
 }
 
-void Delveran::loadGamepadSettings() {
-    const std::filesystem::path& ini = getIniPath();
-    GameInputState& input = gameInputState();
-    for (const ActionEntry& action : kActions) {
-        const std::u16string text = platform::getProfileString(u"Gamepad", action.name, action.button, ini);
-        input.setGamepadMask(action.slot, gamepadMaskOfText(toMultiByte(text)));
-    }
-    for (const ActionEntry& action : kActions) {
-        const std::u16string text = platform::getProfileString(u"Keyboard", action.name, action.key, ini);
-        const uint16_t code = toolkit::keyNameToCode(text);
-        if (code != 0) setKeyAssignment(action.slot, code & 0xFF);
-    }
-}
-
-void Delveran::loadShortcutSettings() {
-    const std::filesystem::path& ini = getIniPath();
-    accelerators.clear();
-    accelerators.setShortcut(MenuHost::kCommandReset, platform::getProfileString(u"Shortcuts", u"Reset", u"Ctrl+R", ini));
-    accelerators.setShortcut(MenuHost::kCommandSwitchLanguage,
-                             platform::getProfileString(u"Shortcuts", u"SwitchLanguage", u"", ini));
-}
+void Delveran::loadGamepadSettings() { game::app::loadGamepadSettings(getIniPath()); }
 
 void Delveran::shutdown() {
     ScriptThreadList::getInstance().stopAll();
+    setMenuDialog(300, nullptr);
+    setMenuDialog(301, nullptr);
+    if (configDialog && configDialog->getHWND()) configDialog->close(0);
+    if (scriptDialog && scriptDialog->getHWND()) scriptDialog->close(0);
     setMenuHost(nullptr);
     GameApp::shutdown();
     const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));
@@ -169,13 +156,6 @@ void Delveran::drawScreen(Graphics& g) { drawFrame(g); }
 
 bool Delveran::onKeyDown(int key) {
     if (GameApp::onKeyDown(key)) return true;
-    const GameInputState& input = gameInputState();
-    const uint16_t code = AcceleratorManager::codeOf(key, input.isHeld(0x10), input.isHeld(0x11), input.isHeld(0x12));
-    if (const int command = accelerators.commandOf(code)) {
-        // Like the menus' commands, a shortcut runs at the start of the next frame.
-        postToFrameStart([this, command] { onAcceleratorCommand(command); });
-        return true;
-    }
     offerKey(GameWindowContainer::getInstance().getContainer(), key);
     if (Scene* scene = sceneState().getCurrentScene()) return scene->keyDown(key);
     return false;

@@ -8,10 +8,10 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/app/game_accelerators.h"
 #include "game/app/game_app.h"
 #include "rules/game_system.h"
 
@@ -20,6 +20,9 @@ class Menu;
 }
 
 namespace game::app {
+
+class ConfigDialog;
+class ScriptDialog;
 
 class Delveran : public GameApp {
 public:
@@ -41,16 +44,13 @@ public:
 
     // The main window's accelerator commands (the Reset and SwitchLanguage shortcuts, and what
     // the in-game system menu posts): 302 switches the language.
-    void onAcceleratorCommand(int id);
+    void onAcceleratorCommand(int id) override;
     // Switches the text language, reloads the string tables and refreshes every window's
     // texts; nothing when the packed archive does not enable the second language.
     void switchLanguage();
 
     // [Gamepad] and [Keyboard] into the action tables.
     void loadGamepadSettings();
-    // [Shortcuts] Reset (command 301) and SwitchLanguage (302) into a new shortcut list.
-    void loadShortcutSettings();
-    const AcceleratorManager& getAccelerators() const { return accelerators; }
     // A second start's argument list, at the start of a frame: the window comes forward, and
     // the first argument is taken as a map path.
     void onInstanceMessage(const std::vector<std::string>& arguments);
@@ -94,11 +94,14 @@ public:
     void reloadDatabase();
 
 private:
-    AcceleratorManager accelerators;
     std::filesystem::path projectFolder;
     std::u16string commandLineMap;
     GameSystem::Report startupReport;
     std::atomic<int> instanceMessages{0};
+    // The settings dialog, made at its first opening and kept to the end.
+    std::unique_ptr<ConfigDialog> configDialog;
+    // The script dialog, likewise.
+    std::unique_ptr<ScriptDialog> scriptDialog;
 };
 
 // The line goes to the log (when on) and to the play transcript as `log`.

@@ -140,6 +140,13 @@ public:
     bool isTracePaneShown() const;
     void setTracePaneShown(bool on);
 
+    // ---- shortcuts and the settings dialog ----
+    // A command of the shortcut table (Reset 301, Switch Language 302), at a frame's start.
+    virtual void onAcceleratorCommand(int) {}
+    // The fullscreen resolution the settings dialog shows and sets ([Window] fullscreenResolution).
+    int getFullscreenResolution() const { return fullscreenResolution; }
+    void setFullscreenResolution(int value) { fullscreenResolution = value; }
+
 protected:
     QWidget* makeHostWidget(QWidget* parent) override;
     void appendQueuedTrace();

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "foundation/text_conversion.h"
 #include "game/app/game_app.h"
+#include "game/app/key_settings.h"
 #include "game/app/save_manager.h"
 #include "media/audio/audio_manager.h"
-#include "platform/ini_file.h"
 
 namespace game::app {
 
@@ -21,17 +20,6 @@ audio::Audio& channelOf(AudioChannel channel) {
     }
     return manager.getSe();
 }
-
-struct VolumeKey {
-    const char16_t* key;
-    AudioChannel channel;
-    int defaultValue;
-};
-constexpr VolumeKey kVolumeKeys[] = {
-    {u"bgmVolume", AudioChannel::Bgm, 100},
-    {u"bgsVolume", AudioChannel::Bgs, 80},
-    {u"seVolume", AudioChannel::Se, 100},
-};
 
 }  // namespace
 
@@ -58,15 +46,9 @@ int GameMenuHost::volume(AudioChannel channel) { return channelOf(channel).getVo
 
 void GameMenuHost::setVolume(AudioChannel channel, int value) { channelOf(channel).setVolume(value); }
 
-void GameMenuHost::saveAudioSettings() {
-    for (const VolumeKey& entry : kVolumeKeys)
-        platform::writeProfileString(u"Audio", entry.key, toWide(std::to_string(volume(entry.channel))), app.getIniPath());
-}
+void GameMenuHost::saveAudioSettings() { saveAudioVolumes(*this, app.getIniPath()); }
 
-void GameMenuHost::loadAudioSettings() {
-    for (const VolumeKey& entry : kVolumeKeys)
-        setVolume(entry.channel, platform::getProfileInt(u"Audio", entry.key, entry.defaultValue, app.getIniPath()));
-}
+void GameMenuHost::loadAudioSettings() { loadAudioVolumes(*this, app.getIniPath()); }
 
 void GameMenuHost::resetGame() {
     if (SaveManager* saves = getSaveManager()) saves->reset();

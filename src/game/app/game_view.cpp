@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "game/app/accelerator_manager.h"
 #include "game/app/game_app.h"
 #include "game/windows/input_state.h"
 #include "toolkit/key_names.h"
@@ -99,6 +100,15 @@ void GameView::keyPressEvent(QKeyEvent* event) {
     if (code != 0) {
         input.injectKey(code);
         key = code;
+    }
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const uint16_t modifiers = (held & Qt::ShiftModifier ? toolkit::kKeyShiftFlag : 0) |
+                               (held & Qt::ControlModifier ? toolkit::kKeyCtrlFlag : 0) |
+                               (held & Qt::AltModifier ? toolkit::kKeyAltFlag : 0);
+    if (const int command = AcceleratorManager::getInstance().translate(vk, modifiers)) {
+        // A shortcut is the window's command, not a key of the game.
+        app.postToFrameStart([this, command] { app.onAcceleratorCommand(command); });
+        return;
     }
     try {
         app.onKeyDown(key);

@@ -9,6 +9,7 @@
 #include "game/menus/magic_menus.h"
 #include "game/menus/menu_support.h"
 #include "game/menus/menu_texts.h"
+#include "game/menus/npc_memos.h"
 #include "game/menus/party_status_window.h"
 #include "game/menus/player_status_window.h"
 #include "game/windows/menu_window.h"
@@ -88,8 +89,8 @@ void CommandWindow::addCommands() {
     commandMenu->addItem(builtInText(kInspectText), kInspect);
     commandMenu->addItem(builtInText(kEquipText), kEquip);
     commandMenu->addItem(builtInText(kReorderText), kReorder);
-    // Memo needs NPC messages that were read and may be memorized; the NPC records do not keep
-    // their messages yet, so it is never offered.
+    // Memo only while some NPC message was read and may be memorized.
+    if (hasNpcMemos()) commandMenu->addItem(memo, kMemo);
     commandMenu->addItem(builtInText(kQuitText), kQuit);
     commandMenu->fitToItems();
     commandMenu->fitHeight();

@@ -29,6 +29,19 @@ void setItemVariable(std::u16string_view key, int itemId) {
 
 bool isMemo(const NPC::Message& message) { return message.isMemorizable() && message.isRead(); }
 
+namespace {
+
+bool hasMemo(const NPC& npc) { return std::any_of(npc.getMessages().begin(), npc.getMessages().end(), isMemo); }
+
+}  // namespace
+
+bool hasNpcMemos() {
+    NPCList& list = NPCList::getInstance();
+    for (int i = 0; i < list.size(); ++i)
+        if (const NPC* npc = list.get(i); npc && hasMemo(*npc)) return true;
+    return false;
+}
+
 NPCMemoWindow::NPCMemoWindow() {
     setClassName("NPCMemoWindow");
     const LayoutMetrics& m = layoutMetrics();
@@ -48,10 +61,7 @@ NPCMemoWindow::NPCMemoWindow() {
     auto npcRows = std::make_unique<NameArrayAdapter<NPC>>();
     NPCList& list = NPCList::getInstance();
     for (int i = 0; i < list.size(); ++i) {
-        NPC* npc = list.get(i);
-        if (!npc) continue;
-        const auto& messages = npc->getMessages();
-        if (std::any_of(messages.begin(), messages.end(), isMemo)) npcRows->add(npc);
+        if (NPC* npc = list.get(i); npc && hasMemo(*npc)) npcRows->add(npc);
     }
     npcList->setAdapter(std::move(npcRows));
     messageList->setAdapter(std::make_unique<NameArrayAdapter<NPC::Message>>());

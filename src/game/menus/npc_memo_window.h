@@ -8,6 +8,7 @@
 #include "database/npc_list.h"
 #include "foundation/language_setting.h"
 #include "game/menus/adapted_list.h"
+#include "game/menus/npc_memos.h"
 #include "game/windows/game_window.h"
 
 namespace game {
@@ -15,9 +16,6 @@ namespace game {
 class MessageWindow;
 
 constexpr int kNpcMemoWindowId = 8000;
-
-// Whether a message is a memo: memorizable and read.
-bool isMemo(const NPC::Message& message);
 
 // Rows of records it does not own (removing a row never deletes the record), each the
 // record's name in the current language.
