@@ -237,6 +237,19 @@ TEST_F(DataDialogs, FormulaPickerButtonRefillsAfterTheFormulaDatabase) {
         record->setName(name);
         formulas.insert(std::move(record), at);
     };
+    // 20 per row and 20; with no formula a picker offers "None" only.
+    FormulaListPane two;
+    EXPECT_EQ(two.getPreferredHeight(), 20);
+    two.addRow("A", "", "");
+    two.addRow("B", "", "");
+    EXPECT_EQ(two.getPreferredHeight(), 60);
+    {
+        SystemDialog empty;
+        ASSERT_TRUE(Dialog::showModeless(nullptr, empty));
+        EXPECT_EQ(empty.getFormulaPane().getPicker(0)->getItemCount(), 1);
+        EXPECT_EQ(empty.getFormulaPane().getPicker(0)->getItemText(0), "None");
+        empty.close(0);
+    }
     addFormula(4, u"Price", 0);
     SystemDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
