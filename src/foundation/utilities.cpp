@@ -147,6 +147,21 @@ std::u16string toFullWidth(std::u16string_view text) {
     return out;
 }
 
+std::u16string toFullWidth(std::u16string_view text, char16_t open, char16_t close) {
+    std::u16string out(text);
+    int depth = 0;
+    for (char16_t& c : out) {
+        if (c == open) {
+            ++depth;
+        } else if (c == close && depth > 0) {
+            --depth;
+        } else if (depth == 0 && kFullWidthSources.find(c) != std::u16string_view::npos) {
+            c = fullWidthOf(c);
+        }
+    }
+    return out;
+}
+
 int halfWidthLength(std::u16string_view text) {
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {

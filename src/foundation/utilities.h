@@ -37,6 +37,9 @@ std::u16string toLowerAscii(std::u16string_view text);
 // The space, digits, letters and ASCII punctuation replaced by their full-width forms (the
 // space by U+3000, '"' by U+201D, '\'' by U+2019); every other character kept.
 std::u16string toFullWidth(std::u16string_view text);
+// The same outside the brackets only: text between open and close (nesting counted, the
+// brackets themselves kept), such as a "[key]" reference, stays as it is.
+std::u16string toFullWidth(std::u16string_view text, char16_t open, char16_t close);
 // The display width of a text in half-width cells: 1 for ASCII and half-width katakana, 2 for
 // every other character (a surrogate pair counts once). For the characters of code page 932
 // this is their byte count there, so table columns line up as they did in narrow text.

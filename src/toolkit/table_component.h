@@ -50,6 +50,7 @@ public:
     bool onLButtonDblClk(int x, int y) override;
     bool onMouseMove(int x, int y) override;
     bool onMouseWheel(int x, int y, int keys, int notches) override;
+    void onMouseLeave() override;
 
     // ---- the table interface ----
     bool isChecked(int row) override;
@@ -90,6 +91,11 @@ public:
     void setRowNumbersVisible(bool visible, int column);
     void enableCheckBoxes(int column);
     void setShowFocusRow(bool show);
+    // Paints the row under the pointer in the hot colours (a selected row keeps its own).
+    void setHotTracking(bool on);
+    bool isHotTracking() const { return hotTracking; }
+    // The row under the pointer while hot tracking is on, else -1.
+    int getHotRow() const { return hotRow; }
 
     // ---- geometry ----
     int getHeaderHeight() const;
@@ -162,6 +168,8 @@ protected:
     int autoScrollCredit = 0;
     uintptr_t autoScrollTimer = 0;
     int hotColumn = -1;
+    bool hotTracking = false;
+    int hotRow = -1;
     int anchorRow = -1;
     bool showFocusRow = false;
     // Where the pointer last was (client coordinates), for the auto-scroll timer.

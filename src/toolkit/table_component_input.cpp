@@ -143,11 +143,28 @@ bool TableComponent::onMouseMove(int x, int y) {
         // Below the header no column is hot.
         if (y >= HEADER_BAND) hotColumn = -1;
         setCursor(m_hWnd, onDivider ? IDC_SIZEWE : IDC_ARROW);
-        if (hotColumn != before) repaint();
+        const int rowBefore = hotRow;
+        if (hotTracking) hotRow = y >= getHeaderHeight() ? rowAt(x, y) : -1;
+        if (hotColumn != before || hotRow != rowBefore) repaint();
         break;
     }
     }
     return true;
+}
+
+void TableComponent::onMouseLeave() {
+    Table::onMouseLeave();
+    if (hotRow == -1) return;
+    hotRow = -1;
+    repaint();
+}
+
+void TableComponent::setHotTracking(bool on) {
+    hotTracking = on;
+    if (!on && hotRow != -1) {
+        hotRow = -1;
+        repaint();
+    }
 }
 
 void TableComponent::followBand(int x, int y) {

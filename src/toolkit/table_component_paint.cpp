@@ -198,6 +198,9 @@ void TableComponent::paintColumn(Graphics& g, PaintBatch& batch, TableColumn& co
                 text = palette.inactiveText;
                 background = odd ? palette.inactiveOdd : palette.inactiveEven;
             }
+        } else if (row == hotRow) {
+            text = palette.hotText;
+            background = palette.hotBackground;
         }
         TableItem& item = column.items[static_cast<size_t>(row)];
         item.showCheckBox = column.checkBoxes;

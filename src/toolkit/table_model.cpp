@@ -17,7 +17,9 @@ TableColours::TableColours()
       selectedOdd(getSysColor(COLOR_HIGHLIGHT)),
       inactiveText(0x000000),
       inactiveEven(0xCCCCCC),
-      inactiveOdd(0xCCCCCC) {}
+      inactiveOdd(0xCCCCCC),
+      hotText(0x000000),
+      hotBackground(0xFFE8CC) {}
 
 TableColumn::TableColumn(std::u16string name, int x, int width, int bodyHeight, TableColours* colours)
     : name(std::move(name)),

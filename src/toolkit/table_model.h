@@ -32,6 +32,9 @@ struct TableColours {
     COLORREF inactiveText;
     COLORREF inactiveEven;
     COLORREF inactiveOdd;
+    // The row under the pointer with hot tracking on.
+    COLORREF hotText;
+    COLORREF hotBackground;
 };
 
 // One cell.

@@ -557,6 +557,8 @@ void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
             text = colours.color(QPalette::ButtonText);
         }
     }
+    // An item's own text colour (a greyed entry) shows while it is not highlighted.
+    if (!fill.isValid() && item->foreground(0).style() != Qt::NoBrush) text = item->foreground(0).color();
     if (fill.isValid()) painter->fillRect((style & TVS_FULLROWSELECT) ? row : layout.label, fill);
     if (showsButton(item)) {
         const QRect box(cell.x() - kIndent + (kIndent - 9) / 2, row.y() + (row.height() - 9) / 2, 8, 8);

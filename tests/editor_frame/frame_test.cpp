@@ -14,9 +14,12 @@
 #include "editor/frame/map_preview_pane.h"
 #include "editor/frame/undo_key_filter.h"
 #include "editor_fixtures.h"
+#include "frame_fixture.h"
 #include "platform/recording_notifier.h"
 #include "platform/settings_path.h"
 #include "toolkit/base_window.h"
+#include "toolkit/button.h"
+#include "toolkit/dialog.h"
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/message_dispatch.h"
@@ -24,91 +27,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace editor;
-using toolkit::WPARAM;
-
-// A map editor that remembers the commands passed on to it and can fail to save.
-class RecordingMapEditor : public MapPreviewPane {
-public:
-    static inline std::vector<int> commands;
-    static inline bool failSave = false;
-    void onCommand(WPARAM wParam, toolkit::LPARAM) override { commands.push_back(static_cast<int>(wParam & 0xFFFF)); }
-    bool saveAll(std::string* error) override {
-        if (failSave && error) *error = "the disk is full";
-        return !failSave;
-    }
-};
-
-class RecordingExtensions : public EditorExtensions {
-public:
-    std::unique_ptr<MapEditorPort> makeMapEditor() override { return std::make_unique<RecordingMapEditor>(); }
-};
-
-class FrameTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        project = fs::temp_directory_path() / ("editor-frame-window-" + std::to_string(::getpid()));
-        editor_fixtures::writeProject(project);
-        startFolder = fs::current_path();
-        fs::current_path(project);
-    }
-    static void TearDownTestSuite() {
-        fs::current_path(startFolder);
-        fs::remove_all(project);
-    }
-    void SetUp() override {
-        fs::remove(project / "editor.ini");
-        platform::setIniFilePath((project / "editor.ini").string());
-        LanguageManager::getInstance().setFolders(project, {});
-        toolkit::setLanguageLookup(&LanguageManager::getInstance());
-        installEditorExtensions(std::make_unique<RecordingExtensions>());
-        RecordingMapEditor::commands.clear();
-        RecordingMapEditor::failSave = false;
-        AppFrame::setProcessLauncher([this](const std::string& program, const std::vector<std::string>& arguments,
-                                            const std::string& folder, std::string*) {
-            started.push_back({program, arguments, folder});
-            return true;
-        });
-        paths.project = project;
-        paths.game = project / "game";
-        paths.programName = "editor";
-        paths.language = "Languages/English.xml";
-    }
-    void TearDown() override {
-        if (frame && frame->getHWND()) frame->destroy();
-        frame.reset();
-        AppFrame::setProcessLauncher(nullptr);
-        installEditorExtensions(nullptr);
-        toolkit::setLanguageLookup(nullptr);
-        LanguageManager::getInstance().clearBindings();
-        platform::setIniFilePath({});
-    }
-    AppFrame& open(int width = 800, int height = 600) {
-        frame = std::make_unique<AppFrame>(paths);
-        EXPECT_TRUE(frame->createWindow());
-        frame->getHWND()->resize(width, height);
-        frame->getHWND()->show();
-        QCoreApplication::processEvents();
-        frame->layout();
-        return *frame;
-    }
-    void command(int id, int argument = 0) {
-        frame->onCommand(static_cast<WPARAM>(makeCommand(id, argument)), 0);
-    }
-    bool checked(int button) { return frame->getToolBar().getButtonState(button) & toolkit::TBSTATE_CHECKED; }
-
-    struct Start {
-        std::string program;
-        std::vector<std::string> arguments;
-        std::string folder;
-    };
-    static inline fs::path project, startFolder;
-    EditorPaths paths;
-    std::unique_ptr<AppFrame> frame;
-    std::vector<Start> started;
-    platform::ScopedRecordingNotifier notifier;
-};
+using namespace frame_fixture;
 
 TEST_F(FrameTest, OpensTheSelectedMapAndNeverShowsTheHiddenButtons) {
     AppFrame& window = open();
@@ -220,7 +139,7 @@ TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
 TEST_F(FrameTest, UnbuiltCommandsSayNotAvailableYet) {
     open();
     notifier->takeCalls();
-    for (int id : {211, 212, 213, 225, 251, 221, 222, 223, 226, 232, 233, 234, 235, 236, 237, 238, 224}) {
+    for (int id : {211, 212, 213, 225, 251, 221, 222, 223, 226, 232, 233, 234, 235, 236, 237, 238}) {
         command(id);
         const auto calls = notifier->takeCalls();
         ASSERT_EQ(calls.size(), 1u) << id;
@@ -241,6 +160,12 @@ TEST_F(FrameTest, LanguageSwitchRecaptionsEveryBoundWindow) {
     second.localize("Map");
     third.localize("Only Japanese");
     EXPECT_EQ(third.getText(), "Only Japanese");
+    // A control of a dialog that is open during the switch.
+    toolkit::Dialog live;
+    ASSERT_TRUE(toolkit::Dialog::showModeless(window.getHWND(), live));
+    toolkit::Button inside;
+    inside.create(live.getHWND(), "Map", 0, 0, 80, 20);
+    inside.localize("Map");
     {
         std::ofstream extra(project / "Languages/Japanese.xml", std::ios::app);
     }
@@ -258,6 +183,8 @@ TEST_F(FrameTest, LanguageSwitchRecaptionsEveryBoundWindow) {
     EXPECT_EQ(first.getText(), "マップ");
     EXPECT_EQ(second.getText(), "マップ");
     EXPECT_EQ(third.getText(), "日本語だけ");
+    EXPECT_EQ(inside.getText(), "マップ");
+    live.close(0);
     EXPECT_EQ(window.getMenuBar()->actions()[0]->text().toStdString(), "ファイル(&F)");
     command(CmdLanguage, 5);  // no such index: nothing changes
     EXPECT_EQ(LanguageManager::getInstance().getCurrentPath(), "Languages/Japanese.xml");

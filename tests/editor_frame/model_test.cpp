@@ -7,6 +7,7 @@
 
 #include "database/enemy_table_database.h"
 #include "editor/frame/accelerator_manager.h"
+#include "editor/frame/editor_main.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/map_hierarchy.h"
@@ -55,6 +56,32 @@ TEST(AcceleratorTable, OneShortcutPerCommandAndNoKeyTwice) {
     const auto bound = table.boundEntries();
     ASSERT_EQ(bound.size(), 3u);
     EXPECT_EQ(bound[2].argument, 1);
+}
+
+TEST(InstanceRequest, OnlyRaiseWithAnAbsoluteProjectIsActedOn) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> project;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {{"raise"}, ""},
+        {{"raise", "/home/u/Quest"}, "/home/u/Quest"},
+        {{}, std::nullopt},
+        {{"open", "/a"}, std::nullopt},
+        {{"raise", "Quest"}, std::nullopt},
+        {{"raise", ""}, std::nullopt},
+        {{"raise", "/a", "/b"}, std::nullopt},
+        {{"raise", "/\xff"}, std::nullopt},
+        {{"raise", "/" + std::string(4095, 'a')}, "/" + std::string(4095, 'a')},
+        {{"raise", "/" + std::string(4096, 'a')}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto request = readInstanceRequest(c.arguments);
+        ASSERT_EQ(request.has_value(), c.project.has_value()) << c.arguments.size();
+        if (request) {
+            EXPECT_EQ(request->project, *c.project);
+        }
+    }
 }
 
 TEST(PaneHelpers, SelectedCellTruncatesTowardZero) {

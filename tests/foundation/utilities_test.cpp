@@ -64,6 +64,10 @@ TEST(Utilities, FullWidthFoldingAndAsciiLowering) {
 TEST(Utilities, FullWidthAndDisplayWidth) {
     EXPECT_EQ(toFullWidth(u"G-Fig 1!\"'~"), u"Ｇ－Ｆｉｇ\u3000１！\u201D\u2019~");
     EXPECT_EQ(toHalfWidth(toFullWidth(u"Abc 123")), u"Abc 123");
+    // Bracketed parts stay, nesting counted; an unmatched closing bracket is only kept.
+    EXPECT_EQ(toFullWidth(u"a [b [c] d] e", u'[', u']'), u"ａ\u3000[b [c] d]\u3000ｅ");
+    EXPECT_EQ(toFullWidth(u"x] y", u'[', u']'), u"ｘ]\u3000ｙ");
+    EXPECT_EQ(toFullWidth(u"[open a", u'[', u']'), u"[open a");
     EXPECT_EQ(halfWidthLength(u""), 0);
     EXPECT_EQ(halfWidthLength(u"Sam 12"), 6);
     EXPECT_EQ(halfWidthLength(u"戦士ｱｲ"), 6);

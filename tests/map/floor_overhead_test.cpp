@@ -3,6 +3,7 @@
 #include <set>
 
 #include "floor_project.h"
+#include "map/map_colours.h"
 #include "map/myr_map.h"
 
 namespace {
@@ -117,6 +118,25 @@ TEST_F(FloorOverheadTest, RegionCoversOnlyTheFloorUpToTheCap) {
     floor.calls = 0;
     floor.drawRegion(graphics, 0, 0, 0, 0, 10, 0, 0, 2000, 5);
     EXPECT_EQ(floor.calls, 51);  // capped: (10 × 50 + 9) / 10 + 1 columns of one row
+}
+
+}  // namespace
+
+namespace {
+
+// Editors show a floor in its 2D floor picture's colour at (1, 1) and that colour inverted.
+TEST(FloorPictureColours, ComeFromTheFloorPictureWhenItIsTallEnough) {
+    MyrMapImage floor;
+    COLORREF background = 1, text = 2;
+    EXPECT_FALSE(floorPictureColours(floor, background, text));
+    Image* picture = floor.getImage(MyrMapImage::Floor2D);
+    ASSERT_TRUE(picture->create(3, 2));
+    EXPECT_FALSE(floorPictureColours(floor, background, text)) << "two pixels high";
+    ASSERT_TRUE(picture->create(3, 3));
+    picture->getBitmap().setPixelRGB(1, 1, 0x302010);
+    ASSERT_TRUE(floorPictureColours(floor, background, text));
+    EXPECT_EQ(background, COLORREF{0x302010});
+    EXPECT_EQ(text, COLORREF{0xCFDFEF});
 }
 
 }  // namespace

@@ -563,4 +563,35 @@ TEST_F(SelfDrawnTables, ListPicturesAreDrawnInTheFirstColumnAndKeptWithinTheirCe
     send(LVM_SETIMAGELIST, 0, static_cast<ImageList*>(nullptr));
 }
 
+// With hot tracking the row under the pointer is painted in the hot colours until the pointer
+// leaves; a selected row keeps the selection's colours; without it no row is hot.
+TEST_F(SelfDrawnTables, HotTrackingPaintsTheRowUnderThePointer) {
+    fill(3);
+    auto colourAt = [&](int row) {
+        QCoreApplication::processEvents();
+        return QColor(table.getHWND()->grab().toImage().pixel(60, rowY(row)));
+    };
+    const COLORREF hotColour = table.getColours().hotBackground;
+    const QColor hot(hotColour & 0xFF, (hotColour >> 8) & 0xFF, (hotColour >> 16) & 0xFF);
+    mouse(QEvent::MouseMove, 60, rowY(1), Qt::NoButton);
+    EXPECT_EQ(table.getHotRow(), -1);
+    EXPECT_NE(colourAt(1), hot);
+
+    table.setHotTracking(true);
+    mouse(QEvent::MouseMove, 60, rowY(1), Qt::NoButton);
+    EXPECT_EQ(table.getHotRow(), 1);
+    EXPECT_EQ(colourAt(1), hot);
+    EXPECT_NE(colourAt(2), hot);
+    table.selectRow(1);
+    EXPECT_NE(colourAt(1), hot);
+    mouse(QEvent::MouseMove, 60, 2, Qt::NoButton);  // over the header
+    EXPECT_EQ(table.getHotRow(), -1);
+    mouse(QEvent::MouseMove, 60, rowY(2), Qt::NoButton);
+    EXPECT_EQ(table.getHotRow(), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport(), &leave);
+    EXPECT_EQ(table.getHotRow(), -1);
+    EXPECT_NE(colourAt(2), hot);
+}
+
 }  // namespace

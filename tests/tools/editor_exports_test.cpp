@@ -352,7 +352,8 @@ TEST(DkitEditorExportShots, DialogsMatchTheirGoldens) {
     const fs::path folder = makeScratchFolder("editor_export_shots");
     const fs::path project = folder / "project";
     ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
-    for (const char* name : {"export", "system", "create-project", "html-template"}) {
+    for (const char* name : {"export", "system", "string-table", "string-table-2", "version-control", "create-project",
+                             "html-template"}) {
         const std::string golden = std::string("dialog-") + name + ".png";
         const std::string out = (folder / golden).string();
         const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--open", name, out});

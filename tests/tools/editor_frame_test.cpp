@@ -2,13 +2,37 @@
 // `dkit editor fixtures` writes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "run_dkit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sets an environment variable (which the dkit runs inherit) until the end of the scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name(name) {
+        if (const char* old = std::getenv(name)) saved = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (saved) ::setenv(name, saved->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
 
 bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
@@ -77,6 +101,56 @@ TEST_F(DkitEditorFrame, TestPlayStartsTheGameOnTheTemporaryCopy) {
     const DkitResult missing = run({"--command", "testPlay", "--game", "/nonexistent/game"});
     EXPECT_TRUE(has(missing.out, "message Couldn't run /nonexistent/game"));
     EXPECT_EQ(missing.out.find("start "), std::string::npos);
+}
+
+// A map name is one argument whatever it holds (no shell between the editor and the game).
+TEST_F(DkitEditorFrame, TestPlayPassesAQuotedMapNameAsOneArgument) {
+    writeBytes(project / "Project/MapHierarchy.ini",
+               "2 12384 Project\r\n0 4096 My Map\r\n0 4096 a\" b\r\n");
+    fs::copy_file(project / "Project/B1.map", project / "Project/a\" b.map");
+    const fs::path fake = folder / "fake-game";
+    const fs::path record = folder / "started.txt";
+    writeBytes(fake, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + record.string() + "\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    for (const std::string name : {"My Map", "a\" b"}) {
+        fs::remove(record);
+        const DkitResult played = run({"--select", name, "--command", "17", "--game", fake.string(), "--start"});
+        ASSERT_EQ(played.status, 0) << played.err;
+        const std::string started = readBytes(record);
+        EXPECT_EQ(started.substr(0, 2), "1\n") << name;
+        EXPECT_NE(started.find("/" + name + ".map\n"), std::string::npos) << started;
+    }
+}
+
+// Folders left by a run that did not end are offered; Yes moves them below Recovered/.
+TEST_F(DkitEditorFrame, RecoverMovesStaleFoldersOnYesOnly) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path runtime = folder / "run";
+    const fs::path stale = runtime / ("Vorn-s-DedOzozor-" + std::to_string(ended) + "-abcdef");
+    fs::create_directories(stale);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy_file(project / "Project/B1.map", stale / "B1.map");
+    writeBytes(stale / "owner.ini", "[Owner]\nProject=" + project.string() + "\n");
+    const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.string());
+    const ScopedEnvironment configDir("XDG_CONFIG_HOME", (folder / "config").string());
+
+    const DkitResult kept = run({"--recover", "--answer", "no"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_NE(kept.out.find("question Maps edited in an earlier run"), std::string::npos) << kept.out;
+    EXPECT_EQ(kept.out.find("recovered "), std::string::npos);
+    EXPECT_TRUE(fs::exists(stale / "B1.map"));
+
+    const DkitResult moved = run({"--recover", "--answer", "yes"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    const size_t at = moved.out.find("recovered " + stale.string() + " -> ");
+    ASSERT_NE(at, std::string::npos) << moved.out;
+    const std::string rest = moved.out.substr(at);
+    const std::string destination = rest.substr(rest.find(" -> ") + 4, rest.find('\n') - rest.find(" -> ") - 4);
+    EXPECT_NE(destination.find("/Recovered/"), std::string::npos) << destination;
+    EXPECT_EQ(readBytes(fs::path(destination) / "B1.map"), readBytes(project / "Project/B1.map"));
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(DkitEditorFrame, CommandsOfLaterPartsAndTheLanguageSwitch) {

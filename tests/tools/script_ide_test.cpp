@@ -42,6 +42,13 @@ TEST(DkitScriptIde, CheckCompilesWithTheGameApi) {
     EXPECT_EQ(dkit({"editor", "check"}).status, 2);
 }
 
+// The editor declares exactly what the game registers: the same listing byte for byte.
+TEST(DkitScriptIde, DeclaredApiEqualsTheGamesListing) {
+    const DkitResult declared = runDkit({"editor", "api"});
+    ASSERT_EQ(declared.status, 0) << declared.err;
+    EXPECT_EQ(declared.out, readBytes(fixturePath("script_api") / "game_api.txt"));
+}
+
 TEST(DkitScriptIde, CompleteAtACaret) {
     struct Case {
         std::vector<std::string> args;

@@ -7,7 +7,9 @@
 #include "editor/frame/create_project_dialog.h"
 #include "editor/frame/export_project_dialog.h"
 #include "editor/frame/map_html_dialogs.h"
+#include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
+#include "editor/frame/version_control_dialog.h"
 
 namespace editor_export_shots {
 
@@ -31,6 +33,14 @@ std::optional<QPixmap> shootDialog(const std::string& name, const editor::Editor
     }
     if (name == "system") {
         editor::SystemDialog dialog;
+        return grab(dialog);
+    }
+    if (name == "string-table" || name == "string-table-2") {
+        editor::StringTableDialog dialog(paths.project, paths.program, name == "string-table-2");
+        return grab(dialog);
+    }
+    if (name == "version-control") {
+        editor::VersionControlDialog dialog;
         return grab(dialog);
     }
     if (name == "create-project") {

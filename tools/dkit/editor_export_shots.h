@@ -9,7 +9,8 @@
 
 namespace editor_export_shots {
 
-// The dialog NAME (export, system, create-project, html-template) over the project, alone;
+// The dialog NAME (export, system, string-table, string-table-2, version-control,
+// create-project, html-template) over the project, alone;
 // nullopt for another name.
 std::optional<QPixmap> shootDialog(const std::string& name, const editor::EditorPaths& paths);
 

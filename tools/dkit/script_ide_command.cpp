@@ -249,7 +249,8 @@ int outlineCommand(const std::vector<std::string>& args) {
 int apiCommand(const std::vector<std::string>& args) {
     if (!args.empty()) return usageError("editor api");
     editor::registerGameApiDeclarations();
-    std::fputs(dumpRegistry().c_str(), stdout);
+    // The game's listing form (one line per overload), so that the two compare byte for byte.
+    std::fputs(formatRegistryDump(dumpScriptRegistry()).c_str(), stdout);
     return 0;
 }
 

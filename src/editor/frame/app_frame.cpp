@@ -9,6 +9,7 @@
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
+#include "editor/text/game_api_declarations.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
@@ -56,6 +57,8 @@ int AppFrame::getMenuBarHeight() const { return menuBar ? menuBar->sizeHint().he
 
 bool AppFrame::onCreate() {
     HWND self = getHWND();
+    // The script editors check scripts against the game's vocabulary (declared once per process).
+    registerGameApiDeclarations();
     if (WindowRecord* record = findRecord(self)) record->acceptDroppedFiles = true;
     menuBar = new QMenuBar(self);
     menuModel = buildBuiltInMenu();

@@ -97,6 +97,9 @@ public:
     void exportProject();
     void openSystemDialog();
     void openCreateProjectDialog();
+    // "StringTable Manager" on Data/StringTable.xml (Data/StringTable2.xml with secondLanguage);
+    // after OK the editor's string table is read again.
+    void openStringTableManager(bool secondLanguage);
 
 private:
     void switchLayer(int command, toolkit::WPARAM wParam, toolkit::LPARAM lParam);

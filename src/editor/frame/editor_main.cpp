@@ -124,6 +124,17 @@ void preloadDatabases() {
     }
 }
 
+std::optional<InstanceRequest> readInstanceRequest(const std::vector<std::string>& arguments) {
+    constexpr size_t kPathLimit = 4096;
+    if (arguments.empty() || arguments.size() > 2 || arguments[0] != "raise") return std::nullopt;
+    if (arguments.size() == 1) return InstanceRequest{};
+    const std::string& path = arguments[1];
+    if (path.empty() || path.front() != '/' || path.size() > kPathLimit || !platform::isValidUtf8(path)) {
+        return std::nullopt;
+    }
+    return InstanceRequest{path};
+}
+
 int runEditor(int argc, char** argv) {
     RuntimeSettings::getInstance().setCodePage(932);
     const EditorCommandLine line = parseEditorCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -199,11 +210,15 @@ int runEditor(int argc, char** argv) {
 
     instance.listen(
         [&frame, &project](std::vector<std::string> arguments) {
-            if (arguments.empty() || arguments[0] != "raise") return;
+            const std::optional<InstanceRequest> request = readInstanceRequest(arguments);
+            if (!request) {
+                platform::warn("editor: instance message ignored: not a raise request");
+                return;
+            }
             raiseWindow(frame);
-            if (arguments.size() > 1 && arguments[1] != project.string()) {
+            if (!request->project.empty() && request->project != project.string()) {
                 platform::notifier().showMessage(AppFrame::kCaption,
-                                                 arguments[1] + " was not opened: the editor already has " +
+                                                 request->project + " was not opened: the editor already has " +
                                                      project.string() + " open.",
                                                  platform::NotifyIcon::Information);
             }

@@ -15,6 +15,14 @@ struct EditorCommandLine {
 };
 EditorCommandLine parseEditorCommandLine(const std::vector<std::string>& arguments);
 
+// What a second start asks of the running editor: "raise", or "raise" and the absolute path of
+// the project it was started on. nullopt for anything else: other words, more arguments, a
+// path that is not absolute, longer than 4,096 bytes or not valid UTF-8.
+struct InstanceRequest {
+    std::string project;  // empty: raise only
+};
+std::optional<InstanceRequest> readInstanceRequest(const std::vector<std::string>& arguments);
+
 // The nine databases the main window needs, each in its own try: one message names the
 // files that failed and why; the editor goes on with what loaded.
 void preloadDatabases();

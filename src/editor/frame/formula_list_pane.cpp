@@ -95,10 +95,12 @@ void FormulaListPane::setFormulaId(int row, int id) {
 void FormulaListPane::forwardCommand(WPARAM wParam, LPARAM lParam) {
     const int id = loWord(static_cast<uintptr_t>(wParam));
     if (id >= kFirstButtonId && id < kFirstButtonId + getRowCount()) {
-        // The formula database dialog comes with the database editors; until then the frame
-        // tells that it is not there.
-        platform::notifier().showMessage(AppFrame::kCaption, "openFormulaDatabase is not available yet.",
-                                         platform::NotifyIcon::Information);
+        if (openFormulaDatabase) {
+            openFormulaDatabase();
+        } else {
+            platform::notifier().showMessage(AppFrame::kCaption, "openFormulaDatabase is not available yet.",
+                                             platform::NotifyIcon::Information);
+        }
         fillLists();
         return;
     }

@@ -2,6 +2,7 @@
 // A group of formula pickers: one row per formula slot (a caption, a picker of the formula
 // database's records "%03d: name" after "None", and a "..." button that opens the formula
 // database). Rows answer -1 or change nothing for an index outside them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     void setFormulaId(int row, int id);
     void forwardCommand(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     toolkit::ComboBox* getPicker(int row);
+    // What "..." runs before the pickers are refilled (the frame's formula database command);
+    // without one the pane says that the formula database is not available.
+    void setOpenFormulaDatabase(std::function<void()> open) { openFormulaDatabase = std::move(open); }
 
 private:
     struct Row {
@@ -50,6 +54,7 @@ private:
     toolkit::GroupBox group;
     std::vector<Row> rows;
     int captionWidth = 70;
+    std::function<void()> openFormulaDatabase;
 };
 
 }  // namespace editor

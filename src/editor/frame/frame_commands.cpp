@@ -167,13 +167,13 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
     case CmdCreate: openCreateProjectDialog(); return;
     case CmdExportProject: exportProject(); return;
     case CmdOpenSystemDialog: openSystemDialog(); return;
+    case CmdOpenStringTableManager: openStringTableManager(argument != 0); return;
     case CmdPhotoMapping:
     case CmdTileSettings:
     case CmdMapGenerator:
     case CmdOpenDatabase:
     case CmdOpenResourceManager:
     case CmdOpenFlagManager:
-    case CmdOpenStringTableManager:
     case CmdOpenTreasureBox:
     case CmdOpenNpcDatabase:
     case CmdOpenMessageTable:

@@ -1,5 +1,7 @@
 #include "editor/frame/hierarchy_tree_pane.h"
 
+#include <QColor>
+
 #include "foundation/text_file.h"
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
@@ -50,6 +52,10 @@ void HierarchyTreePane::show() {
         const HierarchyItem& item = items[i];
         const TreeItemHandle parent = item.parent < 0 ? TVI_ROOT : handles[static_cast<size_t>(item.parent)];
         handles[i] = tree.insertItem(item.text, parent, TVI_LAST, static_cast<LPARAM>(i));
+        // A name that could leave the map folder is shown greyed; it is never opened.
+        if (item.unsafe) {
+            if (TreeItem* shown = tree.getTreeControl()->find(handles[i])) shown->setForeground(0, QColor(0x6D, 0x6D, 0x6D));
+        }
     }
     // Expansion and selection come from the lines already read.
     for (size_t i = 0; i < items.size(); ++i) {

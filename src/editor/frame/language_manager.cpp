@@ -174,31 +174,35 @@ const Element* LanguageManager::getStringTableElement() const {
     return document ? findFirst(document->getRootElement(), u"StringTable") : nullptr;
 }
 
+std::filesystem::path findResourceFile(const std::filesystem::path& project, const std::filesystem::path& program,
+                                       const std::filesystem::path& relative) {
+    std::error_code error;
+    for (const std::filesystem::path* base : {&project, &program}) {
+        if (base->empty()) continue;
+        const std::filesystem::path file = *base / relative;
+        if (std::filesystem::is_regular_file(file, error)) return file;
+    }
+    return {};
+}
+
+bool mergeStringTableFile(StringTable& table, const std::filesystem::path& file) {
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) return false;
+    XMLParser parser;
+    if (!parser.load(file)) return false;
+    table.readElement(findFirst(parser.getRootElement(), u"StringTable"));
+    return true;
+}
+
 void reloadStringTables(const std::filesystem::path& project, const std::filesystem::path& program) {
     StringTable& table = StringTable::getInstance();
     table.clear();
-    auto readFile = [&](const std::filesystem::path& relative) {
-        std::error_code error;
-        for (const std::filesystem::path* base : {&project, &program}) {
-            if (base->empty()) continue;
-            const std::filesystem::path file = *base / relative;
-            if (!std::filesystem::is_regular_file(file, error)) continue;
-            XMLParser parser;
-            if (parser.load(file)) table.readElement(findFirst(parser.getRootElement(), u"StringTable"));
-            return;
-        }
-    };
     LanguageManager& language = LanguageManager::getInstance();
-    readFile("Resources/StringTable.xml");
+    mergeStringTableFile(table, findResourceFile(project, program, "Resources/StringTable.xml"));
     if (const Element* own = language.getStringTableElement()) table.readElement(own);
     const bool english = language.getCurrentPath().find("English.xml") != std::string::npos;
-    if (english) readFile("Resources/StringTable2.xml");
-    const std::filesystem::path projectFile = project / (english ? "Data/StringTable2.xml" : "Data/StringTable.xml");
-    std::error_code error;
-    if (std::filesystem::is_regular_file(projectFile, error)) {
-        XMLParser parser;
-        if (parser.load(projectFile)) table.readElement(findFirst(parser.getRootElement(), u"StringTable"));
-    }
+    if (english) mergeStringTableFile(table, findResourceFile(project, program, "Resources/StringTable2.xml"));
+    mergeStringTableFile(table, project / (english ? "Data/StringTable2.xml" : "Data/StringTable.xml"));
 }
 
 }  // namespace editor

@@ -18,6 +18,8 @@
 class Element;
 class XMLParser;
 
+class StringTable;
+
 namespace editor {
 
 class LanguageManager : public toolkit::LanguageLookup {
@@ -73,5 +75,12 @@ private:
 // file's StringTable, then the project's Data/StringTable.xml (with an English language file
 // Resources/StringTable2.xml and Data/StringTable2.xml instead), later entries winning.
 void reloadStringTables(const std::filesystem::path& project, const std::filesystem::path& program);
+
+// The first of project/relative and program/relative that is a file; empty when neither is.
+std::filesystem::path findResourceFile(const std::filesystem::path& project, const std::filesystem::path& program,
+                                       const std::filesystem::path& relative);
+// Adds the entries of the file's "StringTable" element to the table; false when the file is
+// missing or does not parse (the table unchanged).
+bool mergeStringTableFile(StringTable& table, const std::filesystem::path& file);
 
 }  // namespace editor

@@ -126,10 +126,11 @@ const std::u16string& defaultMapPageTemplate() {
     return text;
 }
 
-MapPageTemplateStore::MapPageTemplateStore() : settings(std::make_unique<XMLParser>()) {
+MapPageTemplateStore::MapPageTemplateStore() {
     const std::string folder = platform::userSettingsFolder();
     if (!folder.empty()) savePath = fs::path(folder) / "Settings.xml";
-    templateText = defaultMapPageTemplate();
+    // An empty store: a template stored before any load goes into a new "Settings" document.
+    loadFile({});
 }
 
 MapPageTemplateStore::~MapPageTemplateStore() = default;

@@ -4,18 +4,12 @@
 
 #include "foundation/exception.h"
 #include "foundation/text_conversion.h"
+#include "map/map_colours.h"
 #include "map/myr_map.h"
 #include "media/graphics.h"
 #include "platform/temp_folder.h"
 
 namespace editor {
-
-namespace {
-
-constexpr COLORREF kBackground = 0x0F0F0F;
-constexpr COLORREF kText = 0xFFFFFF;
-
-}  // namespace
 
 MapPreviewPane::MapPreviewPane() = default;
 MapPreviewPane::~MapPreviewPane() = default;
@@ -41,6 +35,9 @@ bool MapPreviewPane::openMap(const std::string& name) {
     }
     map = std::move(next);
     mapName = name;
+    backgroundColour = kDefaultBackground;
+    textColour = kDefaultText;
+    floorPictureColours(*map, backgroundColour, textColour);
     refresh();
     return true;
 }
@@ -60,7 +57,7 @@ bool MapPreviewPane::zoomOut() {
 }
 
 bool MapPreviewPane::saveMapImage(const std::string& path) {
-    return map && map->saveAsImage(path, kBackground, kText);
+    return map && map->saveAsImage(path, backgroundColour, textColour);
 }
 
 bool MapPreviewPane::saveMapToTemp(std::string* error) {
@@ -84,9 +81,9 @@ bool MapPreviewPane::saveMapToTemp(std::string* error) {
 }
 
 void MapPreviewPane::paint(Graphics& g) {
-    g.setFillColor(kBackground);
+    g.setFillColor(backgroundColour);
     g.fillRect(0, 0, g.getWidth(), g.getHeight());
-    g.setTextColor(kText);
+    g.setTextColor(textColour);
     g.setBackgroundMode(Transparent);
     g.drawString(u"Map editor: not available yet (preview)", 4, 3);
     if (!map) return;

@@ -53,6 +53,11 @@ public:
     bool onMouseMove(int x, int y) override;
     int getTool() const { return tool; }
     int getCurrentTile() const { return currentTile; }
+    static constexpr COLORREF kDefaultBackground = 0x0F0F0F;
+    static constexpr COLORREF kDefaultText = 0xFFFFFF;
+    // White on RGB(15, 15, 15), or the open floor's colours (its 2D floor picture's).
+    COLORREF getBackgroundColour() const { return backgroundColour; }
+    COLORREF getTextColour() const { return textColour; }
 
 private:
     // The map file of a name: the temporary copy first, then the map folder.
@@ -68,6 +73,8 @@ private:
     int currentTile = 0;
     int coordinateMode = 0;
     int eventOpacity = 255;
+    COLORREF backgroundColour = kDefaultBackground;
+    COLORREF textColour = kDefaultText;
 };
 
 }  // namespace editor

@@ -5,12 +5,15 @@
 
 #include "database/system_database.h"
 #include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
 #include "editor/frame/create_project_dialog.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/export_project_dialog.h"
 #include "editor/frame/map_html_dialogs.h"
 #include "editor/frame/map_html_page.h"
 #include "editor/frame/project_export.h"
+#include "editor/frame/language_manager.h"
+#include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -116,6 +119,7 @@ void AppFrame::exportProject() {
 void AppFrame::openSystemDialog() {
     const int before = getDefaultVisibleDistance();
     SystemDialog dialog;
+    dialog.getFormulaPane().setOpenFormulaDatabase([this] { onCommand(CmdOpenFormulaDatabase, 0); });
     toolkit::Dialog::showModal(getHWND(), dialog);
     if (getDefaultVisibleDistance() != before) mapEditor->refresh();
 }
@@ -123,6 +127,11 @@ void AppFrame::openSystemDialog() {
 void AppFrame::openCreateProjectDialog() {
     CreateProjectDialog dialog(paths.project.parent_path().string(), platform::starterProjectFolder());
     toolkit::Dialog::showModal(getHWND(), dialog);
+}
+
+void AppFrame::openStringTableManager(bool secondLanguage) {
+    StringTableDialog dialog(paths.project, paths.program, secondLanguage);
+    if (toolkit::Dialog::showModal(getHWND(), dialog)) reloadStringTables(paths.project, paths.program);
 }
 
 void AppFrame::exportMapAsHtml(const std::string& name, bool) {

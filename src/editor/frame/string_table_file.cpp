@@ -1,5 +1,8 @@
 #include "editor/frame/string_table_file.h"
 
+#include <set>
+
+#include "foundation/string_table.h"
 #include "foundation/xml_parser.h"
 
 namespace editor {
@@ -28,6 +31,17 @@ bool StringTableFile::save(const std::filesystem::path& path) const {
     }
     parser.setRootElement(std::move(root));
     return parser.saveAs(path);
+}
+
+std::vector<std::u16string> missingKeys(const StringTable& defaults, const std::vector<StringRow>& rows) {
+    std::set<std::u16string_view> named;
+    for (const StringRow& row : rows) named.insert(row.name);
+    std::vector<std::u16string> keys;
+    for (const auto& [key, text] : defaults.getTable()) {
+        if (key.empty() || named.count(key) || key.find_first_of(u"\r\n\t") != std::u16string::npos) continue;
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 }  // namespace editor

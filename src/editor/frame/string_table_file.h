@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class StringTable;
+
 namespace editor {
 
 struct StringRow {
@@ -29,5 +31,9 @@ public:
 private:
     std::vector<StringRow> rows;
 };
+
+// The keys of defaults that no row names, in ascending order: empty keys and keys holding CR,
+// LF or TAB are left out (the candidate list shows one line per key).
+std::vector<std::u16string> missingKeys(const StringTable& defaults, const std::vector<StringRow>& rows);
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 
 #include "editor/frame/app_frame.h"
 #include "editor/frame/system_settings.h"
+#include "editor/frame/version_control_dialog.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "platform/notifier.h"
@@ -92,9 +93,7 @@ bool SystemDialog::onOk() {
 
 void SystemDialog::onCommand(HWND control, int id, int code) {
     if (id == kVersionControlId) {
-        // The version-control editor comes with the database dialogs.
-        platform::notifier().showMessage(AppFrame::kCaption, "The item-ID version control is not available yet.",
-                                         platform::NotifyIcon::Information);
+        runVersionControlDialog(getHWND());
         return;
     }
     Dialog::onCommand(control, id, code);

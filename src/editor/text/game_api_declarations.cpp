@@ -22,13 +22,13 @@ using script_api::kAnyArity;
 // the neutral result: an empty text for a typed constant, else int 0.
 class SubstituteFunction : public BoundFunction {
 public:
-    SubstituteFunction(const GameApiRow& row) : arity(row.arity) {
+    SubstituteFunction(const GameApiRow& row) : count(row.arity) {
         isStatic = row.isStatic;
         hidden = row.hidden;
         typeName = std::string(row.typeName);
     }
     bool call(Interpreter& vm, void* instance) override {
-        if (arity != kAnyArity && vm.getTop() != arity) return false;
+        if (count != kAnyArity && vm.getTop() != count) return false;
         if (!isStatic && !instance) return false;
         if (typeName == "string")
             vm.pushString(u"");
@@ -36,9 +36,10 @@ public:
             vm.pushInt(0);
         return true;
     }
+    int arity() const override { return count; }
 
 private:
-    int arity;
+    int count;
 };
 
 // A declared class: the rows of one owner. A class the library registered already under that

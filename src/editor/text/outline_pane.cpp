@@ -47,6 +47,7 @@ bool OutlinePane::onCreate() {
     rangeSelectionCheck.create(self, label("Range Selection"), 8, 100, 140, 20);
     if (editor) findField.setText(editor->getSelectedText());
     table.create(self);
+    table.setHotTracking(true);
     table.addColumn(label("Line"), 40);
     table.addColumn(label("Outline"), 160 - getVerticalScrollBarWidth());
     table.addColumn(label("Start"), 50);

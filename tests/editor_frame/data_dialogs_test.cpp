@@ -1,0 +1,325 @@
+// The string table manager, the item-ID version control dialog with its list view, and the
+// map page's template editor, offscreen over a small project.
+#include <QAction>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "database/editor_lists.h"
+#include "editor/frame/formula_list_pane.h"
+#include "editor/frame/hierarchy_tree_pane.h"
+#include "editor/frame/map_html_dialogs.h"
+#include "editor/frame/string_table_dialog.h"
+#include "editor/frame/string_table_file.h"
+#include "editor/frame/system_dialog.h"
+#include "editor/frame/version_control_dialog.h"
+#include "foundation/game_data_io.h"
+#include "foundation/text_conversion.h"
+#include "platform/recording_notifier.h"
+#include "toolkit/menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace editor;
+using toolkit::Dialog;
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class DataDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        project = fs::temp_directory_path() / ("data-dialogs-" + std::to_string(::getpid()));
+        fs::remove_all(project);
+        GameDataIO::getInstance().setDataFolder(project / "Data");
+    }
+    void TearDown() override { fs::remove_all(project); }
+
+    // The rows of the manager's table as "name=value".
+    static std::vector<std::string> rows(StringTableDialog& dialog) {
+        std::vector<std::string> out;
+        toolkit::TableComponent& table = dialog.getTable();
+        for (int row = 0; row < table.getRowCount(); ++row)
+            out.push_back(toMultiByte(table.getValueAt(row, 1)) + "=" + toMultiByte(table.getValueAt(row, 2)));
+        return out;
+    }
+    static void pickCandidate(StringTableDialog& dialog, const std::string& key) {
+        toolkit::ComboBox& list = dialog.getCandidates();
+        list.setSelectedIndex(list.findStringExact(key));
+        dialog.onCommand(list.getHWND(), StringTableDialog::kCandidatesId, toolkit::CBN_SELENDOK);
+    }
+
+    fs::path project;
+    platform::ScopedRecordingNotifier notifier;
+};
+
+TEST_F(DataDialogs, StringTableManagerOffersMissingKeysAndEditsRows) {
+    write(project / "Resources/StringTable.xml",
+          "<StringTable><string name=\"Zeta\">z</string><string name=\"alpha\">A text</string>"
+          "<string name=\"two&#10;lines\">x</string><string name=\"tab\tkey\">x</string>"
+          "<string name=\"kept\">default of kept</string></StringTable>");
+    write(project / "Data/StringTable.xml",
+          "<StringTable><string name=\"kept\">mine</string><string name=\"other\">o</string></StringTable>");
+    StringTableDialog dialog(project, {}, false);
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"kept=mine", "other=o"}));
+    toolkit::ComboBox& candidates = dialog.getCandidates();
+    ASSERT_EQ(candidates.getItemCount(), 2);  // ascending; none the file holds, none with CR, LF or TAB
+    EXPECT_EQ(candidates.getItemText(0), "Zeta");
+    EXPECT_EQ(candidates.getItemText(1), "alpha");
+
+    // Nothing selected: the row menu is greyed and "-" is off.
+    toolkit::PopupMenu greyed;
+    dialog.fillRowMenu(greyed);
+    for (int id : {3, 10, 11, 20, 21}) EXPECT_FALSE(toolkit::findMenuItem(greyed.getHandle(), id)->isEnabled()) << id;
+    EXPECT_FALSE(dialog.getMinusButton().getHWND()->isEnabled());
+
+    // A picked candidate fills both fields; "+" after the selected row, twice, drops it once.
+    dialog.getTable().selectRow(0);
+    EXPECT_EQ(dialog.getNameField().getText(), "kept");
+    EXPECT_TRUE(dialog.getMinusButton().getHWND()->isEnabled());
+    pickCandidate(dialog, "alpha");
+    EXPECT_EQ(dialog.getValueField().getText(), "A text");
+    dialog.insertRow();
+    EXPECT_EQ(candidates.getItemCount(), 1);
+    dialog.insertRow();
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"kept=mine", "alpha=A text", "alpha=A text", "other=o"}));
+    EXPECT_EQ(dialog.getTable().getSelectedIndex(), 2);
+
+    // Typing a value changes the first row of the field's name.
+    dialog.getValueField().setText("typed");
+    EXPECT_EQ(rows(dialog)[1], "alpha=typed");
+    EXPECT_EQ(dialog.getTable().getSelectedIndex(), 1);
+
+    // "-" selects the row that moved up into the place; at the end, the new last row.
+    dialog.deleteSelectedRows();
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"kept=mine", "alpha=A text", "other=o"}));
+    EXPECT_EQ(dialog.getTable().getSelectedIndex(), 1);
+    dialog.getTable().selectRow(2);
+    dialog.runRowCommand(StringTableDialog::kDelete);
+    EXPECT_EQ(dialog.getTable().getSelectedIndex(), 1);
+    dialog.close(0);
+}
+
+TEST_F(DataDialogs, StringTableManagerRowCommandsAndSave) {
+    write(project / "Data/StringTable2.xml",
+          "<StringTable><string name=\"a\">Say [Hello World] 12</string><string name=\"kept\">x</string>"
+          "<string name=\"&amp;lt;\">&amp;lt;</string></StringTable>");
+    write(project / "Resources/StringTable2.xml", "<StringTable><string name=\"kept\">second default</string></StringTable>");
+    StringTableDialog dialog(project, {}, true);
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    EXPECT_EQ(dialog.getFilePath(), project / "Data/StringTable2.xml");
+    toolkit::TableComponent& table = dialog.getTable();
+    EXPECT_EQ(table.getValueAt(2, 2), u"&lt;");  // shown as the XML reader gave it, not decoded again
+
+    struct Case {
+        int command;
+        int row;
+        std::u16string value;
+    };
+    const Case cases[] = {
+        {StringTableDialog::kToFullWidth, 0, u"Ｓａｙ\u3000[Hello World]\u3000１２"},
+        {StringTableDialog::kToHalfWidth, 0, u"Say [Hello World] 12"},
+        {StringTableDialog::kValueFromName, 0, u"a"},
+        {StringTableDialog::kValueFromDefault, 1, u"second default"},
+        {StringTableDialog::kValueFromDefault, 0, u"a"},  // an unknown key gives itself
+    };
+    for (const Case& c : cases) {
+        table.clearSelection();
+        table.selectRow(c.row);
+        dialog.runRowCommand(c.command);
+        EXPECT_EQ(table.getValueAt(c.row, 2), c.value) << c.command;
+    }
+
+    ASSERT_TRUE(dialog.onOk());
+    StringTableFile saved;
+    ASSERT_TRUE(saved.read(project / "Data/StringTable2.xml"));
+    ASSERT_EQ(saved.getRows().size(), 3u);
+    EXPECT_EQ(saved.getRows()[1].value, u"second default");
+    EXPECT_EQ(saved.getRows()[2].value, u"&lt;");
+
+    // A file that cannot be written keeps the dialog open with the message.
+    fs::remove(project / "Data/StringTable2.xml");
+    fs::create_directories(project / "Data/StringTable2.xml/x");
+    notifier->takeCalls();
+    EXPECT_FALSE(dialog.onOk());
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Couldn't save " + (project / "Data/StringTable2.xml").string());
+    dialog.close(0);
+}
+
+TEST_F(DataDialogs, VersionControlDialogStoresOnSelectionAndCancelReloads) {
+    write(project / "Data/Items.xml",
+          "<Items><data id=\"0\" name=\"Sword\" /><data id=\"1\" name=\"Herb\" /><data id=\"2\" name=\"Shield\" /></Items>");
+    const std::string file = "<VersionControls><data id=\"1\" name=\"first\" targetVersionName=\"1.0\" "
+                             "itemIdCorrespondenceTable=\"1:2,2:9\" /><data id=\"2\" name=\"second\" /></VersionControls>";
+    write(project / "Data/VersionControls.xml", file);
+    VersionControlDialog dialog;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    EXPECT_EQ(dialog.getRecordTable().getItemText(0, 0), "001: first");
+    EXPECT_EQ(dialog.getIdLabelText(), "ID: 1");
+    EXPECT_EQ(dialog.getTargetField().getText(), "1.0");
+    ItemIdMapListView& view = dialog.getListView();
+    ASSERT_EQ(view.getTable().getRowCount(), 1);  // 2:9 names no item
+    EXPECT_EQ(view.getTable().getItemText(0, 3), "Shield");
+    EXPECT_EQ(view.getItemPicker().getItemText(1), "001:001 Herb");
+
+    // The editor row: a second old id 1 row would replace the first; old id 0 is appended.
+    view.getOldIdField().setValue(0);
+    view.getItemPicker().setSelectedIndex(1);
+    view.applyEditorRow();
+    ASSERT_EQ(view.getTable().getRowCount(), 2);
+    EXPECT_EQ(view.getTable().getItemText(1, 0), "2");
+    EXPECT_EQ(view.getTable().getSelectedIndex(), 1);
+    // Two rows with one old id give one entry: the lower row wins.
+    view.getTable().putItemText("1", 1, 1);
+    EXPECT_EQ(view.getMap(), (std::map<int, int>{{1, 1}}));
+
+    dialog.getTargetField().setText("2.0");
+    dialog.selectRecord(1);
+    EXPECT_EQ(dialog.getIdLabelText(), "ID: 2");
+    EXPECT_EQ(view.getTable().getRowCount(), 0);
+    const VersionControlModel* first = VersionControlDatabase::getInstance().get(0);
+    EXPECT_EQ(first->getTargetVersionName(), u"2.0");
+    EXPECT_EQ(first->getItemIdCorrespondenceTable(), (std::map<int32_t, int32_t>{{1, 1}}));
+
+    // Cancel drops the edits from memory; the file stays as it was.
+    EXPECT_TRUE(dialog.onCancel());
+    EXPECT_EQ(VersionControlDatabase::getInstance().get(0)->getTargetVersionName(), u"1.0");
+    EXPECT_EQ(readAll(project / "Data/VersionControls.xml"), file);
+    dialog.close(0);
+}
+
+TEST_F(DataDialogs, VersionControlMaximumAndOkSave) {
+    write(project / "Data/VersionControls.xml", "<VersionControls><data id=\"2\" name=\"only\" /></VersionControls>");
+    VersionControlDialog dialog;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    VersionControlDatabase& records = VersionControlDatabase::getInstance();
+    dialog.setRecordCount(40);  // at most 30
+    ASSERT_EQ(records.size(), 30);
+    std::vector<bool> seen(31);
+    for (int i = 0; i < records.size(); ++i) seen.at(static_cast<size_t>(records.get(i)->getId())) = true;
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), true), 30);  // every id 1-30 once
+    EXPECT_EQ(records.get(0)->getId(), 2);
+
+    notifier->queueAnswer(false);
+    dialog.setRecordCount(1);
+    EXPECT_EQ(records.size(), 30);
+    notifier->queueAnswer(true);
+    dialog.setRecordCount(1);
+    EXPECT_EQ(records.size(), 1);
+    dialog.getNameField().setText("renamed");
+    ASSERT_TRUE(dialog.onOk());
+    EXPECT_NE(readAll(project / "Data/VersionControls.xml").find(std::string("r\0e\0n\0a\0m\0e\0d", 13)), std::string::npos);
+    dialog.close(0);
+}
+
+// "..." runs the formula database, then refills the pickers, each keeping its formula by id.
+TEST_F(DataDialogs, FormulaPickerButtonRefillsAfterTheFormulaDatabase) {
+    FormulaDatabase& formulas = FormulaDatabase::getInstance();
+    formulas.clear();
+    auto addFormula = [&](int id, const char16_t* name, int at) {
+        auto record = std::make_unique<FormulaData>();
+        record->setId(id);
+        record->setName(name);
+        formulas.insert(std::move(record), at);
+    };
+    // 20 per row and 20; with no formula a picker offers "None" only.
+    FormulaListPane two;
+    EXPECT_EQ(two.getPreferredHeight(), 20);
+    two.addRow("A", "", "");
+    two.addRow("B", "", "");
+    EXPECT_EQ(two.getPreferredHeight(), 60);
+    {
+        SystemDialog empty;
+        ASSERT_TRUE(Dialog::showModeless(nullptr, empty));
+        EXPECT_EQ(empty.getFormulaPane().getPicker(0)->getItemCount(), 1);
+        EXPECT_EQ(empty.getFormulaPane().getPicker(0)->getItemText(0), "None");
+        empty.close(0);
+    }
+    addFormula(4, u"Price", 0);
+    SystemDialog dialog;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    FormulaListPane& pane = dialog.getFormulaPane();
+    pane.setFormulaId(0, 4);
+    int opened = 0;
+    pane.setOpenFormulaDatabase([&] {
+        ++opened;
+        addFormula(2, u"Cheap", 0);
+    });
+    pane.forwardCommand(FormulaListPane::kFirstButtonId, 0);
+    EXPECT_EQ(opened, 1);
+    toolkit::ComboBox* picker = pane.getPicker(0);
+    ASSERT_EQ(picker->getItemCount(), 3);
+    EXPECT_EQ(picker->getItemText(1), "002: Cheap");
+    EXPECT_EQ(pane.getFormulaId(0), 4);
+    dialog.close(0);
+    formulas.clear();
+}
+
+TEST_F(DataDialogs, TemplateEditorFallsBackToTheDefaultAndKeepsOpenOnAFailedSave) {
+    MapPageTemplateStore store;
+    store.setSavePath(project / "user/Settings.xml");
+    MapTemplateDialog dialog(store);
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    dialog.getEditor().setText("<p>%title%</p>");
+    ASSERT_TRUE(dialog.onOk());
+    EXPECT_EQ(store.getTemplate(), u"<p>%title%</p>");
+    dialog.getEditor().setText("");
+    ASSERT_TRUE(dialog.onOk());
+    EXPECT_EQ(store.getTemplate(), defaultMapPageTemplate());
+
+    fs::remove_all(project / "user");
+    write(project / "user", "a file where the folder should be");
+    dialog.getEditor().setText("<p>new</p>");
+    notifier->takeCalls();
+    EXPECT_FALSE(dialog.onOk());
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text.rfind("Couldn't save " + (project / "user/Settings.xml").string(), 0), 0u) << calls[0].text;
+    dialog.close(0);
+}
+
+// The map tree greys a name that could leave the map folder and never opens it.
+TEST_F(DataDialogs, MapTreeGreysUnsafeNames) {
+    struct Opened : MapTreePaneListener {
+        std::vector<std::string> names;
+        void openMap(const std::string& name, bool) override { names.push_back(name); }
+        void updateTitle(const std::string&) override {}
+        void exportMapAsHtml(const std::string&, bool) override {}
+    } listener;
+    write(project / "Project/MapHierarchy.ini", "2 12384 Project\r\n0 4096 ../x\r\n0 4096 Town\r\n");
+    write(project / "Project/Town.map", "");
+    HierarchyTreePane pane;
+    toolkit::BaseWindow host;
+    ASSERT_TRUE(host.createPane(nullptr, 0, 0, 200, 200));
+    ASSERT_TRUE(pane.create(host.getHWND()));
+    pane.setListener(&listener);
+    ASSERT_TRUE(pane.loadHierarchy(project / "Project/MapHierarchy.ini"));
+    toolkit::TreeControl* tree = pane.getTree().getTreeControl();
+    const auto root = tree->getNextItem({}, toolkit::TVGN_ROOT);
+    const auto unsafe = tree->getNextItem(root, toolkit::TVGN_CHILD);
+    const auto town = tree->getNextItem(unsafe, toolkit::TVGN_NEXT);
+    EXPECT_EQ(tree->find(unsafe)->foreground(0).color(), QColor(0x6D, 0x6D, 0x6D));
+    EXPECT_EQ(tree->find(town)->foreground(0).style(), Qt::NoBrush);
+    pane.selectByName("../x");
+    pane.selectByName("Town");
+    EXPECT_EQ(listener.names, std::vector<std::string>{"Town"});
+    EXPECT_EQ(pane.getMapList(), std::vector<std::string>{"Town"});
+    host.destroy();
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The main window's project data commands with their modal dialogs driven from a timer: the
+// map view's refresh after the system settings, the export's question to editors holding
+// unsaved edits, and the string table manager's reload after OK.
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor/frame/export_project_dialog.h"
+#include "editor/frame/string_table_dialog.h"
+#include "editor/frame/system_dialog.h"
+#include "foundation/string_table.h"
+#include "frame_fixture.h"
+#include "toolkit/window_registry.h"
+
+namespace {
+
+using namespace frame_fixture;
+using toolkit::Dialog;
+
+class ProjectCommands : public FrameTest {
+protected:
+    // Runs step on the modal dialog of type D that the next command opens, then presses OK.
+    template <class D>
+    static void okOnModal(std::function<void(D&)> step) {
+        QTimer::singleShot(0, [step] {
+            QWidget* shown = QApplication::activeModalWidget();
+            auto* dialog = dynamic_cast<D*>(toolkit::findObject(shown));
+            if (!dialog) {
+                ADD_FAILURE() << "the expected dialog is not open";
+                if (shown) shown->close();
+                return;
+            }
+            step(*dialog);
+            dialog->onCommand(nullptr, Dialog::OkId, 0);
+        });
+    }
+};
+
+TEST_F(ProjectCommands, SystemSettingsRefreshTheMapViewOnlyWhenTheVisibleDistanceChanged) {
+    open();
+    for (const int change : {0, 1, 0}) {
+        const int before = RecordingMapEditor::refreshes;
+        okOnModal<SystemDialog>([change](SystemDialog& dialog) {
+            toolkit::UpDownTextField& field = dialog.getVisibleDistanceField();
+            field.setValue(field.getValue() + change);
+        });
+        command(CmdOpenSystemDialog);
+        EXPECT_EQ(RecordingMapEditor::refreshes - before, change) << change;
+    }
+}
+
+TEST_F(ProjectCommands, ExportAsksEditorsWithUnsavedEditsFirst) {
+    open();
+    const fs::path out = project.parent_path() / ("export-out-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    int saves = 0;
+    bool saveWorks = false;
+    const int id = editorExtensions().registerUnsavedEditor({[] { return true; }, [&](std::string* error) {
+                                                                 ++saves;
+                                                                 if (!saveWorks) *error = "the disk is full";
+                                                                 return saveWorks;
+                                                             }});
+    struct Case {
+        bool answer;
+        int saves;
+        const char* lastMessage;  // null: the question was the last call
+    };
+    const Case cases[] = {{false, 0, nullptr}, {true, 1, "the disk is full"}};
+    for (const Case& c : cases) {
+        saves = 0;
+        notifier->takeCalls();
+        notifier->queueAnswer(c.answer);
+        okOnModal<ExportProjectDialog>([&](ExportProjectDialog& dialog) { dialog.getPathField().setText(out.string()); });
+        command(CmdExportProject);
+        const auto calls = notifier->takeCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(calls.back().text, c.lastMessage ? c.lastMessage : "Open windows hold unsaved edits. Save them and export?");
+        EXPECT_FALSE(fs::exists(out / "Data")) << "nothing exported";
+    }
+    editorExtensions().unregisterUnsavedEditor(id);
+    fs::remove_all(out);
+}
+
+TEST_F(ProjectCommands, StringTableManagerOkRebuildsTheEditorsStrings) {
+    const fs::path file = project / "Data/StringTable2.xml";
+    const fs::path kept = project / "StringTable2.kept";
+    fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+    open();
+    okOnModal<StringTableDialog>([](StringTableDialog& dialog) {
+        EXPECT_EQ(dialog.getFilePath(), project / "Data/StringTable2.xml");
+        dialog.getTable().clearSelection();
+        dialog.getNameField().setText("Probe Key");
+        dialog.getValueField().setText("Probe Text");
+        dialog.insertRow();
+    });
+    command(CmdOpenStringTableManager, 1);
+    EXPECT_EQ(StringTable::getNarrow("Probe Key"), "Probe Text");
+    EXPECT_EQ(StringTable::getNarrow("From"), "Data2") << "the file's own rows are kept";
+    fs::rename(kept, file);
+}
+
+}  // namespace
