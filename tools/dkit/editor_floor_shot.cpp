@@ -72,6 +72,11 @@ std::optional<std::string> shootFloorEditor(editor::AppFrame& frame, const std::
     } else {
         editor::MyrMapTilePane2* palette = pane->getPalette();
         if (!palette || !palette->getHWND()) return "the tile palette is not shown";
+        // The "Tile" tab is folded until the pointer opens it: the palette is given the size
+        // the open tab gives it and drawn as it would show.
+        QWidget* page = palette->getHWND();
+        if (page->width() <= 0 || page->height() <= 0) page->resize(palette->getPreferredWidth(), 400);
+        QCoreApplication::processEvents();
         picture = palette->getHWND()->grab();
     }
     return std::nullopt;
