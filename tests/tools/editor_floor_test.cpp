@@ -71,7 +71,9 @@ TEST_F(DkitFloorEditor, TheFramesWholeFloorCommandsReachTheEditor) {
 }
 
 // E1's companion names the project's default pictures (as every new floor does), so its cells
-// and background show floor2D.png's colour E0E0E0 where a floor without pictures shows 0F0F0F.
+// and background show floor2D.png's colour E0E0E0 (and the alpha fills blend over it) where a
+// floor without pictures shows 0F0F0F. The palette shows floor2D.png's tiles 0-3 as the file
+// holds them (E0E0E0, 40FF80, 8040FF, 204060), re-flowed into two columns.
 TEST_F(DkitFloorEditor, PanePixelsShowCursorMarkerAreasAndTheLine) {
     const struct {
         std::string map, open;
@@ -80,13 +82,13 @@ TEST_F(DkitFloorEditor, PanePixelsShowCursorMarkerAreasAndTheLine) {
     } cases[] = {
         {"E1", "floor", {"layer 1", "move @5,4"},
          {{"108,60", 0xE0E0E0}, {"107,83", 0x5050FF}, {"107,99", 0x5050FF}, {"107,91", 0xE0E0E0}, {"37,69", 0x3232C8}}},
-        {"E1", "floor", {"layer 2", "move @5,4:w"}, {{"99,91", 0x5050FF}, {"107,83", 0xE0E0E0}}},
-        {"E1", "floor", {"layer area", "tile 3", "stroke left @2,2", "move @6,0"}, {{"63,61", 0x832E2E}}},
-        {"E1", "floor", {"layer 1", "tool line", "press left @1,1", "move @3,2"}, {{"60,60", 0x284888}, {"108,60", 0xE0E0E0}}},
+        {"E1", "floor", {"layer 2", "move @5,4:w"}, {{"99,91", 0x5050FF}, {"107,83", 0x606060}}},
+        {"E1", "floor", {"layer area", "tile 3", "stroke left @2,2", "move @6,0"}, {{"63,61", 0xD17C7C}}},
+        {"E1", "floor", {"layer 1", "tool line", "press left @1,1", "move @3,2"}, {{"60,60", 0x90B0F0}, {"108,60", 0xE0E0E0}}},
         {"E1", "floor", {"zoom in", "zoom in", "zoom in", "zoom in", "zoom in", "zoom in", "layer 1", "move @1,1"},
          {{"160,131", 0x5050FF}, {"160,164", 0xE0E0E0}, {"134,262", 0x3232C8}}},
         {"B1", "floor", {}, {{"2,2", 0xE0E0E0}}},
-        {"B1", "palette", {"layer 1"}, {{"12,12", 0xE0E0E0}, {"36,12", 0x80FF40}, {"12,36", 0xFF4080}, {"36,36", 0x604020}}},
+        {"B1", "palette", {"layer 1"}, {{"12,12", 0xE0E0E0}, {"36,12", 0x40FF80}, {"12,36", 0x8040FF}, {"36,36", 0x204060}}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> options{"--select", c.map, "--open", c.open};

@@ -77,7 +77,11 @@ std::optional<std::string> shootFloorEditor(editor::AppFrame& frame, const std::
         QWidget* page = palette->getHWND();
         if (page->width() <= 0 || page->height() <= 0) page->resize(palette->getPreferredWidth(), 400);
         QCoreApplication::processEvents();
-        picture = palette->getHWND()->grab();
+        // Drawn off screen the picture keeps the surface's zero alpha bytes: read as opaque.
+        QImage drawn = page->grab().toImage();
+        if (drawn.format() == QImage::Format_ARGB32_Premultiplied || drawn.format() == QImage::Format_ARGB32)
+            drawn.reinterpretAsFormat(QImage::Format_RGB32);
+        picture = QPixmap::fromImage(drawn);
     }
     return std::nullopt;
 }
