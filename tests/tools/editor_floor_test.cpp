@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(bytes.size(), 4u + 5u * width * height);
         EXPECT_EQ(bytes.substr(0, 4), std::string({char(width), 0, char(height), 0}));
         std::string expected(bytes.size() - 4, '\0');
-        for (const Cell& cell : cells) expected.replace(5 * (width * cell.y + cell.x), 5, cell.bytes);
+        for (const Cell& listed : cells) expected.replace(5 * (width * listed.y + listed.x), 5, listed.bytes);
         EXPECT_EQ(bytes.substr(4), expected);
     }
     fs::path folder, fe;
@@ -101,7 +101,7 @@ TEST_F(DkitFloorEditor, PanePixelsShowCursorMarkerAreasAndTheLine) {
         size_t seen = 0;
         while (std::getline(lines, line)) {
             if (!line.starts_with("probe ") || seen >= c.probes.size()) continue;
-            const auto& [where, colour] = c.probes[seen++];
+            const unsigned colour = c.probes[seen++].second;
             const unsigned got = static_cast<unsigned>(std::stoul(line.substr(line.rfind(' ') + 1), nullptr, 16));
             for (int shift : {16, 8, 0}) {
                 const int want = static_cast<int>((colour >> shift) & 0xFF);
