@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include "database/event_floor_list.h"
+#include "editor/grid/myr_map_tile_pane2.h"
 #include "editor/map/core/floor_drawing.h"
 #include "editor/map/core/floor_edit_controller.h"
+#include "figure_report.h"
+#include "media/bitmap.h"
 #include "media/picture_io.h"
 #include "peak_memory.h"
 #include "platform/notifier.h"
@@ -175,6 +178,22 @@ void BM_SaveAll200(benchmark::State& state) {
     }
 }
 
+// The "Tile" palette of a 5 x 40-tile sheet painted into 200 x 600 pixels.
+void BM_PaletteRepaint(benchmark::State& state) {
+    Graphics sheet(5 * 16, 40 * 16);
+    for (int i = 0; i < 200; ++i) {
+        sheet.setFillColor(static_cast<COLORREF>(0x102030 * (i + 1)));
+        sheet.fillRect(i % 5 * 16, i / 5 * 16, 16, 16);
+    }
+    editor::MyrMapTilePane2 palette;
+    palette.setImage(&sheet.getImage());
+    Graphics surface(200, 600);
+    for (auto _ : state) {
+        palette.paint(surface);
+        benchmark::DoNotOptimize(surface.getImage().getBitmap().getBits());
+    }
+}
+
 BENCHMARK(BM_Stroke100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitEdits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo10000)->Unit(benchmark::kMillisecond);
@@ -185,6 +204,7 @@ BENCHMARK(BM_PointerMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointerMoveWholeOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAll200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaletteRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -208,17 +228,17 @@ int main(int argc, char** argv) {
         {"BM_Stroke100", 1.0},   {"BM_CommitEdits", 0.05},       {"BM_Undo10000", 30.0},
         {"BM_ControllerUndo10000/iterations:3", 100.0}, {"BM_FullRepaint16", 15.0}, {"BM_FullRepaint64", 20.0},
         {"BM_PointerMove", 0.2}, {"BM_OpenMap", 60.0}, {"BM_SaveAll200/iterations:3", 1000.0},
+        {"BM_PaletteRepaint", 3.0},
     };
-    bool ok = true;
     for (const auto& target : targets) {
         const double ms = time(target.name);
-        std::printf("%-40s %9.4f ms (target at most %.3f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
+        // A benchmark that did not run counts as missed.
+        if (ms <= 0) figureStatus() = 1;
+        reportFigure(target.name, ms, target.target, "ms");
     }
-    std::printf("%-40s %9.2f MB (target at most 16 MB)\n", "BM_Undo10000 peak above start", undoPeakBytes / 1e6);
-    ok = ok && undoPeakBytes <= 16u * 1000u * 1000u;
+    reportFigure("BM_Undo10000 peak above start", undoPeakBytes / 1e6, 16.0, "MB");
     const double ratio = time("BM_PointerMoveWholeOverlay") / std::max(time("BM_PointerMove"), 1e-9);
-    std::printf("%-40s %9.2f x (target at least 5 x)\n", "whole overlay / pointer move", ratio);
-    ok = ok && ratio >= 5.0;
-    return ok ? 0 : 1;
+    std::printf("%-44s %10.2f x   (target at least 5 x)\n", "whole overlay / pointer move", ratio);
+    if (ratio < 5.0) figureStatus() = 1;
+    return figureStatus();
 }

@@ -72,7 +72,16 @@ std::optional<std::string> shootFloorEditor(editor::AppFrame& frame, const std::
     } else {
         editor::MyrMapTilePane2* palette = pane->getPalette();
         if (!palette || !palette->getHWND()) return "the tile palette is not shown";
-        picture = palette->getHWND()->grab();
+        // The "Tile" tab is folded until the pointer opens it: the palette is given the size
+        // the open tab gives it and drawn as it would show.
+        QWidget* page = palette->getHWND();
+        if (page->width() <= 0 || page->height() <= 0) page->resize(palette->getPreferredWidth(), 400);
+        QCoreApplication::processEvents();
+        // Drawn off screen the picture keeps the surface's zero alpha bytes: read as opaque.
+        QImage drawn = page->grab().toImage();
+        if (drawn.format() == QImage::Format_ARGB32_Premultiplied || drawn.format() == QImage::Format_ARGB32)
+            drawn.reinterpretAsFormat(QImage::Format_RGB32);
+        picture = QPixmap::fromImage(drawn);
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/grid/map_cursor.h"
 #include "media/bitmap.h"
 #include "toolkit/checkerboard.h"
 #include "toolkit/messages.h"
@@ -13,19 +14,6 @@ namespace editor {
 namespace {
 
 constexpr COLORREF kGrey = 0x2E2E2E;
-
-// The cursor: a white frame 3 pixels wide under a light green one 2 pixels wide.
-void drawCursorFrame(Graphics& g, const Rect& r) {
-    const auto frame = [&g](const Rect& rect, int width, COLORREF color) {
-        g.setFillColor(color);
-        g.fillRect(rect.x, rect.y, rect.width, width);
-        g.fillRect(rect.x, rect.y + rect.height - width, rect.width, width);
-        g.fillRect(rect.x, rect.y, width, rect.height);
-        g.fillRect(rect.x + rect.width - width, rect.y, width, rect.height);
-    };
-    frame({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 3, 0xFFFFFF);
-    frame(r, 2, 0xA0FFA0);
-}
 
 }  // namespace
 
@@ -63,8 +51,10 @@ void AbstractTilePane::paint(Graphics& g) {
     if (!image) return;
     drawTiles(g);
     if (layout.getColumns() <= 0) return;
-    const int c = layout.getCellSize();
-    drawCursorFrame(g, {layout.getSelectionX(), layout.getSelectionY(), c, c});
+    // The cursor stands on the selection corner with a one-cell selection.
+    MapCursor cursor;
+    cursor.setPosition(layout.getSelectionX(), layout.getSelectionY());
+    cursor.draw(g, layout.getCellSize(), 0, 0);
 }
 
 bool AbstractTilePane::onMouseButton(toolkit::UINT message, int x, int y, toolkit::WPARAM wParam) {

@@ -30,11 +30,51 @@ Rect unite(const Rect& a, const Rect& b) {
 
 MyrDedOzozor::MyrDedOzozor(std::filesystem::path tempFolder) : controller(std::move(tempFolder)) {
     controller.setView(this);
+    cellSize = controller.getCellSize();
+    originX = controller.getOriginX();
+    originY = controller.getOriginY();
+    previewPane.setClickHandler([this] {
+        takeFocus();
+        refreshAll();
+    });
 }
 
-MyrDedOzozor::~MyrDedOzozor() { controller.setView(nullptr); }
+MyrDedOzozor::~MyrDedOzozor() {
+    pad.setListener(nullptr);
+    controller.setView(nullptr);
+}
 
-bool MyrDedOzozor::create(toolkit::HWND parent) { return toolkit::Component::create(parent); }
+bool MyrDedOzozor::create(toolkit::HWND parent) {
+    if (!BaseDedOzozor::create(parent)) return false;
+    if (createChildren()) return true;
+    destroy();
+    return false;
+}
+
+bool MyrDedOzozor::createChildren() {
+    // Created bottom first: the preview and the pad lie over the script view's top margin.
+    if (!scriptView.create(getHWND())) return false;
+    scriptView.setTopMargin(kPreviewHeight, true);
+    scriptView.setReadOnly(true);
+    scriptView.setColor(COLOR_BACKGROUND, 0x211F1D);
+    previewPane.create(getHWND());
+    pad.setFullLayout(false);
+    pad.setListener(this);
+    if (pad.create(getHWND())) pad.setBounds(0, 0, kPadWidth, kPadHeight);
+    loadPlayerPicture();
+    placeChildren();
+    return true;
+}
+
+void MyrDedOzozor::loadPlayerPicture() {
+    if (player.isLoaded()) return;
+    try {
+        player.load(u"Graphics/System/player.png");
+    } catch (...) {
+        // A picture that does not decode leaves the marker drawn as a square with an arrow.
+        player.release();
+    }
+}
 
 void MyrDedOzozor::setListener(DedOzozorListener* value) {
     listener = value;
@@ -43,6 +83,7 @@ void MyrDedOzozor::setListener(DedOzozorListener* value) {
 
 bool MyrDedOzozor::openMap(const std::string& name) {
     if (!controller.openMap(name)) return false;
+    loadPlayerPicture();
     updatePalette();
     return true;
 }
@@ -136,10 +177,46 @@ bool MyrDedOzozor::shiftMap(int columns, int rows) {
 
 void MyrDedOzozor::refresh() { refreshAll(); }
 
-void MyrDedOzozor::setBounds(int x, int y, int width, int height) {
-    toolkit::Component::setBounds(x, y, width, height);
-    controller.setClientSize(width, height);
+// Layout and scrolling
+
+toolkit::LRESULT MyrDedOzozor::forwardSize(toolkit::WPARAM, toolkit::LPARAM lParam) {
+    controller.setClientSize(toolkit::loWord(static_cast<toolkit::WPARAM>(lParam)),
+                             toolkit::hiWord(static_cast<toolkit::WPARAM>(lParam)));
+    return 0;
 }
+
+void MyrDedOzozor::syncGeometry() {
+    cellSize = controller.getCellSize();
+    originX = controller.getOriginX();
+    originY = controller.getOriginY();
+    setScrollPages(controller.getPageColumns(), controller.getPageRows());
+    scrollTo(controller.getFirstVisibleColumn(), controller.getFirstVisibleRow());
+}
+
+void MyrDedOzozor::placeChildren() {
+    const int x0 = previewLeft();
+    const int width = controller.getClientWidth();
+    const int height = controller.getClientHeight();
+    if (scriptView.getHWND()) scriptView.setBounds(x0, 0, std::max(width - x0, 0), std::max(height - 18, 0));
+    if (previewPane.getHWND()) previewPane.setBounds(x0, 0, kPreviewWidth, kPreviewHeight);
+    if (pad.getHWND()) pad.setBounds(x0, kPreviewHeight - kPadHeight, kPadWidth, kPadHeight);
+}
+
+void MyrDedOzozor::layoutChanged() {
+    syncGeometry();
+    placeChildren();
+}
+
+void MyrDedOzozor::setScrollPosition(int, int) { syncGeometry(); }
+
+toolkit::LRESULT MyrDedOzozor::onScroll(toolkit::UINT message, toolkit::WPARAM wParam) {
+    const toolkit::LRESULT result = BaseDedOzozor::onScroll(message, wParam);
+    controller.setScrollPosition(getFirstVisibleColumn(), getFirstVisibleRow());
+    refreshAll();
+    return result;
+}
+
+void MyrDedOzozor::onKey(int virtualKey) { controller.controllerKey(virtualKey); }
 
 // Painting
 
@@ -148,11 +225,11 @@ int MyrDedOzozor::previewLeft() const {
     return std::min((controller.getMapData().getWidth() + 1) * c, 51 * c) + controller.getOriginX();
 }
 
-void MyrDedOzozor::composeAll() { compose({0, 0, getWidth(), getHeight()}); }
+void MyrDedOzozor::composeAll() { compose({0, 0, controller.getClientWidth(), controller.getClientHeight()}); }
 
 void MyrDedOzozor::compose(const Rect& region) {
-    const int width = std::max(getWidth(), 1);
-    const int height = std::max(getHeight(), 1);
+    const int width = std::max(controller.getClientWidth(), 1);
+    const int height = std::max(controller.getClientHeight(), 1);
     if (back.getWidth() < width || back.getHeight() < height) {
         const int c = controller.getCellSize();
         back.createImage(width + c, height + c);
@@ -165,21 +242,18 @@ void MyrDedOzozor::compose(const Rect& region) {
         needsFullRedraw = false;
         renderPreview(controller.getViewpoint());
         drawFloorOverlay(overlay, back, controller, {0, 0, overlay.getWidth(), overlay.getHeight()}, hasFocus(),
-                         nullptr);
+                         getPlayerPicture());
         return;
     }
-    drawFloorOverlay(overlay, back, controller, region, hasFocus(), nullptr);
+    drawFloorOverlay(overlay, back, controller, region, hasFocus(), getPlayerPicture());
 }
 
 void MyrDedOzozor::paint(Graphics& g) {
-    if (needsFullRedraw || overlay.getWidth() < getWidth() || overlay.getHeight() < getHeight()) composeAll();
+    if (needsFullRedraw || overlay.getWidth() < controller.getClientWidth() ||
+        overlay.getHeight() < controller.getClientHeight())
+        composeAll();
     const Rect all{0, 0, std::min(g.getWidth(), overlay.getWidth()), std::min(g.getHeight(), overlay.getHeight())};
     g.drawBitmap(overlay.getImage().getBitmap(), all, all);
-    const int left = previewLeft();
-    if (left < g.getWidth()) {
-        const Rect target{left, 0, kPreviewWidth, kPreviewHeight};
-        g.drawBitmap(preview.getImage().getBitmap(), target, {0, 0, kPreviewWidth, kPreviewHeight});
-    }
 }
 
 // FloorEditView
@@ -198,8 +272,12 @@ void MyrDedOzozor::refreshAll() {
 void MyrDedOzozor::renderPreview(const DungeonViewpoint& viewpoint) {
     MyrMap& floor = controller.getMapData();
     floor.drawView(viewpoint.getDirection().getValue(), viewpoint.getColumn(), viewpoint.getRow(), viewpoint.getParity());
-    floor.blitView(preview, 0, 0);
-    if (getHWND()) repaint(nullptr, false);
+    floor.blitView(previewPane.getSurface(), 0, 0);
+    if (previewPane.getHWND()) previewPane.repaint(nullptr, false);
+}
+
+void MyrDedOzozor::showScript(const std::u16string& script) {
+    if (scriptView.getHWND()) scriptView.setText(script);
 }
 
 void MyrDedOzozor::notify(int code) {
@@ -218,7 +296,8 @@ int MyrDedOzozor::chooseFromMenu(const std::vector<FloorMenuEntry>& entries) {
 void MyrDedOzozor::drawWarpLine(int fromColumn, int fromRow, int toColumn, int toRow) {
     if (needsFullRedraw) composeAll();
     editor::drawWarpLine(back, controller, fromColumn, fromRow, toColumn, toRow);
-    drawFloorOverlay(overlay, back, controller, {0, 0, overlay.getWidth(), overlay.getHeight()}, hasFocus(), nullptr);
+    drawFloorOverlay(overlay, back, controller, {0, 0, overlay.getWidth(), overlay.getHeight()}, hasFocus(),
+                     getPlayerPicture());
     if (getHWND()) repaint(nullptr, false);
 }
 
@@ -259,7 +338,7 @@ bool MyrDedOzozor::onMouseButton(toolkit::UINT message, int x, int y, toolkit::W
     if (capture == MouseButtonStateMachine::Capture::Take) setCapture(getHWND());
     else if (capture != MouseButtonStateMachine::Capture::Keep) releaseCapture();
     setFocus();
-    if (!needsFullRedraw) compose({0, 0, getWidth(), getHeight()});
+    if (!needsFullRedraw) composeAll();
     repaint(nullptr, false);
     return true;
 }

@@ -1,27 +1,36 @@
 #pragma once
 // The dungeon floor editor pane of the main window: the floor's grid with its numbers, cursor,
-// areas and the viewpoint marker, the first-person preview right of the grid, mouse and keys
-// passed to the FloorEditController that holds the editing logic. It is the frame's map editor
-// port (installed by installMapEditor).
+// areas and the viewpoint marker, scroll bars in whole cells, and right of the grid the
+// first-person preview with the on-screen pad over its bottom-left corner and below it the
+// read-only script of the event under the viewpoint. Mouse and keys go to the
+// FloorEditController that holds the editing logic. It is the frame's map editor port
+// (installed by installMapEditor).
 #include <memory>
 #include <string>
 
 #include "editor/frame/editor_extensions.h"
+#include "editor/grid/base_ded_ozozor.h"
 #include "editor/map/core/floor_edit_controller.h"
+#include "editor/map/dungeon_3d_pane.h"
+#include "editor/text/script_editor.h"
+#include "media/bitmap.h"
 #include "media/graphics.h"
-#include "toolkit/component.h"
+#include "toolkit/game_controller.h"
 
 namespace editor {
 
 class MyrMapTilePane2;
 
-class MyrDedOzozor : public toolkit::Component,
+class MyrDedOzozor : public BaseDedOzozor,
                      public MapEditorPort,
                      private FloorEditView,
-                     private MapTilePaneListener {
+                     private MapTilePaneListener,
+                     private toolkit::GameController::Listener {
 public:
-    static constexpr int kPreviewWidth = 320;
-    static constexpr int kPreviewHeight = 240;
+    static constexpr int kPreviewWidth = Dungeon3DPane::kWidth;
+    static constexpr int kPreviewHeight = Dungeon3DPane::kHeight;
+    static constexpr int kPadWidth = 96;
+    static constexpr int kPadHeight = 32;
 
     // The working copies live in tempFolder.
     explicit MyrDedOzozor(std::filesystem::path tempFolder);
@@ -53,6 +62,7 @@ public:
     bool zoomIn() override { return controller.zoom(true); }
     bool zoomOut() override { return controller.zoom(false); }
     int getCellSize() const override { return controller.getCellSize(); }
+    using BaseDedOzozor::refresh;
     std::string getStatusText() const override { return controller.getStatusText(); }
     void setCurrentTile(int tile) override;
     int getLayerCount() const override { return 2; }
@@ -72,8 +82,11 @@ public:
     bool shiftMap(int columns, int rows) override;
     void refresh() override;
 
-    // Component
-    void setBounds(int x, int y, int width, int height) override;
+    // BaseDedOzozor: the grid is the floor, the scroll position the controller's.
+    int getRowCount() const override { return controller.getMapData().getHeight(); }
+    int getColumnCount() const override { return controller.getMapData().getWidth(); }
+    toolkit::LRESULT onScroll(toolkit::UINT message, toolkit::WPARAM wParam) override;
+    toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     void paint(Graphics& g) override;
     bool onMouseButton(toolkit::UINT message, int x, int y, toolkit::WPARAM wParam) override;
     bool onKeyDown(toolkit::WPARAM key, toolkit::LPARAM lParam) override;
@@ -82,6 +95,11 @@ public:
 
     // The composed overlay (for the tests: a pointer move composes only what changed).
     Graphics& getOverlay() { return overlay; }
+    Dungeon3DPane& getPreviewPane() { return previewPane; }
+    toolkit::GameController& getPad() { return pad; }
+    ScriptEditor& getScriptView() { return scriptView; }
+    // The viewpoint marker's picture ("Graphics/System/player.png"), when it loaded.
+    Image* getPlayerPicture() { return player.isLoaded() && player.getHeight() > 0 ? &player : nullptr; }
     // Composes the whole client now.
     void composeAll();
 
@@ -90,12 +108,17 @@ private:
     void invalidate(int left, int top, int right, int bottom) override;
     void refreshAll() override;
     void renderPreview(const DungeonViewpoint& viewpoint) override;
+    void showScript(const std::u16string& script) override;
     void notify(int code) override;
     int chooseFromMenu(const std::vector<FloorMenuEntry>& entries) override;
     void drawWarpLine(int fromColumn, int fromRow, int toColumn, int toRow) override;
+    void setScrollPosition(int column, int row) override;
     bool hasFocus() const override;
     void takeFocus() override;
-    void layoutChanged() override {}
+    void layoutChanged() override;
+
+    // GameController::Listener
+    void onKey(int virtualKey) override;
 
     // MapTilePaneListener
     void onTileChosen(int index) override;
@@ -104,13 +127,22 @@ private:
     void compose(const Rect& region);
     void pointerMoved(int x, int y);
     int previewLeft() const;
+    // The bars follow the controller's cell size, pages and position; the preview, pad and
+    // script view stand right of the grid.
+    void syncGeometry();
+    // The script view, the preview and the pad; false when the script view cannot be made.
+    bool createChildren();
+    void placeChildren();
+    void loadPlayerPicture();
 
     FloorEditController controller;
     DedOzozorListener* listener = nullptr;
     Graphics back;
     Graphics overlay;
-    Graphics preview{kPreviewWidth, kPreviewHeight};
-    bool needsFullRedraw = true;
+    Dungeon3DPane previewPane;
+    toolkit::GameController pad;
+    ScriptEditor scriptView;
+    Image player;
     std::weak_ptr<MyrMapTilePane2*> palette;
     int layerCommand = 9;
 };

@@ -45,11 +45,6 @@ void copyRegion(Graphics& to, Graphics& from, const Rect& region) {
                     static_cast<size_t>(region.width) * 4);
 }
 
-void fillClipped(Graphics& g, const Rect& rect, const Rect& clip) {
-    const Rect part = intersect(rect, clip);
-    if (part.width > 0 && part.height > 0) g.fillRect(part);
-}
-
 // The cursor cell's top-left pixel.
 void cursorCell(const FloorEditController& editor, int& x, int& y) {
     const int c = editor.getCellSize();
@@ -57,16 +52,6 @@ void cursorCell(const FloorEditController& editor, int& x, int& y) {
     const int oy = editor.getOriginY();
     x = (editor.getCursorX() - ox) / c * c + ox;
     y = (editor.getCursorY() - oy) / c * c + oy;
-}
-
-void fillEdge(Graphics& g, int x, int y, int c, int side, const Rect& clip) {
-    switch (side) {
-    case Direction::North: fillClipped(g, {x, y - 2, c, 4}, clip); break;
-    case Direction::East: fillClipped(g, {x + c - 2, y, 4, c}, clip); break;
-    case Direction::South: fillClipped(g, {x, y + c - 2, c, 4}, clip); break;
-    case Direction::West: fillClipped(g, {x - 2, y, 4, c}, clip); break;
-    default: break;
-    }
 }
 
 void drawMarker(Graphics& g, const FloorEditController& editor, bool focused, Image* player, const Rect& clip) {
@@ -175,10 +160,11 @@ void drawCursor(Graphics& g, const FloorEditController& editor, const Rect& clip
     int y = 0;
     cursorCell(editor, x, y);
     if (walls && editor.getTool() != FloorEditController::PaintTool) {
-        fillEdge(g, x, y, c, editor.sideAt(editor.getCursorX() - ox, editor.getCursorY() - oy), clip);
+        MapCursor::fillEdge(g, x, y, c, editor.sideAt(editor.getCursorX() - ox, editor.getCursorY() - oy), clip);
         return;
     }
-    for (int side : {Direction::North, Direction::East, Direction::West, Direction::South}) fillEdge(g, x, y, c, side, clip);
+    for (int side : {Direction::North, Direction::East, Direction::West, Direction::South})
+        MapCursor::fillEdge(g, x, y, c, side, clip);
 }
 
 }  // namespace

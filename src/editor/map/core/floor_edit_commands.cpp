@@ -75,9 +75,9 @@ bool FloorEditController::zoom(bool in) {
     if (in ? cellSize > kMaxCellSize - 8 : cellSize < kMinCellSize + 8) return false;
     const int old = cellSize;
     cellSize += in ? 8 : -8;
-    const auto scale = [old, this](int& value) { value = static_cast<int>(static_cast<float>(value) * cellSize / old); };
-    for (int* value : {&lineStartX, &lineStartY, &lineEndX, &lineEndY}) scale(*value);
+    cursor.scaleSelection(static_cast<float>(cellSize) / static_cast<float>(old));
     originX = originY = cellSize + 4;
+    cursor.setOrigin(originX, originY);
     floor.getAreaManager().setCellSize(cellSize);
     floor.getAreaManager().setOrigin(originX, originY);
     clampScroll();
@@ -263,8 +263,8 @@ void FloorEditController::selectEvent(int index) {
     view->showScript(event->getScript());
     viewpoint.setViewpoint(event->getColumn(), event->getRow(), event->getFacing(), floor.getWidth(),
                            floor.getHeight());
-    cursorX = (viewpoint.getColumn() - firstColumn) * cellSize + originX;
-    cursorY = (viewpoint.getRow() - firstRow) * cellSize + originY;
+    cursor.setPosition((viewpoint.getColumn() - firstColumn) * cellSize + originX,
+                       (viewpoint.getRow() - firstRow) * cellSize + originY);
     view->refreshAll();
 }
 

@@ -12,8 +12,8 @@ FloorEditController::FloorEditController(std::filesystem::path tempFolder, int u
     : history(undoLimit), copies(std::move(tempFolder)) {
     history.setEdit(this);
     // The cursor stands on the first cell until the pointer moves.
-    cursorX = originX;
-    cursorY = originY;
+    cursor.setPosition(originX, originY);
+    cursor.setOrigin(originX, originY);
     floor.getAreaManager().setCellSize(cellSize);
     floor.getAreaManager().setOrigin(originX, originY);
     committed = floor.getCells();
@@ -132,9 +132,7 @@ void FloorEditController::leftDown(int x, int y) {
         return;
     }
     if (tool == LineTool) {
-        lineActive = true;
-        lineStartX = lineEndX = x - originX;
-        lineStartY = lineEndY = y - originY;
+        cursor.beginSelection(x - originX, y - originY);
     } else if (tool == PaintTool) {
         return;
     }
@@ -148,9 +146,7 @@ void FloorEditController::rightDown(int x, int y) {
     if (mode == EventLayer) return;
     eraseMode = !pickValueAt(x - originX, y - originY);
     if (eraseMode && tool == LineTool) {
-        lineActive = true;
-        lineStartX = lineEndX = x - originX;
-        lineStartY = lineEndY = y - originY;
+        cursor.beginSelection(x - originX, y - originY);
     }
     mouseMove(x, y);
 }
@@ -182,9 +178,9 @@ void FloorEditController::rightUp(int x, int y) {
 }
 
 void FloorEditController::finishStroke(int value) {
-    if (tool == LineTool && lineActive) {
+    if (tool == LineTool && cursor.isSelecting()) {
         drawLine(value);
-        lineActive = false;
+        cursor.cancelSelection();
         view->refreshAll();
     }
 }
@@ -193,7 +189,7 @@ void FloorEditController::cancelStroke() {
     // The stroke's cells go back (whole-floor edits are committed when they are made), a line
     // being drawn is dropped and a dragged event stays where it was.
     floor.getEventManager().releaseGrab();
-    lineActive = false;
+    cursor.cancelSelection();
     restoreFromCommitted();
     view->refreshAll();
 }
@@ -206,25 +202,22 @@ void FloorEditController::mouseMove(int x, int y) {
     if (qx < 0 || qy < 0 || qx >= std::min(floor.getWidth(), kGridCells) * cellSize ||
         qy >= std::min(floor.getHeight(), kGridCells) * cellSize)
         return;
-    cursorX = x;
-    cursorY = y;
+    cursor.setPosition(x, y);
     if (mode != EventLayer) {
         const int state = buttons.getState();
         if (state == MouseButtonStateMachine::LeftHeld) {
             if (tool == PencilTool) {
                 paintAt(currentTile, qx, qy, true);
-            } else if (tool == LineTool && lineActive) {
-                lineEndX = qx;
-                lineEndY = qy;
+            } else if (tool == LineTool && cursor.isSelecting()) {
+                cursor.setSelectionEnd(qx, qy);
             }
         } else if (state == MouseButtonStateMachine::RightHeld) {
             if (tool == PencilTool && !eraseMode) {
                 pickValueAt(qx, qy);
             } else if (tool == PencilTool) {
                 if (currentTile == 0 || currentTile == getValueAt(qx, qy)) paintAt(0, qx, qy, true);
-            } else if (tool == LineTool && eraseMode && lineActive) {
-                lineEndX = qx;
-                lineEndY = qy;
+            } else if (tool == LineTool && eraseMode && cursor.isSelecting()) {
+                cursor.setSelectionEnd(qx, qy);
             }
         }
     }
@@ -334,10 +327,10 @@ void FloorEditController::drawLine(int value) {
     const bool walls = mode == CellLayers && !layer1Selected;
     const int h = walls ? c / 2 : 0;
     const auto snap = [c, h](int v) { return v + h < 0 ? -1 : (v + h) / c * c; };
-    const int x1 = snap(lineStartX);
-    const int y1 = snap(lineStartY);
-    const int x2 = snap(lineEndX);
-    const int y2 = snap(lineEndY);
+    const int x1 = snap(cursor.getSelectionStart().x);
+    const int y1 = snap(cursor.getSelectionStart().y);
+    const int x2 = snap(cursor.getSelectionEnd().x);
+    const int y2 = snap(cursor.getSelectionEnd().y);
     if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0) return;
     const auto paint = [&](int qx, int qy) {
         if (value == 0 && eraseMode && currentTile != 0 && getValueAt(qx, qy) != currentTile) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/frame/editor_extensions.h"
+#include "editor/grid/map_cursor.h"
 #include "editor/grid/mouse_button_state_machine.h"
 #include "editor/map/core/dungeon_preview.h"
 #include "editor/map/core/undo_manager.h"
@@ -114,13 +115,16 @@ public:
     void doubleClick(MouseButton button, int x, int y);
     void mouseMove(int x, int y);
     int getMouseState() const { return buttons.getState(); }
-    bool isLineActive() const { return lineActive; }
-    int getLineStartX() const { return lineStartX; }
-    int getLineStartY() const { return lineStartY; }
-    int getLineEndX() const { return lineEndX; }
-    int getLineEndY() const { return lineEndY; }
-    int getCursorX() const { return cursorX; }
-    int getCursorY() const { return cursorY; }
+    // The cell cursor: its position (client pixels) and, while the Line Tool draws, the line's
+    // corners as its selection (pixels from the grid origin).
+    const MapCursor& getCursor() const { return cursor; }
+    bool isLineActive() const { return cursor.isSelecting(); }
+    int getLineStartX() const { return cursor.getSelectionStart().x; }
+    int getLineStartY() const { return cursor.getSelectionStart().y; }
+    int getLineEndX() const { return cursor.getSelectionEnd().x; }
+    int getLineEndY() const { return cursor.getSelectionEnd().y; }
+    int getCursorX() const { return cursor.getX(); }
+    int getCursorY() const { return cursor.getY(); }
 
     // Keys (virtual keys; the modifiers of the key event).
     void keyDown(int key, bool shift, bool control);
@@ -261,13 +265,7 @@ private:
     int clientHeight = 0;
     int pointerX = 0;
     int pointerY = 0;
-    int cursorX = 0;
-    int cursorY = 0;
-    bool lineActive = false;
-    int lineStartX = 0;
-    int lineStartY = 0;
-    int lineEndX = 0;
-    int lineEndY = 0;
+    MapCursor cursor;
     COLORREF backgroundColor = 0x0F0F0F;
     COLORREF textColor = 0xFFFFFF;
 };

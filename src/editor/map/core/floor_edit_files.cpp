@@ -48,7 +48,7 @@ bool FloorEditController::openMap(const std::string& name) {
     updateCommitted();
     applyMapColors();
     viewpoint.wrapInto(floor.getWidth(), floor.getHeight());
-    lineActive = false;
+    cursor.cancelSelection();
     clampScroll();
     view->setScrollPosition(firstColumn, firstRow);
     view->layoutChanged();
