@@ -85,13 +85,13 @@ CommandWindow::~CommandWindow() { reportClose(u"CommandWindow"); }
 
 void CommandWindow::addCommands() {
     const std::u16string memo = u"Memo";
-    if (party && !collectCastableSpells(*party, 1).empty()) commandMenu->addItem(builtInText(kSpellText), kSpell);
-    commandMenu->addItem(builtInText(kInspectText), kInspect);
-    commandMenu->addItem(builtInText(kEquipText), kEquip);
-    commandMenu->addItem(builtInText(kReorderText), kReorder);
+    if (party && !collectCastableSpells(*party, 1).empty()) commandMenu->addItem(builtInKey(kSpellText), kSpell);
+    commandMenu->addItem(builtInKey(kInspectText), kInspect);
+    commandMenu->addItem(builtInKey(kEquipText), kEquip);
+    commandMenu->addItem(builtInKey(kReorderText), kReorder);
     // Memo only while some NPC message was read and may be memorized.
     if (hasNpcMemos()) commandMenu->addItem(memo, kMemo);
-    commandMenu->addItem(builtInText(kQuitText), kQuit);
+    commandMenu->addItem(builtInKey(kQuitText), kQuit);
     commandMenu->fitToItems();
     commandMenu->fitHeight();
     commandMenu->setLocalized(true);

@@ -54,7 +54,7 @@ CreateCharacterWindow::CreateCharacterWindow() : character(std::make_unique<MyrC
     titleLabel->setStyle(kStyleFramed);
     titleLabel->alignment = kAlignCenter;
     titleLabel->setBounds(m.standardWindowX, m.screenHeight - labelHeight, m.standardWindowWidth, labelHeight);
-    titleLabel->setText(builtInText(kEnterNameText));
+    titleLabel->setText(builtInKey(kEnterNameText));
     titleLabel->setLocalized(true);
     titleLabel->setVisible(true);
 
@@ -74,7 +74,7 @@ CreateCharacterWindow::CreateCharacterWindow() : character(std::make_unique<MyrC
 
 CreateCharacterWindow::~CreateCharacterWindow() { reportFacility("close", "create-character"); }
 
-void CreateCharacterWindow::ask(unsigned question) { titleLabel->setText(builtInText(question)); }
+void CreateCharacterWindow::ask(unsigned question) { titleLabel->setText(builtInKey(question)); }
 
 void CreateCharacterWindow::showMenu() {
     menu->fitToItems();
@@ -123,7 +123,7 @@ void CreateCharacterWindow::setStep(int next) {
     case Alignment:
         ask(kChooseAlignmentText);
         character->setAlignment(-1);
-        for (unsigned text : kAlignmentTexts) menu->addItem(builtInText(text), 0);
+        for (unsigned text : kAlignmentTexts) menu->addItem(builtInKey(text), 0);
         menu->focusItem(0);
         showMenu();
         break;
@@ -140,8 +140,8 @@ void CreateCharacterWindow::setStep(int next) {
     }
     case Keep:
         ask(kKeepText);
-        menu->addItem(builtInText(kYesText), 0);
-        menu->addItem(builtInText(kNoText), 0);
+        menu->addItem(builtInKey(kYesText), 0);
+        menu->addItem(builtInKey(kNoText), 0);
         menu->focusItem(0);
         showMenu();
         break;

@@ -13,6 +13,8 @@ std::u16string tr(std::u16string_view key) { return StringTable::getCopy(key); }
 
 std::u16string builtInText(unsigned id) { return toWide(StringTable::getTextById(id)); }
 
+std::u16string builtInKey(unsigned id) { return toWide(StringTable::getDefaultText(id)); }
+
 std::u16string formatText(const char* format, ...) {
     char buffer[512];
     va_list args;

@@ -11,6 +11,9 @@ namespace game {
 std::u16string tr(std::u16string_view key);
 // The string table's text of the built-in key of a numbered text.
 std::u16string builtInText(unsigned id);
+// The built-in key itself, for windows that look their texts up when they draw (a localized
+// menu or label): handing them builtInText would look the translation up a second time.
+std::u16string builtInKey(unsigned id);
 // printf into wide text (the format and %s arguments are UTF-8).
 std::u16string formatText(const char* format, ...);
 // The texts with the separator between consecutive entries ("" for none); "|" joins the

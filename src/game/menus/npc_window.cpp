@@ -189,12 +189,12 @@ void NPCWindow::buildCommandMenu() {
     commandMenu->deleteAllComponents();
     resetChoice(commandMenu->cursor);
     commandMenu->addItem(u"Talk", TalkCommand);
-    if (npc && npc->findMessage(NPC::Message::OnFight)) commandMenu->addItem(builtInText(kFightText), FightCommand);
+    if (npc && npc->findMessage(NPC::Message::OnFight)) commandMenu->addItem(builtInKey(kFightText), FightCommand);
     commandMenu->addItem(u"Give Gold", GiveGoldCommand);
     commandMenu->addItem(u"Give Item", GiveItemCommand);
     if (npc && !npc->getItems().empty()) commandMenu->addItem(u"Buy Item", BuyItemCommand);
     commandMenu->addItem(u"Sell Item", SellItemCommand);
-    commandMenu->addItem(builtInText(kPoolGoldText), PoolGoldCommand);
+    commandMenu->addItem(builtInKey(kPoolGoldText), PoolGoldCommand);
     commandMenu->addItem(u"Leave alone", LeaveAlone);
     commandMenu->setLocalized(true);
     commandMenu->fitToItems();
@@ -614,7 +614,7 @@ void NPCWindow::buyItem() {
     const NPC::Item& ware = npc->getItems()[size_t(row)];
     const int64_t price = std::max(ware.getGold(), 0);
     if (actor->getGold() < price) {
-        showReply(builtInText(kLackOfMoneyText));
+        showReply(builtInKey(kLackOfMoneyText));
     } else if (MyrItemList::getInstance().getById(ware.getId()) && actor->addItem(ware.getId(), 0)) {
         // A ware naming no item record, or one that fits no slot, is never sold.
         reportItemChange(*actor, "add", ware.getId());

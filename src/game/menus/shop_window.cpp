@@ -77,8 +77,8 @@ ShopWindow::ShopWindow() {
     welcomeWindow->setStyle(kStyleFramed);
     welcomeWindow->setBounds(m.standardWindowX, l / 2, m.standardWindowWidth, 2 * l + welcomeWindow->lineGap + 2 * m.marginTop);
     welcomeWindow->setVisible(false);
-    for (int i = 0; i <= PoolGoldEntry + 1; ++i) mainMenu->addItem(builtInText(kMainMenuTexts[i]), i);
-    for (int i = 0; i <= kCategoryCount; ++i) categoryMenu->addItem(builtInText(kCategoryTexts[i]), i);
+    for (int i = 0; i <= PoolGoldEntry + 1; ++i) mainMenu->addItem(builtInKey(kMainMenuTexts[i]), i);
+    for (int i = 0; i <= kCategoryCount; ++i) categoryMenu->addItem(builtInKey(kCategoryTexts[i]), i);
     for (MenuWindow* menu : {mainMenu, categoryMenu}) {
         menu->setLocalized(true);
         menu->fitToItems();

@@ -43,17 +43,17 @@ TavernWindow::TavernWindow() {
     setBounds(0, 0, m.screenWidth, m.screenHeight);
     statusWindow = static_cast<PartyStatusWindow*>(getComponent(kPartyStatusWindowId));
     menu = static_cast<MenuWindow*>(getComponent(kMenuWindowId));
-    menu->addItem(builtInText(kAddText), kAdd);
-    menu->addItem(builtInText(kRemoveText), kRemove);
-    menu->addItem(builtInText(kInspectText), kInspect);
-    menu->addItem(builtInText(kDivvyGoldText), kDivvyGold);
-    menu->addItem(builtInText(kLeaveText), kLeave);
+    menu->addItem(builtInKey(kAddText), kAdd);
+    menu->addItem(builtInKey(kRemoveText), kRemove);
+    menu->addItem(builtInKey(kInspectText), kInspect);
+    menu->addItem(builtInKey(kDivvyGoldText), kDivvyGold);
+    menu->addItem(builtInKey(kLeaveText), kLeave);
     menu->setLocalized(true);
     menu->fitToItems();
     menu->fitHeight();
     menu->centerOnScreen();
     menu->setLocation(menu->getX(), static_cast<int>(4 * 10 * m.uiScale));
-    StringTable::getInstance().set(u"FRAME_TITLE", tr(builtInText(kTavernText)));
+    StringTable::getInstance().set(u"FRAME_TITLE", builtInText(kTavernText));
     titleLabel = getComponent(kTitleLabelId);
     setState(kMenu);
 }

@@ -64,10 +64,10 @@ TrainingGroundsWindow::TrainingGroundsWindow() {
     setClassName("GameWindowContainer");
     const LayoutMetrics& m = layoutMetrics();
     setBounds(0, 0, m.screenWidth, m.screenHeight);
-    StringTable::getInstance().set(u"FRAME_TITLE", tr(builtInText(kTitleText)));
+    StringTable::getInstance().set(u"FRAME_TITLE", builtInText(kTitleText));
     if (GameWindow* title = getComponent(kTitleLabelId)) title->setVisible(true);
     menu = new MenuWindow();
-    for (const Command& command : kCommands) menu->addItem(builtInText(command.text), command.state);
+    for (const Command& command : kCommands) menu->addItem(builtInKey(command.text), command.state);
     menu->setLocalized(true);
     menu->fitToItems();
     menu->fitHeight();
@@ -220,7 +220,7 @@ int TrainingGroundsWindow::askYesNo(const std::u16string& question) {
 }
 
 void TrainingGroundsWindow::confirmDelete(MyrCharacterListWindow& list) {
-    const int answer = askYesNo(tr(builtInText(kDeleteQuestionText)));
+    const int answer = askYesNo(builtInText(kDeleteQuestionText));
     if (answer == -1) return;
     if (answer == kYes) {
         const int index = list.getCharacterIndex(list.cursorIndex);
