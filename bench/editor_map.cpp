@@ -21,17 +21,11 @@
 #include "peak_memory.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "silent_notifier.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 fs::path root;
 size_t undoPeakBytes = 0;

@@ -19,17 +19,11 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "silent_notifier.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 fs::path project;
 
