@@ -215,8 +215,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(root);
-    auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
+    const auto time = [&reporter](const char* name) { return reporter.timeOf(name); };
     // The undo benchmark runs push, undo and redo phases together: three times one phase's target.
     const struct { const char* name; double target; } targets[] = {
         {"BM_Stroke100", 1.0},   {"BM_CommitEdits", 0.05},       {"BM_Undo10000", 30.0},
