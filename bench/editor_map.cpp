@@ -21,17 +21,11 @@
 #include "peak_memory.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "silent_notifier.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 fs::path root;
 size_t undoPeakBytes = 0;
@@ -221,8 +215,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(root);
-    auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
+    const auto time = [&reporter](const char* name) { return reporter.timeOf(name); };
     // The undo benchmark runs push, undo and redo phases together: three times one phase's target.
     const struct { const char* name; double target; } targets[] = {
         {"BM_Stroke100", 1.0},   {"BM_CommitEdits", 0.05},       {"BM_Undo10000", 30.0},

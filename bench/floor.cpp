@@ -19,17 +19,11 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "silent_notifier.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 fs::path project;
 
@@ -184,8 +178,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(project);
-    auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
+    const auto time = [&reporter](const char* name) { return reporter.timeOf(name); };
     const struct { const char* name; double target; } targets[] = {
         {"BM_ViewWarm320", 3.0},  {"BM_ViewCold320", 40.0}, {"BM_ViewWarm640", 10.0},
         {"BM_ViewCold640", 160.0}, {"BM_ViewWarm320Events1000", 5.0}, {"BM_DrawRegion", 10.0},

@@ -13,5 +13,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
+    // The real time per iteration of a benchmark, 0 when it did not run.
+    double timeOf(const std::string& name) const {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
+    }
     std::map<std::string, double> times;
 };
