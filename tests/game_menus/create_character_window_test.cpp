@@ -18,6 +18,12 @@ namespace {
 using game::CreateCharacterWindow;
 using Input = ScriptInputState;
 
+// A `menu` event as the sink records it: the items joined by the entry separator.
+std::string menuEvent(std::string items) {
+    for (size_t at = items.find('|'); at != std::string::npos; at = items.find('|', at)) items.replace(at, 1, "\\u001F");
+    return "menu " + items;
+}
+
 constexpr int kA = 'Z';
 constexpr int kB = 'X';
 
@@ -77,7 +83,7 @@ TEST_F(CreateCharacterTest, AKeptCharacterIsAppended) {
     takeFirstClass();
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Keep);
     EXPECT_EQ(made.getClassId(), 0);
-    EXPECT_TRUE(sawEvent("menu Yes|No")) << events();
+    EXPECT_TRUE(sawEvent(menuEvent("Yes|No"))) << events();
     step(*window, {kB});  // cancelling does not leave the question
     EXPECT_FALSE(window->isDone());
     choose(0);
@@ -156,7 +162,7 @@ TEST_F(CreateCharacterTest, RaceMenuOffersIdsZeroToFiveAndFindsTheRaceById) {
         u"<data id=\"4\" name=\"Orc\"/><data id=\"5\" name=\"Hob\"/></Races>");
     typeName(u"Nia");
     choose(0);
-    EXPECT_TRUE(sawEvent("menu Elf|Human|Dwarf|Gnome|Orc|Hob")) << events();
+    EXPECT_TRUE(sawEvent(menuEvent("Elf|Human|Dwarf|Gnome|Orc|Hob"))) << events();
     choose(1);  // Human
     step(*window, {kB});
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Race);

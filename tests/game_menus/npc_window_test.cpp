@@ -54,6 +54,14 @@ protected:
         }
         ASSERT_EQ(npc.getState(), NPCWindow::Commands);
     }
+    // Pages with button A, a frame at a time, until the condition holds.
+    template <class Condition>
+    void pageUntil(NPCWindow& npc, Condition condition) {
+        for (int i = 0; i < 100 && !condition(); ++i) {
+            step(npc, {'Z'});
+            if (!condition()) step(npc);
+        }
+    }
     void command(NPCWindow& npc, int id) {
         npc.getCommandMenu().selectItemById(id);
         step(npc, {'Z'});
@@ -186,7 +194,7 @@ TEST_F(NpcWindowTest, ANovelMessagePlaysItsSceneAndKeepsTheChoices) {
     greeting.setNovel(3);
     NPCWindow npc(0);
     npc.setFocused(true);
-    stepUntil(npc, [&] { return npc.getNovelWindow().isFocused(); }, 200);
+    pageUntil(npc, [&] { return npc.getNovelWindow().isFocused(); });
     ASSERT_TRUE(npc.getNovelWindow().isFocused()) << npc.getState() << " " << events();
     EXPECT_TRUE(sawEvent("npc say 1"));
     EXPECT_FALSE(greeting.isRead());  // read once the scene has ended
@@ -209,7 +217,7 @@ TEST_F(NpcWindowTest, ANovelMessagePlaysItsSceneAndKeepsTheChoices) {
     greeting.setRead(false);
     greeting.setNovel(9);
     again.setFocused(true);
-    stepUntil(again, [&] { return again.getNpcMessageWindow().isFocused(); }, 200);
+    pageUntil(again, [&] { return again.getNpcMessageWindow().isFocused(); });
     EXPECT_TRUE(again.getNpcMessageWindow().isFocused());
     EXPECT_TRUE(greeting.isRead());
 }

@@ -18,6 +18,12 @@ namespace {
 using game::TrainingGroundsWindow;
 using Input = ScriptInputState;
 
+// A `menu` event as the sink records it: the items joined by the entry separator.
+std::string menuEvent(std::string items) {
+    for (size_t at = items.find('|'); at != std::string::npos; at = items.find('|', at)) items.replace(at, 1, "\\u001F");
+    return "menu " + items;
+}
+
 constexpr int kA = 'Z';
 constexpr int kB = 'X';
 
@@ -78,8 +84,8 @@ TEST_F(TrainingGroundsTest, OpensWithTheCommandsAndNoPartyChosen) {
     EXPECT_EQ(getActiveParty(), nullptr);
     EXPECT_TRUE(sawEvent("open training-grounds"));
     EXPECT_EQ(MyrPartyList::getInstance().get(0)->getCharacterId(0), 0);
-    EXPECT_TRUE(sawEvent("menu Create Character|Inspect Character|Delete Character|Change Name|Change "
-                         "Class|Reorder Character|TakeBack"))
+    EXPECT_TRUE(sawEvent(menuEvent("Create Character|Inspect Character|Delete Character|Change Name|Change "
+                         "Class|Reorder Character|TakeBack")))
         << events();
     step(*window, {kB});
     EXPECT_EQ(window->getState(), TrainingGroundsWindow::Leave);
@@ -185,7 +191,7 @@ TEST_F(TrainingGroundsTest, ClassChangeListsCharactersWithoutAPartyAndTheirClass
     auto* classMenu = child<game::MenuWindow>(game::kMenuWindowId);
     ASSERT_NE(classMenu, nullptr);
     // Neutral Odo with agility 11: Fighter and Thief; Priest keeps its place empty.
-    EXPECT_TRUE(sawEvent("menu Fighter||Thief"));
+    EXPECT_TRUE(sawEvent(menuEvent("Fighter||Thief")));
     EXPECT_EQ(classMenu->getFocusedIndex(), 0);
     step(*window, {kA});
     EXPECT_TRUE(sawEvent("roster class 2 0"));
