@@ -73,7 +73,8 @@ void MagicTable::refreshCells() {
     } else {
         for (int i = 0; i < count; ++i) cells.setItemText(texts[size_t(i)], i);
     }
-    if (hasPlayEventSink()) {
+    // The table is reported once it shows a caster's points, not while it is being built.
+    if (character && hasPlayEventSink()) {
         const std::u16string joined = joinStrings(texts, u"|");
         if (joined != reported) reportPlayEvent("grid", joined);
         reported = joined;
