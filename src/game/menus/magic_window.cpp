@@ -73,11 +73,18 @@ void MagicTable::refreshCells() {
     } else {
         for (int i = 0; i < count; ++i) cells.setItemText(texts[size_t(i)], i);
     }
-    if (hasPlayEventSink()) {
+    // The table is reported while its window is open, once it shows a caster's points.
+    if (reporting && character && hasPlayEventSink()) {
         const std::u16string joined = joinStrings(texts, u"|");
         if (joined != reported) reportPlayEvent("grid", joined);
         reported = joined;
     }
+}
+
+void MagicTable::setReporting(bool on) {
+    reporting = on;
+    reported.clear();
+    if (on) refreshCells();
 }
 
 void MagicTable::placeCursorOnFirstPoints() {
@@ -348,9 +355,12 @@ void MagicWindow::setFocused(bool flag) {
     }
     if (flag && !was) {
         reportOpen(u"MagicWindow");
-        table->refreshCells();
+        table->setReporting(true);
     }
-    if (!flag && was) reportClose(u"MagicWindow");
+    if (!flag && was) {
+        table->setReporting(false);
+        reportClose(u"MagicWindow");
+    }
     BaseMagicWindow::setFocused(flag);
 }
 

@@ -25,6 +25,8 @@ public:
     MyrCharacter* getCharacter() const { return character; }
     // The cell texts again from the character ("0" without one); reports `grid` on a change.
     void refreshCells();
+    // Turns the `grid` event on (the window opened: the table is reported once) or off.
+    void setReporting(bool on);
     // The cursor on the first cell (by type, then level) with points above 0, else on cell 0.
     void placeCursorOnFirstPoints();
     bool hasChoice() const { return cursor.state == 1 && !cursor.cancelled; }
@@ -34,6 +36,8 @@ public:
 private:
     MyrCharacter* character = nullptr;
     std::u16string reported;
+    // Whether the `grid` event is reported (its window is open).
+    bool reporting = false;
 };
 
 class MagicWindow : public BaseMagicWindow {
