@@ -206,6 +206,30 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
     std::filesystem::remove_all(folder);
 }
 
+// The Reset shortcut (Ctrl+R unless the settings file says otherwise) loads the saved game at
+// the start of the frame; a Reset key left empty in the file takes the shortcut away.
+TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
+    const auto folder = makeScratchFolder("game-shortcut");
+    const std::string cleared = (folder / "cleared.ini").string();
+    writeBytes(cleared, "[Shortcuts]\r\nReset=\r\n");
+    const std::string moved = (folder / "moved.ini").string();
+    writeBytes(moved, "[Shortcuts]\r\nReset=Shift+F2\r\n");
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"--key", "3:Ctrl+R"}, true},
+        {{"--key", "3:Ctrl+R", "--ini", cleared}, false},
+        {{"--key", "3:Ctrl+R", "--ini", moved}, false},
+        {{"--key", "3:Shift+F2", "--ini", moved}, true},
+    };
+    for (const auto& [extra, loads] : cases) {
+        std::vector<std::string> args = {"game", "play", "--project", shell("title"), "--frames", "4"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out.find("\n3 load 0") != std::string::npos, loads) << extra.back() << "\n" << result.out;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(GameProgram, UsageAndMissingProject) {
     const auto folder = makeScratchFolder("game-program");
     const std::string game = std::string(std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin") + "/game";
