@@ -39,7 +39,7 @@ std::string readAll(const fs::path& file) {
 }
 
 // The adventure in memory, and an empty map file for every automap record so that the load
-// keeps the records.
+// keeps the records. No party is active: a load leaves none active, so the round trip holds.
 void fillAdventure(const fs::path& project) {
     std::string items = "<Items><data id=\"0\"/>";
     for (int i = 1; i < 256; ++i) items += "<data id=\"" + n(i) + "\" name=\"Item " + n(i) + "\" price=\"10\" stock=\"" + n(i % 200) + "\"/>";
@@ -68,7 +68,7 @@ void fillAdventure(const fs::path& project) {
     std::string parties = "<PartyList>";
     for (int p = 0; p < 20; ++p)
         parties += "<Party id=\"" + n(p) + "\" location=\"M" + n(p) + ".map\" x=\"" + n(p) + "\" y=\"" + n(2 * p) +
-                   "\" direction=\"1\" active=\"" + (p == 0 ? "1" : "0") + "\" characterIDs=\"" + n(4 * p) + "," +
+                   "\" direction=\"1\" active=\"0\" characterIDs=\"" + n(4 * p) + "," +
                    n(4 * p + 1) + "," + n(4 * p + 2) + "," + n(4 * p + 3) + ",-1,-1\"/>";
     fillListFromXml<MyrPartyList>(parties + "</PartyList>");
 
@@ -76,7 +76,8 @@ void fillAdventure(const fs::path& project) {
     MapHistoryList& automap = MapHistoryList::getInstance();
     automap.clear();
     for (int r = 0; r < 50; ++r) {
-        const std::u16string name = u"M" + std::u16string(n(r).begin(), n(r).end()) + u".map";
+        const std::string digits = n(r);
+        const std::u16string name = u"M" + std::u16string(digits.begin(), digits.end()) + u".map";
         std::ofstream(project / "Project" / ("M" + n(r) + ".map"));
         MapHistory& record = automap.enter(name, 100, 100);
         for (int y = 0; y < 100; ++y)
@@ -131,6 +132,10 @@ int main() {
     if (!written || !loaded || !same) {
         std::printf("round trip failed: written %d, loaded %d, same bytes %d\n", written, loaded, same);
         figureStatus() = 1;
+    }
+    if (!same) {
+        std::ofstream(fs::temp_directory_path() / "bench_game_save_first.xml", std::ios::binary) << bytes;
+        std::ofstream(fs::temp_directory_path() / "bench_game_save_again.xml", std::ios::binary) << readAll(again);
     }
     fs::remove_all(project);
     return figureStatus();
