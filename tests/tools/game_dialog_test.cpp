@@ -93,7 +93,7 @@ TEST_F(DkitGameDialogs, CharacterDialogEditsThePartyOfTheSave) {
     const DkitResult skill = runDkit({"game", "character-dialog", "--project", project, "--skill", "2=on", "--ok"});
     ASSERT_EQ(skill.status, 0) << skill.err;
     const std::string gorm = skill.out.substr(0, skill.out.find('\n'));
-    EXPECT_NE(gorm.find("learnedSkills=\"04"), std::string::npos) << gorm;
+    EXPECT_NE(gorm.find("skillID=\"4,"), std::string::npos) << gorm;  // bit 2 of the first byte
 }
 
 TEST_F(DkitGameDialogs, DialogsMatchTheirGoldens) {
