@@ -73,6 +73,15 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
     EXPECT_EQ(runDkit({"game", "config-dialog", "--ini", ini.string(), "--press", "Keyboard:Q=X", "--ok"}).status, 2);
 }
 
+TEST_F(DkitGameDialogs, TheStoredSwitchLanguageShortcutIsNamedInThePopUpMenu) {
+    const fs::path ini = folder / "Game.ini";
+    writeBytes(ini, "[Shortcuts]\r\nSwitchLanguage=Ctrl+Left\r\n");
+    const DkitResult run = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "2",
+                                    "--ini", ini.string(), "--popup", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("|Switch Language\\tCtrl+Left|"), std::string::npos) << run.out;
+}
+
 TEST_F(DkitGameDialogs, CharacterDialogEditsThePartyOfTheSave) {
     const std::string project = fixturePath("game/system").string();
     struct Case {

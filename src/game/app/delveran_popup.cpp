@@ -12,6 +12,7 @@
 #include "foundation/file_logger.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "game/app/accelerator_manager.h"
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/windows/game_window_container.h"
@@ -184,7 +185,9 @@ void Delveran::buildPopupMenu(toolkit::Menu& menu) {
     menu.addSeparator();
     const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
     if (loose || (settings && settings->isSupportSecondLanguage())) {
-        menu.addItem(label(u"Switch Language"), 250);
+        // The Switch Language shortcut, when one is set, in the menu's shortcut column.
+        const std::u16string shortcut = AcceleratorManager::getInstance().getShortcutText(u"\t", u"");
+        menu.addItem(label(u"Switch Language") + toMultiByte(shortcut), 250);
         menu.addSeparator();
     }
     menu.addItem(label(u"&Save"), 100);
