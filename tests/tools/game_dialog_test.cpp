@@ -82,6 +82,18 @@ TEST_F(DkitGameDialogs, TheStoredSwitchLanguageShortcutIsNamedInThePopUpMenu) {
     EXPECT_NE(run.out.find("|Switch Language\\tCtrl+Left|"), std::string::npos) << run.out;
 }
 
+TEST_F(DkitGameDialogs, TheResetShortcutLoadsTheGameUnlessTheFileEmptiedIt) {
+    for (const char* stored : {"", "[Shortcuts]\r\nReset=\r\n"}) {
+        const fs::path ini = folder / "Reset.ini";
+        fs::remove(ini);
+        if (*stored) writeBytes(ini, stored);
+        const DkitResult run = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames",
+                                        "4", "--ini", ini.string(), "--key", "2:Ctrl+R"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find(" load 0") != std::string::npos, *stored == '\0') << stored << "\n" << run.out;
+    }
+}
+
 TEST_F(DkitGameDialogs, CharacterDialogEditsThePartyOfTheSave) {
     const std::string project = fixturePath("game/system").string();
     struct Case {

@@ -107,7 +107,8 @@ void GameView::keyPressEvent(QKeyEvent* event) {
                                (held & Qt::AltModifier ? toolkit::kKeyAltFlag : 0);
     if (const int command = AcceleratorManager::getInstance().translate(vk, modifiers)) {
         // A shortcut is the window's command, not a key of the game.
-        app.postToFrameStart([this, command] { app.onAcceleratorCommand(command); });
+        GameApp& owner = app;
+        app.postToFrameStart([&owner, command] { owner.onAcceleratorCommand(command); });
         return;
     }
     try {
