@@ -43,7 +43,7 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
         {"", {"--press", "Shortcut:SwitchLanguage=Ctrl+Left", "--ok"}, {"accelerators 301=Ctrl+R 302=Ctrl+Left"},
          {"SwitchLanguage=Ctrl+Left"}, {}},
         {"", {"--clear", "Shortcut:Reset", "--ok"}, {"accelerators", "Shortcut:Reset="}, {"Reset="}, {}},
-        {"", {"--press", "Keyboard:B=Return", "--ok"}, {"Keyboard:B=", "Keyboard:A=Z"}, {}, {}},
+        {"", {"--press", "Keyboard:B=Return", "--ok"}, {"Keyboard:B=", "Keyboard:A=Z"}, {}, {"Keyboard:A=", "Keyboard:Y="}},
         {"", {"--resolution", "1", "--ok"}, {"fullscreenResolution=31457920", "resolution-box enabled"}, {}, {}},
         {"", {"--screen", "1280x720", "--ok"}, {"resolution-box disabled"}, {}, {}},
     };
@@ -57,9 +57,12 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
         const DkitResult run = runDkit(args);
         ASSERT_EQ(run.status, 0) << n << ": " << run.err;
         for (const std::string& line : c.lines) EXPECT_TRUE(has(run.out, line)) << n << ": " << line << "\n" << run.out;
+        for (const std::string& line : c.absent) EXPECT_FALSE(has(run.out, line)) << n << ": " << line << "\n" << run.out;
         const std::string after = fs::exists(ini) ? readBytes(ini) : std::string();
         for (const std::string& line : c.written) EXPECT_NE(after.find(line + "\r\n"), std::string::npos) << n << ": " << line << "\n" << after;
-        if (c.steps.back() == "--cancel") EXPECT_EQ(after, before) << n;
+        if (c.steps.back() == "--cancel") {
+            EXPECT_EQ(after, before) << n;
+        }
     }
     // A Cancel writes nothing; an unreadable file and bad options are refused.
     const fs::path ini = folder / "cancel.ini";
@@ -90,7 +93,7 @@ TEST_F(DkitGameDialogs, TheResetShortcutLoadsTheGameUnlessTheFileEmptiedIt) {
         const DkitResult run = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames",
                                         "4", "--ini", ini.string(), "--key", "2:Ctrl+R"});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out.find(" load 0") != std::string::npos, *stored == '\0') << stored << "\n" << run.out;
+        EXPECT_EQ(run.out.find("\n2 load 0") != std::string::npos, *stored == '\0') << stored << "\n" << run.out;
     }
 }
 

@@ -95,12 +95,6 @@ void GameView::keyPressEvent(QKeyEvent* event) {
     }
     if (const int generic = genericModifierCode(event->key())) vk = generic;
     if (vk == 0) return;
-    const int code = toolkit::keyCodeFromMessage(vk, keyMessageParam(event->key(), keypad, right));
-    int key = vk;
-    if (code != 0) {
-        input.injectKey(code);
-        key = code;
-    }
     const Qt::KeyboardModifiers held = event->modifiers();
     const uint16_t modifiers = (held & Qt::ShiftModifier ? toolkit::kKeyShiftFlag : 0) |
                                (held & Qt::ControlModifier ? toolkit::kKeyCtrlFlag : 0) |
@@ -110,6 +104,12 @@ void GameView::keyPressEvent(QKeyEvent* event) {
         GameApp& owner = app;
         app.postToFrameStart([&owner, command] { owner.onAcceleratorCommand(command); });
         return;
+    }
+    const int code = toolkit::keyCodeFromMessage(vk, keyMessageParam(event->key(), keypad, right));
+    int key = vk;
+    if (code != 0) {
+        input.injectKey(code);
+        key = code;
     }
     try {
         app.onKeyDown(key);
