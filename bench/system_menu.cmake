@@ -1,1 +1,1 @@
-target_link_libraries(bench_${name} PRIVATE game_menus)
+target_link_libraries(bench_${name} PRIVATE game_menus game_app)

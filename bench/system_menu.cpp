@@ -1,9 +1,11 @@
 // The system menu and the logs on their hot paths, offscreen at 640 x 480 with the fixed-width
 // text measurer: a frame (update and paint) of the item log over 1,000 loggable items carried
 // by 500 characters, building the item and the enemy log over 1,000 records each, a frame of
-// the enemy log, and a frame of the system menu with its time label. Absolute targets: item
-// log frame 1 ms, constructions 5 ms, enemy log frame 3 ms, system menu frame 0.5 ms.
-#include <QGuiApplication>
+// the enemy log, a frame of the system menu with its time label, and one poll of the settings
+// dialog's gamepad field with a fake joystick. Absolute targets: item log frame 1 ms,
+// constructions 5 ms, enemy log frame 3 ms, system menu frame 0.5 ms, gamepad poll 50 us.
+#include <QApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +16,8 @@
 #include "database/item_database.h"
 #include "foundation/xml_parser.h"
 #include "foundation/text_conversion.h"
+#include "game/app/gamepad_text_field.h"
+#include "game/app/joystick.h"
 #include "game/menus/enemy_log_window.h"
 #include "game/menus/item_log_window.h"
 #include "game/menus/system_menu.h"
@@ -22,6 +26,9 @@
 #include "game/windows/window_settings.h"
 #include "media/graphics.h"
 #include "platform/recording_notifier.h"
+#include "toolkit/base_window.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/toolkit_start.h"
 
 namespace {
 
@@ -116,11 +123,44 @@ void BM_SystemMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SystemMenuFrame)->Unit(benchmark::kMicrosecond);
 
+// A joystick with no button held: the poll reads it and finds nothing to catch.
+class IdleJoystick : public game::app::JoystickSource {
+public:
+    game::JoystickReading read(uint32_t) override {
+        game::JoystickReading reading;
+        reading.ok = true;
+        return reading;
+    }
+};
+
+class FieldHost : public toolkit::BaseWindow {
+public:
+    FieldHost() { registerWindowClass("GamepadPollHost", "", 0, toolkit::IDC_ARROW); }
+};
+
+void BM_GamepadFieldPoll(benchmark::State& state) {
+    game::app::setGamepadFieldSource(std::make_shared<IdleJoystick>());
+    FieldHost host;
+    host.createWindow();
+    game::app::GamepadTextField field(true);
+    field.create(host.getHWND());
+    field.setBounds(0, 0, 68, 18);
+    host.getHWND()->show();
+    host.getHWND()->activateWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    for (auto _ : state)
+        toolkit::sendMessage(field.getHWND(), toolkit::WM_TIMER, game::app::GamepadTextField::kPollTimer, 0);
+    game::app::setGamepadFieldSource(nullptr);
+}
+BENCHMARK(BM_GamepadFieldPoll)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
+    toolkit::start();
     platform::setNotifier(std::make_shared<platform::RecordingNotifier>());
     game::setTextMeasurer(std::make_shared<game::FixedWidthMeasurer>(10));
     auto settings = std::make_shared<game::SettableWindowSettings>();

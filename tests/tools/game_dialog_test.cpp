@@ -43,7 +43,7 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
         {"", {"--press", "Shortcut:SwitchLanguage=Ctrl+Left", "--ok"}, {"accelerators 301=Ctrl+R 302=Ctrl+Left"},
          {"SwitchLanguage=Ctrl+Left"}, {}},
         {"", {"--clear", "Shortcut:Reset", "--ok"}, {"accelerators", "Shortcut:Reset="}, {"Reset="}, {}},
-        {"", {"--press", "Keyboard:B=Return", "--ok"}, {"Keyboard:B=", "Keyboard:A=Z"}, {}, {}},
+        {"", {"--press", "Keyboard:B=Return", "--ok"}, {"Keyboard:B=", "Keyboard:A=Z"}, {}, {"Keyboard:A=", "Keyboard:Y="}},
         {"", {"--resolution", "1", "--ok"}, {"fullscreenResolution=31457920", "resolution-box enabled"}, {}, {}},
         {"", {"--screen", "1280x720", "--ok"}, {"resolution-box disabled"}, {}, {}},
     };
@@ -57,9 +57,12 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
         const DkitResult run = runDkit(args);
         ASSERT_EQ(run.status, 0) << n << ": " << run.err;
         for (const std::string& line : c.lines) EXPECT_TRUE(has(run.out, line)) << n << ": " << line << "\n" << run.out;
+        for (const std::string& line : c.absent) EXPECT_FALSE(has(run.out, line)) << n << ": " << line << "\n" << run.out;
         const std::string after = fs::exists(ini) ? readBytes(ini) : std::string();
         for (const std::string& line : c.written) EXPECT_NE(after.find(line + "\r\n"), std::string::npos) << n << ": " << line << "\n" << after;
-        if (c.steps.back() == "--cancel") EXPECT_EQ(after, before) << n;
+        if (c.steps.back() == "--cancel") {
+            EXPECT_EQ(after, before) << n;
+        }
     }
     // A Cancel writes nothing; an unreadable file and bad options are refused.
     const fs::path ini = folder / "cancel.ini";
@@ -71,6 +74,27 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
     EXPECT_EQ(runDkit({"game", "config-dialog", "--ini", (folder / "no/such/game.ini").string(), "--ok"}).status, 1);
     EXPECT_EQ(runDkit({"game", "config-dialog", "--ini", ini.string()}).status, 2);
     EXPECT_EQ(runDkit({"game", "config-dialog", "--ini", ini.string(), "--press", "Keyboard:Q=X", "--ok"}).status, 2);
+}
+
+TEST_F(DkitGameDialogs, TheStoredSwitchLanguageShortcutIsNamedInThePopUpMenu) {
+    const fs::path ini = folder / "Game.ini";
+    writeBytes(ini, "[Shortcuts]\r\nSwitchLanguage=Ctrl+Left\r\n");
+    const DkitResult run = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "2",
+                                    "--ini", ini.string(), "--popup", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("|Switch Language\\tCtrl+Left|"), std::string::npos) << run.out;
+}
+
+TEST_F(DkitGameDialogs, TheResetShortcutLoadsTheGameUnlessTheFileEmptiedIt) {
+    for (const char* stored : {"", "[Shortcuts]\r\nReset=\r\n"}) {
+        const fs::path ini = folder / "Reset.ini";
+        fs::remove(ini);
+        if (*stored) writeBytes(ini, stored);
+        const DkitResult run = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames",
+                                        "4", "--ini", ini.string(), "--key", "2:Ctrl+R"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("\n2 load 0") != std::string::npos, *stored == '\0') << stored << "\n" << run.out;
+    }
 }
 
 TEST_F(DkitGameDialogs, CharacterDialogEditsThePartyOfTheSave) {
@@ -93,7 +117,7 @@ TEST_F(DkitGameDialogs, CharacterDialogEditsThePartyOfTheSave) {
     const DkitResult skill = runDkit({"game", "character-dialog", "--project", project, "--skill", "2=on", "--ok"});
     ASSERT_EQ(skill.status, 0) << skill.err;
     const std::string gorm = skill.out.substr(0, skill.out.find('\n'));
-    EXPECT_NE(gorm.find("learnedSkills=\"04"), std::string::npos) << gorm;
+    EXPECT_NE(gorm.find("skillID=\"4,"), std::string::npos) << gorm;  // bit 2 of the first byte
 }
 
 TEST_F(DkitGameDialogs, DialogsMatchTheirGoldens) {

@@ -61,6 +61,11 @@ struct Step {
 
 // The Qt key and modifiers of a key name ("Ctrl+Left", "Num 5"); false for a name of no key.
 bool qtKeyOfName(const std::string& name, int& qtKey, Qt::KeyboardModifiers& modifiers) {
+    if (name == "Return") {  // the main keyboard's Enter, which the key names call "Enter"
+        qtKey = Qt::Key_Return;
+        modifiers = {};
+        return true;
+    }
     const uint16_t code = toolkit::keyNameToCode(toWide(name));
     const int virtualKey = code & 0xFF;
     if (virtualKey == 0) return false;
@@ -238,6 +243,9 @@ int configDialog(const std::vector<std::string>& args) {
     {
         ConfigDialog dialog(session.target());
         if (!toolkit::Dialog::showModeless(nullptr, dialog)) return dkit::fail("the settings dialog could not be made");
+        // Active, so that a field given the focus has it (the gamepad fields poll only then).
+        dialog.getHWND()->activateWindow();
+        QApplication::processEvents();
         std::vector<NamedField> fields = namedFields(dialog);
         for (const Step& step : steps) {
             std::string name, value;
@@ -276,6 +284,7 @@ int configDialog(const std::vector<std::string>& args) {
             NamedField* field = findField(fields, name);
             if (!field) return dkit::usageError("game config-dialog");
             field->component->setFocus();
+            QApplication::processEvents();
             if (step.option == "--press") {
                 int key = 0;
                 Qt::KeyboardModifiers modifiers;

@@ -13,6 +13,7 @@
 #include "foundation/file_logger.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "game/app/accelerator_manager.h"
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/windows/game_window_container.h"
@@ -62,15 +63,6 @@ QSize monitorSize() {
 }
 
 bool archiveLoaded(const GameSystem::Report& report) { return report.archiveMode; }
-
-// The key name of the SwitchLanguage shortcut in the settings file, empty when none is set or
-// the stored text names no key.
-std::u16string switchLanguageKeyName(const std::filesystem::path& ini) {
-    uint16_t code = toolkit::keyNameToCode(platform::getProfileString(u"Shortcuts", u"SwitchLanguage", u"", ini));
-    if (code == 0) return {};
-    if (code & toolkit::kKeyExtendedName) code = uint16_t((code & ~toolkit::kKeyExtendedName) | toolkit::kKeyExtendedCode);
-    return toolkit::keyCodeToName(code);
-}
 
 std::u16string escapedLabel(const QString& text) {
     std::u16string out;
@@ -196,8 +188,9 @@ void Delveran::buildPopupMenu(toolkit::Menu& menu) {
     menu.addSeparator();
     const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
     if (loose || (settings && settings->isSupportSecondLanguage())) {
-        const std::u16string key = switchLanguageKeyName(getIniPath());
-        menu.addItem(label(u"Switch Language") + (key.empty() ? std::string() : "\t" + toMultiByte(key)), 250);
+        // The Switch Language shortcut, when one is set, in the menu's shortcut column.
+        const std::u16string shortcut = AcceleratorManager::getInstance().getShortcutText(u"\t", u"");
+        menu.addItem(label(u"Switch Language") + toMultiByte(shortcut), 250);
         menu.addSeparator();
     }
     menu.addItem(label(u"&Save"), 100);

@@ -95,20 +95,21 @@ void GameView::keyPressEvent(QKeyEvent* event) {
     }
     if (const int generic = genericModifierCode(event->key())) vk = generic;
     if (vk == 0) return;
-    const int code = toolkit::keyCodeFromMessage(vk, keyMessageParam(event->key(), keypad, right));
-    int key = vk;
-    if (code != 0) {
-        input.injectKey(code);
-        key = code;
-    }
     const Qt::KeyboardModifiers held = event->modifiers();
     const uint16_t modifiers = (held & Qt::ShiftModifier ? toolkit::kKeyShiftFlag : 0) |
                                (held & Qt::ControlModifier ? toolkit::kKeyCtrlFlag : 0) |
                                (held & Qt::AltModifier ? toolkit::kKeyAltFlag : 0);
     if (const int command = AcceleratorManager::getInstance().translate(vk, modifiers)) {
         // A shortcut is the window's command, not a key of the game.
-        app.postToFrameStart([this, command] { app.onAcceleratorCommand(command); });
+        GameApp& owner = app;
+        app.postToFrameStart([&owner, command] { owner.onAcceleratorCommand(command); });
         return;
+    }
+    const int code = toolkit::keyCodeFromMessage(vk, keyMessageParam(event->key(), keypad, right));
+    int key = vk;
+    if (code != 0) {
+        input.injectKey(code);
+        key = code;
     }
     try {
         app.onKeyDown(key);

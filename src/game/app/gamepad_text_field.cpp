@@ -108,6 +108,11 @@ void GamepadTextField::catchKey(WPARAM key, LPARAM lParam) {
     if (stored != 0) moveFocus(true, getHWND());
 }
 
+LRESULT GamepadTextField::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    return Component::windowProc(window, message, wParam, lParam);
+}
+
 bool GamepadTextField::onKeyDown(WPARAM key, LPARAM lParam) {
     if (key == VK_TAB) {
         moveFocus(getKeyState(VK_SHIFT) >= 0, getHWND());

@@ -45,6 +45,9 @@ public:
     bool onMouseMove(int x, int y) override;
     void onMouseLeave() override;
     bool onTimer(uintptr_t timerId, toolkit::LPARAM lParam) override;
+    // Every key is the field's (Enter and Escape empty it), none the dialog's.
+    toolkit::LRESULT windowProc(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                toolkit::LPARAM lParam) override;
 
 private:
     // Takes a pressed button (0-based) or a key: the text, one change event, the next field.
