@@ -98,10 +98,10 @@ EquipmentWindow::EquipmentWindow() {
 
     resistanceView = new EquipmentAttributeWindow();
     resistanceView->setBounds(left + w, 4 * l, 9 * l, 16 * l + 2 * p);
-    kindsList = new AdaptedList();
+    kindsList = new EquipmentList();
     kindsList->setStyle(kStyleFramed);
     kindsList->setBounds(left, 4 * l + 2 * l + 2 * p, w, 6 * l + 2 * p);
-    choiceList = new AdaptedList();
+    choiceList = new EquipmentList();
     choiceList->setStyle(kStyleFramed);
     choiceList->setOpacity(static_cast<uint8_t>(std::min(choiceList->getOpacity() + 50, 255)));
     choiceList->setVisible(false);

@@ -61,8 +61,8 @@ private:
     MyrCharacter* character;
 };
 
-// A list whose rows come from an adapter set from outside.
-class AdaptedList : public GameList {
+// The equipment window's lists: rows from an adapter set from outside, the adapter handed back.
+class EquipmentList : public GameList {
 public:
     template <class A>
     A& setAdapter(std::unique_ptr<A> next) {
@@ -97,9 +97,9 @@ public:
     int step = 0;
     MyrCharacter* character = nullptr;
     MessageWindow* messageWindow = nullptr;
-    AdaptedList* kindsList = nullptr;
+    EquipmentList* kindsList = nullptr;
     EquipmentStatusWindow* statusView = nullptr;
-    AdaptedList* choiceList = nullptr;
+    EquipmentList* choiceList = nullptr;
     EquipmentAttributeWindow* resistanceView = nullptr;
     ItemSpWindow* specialPowerWindow = nullptr;
     int specialPowerSlot = -1;
