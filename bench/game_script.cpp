@@ -69,7 +69,7 @@ void sprites() {
     sheet.getBitmap().setColorKey(0xFF00FF);
     sheet.setColorKeyEnabled(true);
     const double native = medianMicroseconds(21, [&] {
-        screen.fillRect(Rect(0, 0, 640, 480), 0);
+        screen.fillRectAlpha(Rect(0, 0, 640, 480), 0, 255);
         for (int i = 0; i < 1000; ++i) screen.drawImage(sheet, Rect((i * 37) % 608, (i * 53) % 448, 32, 32), Rect(32, 32, 32, 32));
     }) / 1000.0;
     reportFigure("script frame, 1,000 keyed sprites", script, 6.0, "ms");

@@ -39,10 +39,12 @@ protected:
             traces.push_back(toMultiByte(text));
         });
         game::gameInputState().clearHeld();
+        game::gameInputState().clearTables();
     }
     void TearDown() override {
         setTraceSink(nullptr);
         game::gameInputState().clearHeld();
+        game::gameInputState().clearTables();
     }
 
     std::vector<std::string> take() {
@@ -68,6 +70,7 @@ TEST_F(ScriptWindowTest, KeyDownObjectFollowsShiftAndIgnoresModifiersAlone) {
     window.keyPressed('A');
     window.update();
     game::gameInputState().setHeld(16, true);
+    game::gameInputState().update(0);  // the frame's poll: Shift is held in the frame input
     window.keyPressed(16);
     window.keyPressed(17);
     window.keyPressed('A');

@@ -84,6 +84,7 @@ TEST_F(GameConfigWindowTest, OpacityTenthsRoundUp) {
 }
 
 TEST_F(GameConfigWindowTest, ValuesWrapAndApplyAtOnce) {
+    game::GameSettings::getInstance().setTextSpeed(5);  // what a fresh ini file gives
     GameConfigWindow window;  // volumes 100, 80, 100
     frame(window, {'Z'});     // OK on BGM at 10 wraps to 0
     EXPECT_EQ(host->volume(game::AudioChannel::Bgm), 0);

@@ -107,7 +107,7 @@ TEST_F(GameScriptCommand, AssignedActionKeysAndBadInput) {
     DkitResult result = runDkit({"game", "script", script.string(), "--project", root.string(), "--assign", "A=Z"});
     EXPECT_EQ(result.out, "0 trace 90\n") << result.err;
     writeBytes(root / "broken.txt", "var = ;");
-    writeBytes(root / "fails.txt", "waitFrame(1); var f = 5; f(); trace(\"after\");");
+    writeBytes(root / "fails.txt", "waitFrame(1); var x = [1, 2, 3]; var y = x[5]; trace(\"not reached\");");
     struct Case {
         std::vector<std::string> args;
         int status;
