@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "database/editor_lists.h"
 #include "database/party.h"
+#include "db_test_support.h"
 #include "game/game_test_support.h"
 #include "game/windows/message_window.h"
 #include "game/windows/text_input_dialog_host.h"
@@ -132,6 +134,26 @@ TEST_F(WindowNativesTest, AMessageWaitsForItsKeyAndAStoppedScriptLeavesAtOnce) {
         EXPECT_TRUE(EffectList::getInstance().getEffects().empty()) << toMultiByte(call);
         traces();
     }
+}
+
+TEST_F(WindowNativesTest, ANovelScenePlaysUntilItEndsAndIsThenRemoved) {
+    fillList<NovelScriptDatabase>(u"<NovelScripts><data id=\"3\" name=\"Meeting\"><![CDATA[<msg>Hello</msg>]]></data>"
+                                  u"</NovelScripts>");
+    // By name and by id: the script waits while the scene's message waits for its key.
+    for (const char16_t* call : {u"novel(\"Meeting\");", u"novel(3);"}) {
+        EXPECT_EQ(play(std::u16string(call) + u" trace(\"done\");", {}, 20), -1) << toMultiByte(call);
+        EXPECT_EQ(root().getComponentCount(), 2) << toMultiByte(call);
+        ScriptThreadList::getInstance().stopAll();
+        while (ScriptThreadList::getInstance().step()) {
+        }
+        traces();
+        EXPECT_GT(play(std::u16string(call) + u" trace(\"done\");", {{10, 'Z'}, {12, 'Z'}, {14, 'Z'}}), 0)
+            << toMultiByte(call);
+        EXPECT_EQ(traces(), Lines{"done"}) << toMultiByte(call);
+        EXPECT_EQ(root().getComponentCount(), 1) << toMultiByte(call);
+        EXPECT_EQ(root().getFocusedComponent(), focusHolder) << toMultiByte(call);
+    }
+    NovelScriptDatabase::getInstance().clear();
 }
 
 TEST_F(WindowNativesTest, AnAlertClosesItselfAfterItsTime) {

@@ -5,13 +5,13 @@
 
 #include "database/editor_lists.h"
 #include "database/npc_list.h"
-#include "foundation/file_logger.h"
 #include "game/menus/party_status_window.h"
 #include "game/script/game_api_host.h"
 #include "game/script/game_api_support.h"
 #include "game/script/game_script_api.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
+#include "game/windows/novel_window.h"
 #include "script/script_containers.h"
 
 namespace game {
@@ -221,8 +221,10 @@ int GameScriptApi::novel(Interpreter& vm) {
     const std::u16string key = vm.getString(0);
     const int index = findRecord(NovelScriptDatabase::getInstance(), key);
     if (index < 0) throwNotFound(key, " <- Coundn't find this novel id.");
-    // The novel window belongs to the engine classes; without it the scene is skipped.
-    FileLogger::getInstance().info(u"The novel window not available");
+    const NovelScriptData* scene = NovelScriptDatabase::getInstance().get(index);
+    auto window = std::make_unique<NovelWindow>();
+    if (!scene || !window->setScript(scene->getScript())) return 0;
+    showModalWindow(vm, window.release(), true, false);
     return 0;
 }
 
