@@ -133,7 +133,7 @@ TEST(FloorPictureColours, ComeFromTheFloorPictureWhenItIsTallEnough) {
     ASSERT_TRUE(picture->create(3, 2));
     EXPECT_FALSE(floorPictureColours(floor, background, text)) << "two pixels high";
     ASSERT_TRUE(picture->create(3, 3));
-    picture->getBitmap().setPixelRGB(1, 1, 0x302010);
+    picture->getBitmap().setPixel(1, 1, 0xFF102030);  // red 0x10, green 0x20, blue 0x30 as a loaded picture holds it
     ASSERT_TRUE(floorPictureColours(floor, background, text));
     EXPECT_EQ(background, COLORREF{0x302010});
     EXPECT_EQ(text, COLORREF{0xCFDFEF});

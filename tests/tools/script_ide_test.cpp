@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "run_dkit.h"
+#include "starter_support.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ TEST(DkitScriptIde, DeclaredApiEqualsTheGamesListing) {
     const DkitResult declared = runDkit({"editor", "api"});
     ASSERT_EQ(declared.status, 0) << declared.err;
     EXPECT_EQ(declared.out, readBytes(fixturePath("script_api") / "game_api.txt"));
+}
+
+// Every script of the starter project compiles against the declarations: the editor and the
+// game agree on the vocabulary the project uses.
+TEST(DkitScriptIde, EveryStarterScriptChecks) {
+    const std::filesystem::path starter = starter_support::resourcesFolder() / "starter";
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(starter / "Scripts")) {
+        if (entry.path().extension() != ".txt") continue;
+        ++scripts;
+        const std::string script = "Scripts/" + entry.path().filename().string();
+        const DkitResult checked = runDkit({"editor", "check", "--project", starter.string(), script});
+        EXPECT_EQ(checked.status, 0) << script << ": " << checked.out << checked.err;
+    }
+    EXPECT_GT(scripts, 0);
 }
 
 TEST(DkitScriptIde, CompleteAtACaret) {

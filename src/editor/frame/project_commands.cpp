@@ -117,11 +117,13 @@ void AppFrame::exportProject() {
 }
 
 void AppFrame::openSystemDialog() {
-    const int before = getDefaultVisibleDistance();
     SystemDialog dialog;
     dialog.getFormulaPane().setOpenFormulaDatabase([this] { onCommand(CmdOpenFormulaDatabase, 0); });
-    toolkit::Dialog::showModal(getHWND(), dialog);
-    if (getDefaultVisibleDistance() != before) mapEditor->refresh();
+    // Compared with the record the dialog read from the file, not with what memory held before.
+    if (toolkit::Dialog::showModal(getHWND(), dialog) &&
+        getDefaultVisibleDistance() != dialog.getOpenedVisibleDistance()) {
+        mapEditor->refresh();
+    }
 }
 
 void AppFrame::openCreateProjectDialog() {

@@ -58,6 +58,7 @@ bool SystemDialog::onInitDialog() {
     versionField.setText(toMultiByte(values.version));
     itemLimitField.setValue(values.itemLimit);
     visibleDistanceField.setValue(values.visibleDistance);
+    openedVisibleDistance = values.visibleDistance;
     secondLanguageCheck.setStateAndRepaint(values.secondLanguage);
     setAutoSaveMask(values.autoSave ? 1 : 0);
     setTitleString(text("System Settings"));

@@ -26,6 +26,8 @@ public:
     void setAutoSaveMask(uint32_t mask);
     uint32_t getAutoSaveMask();
 
+    // The default visible distance the record held when the dialog opened.
+    int getOpenedVisibleDistance() const { return openedVisibleDistance; }
     toolkit::TextField& getTitleField() { return titleField; }
     toolkit::UpDownTextField& getItemLimitField() { return itemLimitField; }
     toolkit::UpDownTextField& getVisibleDistanceField() { return visibleDistanceField; }
@@ -42,6 +44,7 @@ private:
     toolkit::CheckBox secondLanguageCheck;
     FormulaListPane formulaPane;
     toolkit::Table autoSaveTable;
+    int openedVisibleDistance = 0;
 };
 
 }  // namespace editor
