@@ -51,6 +51,18 @@ TEST_F(FrameTest, AreaLayerLayout) {
     EXPECT_EQ(map.bottom() + 1, window.getStatusbar().getHWND()->geometry().top());
 }
 
+// A click on a side pane's tab pins the pane open as wide as its first page: the pages are
+// given their widths before they become tabs.
+TEST_F(FrameTest, AClickOnASideTabOpensThePaneAtItsPagesWidth) {
+    AppFrame& window = open();
+    for (toolkit::ChannelPane* pane : {&window.getLeftPane(), &window.getRightPane()}) {
+        EXPECT_EQ(pane->getWidth(), 24);
+        QTest::mouseClick(pane->getHWND(), Qt::LeftButton, {}, QPoint(12, 30));
+        QApplication::processEvents();
+        EXPECT_GT(pane->getWidth(), 24 + 100);
+    }
+}
+
 TEST_F(FrameTest, LayerCommandsMoveTheToolBarChecks) {
     AppFrame& window = open();
     command(CmdLine);

@@ -67,7 +67,7 @@ protected:
         step(npc, {'Z'});
     }
     void pageAway(NPCWindow& npc) {
-        for (int i = 0; i < 10 && (npc.getNpcMessageWindow().isFocused() || npc.getMessageWindow().isFocused()); ++i) {
+        for (int i = 0; i < 100 && (npc.getNpcMessageWindow().isFocused() || npc.getMessageWindow().isFocused()); ++i) {
             step(npc, {'Z'});
             step(npc);
         }
@@ -92,7 +92,7 @@ TEST_F(NpcWindowTest, TalkWalksTheUnreadMessagesAndLeavingAnswersLeave) {
         sink.take();
         command(npc, NPCWindow::TalkCommand);
         pick(npc, 0);
-        EXPECT_TRUE(sawEvent(said)) << said;
+        EXPECT_TRUE(sawEvent(said)) << said << " state " << npc.getState() << "\n" << events();
         pageAway(npc);
         stepUntil(npc, [&] { return npc.getState() == NPCWindow::Commands; });
     }

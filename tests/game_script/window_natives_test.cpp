@@ -137,7 +137,7 @@ TEST_F(WindowNativesTest, AMessageWaitsForItsKeyAndAStoppedScriptLeavesAtOnce) {
 }
 
 TEST_F(WindowNativesTest, ANovelScenePlaysUntilItEndsAndIsThenRemoved) {
-    fillList<NovelScriptDatabase>(u"<NovelScripts><data id=\"3\" name=\"Meeting\"><![CDATA[<msg>Hello</msg>]]></data>"
+    fillList<NovelScriptDatabase>(u"<NovelScripts><data id=\"3\" name=\"Meeting\"><![CDATA[<msg text=\"Hello\"/>]]></data>"
                                   u"</NovelScripts>");
     // By name and by id: the script waits while the scene's message waits for its key.
     for (const char16_t* call : {u"novel(\"Meeting\");", u"novel(3);"}) {
@@ -147,8 +147,9 @@ TEST_F(WindowNativesTest, ANovelScenePlaysUntilItEndsAndIsThenRemoved) {
         while (ScriptThreadList::getInstance().step()) {
         }
         traces();
-        EXPECT_GT(play(std::u16string(call) + u" trace(\"done\");", {{10, 'Z'}, {12, 'Z'}, {14, 'Z'}}), 0)
-            << toMultiByte(call);
+        std::map<int, int> presses;  // the message reveals, then pages away
+        for (int frame = 10; frame <= 150; frame += 2) presses[frame] = 'Z';
+        EXPECT_GT(play(std::u16string(call) + u" trace(\"done\");", presses), 0) << toMultiByte(call);
         EXPECT_EQ(traces(), Lines{"done"}) << toMultiByte(call);
         EXPECT_EQ(root().getComponentCount(), 1) << toMultiByte(call);
         EXPECT_EQ(root().getFocusedComponent(), focusHolder) << toMultiByte(call);

@@ -26,6 +26,9 @@ using namespace toolkit;
 
 namespace {
 
+// The width the map tree and the event table open at when they ask for none.
+constexpr int kSidePageWidth = 200;
+
 Component* componentOf(PanePort& port) { return dynamic_cast<Component*>(&port); }
 
 // A tab's title: the language file's text of the key, else the key.
@@ -90,6 +93,12 @@ bool AppFrame::onCreate() {
     showWindow(statusbar.getHWND(), true);
     moveWindow(toolWindow.getHWND(), 0, 0, ToolWindow::kWidth, ToolWindow::kHeight);
 
+    // A side pane opens as wide as its first page's window: the pages get their widths before
+    // they become tabs (a page never sized would keep its pane folded to the strip).
+    setWindowSize(tilePalette->window(), tilePalette->getPreferredWidth(), 0);
+    for (PanePort* page : {static_cast<PanePort*>(mapTree.get()), eventTable.get()}) {
+        setWindowSize(page->window(), page->getPreferredWidth() > 0 ? page->getPreferredWidth() : kSidePageWidth, 0);
+    }
     rightPane.addTab(tabTitle("Map"), componentOf(*mapTree));
     rightPane.addTab(tabTitle("Event"), componentOf(*eventTable));
     leftPane.addTab(tabTitle("Tile"), componentOf(*tilePalette));
