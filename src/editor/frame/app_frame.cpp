@@ -216,7 +216,14 @@ void AppFrame::layout() {
     const int statusHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
     const int area = height - statusHeight - top;
     const bool leftShown = isWindowVisible(leftPane.getHWND());
-    if (leftShown) leftPane.setBounds(0, top, tilePalette->getPreferredWidth(), height - statusHeight);
+    if (leftShown) {
+        // The palette's width follows its tile picture (columns times cell size): its pane opens
+        // as wide as the page.
+        const int paletteWidth = tilePalette->getPreferredWidth();
+        if (HWND page = tilePalette->window(); page && page->width() != paletteWidth)
+            setWindowSize(page, paletteWidth, page->height());
+        leftPane.setBounds(0, top, paletteWidth, height - statusHeight);
+    }
     const int leftWidth = leftShown ? leftPane.getWidth() : 0;
     rightPane.setBounds(std::max(leftWidth, width - 700), top, width, height - statusHeight);
     int left = leftWidth;
