@@ -20,18 +20,9 @@ using Lines = std::vector<std::string>;
 
 // The facilities' lines and the shell's menus, messages and saves, without their frame numbers.
 Lines facilityEvents(const std::string& out) {
-    static const Lines words = {"open", "close", "menu", "message", "gold",  "stock", "item",
-                                "rest", "levelup", "cure", "roster", "bonus", "npc", "save"};
-    Lines lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find(' ');
-        if (first == std::string::npos) continue;
-        const std::string rest = line.substr(first + 1);
-        if (std::find(words.begin(), words.end(), rest.substr(0, rest.find(' '))) != words.end()) lines.push_back(rest);
-    }
-    return lines;
+    return transcriptEvents(out, {"open", "close", "menu", "message", "gold", "stock", "item", "rest", "levelup", "cure",
+                                  "roster", "bonus", "npc", "save"},
+                            false);
 }
 
 // Whether the expected lines occur in this order (others between them allowed); an expected

@@ -17,20 +17,9 @@ namespace {
 
 // The lines of the words this shell defines (plus `log` when asked), in order.
 std::vector<std::string> eventLines(const std::string& out, bool withLog = false) {
-    static const std::vector<std::string> words = {"scene", "message", "menu", "list", "error",
-                                                   "box",   "ask",     "trace", "instance"};
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find(' ');
-        if (first == std::string::npos) continue;
-        const size_t second = line.find(' ', first + 1);
-        const std::string word = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-        const bool wanted = std::find(words.begin(), words.end(), word) != words.end() || (withLog && word == "log");
-        if (wanted) lines.push_back(line);
-    }
-    return lines;
+    std::vector<std::string> words = {"scene", "message", "menu", "list", "error", "box", "ask", "trace", "instance"};
+    if (withLog) words.push_back("log");
+    return transcriptEvents(out, words, true);
 }
 
 std::string shell(const std::string& name) { return fixturePath("game/shell/" + name).string(); }

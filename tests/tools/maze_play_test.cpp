@@ -17,19 +17,10 @@ using Lines = std::vector<std::string>;
 
 // The lines of the shell's words and of exploring's (not `text-missing`, `log` only when asked).
 Lines eventLines(const std::string& out, bool withLog = false) {
-    static const Lines words = {"scene", "message", "menu",     "list",      "error", "box",  "ask",  "trace",
-                                "instance", "position", "encounter", "camp", "save", "load", "popup"};
-    Lines lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find(' ');
-        if (first == std::string::npos) continue;
-        const size_t second = line.find(' ', first + 1);
-        const std::string word = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-        if (std::find(words.begin(), words.end(), word) != words.end() || (withLog && word == "log")) lines.push_back(line);
-    }
-    return lines;
+    Lines words = {"scene", "message", "menu", "list",      "error", "box",  "ask",  "trace",
+                   "instance", "position", "encounter", "camp", "save", "load", "popup"};
+    if (withLog) words.push_back("log");
+    return transcriptEvents(out, words, true);
 }
 
 // The lines from the first one equal to `from` on.

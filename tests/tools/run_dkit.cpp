@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -80,4 +82,19 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 std::filesystem::path fixturePath(const std::string& sub) {
     return std::filesystem::path(envOr("KIT_SOURCE_DIR", ".")) / "tests" / "fixtures" / sub;
+}
+
+std::vector<std::string> transcriptEvents(const std::string& out, const std::vector<std::string>& words,
+                                          bool keepFrame) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t first = line.find(' ');
+        if (first == std::string::npos) continue;
+        const std::string rest = line.substr(first + 1);
+        const std::string word = rest.substr(0, rest.find(' '));
+        if (std::find(words.begin(), words.end(), word) != words.end()) lines.push_back(keepFrame ? line : rest);
+    }
+    return lines;
 }

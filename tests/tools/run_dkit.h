@@ -22,3 +22,8 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // The checked-in fixtures folder tests/fixtures/<sub>.
 std::filesystem::path fixturePath(const std::string& sub);
+
+// The lines of a `game play` transcript ("FRAME WORD ...") whose event word is one of `words`,
+// with their frame numbers or without them.
+std::vector<std::string> transcriptEvents(const std::string& out, const std::vector<std::string>& words,
+                                          bool keepFrame);

@@ -15,18 +15,7 @@ using Lines = std::vector<std::string>;
 
 // The lines of the system menu's words, without their frame numbers.
 Lines menuEvents(const std::string& out) {
-    static const std::vector<std::string> words = {"open", "close", "time", "posted", "setting", "entries", "figures"};
-    Lines lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find(' ');
-        if (first == std::string::npos) continue;
-        const std::string rest = line.substr(first + 1);
-        const std::string word = rest.substr(0, rest.find(' '));
-        if (std::find(words.begin(), words.end(), word) != words.end()) lines.push_back(rest);
-    }
-    return lines;
+    return transcriptEvents(out, {"open", "close", "time", "posted", "setting", "entries", "figures"}, false);
 }
 
 // Keys one every 4 frames from frame 4, as `--key` arguments.
