@@ -161,7 +161,7 @@ TEST_F(MapHistoryPaneTest, ListsTheExploredMapsOfTheFolderAndCentresASmallFloor)
     auto pane = open(0);
     EXPECT_TRUE(sawEvent("open MapHistoryPane"));
     EXPECT_TRUE(sawEvent("rows B1F|B2F"));  // B3F has no record; no display names: the map names
-    EXPECT_EQ(pane->getTitle(), u"Cave");
+    EXPECT_EQ(pane->getPaneTitle(), u"Cave");
     EXPECT_EQ(pane->getMapName(), u"B1F");
     // Scale 2: cells of 16 with lines of 2; 15 x 12 in the 20 x 20 view moves the grid right by
     // 16 x 5 / 2 and down by 16 x 8 / 2 from (160, 88).

@@ -12,7 +12,6 @@
 namespace editor {
 namespace {
 
-constexpr int kIdentifier = 305;
 constexpr int kString = 303;
 
 std::vector<Token> tokenize(std::u16string text) {

@@ -60,7 +60,7 @@ public:
     // One frame. Throws once shut down.
     void gameLoop();
     // The frame's game logic, the drawing of the logical screen and the key routing.
-    virtual void update() {}
+    void update() override {}
     virtual void drawScreen(Graphics&) {}
     // A canonical key code of a key press; whether it was used.
     virtual bool onKeyDown(int key);

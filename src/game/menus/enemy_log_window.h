@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/enemy_database.h"
+#include "database/item_database.h"
 #include "game/menus/adapted_list.h"
 #include "game/menus/log_figures.h"
 #include "game/windows/game_window.h"
@@ -15,7 +16,6 @@
 
 class Image;
 class ItemTableData;
-class MyrItemModel;
 
 namespace game {
 

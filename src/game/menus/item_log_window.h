@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "database/item_database.h"
 #include "game/menus/adapted_list.h"
 #include "game/menus/log_figures.h"
 #include "game/windows/game_window.h"
-
-class MyrItemModel;
 
 namespace game {
 

@@ -97,7 +97,7 @@ public:
     MapList& getMapList() { return *mapList; }
     const std::u16string& getMapName() const { return mapName; }
     const std::vector<std::u16string>& getMapNames() const { return mapNames; }
-    const std::u16string& getTitle() const { return paneTitle; }
+    const std::u16string& getPaneTitle() const { return paneTitle; }
     Graphics& getMapPicture() { return mapPicture; }
     int getCellSize() const { return cellSize; }
     int getLineWidth() const { return lineWidth; }
