@@ -24,7 +24,7 @@ public:
     bool onKeyUp(toolkit::WPARAM key, toolkit::LPARAM lParam) override;
     void paint(Graphics& g) override;
     // One tick of the game, then a repaint.
-    void update();
+    void update() override;
 
     void setIcon(QIcon icon) { player.setIcon(std::move(icon)); }
     shooting::ShootingKeys& getKeys() { return keys; }

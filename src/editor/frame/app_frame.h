@@ -53,6 +53,7 @@ public:
 
     // Command id in the low 16 bits, argument in the high 16 bits.
     void onCommand(toolkit::WPARAM wParam, toolkit::LPARAM lParam);
+    using toolkit::BaseWindow::onCommand;
     void loadSettings();
     // False when a settings write failed.
     bool saveSettings();

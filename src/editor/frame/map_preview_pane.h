@@ -44,6 +44,7 @@ public:
     bool canUndo() const override { return false; }
     bool canRedo() const override { return false; }
     void onCommand(toolkit::WPARAM, toolkit::LPARAM) override {}
+    using toolkit::BaseWindow::onCommand;
     bool saveMapImage(const std::string& path) override;
     bool saveMapToTemp(std::string* error) override;
     bool saveAll(std::string*) override { return true; }

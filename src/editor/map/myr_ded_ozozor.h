@@ -74,6 +74,7 @@ public:
     bool canUndo() const override { return controller.canUndo(); }
     bool canRedo() const override { return controller.canRedo(); }
     void onCommand(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    using toolkit::BaseWindow::onCommand;
     bool saveMapImage(const std::string& path) override;
     bool saveMapToTemp(std::string* error) override;
     bool saveAll(std::string* error) override;
