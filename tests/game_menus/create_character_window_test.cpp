@@ -18,11 +18,7 @@ namespace {
 using game::CreateCharacterWindow;
 using Input = ScriptInputState;
 
-// A `menu` event as the sink records it: the items joined by the entry separator.
-std::string menuEvent(std::string items) {
-    for (size_t at = items.find('|'); at != std::string::npos; at = items.find('|', at)) items.replace(at, 1, "\\u001F");
-    return "menu " + items;
-}
+using menus_test::menuEvent;
 
 constexpr int kA = 'Z';
 constexpr int kB = 'X';

@@ -2,6 +2,8 @@
 // The town fixture in memory: the items, races, classes, states, flag, enemy, NPC and the six
 // characters of tests/fixtures/game/town, with the party Gorm, Ilsa, Vex and Tam and Lia in a
 // waiting party. The window fakes are the game windows' own; transcript events are recorded.
+#include <string>
+
 #include "database/character.h"
 #include "database/party.h"
 #include "game/menus/party_status_window.h"
@@ -9,6 +11,12 @@
 #include "menus_fixture.h"
 
 namespace menus_test {
+
+// A `menu` event as the sink records it: the items joined by the entry separator.
+inline std::string menuEvent(std::string items) {
+    for (size_t at = items.find('|'); at != std::string::npos; at = items.find('|', at)) items.replace(at, 1, "\\u001F");
+    return "menu " + items;
+}
 
 class TownTest : public SteppedTest {
 protected:
