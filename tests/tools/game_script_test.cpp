@@ -9,45 +9,7 @@
 
 namespace {
 
-struct Expectations {
-    std::vector<std::string> args;
-    std::vector<std::string> out;
-    std::string project = "game";
-    int status = 0;
-};
-
-Expectations readExpectations(const std::filesystem::path& file) {
-    Expectations e;
-    std::istringstream in(readBytes(file));
-    std::string line;
-    auto after = [&](const std::string& prefix, std::string& rest) {
-        if (line.rfind(prefix, 0) != 0) return false;
-        rest = line.substr(prefix.size());
-        return true;
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string rest;
-        if (after("// args: ", rest)) {
-            std::istringstream words(rest);
-            for (std::string w; words >> w;) e.args.push_back(w);
-        } else if (after("// project: ", rest)) {
-            e.project = rest;
-        } else if (after("// expect exit: ", rest)) {
-            e.status = std::stoi(rest);
-        } else if (after("// expect: ", rest)) {
-            e.out.push_back(rest);
-        }
-    }
-    return e;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using Expectations = ScriptExpectations;
 
 // The fixture projects, written once: `game fixtures`, `audio fixtures`, and a bare one holding
 // only the tile (no window skin).
@@ -64,7 +26,8 @@ protected:
 
     static DkitResult runFixture(const std::string& name, Expectations& expected) {
         const std::filesystem::path file = fixturePath("game/script") / name;
-        expected = readExpectations(file);
+        expected = readScriptExpectations(file);
+        if (expected.project.empty()) expected.project = "game";
         std::vector<std::string> args = {"game", "script", file.string(), "--project", (root / expected.project).string()};
         for (size_t i = 0; i < expected.args.size(); ++i) {
             std::string arg = expected.args[i];
@@ -92,7 +55,7 @@ TEST_F(GameScriptCommand, FixturesPrintTheirEvents) {
         Expectations expected;
         const DkitResult result = runFixture(name, expected);
         EXPECT_EQ(result.status, expected.status) << name << ": " << result.err;
-        EXPECT_EQ(lines(result.out), expected.out) << name << "\n" << result.err;
+        EXPECT_EQ(textLines(result.out), expected.out) << name << "\n" << result.err;
     }
     EXPECT_TRUE(std::filesystem::exists(root / "game" / "shot.png"));
     EXPECT_FALSE(std::filesystem::exists(root / "escape.png"));
@@ -183,7 +146,7 @@ TEST_F(GameScriptCommand, NovelScenesInTheGame) {
         // The log is compared where the case names it.
         const bool withLog = c.expected.back().rfind("novel log ", 0) == 0;
         std::vector<std::string> events;
-        for (const std::string& line : lines(result.out)) {
+        for (const std::string& line : textLines(result.out)) {
             const std::string event = line.substr(line.find(' ') + 1);
             if (!withLog && event.rfind("novel log ", 0) == 0) continue;
             for (const char* word : {"message ", "menu ", "box ", "speech ", "novel "})

@@ -98,3 +98,38 @@ std::vector<std::string> transcriptEvents(const std::string& out, const std::vec
     }
     return lines;
 }
+
+ScriptExpectations readScriptExpectations(const std::filesystem::path& file) {
+    ScriptExpectations e;
+    std::istringstream in(readBytes(file));
+    std::string line;
+    auto after = [&](const std::string& prefix, std::string& rest) {
+        if (line.rfind(prefix, 0) != 0) return false;
+        rest = line.substr(prefix.size());
+        return true;
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string rest;
+        if (after("// args: ", rest)) {
+            std::istringstream words(rest);
+            for (std::string w; words >> w;) e.args.push_back(w);
+        } else if (after("// project: ", rest)) {
+            e.project = rest;
+        } else if (after("// expect stderr: ", rest)) {
+            e.err.push_back(rest);
+        } else if (after("// expect exit: ", rest)) {
+            e.status = std::stoi(rest);
+        } else if (after("// expect: ", rest) || line == "// expect:") {
+            e.out.push_back(rest);
+        }
+    }
+    return e;
+}
+
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}

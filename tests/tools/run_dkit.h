@@ -27,3 +27,18 @@ std::filesystem::path fixturePath(const std::string& sub);
 // with their frame numbers or without them.
 std::vector<std::string> transcriptEvents(const std::string& out, const std::vector<std::string>& words,
                                           bool keepFrame);
+
+// What a script fixture expects, read from its comment lines: "// args: A B", "// project: NAME",
+// "// expect exit: N", "// expect stderr: TEXT" and "// expect: TEXT" ("// expect:" alone is an
+// empty line).
+struct ScriptExpectations {
+    std::vector<std::string> args;
+    std::vector<std::string> out;
+    std::vector<std::string> err;
+    std::string project;
+    int status = 0;
+};
+ScriptExpectations readScriptExpectations(const std::filesystem::path& file);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> textLines(const std::string& text);

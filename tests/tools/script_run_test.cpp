@@ -9,45 +9,7 @@
 
 namespace {
 
-struct Expectations {
-    std::vector<std::string> args;
-    std::vector<std::string> out;
-    std::vector<std::string> err;
-    int status = 0;
-};
-
-Expectations readExpectations(const std::filesystem::path& file) {
-    Expectations e;
-    std::istringstream in(readBytes(file));
-    std::string line;
-    auto after = [&](const std::string& prefix, std::string& rest) {
-        if (line.rfind(prefix, 0) != 0) return false;
-        rest = line.substr(prefix.size());
-        return true;
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string rest;
-        if (after("// args: ", rest)) {
-            std::istringstream words(rest);
-            for (std::string w; words >> w;) e.args.push_back(w);
-        } else if (after("// expect stderr: ", rest)) {
-            e.err.push_back(rest);
-        } else if (after("// expect exit: ", rest)) {
-            e.status = std::stoi(rest);
-        } else if (after("// expect: ", rest) || (line == "// expect:" && (rest.clear(), true))) {
-            e.out.push_back(rest);
-        }
-    }
-    return e;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using Expectations = ScriptExpectations;
 
 class ScriptRunFixture : public ::testing::TestWithParam<std::string> {};
 
@@ -55,7 +17,7 @@ class ScriptRunFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptRunFixture, MatchesItsExpectations) {
     const std::filesystem::path file = fixturePath("script/run") / GetParam();
-    const Expectations expected = readExpectations(file);
+    const Expectations expected = readScriptExpectations(file);
     std::vector<std::string> args = {"script", "run"};
     args.insert(args.end(), expected.args.begin(), expected.args.end());
     args.push_back(file.string());
@@ -65,7 +27,7 @@ TEST_P(ScriptRunFixture, MatchesItsExpectations) {
     std::vector<std::string> want;
     for (const std::string& line : expected.out) want.push_back(line);
     std::vector<std::string> got;
-    for (std::string line : lines(result.out)) {
+    for (std::string line : textLines(result.out)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         got.push_back(line);
     }
