@@ -37,7 +37,7 @@ std::u16string datTwinPath(std::u16string_view path) {
 
 Bitmap::~Bitmap() = default;
 
-bool Bitmap::createSurface(int width, int height) {
+bool Bitmap::createSurface(int width, int height, bool clear) {
     surface = QImage(width, height, QImage::Format_ARGB32);
     if (surface.isNull()) {
         bits = nullptr;
@@ -47,11 +47,15 @@ bool Bitmap::createSurface(int width, int height) {
     // bits() detaches once here; the image is never shared afterwards, so the memory stays put.
     bits = surface.bits();
     stride = static_cast<int>(surface.bytesPerLine());
-    std::memset(bits, 0, static_cast<size_t>(surface.sizeInBytes()));
+    if (clear) std::memset(bits, 0, static_cast<size_t>(surface.sizeInBytes()));
     return true;
 }
 
-bool Bitmap::create(int width, int height) {
+bool Bitmap::create(int width, int height) { return createChecked(width, height, true); }
+
+bool Bitmap::createForDecoding(int width, int height) { return createChecked(width, height, false); }
+
+bool Bitmap::createChecked(int width, int height, bool clear) {
     if (width == 0 || height == 0) return false;
     if (width < 0) {
         picture_io::logError("InvalidParamException: Cannot create bitmap with width less than 0. W" +
@@ -65,7 +69,7 @@ bool Bitmap::create(int width, int height) {
     }
     lastError.clear();
     release();
-    if (!createSurface(width, std::abs(height))) return false;
+    if (!createSurface(width, std::abs(height), clear)) return false;
     forceOpaque();
     return true;
 }

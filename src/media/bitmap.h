@@ -33,6 +33,9 @@ public:
     // Zero-filled surface. 0 in either side: false silently; a negative width or a side of
     // 32,767 or more: false with a log line.
     virtual bool create(int width, int height);
+    // A surface for a decoder that writes every pixel itself: checked as `create`, its bytes
+    // are not cleared first (a picture load would otherwise write its memory twice).
+    bool createForDecoding(int width, int height);
     virtual void release();
     // Writes PNG (".png" in any case) or BMP (any other name) through an atomic save; false
     // with getLastError() on failure, the old file untouched.
@@ -97,7 +100,8 @@ public:
 private:
     using Resolve = std::optional<std::filesystem::path> (*)(const std::u16string&);
     bool loadWith(const std::u16string& path, Resolve resolve);
-    bool createSurface(int width, int height);
+    bool createSurface(int width, int height, bool clear = true);
+    bool createChecked(int width, int height, bool clear);
 
     COLORREF colorKey = NoColorKey;
     bool colorKeyEnabled = true;

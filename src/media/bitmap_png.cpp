@@ -67,7 +67,8 @@ DecodeResult decode(png_structp png, png_infop info, Bitmap& bitmap, DecodeState
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(state.width) * 4)
         return DecodeResult::Damaged;
-    if (!bitmap.create(static_cast<int>(state.width), static_cast<int>(state.height)))
+    // png_read_image writes every row in full (4 bytes a pixel, checked above).
+    if (!bitmap.createForDecoding(static_cast<int>(state.width), static_cast<int>(state.height)))
         return DecodeResult::NoSurface;
     state.rows.resize(state.height);
     uint8_t* bits = bitmap.getBits();

@@ -32,15 +32,24 @@ void appendSection(std::u16string& description, const Element* found, std::u16st
 }  // namespace
 
 bool BuiltinClassReference::load(const std::filesystem::path& path) {
-    if (xml.load(path)) return true;
-    xml.clear();
-    return false;
+    const bool loaded = xml.load(path);
+    if (!loaded) xml.clear();
+    indexClasses();
+    return loaded;
 }
 
 bool BuiltinClassReference::parse(std::u16string_view text) {
-    if (xml.parse(text)) return true;
-    xml.clear();
-    return false;
+    const bool parsed = xml.parse(text);
+    if (!parsed) xml.clear();
+    indexClasses();
+    return parsed;
+}
+
+void BuiltinClassReference::indexClasses() {
+    // A hint is asked for on every caret move of the script editor: the class elements are
+    // found once per document, not once per hint.
+    classes.clear();
+    for (const Element* c : xml.getElements(u"class")) classes.push_back(c);
 }
 
 std::u16string getDescription(const Element* element) {
@@ -87,7 +96,7 @@ std::u16string BuiltinClassReference::buildHint(std::u16string_view name, std::u
     const Element* found = nullptr;
     bool foundIsFunction = false;
     const Element* root = xml.getRootElement();
-    for (const Element* c : xml.getElements(u"class")) {
+    for (const Element* c : classes) {
         const std::u16string cname = c->getAttribute(u"name");
         if (cname == receiver || (receiver.empty() && cname == u"Global")) {
             if (const Element* function = findFunction(c, name)) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/xml_parser.h"
 
@@ -23,7 +24,11 @@ public:
     std::u16string buildHint(std::u16string_view name, std::u16string_view receiver) const;
 
 private:
+    void indexClasses();
+
     XMLParser xml;
+    // Every "class" element of the document, in document order.
+    std::vector<const Element*> classes;
 };
 
 // The description of a function or detail element, line breaks kept, ending in CR LF; empty
