@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "map/game_resource_manager.h"
 #include "platform/atomic_save.h"
@@ -15,8 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr size_t kCopyBuffer = size_t{1} << 20;
 
 bool isSoundKind(int kind) { return kind >= 1 && kind <= 3; }
 
@@ -84,19 +83,6 @@ std::optional<bool> sameBytes(const fs::path& a, const fs::path& b) {
         if (na != nb || std::memcmp(bufferA.data(), bufferB.data(), na) != 0) return false;
         if (na == 0) return std::ferror(fa.get()) || std::ferror(fb.get()) ? std::nullopt : std::optional<bool>(true);
     }
-}
-
-// Copies a file to a temporary file beside the target and renames it over the target.
-std::optional<std::string> copyAtomically(const fs::path& from, const fs::path& to) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(from.c_str(), "rb"), std::fclose);
-    if (!in) return from.string() + ": " + std::strerror(errno);
-    return platform::saveFileAtomically(to, [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
-        std::vector<char> buffer(kCopyBuffer);
-        while (const size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get()))
-            if (!write(std::string_view(buffer.data(), n))) return std::nullopt;  // the save reports it
-        if (std::ferror(in.get())) return from.string() + ": could not be read";
-        return std::nullopt;
-    });
 }
 
 // Sorts out what is at the target of a copy: nothing (Copy), the same file (Same), another
@@ -283,30 +269,51 @@ bool runResourceImport(ImportPlan& plan, GameResourceManager& catalogue,
         platform::noteFilesChanged();
     }
     const fs::path target = canonicalFolder(plan.targetFolder);
+    // Every copy waits in one batch, so the disk is flushed once for the whole import; the files
+    // are renamed into the kind's folder after it. A name given twice is the same file.
+    platform::AtomicSaveBatch batch;
+    std::vector<std::pair<size_t, bool>> pending;  // source index, whether it replaces a file
+    std::set<fs::path> pendingTargets;
+    for (size_t i = 0; i < plan.sources.size(); ++i) {
+        ImportSource& source = plan.sources[i];
+        if (source.action != ImportAction::Copy && source.action != ImportAction::Clash) continue;
+        if (pendingTargets.count(source.target)) {
+            source.action = ImportAction::Same;
+            continue;
+        }
+        // The folder may have changed since the plan was made.
+        classifyTarget(source);
+        const bool replace = source.action == ImportAction::Clash && onClash(source) == ClashAnswer::Replace;
+        if (source.action != ImportAction::Copy && !replace) continue;
+        // Checked before any folder is made: a link in the way must not lead the copy out.
+        std::optional<std::string> failure;
+        if (!isInside(canonicalFolder(source.target.parent_path()) / source.target.filename(), target))
+            failure = "its place in the kind's folder lies outside it";
+        else if (fs::create_directories(source.target.parent_path(), error); error)
+            failure = source.target.parent_path().string() + ": " + systemReason(error);
+        else
+            failure = batch.addCopy(source.source, source.target, true);
+        if (failure) {
+            source.action = ImportAction::Failed;
+            source.reason = *failure;
+        } else {
+            pending.emplace_back(i, replace);
+            pendingTargets.insert(source.target);
+        }
+    }
+    const std::vector<std::optional<std::string>> renamed = batch.commit();
+    for (size_t k = 0; k < pending.size(); ++k) {
+        ImportSource& source = plan.sources[pending[k].first];
+        if (renamed[k]) {
+            source.action = ImportAction::Failed;
+            source.reason = *renamed[k];
+        } else {
+            source.action = pending[k].second ? ImportAction::Replaced : ImportAction::Copied;
+        }
+    }
     ResourceItemList& list = catalogue.getList(plan.kind);
     bool ok = true;
     for (ImportSource& source : plan.sources) {
-        if (source.action == ImportAction::Copy || source.action == ImportAction::Clash) {
-            // The folder may have changed since the plan was made.
-            classifyTarget(source);
-            const bool replace = source.action == ImportAction::Clash && onClash(source) == ClashAnswer::Replace;
-            if (source.action == ImportAction::Copy || replace) {
-                // Checked before any folder is made: a link in the way must not lead the copy out.
-                std::optional<std::string> failure;
-                if (!isInside(canonicalFolder(source.target.parent_path()) / source.target.filename(), target))
-                    failure = "its place in the kind's folder lies outside it";
-                else if (fs::create_directories(source.target.parent_path(), error); error)
-                    failure = source.target.parent_path().string() + ": " + systemReason(error);
-                else
-                    failure = copyAtomically(source.source, source.target);
-                if (failure) {
-                    source.action = ImportAction::Failed;
-                    source.reason = *failure;
-                } else {
-                    source.action = replace ? ImportAction::Replaced : ImportAction::Copied;
-                }
-            }
-        }
         if (source.action == ImportAction::Failed) ok = false;
         const bool present = source.action == ImportAction::Copied || source.action == ImportAction::Replaced ||
                              source.action == ImportAction::Inside || source.action == ImportAction::Same;

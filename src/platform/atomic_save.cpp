@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <memory>
+#include <vector>
 
 #include "platform/path_resolver.h"
 
@@ -115,9 +119,23 @@ std::optional<std::string> saveFileAtomically(const std::filesystem::path& path,
     });
 }
 
-std::optional<std::string> saveFileAtomically(
-    const std::filesystem::path& path,
-    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
+namespace {
+
+// A save's new content in its temporary file beside the target, not yet renamed.
+struct WrittenTemporary {
+    std::filesystem::path target;
+    std::string temp;
+};
+
+// Checks the target and writes the content to a new temporary file beside it, with the mode of
+// the file it replaces (or the umask's). With `flush` the data reach the disk before it returns.
+// On failure nothing is left behind and the reason is returned.
+// Fills the open temporary file: nullopt, or a text that abandons the save. A failed write of
+// the file itself sets `writeError` (an errno value) instead.
+using Fill = std::function<std::optional<std::string>(int fd, int& writeError)>;
+
+std::optional<std::string> writeTemporary(const std::filesystem::path& path, const Fill& fill, bool flush,
+                                          WrittenTemporary& out, std::optional<mode_t>& umaskRead) {
     const std::filesystem::path target = finalTarget(path);
     // Only a regular file is replaced: renaming over a FIFO, a device or a folder would change
     // what that name is.
@@ -125,9 +143,6 @@ std::optional<std::string> saveFileAtomically(
     if (lstat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode))
         return target.string() + ": not a regular file; it was not replaced";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    FolderSaveLock folderLock(folder);
-    if (folderLock.lockExclusively()) removeLeftovers(folder, target.filename().string());
-    folderLock.lockShared();
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
     if (fd < 0) return reason(target, errno);
@@ -143,44 +158,187 @@ std::optional<std::string> saveFileAtomically(
     if (stat(target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
-        mode = 0666 & ~readUmask();
+        if (!umaskRead) umaskRead = readUmask();
+        mode = 0666 & ~*umaskRead;
     }
     if (fchmod(fd, mode) != 0) return failWith(errno);
 
     int writeError = 0;
-    const AtomicWrite write = [&](std::string_view bytes) {
-        const char* data = bytes.data();
-        size_t left = bytes.size();
-        while (writeError == 0 && left > 0) {
-            const ssize_t n = ::write(fd, data, left);
-            if (n < 0) {
-                if (errno != EINTR) writeError = errno;
-                continue;
-            }
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
-        return writeError == 0;
-    };
-    if (std::optional<std::string> error = produce(write)) {
+    if (std::optional<std::string> error = fill(fd, writeError)) {
         close(fd);
         unlink(temp.c_str());
         return error;
     }
     if (writeError != 0) return failWith(writeError);
-    if (fsync(fd) != 0) return failWith(errno);
+    if (flush && fsync(fd) != 0) return failWith(errno);
     if (close(fd) != 0) {
         const int error = errno;
         unlink(temp.c_str());
         return reason(target, error);
     }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temp.c_str());
-        return reason(target, error);
+    out = WrittenTemporary{target, std::move(temp)};
+    return std::nullopt;
+}
+
+// Writes all bytes; false (with writeError set) when the system refused.
+bool writeAll(int fd, std::string_view bytes, int& writeError) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (writeError == 0 && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno != EINTR) writeError = errno;
+            continue;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
     }
+    return writeError == 0;
+}
+
+Fill fillFrom(const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
+    return [&produce](int fd, int& writeError) {
+        const AtomicWrite write = [fd, &writeError](std::string_view bytes) { return writeAll(fd, bytes, writeError); };
+        return produce(write);
+    };
+}
+
+// The bytes of a file, copied inside the kernel where the file systems allow it.
+Fill fillCopyOf(const std::filesystem::path& source, bool followLinks) {
+    return [&source, followLinks](int fd, int& writeError) -> std::optional<std::string> {
+        const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        if (input < 0) return reason(source, errno);
+        std::optional<std::string> failure;
+        bool kernelCopy = true;
+        for (;;) {
+            if (kernelCopy) {
+                const ssize_t n = copy_file_range(input, nullptr, fd, nullptr, size_t{1} << 30, 0);
+                if (n > 0) continue;
+                if (n == 0) break;
+                if (errno == EINTR) continue;
+                // Not between these files (or a failure the buffered copy reports precisely):
+                // go on through a buffer from where the kernel copy stopped.
+                kernelCopy = false;
+                continue;
+            }
+            char buffer[1 << 16];
+            const ssize_t count = read(input, buffer, sizeof buffer);
+            if (count == 0) break;
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                failure = reason(source, errno);
+                break;
+            }
+            if (!writeAll(fd, std::string_view(buffer, static_cast<size_t>(count)), writeError)) break;
+        }
+        close(input);
+        return failure;
+    };
+}
+
+std::optional<std::string> renameIntoPlace(const WrittenTemporary& written) {
+    if (rename(written.temp.c_str(), written.target.c_str()) == 0) return std::nullopt;
+    const int error = errno;
+    unlink(written.temp.c_str());
+    return reason(written.target, error);
+}
+
+// Takes the folder's save lock for a save of `target` there, clearing that target's leftovers
+// when no other save runs in the folder.
+void lockFolderFor(FolderSaveLock& lock, const std::filesystem::path& folder, const std::filesystem::path& target) {
+    if (lock.lockExclusively()) removeLeftovers(folder, target.filename().string());
+    lock.lockShared();
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    const std::filesystem::path target = finalTarget(path);
+    return target.has_parent_path() ? target.parent_path() : ".";
+}
+
+}  // namespace
+
+std::optional<std::string> saveFileAtomically(
+    const std::filesystem::path& path,
+    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
+    const std::filesystem::path folder = folderOf(path);
+    FolderSaveLock folderLock(folder);
+    lockFolderFor(folderLock, folder, finalTarget(path));
+    WrittenTemporary written;
+    std::optional<mode_t> umaskRead;
+    if (auto error = writeTemporary(path, fillFrom(produce), true, written, umaskRead)) return error;
+    if (auto error = renameIntoPlace(written)) return error;
     noteFilesChanged();
     return std::nullopt;
+}
+
+struct AtomicSaveBatch::State {
+    std::vector<WrittenTemporary> written;
+    // One lock per folder, held until the batch ends.
+    std::map<std::filesystem::path, std::unique_ptr<FolderSaveLock>> locks;
+    // Read once for the batch's new files.
+    std::optional<mode_t> umaskRead;
+};
+
+AtomicSaveBatch::AtomicSaveBatch() : state(std::make_unique<State>()) {}
+
+AtomicSaveBatch::~AtomicSaveBatch() {
+    for (const WrittenTemporary& written : state->written) unlink(written.temp.c_str());
+}
+
+std::optional<std::string> AtomicSaveBatch::add(
+    const std::filesystem::path& path,
+    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
+    return addWith(path, fillFrom(produce));
+}
+
+std::optional<std::string> AtomicSaveBatch::addCopy(const std::filesystem::path& source,
+                                                    const std::filesystem::path& path, bool followLinks) {
+    return addWith(path, fillCopyOf(source, followLinks));
+}
+
+std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path& path, const Fill& fill) {
+    const std::filesystem::path folder = folderOf(path);
+    auto& lock = state->locks[folder];
+    if (!lock) {
+        lock = std::make_unique<FolderSaveLock>(folder);
+        lockFolderFor(*lock, folder, finalTarget(path));
+    }
+    WrittenTemporary written;
+    if (auto error = writeTemporary(path, fill, false, written, state->umaskRead)) return error;
+    state->written.push_back(std::move(written));
+    return std::nullopt;
+}
+
+std::vector<std::optional<std::string>> AtomicSaveBatch::commit() {
+    // One flush per file system for every file of the batch: their data are on the disk before
+    // any name changes, as a single save's fsync makes sure for one file.
+    std::map<dev_t, std::optional<std::string>> flushed;
+    for (const auto& [folder, lock] : state->locks) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0 || flushed.count(info.st_dev)) continue;
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || syncfs(fd) != 0)
+            flushed[info.st_dev] = reason(folder, errno);
+        else
+            flushed[info.st_dev] = std::nullopt;
+        if (fd >= 0) close(fd);
+    }
+    std::vector<std::optional<std::string>> results;
+    results.reserve(state->written.size());
+    for (const WrittenTemporary& written : state->written) {
+        struct stat info {};
+        const auto failed = stat(written.temp.c_str(), &info) == 0 ? flushed.find(info.st_dev) : flushed.end();
+        if (failed != flushed.end() && failed->second) {
+            unlink(written.temp.c_str());
+            results.push_back(failed->second);
+        } else {
+            results.push_back(renameIntoPlace(written));
+        }
+    }
+    state->written.clear();
+    state->locks.clear();
+    noteFilesChanged();
+    return results;
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 // exclusively first, so no save is running there, removes the leftovers of its own target.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,36 @@ using AtomicWrite = std::function<bool(std::string_view)>;
 std::optional<std::string> saveFileAtomically(
     const std::filesystem::path& path,
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
+
+// Saves many files together, for copies of whole folders: `add` writes each file's content to
+// its temporary file at once; `commit` flushes each file system involved once for all of them
+// (one flush instead of one per file) and only then renames each over its target. So each file
+// is replaced whole or not at all, as by saveFileAtomically. A batch that ends without `commit`
+// removes its temporary files and replaces nothing.
+class AtomicSaveBatch {
+public:
+    AtomicSaveBatch();
+    ~AtomicSaveBatch();
+    AtomicSaveBatch(const AtomicSaveBatch&) = delete;
+    AtomicSaveBatch& operator=(const AtomicSaveBatch&) = delete;
+
+    // nullopt, or the reason the file was not written (nothing of it is kept then).
+    std::optional<std::string> add(const std::filesystem::path& path,
+                                   const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
+    // The bytes of the file `source` as the new content (copied inside the kernel where the file
+    // systems allow). Without `followLinks` a source that is a link is refused.
+    std::optional<std::string> addCopy(const std::filesystem::path& source, const std::filesystem::path& path,
+                                       bool followLinks);
+    // One entry per file added since the last commit, in the order added: nullopt when the file
+    // replaced its target, else the reason it did not.
+    std::vector<std::optional<std::string>> commit();
+
+private:
+    struct State;
+    std::optional<std::string> addWith(const std::filesystem::path& path,
+                                       const std::function<std::optional<std::string>(int, int&)>& fill);
+    std::unique_ptr<State> state;
+};
 
 // True for the name of a save's temporary file: ".NAME.tmp-" and six letters or digits.
 bool isAtomicSaveTemporary(std::string_view fileName);

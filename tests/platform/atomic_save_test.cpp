@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,69 @@ TEST_F(AtomicSave, ASaveInProgressKeepsItsTemporaryFile) {
     EXPECT_TRUE(innerSaved);
     EXPECT_EQ(slurp(file), "outer");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A batch replaces nothing until its commit; the commit replaces each file whole (modes kept,
+// no temporary file left), a file that could not be written is reported at `add` and leaves its
+// target alone, and a batch dropped without commit leaves the folder as it was.
+TEST_F(AtomicSave, ABatchReplacesItsFilesOnlyAtItsCommit) {
+    const auto text = [](std::string content) {
+        return [content](const platform::AtomicWrite& write) -> std::optional<std::string> {
+            write(content);
+            return std::nullopt;
+        };
+    };
+    ASSERT_FALSE(platform::saveFileAtomically(dir / "kept.txt", "old"));
+    chmod((dir / "kept.txt").c_str(), 0600);
+    fs::create_directory(dir / "sub");
+    {
+        platform::AtomicSaveBatch dropped;
+        ASSERT_FALSE(dropped.add(dir / "kept.txt", text("never")));
+    }
+    EXPECT_EQ(slurp(dir / "kept.txt"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+    platform::AtomicSaveBatch batch;
+    ASSERT_FALSE(batch.add(dir / "kept.txt", text("new")));
+    ASSERT_FALSE(batch.add(dir / "sub" / "b.txt", text("b")));
+    EXPECT_EQ(batch.add(dir / "sub" / "c.txt", [](const platform::AtomicWrite&) -> std::optional<std::string> {
+        return std::string("the source could not be read");
+    }), std::optional<std::string>("the source could not be read"));
+    EXPECT_TRUE(batch.add(dir / "missing" / "d.txt", text("d")).has_value());
+    EXPECT_EQ(slurp(dir / "kept.txt"), "old");
+    EXPECT_FALSE(fs::exists(dir / "sub" / "b.txt"));
+
+    const std::vector<std::optional<std::string>> results = batch.commit();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results[0]);
+    EXPECT_FALSE(results[1]);
+    EXPECT_EQ(slurp(dir / "kept.txt"), "new");
+    EXPECT_EQ(slurp(dir / "sub" / "b.txt"), "b");
+    struct stat st {};
+    stat((dir / "kept.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 1);
+}
+
+// A copied file keeps its bytes; a link as source is refused unless links are followed; a
+// missing source names itself.
+TEST_F(AtomicSave, ABatchCopiesFilesAndRefusesLinksWhenAsked) {
+    std::string big(300000, 'x');
+    for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 26);
+    ASSERT_FALSE(platform::saveFileAtomically(dir / "source.bin", big));
+    fs::create_symlink(dir / "source.bin", dir / "link.bin");
+    platform::AtomicSaveBatch batch;
+    ASSERT_FALSE(batch.addCopy(dir / "source.bin", dir / "copy.bin", false));
+    ASSERT_FALSE(batch.addCopy(dir / "link.bin", dir / "followed.bin", true));
+    EXPECT_TRUE(batch.addCopy(dir / "link.bin", dir / "refused.bin", false).has_value());
+    const std::optional<std::string> missing = batch.addCopy(dir / "missing.bin", dir / "none.bin", true);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->find("missing.bin"), std::string::npos) << *missing;
+    const auto results = batch.commit();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(slurp(dir / "copy.bin"), big);
+    EXPECT_EQ(slurp(dir / "followed.bin"), big);
+    EXPECT_FALSE(fs::exists(dir / "refused.bin"));
+    EXPECT_FALSE(fs::exists(dir / "none.bin"));
 }

@@ -29,8 +29,40 @@ std::vector<fs::directory_entry> sortedEntries(const fs::path& folder, std::erro
     return entries;
 }
 
+// A file of the copy whose content waits in the batch for its rename.
+struct PendingCopy {
+    fs::path source;
+    fs::path target;
+};
+
+// The content of the regular file source as the new content of a save.
+std::function<std::optional<std::string>(const platform::AtomicWrite&)> contentOf(const fs::path& source,
+                                                                                  const fs::path& destination,
+                                                                                  int input) {
+    return [&source, &destination, input](const platform::AtomicWrite& write) -> std::optional<std::string> {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t count = ::read(input, buffer, sizeof buffer);
+            if (count == 0) return std::nullopt;
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                return source.string() + ": " + std::strerror(errno);
+            }
+            if (!write(std::string_view(buffer, static_cast<size_t>(count))))
+                return destination.string() + ": the copy could not be written";
+        }
+    };
+}
+
+// The copy keeps the source's permission bits.
+void keepPermissions(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    fs::permissions(destination, fs::status(source, error).permissions(), fs::perm_options::replace, error);
+}
+
 void copyInto(const fs::path& root, const fs::path& source, const fs::path& destination, bool rename,
-              const MediaCopyFilter& skip, MediaCopyReport& report) {
+              const MediaCopyFilter& skip, MediaCopyReport& report, platform::AtomicSaveBatch& batch,
+              std::vector<PendingCopy>& pending) {
     std::error_code error;
     fs::create_directories(destination, error);
     if (error || !fs::is_directory(destination, error)) {
@@ -48,14 +80,13 @@ void copyInto(const fs::path& root, const fs::path& source, const fs::path& dest
         if (status.type() == fs::file_type::symlink) {
             report.leftOut.push_back(entry.path().string() + ": a link");
         } else if (status.type() == fs::file_type::directory) {
-            copyInto(root, entry.path(), destination / entry.path().filename(), rename, skip, report);
+            copyInto(root, entry.path(), destination / entry.path().filename(), rename, skip, report, batch, pending);
         } else if (status.type() == fs::file_type::regular) {
             const fs::path target = destination / exportFileName(entry.path().filename(), rename);
-            if (auto failure = copyFileAtomically(entry.path(), target)) {
+            if (auto failure = batch.addCopy(entry.path(), target, false))
                 report.leftOut.push_back(*failure);
-            } else {
-                ++report.copied;
-            }
+            else
+                pending.push_back({entry.path(), target});
         } else {
             report.leftOut.push_back(entry.path().string() + ": not a regular file");
         }
@@ -100,32 +131,30 @@ std::optional<std::pair<fs::path, fs::path>> findDatCollision(const fs::path& fo
 
 MediaCopyReport copyMediaFolder(const fs::path& source, const fs::path& destination, bool rename,
                                 const MediaCopyFilter& skip) {
+    // Thousands of files: one flush of the disk for all of them rather than one per file.
     MediaCopyReport report;
-    copyInto(source, source, destination, rename, skip, report);
+    platform::AtomicSaveBatch batch;
+    std::vector<PendingCopy> pending;
+    copyInto(source, source, destination, rename, skip, report, batch, pending);
+    const std::vector<std::optional<std::string>> renamed = batch.commit();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (renamed[i]) {
+            report.leftOut.push_back(*renamed[i]);
+        } else {
+            keepPermissions(pending[i].source, pending[i].target);
+            ++report.copied;
+        }
+    }
     return report;
 }
 
 std::optional<std::string> copyFileAtomically(const fs::path& source, const fs::path& destination) {
     const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (input < 0) return source.string() + ": " + std::strerror(errno);
-    std::optional<std::string> failure = platform::saveFileAtomically(
-        destination, [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
-            char buffer[1 << 16];
-            for (;;) {
-                const ssize_t count = ::read(input, buffer, sizeof buffer);
-                if (count == 0) return std::nullopt;
-                if (count < 0) {
-                    if (errno == EINTR) continue;
-                    return source.string() + ": " + std::strerror(errno);
-                }
-                if (!write(std::string_view(buffer, static_cast<size_t>(count))))
-                    return destination.string() + ": the copy could not be written";
-            }
-        });
+    std::optional<std::string> failure = platform::saveFileAtomically(destination, contentOf(source, destination, input));
     ::close(input);
     if (failure) return failure;
-    std::error_code error;
-    fs::permissions(destination, fs::status(source, error).permissions(), fs::perm_options::replace, error);
+    keepPermissions(source, destination);
     return std::nullopt;
 }
 
