@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "database/enemy_table_database.h"
 #include "editor/frame/accelerator_manager.h"
@@ -16,6 +17,7 @@
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
+#include "platform/ini_file.h"
 #include "platform/settings_path.h"
 #include "editor_fixtures.h"
 
@@ -171,6 +173,28 @@ TEST_F(SettingsTest, AFailedWriteIsReportedOnceAndNeverReplacesTheFile) {
     fs::permissions(folder / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     EXPECT_FALSE(setSettingInt("View", "TileScaleCount", 1));
+}
+
+// A session reads the file once and writes it once when it closes: other lines of the file are
+// kept, the values read inside it are the session's own, and nothing reaches the file before.
+TEST_F(SettingsTest, ASessionWritesTheFileOnceWhenItCloses) {
+    const fs::path ini = folder / "editor.ini";
+    std::ofstream(ini, std::ios::binary) << "; kept\r\n[Other]\r\nKey=1\r\n";
+    {
+        SettingsSession session;
+        EXPECT_TRUE(setSettingInt("View", "TileScaleCount", 3));
+        EXPECT_TRUE(setSettingString("Path", "Project", "Maps\\"));
+        EXPECT_EQ(getSettingInt("View", "TileScaleCount", 0), 3);
+        EXPECT_EQ(getSettingString("Path", "Project", ""), "Maps\\");
+        EXPECT_EQ(platform::getProfileInt("View", "TileScaleCount", 0, ini), 0);  // not written yet
+        EXPECT_TRUE(session.close());
+    }
+    EXPECT_EQ(platform::getProfileInt("View", "TileScaleCount", 0, ini), 3);
+    EXPECT_EQ(platform::getProfileString("Path", "Project", "", ini), "Maps\\");
+    EXPECT_EQ(platform::getProfileInt("Other", "Key", 0, ini), 1);
+    std::ifstream in(ini, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("; kept\r\n", 0), 0u) << bytes;
 }
 
 // The fixture project, written once for the tests that read language and menu files.

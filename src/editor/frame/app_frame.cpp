@@ -113,6 +113,7 @@ bool AppFrame::onCreate() {
 }
 
 void AppFrame::loadSettings() {
+    SettingsSession settings;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const Rect placed = restorePlacement(toRect(screen->geometry()), toRect(screen->availableGeometry()));
         getHWND()->setGeometry(placed.x, placed.y, placed.width, placed.height);
@@ -157,6 +158,7 @@ void AppFrame::loadSettings() {
 }
 
 bool AppFrame::saveSettings() {
+    SettingsSession settings;
     bool written = true;
     HWND self = getHWND();
     if (self) {
@@ -168,7 +170,7 @@ bool AppFrame::saveSettings() {
     written = setSettingInt("View", "SystemCoordinateEnabled", absoluteCoordinate ? 1 : 0) && written;
     written = setSettingInt("View", "TileScaleCount", zoomSteps) && written;
     written = setSettingString("View", "Language", LanguageManager::getInstance().getCurrentPath()) && written;
-    return written;
+    return settings.close() && written;
 }
 
 void AppFrame::rebuildMenu() {

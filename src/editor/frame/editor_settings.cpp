@@ -1,10 +1,12 @@
 #include "editor/frame/editor_settings.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ini_file.h"
 #include "platform/notifier.h"
 #include "platform/settings_path.h"
+#include "platform/utf.h"
 
 namespace editor {
 
@@ -27,13 +29,43 @@ bool reportWrite(bool written, const std::string& error) {
     return false;
 }
 
+// The document of the open session, or null.
+std::unique_ptr<platform::IniDocument>& sessionDocument() {
+    static std::unique_ptr<platform::IniDocument> document;
+    return document;
+}
+
 }  // namespace
 
+SettingsSession::SettingsSession() {
+    if (sessionDocument()) return;  // an outer session already holds the file
+    auto document = std::make_unique<platform::IniDocument>();
+    if (document->load(platform::getIniFilePath())) return;
+    sessionDocument() = std::move(document);
+    open = true;
+}
+
+SettingsSession::~SettingsSession() { close(); }
+
+bool SettingsSession::close() {
+    if (!open) return true;
+    open = false;
+    std::unique_ptr<platform::IniDocument> document = std::move(sessionDocument());
+    if (!document->isModified()) return true;
+    const std::optional<std::string> failure = document->save(platform::getIniFilePath());
+    return reportWrite(!failure, failure.value_or(""));
+}
+
 std::string getSettingString(const std::string& section, const std::string& key, const std::string& defaultValue) {
+    if (const auto& document = sessionDocument())
+        return platform::utf16ToUtf8(document->getString(platform::utf8ToUtf16(section), platform::utf8ToUtf16(key),
+                                                         platform::utf8ToUtf16(defaultValue)));
     return platform::getProfileString(section, key, defaultValue, platform::getIniFilePath());
 }
 
 int getSettingInt(const std::string& section, const std::string& key, int defaultValue) {
+    if (const auto& document = sessionDocument())
+        return document->getInt(platform::utf8ToUtf16(section), platform::utf8ToUtf16(key), defaultValue);
     return platform::getProfileInt(section, key, defaultValue, platform::getIniFilePath());
 }
 
@@ -42,6 +74,11 @@ bool setSettingInt(const std::string& section, const std::string& key, int value
 }
 
 bool setSettingString(const std::string& section, const std::string& key, const std::string& value) {
+    if (const auto& document = sessionDocument()) {
+        const std::optional<std::string> refused =
+            document->setString(platform::utf8ToUtf16(section), platform::utf8ToUtf16(key), platform::utf8ToUtf16(value));
+        return reportWrite(!refused, refused.value_or(""));
+    }
     std::string error;
     const bool written = platform::writeProfileString(section, key, value, platform::getIniFilePath(), &error);
     return reportWrite(written, error);

@@ -15,6 +15,25 @@ int getSettingInt(const std::string& section, const std::string& key, int defaul
 bool setSettingInt(const std::string& section, const std::string& key, int value);
 bool setSettingString(const std::string& section, const std::string& key, const std::string& value);
 
+// One pass over the settings (the main window's load or save of its values): while a session
+// is open on the main thread, the reads and writes above use one reading of the file, and the
+// file is written once when the session closes, instead of being read and rewritten per value.
+// A file that cannot be read opens no session: the calls then work one by one, as without one.
+class SettingsSession {
+public:
+    SettingsSession();
+    ~SettingsSession();
+    SettingsSession(const SettingsSession&) = delete;
+    SettingsSession& operator=(const SettingsSession&) = delete;
+
+    // Writes the file when a value changed and ends the session; false when the write failed
+    // (shown as a failed single write is).
+    bool close();
+
+private:
+    bool open = false;
+};
+
 // The main window's rectangle from [Window] MainLeft/MainTop/MainWidth/MainHeight (defaults: 640
 // x 480 centred on the screen), moved onto the work area.
 Rect restorePlacement(const Rect& screen, const Rect& workArea);

@@ -23,13 +23,13 @@ bool isSafeRelative(const std::string& name) {
     return name.find("\\..") == std::string::npos && name.rfind("..\\", 0) != 0;
 }
 
-void collectItems(const Element* element, std::map<std::string, const Element*, std::less<>>& items) {
+void collectItems(const Element* element, std::unordered_map<std::string, const Element*>& items) {
     for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         if (child->name16() == u"item") {
-            std::u16string key = child->getAttribute(u"DefaultText");
-            if (key.empty()) key = child->getAttribute(u"default");
-            if (!key.empty()) items[toMultiByte(key)] = child;
+            const std::u16string* key = child->findAttribute(u"DefaultText");
+            if (!key || key->empty()) key = child->findAttribute(u"default");
+            if (key && !key->empty()) items[toMultiByte(*key)] = child;
         }
         collectItems(child, items);
     }

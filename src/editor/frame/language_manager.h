@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/language_lookup.h"
@@ -64,7 +65,8 @@ private:
     std::filesystem::path programFolder;
     std::unique_ptr<XMLParser> document;
     std::unique_ptr<XMLParser> menuDocument;
-    std::map<std::string, const Element*, std::less<>> items;
+    // Looked up by key only, never walked in order.
+    std::unordered_map<std::string, const Element*> items;
     std::map<std::string, std::vector<Binding>, std::less<>> bound;
     std::string currentPath;
     std::string lastError;
