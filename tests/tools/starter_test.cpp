@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "run_dkit.h"
 #include "starter_support.h"
@@ -198,6 +199,56 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     EXPECT_NE(save.find("location=\"B1.map\" x=\"7\" y=\"14\" direction=\"1\" active=\"1\" characterIDs=\"0,1,2,3,4,5\""),
               std::string::npos)
         << save;
+}
+
+// The walkthrough in the kit's first language, with the kit's program files found from the
+// project folder: the title, the town, the tavern with all six characters, "Goto Maze" and the
+// arrival message, with no error and no missing text; nothing is saved; the three pictures
+// match their goldens.
+TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1500",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const char* key : {"60:Return", "120:Return", "180:Return", "240:Return", "270:Return", "300:Return", "330:Return",
+                            "360:Return", "390:Return", "450:X", "510:Down", "530:Down", "550:Down", "570:Down", "590:Down",
+                            "620:Return"}) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const std::pair<const char*, const char*> shots[] = {{"50", "title.png"}, {"110", "town.png"}, {"1400", "b1-walkthrough.png"}};
+    for (const auto& [frame, name] : shots) {
+        args.push_back("--shot");
+        args.push_back(std::string(frame) + ":" + (scratch / name).string());
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"scene Title",
+                                               "menu 冒険に出る|物語を読む",
+                                               "scene Town",
+                                               "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
+                                               "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
+                                               "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
+                                               "scene Maze",
+                                               "message 古い地下道に降り立った。"};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        EXPECT_NE(event.rfind("error", 0), 0u) << line;
+        EXPECT_NE(event.rfind("text-missing", 0), 0u) << line;
+        if (next < expected.size() && event == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << play.out;
+    EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
+    const fs::path golden = fixturePath("starter") / "golden";
+    for (const auto& [frame, name] : shots) {
+        const DkitResult same =
+            runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
+        EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+    }
 }
 
 }  // namespace

@@ -216,7 +216,8 @@ void GameWindow::centerOnScreen() {
 // ---- texts ----------------------------------------------------------------------------------
 
 std::u16string GameWindow::shownText(const std::u16string& value) const {
-    if (!localized) return value;
+    // An empty title or text is no key: asking the table for it would record a missing text.
+    if (!localized || value.empty()) return value;
     StringTable& table = StringTable::getInstance();
     std::u16string shown = table.get(value);
     table.translate(shown);
