@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     report("one more letter (close, refresh, narrowed)", letter / 1000, "ms", 5);
     report("member request, declaration 1,000 lines up", member / 1000, "ms", 5);
     report("outline of 10,000 lines, 1,000 functions", outline / 1000, "ms", 30);
+    std::printf("bare compile %.3f ms, Run until shown %.3f ms\n", bare / 1000, run / 1000);
     report("Run / bare compile, 2,000 lines", run / bare, "x ", 1.2);
     report("IDE creation to first paint", creation / 1000, "ms", 150);
     return missed == 0 ? 0 : 1;
