@@ -41,8 +41,12 @@ TEST_F(DebugWindowTest, OpensOnItsMenuAndClosesWhenTheMenuIsCancelled) {
                                                       "Management|Shop|Inn|Temple|Scene Selection|Character "
                                                       "Settings|Message Table|NPCs|Novel Scripts|Event List"}));
     EXPECT_TRUE(window->getMenu().isFocused());
+    window->setFocused(false);  // a facility took the focus: not closed
+    EXPECT_FALSE(window->isClosed());
+    window->setFocused(true);
     step(*window, {'X'});
     EXPECT_FALSE(window->isFocused());
+    EXPECT_TRUE(window->isClosed());
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"close debug"}));
 }
 

@@ -18,16 +18,19 @@ TEST(DebugWindowPlay, StockFlagsAndRecoveryFromTheMaze) {
     ASSERT_EQ(runDkit({"maze", "fixtures", project}).status, 0);
     // The party enters the maze at frame 3; Ctrl+D is held over frames 6 and 7; then one key
     // every other frame: Stock Management, item 1 twice, T (no priced stock is 0 or 100), close;
-    // Flag Management, flag 0, close; Full Recovery, its message read; the menu cancelled.
-    std::vector<std::string> args = {"game", "play", "--project", project, "--seed", "1", "--frames", "60",
+    // Flag Management, flag 0, close; Full Recovery, its message read; the shop, left; the menu
+    // cancelled.
+    std::vector<std::string> args = {"game", "play", "--project", project, "--seed", "1", "--frames", "70",
                                      "--key", "3:Return", "--key", "6-7:Ctrl+D"};
     const std::vector<std::string> keys = {"Down", "Down",  "Down", "Down", "Return", "Down",   "Return", "Return",
                                            "T",    "X",     "Up",   "Return", "Return", "X",    "Up",     "Return",
-                                           "Return", "X"};
+                                           "Return", "Down", "Down", "Down", "Return", "X"};
     for (size_t i = 0; i < keys.size(); ++i) {
         args.push_back("--key");
         args.push_back(std::to_string(10 + 2 * i) + ":" + keys[i]);
     }
+    // The menu is back a frame after the shop closed.
+    args.insert(args.end(), {"--key", "60:X"});
     const DkitResult result = runDkit(args);
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines expected = {
@@ -42,13 +45,19 @@ TEST(DebugWindowPlay, StockFlagsAndRecoveryFromTheMaze) {
         "flag 0 1",
         "close flags",
         "recover 0",
+        "open shop",  // the menu comes back when the shop is left
+        "close shop",
         "close debug",
     };
     Lines events = transcriptEvents(result.out, {"open", "close", "stock", "flag", "recover", "menu"}, false);
     // The menu comes back after every tool; only its first showing is checked here.
     Lines seen;
-    for (const std::string& line : events)
-        if (line.rfind("menu ", 0) != 0 || seen.empty()) seen.push_back(line);
+    bool menuSeen = false;
+    for (const std::string& line : events) {
+        const bool menu = line.rfind("menu ", 0) == 0;
+        if (!menu || !menuSeen) seen.push_back(line);
+        menuSeen = menuSeen || menu;
+    }
     EXPECT_EQ(seen, expected) << result.out;
     std::filesystem::remove_all(folder);
 }

@@ -165,6 +165,7 @@ void DebugWindow::update() {
     updateFocusedComponent();
     if (state == kMenu) {
         if (menu->cursor.cancelled) {
+            closed = true;
             setFocused(false);
             reportPlayEvent("close", u"debug");
         } else if (menu->cursor.state == 1) {

@@ -47,8 +47,12 @@ public:
     explicit DebugWindow(DebugEventListener* listener);
     ~DebugWindow() override;
 
-    // Gives up the focus (the scene then deletes the window) when the menu is cancelled.
+    // Gives up the focus and reports itself closed (the scene then deletes the window) when the
+    // menu is cancelled.
     void update() override;
+    // Only a cancelled menu closes the window: a facility a tool opened takes the focus away and
+    // does not give it back, so the scene gives it back instead.
+    bool isClosed() override { return closed; }
     void enterState(int next);
 
     int getState() const { return state; }
@@ -68,6 +72,7 @@ private:
     GameWindow* tool = nullptr;
     std::string_view toolName;
     int state = kMenu;
+    bool closed = false;
 };
 
 // Shows a dialog of the debug tools modally over the game's window (the game program installs

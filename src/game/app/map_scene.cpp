@@ -476,7 +476,11 @@ void MapScene::debugCheck() {
         container.setFocusedComponent(debug);
         return;
     }
-    if (debug->isFocused()) return;
+    if (!debug->isClosed()) {
+        // A facility the window's script opened leaves the focus with nobody when it closes.
+        if (!debug->isFocused()) container.setFocusedComponent(debug);
+        return;
+    }
     container.deleteComponent(debug);
     mode = kExploring;
 }
