@@ -2,8 +2,9 @@
 // text measurer: a frame (update and paint) of the item log over 1,000 loggable items carried
 // by 500 characters, building the item and the enemy log over 1,000 records each, a frame of
 // the enemy log, a frame of the system menu with its time label, and one poll of the settings
-// dialog's gamepad field with a fake joystick. Absolute targets: item log frame 1 ms,
-// constructions 5 ms, enemy log frame 3 ms, system menu frame 0.5 ms, gamepad poll 50 us.
+// dialog's gamepad field with a fake joystick, and the debug window's event list rebuilt over
+// 1,000 events. Absolute targets: item log frame 1 ms, constructions 5 ms, enemy log frame 3 ms,
+// system menu frame 0.5 ms, gamepad poll 50 us, event list 2 ms.
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -13,9 +14,11 @@
 
 #include "database/character.h"
 #include "database/enemy_database.h"
+#include "database/event_floor_list.h"
 #include "database/item_database.h"
 #include "foundation/xml_parser.h"
 #include "foundation/text_conversion.h"
+#include "game/app/debug_list_windows.h"
 #include "game/app/gamepad_text_field.h"
 #include "game/app/joystick.h"
 #include "game/menus/enemy_log_window.h"
@@ -24,6 +27,7 @@
 #include "game/windows/game_window_container.h"
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
+#include "map/event_manager.h"
 #include "media/graphics.h"
 #include "platform/recording_notifier.h"
 #include "toolkit/base_window.h"
@@ -154,6 +158,23 @@ void BM_GamepadFieldPoll(benchmark::State& state) {
     game::app::setGamepadFieldSource(nullptr);
 }
 BENCHMARK(BM_GamepadFieldPoll)->Unit(benchmark::kMicrosecond);
+
+// The rows the event tool lists again whenever the party is on another map: 1,000 events over
+// eight event kinds.
+void BM_DebugEventListRebuild(benchmark::State& state) {
+    std::u16string kinds = u"<EventFloor>";
+    for (int i = 0; i < 8; ++i) kinds += u"<data name=\"Kind " + number(i) + u"\"/>";
+    fill<MyrFloorList>(kinds + u"</EventFloor>");
+    EventManager events;
+    for (int i = 0; i < 1000; ++i)
+        events.addEvent(std::make_unique<GameEvent>(u"Event " + number(i), u"", i % 40, i / 40, u"", i % 9, 0, 0, 1));
+    for (auto _ : state) {
+        auto rows = game::app::makeEventRows(&events);
+        benchmark::DoNotOptimize(rows.get());
+    }
+    MyrFloorList::getInstance().clear();
+}
+BENCHMARK(BM_DebugEventListRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "database/editor_lists.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "game/menus/menu_windows.h"
 #include "game/windows/message_window.h"
+#include "game/windows/novel_window.h"
 #include "game/windows/window_types.h"
 #include "logs_fixture.h"
 
@@ -116,6 +118,35 @@ TEST_F(NpcMemoTest, TheLanguageSwitchShowsTheSameMemoInTheOtherLanguage) {
     EXPECT_EQ(memo.getState(), NPCMemoWindow::kShowingMessage);
     EXPECT_EQ(shownLine(memo), u"Souviens-toi.");
     EXPECT_EQ(memo.getMessageList().getItemText(1), u"Adieu");
+}
+
+// A memo given as a novel script shows the scene along the choice its logs recorded; a novel id
+// that names no scene shows the message's text.
+TEST_F(NpcMemoTest, ANovelMemoReplaysTheChoicesOfItsLogs) {
+    auto scene = std::make_unique<NovelScriptData>();
+    scene->setId(3);
+    scene->setScript(u"<msg text=\"Which?\"/><menu><i text=\"Left\" target=\"a\"/><i text=\"Right\" target=\"b\"/></menu>"
+                     u"<label id=\"a\"/><msg text=\"went left\"/><goto target=\"z\"/>"
+                     u"<label id=\"b\"/><msg text=\"went right\"/><label id=\"z\"/>");
+    NovelScriptDatabase::getInstance().insert(std::move(scene), -1);
+    NPC::Message& farewell = hermit().getMessages()[1];
+    farewell.setNovel(3);
+    farewell.getLogs() = {{0, 0, 0}, {1, 1, 1}, {0, 0, 6}};
+    {
+        NPCMemoWindow memo;
+        sink.take();
+        openMemo(memo, 1);
+        EXPECT_EQ(sink.take(), (std::vector<std::string>{
+                                   "memo 8 Which?\\r\\n\\t-------------\\r\\n\\t2. Right\\r\\n\\t-------------\\r\\n"
+                                   "went right\\r\\n"}));
+        EXPECT_FALSE(memo.getNovelWindow().isVisible());
+    }
+    farewell.setNovel(4);
+    NPCMemoWindow memo;
+    sink.take();
+    openMemo(memo, 1);
+    EXPECT_EQ(sink.take(), (std::vector<std::string>{"memo 8 Remember me."}));
+    NovelScriptDatabase::getInstance().clear();
 }
 
 TEST_F(NpcMemoTest, RegisteredForTheCampMenu) {

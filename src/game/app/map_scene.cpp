@@ -13,6 +13,7 @@
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "game/app/debug_window.h"
 #include "game/app/delveran.h"
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
@@ -198,7 +199,8 @@ void MapScene::update() {
     case kCamp: campCheck(); break;
     case kFoundParty: foundPartyStep(); break;
     case kAutomap: automapCheck(); break;
-    default: mode = kExploring; break;  // the debug window is not built yet
+    case kDebug: debugCheck(); break;
+    default: mode = kExploring; break;
     }
 }
 
@@ -464,6 +466,23 @@ void placeParty(const std::u16string& path) {
 void installMapScene() {
     registerSceneBuilder(kSceneMaze, [] { return std::make_unique<MapScene>(); });
     Delveran::setMapPlacementHook(placeParty);
+}
+
+void MapScene::debugCheck() {
+    GameWindow* debug = findChildOfType(container, DebugWindow::kTypeId);
+    if (!debug) {
+        debug = new DebugWindow(this);
+        container.addComponent(debug, DebugWindow::kTypeId);
+        container.setFocusedComponent(debug);
+        return;
+    }
+    if (!debug->isClosed()) {
+        // A facility the window's script opened leaves the focus with nobody when it closes.
+        if (!debug->isFocused()) container.setFocusedComponent(debug);
+        return;
+    }
+    container.deleteComponent(debug);
+    mode = kExploring;
 }
 
 }  // namespace game::app

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/app/debug_list_windows.h"
 #include "game/windows/game_window.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/scene.h"
@@ -33,7 +34,7 @@ private:
     Player& player;
 };
 
-class MapScene : public Scene {
+class MapScene : public Scene, public DebugEventListener {
 public:
     enum Mode : int { kDebug = 0, kExploring = 2, kCamp = 3, kFoundParty = 4, kAutomap = 5 };
 
@@ -84,6 +85,15 @@ private:
     PartyStatusWindow* statusWindow = nullptr;
     MenuWindow* foundMenu = nullptr;
     MyrParty* foundParty = nullptr;
+
+    // ---- the debug window ----
+public:
+    // The debug window's battle tool: onDebugEncounter.
+    void startEncounter(int enemyId) override { onDebugEncounter(enemyId); }
+
+private:
+    // Mode 0: the debug window (type 372) opened when missing, deleted once it gave up its focus.
+    void debugCheck();
 };
 
 // Registers the maze as the builder of scene 2 and the map placement hook.

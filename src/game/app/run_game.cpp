@@ -13,10 +13,12 @@
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
 #include "foundation/thread.h"
+#include "game/app/debug_window.h"
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
 #include "game/app/text_input_dialog.h"
+#include "toolkit/dialog.h"
 #include "game/script/speech_output.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
@@ -164,6 +166,8 @@ SessionResult runSession(const SessionOptions& options) {
         if (!app.createMainWindow()) throw std::runtime_error("the main window could not be created");
         // A scripted run answers the text field's dialogs itself; the program asks the player.
         if (!driver) setTextInputDialogHost(std::make_shared<TextInputDialogOverWindow>(app.getHWND(), dialogPad.get()));
+        // The debug window's character settings, modal over the game window (not in a scripted run).
+        if (!driver) setDebugDialogRunner([&app](toolkit::Dialog& dialog) { toolkit::Dialog::showModal(app.getHWND(), dialog); });
         app.restoreWindowPlacement();
         app.setMainWindowTitle(u"");
         app.initialize();
@@ -205,6 +209,7 @@ SessionResult runSession(const SessionOptions& options) {
     Thread::setWaitHook({});
     setTraceSink(nullptr);
     if (!driver) setTextInputDialogHost(nullptr);
+    setDebugDialogRunner(nullptr);
     game.reset();
     return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "database/editor_lists.h"
 #include "database/item_database.h"
 #include "foundation/string_table.h"
 #include "game/menus/adapted_list.h"
@@ -10,6 +11,7 @@
 #include "game/menus/menu_events.h"
 #include "game/menus/menu_texts.h"
 #include "game/windows/message_window.h"
+#include "game/windows/novel_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
 #include "script/script_library.h"
@@ -54,9 +56,12 @@ NPCMemoWindow::NPCMemoWindow() {
     messageWindow = new MessageWindow();
     messageWindow->alignment = kAlignLeft;
     messageWindow->setVisible(false);
+    novelWindow = new NovelWindow();
+    novelWindow->setVisible(false);
     appendComponent(npcList);
     appendComponent(messageList);
     appendComponent(messageWindow);
+    appendComponent(novelWindow);
 
     auto npcRows = std::make_unique<NameArrayAdapter<NPC>>();
     NPCList& list = NPCList::getInstance();
@@ -110,6 +115,17 @@ void NPCMemoWindow::selectNpc(int row) {
     reportEntries(u"memo-messages", memos());
 }
 
+std::u16string NPCMemoWindow::novelMemoText(const NPC::Message& message) {
+    const NovelScriptData* scene = getNovelScriptById(message.getNovel());
+    if (!scene || !novelWindow->setScript(scene->getScript())) return {};
+    std::vector<NovelWindow::Choice> record;
+    for (const novel::Log& entry : message.getLogs()) record.push_back({entry.type, entry.value, entry.index});
+    novelWindow->setChoiceRecord(std::move(record));
+    std::u16string text = novelWindow->getLog();
+    novelWindow->reset();
+    return text;
+}
+
 void NPCMemoWindow::showMemo(const NPC::Message& message) {
     StringTable& strings = StringTable::getInstance();
     if (message.getType() == NPC::Message::OnGiveGold) {
@@ -120,8 +136,8 @@ void NPCMemoWindow::showMemo(const NPC::Message& message) {
         setItemVariable(u"[give]", message.getGiveItemId());
         setItemVariable(u"[take]", message.getTakeItemId());
     }
-    // A message given as a novel script is shown by its text until the novel replay is here.
-    std::u16string text = message.getText(languageIndex());
+    std::u16string text = novelMemoText(message);
+    if (text.empty()) text = message.getText(languageIndex());
     strings.expand(text);
     WindowTreeLock lock(windowTreeMutex());
     messageWindow->clear();

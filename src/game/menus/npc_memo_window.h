@@ -1,7 +1,8 @@
 #pragma once
 // The NPC memo: the memorable things non-player characters said, read again. It lists the NPCs
 // with at least one memo (a memorizable message that has been read); choosing one lists its
-// memos by name, choosing a memo shows it again with the variables of its trade filled in.
+// memos by name, choosing a memo shows it again with the variables of its trade filled in; a
+// memo given as a novel script shows the scene's text along the choices made when it played.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace game {
 
 class MessageWindow;
+class NovelWindow;
 
 constexpr int kNpcMemoWindowId = 8000;
 
@@ -42,11 +44,15 @@ public:
     // Fills the message list with the memos of the NPC in that row of the NPC list.
     void selectNpc(int row);
     void showMemo(const NPC::Message& message);
+    // The text of a memo whose novel id names a novel script, replayed along the memo's logs;
+    // empty for any other memo.
+    std::u16string novelMemoText(const NPC::Message& message);
 
     int getState() const { return state; }
     AdaptedList& getNpcList() const { return *npcList; }
     AdaptedList& getMessageList() const { return *messageList; }
     MessageWindow& getMessageWindow() const { return *messageWindow; }
+    NovelWindow& getNovelWindow() const { return *novelWindow; }
 
 private:
     NameArrayAdapter<NPC>& npcs() const;
@@ -57,6 +63,8 @@ private:
     AdaptedList* npcList = nullptr;
     AdaptedList* messageList = nullptr;
     MessageWindow* messageWindow = nullptr;
+    // Never shown: it replays a novel-script memo along its logs into text.
+    NovelWindow* novelWindow = nullptr;
     int lastNpcRow = -1;
 };
 
