@@ -410,6 +410,9 @@ public:
     QImage renderImage();
     void invalidateRange(int a, int b);
     void invalidateAll();
+    // Paints what is invalid now (the gliding steps of the page keys paint each strip), not the
+    // whole window.
+    void update() override;
 
     // Model notifications.
     void modifiedChanged(bool modified) override;

@@ -253,6 +253,14 @@ void TextEditor::invalidateAll() {
     if (QWidget* client = viewportOf(m_hWnd)) client->update();
 }
 
+void TextEditor::update() {
+    QWidget* client = viewportOf(m_hWnd);
+    if (!client || !client->isVisible()) return;
+    // The top-level window paints its invalid regions (and only those) now.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(client->window(), &request);
+}
+
 void TextEditor::setFirstVisibleRow(int row) {
     scroll.topRow = std::max(0, row);
     updateScrollBars();
