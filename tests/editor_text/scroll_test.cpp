@@ -1,5 +1,7 @@
 // Scrolling: the bar codes, scrollBy's limits, the wheel with partial deltas, resizing keeps the
 // top line, and auto-scroll while selecting below the text.
+#include <QBackingStore>
+#include <QImage>
 #include <QWheelEvent>
 
 #include "editor_fixture.h"
@@ -58,6 +60,30 @@ TEST_F(ScrollTest, WheelSumsPartialNotches) {
     EXPECT_EQ(top(), 6);
     wheel(120);
     EXPECT_EQ(top(), 3);
+}
+
+// What the window shows after blits, page steps and caret moves (its backing store) equals a
+// fresh paint of the whole editor: the painted parts leave nothing stale.
+TEST_F(ScrollTest, ScrolledWindowMatchesAFreshPaint) {
+    make(300, 20 * 16 + 2);
+    std::u16string lines;
+    for (int i = 0; i < 199; ++i) lines += u"row \u30C0\u30F3 " + std::u16string(static_cast<size_t>(i % 7), u'x') + u"\r\n";
+    setText(lines);
+    editor->setShowLineNumbers(true);
+    editor->setSelection(40, 40);
+    QBackingStore* store = viewport()->backingStore();
+    auto* shown = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (!shown) GTEST_SKIP() << "the window system keeps no image of the window";
+    const char* steps[] = {"PageDown", "PageDown", "Down", "PageUp", "wheel", "Ctrl+End", "PageUp", "wheel"};
+    for (const std::string step : steps) {
+        if (step == "wheel") wheel(-120);
+        else key(step);
+        QEvent request(QEvent::UpdateRequest);
+        QApplication::sendEvent(viewport()->window(), &request);
+        const QPoint at = viewport()->mapTo(viewport()->window(), QPoint(0, 0));
+        const QImage window = shown->copy(QRect(at, viewport()->size())).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(window, editor->renderImage()) << step << " top " << top();
+    }
 }
 
 TEST_F(ScrollTest, ResizeKeepsTheTopLine) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "editor/text/char_width_cache.h"
+#include "editor/text/shaped_text_cache.h"
 #include "media/log_font.h"
 #include "media/rect.h"
 #include "text/text_boundaries.h"
@@ -409,6 +410,9 @@ public:
     QImage renderImage();
     void invalidateRange(int a, int b);
     void invalidateAll();
+    // Paints what is invalid now (the gliding steps of the page keys paint each strip), not the
+    // whole window.
+    void update() override;
 
     // Model notifications.
     void modifiedChanged(bool modified) override;
@@ -463,6 +467,7 @@ protected:
     uint32_t style = 0;
     TextEditorListener* editorListener = nullptr;
     CharWidthCache widths;
+    ShapedTextCache shapedText;
     int tabWidthPixels = 0;
     int averageCharWidth = 8;
     int lineHeight = 8;

@@ -3,6 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <exception>
@@ -30,6 +34,22 @@ constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT EM_REDO = 0x0454;
 constexpr LRESULT kDialogCodeSingleLine = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
 
+// The parts of the paint event's region: a scroll's strip and the caret's places are painted
+// apart instead of everything between them. The region is the painter's system clip (device
+// pixels) brought back to the window; without it, or in many pieces, the bounding rectangle.
+QRegion paintParts(HWND window, const QRect& bounds) {
+    QPainter* painter = currentPainter(window);
+    QPaintEngine* engine = painter ? painter->paintEngine() : nullptr;
+    if (!engine) return bounds;
+    const QRegion system = engine->systemClip();
+    bool invertible = false;
+    const QTransform toWindow = painter->deviceTransform().inverted(&invertible);
+    if (system.isEmpty() || !invertible || toWindow.type() > QTransform::TxTranslate) return bounds;
+    const QRegion parts = toWindow.map(system).intersected(bounds);
+    constexpr int kMostParts = 8;
+    return parts.isEmpty() || parts.rectCount() > kMostParts ? QRegion(bounds) : parts;
+}
+
 }  // namespace
 
 LRESULT TextEditor::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -43,8 +63,10 @@ LRESULT TextEditor::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         const int height = dirty.isValid() ? dirty.bottom() + 1 : viewHeight();
         if (width <= 0 || height <= 0) return 0;
         Graphics surface(width, height);
-        paintDirty = dirty.isValid() ? dirty : QRect(0, 0, width, height);
-        paint(surface);
+        for (const QRect& part : paintParts(window, dirty.isValid() ? dirty : QRect(0, 0, width, height))) {
+            paintDirty = part;
+            paint(surface);
+        }
         paintDirty = QRect();
         drawSurface(window, surface);
         return 0;

@@ -118,6 +118,7 @@ void TextEditor::paintRows(QPainter& painter, const Rect& dirty) {
     painter.setClipRect(dirty.x, dirty.y, dirty.width, dirty.height);
     painter.fillRect(dirty.x, dirty.y, dirty.width, dirty.height, toQColor(backgroundColor));
     painter.setFont(widths.getFont());
+    shapedText.setFont(widths.getFont());
     const int rowHeight = std::max(1, getRowHeight());
     int firstRow = (dirty.y - margins.top) / rowHeight + scroll.topRow;
     const int lastRow = dirty.bottom() / rowHeight + scroll.topRow;
@@ -166,8 +167,7 @@ int TextEditor::paintLine(QPainter& painter, int row, int lastRow) {
     }
     if (showLineNumbers && k == 0) {
         painter.setPen(toQColor(lineTextColor));
-        painter.drawText(QRect(0, top, lineNumberWidth, rowHeight), Qt::AlignRight | Qt::AlignTop,
-                         QString::number(lineIndex + 1));
+        shapedText.drawRightAligned(painter, QRect(0, top, lineNumberWidth, rowHeight), QString::number(lineIndex + 1));
     }
     painter.setClipRect(QRect(textLeft, 0, std::max(0, rightEdge - textLeft), height), Qt::IntersectClip);
     const std::u16string line = document.getLine(lineIndex);
@@ -240,7 +240,7 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
             if (c != u'\r' && c != u'\n') segment += QChar(c);
         }
         painter.setPen(textColor);
-        painter.drawText(ix, y + ascent, segment);
+        shapedText.draw(painter, ix, y + ascent, segment);
         if (style.decorationKind == 2) fillBox(painter, ix, y + lineHeight - 2, w, 2, style.decorationColor, 0xFFFFFFFF);
         x += static_cast<float>(w);
     };
@@ -261,7 +261,7 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
                 fillBox(painter, ix, y, w, lineHeight, style.backColor, style.backColor);
                 if (showTabMarks) {
                     painter.setPen(toQColor(tabColor));
-                    painter.drawText(ix, y + ascent, QStringLiteral(">"));
+                    shapedText.draw(painter, ix, y + ascent, QStringLiteral(">"));
                 }
                 x += static_cast<float>(w);
             } else if (c == u' ') {
@@ -275,7 +275,7 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
                 fillBox(painter, ix, y, w, lineHeight, style.backColor, style.backColor);
                 if (showFullWidthSpaceMark) {
                     painter.setPen(toQColor(tabColor));
-                    painter.drawText(ix, y + ascent, QString(QChar(0x25A1)));
+                    shapedText.draw(painter, ix, y + ascent, QString(QChar(0x25A1)));
                 }
                 x += static_cast<float>(w);
             } else if (c >= 0xD800 && c <= 0xDBFF) {
@@ -286,7 +286,7 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
                 painter.setPen(textColor);
                 if (pending) {
                     const QChar pair[2] = {QChar(pending), QChar(c)};
-                    painter.drawText(ix, y + ascent, QString(pair, 2));
+                    shapedText.draw(painter, ix, y + ascent, QString(pair, 2));
                 }
                 pending = 0;
                 x += static_cast<float>(w);

@@ -96,10 +96,11 @@ bool TextEditor::scrollBy(int dx, int dy) {
         if (blit) {
             const Edges area = getTextAreaEdges();
             const int rowHeight = getRowHeight();
-            QRect moved(0, area.top, viewWidth(), std::max(0, area.bottom - area.top));
-            if (dv < 0) moved.setBottom(moved.bottom() + dv * rowHeight);
-            else moved.setTop(moved.top() + dv * rowHeight);
-            client->scroll(0, -dv * rowHeight, moved);
+            // Qt scrolls the pixels inside the rectangle and invalidates the strip the move
+            // leaves there, so the rectangle is the whole text area (a rectangle of only the
+            // rows that move would keep the rows they leave).
+            const QRect textArea(0, area.top, viewWidth(), std::max(0, area.bottom - area.top));
+            client->scroll(0, -dv * rowHeight, textArea);
             // Rows below the text area (the bottom margin) and the caret's old place are painted again.
             client->update(0, area.bottom, viewWidth(), viewHeight() - area.bottom);
             client->update(caretX - 1, caretY, 4, getRowHeight());
@@ -251,6 +252,14 @@ void TextEditor::invalidateRange(int a, int b) {
 
 void TextEditor::invalidateAll() {
     if (QWidget* client = viewportOf(m_hWnd)) client->update();
+}
+
+void TextEditor::update() {
+    QWidget* client = viewportOf(m_hWnd);
+    if (!client || !client->isVisible()) return;
+    // The top-level window paints its invalid regions (and only those) now.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(client->window(), &request);
 }
 
 void TextEditor::setFirstVisibleRow(int row) {

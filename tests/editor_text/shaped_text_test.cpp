@@ -1,0 +1,65 @@
+// The shaped-text cache draws exactly what QPainter::drawText draws: ligatures, Japanese,
+// right-to-left and combining text, fallback fonts, right-aligned numbers, underlined fonts and
+// line separators; and a second draw from the cache matches the first.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor/text/shaped_text_cache.h"
+
+namespace editor_test {
+namespace {
+
+QImage drawn(const QFont& font, const std::function<void(QPainter&)>& draw) {
+    QImage image(160, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 40, 200));
+    draw(painter);
+    return image;
+}
+
+QFont editorFont(bool underline = false) {
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(12);
+    font.setKerning(false);
+    font.setUnderline(underline);
+    return font;
+}
+
+TEST(ShapedTextCache, DrawsAsDrawText) {
+    const QString pieces[] = {QStringLiteral("office fifty"), QString::fromUtf8("ダンジョンの宝箱"),
+                              QString::fromUtf8("مرحبا abc"),   QString::fromUtf8("e\u0301a\u0308 x"),
+                              QString::fromUtf8("한글 Ωλ"),      QString::fromUtf8("a\u2028b")};
+    for (bool underline : {false, true}) {
+        const QFont font = editorFont(underline);
+        editor::ShapedTextCache cache;
+        cache.setFont(font);
+        for (const QString& piece : pieces) {
+            const QImage expected = drawn(font, [&](QPainter& p) { p.drawText(3, 15, piece); });
+            for (int pass = 0; pass < 2; ++pass) {  // shaped, then from the cache
+                EXPECT_EQ(drawn(font, [&](QPainter& p) { cache.draw(p, 3, 15, piece); }), expected)
+                    << piece.toStdString() << " underline " << underline << " pass " << pass;
+            }
+        }
+    }
+}
+
+TEST(ShapedTextCache, RightAlignedNumbersAsDrawText) {
+    const QFont font = editorFont();
+    editor::ShapedTextCache cache;
+    cache.setFont(font);
+    for (const QString& number : {QStringLiteral("7"), QStringLiteral("1234"), QStringLiteral("123456789012")}) {
+        const QRect box(0, 2, 40, 16);  // the last one does not fit and is clipped
+        const QImage expected = drawn(font, [&](QPainter& p) { p.drawText(box, Qt::AlignRight | Qt::AlignTop, number); });
+        EXPECT_EQ(drawn(font, [&](QPainter& p) { cache.drawRightAligned(p, box, number); }), expected)
+            << number.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace editor_test
