@@ -9,7 +9,7 @@
 #include "editor/frame/map_html_dialogs.h"
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
-#include "editor/frame/version_control_dialog.h"
+#include "editor/database/version_control_dialog.h"
 
 namespace editor_export_shots {
 

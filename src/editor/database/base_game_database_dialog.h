@@ -111,7 +111,7 @@ public:
 
     void toggleSidePane();
     // Tells the sheet (as a page) and the Apply button that something changed.
-    void notifyModified() { markChanged(); }
+    virtual void notifyModified() { markChanged(); }
 
     // The change of the record count through NumberSelectDialog (the count button's command).
     void changeMaximum();
