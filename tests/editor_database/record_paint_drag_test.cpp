@@ -1,5 +1,6 @@
 // Row colours, the filter pane and the row drag of the record dialog.
 #include <QTest>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -7,7 +8,9 @@
 #include "record_dialog_fixture.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/component.h"
+#include "toolkit/dialog_host.h"
 #include "toolkit/list_view_messages.h"
+#include "toolkit/property_sheet.h"
 #include "toolkit/system_colors.h"
 
 namespace record_test {
@@ -139,6 +142,36 @@ TEST_F(RecordDialogTest, DragWithoutReleaseEndsAndSelectionChangesCountAgain) {
     EXPECT_EQ(dialog.getCurrentIndex(), 3);
     EXPECT_EQ(MessageTable::getInstance().get(1)->getLocalizedName(), u"shop");  // nothing moved
     dialog.close(0);
+}
+
+
+// As a sheet page: leaving the page stores the fields, applying saves the list, and the rows
+// keep their colours (the custom draw answer reaches the table through the page procedure).
+TEST_F(RecordDialogTest, AsASheetPageStoresSavesAndPaints) {
+    MessageDialog page;
+    PropertySheetDialog sheet;
+    sheet.initialize(nullptr, "Sheet", "IDD_DIALOG");
+    sheet.addPage(page, "Messages");
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        (void)QTest::qWaitForWindowExposed(page.getHWND()->window());
+        NMLVCUSTOMDRAW draw;
+        draw.hdr = {page.getItemTable().getHWND(), 0, NM_CUSTOMDRAW};
+        draw.dwDrawStage = CDDS_PREPAINT;
+        EXPECT_EQ(sendMessage(page.getHWND(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw)), CDRF_NOTIFYITEMDRAW);
+        select(page, {1});
+        page.getNameField().setText("market");
+        NotifyHeader leave{nullptr, 0, PSN_KILLACTIVE};
+        sendMessage(page.getHWND(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&leave));
+        EXPECT_EQ(message(1).getLocalizedName(), u"market");
+        NotifyHeader apply{nullptr, 0, PSN_APPLY};
+        EXPECT_EQ(sendMessage(page.getHWND(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&apply)), 1);
+        EXPECT_TRUE(fs::exists(folder / "Data/MessageTable.xml"));
+        findDialogHost(page.getHWND()->parentWidget())->close();
+    });
+    sheet.show(0);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
