@@ -2,6 +2,13 @@
 // driven step by step (selection, name, copy buffer, menu commands, drags, count changes, save)
 // with every beep, message, command to the main window and change printed; and the record
 // dialog pictures of `dkit editor shot --open records:TAG|records-menu:TAG|change-maximum:TAG`.
+
+// Before Qt's headers: the database records use Qt's keyword names (slots) as field names.
+#include "editor/database/record_names_dialog.h"
+// clang-format off
+#include "editor/database/number_select_dialog.h"
+// clang-format on
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -10,17 +17,18 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dkit_commands.h"
-#include "editor/database/number_select_dialog.h"
-#include "editor/database/record_names_dialog.h"
 #include "editor_database_command.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
@@ -58,6 +66,10 @@ public:
                                     platform::Answer answer) override {
         std::printf("question %s\n", text.c_str());
         return answer;
+    }
+    bool openWithDesktop(const std::string& path) override {
+        std::printf("open %s\n", path.c_str());
+        return true;
     }
 };
 

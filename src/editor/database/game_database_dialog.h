@@ -11,8 +11,12 @@
 #include <set>
 #include <vector>
 
-#include "editor/database/base_game_database_dialog.h"
+// The record classes first: they use Qt's keyword names (slots) as field names, and the
+// toolkit's headers bring Qt's in (programs built without QT_NO_KEYWORDS include this too).
 #include "editor/database/database_dialog_traits.h"
+// clang-format off
+#include "editor/database/base_game_database_dialog.h"
+// clang-format on
 #include "foundation/message_box.h"
 #include "toolkit/list_view_messages.h"
 #include "toolkit/menu.h"
