@@ -29,7 +29,7 @@ TEST_F(RecordDialogTest, VersionControlDialogStoresOnSelectionAndCancelReloads) 
     write(folder / "Data/VersionControls.xml", file);
     VersionControlDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
-    EXPECT_EQ(dialog.getRecordTable().getItemText(0, 0), "001: first");
+    EXPECT_EQ(dialog.getRecordTable().getItemText(0, 0), "000: first");  // rows number by position, the label shows the id
     EXPECT_EQ(dialog.getIdLabelText(), "ID: 1");
     EXPECT_EQ(dialog.getTargetField().getText(), "1.0");
     ItemIdMapListView& view = dialog.getListView();
@@ -77,7 +77,9 @@ TEST_F(RecordDialogTest, VersionControlMaximumAndOkSave) {
     EXPECT_EQ(records.get(0)->getId(), 2);
 
     // The template's copy buffer: record 0's fields onto record 1, which keeps its id.
-    records.get(0)->setTargetVersionName(u"9.9");
+    dialog.selectRecord(0);
+    dialog.getTargetField().setText("9.9");
+    dialog.selectRecord(1);
     dialog.selectRecord(0);
     dialog.copySelected();
     dialog.selectRecord(1);
