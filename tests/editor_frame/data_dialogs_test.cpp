@@ -1,5 +1,4 @@
-// The string table manager, the item-ID version control dialog with its list view, and the
-// map page's template editor, offscreen over a small project.
+// The string table manager and the map page's template editor, offscreen over a small project.
 #include <QAction>
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/string_table_file.h"
 #include "editor/frame/system_dialog.h"
-#include "editor/frame/version_control_dialog.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
@@ -31,11 +29,6 @@ using toolkit::Dialog;
 void write(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class DataDialogs : public ::testing::Test {
@@ -158,72 +151,6 @@ TEST_F(DataDialogs, StringTableManagerRowCommandsAndSave) {
     const auto calls = notifier->takeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "Couldn't save " + (project / "Data/StringTable2.xml").string());
-    dialog.close(0);
-}
-
-TEST_F(DataDialogs, VersionControlDialogStoresOnSelectionAndCancelReloads) {
-    write(project / "Data/Items.xml",
-          "<Items><data id=\"0\" name=\"Sword\" /><data id=\"1\" name=\"Herb\" /><data id=\"2\" name=\"Shield\" /></Items>");
-    const std::string file = "<VersionControls><data id=\"1\" name=\"first\" targetVersionName=\"1.0\" "
-                             "itemIdCorrespondenceTable=\"1:2,2:9\" /><data id=\"2\" name=\"second\" /></VersionControls>";
-    write(project / "Data/VersionControls.xml", file);
-    VersionControlDialog dialog;
-    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
-    EXPECT_EQ(dialog.getRecordTable().getItemText(0, 0), "001: first");
-    EXPECT_EQ(dialog.getIdLabelText(), "ID: 1");
-    EXPECT_EQ(dialog.getTargetField().getText(), "1.0");
-    ItemIdMapListView& view = dialog.getListView();
-    ASSERT_EQ(view.getTable().getRowCount(), 1);  // 2:9 names no item
-    EXPECT_EQ(view.getTable().getItemText(0, 3), "Shield");
-    EXPECT_EQ(view.getItemPicker().getItemText(1), "001:001 Herb");
-
-    // The editor row: a second old id 1 row would replace the first; old id 0 is appended.
-    view.getOldIdField().setValue(0);
-    view.getItemPicker().setSelectedIndex(1);
-    view.applyEditorRow();
-    ASSERT_EQ(view.getTable().getRowCount(), 2);
-    EXPECT_EQ(view.getTable().getItemText(1, 0), "2");
-    EXPECT_EQ(view.getTable().getSelectedIndex(), 1);
-    // Two rows with one old id give one entry: the lower row wins.
-    view.getTable().putItemText("1", 1, 1);
-    EXPECT_EQ(view.getMap(), (std::map<int, int>{{1, 1}}));
-
-    dialog.getTargetField().setText("2.0");
-    dialog.selectRecord(1);
-    EXPECT_EQ(dialog.getIdLabelText(), "ID: 2");
-    EXPECT_EQ(view.getTable().getRowCount(), 0);
-    const VersionControlModel* first = VersionControlDatabase::getInstance().get(0);
-    EXPECT_EQ(first->getTargetVersionName(), u"2.0");
-    EXPECT_EQ(first->getItemIdCorrespondenceTable(), (std::map<int32_t, int32_t>{{1, 1}}));
-
-    // Cancel drops the edits from memory; the file stays as it was.
-    EXPECT_TRUE(dialog.onCancel());
-    EXPECT_EQ(VersionControlDatabase::getInstance().get(0)->getTargetVersionName(), u"1.0");
-    EXPECT_EQ(readAll(project / "Data/VersionControls.xml"), file);
-    dialog.close(0);
-}
-
-TEST_F(DataDialogs, VersionControlMaximumAndOkSave) {
-    write(project / "Data/VersionControls.xml", "<VersionControls><data id=\"2\" name=\"only\" /></VersionControls>");
-    VersionControlDialog dialog;
-    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
-    VersionControlDatabase& records = VersionControlDatabase::getInstance();
-    dialog.setRecordCount(40);  // at most 30
-    ASSERT_EQ(records.size(), 30);
-    std::vector<bool> seen(31);
-    for (int i = 0; i < records.size(); ++i) seen.at(static_cast<size_t>(records.get(i)->getId())) = true;
-    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), true), 30);  // every id 1-30 once
-    EXPECT_EQ(records.get(0)->getId(), 2);
-
-    notifier->queueAnswer(false);
-    dialog.setRecordCount(1);
-    EXPECT_EQ(records.size(), 30);
-    notifier->queueAnswer(true);
-    dialog.setRecordCount(1);
-    EXPECT_EQ(records.size(), 1);
-    dialog.getNameField().setText("renamed");
-    ASSERT_TRUE(dialog.onOk());
-    EXPECT_NE(readAll(project / "Data/VersionControls.xml").find(std::string("r\0e\0n\0a\0m\0e\0d", 13)), std::string::npos);
     dialog.close(0);
 }
 

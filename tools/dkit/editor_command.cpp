@@ -12,15 +12,18 @@
 #include <optional>
 
 #include "dkit_commands.h"
+#include "editor/database/database_extensions.h"
 #include "editor/frame/about_box.h"
 #include "editor/frame/accelerator_manager.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
+#include "editor/frame/editor_extensions.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/frame_panes.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
+#include "editor_database_command.h"
 #include "editor_export_shots.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
@@ -97,6 +100,7 @@ class Session {
 public:
     explicit Session(const Common& common) {
         editor::installMapEditor();
+        editor::installDatabaseExtensions(editor::editorExtensions());
         toolkit_gallery::pinFonts();
         application = startToolkitApplication();
         if (common.settings) {
@@ -395,6 +399,8 @@ int shotCommand(const std::vector<std::string>& args) {
             menu->hide();
         } else if (open && (*open == "floor" || *open == "palette")) {
             if (auto error = shootFloorEditor(frame, *open, steps, picture)) return fail(*error);
+        } else if (open && isRecordDialogShot(*open)) {
+            if (auto error = shootRecordDialog(*open, picture)) return fail(*error);
         } else if (open) {
             return usageError("editor shot");
         } else {

@@ -1,4 +1,8 @@
+// Before Qt's headers: the database records use Qt's keyword names (slots) as field names.
+#include "editor/database/version_control_dialog.h"
+// clang-format off
 #include "editor_export_shots.h"
+// clang-format on
 
 #include <QCoreApplication>
 
@@ -9,7 +13,6 @@
 #include "editor/frame/map_html_dialogs.h"
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
-#include "editor/frame/version_control_dialog.h"
 
 namespace editor_export_shots {
 

@@ -1,8 +1,11 @@
 #include "editor/frame/editor_extensions.h"
 
+#include "editor/frame/app_frame.h"
 #include "editor/frame/hierarchy_tree_pane.h"
 #include "editor/frame/map_preview_pane.h"
 #include "editor/frame/pending_pane.h"
+#include "foundation/string_table.h"
+#include "platform/notifier.h"
 #include "toolkit/resource_manager.h"
 
 namespace editor {
@@ -55,6 +58,16 @@ EditorExtensions& editorExtensions() { return *installed(); }
 
 void installEditorExtensions(std::unique_ptr<EditorExtensions> extensions) {
     installed() = extensions ? std::move(extensions) : std::make_unique<EditorExtensions>();
+}
+
+void EditorExtensions::openVersionControlDialog(toolkit::HWND owner) {
+    if (versionControlDialogOpener) {
+        versionControlDialogOpener(owner);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openVersionControlDialog " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
 }
 
 }  // namespace editor

@@ -139,6 +139,13 @@ public:
 private:
     std::vector<std::pair<int, UnsavedEditor>> unsavedEditors;
     int nextUnsavedEditorId = 1;
+
+    // ---- the record dialogs' library (src/editor/database) ----
+public:
+    // Opens the item-ID version control dialog over owner: the opener that
+    // installDatabaseExtensions set, else a message that it is not available yet.
+    void openVersionControlDialog(toolkit::HWND owner);
+    std::function<void(toolkit::HWND)> versionControlDialogOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "editor/frame/app_frame.h"
+#include "editor/frame/editor_extensions.h"
 #include "editor/frame/system_settings.h"
-#include "editor/frame/version_control_dialog.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "platform/notifier.h"
@@ -94,7 +94,7 @@ bool SystemDialog::onOk() {
 
 void SystemDialog::onCommand(HWND control, int id, int code) {
     if (id == kVersionControlId) {
-        runVersionControlDialog(getHWND());
+        editorExtensions().openVersionControlDialog(getHWND());
         return;
     }
     Dialog::onCommand(control, id, code);

@@ -1,4 +1,4 @@
-#include "editor/frame/item_id_map_list_view.h"
+#include "editor/database/item_id_map_list_view.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,160 @@
+// The record dialog template's hot paths, offscreen, over a message table of 1,000 records with
+// marker colours and a filter pane: building the dialog to its first paint (target 150 ms), of
+// which refreshRows (40 ms); a selection change (2 ms); one paint of 40 visible rows (5 ms);
+// setDataCount 1,000 -> 500 -> 1,000 (60 ms); a move of row 1 onto row 999, which rewrites 999
+// rows (30 ms).
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "editor/database/filter_pane.h"
+#include "editor/database/record_names_dialog.h"
+#include "foundation/text_conversion.h"
+#include "platform/recording_notifier.h"
+#include "ratio_reporter.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/toolkit_start.h"
+
+namespace {
+
+constexpr int kRecords = 1000;
+constexpr int kVisibleRows = 40;
+
+using Dialog = editor::RecordNamesDialog<MessageTable, MessageTableData>;
+
+// Every third record matches the filter; the pane exists, so every row is tested.
+class FilteredDialog : public Dialog {
+public:
+    bool onInitDialog() override {
+        Dialog::onInitDialog();
+        auto pane = std::make_unique<editor::FilterPane>();
+        pane->addFilter("Kind", combo);
+        setFilterPane(std::move(pane));
+        return false;
+    }
+    bool matchesFilter(editor::FilterPane&, MessageTableData& record) override { return record.getId() % 3 == 0; }
+    toolkit::ComboBox combo;
+};
+
+void fillLists() {
+    MarkerDatabase& markers = MarkerDatabase::getInstance();
+    markers.clear();
+    for (int id = 1; id <= 4; ++id) {
+        auto marker = std::make_unique<MarkerModel>();
+        marker->setId(id);
+        marker->setName(u"Marker" + toWide(std::to_string(id)));
+        marker->setBackgroundColor(0x204080u * static_cast<uint32_t>(id) & 0xFFFFFFu);
+        markers.insert(std::move(marker), -1);
+    }
+    MessageTable& messages = MessageTable::getInstance();
+    messages.clear();
+    for (int i = 0; i < kRecords; ++i) {
+        auto record = std::make_unique<MessageTableData>();
+        record->setId(i);
+        record->setName(u"message " + toWide(std::to_string(i)));
+        record->setMarker(i % 5 == 0 ? -1 : i % 5);
+        messages.insert(std::move(record), -1);
+    }
+}
+
+void BM_BuildToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        FilteredDialog dialog;
+        toolkit::Dialog::showModeless(nullptr, dialog);
+        benchmark::DoNotOptimize(dialog.getHWND()->grab().width());
+        state.PauseTiming();
+        dialog.close(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RefreshRows(benchmark::State& state) {
+    FilteredDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    for (auto _ : state) dialog.refreshRows();
+    dialog.close(0);
+}
+
+void BM_SelectionChange(benchmark::State& state) {
+    FilteredDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    toolkit::Table& table = dialog.getItemTable();
+    int row = 1;
+    for (auto _ : state) {
+        table.clearSelection();
+        table.selectRow(row);
+        row = row == 1 ? 500 : 1;
+    }
+    dialog.close(0);
+}
+
+void BM_Paint40Rows(benchmark::State& state) {
+    FilteredDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    toolkit::Table& table = dialog.getItemTable();
+    table.setBounds(8, 8, 200, kVisibleRows * 20 + 24);
+    QWidget* view = table.getHWND();
+    for (auto _ : state) benchmark::DoNotOptimize(view->grab().width());
+    dialog.close(0);
+}
+
+void BM_SetDataCount(benchmark::State& state) {
+    FilteredDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    for (auto _ : state) {
+        dialog.setDataCount(kRecords / 2);
+        dialog.setDataCount(kRecords);
+    }
+    dialog.close(0);
+    fillLists();
+}
+
+void BM_MoveRow1To999(benchmark::State& state) {
+    FilteredDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    bool forward = true;
+    for (auto _ : state) {
+        if (forward) dialog.onRowsMoved(1, kRecords - 1);
+        else dialog.onRowsMoved(kRecords - 1, 1);
+        forward = !forward;
+    }
+    dialog.close(0);
+}
+
+BENCHMARK(BM_BuildToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefreshRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint40Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetDataCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveRow1To999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    toolkit::start();
+    benchmark::Initialize(&argc, argv);
+    const platform::ScopedRecordingNotifier quiet;
+    fillLists();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* name;
+        double target;
+    } targets[] = {{"BM_BuildToFirstPaint/iterations:5", 150.0}, {"BM_RefreshRows", 40.0},
+                   {"BM_SelectionChange", 2.0},                   {"BM_Paint40Rows", 5.0},
+                   {"BM_SetDataCount", 60.0},                     {"BM_MoveRow1To999", 30.0}};
+    bool ok = true;
+    for (const auto& target : targets) {
+        const double ms = reporter.timeOf(target.name);
+        std::printf("%-36s %9.3f ms (target at most %.1f ms)\n", target.name, ms, target.target);
+        ok = ok && ms > 0 && ms <= target.target;
+    }
+    return ok ? 0 : 1;
+}
