@@ -124,6 +124,11 @@ TEST(MapHierarchyDocument, DeepTreesReadAndGo) {
     EXPECT_FALSE(tree.read(u"1 8192 F\n" + text + u"0 4096 M\n", &error));
     EXPECT_EQ(error, "folders nested deeper than 256 levels");
     EXPECT_TRUE(tree.empty());
+
+    std::u16string wide = u"100000 8192 P\n";
+    for (int i = 0; i < 100000; ++i) wide += u"0 4096 M\n";
+    ASSERT_TRUE(tree.read(wide));
+    EXPECT_EQ(tree.root()->children.size(), 100000u);
 }
 
 TEST(MapHierarchyDocument, SavesAtomicallyOrKeepsTheOldFile) {

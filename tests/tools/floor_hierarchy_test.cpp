@@ -11,13 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-Lines linesOf(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 std::string file(const std::string& name) { return (fixturePath("map/hierarchy") / name).string(); }
 
 class FloorHierarchy : public ::testing::Test {
@@ -68,8 +61,8 @@ TEST_F(FloorHierarchy, LoadsGameListsAndResaves) {
         SCOPED_TRACE(c.name);
         const DkitResult tree = runDkit({"floor", "hierarchy", file(c.name)});
         ASSERT_EQ(tree.status, 0) << tree.err;
-        EXPECT_EQ(linesOf(tree.out), c.tree);
-        if (!c.game.empty()) EXPECT_EQ(linesOf(runDkit({"floor", "hierarchy", "--game", file(c.name)}).out), c.game);
+        EXPECT_EQ(textLines(tree.out), c.tree);
+        if (!c.game.empty()) EXPECT_EQ(textLines(runDkit({"floor", "hierarchy", "--game", file(c.name)}).out), c.game);
 
         const fs::path out = folder / "out.ini";
         ASSERT_EQ(runDkit({"floor", "hierarchy", "--resave", out.string(), file(c.name)}).status, 0);
@@ -85,7 +78,7 @@ TEST_F(FloorHierarchy, LoadsGameListsAndResaves) {
             fields >> depth >> state >> kind;
             if (kind != "folder") maps.push_back(line.substr(depth.size() + state.size() + kind.size() + 3));
         }
-        EXPECT_EQ(linesOf(runDkit({"floor", "hierarchy", "--game", out.string()}).out), maps);
+        EXPECT_EQ(textLines(runDkit({"floor", "hierarchy", "--game", out.string()}).out), maps);
         const fs::path again = folder / "again.ini";
         ASSERT_EQ(runDkit({"floor", "hierarchy", "--resave", again.string(), out.string()}).status, 0);
         EXPECT_EQ(readBytes(again), bytes);
@@ -113,7 +106,7 @@ TEST_F(FloorHierarchy, FilesWithoutATreeOrNamesCp932CannotHoldFail) {
         EXPECT_EQ(result.err, "dkit: " + c.error + "\n");
     }
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_EQ(linesOf(runDkit({"floor", "hierarchy", file("dragon.ini")}).out),
+    EXPECT_EQ(textLines(runDkit({"floor", "hierarchy", file("dragon.ini")}).out),
               (Lines{"0 8192 folder Project", "1 4096 map 🐉"}));
 }
 
