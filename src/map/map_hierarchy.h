@@ -1,6 +1,11 @@
 #pragma once
-// The line reader of the editor's map tree file "MapHierarchy.ini": one line per tree item,
+// The map tree file "MapHierarchy.ini": one line per tree item in pre-order,
 // "<childCount> <state> <name>", the name running to the end of the line (blanks included).
+// The game's lenient line reader and the editor's document `MapHierarchy` share one split of
+// the text into lines. No Qt.
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +30,10 @@ public:
     };
 };
 
+// The lines of a hierarchy text: split at CR LF when the text holds one, else at LF; a final
+// separator leaves no empty last line.
+std::vector<std::u16string_view> splitHierarchyLines(std::u16string_view text);
+
 // The maps of the hierarchy folder that directly holds the named map: the folder's name, then
 // its direct child maps in file order. Empty when the map is not in the text. The text is the
 // file's, split at CR LF when it holds one, else at LF.
@@ -40,3 +49,103 @@ std::u16string readGameHierarchyText();
 // The same over the game's hierarchy: the archive entry "Dungeon/MapHierarchy.ini" when the
 // archive holds it, else the project's "Project/MapHierarchy.ini".
 std::vector<std::u16string> getFolderMaps(std::u16string_view mapName);
+
+// One line of the file as the editor reads it.
+struct HierarchyLine {
+    int children = 0;
+    int state = 0;
+    std::u16string name;
+};
+
+// The child count and the state (each after leading blanks, an optional sign and decimal
+// digits that fit an int, then one blank) and the name up to the first CR or LF, its leading
+// blanks kept. False when a part is missing or malformed (an empty name included).
+bool parseHierarchyLine(std::u16string_view line, HierarchyLine& out);
+
+// The editor's map tree as a document: items with names, state pictures (1 map, 2 closed
+// folder, 3 open folder), expansion and one selection. A line's state is written as
+// picture x 0x1000 + 0x2 selected + 0x20 expanded + 0x40 expanded once.
+class MapHierarchy {
+public:
+    struct Item {
+        std::u16string name;
+        int image = 1;
+        bool expanded = false;
+        bool expandedOnce = false;
+        Item* parent = nullptr;
+        std::vector<std::unique_ptr<Item>> children;
+
+        // Bit 0x2000 of the state: a folder picture.
+        bool hasFolderImage() const { return image >= 2; }
+        int indexInParent() const;
+    };
+
+    static constexpr int kMaxDepth = 256;
+
+    MapHierarchy() = default;
+    ~MapHierarchy();
+    MapHierarchy(const MapHierarchy&) = delete;
+    MapHierarchy& operator=(const MapHierarchy&) = delete;
+
+    // Replaces the tree by the text's. False, with the tree empty and the reason in `error`,
+    // when the first line does not parse or folders nest deeper than kMaxDepth levels.
+    bool read(std::u16string_view text, std::string* error = nullptr);
+    // read() over a file's bytes, the encoding detected; a missing or unreadable file fails
+    // with the system's reason.
+    bool load(const std::filesystem::path& path, std::string* error = nullptr);
+    // The lines ("%d %d %s\n", UTF-8) of the item and everything below it; the whole tree for
+    // null.
+    std::string write(const Item* item = nullptr) const;
+    // The file's bytes: the whole tree in CP932 with CR LF. Nullopt, with the reason naming
+    // the item, when a name cannot be stored in code page 932.
+    std::optional<std::string> fileBytes(std::string* error = nullptr) const;
+    // Writes fileBytes atomically; false with the reason (the old file stays).
+    bool save(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+    Item* root() const { return rootItem.get(); }
+    bool empty() const { return !rootItem; }
+    void clear();
+    int stateOf(const Item* item) const;
+    // The items of the subtree in pre-order (the whole tree for null).
+    std::vector<Item*> preOrder(const Item* item = nullptr) const;
+
+    Item* selected() const { return selectedItem; }
+    // Selects the item (null: nothing) and expands each collapsed ancestor as the author would.
+    void select(Item* item);
+
+    // A new item: the root when the tree is empty, else right after `sibling`.
+    Item* insertAfter(Item* sibling, std::u16string name, bool folder);
+    // A new item as the folder's last child.
+    Item* insertInto(Item* folder, std::u16string name, bool folder_);
+    // Removes the item with its subtree (not the root); a selection inside it is dropped.
+    void remove(Item* item);
+    void rename(Item* item, std::u16string name) { item->name = std::move(name); }
+    // The author's expansion: folders take picture 3 (2 when collapsed); expanding sets
+    // 0x20 and 0x40, collapsing clears 0x20.
+    void expand(Item* item);
+    void collapse(Item* item);
+
+    // Whether `item` may be dropped on `target`: not on itself, its subtree or the root's place.
+    static bool canMove(const Item* item, const Item* target);
+    // Moves the item with its subtree to the end of the folder; moved items lose 0x40.
+    bool moveInto(Item* item, Item* folder);
+    // Moves the item before the target: the target parent's first child when the target has no
+    // previous sibling, right after the target when that sibling is the item, else just before
+    // the target.
+    bool moveBefore(Item* item, Item* target);
+
+    struct MapListEntry {
+        std::u16string name;
+        bool isFolder = false;
+    };
+    // The item and its subtree in pre-order (the whole tree for null).
+    std::vector<MapListEntry> mapList(const Item* item = nullptr) const;
+
+private:
+    void adopt(Item* parent, size_t at, std::unique_ptr<Item> child);
+    std::unique_ptr<Item> detach(Item* item);
+    void dismantle(std::unique_ptr<Item> top) const;
+
+    std::unique_ptr<Item> rootItem;
+    Item* selectedItem = nullptr;
+};

@@ -11,7 +11,6 @@
 #include "editor/frame/editor_main.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
-#include "editor/frame/map_hierarchy.h"
 #include "editor/frame/menu_builder.h"
 #include "editor/frame/pane_helpers.h"
 #include "foundation/string_table.h"
@@ -97,35 +96,6 @@ TEST(PaneHelpers, SelectedCellTruncatesTowardZero) {
     EXPECT_EQ(cell.row, 1);
     EXPECT_EQ(getEnemyTableName(-1), "");
     EXPECT_EQ(getEnemyTableName(4242), "");
-}
-
-TEST(MapHierarchy, WritesWhatTheTreeHolds) {
-    const auto items = parseHierarchy(u"2 12384 Project\r\n0 4096 Town\r\n2 12384 Cave\r\n0 4098 B1\r\n0 4096 B2\r\n");
-    ASSERT_EQ(items.size(), 5u);
-    EXPECT_EQ(items[3].parent, 2);
-    EXPECT_EQ(writeHierarchy(items), "2 8288 Project\n0 4096 Town\n2 12384 Cave\n0 4098 B1\n0 4096 B2\n");
-    EXPECT_EQ(parseHierarchy(toWide(writeHierarchy(items))).size(), 5u);
-}
-
-TEST(MapHierarchy, BadLinesEndTheirFolderAndUnsafeNamesAreMarked) {
-    // A broken line inside Cave ends Cave's children; the next line is the root's next child.
-    const auto items = parseHierarchy(u"3 8192 Root\n3 8192 Cave\n0 4096 A\nbroken\n0 4096 ../up\n9 8192 Deep\n0 0 x\n");
-    ASSERT_EQ(items.size(), 6u);
-    EXPECT_EQ(items[1].children.size(), 1u);
-    EXPECT_EQ(items[3].text, "../up");
-    EXPECT_TRUE(items[3].unsafe);
-    EXPECT_EQ(items[4].text, "Deep");  // a count beyond the lines ends with them
-    EXPECT_EQ(items[5].parent, 4);
-    EXPECT_TRUE(parseHierarchy(u"").empty());
-    EXPECT_TRUE(parseHierarchy(u"no numbers\n").empty());
-    for (const char* name : {"", "a/b", "a\\b", "..", "tab\there"}) EXPECT_TRUE(isUnsafeMapName(name)) << name;
-    EXPECT_FALSE(isUnsafeMapName("My Map"));
-}
-
-TEST(MapHierarchy, DeepNestingNeedsNoRecursion) {
-    std::u16string text;
-    for (int i = 0; i < 100000; ++i) text += u"1 8192 F\n";
-    EXPECT_EQ(parseHierarchy(text).size(), 100000u);
 }
 
 class SettingsTest : public ::testing::Test {

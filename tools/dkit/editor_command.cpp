@@ -27,6 +27,7 @@
 #include "editor_export_shots.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
+#include "editor_tree_steps.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -233,7 +234,9 @@ int runCommand(const std::vector<std::string>& args) {
     Common common;
     bool recover = false, start = false, dumpMenu = false;
     std::optional<std::string> game;
-    std::vector<std::pair<bool, std::string>> steps;  // (is command, text)
+    // (kind, text): a selection, a command, a map tree operation or the tree's lines.
+    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep };
+    std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -244,7 +247,11 @@ int runCommand(const std::vector<std::string>& args) {
         } else if (option == "--dump-menu") {
             dumpMenu = true;
         } else if ((option == "--select" || option == "--command") && i + 1 < args.size()) {
-            steps.emplace_back(option == "--command", args[++i]);
+            steps.emplace_back(option == "--command" ? CommandStep : SelectStep, args[++i]);
+        } else if (option == "--tree" && i + 1 < args.size() && isTreeStep(args[i + 1])) {
+            steps.emplace_back(TreeStep, args[++i]);
+        } else if (option == "--dump-tree") {
+            steps.emplace_back(DumpTreeStep, std::string());
         } else if (option == "--answer" && i + 1 < args.size()) {
             const std::string& answer = args[++i];
             if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
@@ -257,8 +264,8 @@ int runCommand(const std::vector<std::string>& args) {
             return usageError("editor run");
         }
     }
-    for (const auto& [isCommand, text] : steps) {
-        if (isCommand && !parseCommand(text)) return usageError("editor run");
+    for (const auto& [kind, text] : steps) {
+        if (kind == CommandStep && !parseCommand(text)) return usageError("editor run");
     }
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     const std::optional<fs::path> gameProgram = game ? std::optional<fs::path>(fs::absolute(*game)) : std::nullopt;
@@ -309,11 +316,15 @@ int runCommand(const std::vector<std::string>& args) {
                 }
             };
             reportTitle();
-            for (const auto& [isCommand, text] : steps) {
+            for (const auto& [kind, text] : steps) {
                 if (!frame.getHWND()) break;
-                if (isCommand) {
+                if (kind == CommandStep) {
                     const auto [id, argument] = *parseCommand(text);
                     frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(id, argument)), 0);
+                } else if (kind == TreeStep) {
+                    runTreeStep(frame.getMapTree(), text);
+                } else if (kind == DumpTreeStep) {
+                    dumpTree(frame.getMapTree());
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
                 }
@@ -522,10 +533,13 @@ const Registration menuRegistration({"editor menu", "editor menu --project DIR [
 const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
-                                    "    [--game PROGRAM] [--start] [--dump-menu]",
+                                    "    [--tree OP]... [--dump-tree] [--game PROGRAM] [--start] [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, start/arg/cwd, open and recovered lines,\n"
-                                    "the menu with --dump-menu, and closed or still open.",
+                                    "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
+                                    "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
+                                    "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
+                                    "--dump-tree prints \"tree LINE\" per line of the tree's file text.",
                                     runCommand});
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"

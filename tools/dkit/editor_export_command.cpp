@@ -16,7 +16,6 @@
 #include "database/item_database.h"
 #include "database/system_database.h"
 #include "editor/frame/item_id_import.h"
-#include "editor/frame/map_hierarchy.h"
 #include "editor/frame/map_html_page.h"
 #include "editor/frame/new_project.h"
 #include "editor/frame/project_export.h"
@@ -26,6 +25,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "map/map_hierarchy.h"
 #include "platform/atomic_save.h"
 #include "platform/program_location.h"
 #include "platform/settings_path.h"
@@ -73,9 +73,9 @@ public:
     }
     // MapHierarchy.ini of the map folder as the map tree writes it back.
     std::string hierarchy() const {
-        std::u16string text;
-        readTextFile(mapFolder() / "MapHierarchy.ini", text);
-        return editor::writeHierarchy(editor::parseHierarchy(text));
+        MapHierarchy tree;
+        tree.load(mapFolder() / "MapHierarchy.ini");
+        return tree.write();
     }
 
     fs::path project;

@@ -227,7 +227,9 @@ void AppFrame::switchToAreaLayer(WPARAM wParam, LPARAM lParam) {
 
 bool AppFrame::saveEdits() {
     std::string error;
-    if (!mapTree->saveHierarchy(&error) || !mapEditor->saveAll(&error)) {
+    // The tree shows its own message when the hierarchy file could not be saved.
+    if (!mapTree->saveHierarchy(&error)) return false;
+    if (!mapEditor->saveAll(&error)) {
         showMessage("The edits could not be saved: " + error);
         return false;
     }

@@ -1,12 +1,14 @@
 #pragma once
-// The read-only map tree that stands in for the map editor's: it shows MapHierarchy.ini of the
-// map folder, opens the map of a selected item and writes nothing. Items whose names could
-// reach outside the map folder are never opened.
+// The frame's own map tree, used until the map editor installs its own: it shows the map
+// folder's MapHierarchy.ini (read by the shared hierarchy document), opens the map of a
+// selected item and writes nothing. Items whose names could reach outside the map folder are
+// greyed and never opened.
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/frame/editor_extensions.h"
-#include "editor/frame/map_hierarchy.h"
+#include "map/map_hierarchy.h"
 #include "toolkit/tree_view.h"
 
 namespace editor {
@@ -20,15 +22,14 @@ public:
     bool loadHierarchy(const std::filesystem::path& path) override;
     void insertItem(const std::string& text, bool isFolder) override;
     bool saveHierarchy(std::string* error) override;
-    std::string writeHierarchy() const override;
+    std::string writeHierarchy() const override { return document.write(); }
     std::vector<std::string> getMapList() const override;
     bool selectByName(const std::string& name) override;
     toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     toolkit::LRESULT windowProc(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
                        toolkit::LPARAM lParam) override;
 
-    const std::vector<HierarchyItem>& getItems() const { return items; }
-    bool isFolder(int index) const;
+    bool isFolder(const MapHierarchy::Item* item) const;
     toolkit::TreeView& getTree() { return tree; }
 
     static constexpr int kExportMapAsHtml = 21;
@@ -38,12 +39,14 @@ private:
     // The tree's context menu: "Export this map as HTML..." for the selected item.
     void showContextMenu();
     void selectionChanged(toolkit::TreeItemHandle item);
+    MapHierarchy::Item* itemOf(toolkit::TreeItemHandle handle) const;
 
     toolkit::TreeView tree;
     MapTreePaneListener* listener = nullptr;
     std::filesystem::path path;
-    std::vector<HierarchyItem> items;
-    std::vector<toolkit::TreeItemHandle> handles;
+    MapHierarchy document;
+    std::unordered_map<const MapHierarchy::Item*, toolkit::TreeItemHandle> handles;
+    bool showing = false;
 };
 
 }  // namespace editor

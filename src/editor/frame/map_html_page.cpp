@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "editor/frame/map_hierarchy.h"
 #include "foundation/path_utilities.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element_lookup.h"
 #include "foundation/xml_parser.h"
+#include "map/map_hierarchy.h"
 #include "map/myr_map.h"
 #include "platform/atomic_save.h"
 #include "platform/settings_path.h"
@@ -186,19 +186,14 @@ bool MapPageTemplateStore::store(const std::u16string& text, std::string* error)
 }
 
 std::vector<std::string> mapsUnder(const std::string& hierarchy, const std::string& item) {
-    const std::vector<HierarchyItem> items = parseHierarchy(toWide(hierarchy));
-    auto isFolder = [&](size_t i) { return (items[i].state & 0x2000) != 0 || !items[i].children.empty(); };
+    MapHierarchy tree;
+    tree.read(toWide(hierarchy));
+    const std::u16string wanted = toWide(item);
     std::vector<std::string> maps;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].text != item) continue;
-        std::vector<int> pending = {static_cast<int>(i)};
-        while (!pending.empty()) {
-            const size_t at = static_cast<size_t>(pending.back());
-            pending.pop_back();
-            if (!isFolder(at)) maps.push_back(items[at].text);
-            const std::vector<int>& children = items[at].children;
-            pending.insert(pending.end(), children.rbegin(), children.rend());
-        }
+    for (const MapHierarchy::Item* found : tree.preOrder()) {
+        if (found->name != wanted) continue;
+        for (const MapHierarchy::Item* below : tree.preOrder(found))
+            if (!below->hasFolderImage() && below->children.empty()) maps.push_back(toMultiByte(below->name));
         break;
     }
     return maps;

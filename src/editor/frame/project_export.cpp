@@ -4,13 +4,13 @@
 #include <set>
 
 #include "editor/frame/database_text.h"
-#include "editor/frame/map_hierarchy.h"
 #include "editor/frame/media_copy.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/list_files.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "map/map_hierarchy.h"
 #include "platform/utf.h"
 
 namespace editor {
@@ -145,9 +145,10 @@ void copyLooseFiles(const ExportRequest& request, ExportReport& report) {
 
 std::vector<MapListItem> mapListOf(const std::string& hierarchy) {
     std::vector<MapListItem> maps;
-    for (const HierarchyItem& item : parseHierarchy(toWide(hierarchy))) {
-        maps.push_back({item.text, (item.state & 0x2000) != 0 || !item.children.empty()});
-    }
+    MapHierarchy tree;
+    tree.read(toWide(hierarchy));
+    for (const MapHierarchy::Item* item : tree.preOrder())
+        maps.push_back({toMultiByte(item->name), item->hasFolderImage() || !item->children.empty()});
     return maps;
 }
 

@@ -4,12 +4,44 @@
 
 #include "editor/frame/editor_extensions.h"
 #include "editor/grid/myr_map_tile_pane2.h"
+#include "editor/map/map_tree_pane.h"
 #include "editor/map/myr_ded_ozozor.h"
+#include "foundation/message_box.h"
 #include "foundation/path_utilities.h"
 
 namespace editor {
 
 namespace {
+
+// The map tree's view of the floor editor (null until the frame has made it).
+class FloorEditorForTree : public MapTreeEditor {
+public:
+    explicit FloorEditorForTree(MyrDedOzozor*& editor) : editor(editor) {}
+    bool mapFileExists(const std::string& name) const override {
+        return editor && editor->getController().mapFileExists(name);
+    }
+    bool deleteMapFiles(const std::string& name) override {
+        return editor && editor->getController().deleteMapFiles(name);
+    }
+    std::string getMapName() const override { return editor ? editor->getMapName() : std::string(); }
+    std::filesystem::path getMapFolder() const override {
+        return editor ? editor->getMapFolder() : std::filesystem::path();
+    }
+    void forgetMap() override {
+        if (editor) editor->getController().forgetMap();
+    }
+    bool editMapProperties() override {
+        showMessage("editMapProperties is not available yet.");
+        return false;
+    }
+    bool createNewMap() override {
+        showMessage("createNewMap is not available yet.");
+        return false;
+    }
+
+private:
+    MyrDedOzozor*& editor;
+};
 
 // The frame makes the map editor, then the palette; the palette is attached to the editor as
 // soon as both exist.
@@ -26,8 +58,11 @@ public:
         return tiles;
     }
 
+    std::unique_ptr<MapTreePort> makeMapTree() override { return std::make_unique<MapTreePane>(treeEditor); }
+
 private:
     MyrDedOzozor* editor = nullptr;
+    FloorEditorForTree treeEditor{editor};
 };
 
 }  // namespace

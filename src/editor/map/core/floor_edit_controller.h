@@ -194,6 +194,13 @@ public:
     int sideAt(int qx, int qy) const;
     int getValueAt(int qx, int qy);
 
+    // The map tree deleted the open map: the controller holds no map any more, so no later
+    // save writes it back.
+    void forgetMap() {
+        mapName.clear();
+        history.clear();
+    }
+
 private:
     // AbstractUndoableEdit
     FloorCell* getData() override { return committed.data(); }

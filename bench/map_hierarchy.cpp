@@ -1,0 +1,85 @@
+// The map tree document over a 5,000-item file (CP932, maps "Map0001".., folders four deep):
+// reading it against the plain CP932 decode of the same bytes, writing the file's bytes, the map
+// list, and moving a folder of 1,000 maps.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/text_file.h"
+#include "map/map_hierarchy.h"
+#include "platform/code_page.h"
+#include "platform/utf.h"
+
+namespace {
+
+// Root, then 5 folders of 4 levels each holding 1,000 maps at the bottom: 5,000 maps + 21 folders.
+std::string fileBytes() {
+    std::string text = "5 12384 Project\r\n";
+    int map = 1;
+    for (int f = 0; f < 5; ++f) {
+        for (int depth = 0; depth < 3; ++depth) text += "1 12384 Folder" + std::to_string(f) + "_" + std::to_string(depth) + "\r\n";
+        text += "1000 12384 Floors" + std::to_string(f) + "\r\n";
+        for (int i = 0; i < 1000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "0 4096 Map%04d\r\n", map++);
+            text += name;
+        }
+    }
+    return text;
+}
+
+const std::string& bytes() {
+    static const std::string data = fileBytes();
+    return data;
+}
+
+void BM_DecodeCp932(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(platform::decodeCodePage(bytes(), platform::CodePage::ShiftJis));
+}
+BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHierarchy(benchmark::State& state) {
+    for (auto _ : state) {
+        std::u16string text;
+        decodeText(bytes(), text);
+        MapHierarchy tree;
+        benchmark::DoNotOptimize(tree.read(text));
+    }
+}
+BENCHMARK(BM_ReadHierarchy)->Unit(benchmark::kMillisecond);
+
+MapHierarchy& loaded() {
+    static MapHierarchy tree;
+    if (tree.empty()) {
+        std::u16string text;
+        decodeText(bytes(), text);
+        tree.read(text);
+    }
+    return tree;
+}
+
+void BM_WriteFileBytes(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(loaded().fileBytes());
+}
+BENCHMARK(BM_WriteFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_MapList(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(loaded().mapList());
+}
+BENCHMARK(BM_MapList)->Unit(benchmark::kMillisecond);
+
+// A folder of 1,000 maps moved back and forth between two places.
+void BM_MoveFolder(benchmark::State& state) {
+    MapHierarchy& tree = loaded();
+    MapHierarchy::Item* root = tree.root();
+    for (auto _ : state) {
+        MapHierarchy::Item* first = root->children.front().get();
+        tree.moveInto(first, root);
+    }
+}
+BENCHMARK(BM_MoveFolder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

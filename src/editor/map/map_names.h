@@ -1,0 +1,13 @@
+#pragma once
+// The name the map properties dialog proposes for a new map.
+#include <functional>
+#include <string>
+
+namespace editor {
+
+// The name's trailing number plus one, printed with at least two digits ("Map05" -> "Map06",
+// "B9" -> "B10", "Map" and "123" -> "Map01", "12301"), raised while `exists` names a map file;
+// from 1000 on the candidate is returned untested. Trailing numbers saturate at 10^9.
+std::string makeUniqueMapName(const std::string& name, const std::function<bool(const std::string&)>& exists);
+
+}  // namespace editor

@@ -1,0 +1,163 @@
+// The editor's map tree document: reading rules the files do not show, the author's operations
+// and the file it writes.
+#include "map/map_hierarchy.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/utf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Item = MapHierarchy::Item;
+
+const char16_t* const mapsText = u"4 12384 Project\r\n0 4096 Town\r\n0 4096 Map05\r\n2 12384 Cave\r\n0 4098 B1\r\n"
+                                 u"0 4096 B2\r\n1 8192 Attic\r\n0 4096 Keep\r\n";
+
+Item* find(const MapHierarchy& tree, std::u16string_view name) {
+    for (Item* item : tree.preOrder())
+        if (item->name == name) return item;
+    return nullptr;
+}
+
+TEST(MapHierarchyLines, FieldsAreSignedIntsAndANonEmptyName) {
+    struct Case {
+        std::u16string line;
+        bool ok;
+        int children, state;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {u"2 12384 Project", true, 2, 12384, u"Project"},
+        {u"  -3  +4096  lead", true, -3, 4096, u" lead"},
+        {u"0 4096 A\rB", true, 0, 4096, u"A"},
+        {u"0 4096 ", false, 0, 0, u""},
+        {u"0 4096", false, 0, 0, u""},
+        {u"x 4096 A", false, 0, 0, u""},
+        {u"0 2147483648 A", false, 0, 0, u""},
+        {u"0 -2147483648 A", true, 0, INT32_MIN, u"A"},
+    };
+    for (const Case& c : cases) {
+        HierarchyLine line;
+        ASSERT_EQ(parseHierarchyLine(c.line, line), c.ok) << platform::utf16ToUtf8(c.line);
+        if (!c.ok) continue;
+        EXPECT_EQ(line.children, c.children);
+        EXPECT_EQ(line.state, c.state);
+        EXPECT_EQ(line.name, c.name);
+    }
+}
+
+TEST(MapHierarchyDocument, MovesKeepTheSelectionAndRefuseTheirOwnSubtree) {
+    struct Case {
+        std::u16string item, target;
+        bool into;
+        std::string expected;  // "" : refused, the tree unchanged
+    };
+    const std::string unchanged =
+        "4 8288 Project\n0 4096 Town\n0 4096 Map05\n2 12384 Cave\n0 4098 B1\n0 4096 B2\n1 8192 Attic\n0 4096 Keep\n";
+    const Case cases[] = {
+        // onto the next item: the two swap
+        {u"Town", u"Map05", false,
+         "4 8288 Project\n0 4096 Map05\n0 4096 Town\n2 12384 Cave\n0 4098 B1\n0 4096 B2\n1 8192 Attic\n0 4096 Keep\n"},
+        // into a closed folder, as its last child
+        {u"Map05", u"Attic", true,
+         "3 8288 Project\n0 4096 Town\n2 12384 Cave\n0 4098 B1\n0 4096 B2\n2 8192 Attic\n0 4096 Keep\n0 4096 Map05\n"},
+        // onto a first child: the parent's first child; the moved folder loses 0x40
+        {u"Cave", u"Town", false,
+         "4 8288 Project\n2 12320 Cave\n0 4098 B1\n0 4096 B2\n0 4096 Town\n0 4096 Map05\n1 8192 Attic\n0 4096 Keep\n"},
+        // a selected map onto a map of another folder: just before it
+        {u"B1", u"Keep", false,
+         "4 8288 Project\n0 4096 Town\n0 4096 Map05\n1 12384 Cave\n0 4096 B2\n2 12384 Attic\n0 4098 B1\n0 4096 Keep\n"},
+        {u"Cave", u"B1", false, ""},
+        {u"Cave", u"Cave", true, ""},
+        {u"Project", u"Town", false, ""},
+    };
+    for (const Case& c : cases) {
+        MapHierarchy tree;
+        ASSERT_TRUE(tree.read(mapsText));
+        Item* item = find(tree, c.item);
+        Item* target = find(tree, c.target);
+        const bool moved = c.into ? tree.moveInto(item, target) : tree.moveBefore(item, target);
+        EXPECT_EQ(moved, !c.expected.empty()) << platform::utf16ToUtf8(c.item);
+        EXPECT_EQ(tree.write(), c.expected.empty() ? unchanged : c.expected) << platform::utf16ToUtf8(c.item);
+    }
+}
+
+TEST(MapHierarchyDocument, InsertRemoveExpandAndMapList) {
+    MapHierarchy tree;
+    Item* root = tree.insertAfter(nullptr, u"Project", false);
+    EXPECT_TRUE(root->hasFolderImage());
+    Item* a = tree.insertInto(root, u"A", false);
+    Item* folder = tree.insertAfter(a, u"F", true);
+    tree.insertAfter(a, u"B", false);
+    tree.insertInto(folder, u"C", false);
+    tree.select(find(tree, u"C"));
+    EXPECT_EQ(tree.write(), "3 12384 Project\n0 4096 A\n0 4096 B\n1 12384 F\n0 4098 C\n");
+    tree.collapse(folder);
+    EXPECT_EQ(tree.stateOf(folder), 0x2000 + 0x40);
+    EXPECT_EQ(tree.write(folder), "1 8256 F\n0 4098 C\n");
+
+    const auto list = tree.mapList(folder);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].isFolder);
+    EXPECT_FALSE(list[1].isFolder);
+    EXPECT_EQ(list[1].name, u"C");
+
+    tree.remove(folder);
+    EXPECT_EQ(tree.selected(), nullptr);
+    tree.remove(root);  // the root stays
+    EXPECT_EQ(tree.write(), "2 12384 Project\n0 4096 A\n0 4096 B\n");
+}
+
+// Reading a nesting as deep as allowed, and taking it down again, needs no deep recursion.
+TEST(MapHierarchyDocument, DeepTreesReadAndGo) {
+    std::u16string text;
+    for (int i = 0; i < MapHierarchy::kMaxDepth; ++i) text += u"1 8192 F\n";
+    MapHierarchy tree;
+    ASSERT_TRUE(tree.read(text + u"0 4096 M\n"));
+    EXPECT_EQ(tree.preOrder().size(), size_t(MapHierarchy::kMaxDepth) + 1);
+    std::string error;
+    EXPECT_FALSE(tree.read(u"1 8192 F\n" + text + u"0 4096 M\n", &error));
+    EXPECT_EQ(error, "folders nested deeper than 256 levels");
+    EXPECT_TRUE(tree.empty());
+
+    std::u16string wide = u"100000 8192 P\n";
+    for (int i = 0; i < 100000; ++i) wide += u"0 4096 M\n";
+    ASSERT_TRUE(tree.read(wide));
+    EXPECT_EQ(tree.root()->children.size(), 100000u);
+}
+
+TEST(MapHierarchyDocument, SavesAtomicallyOrKeepsTheOldFile) {
+    const fs::path folder = fs::temp_directory_path() / ("map_hierarchy_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "MapHierarchy.ini";
+    std::ofstream(file, std::ios::binary) << "old";
+    MapHierarchy tree;
+    ASSERT_TRUE(tree.read(mapsText));
+    find(tree, u"Keep")->name = u"地下室";
+    ASSERT_TRUE(tree.save(file));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.substr(bytes.size() - 15), "0 4096 \x92\x6e\x89\xba\x8e\xba\r\n");
+
+    std::string error;
+    find(tree, u"Town")->name = u"🐉";
+    EXPECT_FALSE(tree.save(file, &error));
+    EXPECT_EQ(error, "\"🐉\" cannot be stored in code page 932");
+    if (geteuid() != 0) {
+        find(tree, u"🐉")->name = u"Town";
+        chmod(folder.c_str(), 0555);
+        EXPECT_FALSE(tree.save(file, &error));
+        chmod(folder.c_str(), 0755);
+        EXPECT_NE(error.find("MapHierarchy.ini"), std::string::npos) << error;
+    }
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+    fs::remove_all(folder);
+}
+
+}  // namespace

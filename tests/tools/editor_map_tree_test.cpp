@@ -1,0 +1,77 @@
+// The real map tree inside the editor's main window, from outside: dkit editor run's tree steps
+// on a copy of the editor fixture (Town, Cave with B1 and B2 (no file), My Map).
+#include <gtest/gtest.h>
+
+#include "run_dkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class DkitEditorMapTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("editor_map_tree");
+        project = folder / "ed";
+        ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    // The run's lines without the close question and "closed".
+    Lines run(const Lines& steps) {
+        std::vector<std::string> args{"editor", "run", "--project", project.string()};
+        args.insert(args.end(), steps.begin(), steps.end());
+        const DkitResult result = runDkit(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        Lines lines = textLines(result.out);
+        if (!lines.empty() && lines.back() == "closed") lines.pop_back();
+        if (!lines.empty() && lines.back() == "question Save all edits and exit? -> no") lines.pop_back();
+        return lines;
+    }
+    fs::path folder, project;
+};
+
+TEST_F(DkitEditorMapTree, StepsOnTheSelectedItem) {
+    const struct {
+        Lines steps;
+        Lines expected;
+    } cases[] = {
+        {{"--dump-tree"},
+         {"title B1 - editor", "tree 3 8288 Project", "tree 0 4096 Town", "tree 2 12384 Cave", "tree 0 4098 B1", "tree 0 4096 B2",
+          "tree 0 4096 My Map"}},
+        // A map dropped on a folder becomes its last child; nothing is opened by the move.
+        {{"--select", "Town", "--tree", "drop:Cave", "--dump-tree"},
+         {"title B1 - editor", "title Town - editor", "tree 2 8288 Project", "tree 3 12384 Cave", "tree 0 4096 B1",
+          "tree 0 4096 B2", "tree 0 4098 Town", "tree 0 4096 My Map"}},
+        {{"--select", "Cave", "--tree", "drop:B1"}, {"title B1 - editor", "drop refused"}},
+        {{"--select", "Town", "--tree", "new-folder:Keep", "--dump-tree"},
+         {"title B1 - editor", "title Town - editor", "title Keep - editor", "tree 4 8288 Project", "tree 0 4096 Town", "tree 0 8194 Keep", "tree 2 12384 Cave", "tree 0 4096 B1",
+          "tree 0 4096 B2", "tree 0 4096 My Map"}},
+        // The root cannot go; a map's label cannot be edited; Edit on the open map reaches the
+        // editor (whose dialog is not there yet).
+        {{"--select", "Project", "--tree", "delete", "--select", "Town", "--tree", "rename:X", "--tree", "edit"},
+         {"title B1 - editor", "greyed delete", "title Town - editor",
+          "message editMapProperties is not available yet."}},
+    };
+    for (const auto& c : cases) {
+        const std::string step = c.steps.size() > 1 ? c.steps[1] : c.steps[0];
+        EXPECT_EQ(run(c.steps), c.expected) << step;
+    }
+    const Lines located = run({"--tree", "open-location"});
+    ASSERT_EQ(located.size(), 2u);
+    EXPECT_EQ(located[1], "open " + (project / "Project").string());
+}
+
+// Deleting a folder deletes the files of its maps only at Delete; the next save-all leaves none.
+TEST_F(DkitEditorMapTree, DeletingAFolderRemovesItsMapsOnly) {
+    const Lines lines = run({"--select", "Cave", "--tree", "delete", "--answer", "yes", "--command", "203", "--answer",
+                             "yes", "--dump-tree"});
+    EXPECT_EQ(lines, (Lines{"title B1 - editor", "question 削除してもよろしいですか？ -> yes",
+                            "question Save all edits? -> yes", "tree 2 8290 Project", "tree 0 4096 Town",
+                            "tree 0 4096 My Map"}));
+    EXPECT_FALSE(fs::exists(project / "Project" / "B1.map"));
+    EXPECT_TRUE(fs::exists(project / "Project" / "Town.map"));
+    EXPECT_EQ(readBytes(project / "Project" / "MapHierarchy.ini"), "2 8290 Project\r\n0 4096 Town\r\n0 4096 My Map\r\n");
+}
+
+}  // namespace
