@@ -348,6 +348,9 @@ int main(int argc, char** argv) {
         const auto it = times.find(name + "/min_time:1.000");
         return it == times.end() ? 0.0 : it->second;
     };
+    // A target is judged on CPU time: on a shared machine the real time also counts waiting
+    // for the core, for ours and the reference alike but not in the same measure.
+    bool missed = false;
     auto line = [&](const char* what, const std::string& ours, const std::string& reference, double ratioTarget,
                     double msTarget) {
         const double o = time(reporter.times, ours), r = time(reporter.times, reference);
@@ -356,34 +359,42 @@ int main(int argc, char** argv) {
             std::printf("%s: n/a\n", what);
             return;
         }
-        std::printf("%s: %.1f ms (target at most %.0f ms; CPU %.1f ms)", what, o, msTarget, oCpu);
-        if (r > 0)
-            std::printf(", %.2fx pugixml's %.1f ms (target at most %.0fx; CPU %.2fx)", o / r, r, ratioTarget,
-                        rCpu > 0 ? oCpu / rCpu : 0.0);
+        const bool msMet = oCpu <= msTarget;
+        std::printf("%s: %.1f ms (CPU %.1f ms, target at most %.0f ms%s)", what, o, oCpu, msTarget,
+                    msMet ? "" : ", MISSED");
+        missed = missed || !msMet;
+        if (r > 0 && rCpu > 0) {
+            const bool ratioMet = oCpu / rCpu <= ratioTarget;
+            std::printf(", %.2fx pugixml's %.1f ms (CPU %.2fx, target at most %.1fx%s)", o / r, r, oCpu / rCpu,
+                        ratioTarget, ratioMet ? "" : ", MISSED");
+            missed = missed || !ratioMet;
+        }
         std::printf("\n");
     };
     std::printf("\n");
-    line("Classes load", "BM_ClassesLoadOurs", "BM_ClassesLoadPugixml", 4, 300);
-    line("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 5, 200);
-    line("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 4, 300);
-    line("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 4, 200);
+    line("Classes load", "BM_ClassesLoadOurs", "BM_ClassesLoadPugixml", 1.0, 300);
+    line("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 1.0, 200);
+    line("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 1.2, 300);
+    line("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 1.2, 200);
     line("NPCs load", "BM_NpcsLoadOurs", "BM_NpcsLoadPugixml", 4, 300);
     line("NPCs save", "BM_NpcsSaveOurs", "BM_NpcsSavePugixml", 5, 200);
     line("Message table load", "BM_MessagesLoadOurs", "BM_MessagesLoadPugixml", 4, 300);
     line("Message table save", "BM_MessagesSaveOurs", "BM_MessagesSavePugixml", 5, 200);
-    auto memory = [](const char* what, long kb, double fileMb) {
+    auto memory = [&](const char* what, long kb, double fileMb) {
         if (kb < 0) {
             std::printf("%s: n/a\n", what);
             return;
         }
-        std::printf("%s: %.1f MB, %.2fx the file (target at most 6x)\n", what, double(kb) / 1024.0,
-                    double(kb) / 1024.0 / fileMb);
+        const double ratio = double(kb) / 1024.0 / fileMb;
+        std::printf("%s: %.1f MB, %.2fx the file (target at most 3x%s)\n", what, double(kb) / 1024.0, ratio,
+                    ratio <= 3 ? "" : ", MISSED");
+        missed = missed || ratio > 3;
     };
     memory("Classes load peak memory growth", classesPeak, classesMb);
     memory("Items load peak memory growth", itemsPeak, itemsMb);
-    line("Start-up from loose files", "BM_StartupLooseFiles", "", 0, 500);
-    line("Start-up from the archive", "BM_StartupArchive", "", 0, 500);
+    line("Start-up from loose files", "BM_StartupLooseFiles", "", 0, 50);
+    line("Start-up from the archive", "BM_StartupArchive", "", 0, 50);
     std::printf("Start-up peak memory growth: %.1f MB from loose files, %.1f MB from the archive\n",
                 double(loosePeak) / 1024.0, double(archivePeak) / 1024.0);
-    return 0;
+    return missed ? 1 : 0;
 }

@@ -1,9 +1,11 @@
 // The hand-over between the main thread and a script thread, once per frame per waiting
 // script: resumeAndWait on a worker that suspends itself again at once.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -49,15 +51,39 @@ void BM_RoundOf50Workers(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundOf50Workers)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void printRatios() {
+// The floor of any hand-over on this machine: two bare threads passing a turn back and forth
+// through an atomic's wait and notify (two context switches each way on one core).
+double bareTurnMicroseconds(int samples) {
+    std::atomic<int> turn{0};
+    std::thread other([&] {
+        for (int i = 0; i < samples; ++i) {
+            while (turn.load() != 1) turn.wait(0);
+            turn.store(0);
+            turn.notify_one();
+        }
+    });
+    const double median = medianMicroseconds(samples, [&] {
+        turn.store(1);
+        turn.notify_one();
+        while (turn.load() != 0) turn.wait(1);
+    });
+    other.join();
+    return median;
+}
+
+// Answers whether the target was met.
+bool printRatios() {
     auto one = startWorkers(1);
     const double single = medianMicroseconds(20000, [&] { handOverRound(one); });
-    std::printf("resumeAndWait, one worker: median %.2f us, target 20 us, ratio %.3f\n", single,
-                single / 20.0);
+    const double bare = bareTurnMicroseconds(20000);
+    std::printf("resumeAndWait, one worker: median %.2f us, target 5 us%s, ratio %.3f; "
+                "bare two-thread turn on this machine %.2f us (%.2fx of it)\n",
+                single, single <= 5.0 ? "" : ", MISSED", single / 5.0, bare, single / bare);
     auto fifty = startWorkers(50);
     const double round = medianMicroseconds(500, [&] { handOverRound(fifty); });
     std::printf("resumeAndWait, round of 50 workers: median %.1f us, target 2000 us, ratio %.3f\n",
                 round, round / 2000.0);
+    return single <= 5.0;
 }
 
 }  // namespace
@@ -67,6 +93,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printRatios();
-    return 0;
+    return printRatios() ? 0 : 1;
 }

@@ -285,20 +285,28 @@ protected:
 
     bool readXmlFile(const std::string& name, int minCount) {
         if (!records.empty()) throw std::logic_error("datas.empty()");
+        // The records are read while the file is parsed, each as soon as its element is
+        // complete, so the whole list never stands as a tree beside the records.
         XMLParser parser;
+        RecordReader reader(*this);
+        parser.setRecordSink(getTagName(), &reader);
         const auto status = database_detail::loadListDocument(parser, name);
         bool ok = true;
         if (status == database_detail::ReadStatus::Read) {
             const Element* list = database_detail::findListElement(parser.getRootElement(), getTagName());
             if (!list) {
+                clear();
                 markUnread(name);
                 return false;
             }
-            readChildren(*list);
-        } else if (status == database_detail::ReadStatus::Failed) {
-            markUnread(name);
-            ok = false;
+        } else {
+            clear();
+            if (status == database_detail::ReadStatus::Failed) {
+                markUnread(name);
+                ok = false;
+            }
         }
+        invalidateLookup();
         pad(minCount);
         return ok;
     }
@@ -333,15 +341,29 @@ protected:
         return database_detail::writeListFile(name, database_detail::listRootName(getTagName(), name), recordTexts());
     }
 
+    static std::unique_ptr<Model> readRecord(const Element& element) {
+        auto record = std::make_unique<Model>();
+        if constexpr (DatabaseRecord<Model>) record->fromXmlElement(element);
+        else record->readXml(element);
+        return record;
+    }
+
     void readChildren(const Element& list) {
-        for (const Element* child : list.getChildElements()) {
-            auto record = std::make_unique<Model>();
-            if constexpr (DatabaseRecord<Model>) record->fromXmlElement(*child);
-            else record->readXml(*child);
-            records.push_back(std::move(record));
-        }
+        for (const Element* child = list.getFirstChild(); child; child = child->getNextSibling())
+            if (child->isElementNode()) records.push_back(readRecord(*child));
         invalidateLookup();
     }
+
+    // Appends each record the parser hands over.
+    class RecordReader final : public XmlRecordSink {
+    public:
+        explicit RecordReader(GameDataList& list) : list(list) {}
+        void restart() override { list.records.clear(); }
+        void record(const Element& element) override { list.records.push_back(readRecord(element)); }
+
+    private:
+        GameDataList& list;
+    };
 
     void pad(int minCount) {
         while (size() < minCount) records.push_back(std::make_unique<Model>());

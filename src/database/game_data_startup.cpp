@@ -1,5 +1,7 @@
 #include "database/game_data_startup.h"
 
+#include <unordered_map>
+
 #include "database/attribute_database.h"
 #include "database/character.h"
 #include "database/class_database.h"
@@ -24,6 +26,33 @@
 #include "foundation/xml_parser.h"
 
 namespace {
+
+// The first element of each name in document order (what findElement answers), found in one
+// walk of the archive document instead of one walk per list: the lists near its end would
+// otherwise each walk past every record of the lists before them.
+class FirstElements {
+public:
+    FirstElements(const Element* root, const std::vector<std::u16string_view>& names) {
+        size_t missing = 0;
+        for (std::u16string_view name : names)
+            if (!name.empty() && found.emplace(name, nullptr).second) ++missing;
+        for (const Element* e = root; e && missing > 0; e = nextInPreOrder(e, root)) {
+            if (!e->isElementNode()) continue;
+            const auto it = found.find(e->name16());
+            if (it != found.end() && !it->second) {
+                it->second = e;
+                --missing;
+            }
+        }
+    }
+    const Element* find(std::u16string_view name) const {
+        const auto it = found.find(name);
+        return it == found.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, const Element*> found;
+};
 
 // Both type lists: one "Types" element or one "Types.xml" file.
 GameDatabase typeDatabases() {
@@ -106,9 +135,13 @@ void openGameArchiveFile(const std::filesystem::path& archivePath) {
 
 std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& options) {
     const auto& parser = GameDataIO::getInstance().getParser();
+    const std::vector<GameDatabase>& rows = gameDatabases();
+    std::vector<std::u16string_view> tags{u"ResourceManager"};
+    for (const GameDatabase& row : rows) tags.push_back(row.tag);
+    const FirstElements elements(parser.getRootElement(), tags);
     std::vector<GameDatabaseOutcome> outcomes;
-    for (const GameDatabase& row : gameDatabases()) {
-        const Element* element = parser.findElement(row.tag);
+    for (const GameDatabase& row : rows) {
+        const Element* element = elements.find(row.tag);
         GameDatabaseOutcome outcome;
         outcome.tag = row.tag;
         bool ok = false;
@@ -122,7 +155,7 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
         if (outcome.failed) outcome.path = row.unreadPath();
         outcome.records = row.size();
         outcomes.push_back(outcome);
-        if (row.resourceTurnAfter && options.resourceHook) options.resourceHook(parser.findElement(u"ResourceManager"));
+        if (row.resourceTurnAfter && options.resourceHook) options.resourceHook(elements.find(u"ResourceManager"));
     }
     return outcomes;
 }

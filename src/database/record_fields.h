@@ -98,12 +98,12 @@ struct RecordFields {
 
         void readXml(Model& model, const Element& element) const {
             if (!xml) return;
-            const int64_t fallback = keepWhenAbsent ? get(model) : readDefault;
-            if (!element.hasAttribute(xml)) {
-                if (!keepWhenAbsent) set(model, fallback);
+            const std::u16string* value = element.findAttribute(xml);
+            if (!value) {
+                if (!keepWhenAbsent) set(model, readDefault);
                 return;
             }
-            set(model, element.getIntAttribute(xml, 0));
+            set(model, parseIntAttributeValue(*value));
         }
         void writeXml(const Model& model, Element& element) const {
             if (!xml || (writeIf && !writeIf(model))) return;
@@ -140,7 +140,9 @@ struct RecordFields {
             model.*Member = limitText(text, size_t(limit));
         }
         void readXml(Model& model, const Element& element) const {
-            if (xml) set(model, element.getAttribute(xml, u""));
+            if (!xml) return;
+            const std::u16string* value = element.findAttribute(xml);
+            set(model, value ? std::u16string_view(*value) : std::u16string_view());
         }
         void writeXml(const Model& model, Element& element) const {
             if (xml) element.setAttribute(xml, model.*Member);
@@ -158,7 +160,9 @@ struct RecordFields {
         int dat = -1;
 
         void readXml(Model& model, const Element& element) const {
-            if (xml) model.*Member = parseIntTriple(element.getAttribute(xml, u""));
+            if (!xml) return;
+            const std::u16string* value = element.findAttribute(xml);
+            model.*Member = parseIntTriple(value ? std::u16string_view(*value) : std::u16string_view());
         }
         void writeXml(const Model& model, Element& element) const {
             if (xml) element.setAttribute(xml, formatByteTriple(model.*Member));
@@ -185,7 +189,8 @@ struct RecordFields {
         void readXml(Model& model, const Element& element) const {
             if (!xml) return;
             const char16_t* name = oldTrigger && element.hasAttribute(oldTrigger) ? oldName : xml;
-            const std::u16string text = element.getAttribute(name, u"");
+            const std::u16string* value = element.findAttribute(name);
+            const std::u16string_view text = value ? std::u16string_view(*value) : std::u16string_view();
             auto& array = model.*Member;
             if constexpr (sizeof(T) == 1) parseByteList(text, array.data(), count);
             else if constexpr (sizeof(T) == 2) parseWordList(text, array.data(), count);

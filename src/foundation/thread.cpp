@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "foundation/file_logger.h"
 #include "foundation/text_conversion.h"
@@ -52,6 +53,20 @@ void reportError(const char* text) noexcept {
 }
 
 void reportError(const std::string& text) noexcept { reportError(text.c_str()); }
+
+// A worker resumed for one frame's step mostly suspends itself again within microseconds.
+// Giving up the core a few times before sleeping on the main thread's wake-up lets it do so
+// without the sleep and the wake-up of the waiting side (on one core, each yield runs the
+// worker at once). True when `settled` came true meanwhile.
+template <class Settled>
+bool yieldUntil(const Settled& settled) {
+    constexpr int kYields = 64;
+    for (int i = 0; i < kYields; ++i) {
+        if (settled()) return true;
+        std::this_thread::yield();
+    }
+    return settled();
+}
 
 std::shared_ptr<Thread::Shared> idleBlock() {
     auto block = std::make_shared<Thread::Shared>();
@@ -182,10 +197,11 @@ Thread::WaitResult Thread::waitForSuspension(std::optional<uint32_t> limitMs) {
     auto settled = [&] { return block->ended.load() || !block->resumeEvent.isSet(); };
     platform::Clock& clock = platform::realClock();
     const uint32_t startMs = clock.nowMs();
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (block->ended.load()) return WaitResult::Ended;
         if (!block->resumeEvent.isSet()) return WaitResult::Suspended;
         pumpMessagesWhileWaiting();
+        if (first && yieldUntil(settled)) continue;
         if (platform::MainThread::waitUntil(settled, 1)) continue;
         if (limitMs && clock.nowMs() - startMs > *limitMs) return WaitResult::TimedOut;
     }

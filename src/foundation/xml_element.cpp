@@ -152,9 +152,17 @@ bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 }  // namespace
 
 const XmlAttribute* Element::lookup(std::u16string_view attributeName) const {
-    for (const XmlAttribute& a : attributes)
-        if (a.name.size() == attributeName.size() && std::u16string_view(a.name) == attributeName)
+    const size_t count = attributes.size();
+    size_t i = lookupStart.load(std::memory_order_relaxed);
+    if (i >= count) i = 0;
+    for (size_t k = 0; k < count; ++k, ++i) {
+        if (i == count) i = 0;
+        const XmlAttribute& a = attributes[i];
+        if (a.name.size() == attributeName.size() && std::u16string_view(a.name) == attributeName) {
+            lookupStart.store(static_cast<uint32_t>(i + 1), std::memory_order_relaxed);
             return &a;
+        }
+    }
     if (!caseSensitive)
         for (const XmlAttribute& a : attributes)
             if (platform::equalsFolded(a.name, attributeName)) return &a;
@@ -198,8 +206,10 @@ std::u16string Element::getAttribute(std::u16string_view attributeName,
 
 int Element::getIntAttribute(std::u16string_view attributeName, int defaultValue) const {
     const XmlAttribute* a = lookup(attributeName);
-    if (!a) return defaultValue;
-    const std::u16string& v = a->value;
+    return a ? parseIntAttributeValue(a->value) : defaultValue;
+}
+
+int parseIntAttributeValue(std::u16string_view v) {
     size_t i = 0;
     while (i < v.size() && isBlank(v[i])) ++i;
     bool negative = false;

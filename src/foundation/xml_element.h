@@ -3,10 +3,12 @@
 // `Element`; a node owns its children (through std::unique_ptr), so deleting a node deletes its
 // subtree. Attributes keep the order in which they were first set, so files are written back in
 // a stable order. No operation of the tree recurses: deep trees cannot overflow the stack.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Element;
@@ -102,6 +104,11 @@ public:
     const std::vector<XmlAttribute>& getAttributes() const { return attributes; }
     // Replaces all attributes at once (the reader's fast path); names must be unique.
     void setAttributes(std::vector<XmlAttribute> list) { attributes = std::move(list); }
+    // Hands every attribute over and leaves none (the reader reuses their strings).
+    std::vector<XmlAttribute> releaseAttributes() {
+        lookupStart.store(0, std::memory_order_relaxed);
+        return std::exchange(attributes, {});
+    }
     void setCaseSensitive(bool flag) { caseSensitive = flag; }
     bool isCaseSensitive() const { return caseSensitive; }
 
@@ -157,6 +164,10 @@ private:
     bool cdata = false;
     bool shortEmptyTag = false;
     bool caseSensitive = true;
+    // Where the next name lookup starts: just after the attribute found last. Records are read
+    // field by field in the order they were written, so each lookup then hits at once. Names
+    // are unique, so the starting point never changes which attribute is found.
+    mutable std::atomic<uint32_t> lookupStart{0};
 };
 
 // The next node after `node` in depth-first pre-order within the subtree of `root`, or null.
@@ -167,6 +178,9 @@ Element* nextInPreOrder(const Element* node, const Element* root);
 // ends the search of its subtree. Null for an empty tag or no match.
 Element* findElementByAttribute(const Element* element, std::u16string_view tag, std::u16string_view attribute,
                                 std::u16string_view value);
+
+// The decimal reading of `getIntAttribute` applied to an attribute's value.
+int parseIntAttributeValue(std::u16string_view value);
 
 // `getIntAttribute` for callers that spell the attribute name as a narrow (code-page) literal.
 int readIntAttribute(const Element& element, std::string_view attributeName, int defaultValue);

@@ -77,14 +77,21 @@ public:
     Element* current = nullptr;
     std::vector<Element*> open;
 
+    // Streaming a list: its element once opened, and the attributes of the record handed over
+    // last, whose strings the next record's attributes take over (records repeat their names,
+    // and their values are of much the same lengths, so most need no allocation).
+    Element* listElement = nullptr;
+    std::vector<XmlAttribute> spareAttributes;
+
     // Finding a repeated attribute name in a tag without comparing every pair. Records of a
     // list name their attributes in the same order, so while a tag's names repeat those of the
-    // element opened last, one after the other, none of them can repeat another (that
-    // element's names are all different). From the first name that differs, an open
-    // addressing table of the names' positions in `pending` takes over, valid for the tag
+    // element opened last at the same depth, one after the other, none of them can repeat
+    // another (that element's names are all different). From the first name that differs, an
+    // open addressing table of the names' positions in `pending` takes over, valid for the tag
     // `tagSerial`. It doubles whenever it is half full, so a tag with any number of attributes
-    // is read in linear time.
-    const std::vector<XmlAttribute>* previousAttributes = nullptr;
+    // is read in linear time. The names are kept per depth (a record's children come between
+    // two records) and copied only when they change.
+    std::vector<std::vector<std::u16string>> namesAtDepth;
     bool followingPrevious = true;
     std::vector<uint32_t> slotTag = std::vector<uint32_t>(256);
     std::vector<uint32_t> slotIndex = std::vector<uint32_t>(256);
@@ -207,15 +214,24 @@ void XmlMachine::growSlots() {
 
 void XmlMachine::addAttribute(std::u16string_view name, std::u16string_view value) {
     if (pending.empty()) pending.reserve(lastAttributeCount);
-    pending.emplace_back(XmlAttribute{std::u16string(name), std::u16string(value)});
+    const size_t index = pending.size();
+    if (current && current == listElement && index < spareAttributes.size()) {
+        pending.push_back(std::move(spareAttributes[index]));
+        XmlAttribute& a = pending.back();
+        a.name.assign(name);
+        a.value.assign(value);
+    } else {
+        pending.emplace_back(XmlAttribute{std::u16string(name), std::u16string(value)});
+    }
     sink = &pending.back().value;
 }
 
 void XmlMachine::startValue(std::u16string_view name, std::u16string_view first) {
     const size_t index = pending.size();
     if (followingPrevious) {
-        if (previousAttributes && index < previousAttributes->size()) {
-            const std::u16string& expected = (*previousAttributes)[index].name;
+        const size_t depth = open.size();
+        if (depth < namesAtDepth.size() && index < namesAtDepth[depth].size()) {
+            const std::u16string& expected = namesAtDepth[depth][index];
             if (expected.size() == name.size() &&
                 std::memcmp(expected.data(), name.data(), name.size() * sizeof(char16_t)) == 0) {
                 addAttribute(name, first);
@@ -284,10 +300,21 @@ void XmlMachine::openElement() {
     if (open.size() >= kXmlMaxOpenElements) fail(661, u"Elements are nested too deeply.");
     std::unique_ptr<Element> element = parser.createElement(tagName);
     lastAttributeCount = pending.size();
+    const size_t depth = open.size();
+    if (depth >= namesAtDepth.size()) namesAtDepth.resize(depth + 1);
+    std::vector<std::u16string>& names = namesAtDepth[depth];
+    if (followingPrevious) {
+        names.resize(pending.size());  // every name read matched: at most a shorter list
+    } else {
+        names.clear();
+        for (const XmlAttribute& a : pending) names.push_back(a.name);
+    }
     element->setAttributes(std::move(pending));
     pending.clear();
-    previousAttributes = &element->getAttributes();
     Element* raw = element.get();
+    if (parser.recordSink && !listElement &&
+        (parser.recordTag.empty() ? !current : raw->name16() == parser.recordTag))
+        listElement = raw;
     if (current)
         current->appendChild(std::move(element));
     else
@@ -302,7 +329,13 @@ void XmlMachine::closeElement() {
         fail(654, std::u16string(kXmlTagMismatchMessage) + tagName + u" -> " + current->name16());
     current->setShortEmptyTag(kind == 2);
     if (!open.empty()) open.pop_back();
-    if (current->getParent()) current = current->getParent();
+    Element* parent = current->getParent();
+    if (listElement && parent == listElement) {
+        parser.recordSink->record(*current);
+        spareAttributes = current->releaseAttributes();
+        listElement->removeChild(current);
+    }
+    if (parent) current = parent;
 }
 
 void XmlMachine::readDeclaration() {
@@ -621,6 +654,7 @@ void XMLParser::report(const std::u16string& text) const {
 XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool reportMissingRoot,
                                             bool checkEncoding) {
     attemptDeclaredEncoding = XmlEncoding::None;
+    if (recordSink) recordSink->restart();
     XmlMachine machine(*this, text, checkEncoding);
     try {
         machine.run();

@@ -37,6 +37,16 @@ extern const std::u16string_view kXmlTagMismatchMessage;
 // Most open elements a document may have at once.
 constexpr size_t kXmlMaxOpenElements = 1000;
 
+// Receives the records of a list while a document is parsed (see `XMLParser::setRecordSink`).
+class XmlRecordSink {
+public:
+    virtual ~XmlRecordSink() = default;
+    // A parse starts: whatever an earlier attempt handed over is void.
+    virtual void restart() = 0;
+    // One record, complete with its subtree, just after its end tag.
+    virtual void record(const Element& element) = 0;
+};
+
 class XMLParser {
 public:
     XMLParser();
@@ -102,6 +112,16 @@ public:
     static XmlEncoding toXmlEncoding(TextEncoding textEncoding);
     static TextEncoding toTextEncoding(XmlEncoding xmlEncoding, bool withBom);
 
+    // Streams a list: every element child of the list element (the first element named
+    // `listTag`, the root when it is empty) goes to the sink as soon as it closes, and is then
+    // taken out of the tree, so a long list is never held twice. The
+    // list element itself stays, so a caller can still tell whether the document has one. A
+    // failed parse may have handed over records already: the caller drops them. Null: off.
+    void setRecordSink(std::u16string_view listTag, XmlRecordSink* sink) {
+        recordTag = listTag;
+        recordSink = sink;
+    }
+
 private:
     enum class Outcome { Parsed, NoRoot, Reported };
     // Throws ParserException (kind 4, with the full report) for an encoding mismatch when
@@ -119,6 +139,8 @@ private:
     // without byte-order mark and declaration is read as UTF-16.
     XmlEncoding attemptDeclaredEncoding = XmlEncoding::None;
     XmlLoadStatus loadStatus = XmlLoadStatus::NotLoaded;
+    std::u16string recordTag;
+    XmlRecordSink* recordSink = nullptr;
 
     friend class XmlMachine;
 };

@@ -103,6 +103,48 @@ TEST_F(ListTest, BrokenFileIsNeverOverwritten) {
     EXPECT_TRUE(states.save());
 }
 
+TEST_F(ListTest, RecordsReadBeforeAParseErrorAreDropped) {
+    // Records are read while the file is parsed; an error further on must leave none of them.
+    std::string broken = listFile("States", {"<data name=\"a\" />", "<data name=\"b\" />"});
+    broken.resize(broken.size() - 10);
+    writeFile("States.xml", broken);
+    StateDatabase states;
+    EXPECT_FALSE(states.load("State.dat", 3));
+    ASSERT_EQ(states.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(states.get(i)->getName(), u"") << i;
+    EXPECT_TRUE(states.isUnread());
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(ListTest, RecordsAreTheChildrenOfTheFirstListElement) {
+    const struct {
+        const char* name;
+        std::string document;
+        std::vector<std::u16string> names;
+    } cases[] = {
+        {"nested list", "<R><Other><data name=\"o\"/></Other><Attributes><data name=\"a\"><x><data/></x></data>"
+                        "<data name=\"b\"/></Attributes><Attributes><data/></Attributes></R>",
+         {u"a", u"b"}},
+        {"list inside a record", "<R><data><Attributes><data name=\"in\"/></Attributes></data></R>", {u"in"}},
+        {"elements after the root", "<Attributes><data name=\"a\"/></Attributes><data name=\"late\"/>",
+         {u"a", u"late"}},
+    };
+    for (const auto& c : cases) {
+        writeFile("Attributes.xml", utf16File(c.document));
+        MyrAttributeList attributes;
+        EXPECT_TRUE(attributes.load("Attribute.dat", 0)) << c.name;
+        std::vector<std::u16string> names;
+        for (int i = 0; i < attributes.size(); ++i) names.emplace_back(attributes.get(i)->getName());
+        EXPECT_EQ(names, c.names) << c.name;
+    }
+    // Without a tag the root is the list.
+    writeFile("Plain.xml", utf16File("<Plain><data name=\"p\"/><data/></Plain>"));
+    Untagged plain;
+    ASSERT_TRUE(plain.load("Plain.xml", 0));
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_EQ(plain.get(0)->getName(), u"p");
+}
+
 TEST_F(ListTest, DocumentWithoutListElementReadsNothing) {
     writeFile("States.xml", listFile("Other", {"<data />"}));
     StateDatabase states;

@@ -110,6 +110,22 @@ TEST(XmlParser, ARepeatedAttributeIsFoundWhereATagDepartsFromThePreviousElements
     EXPECT_EQ(tags, (std::vector<std::u16string>{u"x=1 y=2 ", u"x=5 y=4 ", u"x=8 z=7 y=9 ", u"y=2 ", u"y=& q=4 "}));
 }
 
+TEST(XmlParser, ARepeatedAttributeIsFoundWhenChildrenComeBetweenRecords) {
+    // The names a tag is compared with are those of the element before it at the same depth;
+    // children of another depth in between, and a shorter element, must not hide a repeat.
+    XMLParser parser;
+    ASSERT_TRUE(parser.parse(u"<r><a x='1' y='2'><c y='0' x='0'/></a><a x='3' y='4' x='5'><c/></a>"
+                             u"<a x='6'/><a x='7' y='8' x='9'><c x='1' x='2'/></a></r>"));
+    std::vector<std::u16string> tags;
+    for (const Element* e = parser.getRootElement(); e; e = nextInPreOrder(e, parser.getRootElement())) {
+        std::u16string tag;
+        for (const XmlAttribute& attribute : e->getAttributes()) tag += attribute.name + u"=" + attribute.value + u" ";
+        tags.push_back(tag);
+    }
+    EXPECT_EQ(tags, (std::vector<std::u16string>{u"", u"x=1 y=2 ", u"y=0 x=0 ", u"x=5 y=4 ", u"", u"x=6 ",
+                                                  u"x=9 y=8 ", u"x=2 "}));
+}
+
 TEST(XmlParser, ResolvesReferences) {
     struct Case {
         std::u16string input;
