@@ -116,9 +116,12 @@ void paint(const char* label, float scale, double aspect, int style, double targ
     options.style = style;
     options.scale = scale;
     options.aspect = aspect;
+    // Every input wait is answered, so pages the encounter adds (a surprise attack, a larger
+    // screen's wrap) do not hold the battle before command input; the paint is timed in the
+    // first frame that shows it, before the next key.
     options.tokens = {"Return"};
-    options.thenKey = "none";
-    options.maxFrames = 120;
+    options.thenKey = "Return";
+    options.maxFrames = 600;
     double us = -1;
     options.afterFrame = [&](int, game::BattleWindow& battle, Graphics& screen) {
         if (us >= 0 || battle.getPhase() != 3 || battle.getEnemyParty().isMoving()) return;
