@@ -129,7 +129,7 @@ TEST_F(GameScriptCommand, TheDataScriptGivesTheSameResultsInTheGame) {
     const DkitResult played = runDkit({"game", "play", "--project", project.string(), "--frames", "3", "--key", "2:Return"});
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(readBytes(project / "results.txt"), expected) << played.out;
-    EXPECT_NE(played.out.find("1 list 0\tAlice\t"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("1 list 0\\tAlice\\t(03, 04) B1"), std::string::npos) << played.out;
 }
 
 // The novel scenes of the fixture project in the real game, keys one 30-frame interval apart.
