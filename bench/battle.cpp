@@ -78,14 +78,16 @@ void wholeBattle() {
     reportFigure("whole battle through the harness, 6 vs 36", seconds * 1000.0, 1000.0, "ms");
 }
 
-// Turns that never end the battle: the wall time per member's command menu, and the peak
-// memory after many turns against the peak after a few.
+// Turns that never end the battle, stepped without painting: the wall time per turn (one
+// command menu of the first member each), and the peak memory after many turns against the
+// peak after a few.
 void turns() {
     makeWorld(99999, 6);
     auto run = [](int frames) {
         game::BattleHarnessOptions options;
         options.enemyId = 0;
         options.maxFrames = frames;
+        options.paint = false;
         return game::runBattleHarness(options);
     };
     run(2000);
@@ -101,7 +103,7 @@ void turns() {
         figureStatus() = 1;
         return;
     }
-    reportFigure("one turn through the harness (frames painted)", seconds * 1e6 / turnCount, 2500.0, "us");
+    reportFigure("one headless turn through the harness", seconds * 1e6 / turnCount, 2500.0, "us");
     const double grown = (double(peakResidentBytes()) - double(peakShort)) / (1024.0 * 1024.0);
     std::printf("%-52s %10.2f MB after %d turns\n", "peak memory growth over the short run", grown, turnCount);
 }
@@ -114,9 +116,12 @@ void paint(const char* label, float scale, double aspect, int style, double targ
     options.style = style;
     options.scale = scale;
     options.aspect = aspect;
+    // Every input wait is answered, so pages the encounter adds (a surprise attack, a larger
+    // screen's wrap) do not hold the battle before command input; the paint is timed in the
+    // first frame that shows it, before the next key.
     options.tokens = {"Return"};
-    options.thenKey = "none";
-    options.maxFrames = 120;
+    options.thenKey = "Return";
+    options.maxFrames = 600;
     double us = -1;
     options.afterFrame = [&](int, game::BattleWindow& battle, Graphics& screen) {
         if (us >= 0 || battle.getPhase() != 3 || battle.getEnemyParty().isMoving()) return;

@@ -10,10 +10,14 @@ std::unique_ptr<Element> FlagModel::toElement() const {
     auto element = makeFieldElement(*this, fields());
     element->setName(u"Flag");
     element->setShortEmptyTag(false);
+    if (!name2.empty()) element->setAttribute(u"name2", name2);
     return element;
 }
 
-void FlagModel::readXml(const Element& element) { readXmlFields(*this, element, fields()); }
+void FlagModel::readXml(const Element& element) {
+    readXmlFields(*this, element, fields());
+    name2 = element.getAttribute(u"name2", u"");
+}
 
 std::u16string FlagModel::writeXml() const { return toElement()->writeElement(); }
 
@@ -57,6 +61,8 @@ bool writeFlagTable(const std::vector<FlagTableRow>& rows) {
         flag->setIntAttribute(u"id", cellInteger(row.idCell));
         flag->setAttribute(u"name", row.nameCell);
         flag->setAttribute(u"value", row.valueCell == u"false" ? u"0" : u"1");
+        if (const FlagModel* loaded = flags.getById(cellInteger(row.idCell)); loaded && !loaded->getName2().empty())
+            flag->setAttribute(u"name2", loaded->getName2());
         root->appendChild(std::move(flag));
     }
     XMLParser document;

@@ -1,6 +1,7 @@
 #pragma once
 // Flags: the project's named switches with their initial values ("FlagList.xml", one "Flag"
-// element per flag).
+// element per flag). A flag may carry a second-language name ("name2"), by which the game's
+// scripts find it too; it is written only when set, so lists without one keep their form.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -20,6 +21,10 @@ public:
 
     const std::u16string& getName() const { return name; }
     void setName(std::u16string text) { name = std::move(text); }
+    const std::u16string& getName2() const { return name2; }
+    void setName2(std::u16string text) { name2 = std::move(text); }
+    // The name in a data language (0 the first, else the second).
+    const std::u16string& getName(int language) const { return language == 0 ? name : name2; }
     int32_t getId() const { return id; }
     void setId(int32_t v) { id = v; }
     int32_t getValue() const { return value; }
@@ -37,6 +42,7 @@ public:
 
 private:
     std::u16string name;
+    std::u16string name2;
     int32_t id = 0;
     int32_t value = 0;
 };
@@ -68,7 +74,8 @@ struct FlagTableRow {
 
 // Writes the table to the data folder + the flag list's file name: root "FlagList", one "Flag"
 // per row with "id" (the id cell's leading decimal, 0 without one), "name" and "value" ("0"
-// when the value cell is "false", else "1"). False, after a message naming the file, when the
+// when the value cell is "false", else "1"), then the "name2" of the loaded flag with that id
+// when it has one (the table has no column for it, and the save must not drop it). False, after a message naming the file, when the
 // write fails or when the flag list on disk could not be read (it is never replaced then).
 bool writeFlagTable(const std::vector<FlagTableRow>& rows);
 // The id a new row gets: the smallest id >= 0 that no id cell holds.

@@ -144,6 +144,20 @@ TEST_F(FlagWriterTest, WritesTheTableAndReadsItBack) {
     EXPECT_TRUE(flags.load("FlagList.xml", 0));
 }
 
+// The table has no column for the second-language name: the flag with the row's id keeps it.
+TEST_F(FlagWriterTest, KeepsTheSecondLanguageNameOfTheFlagWithThatId) {
+    writeFile("FlagList.xml", "<FlagList><Flag id=\"4\" name=\"gate\" name2=\"門\"/><Flag id=\"5\" name=\"door\"/></FlagList>");
+    FlagDatabase& flags = FlagDatabase::getInstance();
+    ASSERT_TRUE(flags.load("FlagList.xml", 0));
+    ASSERT_TRUE(writeFlagTable({{u"5", u"door", u"true"}, {u"4", u"Gate", u"false"}, {u"6", u"new", u"false"}}));
+    ASSERT_TRUE(flags.load("FlagList.xml", 0));
+    ASSERT_EQ(flags.size(), 3);
+    EXPECT_EQ(flags.get(0)->getName2(), u"");
+    EXPECT_EQ(flags.get(1)->getName(1), u"門");
+    EXPECT_EQ(flags.get(1)->getName(), u"Gate");
+    EXPECT_EQ(flags.get(2)->getName2(), u"");
+}
+
 TEST(FlagWriter, NextIdIsTheSmallestFree) {
     const auto rows = [](std::initializer_list<const char16_t*> ids) {
         std::vector<FlagTableRow> result;

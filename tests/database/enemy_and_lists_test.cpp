@@ -258,6 +258,11 @@ TEST(FlagRecord, WrittenWithEndTag) {
     const auto flag = readRecord<FlagModel>(u"<Flag id=\"3\" value=\"5\" name=\"DoorOpened\"/>");
     EXPECT_EQ(writeRecord(flag), u"<Flag name=\"DoorOpened\" id=\"3\" value=\"5\"></Flag>");
     EXPECT_EQ(readRecord<FlagModel>(u"<Flag/>").getId(), 0);
+    // The second-language name is read, found by language and written after the others.
+    const auto gate = readRecord<FlagModel>(u"<Flag name2=\"門\" id=\"1\" name=\"gate\"/>");
+    EXPECT_EQ(gate.getName(0), u"gate");
+    EXPECT_EQ(gate.getName(1), u"門");
+    EXPECT_EQ(writeRecord(gate), u"<Flag name=\"gate\" id=\"1\" value=\"0\" name2=\"門\"></Flag>");
 }
 
 class FlagListTest : public DataFolderTest {

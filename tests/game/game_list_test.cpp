@@ -173,6 +173,33 @@ TEST_F(GameListTest, TitleGapsLeaveTheFrameUnderBlanks) {
     EXPECT_NE(at(x0 + 45, 1), 0u);      // past the title
 }
 
+// A table narrower than its columns (the battle's enemy table in a narrow style) draws no cell
+// past its right margin; the cell that crosses it keeps the characters that fit.
+TEST_F(GameListTest, CellsStayInsideANarrowTable) {
+    GameTable table;
+    table.setBounds(0, 0, 120, 60);
+    table.addColumn(u"", 30);
+    table.addColumn(u"", 300);
+    table.addColumn(u"", 40);
+    table.addRow(u"2:");
+    table.setCell(u"Slime Lord", 0, 1);
+    table.setCell(u"(2)", 0, 2);
+    Graphics screen(400, 60);
+    screen.clear();
+    table.paint(screen);
+    const Bitmap& bits = screen.getImage().getBitmap();
+    auto lit = [&](int x0, int x1) {
+        for (int y = 0; y < 60; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((pixelColor(bits.getBits() + y * bits.getStride() + x * 4) & 0xFFFFFF) != 0) return true;
+        return false;
+    };
+    const int right = 120 - 16;  // the width less the right margin
+    const int nameX = 16 + 16 + 30;  // cursor width + left margin + the first column
+    EXPECT_TRUE(lit(nameX, right));  // "Slime" cut to what fits
+    EXPECT_FALSE(lit(120, 400));     // nothing past the table
+}
+
 TEST_F(GameListTest, GridWrapsAndResetsOnTheEmptyCell) {
     game::GameGridView grid;
     for (const char16_t* t : {u"a", u"b", u"c", u"d", u"e"}) grid.getAdapter().add(game::ListItem(t, 0));

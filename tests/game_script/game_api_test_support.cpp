@@ -72,7 +72,7 @@ void GameApiTest::SetUp() {
         std::lock_guard lock(mutex);
         traced.push_back(toMultiByte(text));
     });
-    fillList<FlagDatabase>(u"<FlagList><data id=\"0\" name=\"door\" value=\"0\"/><data id=\"1\" name=\"gate\" value=\"1\"/>"
+    fillList<FlagDatabase>(u"<FlagList><data id=\"0\" name=\"door\" value=\"0\"/><data id=\"1\" name=\"gate\" name2=\"門\" value=\"1\"/>"
                            u"<data id=\"2\" name=\"f2\" value=\"2\"/><data id=\"3\" name=\"f3\" value=\"3\"/></FlagList>");
     fillList<MyrItemList>(u"<Items><data id=\"0\"/><data id=\"1\" name=\"Potion\"/><data id=\"2\" name=\"Sword\"/>"
                           u"<data id=\"3\" name=\"Key\"/></Items>");

@@ -20,6 +20,8 @@ TEST_F(GameApiTest, FlagsByNameOrIdAndTheirReset) {
     EXPECT_EQ(eval(u"setFlag(\"door\", 5)"), "0");
     EXPECT_EQ(host->take(), (Lines{"events", "view"}));
     EXPECT_EQ(eval(u"getFlag(\"0\") + getFlag(\"1\") * 10"), "15");
+    // A second-language name is found while the first language is active.
+    EXPECT_EQ(eval(u"getFlag(\"門\")"), "1");
 
     // Flags 1 and 2 are reset from the list file; 0 and 3 keep their values.
     writeFile("FlagList.xml", listFile("FlagList", {"<data id=\"0\" name=\"door\" value=\"0\"/>",

@@ -25,43 +25,6 @@ Lines facilityEvents(const std::string& out) {
                             false);
 }
 
-// Whether the expected lines occur in this order (others between them allowed); an expected
-// line starting with "~" is a regular expression. Names the first one missing.
-::testing::AssertionResult inOrder(const Lines& lines, const Lines& expected) {
-    auto at = lines.begin();
-    for (const std::string& want : expected) {
-        const bool pattern = want.starts_with("~");
-        const std::regex re(pattern ? want.substr(1) : std::string("x"));
-        at = std::find_if(at, lines.end(), [&](const std::string& line) {
-            return pattern ? std::regex_match(line, re) : line == want;
-        });
-        if (at == lines.end()) return ::testing::AssertionFailure() << "missing in order: " << want;
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The save's text (UTF-16LE with its mark) as UTF-8 for the ASCII part, '?' for the rest.
-std::string asciiOfUtf16(const std::string& bytes) {
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
-    return text;
-}
-
-// The attribute of the n-th element with that name, empty when there is none.
-std::string attributeOf(const std::string& text, const std::string& element, int n, const std::string& name) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = text.find("<" + element + " ", i == 0 ? 0 : at + 1);
-        if (at == std::string::npos) return {};
-    }
-    const size_t end = text.find('>', at);
-    const size_t found = text.find(" " + name + "=\"", at);
-    if (found == std::string::npos || found > end) return {};
-    const size_t value = found + name.size() + 3;
-    return text.substr(value, text.find('"', value) - value);
-}
-
 // Add, Gorm, Ilsa, Vex (two rows down), Tam (the cursor moved up to it), leave the roster and
 // the tavern.
 const Lines kFormParty = {"Return", "Return", "Return", "Down", "Down", "Return", "Return", "X", "X"};

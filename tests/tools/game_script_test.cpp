@@ -51,7 +51,7 @@ protected:
 
 TEST_F(GameScriptCommand, FixturesPrintTheirEvents) {
     for (const char* name : {"engine-values.txt", "speech.txt", "jscript.txt", "paths.txt", "audio.txt", "display.txt",
-                             "draw.txt"}) {
+                             "draw.txt", "windows.txt"}) {
         Expectations expected;
         const DkitResult result = runFixture(name, expected);
         EXPECT_EQ(result.status, expected.status) << name << ": " << result.err;
@@ -106,6 +106,30 @@ TEST_F(GameScriptCommand, TheGameApiFormPrintsTheHostsCalls) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "0 trace 0\n0 host setLocation B2.map 3 4 1\n0 host save 0\n0 host battle 5 0\n0 trace done\n");
     EXPECT_EQ(runDkit({"game", "script", (root / "api.txt").string(), "--api", "maze"}).status, 2);
+}
+
+// The API fixture's data script writes the same results under the script harness and in the
+// game, where a load leaves no party active and a key chooses the saved one.
+TEST_F(GameScriptCommand, TheDataScriptGivesTheSameResultsInTheGame) {
+    const std::filesystem::path project = root / "api-data";
+    ASSERT_EQ(runDkit({"game", "fixtures", project.string(), "--api"}).status, 0);
+    const std::filesystem::path script = fixturePath("game/api/data.txt");
+    const std::string expected =
+        "isLanguagePrimary true\ngetFlag door 0\nsetFlag door 5 0\ngetFlag door 5\ngetFlag 門 1\n"
+        "MessageTable.get greet Hello there\nisLanguagePrimary false\nMessageTable.get greet やあ\n"
+        "addItem Potion 1\nhasItem Potion true\nremoveItem Potion true\nhasItem Potion false\nremoveItem Key false\n"
+        "addGold 100 33\nremoveGold 1000000 false\nremoveGold 99 true\n";
+    const DkitResult direct =
+        runDkit({"game", "script", script.string(), "--api", "game", "--project", project.string(), "--seed", "1"});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(readBytes(project / "results.txt"), expected);
+
+    std::filesystem::remove(project / "results.txt");
+    std::filesystem::copy_file(script, project / "Scripts" / "Game.txt", std::filesystem::copy_options::overwrite_existing);
+    const DkitResult played = runDkit({"game", "play", "--project", project.string(), "--frames", "3", "--key", "2:Return"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(readBytes(project / "results.txt"), expected) << played.out;
+    EXPECT_NE(played.out.find("1 list 0\\tAlice\\t(03, 04) B1"), std::string::npos) << played.out;
 }
 
 // The novel scenes of the fixture project in the real game, keys one 30-frame interval apart.

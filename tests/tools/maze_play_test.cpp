@@ -29,12 +29,6 @@ Lines after(const Lines& lines, const std::string& from) {
     return Lines(at == lines.end() ? lines.end() : at + 1, lines.end());
 }
 
-std::string asciiOfUtf16(const std::string& bytes) {
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
-    return text;
-}
-
 // The cells of a map's automap record in a save.
 std::vector<int> automap(const std::string& save, const std::string& map) {
     std::vector<int> cells;

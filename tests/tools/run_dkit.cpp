@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -133,3 +134,38 @@ std::vector<std::string> textLines(const std::string& text) {
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
 }
+
+std::string asciiOfUtf16(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return "<no byte-order mark>";
+    std::string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    return text;
+}
+
+std::string attributeOf(const std::string& text, const std::string& element, int n, const std::string& name) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = text.find("<" + element + " ", i == 0 ? 0 : at + 1);
+        if (at == std::string::npos) return {};
+    }
+    const size_t end = text.find('>', at);
+    const size_t found = text.find(" " + name + "=\"", at);
+    if (found == std::string::npos || found > end) return {};
+    const size_t value = found + name.size() + 3;
+    return text.substr(value, text.find('"', value) - value);
+}
+
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        const bool pattern = want.starts_with("~");
+        const std::regex re(pattern ? want.substr(1) : std::string("x"));
+        at = std::find_if(at, lines.end(), [&](const std::string& line) {
+            return pattern ? std::regex_match(line, re) : line == want;
+        });
+        if (at == lines.end()) return ::testing::AssertionFailure() << "missing in order: " << want;
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the built dkit program with arguments and captures what it prints.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,3 +44,15 @@ ScriptExpectations readScriptExpectations(const std::filesystem::path& file);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> textLines(const std::string& text);
+
+// The ASCII text of a UTF-16LE file with its byte-order mark ('?' for any other unit;
+// "<no byte-order mark>" without the mark).
+std::string asciiOfUtf16(const std::string& bytes);
+
+// The attribute of the n-th element with that name in an XML text, empty when there is none.
+std::string attributeOf(const std::string& text, const std::string& element, int n, const std::string& name);
+
+// Whether the lines hold the expected ones in this order (others between them allowed); an
+// expected line starting with "~" is a regular expression. Names the first one missing.
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
+

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The ASCII text of a UTF-16LE file with its byte-order mark (every fixture text is ASCII).
-std::string asciiOfUtf16(const std::string& bytes) {
-    std::string text;
-    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return "<no byte-order mark>";
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
-    return text;
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;

@@ -10,6 +10,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
+#include "game/app/accelerator_filter.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
 #include "game/windows/input_state.h"
@@ -66,6 +67,9 @@ void GameApp::createChildren() {
     if (mediaWindow->createWindow(getHWND(), 0, 0, view->width(), view->height())) mediaWindow->setVisible(false);
     video::setVideoHost(std::make_shared<toolkit::MainWindowVideoHost>(getHWND()));
     layoutChildren(view->width(), view->height());
+    // Shortcuts typed in the trace pane; the filter goes with the view.
+    qApp->installEventFilter(new AcceleratorFilter(
+        getHWND(), view, [this](int command) { postToFrameStart([this, command] { onAcceleratorCommand(command); }); }, view));
 }
 
 void GameApp::layoutChildren(int width, int height) {

@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "game/app/accelerator_filter.h"
 #include "game/app/accelerator_manager.h"
 #include "game/app/game_app.h"
 #include "game/windows/input_state.h"
@@ -95,11 +96,7 @@ void GameView::keyPressEvent(QKeyEvent* event) {
     }
     if (const int generic = genericModifierCode(event->key())) vk = generic;
     if (vk == 0) return;
-    const Qt::KeyboardModifiers held = event->modifiers();
-    const uint16_t modifiers = (held & Qt::ShiftModifier ? toolkit::kKeyShiftFlag : 0) |
-                               (held & Qt::ControlModifier ? toolkit::kKeyCtrlFlag : 0) |
-                               (held & Qt::AltModifier ? toolkit::kKeyAltFlag : 0);
-    if (const int command = AcceleratorManager::getInstance().translate(vk, modifiers)) {
+    if (const int command = AcceleratorManager::getInstance().translate(vk, shortcutModifiers(event->modifiers()))) {
         // A shortcut is the window's command, not a key of the game.
         GameApp& owner = app;
         app.postToFrameStart([&owner, command] { owner.onAcceleratorCommand(command); });

@@ -258,8 +258,10 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         }
         root.updateFocusedComponent();
         ScriptThreadList::getInstance().step();
-        screen.clear();
-        root.paint(screen);
+        if (options.paint) {
+            screen.clear();
+            root.paint(screen);
+        }
         if (options.afterFrame) options.afterFrame(frame, *window, screen);
 
         GameWindow* inner = innermostFocused(root);

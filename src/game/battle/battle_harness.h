@@ -40,6 +40,8 @@ struct BattleHarnessOptions {
     // Called after each frame's paint with the frame number, the battle and the screen (the
     // benchmark times paints at a chosen moment with it).
     std::function<void(int frame, BattleWindow& battle, Graphics& screen)> afterFrame;
+    // False: frames are stepped without painting (the headless turns of the benchmark).
+    bool paint = true;
 };
 
 struct BattleHarnessRun {

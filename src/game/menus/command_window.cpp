@@ -6,6 +6,7 @@
 #include "game/menus/equipment_window.h"
 #include "game/menus/field_magic_window.h"
 #include "game/menus/field_services.h"
+#include "game/menus/list_events.h"
 #include "game/menus/magic_menus.h"
 #include "game/menus/menu_support.h"
 #include "game/menus/menu_texts.h"
@@ -36,6 +37,12 @@ int firstFreeCharacter() {
     for (int i = 0; i < characters.size(); ++i)
         if (const MyrCharacter* c = characters.get(i); c && c->getPartyIndex() < 0) return i;
     return -1;
+}
+
+// Focuses a menu of the camp and shows its entries in the transcript.
+void focusMenu(GameWindowContainer& container, MenuWindow& menu) {
+    container.setFocusedComponent(&menu);
+    reportMenuItems(menu);
 }
 
 }  // namespace
@@ -76,9 +83,9 @@ CommandWindow::CommandWindow(MyrParty*) {
     commandMenu->setLocation(left, 2 * l);
     chooser->setVisible(false);
     commandMenu->setVisible(true);
-    container.setFocusedComponent(commandMenu);
-    refreshEffects();
     reportOpen(u"CommandWindow");
+    focusMenu(container, *commandMenu);
+    refreshEffects();
 }
 
 CommandWindow::~CommandWindow() { reportClose(u"CommandWindow"); }
@@ -165,7 +172,7 @@ void CommandWindow::startCommand(int command) {
         chooser->focusItem(0);
         chooser->setLocation(commandMenu->getAbsoluteX() - 2 * m.fontSize,
                              commandMenu->getAbsoluteY() + row * m.fontSize + m.marginTop / 2);
-        container.setFocusedComponent(chooser);
+        focusMenu(container, *chooser);
     } else if (command == kReorder) {
         partyWindow->setVisible(true);
         container.setFocusedComponent(nullptr);
@@ -180,7 +187,7 @@ void CommandWindow::endCommand() {
     refreshEffects();
     resetMenuChoice(*commandMenu);
     commandMenu->setVisible(true);
-    container.setFocusedComponent(commandMenu);
+    focusMenu(container, *commandMenu);
 }
 
 bool CommandWindow::spellStep() {
@@ -252,7 +259,7 @@ bool CommandWindow::equipStep() {
             equipment->resetForNextMember();
             resetMenuChoice(*chooser);
             chooser->focusItem(chooser->getFocusedIndex() + 1);
-            container.setFocusedComponent(chooser);
+            focusMenu(container, *chooser);
         } else if (!equipment->isFocused()) {
             container.setFocusedComponent(equipment);
         }
@@ -273,7 +280,7 @@ bool CommandWindow::inspectStep() {
         WindowTreeLock lock(windowTreeMutex());
         resetMenuChoice(*chooser);
         container.deleteComponent(sheet);
-        container.setFocusedComponent(chooser);
+        focusMenu(container, *chooser);
         return false;
     }
     if (chosenEntry(*chooser) >= 0) {
@@ -283,7 +290,7 @@ bool CommandWindow::inspectStep() {
             WindowTreeLock lock(windowTreeMutex());
             resetMenuChoice(*chooser);
             chooser->focusItem(chooser->getFocusedIndex() + 1);
-            container.setFocusedComponent(chooser);
+            focusMenu(container, *chooser);
             const int row = chooser->getFocusedIndex();
             sheet->setCharacter(party && row >= 0 && row < MyrParty::kSlots ? party->getMember(row) : nullptr);
             previewedRow = row;

@@ -23,7 +23,7 @@ void reportListRows(GameTable& table) {
 }
 
 void reportMenuItems(MenuWindow& menu) {
-    if (!hasPlayEventSink()) return;
+    if (!hasPlayEventSink() || menu.getComponents().empty()) return;
     std::u16string payload;
     bool first = true;
     for (const GameWindow* item : menu.getComponents()) {

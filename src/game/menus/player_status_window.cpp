@@ -9,6 +9,7 @@
 #include "database/race_database.h"
 #include "database/state_database.h"
 #include "game/menus/field_services.h"
+#include "game/menus/list_events.h"
 #include "game/menus/item_order.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_menus.h"
@@ -215,6 +216,7 @@ void PlayerStatusWindow::setMode(int next) {
         spellList->setVisible(false);
         itemWindow->setPhase(2);
         setFocusedComponent(commandMenu);
+        reportMenuItems(*commandMenu);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 
 #include "database/editor_lists.h"
 #include "database/npc_list.h"
+#include "game/menus/list_events.h"
 #include "game/menus/party_status_window.h"
 #include "game/script/game_api_host.h"
 #include "game/script/game_api_support.h"
@@ -12,6 +13,7 @@
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/novel_window.h"
+#include "game/windows/play_events.h"
 #include "script/script_containers.h"
 
 namespace game {
@@ -68,6 +70,18 @@ void attachQuestion(MenuWindow& menu, const std::u16string& question) {
     menu.setAttachedWindow(message.release());
 }
 
+// The transcript's `message` event of a script's message: once per page, when the page is
+// shown whole. `reported` is the page last reported.
+void reportShownPage(MessageWindow& window, int& reported) {
+    MessageDocument& document = window.document;
+    if (!hasPlayEventSink() || document.isFinished() || document.pageIndex == reported) return;
+    const MessagePage* page = document.getCurrentPage();
+    const std::u16string shown = document.getShownText();
+    if (!page || shown.size() < page->text.size()) return;
+    reported = document.pageIndex;
+    reportPlayEvent("message", shown);
+}
+
 }  // namespace
 
 bool GameScriptApi::showModalWindow(Interpreter& vm, GameWindow* window, bool deleteAfterwards, bool npcWindow) {
@@ -104,9 +118,12 @@ int GameScriptApi::msg(Interpreter& vm) {
     MessageWindow* shown = window.release();
     container.appendComponent(shown);
     container.setFocusedComponent(shown);
+    int reported = -1;
+    reportShownPage(*shown, reported);
     if (canWait(vm)) {
         while (!shown->document.isFinished()) {
             if (!yieldFrame(vm)) break;
+            reportShownPage(*shown, reported);
         }
     }
     container.deleteComponent(shown);
@@ -133,6 +150,7 @@ int GameScriptApi::menu(Interpreter& vm) {
     window->setBounds(place[0], place[1], place[2], place[3]);
     window->setVisible(true);
     if (place[2] == 0) window->setStyle(window->getStyle() & ~1);
+    reportMenuItems(*window);
     showModalWindow(vm, window.get(), false, false);
     vm.setReturnValue(OperandData(chosenIndex(*window)));
     return 0;
@@ -158,6 +176,7 @@ int GameScriptApi::yesno(Interpreter& vm) {
     if (place[2] == 0) window->setStyle(window->getStyle() & ~1);
     window->setBounds(place[0], place[1], place[2], place[3]);
     window->setVisible(true);
+    reportMenuItems(*window);
     showModalWindow(vm, window.get(), false, false);
     const int chosen = chosenIndex(*window);
     vm.setReturnValue(OperandData(!window->cursor.cancelled && chosen != 1 ? 1 : 0));
@@ -191,9 +210,12 @@ int GameScriptApi::alert(Interpreter& vm) {
     AlertWindow* shown = window.release();
     container.appendComponent(shown);
     container.setFocusedComponent(shown);
+    int reported = -1;
+    reportShownPage(*shown, reported);
     if (!wait || !canWait(vm)) return 0;
     while (container.indexOfComponent(shown) != -1 && !shown->isClosed()) {
         if (!yieldFrame(vm)) break;
+        reportShownPage(*shown, reported);
     }
     if (container.indexOfComponent(shown) != -1 && shown->isClosed()) container.deleteComponent(shown);
     return 0;

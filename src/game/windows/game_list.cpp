@@ -364,9 +364,23 @@ void GameTable::drawSkinFrame(Graphics& surface, int frameX, int frameY, int fra
 
 void GameTable::drawItem(Graphics& g, int itemX, int itemY, int index) {
     g.setTextColor(isRowEnabled(index) ? textColor : kDisabledTextColor);
+    // Cells stay inside the table: a column that starts past its right margin is not drawn,
+    // and a cell that crosses it keeps the characters that fit (a narrow table, like the
+    // battle's enemy table in style 4, has columns wider than itself).
+    const int right = getAbsoluteX() + width - layoutMetrics().marginLeft;
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
-        if (c.width > 0) g.drawString(getCell(index, static_cast<int>(i)), itemX + c.x, itemY);
+        const int x = itemX + c.x;
+        if (c.width <= 0 || x >= right) continue;
+        const std::u16string& cell = getCell(index, static_cast<int>(i));
+        if (x + c.width <= right) {
+            g.drawString(cell, x, itemY);
+            continue;
+        }
+        size_t fit = cell.size();
+        while (fit > 0 && g.getStringWidth(std::u16string_view(cell).substr(0, fit)) > right - x) --fit;
+        if (fit > 0 && cell[fit - 1] >= 0xD800 && cell[fit - 1] <= 0xDBFF) --fit;  // no half of a pair
+        if (fit > 0) g.drawString(std::u16string_view(cell).substr(0, fit), x, itemY);
     }
     g.setTextColor(textColor);
 }

@@ -1,0 +1,114 @@
+// The player's menus in the game: dkit game play on a copy of the menus' fixture project. A
+// load leaves no party active, so the title resumes the saved party (restartAdventure, one
+// Return on its row); the maze then camps at once, and the project's onCamp opens the camp
+// menu and saves when it closes. The checks compare the menus' transcript lines and the save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class MenusPlay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = makeScratchFolder("dkit_menus_play");
+        fs::copy(fixturePath("menus/project"), root / "fixture", fs::copy_options::recursive);
+        ASSERT_EQ(runDkit({"game", "menu-fixtures", (root / "fixture").string()}).status, 0);
+        writeBytes(root / "fixture" / "Scripts" / "Game.txt", "restartAdventure();\n");
+        writeBytes(root / "fixture" / "Scripts" / "Maze.txt", "function onCamp(room) {\n    SceneManager.camp();\n    save(0);\n}\n");
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+
+    // A fresh copy; the keys one every 10 frames after the Return on the party's row (frame
+    // 10), then 20 frames more. `shot`: a screenshot 10 frames after the last key.
+    static DkitResult play(const std::string& name, const Lines& keys, const std::string& shot = {}) {
+        const fs::path project = root / name;
+        fs::remove_all(project);
+        fs::copy(root / "fixture", project, fs::copy_options::recursive);
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--key", "10:Return"};
+        int frame = 10;
+        for (const std::string& key : keys) {
+            frame += 10;
+            args.insert(args.end(), {"--key", std::to_string(frame) + ":" + key});
+        }
+        if (!shot.empty()) args.insert(args.end(), {"--shot", std::to_string(frame + 10) + ":" + (root / shot).string()});
+        args.insert(args.end(), {"--frames", std::to_string(frame + 20)});
+        return runDkit(args);
+    }
+    static std::string saved(const std::string& name) { return readBytes(root / name / "Data" / "Save.xml"); }
+    static void compareShot(const std::string& golden, const std::string& shot) {
+        const DkitResult compared = runDkit({"picture", "compare", "--tolerance", "8",
+                                             (fixturePath("menus/golden") / golden).string(), (root / shot).string()});
+        EXPECT_EQ(compared.status, 0) << golden << ": " << compared.out << compared.err;
+    }
+
+    static inline fs::path root;
+};
+
+// The menus' words and the saves, without their frame numbers.
+Lines menuEvents(const std::string& out) {
+    return transcriptEvents(out, {"open", "close", "menu", "rows", "grid", "message", "save"}, false);
+}
+
+TEST_F(MenusPlay, CampMenuOffersWhatThePartyCanDoAndSaves) {
+    const DkitResult shown = play("camp-shot", {}, "camp.png");
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    compareShot("camp.png", "camp.png");
+
+    const DkitResult result = play("camp", {"X"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"open CommandWindow", "menu Spell|Inspect|Equip|Reorder|QuitAdventure",
+                                                 "close CommandWindow", "save 0"}))
+        << result.out;
+    const std::string text = asciiOfUtf16(saved("camp"));
+    EXPECT_EQ(attributeOf(text, "Character", 0, "HP"), "10");
+    EXPECT_TRUE(attributeOf(text, "Character", 0, "priestMP").starts_with("0,3,1,")) << text;
+    EXPECT_EQ(attributeOf(text, "Character", 1, "HP"), "50");
+    EXPECT_TRUE(attributeOf(text, "Character", 1, "itemState").starts_with("128,0,0,0,0,128,32,")) << text;
+}
+
+// Gorm takes the Long Sword in hand; cancel goes back one kind, then out.
+TEST_F(MenusPlay, EquipmentChangesReachTheSave) {
+    const DkitResult result =
+        play("equip", {"Down", "Down", "Return", "Down", "Return", "Down", "Return", "X", "X", "X", "X"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"menu Ilsa|Gorm|Tam", "open EquipmentWindow",
+                                                 "rows *Dagger| Long Sword| Greatsword|Not equipped", "rows Not equipped",
+                                                 "close EquipmentWindow", "save 0"}))
+        << result.out;
+    const std::string text = asciiOfUtf16(saved("equip"));
+    EXPECT_TRUE(attributeOf(text, "Character", 1, "itemState").starts_with("0,128,0,0,0,128,32,")) << text;
+    EXPECT_EQ(attributeOf(text, "Character", 1, "AC"), "10");
+}
+
+// Ilsa heals herself with her first spell.
+TEST_F(MenusPlay, FieldSpellHealsAndSpendsItsPoint) {
+    const DkitResult result = play("cast", {"Return", "Return", "Return", "Return", "Return", "X", "X"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"open FieldMagicWindow", "rows Heal|Bless|Cure Poison|Map", "grid Ilsa",
+                                                 "message Ilsa's wounds are healed by 10.", "close FieldMagicWindow",
+                                                 "save 0"}))
+        << result.out;
+    const std::string text = asciiOfUtf16(saved("cast"));
+    EXPECT_EQ(attributeOf(text, "Character", 0, "HP"), "20");
+    EXPECT_TRUE(attributeOf(text, "Character", 0, "priestMP").starts_with("0,2,1,")) << text;
+}
+
+// The Map spell opens the automap viewer on the party's floor, the floors by their display
+// names.
+TEST_F(MenusPlay, MapSpellOpensTheAutomap) {
+    const DkitResult result = play("map", {"Return", "Down", "Down", "Down", "Return", "Return"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"grid Ilsa", "open MapHistoryPane", "rows First Floor|Deep Floor"}))
+        << result.out;
+}
+
+}  // namespace
