@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/grid/myr_map_tile_pane2.h"
+#include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "foundation/path_utilities.h"
 
@@ -15,6 +18,7 @@ namespace {
 // soon as both exist.
 class MapEditorExtensions : public EditorExtensions {
 public:
+
     std::unique_ptr<MapEditorPort> makeMapEditor() override {
         auto pane = std::make_unique<MyrDedOzozor>(std::filesystem::path(getTempFolderPath()));
         editor = pane.get();
@@ -24,6 +28,13 @@ public:
         auto tiles = std::make_unique<MyrMapTilePane2>();
         if (editor) editor->attachPalette(*tiles);
         return tiles;
+    }
+    bool runCommandDialog(int command, int argument, AppFrame& frame) override {
+        if (editor && command == CmdMapGenerator) {
+            runDungeonGenerator(*editor, frame.getHWND());
+            return true;
+        }
+        return EditorExtensions::runCommandDialog(command, argument, frame);
     }
 
 private:
