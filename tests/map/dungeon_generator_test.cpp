@@ -96,14 +96,14 @@ TEST(DungeonGeneratorTest, OneCellFloorIsOneWalledOpenCell) {
 // Every size up to 8 x 8 (smaller than the rooms the generator may try), both layouts, the
 // three dead-end modes: the properties hold and nothing is written outside the grids.
 TEST(DungeonGeneratorTest, SmallFloorsKeepTheProperties) {
+    MyrMap floor;  // one floor, resized: every run overwrites all cells inside the size
     for (int width = 1; width <= 8; ++width)
-        for (int height = 1; height <= 8; ++height)
+        for (int height = 1; height <= 8; ++height) {
+            makeFloor(floor, width, height);
             for (int layout : {0, 1})
                 for (int mode : {0, 1, 2})
                     for (uint32_t seed = 1; seed <= 50; ++seed) {
                         generator::SeededRandomSource random(generator::seedState(seed));
-                        MyrMap floor;
-                        makeFloor(floor, width, height);
                         DungeonGenerator generator(random);
                         generator.setLayout(layout);
                         generator.setDeadEndMode(mode);
@@ -113,16 +113,17 @@ TEST(DungeonGeneratorTest, SmallFloorsKeepTheProperties) {
                                               << " seed " << seed << ": " << failure->property << " at "
                                               << failure->x << "," << failure->y;
                     }
+        }
 }
 
 TEST(DungeonGeneratorTest, LargeFloorsKeepTheProperties) {
-    for (int size : {20, 100})
+    MyrMap floor;
+    for (int size : {20, 100}) {
+        makeFloor(floor, size, size);
         for (int layout : {0, 1})
             for (int mode : {0, 1, 2})
                 for (uint32_t seed = 1; seed <= (size == 20 ? 20u : 2u); ++seed) {
                     generator::SeededRandomSource random(generator::seedState(seed));
-                    MyrMap floor;
-                    makeFloor(floor, size, size);
                     DungeonGenerator generator(random);
                     generator.setLayout(layout);
                     generator.setDeadEndMode(mode);
@@ -132,6 +133,7 @@ TEST(DungeonGeneratorTest, LargeFloorsKeepTheProperties) {
                     ASSERT_FALSE(failure) << size << " layout " << layout << " mode " << mode << " seed " << seed
                                           << ": " << failure->property << " at " << failure->x << "," << failure->y;
                 }
+    }
 }
 
 TEST(DungeonGeneratorTest, SymmetricRoomsAreCentredOrMirrored) {

@@ -137,10 +137,10 @@ int generateCommand(const std::vector<std::string>& args) {
     if (!readGenerateOptions(args, o)) return usageError("editor generate");
     if (o.seeds) {
         uint32_t count = 0;
+        MyrMap floor;  // every run overwrites all cells inside the size
+        newFloor(floor, o.width, o.height);
         for (uint32_t seed = o.seeds->first;; ++seed) {
             generator::SeededRandomSource random(generator::seedState(seed));
-            MyrMap floor;
-            newFloor(floor, o.width, o.height);
             if (!generateOnce(o, random, floor, seed)) return 1;
             std::printf("%u %016llx\n", seed, static_cast<unsigned long long>(hashFloorCells(floor)));
             ++count;
