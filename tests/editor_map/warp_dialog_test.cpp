@@ -2,6 +2,8 @@
 // the clicked cell (or on the destination of the event's script), a click on the overview
 // pane sets both fields, OK writes "warp(X, Y);", Cancel changes nothing; and the listener
 // hears of it either way.
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -74,7 +76,9 @@ TEST_F(WarpDialog, AClickOnThePaneSetsTheFieldsAndOkWritesTheScript) {
         seen = {dialog.getPane().getMarkerColumn(), dialog.getPane().getMarkerRow(), dialog.getXField().getIntValue(),
                 dialog.getYField().getIntValue()};
         paneWidth = dialog.getPane().getWidth();
-        QTest::mousePress(dialog.getPane().getHWND(), Qt::LeftButton, {}, QPoint(3 * 16 + 8, 12 * 16 + 8));
+        QWidget* target = dialog.getPane().getHWND();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(3 * 16 + 8, 12 * 16 + 8));
         QCoreApplication::processEvents();
         seen.insert(seen.end(), {dialog.getPane().getMarkerColumn(), dialog.getPane().getMarkerRow(),
                                  dialog.getXField().getIntValue(), dialog.getYField().getIntValue()});
@@ -99,11 +103,12 @@ TEST_F(WarpDialog, PlacingTellsTheListener) {
     open("B1");
     const int before = pane->getMapData().getEventManager().getEventCount();
     pane->setCurrentTile(8);
+    const int changesBefore = listener.changes;
     pane->placeEvent(10, 10);
     pane->placeEvent(10, 10);
     pane->placeEvent(20, 3);
     EXPECT_EQ(pane->getMapData().getEventManager().getEventCount(), before + 1);
-    EXPECT_EQ(listener.changes, 2);
+    EXPECT_EQ(listener.changes - changesBefore, 2);
 }
 
 }  // namespace
