@@ -207,3 +207,20 @@ TEST(DungeonGeneratorTest, ArrayChecksItsRange) {
     EXPECT_THROW(grid.set(0, 2, 1), std::logic_error);
     EXPECT_THROW((void)grid.get(-1, 0), std::logic_error);
 }
+
+// Floors looked at once and kept: any change of draw order or rules shows here.
+TEST(DungeonGeneratorTest, GoldenHashes) {
+    const struct { uint32_t seed; int layout; int mode; uint64_t hash; } cases[] = {
+        {1, 0, 0, 0x7f6e667f607bec81ull},
+        {2, 0, 0, 0xd4b695931bd5f3a4ull},
+        {7, 0, 0, 0xcb6682968aa550d2ull},
+        {7, 1, 2, 0xc37510fc5cb7b7a9ull},
+    };
+    MyrMap floor;
+    makeFloor(floor, 20, 20);
+    for (const auto& c : cases) {
+        generator::SeededRandomSource random(generator::seedState(c.seed));
+        generate(random, floor, c.layout, c.mode);
+        EXPECT_EQ(hashFloorCells(floor), c.hash) << c.seed;
+    }
+}
