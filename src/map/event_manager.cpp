@@ -82,20 +82,34 @@ std::unique_ptr<GameEvent> EventManager::makeEvent(const Element& element) {
     if (const Element* text = element.findTextChild())
         script = text->isCData() ? restoreCDataText(text->getNodeText()) : text->getNodeText();
 
-    std::unique_ptr<GameEvent> event;
-    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
-    if (kind && kind->isTreasureBox()) {
-        event = std::make_unique<TreasureBoxEvent>(std::move(name), std::move(name2), x, y, type,
-                                                   element.getIntAttribute(u"treasureboxID", 0));
-        event->setScript(std::move(script));
-    } else {
-        event = std::make_unique<GameEvent>(std::move(name), std::move(name2), x, y, std::move(script), type, trigger,
-                                            move, direction);
+    std::unique_ptr<GameEvent> event =
+        makeEvent(std::move(name), std::move(name2), x, y, std::move(script), type, trigger, move, direction);
+    if (auto* box = dynamic_cast<TreasureBoxEvent*>(event.get()))
+        box->setTreasureBoxID(element.getIntAttribute(u"treasureboxID", 0));
+    else
         event->setHitbox(hitbox);
-    }
     event->setPriority(priority);
     event->setConditions(conditions);
     return event;
+}
+
+std::unique_ptr<GameEvent> EventManager::makeEvent(std::u16string name, std::u16string name2, int x, int y,
+                                                  std::u16string script, int type, int trigger, int move,
+                                                  int direction) {
+    const MyrFloorData* kind = MyrFloorList::getInstance().get(type);
+    if (kind && kind->isTreasureBox()) {
+        auto event = std::make_unique<TreasureBoxEvent>(std::move(name), std::move(name2), x, y, type, 0);
+        event->setScript(std::move(script));
+        return event;
+    }
+    return std::make_unique<GameEvent>(std::move(name), std::move(name2), x, y, std::move(script), type, trigger,
+                                       move, direction);
+}
+
+int EventManager::findEventByName(std::u16string_view name) const {
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i]->getName(0) == name) return static_cast<int>(i);
+    return -1;
 }
 
 GameEvent* EventManager::grabEventAt(int x, int y) {

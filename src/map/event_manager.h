@@ -3,6 +3,7 @@
 // play with, and the reader and writer of their "Event" elements.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/direction.h"
@@ -51,6 +52,13 @@ public:
     // The one event factory: a new event from an "Event" element (a TreasureBoxEvent with its
     // box record for a treasure-box kind).
     static std::unique_ptr<GameEvent> makeEvent(const Element& element);
+    // A new event of the kind on the cell (a treasure box, record 0, for a treasure-box kind,
+    // with the box's own trigger and hitbox).
+    static std::unique_ptr<GameEvent> makeEvent(std::u16string name, std::u16string name2, int x, int y,
+                                                std::u16string script, int type, int trigger = 0, int move = 0,
+                                                int direction = 0);
+    // The index of the first event whose first-language name is exactly the name; -1 when none.
+    int findEventByName(std::u16string_view name) const;
     // Moves every event by (dx, dy) cells, wrapping around a columns × rows map; nothing when
     // either count is below 1.
     void shiftEvents(int dx, int dy, int columns, int rows);

@@ -58,6 +58,12 @@ public:
     // The index argument is not used.
     void setConditions(int /*index*/, int value) { conditions = value; }
     void setConditions(int value) { conditions = value; }
+    // A condition is a flag id; -1 (any negative value) is none. Disabling sets -1, enabling
+    // keeps the stored value.
+    bool isConditionEnabled() const { return conditions >= 0; }
+    void setConditionEnabled(bool on) {
+        if (!on) conditions = -1;
+    }
     // The kind's display position when the kind exists and either the priority is -1 or the
     // kind does not use the edit dialog; otherwise the event's own priority.
     int getEffectivePriority() const;

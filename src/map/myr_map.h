@@ -100,6 +100,8 @@ public:
     void setWidth(int value);
     void setHeight(int value);
     CellGrid& getCells() { return cells; }
+    // Takes the other floor's whole 100 x 100 grid; the size and everything else stay.
+    void copyCellsFrom(const MyrMap& other) { cells = other.cells; }
     const CellGrid& getCells() const { return cells; }
     // The cell at x mod width, y mod height (a true modulo: any int is fine).
     FloorCell& getCell(int x, int y);

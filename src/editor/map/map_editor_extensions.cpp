@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/grid/myr_map_tile_pane2.h"
+#include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/map_tree_pane.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "foundation/message_box.h"
@@ -47,6 +50,7 @@ private:
 // soon as both exist.
 class MapEditorExtensions : public EditorExtensions {
 public:
+
     std::unique_ptr<MapEditorPort> makeMapEditor() override {
         auto pane = std::make_unique<MyrDedOzozor>(std::filesystem::path(getTempFolderPath()));
         editor = pane.get();
@@ -56,6 +60,13 @@ public:
         auto tiles = std::make_unique<MyrMapTilePane2>();
         if (editor) editor->attachPalette(*tiles);
         return tiles;
+    }
+    bool runCommandDialog(int command, int argument, AppFrame& frame) override {
+        if (editor && command == CmdMapGenerator) {
+            runDungeonGenerator(*editor, frame.getHWND());
+            return true;
+        }
+        return EditorExtensions::runCommandDialog(command, argument, frame);
     }
 
     std::unique_ptr<MapTreePort> makeMapTree() override { return std::make_unique<MapTreePane>(treeEditor); }

@@ -30,6 +30,7 @@ Rect unite(const Rect& a, const Rect& b) {
 
 MyrDedOzozor::MyrDedOzozor(std::filesystem::path tempFolder) : controller(std::move(tempFolder)) {
     controller.setView(this);
+    controller.setPlaceEventHandler([this](int column, int row) { placeEvent(column, row); });
     cellSize = controller.getCellSize();
     originX = controller.getOriginX();
     originY = controller.getOriginY();

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "editor/frame/editor_extensions.h"
-#include "editor/grid/base_ded_ozozor.h"
+#include "editor/map/abstract_ded_ozozor.h"
+#include "editor/map/core/event_placement.h"
 #include "editor/map/core/floor_edit_controller.h"
 #include "editor/map/dungeon_3d_pane.h"
 #include "editor/text/script_editor.h"
@@ -21,9 +22,9 @@ namespace editor {
 
 class MyrMapTilePane2;
 
-class MyrDedOzozor : public BaseDedOzozor,
-                     public MapEditorPort,
+class MyrDedOzozor : public AbstractDedOzozor,
                      private FloorEditView,
+                     private EventPlacementDialogs,
                      private MapTilePaneListener,
                      private toolkit::GameController::Listener {
 public:
@@ -48,8 +49,30 @@ public:
         const auto held = palette.lock();
         return held ? *held : nullptr;
     }
+
+    // AbstractDedOzozor
+    bool isPaintToolAvailable() const override { return false; }
+    AreaManager* getAreaManager() override { return &controller.getMapData().getAreaManager(); }
+    EventManager* getEventManager() override { return &controller.getMapData().getEventManager(); }
+    int getEnemyTableID() const override { return controller.getMapData().getEnemyTableID(); }
+    AbstractMap* getMap() override { return &controller.getMapData(); }
     // The palette picture of a layer command (9 floor kinds, 10 walls, 12 event marks), or null.
-    Image* getLayerImage(int command);
+    Image* getLayerImage(int command) override;
+    void selectEvent(int index) override { controller.selectEvent(index); }
+    // Creates or edits the event on the cell by its kind; the listener hears that the event
+    // list changed (also after a cancelled dialog). Nothing outside the floor.
+    void placeEvent(int column, int row) override;
+    bool isOutsideFloor(int column, int row) const;
+    bool undo() override { return controller.undo(); }
+    bool redo() override { return controller.redo(); }
+    int getMode() const override { return controller.getMode(); }
+    std::filesystem::path getTempMapPath() const override { return controller.getTempMapPath(); }
+    bool saveMapToTempAs(const std::string& name) override { return controller.saveMapToTempAs(name); }
+    bool mapFileExists(const std::string& name) const override { return controller.mapFileExists(name); }
+    bool prepareMapName(const std::string& name, bool keepMap) override {
+        return controller.prepareMapName(name, keepMap);
+    }
+    bool deleteMapFiles(const std::string& name) override { return controller.deleteMapFiles(name); }
 
     // MapEditorPort
     bool create(toolkit::HWND parent) override;
@@ -66,7 +89,6 @@ public:
     std::string getStatusText() const override { return controller.getStatusText(); }
     void setCurrentTile(int tile) override;
     int getLayerCount() const override { return 2; }
-    bool isToolAvailable(int tool) const override { return tool != FloorEditController::PaintTool; }
     void setTool(int tool) override { controller.setTool(tool); }
     void setCoordinateMode(int mode) override;
     void setEventOpacity(int opacity) override { controller.setEventOpacity(opacity); }
@@ -117,6 +139,10 @@ private:
     bool hasFocus() const override;
     void takeFocus() override;
     void layoutChanged() override;
+
+    // EventPlacementDialogs
+    bool runWarpDialog(int startColumn, int startRow, std::u16string& script) override;
+    void runEventDialog(EventManager& events, GameEvent* event, int column, int row, int kind) override;
 
     // GameController::Listener
     void onKey(int virtualKey) override;

@@ -1,0 +1,114 @@
+// Placing a warp event through the warp dialog on the real floor editor: the marker starts on
+// the clicked cell (or on the destination of the event's script), a click on the overview
+// pane sets both fields, OK writes "warp(X, Y);", Cancel changes nothing; and the listener
+// hears of it either way.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include "editor/map/myr_ded_ozozor.h"
+#include "editor/map/warp_map_dialog.h"
+#include "editor_map/floor_editor_project.h"
+#include "toolkit/resource_manager.h"
+
+namespace {
+
+constexpr int kWarpKind = 2;  // the fixture's warp kind
+
+class CountingListener : public editor::DedOzozorListener {
+public:
+    bool keyTyped(int) override { return false; }
+    void tileChosen(int) override {}
+    void eventListChanged() override { ++changes; }
+    void statusChanged() override {}
+    int changes = 0;
+};
+
+class WarpDialog : public FloorEditorTest {
+protected:
+    void open(const std::string& name) {
+        parent.resize(900, 500);
+        pane = std::make_unique<editor::MyrDedOzozor>(tempFolder);
+        pane->setMapFolder(mapFolder());
+        pane->setListener(&listener);
+        ASSERT_TRUE(pane->create(&parent));
+        pane->setBounds(0, 0, 880, 480);
+        parent.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pane->openMap(name));
+        pane->onCommand(12, 0);
+        pane->setCurrentTile(kWarpKind);
+    }
+    // Runs the dialog; `drive` runs inside once it shows, then OK (or Cancel).
+    bool run(editor::WarpMapDialog& dialog, bool accept, std::function<void()> drive) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [&dialog, timer, drive, accept] {
+            if (!dialog.getHWND() || !dialog.getHWND()->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            drive();
+            toolkit::Button& button = accept ? dialog.getOkButton() : dialog.getCancelButton();
+            QTest::mouseClick(button.getHWND(), Qt::LeftButton, {}, QPoint(10, 10));
+        });
+        timer->start(1);
+        return toolkit::Dialog::showModal(&parent, dialog);
+    }
+    void TearDown() override {
+        pane.reset();
+        FloorEditorTest::TearDown();
+    }
+
+    QWidget parent;
+    CountingListener listener;
+    std::unique_ptr<editor::MyrDedOzozor> pane;
+};
+
+TEST_F(WarpDialog, AClickOnThePaneSetsTheFieldsAndOkWritesTheScript) {
+    open("B1");
+    editor::WarpMapDialog dialog(*pane, 4, 4, 0, 0);
+    std::vector<int> seen;
+    int paneWidth = 0;
+    ASSERT_TRUE(run(dialog, true, [&] {
+        seen = {dialog.getPane().getMarkerColumn(), dialog.getPane().getMarkerRow(), dialog.getXField().getIntValue(),
+                dialog.getYField().getIntValue()};
+        paneWidth = dialog.getPane().getWidth();
+        QWidget* target = dialog.getPane().getHWND();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(3 * 16 + 8, 12 * 16 + 8));
+        QCoreApplication::processEvents();
+        seen.insert(seen.end(), {dialog.getPane().getMarkerColumn(), dialog.getPane().getMarkerRow(),
+                                 dialog.getXField().getIntValue(), dialog.getYField().getIntValue()});
+    }));
+    EXPECT_EQ(seen, (std::vector<int>{4, 4, 4, 4, 3, 12, 3, 12}));
+    EXPECT_EQ(dialog.getScript(), u"warp(3, 12);");
+    // 20 x 20 cells fit; a larger floor shows 25 and scrolls.
+    EXPECT_EQ(paneWidth, 20 * 16 + toolkit::getVerticalScrollBarWidth());
+    EXPECT_EQ(editor::WarpMapDialog::paneWidth(100), 25 * 16 + toolkit::getVerticalScrollBarWidth());
+}
+
+TEST_F(WarpDialog, CancelLeavesTheScriptEmpty) {
+    open("B1");
+    editor::WarpMapDialog dialog(*pane, 4, 4, 0, 0);
+    EXPECT_FALSE(run(dialog, false, [] {}));
+    EXPECT_TRUE(dialog.getScript().empty());
+}
+
+// A plain kind places its event without a dialog; the listener hears of every placement that
+// was inside the floor.
+TEST_F(WarpDialog, PlacingTellsTheListener) {
+    open("B1");
+    const int before = pane->getMapData().getEventManager().getEventCount();
+    pane->setCurrentTile(8);
+    const int changesBefore = listener.changes;
+    pane->placeEvent(10, 10);
+    pane->placeEvent(10, 10);
+    pane->placeEvent(20, 3);
+    EXPECT_EQ(pane->getMapData().getEventManager().getEventCount(), before + 1);
+    EXPECT_EQ(listener.changes - changesBefore, 2);
+}
+
+}  // namespace
