@@ -147,6 +147,13 @@ std::u16string getParameterName(int i) {
     }
 }
 
+std::u16string getShortParameterName(int i) {
+    static constexpr const char16_t* kNames[] = {u"STR", u"INT", u"PIE", u"VIT", u"AGI", u"LUK",
+                                                 u"HP",  u"MP",  u"A.C.", u"LV"};
+    if (i < 0 || i >= 10) return {};
+    return i < kAbilityCount ? StringTable::getCopy(kNames[i]) : std::u16string(kNames[i]);
+}
+
 std::u16string getChangeParameterName(int n) {
     switch (n) {
     case 0: return StringTable::getCopy(u"No change");

@@ -28,6 +28,16 @@ TEST_F(ParameterNameTest, ParameterNames) {
     for (const auto& [i, name] : cases) EXPECT_EQ(getParameterName(i), name) << i;
 }
 
+TEST_F(ParameterNameTest, ShortParameterNames) {
+    // The six abilities are looked up; the other four stand as they are.
+    StringTable::getInstance().set(u"INT", u"Int!");
+    StringTable::getInstance().set(u"LV", u"Lv!");
+    const std::vector<std::pair<int, std::u16string>> cases = {
+        {-1, u""}, {0, u"STR"}, {1, u"Int!"}, {5, u"LUK"}, {6, u"HP"}, {8, u"A.C."}, {9, u"LV"}, {10, u""},
+    };
+    for (const auto& [i, name] : cases) EXPECT_EQ(getShortParameterName(i), name) << i;
+}
+
 TEST_F(ParameterNameTest, ChangeParameterNames) {
     // 1..6 are the abilities shifted by one; 7..10 are fixed texts, so 10 is "Level" without
     // the table; anything past the table is empty.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "dkit_commands.h"
+#include "editor/database/database_extensions.h"
 #include "editor/frame/about_box.h"
 #include "editor/frame/accelerator_manager.h"
 #include "editor/frame/app_frame.h"
@@ -97,6 +98,7 @@ class Session {
 public:
     explicit Session(const Common& common) {
         editor::installMapEditor();
+        editor::installDatabaseExtensions(editor::editorExtensions());
         toolkit_gallery::pinFonts();
         application = startToolkitApplication();
         if (common.settings) {

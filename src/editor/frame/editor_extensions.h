@@ -6,6 +6,7 @@
 // is made, and the frame does not change.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,13 @@ public:
     virtual bool selectByName(const std::string& name) = 0;
 };
 
+// The area setting pane as the database sheets see it.
+class AreaSettingPort : public PanePort {
+public:
+    // Refills the enemy-table choice list, keeping its selection (the stand-in has none).
+    virtual void refreshEnemyTables() {}
+};
+
 class EditorExtensions {
 public:
     virtual ~EditorExtensions() = default;
@@ -139,6 +147,15 @@ public:
 private:
     std::vector<std::pair<int, UnsavedEditor>> unsavedEditors;
     int nextUnsavedEditorId = 1;
+
+public:
+    // Command dialogs installed by the libraries that build them (installDatabaseExtensions):
+    // the default runCommandDialog runs the one registered for its command.
+    using CommandDialog = std::function<void(int argument, AppFrame& frame)>;
+    void setCommandDialog(int command, CommandDialog dialog) { commandDialogs[command] = std::move(dialog); }
+
+private:
+    std::map<int, CommandDialog> commandDialogs;
 };
 
 // The installed extensions (the stand-ins until another set is installed).

@@ -1,0 +1,18 @@
+#include "editor/database/database_extensions.h"
+
+#include "editor/database/database_sheet.h"
+#include "editor/frame/app_frame.h"
+#include "editor/frame/editor_extensions.h"
+
+namespace editor {
+
+void installDatabaseExtensions(EditorExtensions& extensions) {
+    // Command 221: the "Database" sheet; the area pane refills its enemy tables afterwards.
+    extensions.setCommandDialog(221, [](int, AppFrame& frame) {
+        runDatabaseSheet(frame.getHWND(), [&frame] {
+            if (auto* area = dynamic_cast<AreaSettingPort*>(&frame.getAreaPane())) area->refreshEnemyTables();
+        });
+    });
+}
+
+}  // namespace editor
