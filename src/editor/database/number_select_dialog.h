@@ -1,0 +1,28 @@
+#pragma once
+// NumberSelectDialog: asks one whole number within a range ("Change Maximum"): a spin field
+// that keeps its value inside the range while the user types, OK and Cancel.
+#include "toolkit/dialog.h"
+#include "toolkit/up_down_text_field.h"
+
+namespace editor {
+
+class NumberSelectDialog : public toolkit::Dialog {
+public:
+    NumberSelectDialog(int value, int minimum, int maximum);
+    ~NumberSelectDialog() override;
+
+    bool onInitDialog() override;
+    // Keeps the field's number for getValue (the window goes when the dialog ends).
+    bool onOk() override;
+    // The number in the field; after OK the number it ended with.
+    int getValue() const;
+    toolkit::UpDownTextField& getNumberField() { return numberField; }
+
+private:
+    toolkit::UpDownTextField numberField;
+    int value;
+    int minimum;
+    int maximum;
+};
+
+}  // namespace editor
