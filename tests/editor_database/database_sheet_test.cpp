@@ -41,6 +41,7 @@ using namespace editor;
 struct SheetTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("editor-sheet-" + std::to_string(::getpid()));
     platform::ScopedRecordingNotifier notes;
+    SheetPageFactory savedFactory = databaseSheetPageFactory();
 
     void SetUp() override {
         fs::create_directories(folder / "Data");
@@ -50,9 +51,7 @@ struct SheetTest : ::testing::Test {
     void TearDown() override {
         GameDataIO::getInstance().resetDataFolder();
         fs::remove_all(folder);
-        databaseSheetPageFactory() = [](int, const std::string& title) -> std::unique_ptr<toolkit::Dialog> {
-            return std::make_unique<PendingSheetPage>(title);
-        };
+        databaseSheetPageFactory() = savedFactory;
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / "Data" / name) << text; }
     std::vector<std::string> messages() {

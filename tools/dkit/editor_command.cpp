@@ -22,7 +22,9 @@
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
+#include "editor_dialog_report.h"
 #include "editor_export_shots.h"
+#include "editor_session.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
 #include "foundation/game_data_io.h"
@@ -311,6 +313,7 @@ int runCommand(const std::vector<std::string>& args) {
                 if (!frame.getHWND()) break;
                 if (isCommand) {
                     const auto [id, argument] = *parseCommand(text);
+                    CommandDialogCanceller canceller;
                     frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(id, argument)), 0);
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
@@ -541,5 +544,29 @@ const Registration aboutRegistration({"editor about",
                                       aboutCommand});
 
 }  // namespace
+
+int runInEditorFrame(const std::vector<std::string>& commonArgs, const std::vector<platform::Answer>& answers,
+                     const std::function<int(editor::AppFrame&)>& body) {
+    Common common;
+    for (size_t i = 0; i < commonArgs.size(); ++i) {
+        if (!takeCommon(commonArgs, i, common)) return usageError("editor drive");
+    }
+    Session session(common);
+    auto notifier = std::make_shared<RunNotifier>();
+    notifier->answers.assign(answers.begin(), answers.end());
+    auto previous = platform::setNotifier(notifier);
+    int status = 0;
+    {
+        editor::AppFrame frame(session.paths);
+        if (!frame.createWindow() || !frame.getHWND()) {
+            status = fail("the main window could not be made");
+        } else {
+            status = body(frame);
+            if (frame.getHWND()) frame.destroy();
+        }
+    }
+    platform::setNotifier(previous);
+    return status;
+}
 
 }  // namespace dkit

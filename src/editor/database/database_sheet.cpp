@@ -12,6 +12,9 @@
 #include "database/skill_database.h"
 #include "database/state_database.h"
 #include "database/type_databases.h"
+#include "editor/database/attribute_page.h"
+#include "editor/database/enemy_action_page.h"
+#include "editor/database/enemy_table_page.h"
 #include "editor/database/pending_sheet_page.h"
 #include "foundation/game_data_io.h"
 #include "foundation/message_box.h"
@@ -81,8 +84,13 @@ int getDatabaseStartTab() { return startTab; }
 void setDatabaseStartTab(int tab) { startTab = tab; }
 
 SheetPageFactory& databaseSheetPageFactory() {
-    static SheetPageFactory factory = [](int, const std::string& title) -> std::unique_ptr<toolkit::Dialog> {
-        return std::make_unique<PendingSheetPage>(title);
+    static SheetPageFactory factory = [](int tab, const std::string& title) -> std::unique_ptr<toolkit::Dialog> {
+        switch (tab) {
+        case 6: return std::make_unique<EnemyActionDialog>();
+        case 8: return std::make_unique<AttributeDialog>();
+        case 9: return std::make_unique<EnemyTableDialog>();
+        default: return std::make_unique<PendingSheetPage>(title);
+        }
     };
     return factory;
 }

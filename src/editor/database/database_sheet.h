@@ -27,10 +27,10 @@ void loadSheetDatabases();
 int getDatabaseStartTab();
 void setDatabaseStartTab(int tab);
 
-// Makes the page of a tab (the pages not built yet are PendingSheetPages).
+// Makes the page of a tab.
 using SheetPageFactory = std::function<std::unique_ptr<toolkit::Dialog>(int tab, const std::string& title)>;
-// The page factory the sheet uses; the default makes PendingSheetPages for the tabs without
-// a page of their own.
+// The page factory the sheet uses (tests replace it); the default makes the Action, Attributes
+// and EnemyTables pages and a PendingSheetPage for each other tab.
 SheetPageFactory& databaseSheetPageFactory();
 
 // Loads, runs the sheet owned by owner from the start tab, reloads after a cancel, keeps the
