@@ -22,6 +22,7 @@
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
+#include "database_sheet_fixtures.h"
 #include "editor_dialog_report.h"
 #include "editor_export_shots.h"
 #include "editor_session.h"
@@ -176,6 +177,9 @@ int shortcutCommand(const std::vector<std::string>& args) {
 }
 
 int fixturesCommand(const std::vector<std::string>& args) {
+    if (args.size() == 3 && args[0] == "--kind" && args[1] == "sheet") {
+        return writeSheetProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    }
     if (args.size() != 1) return usageError("editor fixtures");
     return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");
 }
@@ -507,8 +511,10 @@ const Registration shortcutRegistration({"editor shortcut", "editor shortcut TEX
                                          "Prints TEXT<tab>0xCODE per text: the key code the editor's menus bind\n"
                                          "for a shortcut text (a single-letter key token upper-cased).",
                                          shortcutCommand});
-const Registration fixturesRegistration({"editor fixtures", "editor fixtures DIR",
-                                         "Writes the editor frame's fixture project into DIR.", fixturesCommand});
+const Registration fixturesRegistration({"editor fixtures", "editor fixtures [--kind sheet] DIR",
+                                         "Writes the editor frame's fixture project into DIR (--kind sheet: the\n"
+                                         "Database sheet's, docs/database_sheet.md).",
+                                         fixturesCommand});
 const Registration stringsRegistration({"editor strings", "editor strings --project DIR [--settings FILE] [--language PATH]",
                                         "Prints the editor's string table after it is read again: KEY<tab>TEXT in\n"
                                         "key order, with \\r \\n \\t \\\\ escaped.",
