@@ -20,7 +20,7 @@ bool AttributeDialog::onInitDialog() {
     toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Icon"), 226, 4, 40, 15);
     iconPane.create(m_hWnd);
     iconPane.setBounds(226, 22, 36, 36);
-    iconPane.addChangeListener(this);
+    iconPane.addChangeListener(static_cast<toolkit::ChangeListener*>(this));
     initRows();
     return true;
 }

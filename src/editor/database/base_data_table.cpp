@@ -38,7 +38,7 @@ LRESULT BaseDataTable::onNotify(NotifyHeader& header) {
         if (!table.isDragging() && !table.isUpdating()) onRowSelected();
         return 0;
     case LVN_BEGINDRAG:
-        setFocus(table.getHWND());
+        toolkit::setFocus(table.getHWND());
         table.beginDrag(m_hWnd, reinterpret_cast<const NMLISTVIEW*>(&header));
         return 0;
     case LVN_COLUMNCLICK:
@@ -76,7 +76,7 @@ void BaseDataTable::sortByColumn(int column) {
     }
     table.endUpdate();
     renumberRows();
-    const HWND header = reinterpret_cast<HWND>(sendMessage(table.getHWND(), LVM_GETHEADER));
+    const HWND header = reinterpret_cast<HWND>(toolkit::sendMessage(table.getHWND(), LVM_GETHEADER));
     for (int i = 0; i < table.getColumnCount(); ++i) setHeaderSortArrow(header, i, i == column ? HDF_SORTDOWN : 0);
 }
 

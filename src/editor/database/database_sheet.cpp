@@ -1,5 +1,7 @@
 #include "editor/database/database_sheet.h"
 
+#include <iterator>
+
 #include "database/attribute_database.h"
 #include "database/character.h"
 #include "database/class_database.h"

@@ -28,7 +28,7 @@ std::string withLineBreaks(const std::string& text) {
 
 }  // namespace
 
-DescriptionWindow::DescriptionWindow() { registerWindowClass("DescriptionWindow", "", 0, IDC_ARROW); }
+DescriptionWindow::DescriptionWindow() { registerWindowClass("DescriptionWindow", "", 0, toolkit::IDC_ARROW); }
 DescriptionWindow::~DescriptionWindow() { DescriptionWindow::destroy(); }
 
 std::string DescriptionWindow::getName() const {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdlib>
+
 #include "database/enemy_database.h"
 #include "editor/database/choice_fillers.h"
 #include "foundation/string_table.h"
@@ -143,7 +145,7 @@ void EnemyTableTable::addEntry() {
     table.ensureVisible(row);
     table.selectRow(row);
     filling = false;
-    setFocus(table.getHWND());
+    toolkit::setFocus(table.getHWND());
     updateTools();
 }
 

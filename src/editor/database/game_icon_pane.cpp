@@ -1,5 +1,8 @@
 #include "editor/database/game_icon_pane.h"
 
+#include <QWidget>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 
