@@ -1,4 +1,5 @@
 #include "foundation/field_formats.h"
+#include "foundation/short_parameter_name.h"
 
 #include <limits>
 

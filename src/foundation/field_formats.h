@@ -71,9 +71,6 @@ int getAbilityByParameter(const int8_t* abilities, int n);
 // Display name of parameter i: 0..5 the six ability names (the string table's built-in texts
 // 21..26), 6 "HP", 7 "MP", 8 "A.C.", 9 the string table's "Level"; any other i an empty text.
 std::u16string getParameterName(int i);
-// Short name of parameter i: 0..5 "STR", "INT", "PIE", "VIT", "AGI", "LUK" looked up in the
-// string table, 6..9 "HP", "MP", "A.C.", "LV" as they stand; any other i an empty text.
-std::u16string getShortParameterName(int i);
 // Name of ability change n: 0 the string table's "No change", 7 "HP", 8 "MP", 9 "A.C.",
 // 10 "Level" (not looked up); any other n getParameterName(n - 1).
 std::u16string getChangeParameterName(int n);

@@ -151,7 +151,7 @@ TEST_F(SheetTest, StartTabLazyPagesAndCancelRestoringMemory) {
         clickSheetButton("Cancel");
     });
     EXPECT_FALSE(runDatabaseSheet(nullptr, [&] { ++refreshes; }));
-    EXPECT_EQ(MyrAttributeList::getInstance().get(0)->getName(0), u"");
+    EXPECT_EQ(MyrAttributeList::getInstance().get(0)->getName(), u"");
     EXPECT_EQ(getDatabaseStartTab(), 4);
     EXPECT_EQ(refreshes, 2);
     EXPECT_TRUE(fs::is_empty(folder / "Data"));

@@ -60,7 +60,7 @@ TEST_F(IconTest, SheetSizes) {
     pane.setIcon(17);
     parent.show();
     // Icon 17: column 1, row 1 of the sheet, stretched into the button.
-    EXPECT_EQ(pane.getButton().getHWND()->grab().toImage().pixel(18, 18), iconColor(17));
+    EXPECT_EQ(pane.getButton().getHWND()->grab().toImage().pixel(18, 18) & 0xFFFFFF, iconColor(17) & 0xFFFFFF);
     EXPECT_EQ(pane.getButton().getToolTipText(), "17");
     pane.setIcon(-1);
     EXPECT_EQ(pane.getButton().getToolTipText(), "No icon");

@@ -29,7 +29,7 @@ void fillNames(const std::vector<std::u16string>& names) {
     list.clear();
     for (size_t i = 0; i < names.size(); ++i) {
         auto record = std::make_unique<Model>();
-        record->setId(static_cast<int>(i));
+        if constexpr (requires { record->setId(0); }) record->setId(static_cast<int>(i));
         record->setName(names[i]);
         list.insert(std::move(record), list.size());
     }
@@ -76,6 +76,12 @@ TEST_F(ListsTest, CheckBoxAdaptersFollowTheirDatabase) {
     EXPECT_FALSE(view.getBox(1)->isEnabled());
 }
 
+struct Counted : toolkit::UpDownTextField {
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+
 TEST_F(ListsTest, SkillRowsAndOwnedItems) {
     fillNames<SkillDatabase, SkillModel>({u"Strike", u"a", u"b", u"c", u"d", u"e", u"f", u"Heal"});
     SkillListAdapter skills;
@@ -85,11 +91,6 @@ TEST_F(ListsTest, SkillRowsAndOwnedItems) {
     EXPECT_EQ(skills.get(8), nullptr);
 
     // Items removed or cleared are deleted.
-    struct Counted : toolkit::UpDownTextField {
-        static inline int alive = 0;
-        Counted() { ++alive; }
-        ~Counted() override { --alive; }
-    };
     ParameterListAdapter fields;
     for (int i = 0; i < 10; ++i) fields.add(new Counted());
     fields.remove(0);
@@ -127,6 +128,8 @@ TEST(TextCheckBox, TileDrawing) {
     EXPECT_EQ(pixel(narrow, 4, 4), qRgb(0x50, 0xA0, 0xEB));
 
     wide.setState(0);
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
     wide.getHWND()->setFocus();
     ASSERT_TRUE(wide.hasFocus());
     wide.getHWND()->repaint();

@@ -38,9 +38,9 @@ TEST(DiceWindow, KeepsAStoredValueTheFieldCannotShow) {
     EXPECT_EQ(dice.getField(0).getIntValue(), 1);  // the field's range starts at 1
     EXPECT_EQ(dice.getPreview().getText(), "4 4-4");
     EXPECT_EQ(dice.getDice(), Dice(0, 6, 4));
-    typeInto(dice.getField(0), "1");
-    EXPECT_EQ(dice.getDice(), Dice(1, 6, 4));
-    EXPECT_EQ(dice.getPreview().getText(), "5 5-10");
+    typeInto(dice.getField(0), "2");
+    EXPECT_EQ(dice.getDice(), Dice(2, 6, 4));
+    EXPECT_EQ(dice.getPreview().getText(), "11 6-16");
 
     DiceWindow narrow;
     narrow.setPreviewVisible(false);
@@ -74,7 +74,8 @@ TEST(AbilityListView, RangesLayoutAndAdapters) {
     EXPECT_EQ(adapter.getItem(0)->getIntValue(), -99);
     EXPECT_EQ(dynamic_cast<editor::ParameterListAdapter&>(*plain.getGrid().getAdapter()).getItem(0)->getIntValue(), 0);
     // Two fields to a row: INT beside STR, PIE under STR.
-    EXPECT_EQ(adapter.getItem(1)->getY(), adapter.getItem(0)->getY());
+    EXPECT_EQ(adapter.getItem(1)->getY(), adapter.getItem(0)->getY())
+        << adapter.getItem(0)->getWidth() << " " << item.getGrid().getWidth();
     EXPECT_GT(adapter.getItem(2)->getY(), adapter.getItem(0)->getY());
 
     item.setValue(1, 120);

@@ -45,6 +45,12 @@ std::string sortArrows(toolkit::Table& table) {
     return arrows;
 }
 
+// Selects only that row, as a click would.
+void selectOnly(toolkit::Table& table, int row) {
+    table.clearSelection();
+    table.selectRow(row);
+}
+
 struct PagesTest : ::testing::Test {
     void SetUp() override {
         fillNames<SkillDatabase, SkillModel>({{0, u"Strike"}, {1, u"Fire Bolt"}, {5, u"Heal"}, {6, u"Sleep"}});
@@ -76,7 +82,7 @@ TEST_F(PagesTest, ActionPatternsShowAndStoreBack) {
     EXPECT_EQ(page.getTypeChoice().getSelectedIndex(), 0);  // a default pattern: Random, skill 0 everywhere
     for (int i = 0; i < 8; ++i) EXPECT_EQ(page.getActionChoice(i).getSelectedIndex(), 0) << i;
 
-    for (int row : {1, 2, 0}) page.getItemTable().selectRow(row);
+    for (int row : {1, 2, 0}) selectOnly(page.getItemTable(), row);
     EXPECT_EQ(list.get(1)->getType(), 3);
     ASSERT_EQ(list.get(1)->getCommandSkillIdCount(), 3);
     EXPECT_EQ(list.get(1)->getCommandSkillId(2), 9);
@@ -123,10 +129,10 @@ struct TablePageTest : PagesTest {
 };
 
 TEST_F(TablePageTest, MissingEnemiesAndWideprioritiesSurviveBrowsing) {
-    page.getItemTable().selectRow(1);
+    selectOnly(page.getItemTable(), 1);
     EXPECT_EQ(rows(), "1|200|Bat|2;2|10|???|7;");
-    table->getTable().selectRow(0);  // fills the editors only
-    page.getItemTable().selectRow(0);
+    selectOnly(table->getTable(), 0);  // fills the editors only
+    selectOnly(page.getItemTable(), 0);
     const EnemyTableModel& boss = *EnemyTableDatabase::getInstance().get(1);
     ASSERT_EQ(boss.getEntryCount(), 2);
     EXPECT_EQ(boss.getPriority(0), 200);
@@ -161,7 +167,7 @@ TEST_F(TablePageTest, EditingEntries) {
 }
 
 TEST_F(TablePageTest, SortingNumbersAndColours) {
-    page.getItemTable().selectRow(1);
+    selectOnly(page.getItemTable(), 1);
     table->getChoice().setSelectedIndex(0);
     table->getNumberField().setValue(100);
     table->getTable().clearSelection();

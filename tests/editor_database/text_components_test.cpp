@@ -53,7 +53,7 @@ TEST_F(DescriptionTest, LimitsAndCaption) {
     type(QString(70, QChar('x')));
     EXPECT_EQ(window.getTextArea().getTextLength(), 58);
     window.setText("");
-    type(QString::fromUtf8("あ"));
+    window.getTextArea().insertText(std::u16string(u"あ"));  // as an input method commits it
     EXPECT_EQ(window.getTextArea().getTextLength(), 2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/field_formats.h"
+#include "foundation/short_parameter_name.h"
 #include "foundation/string_table.h"
 
 namespace {

@@ -358,6 +358,7 @@ private:
         if (step.word == "select") {
             const int row = std::atoi(step.value.c_str());
             if (row >= records->getItemTable().getRowCount()) return fail(index, "there is no row " + step.value);
+            records->getItemTable().clearSelection();
             records->getItemTable().selectRow(row);
             return;
         }

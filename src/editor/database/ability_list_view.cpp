@@ -2,6 +2,7 @@
 
 #include "editor/database/database_adapters.h"
 #include "foundation/field_formats.h"
+#include "foundation/short_parameter_name.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/up_down_text_field.h"
 
@@ -75,7 +76,9 @@ bool AbilityListView::createPane(toolkit::HWND parent, int x, int y, int width, 
 bool AbilityListView::build(toolkit::HWND parent, const std::string& caption, int x, int y, int width,
                             int height) {
     if (!create(parent)) return false;
+    localize(caption);
     setBounds(x, y, width, height);
+    forwardSize(0, 0);  // a hidden window hears of its size only once shown
     auto* adapter = new ParameterListAdapter();
     for (int i = 0; i < kCount; ++i) {
         auto* field = new toolkit::UpDownTextField();
@@ -86,8 +89,6 @@ bool AbilityListView::build(toolkit::HWND parent, const std::string& caption, in
         adapter->add(field);
     }
     setAdapter(adapter);
-    localize(caption);
-    setBounds(x, y, width, height);
     return true;
 }
 

@@ -29,7 +29,10 @@ bool EnemyActionDialog::onInitDialog() {
 
 bool EnemyActionDialog::onSetActive() {
     const bool previous = setUpdating(true);
-    for (toolkit::ComboBoxLight& box : actionChoices) box.setListAdapter(new SkillListAdapter());
+    for (toolkit::ComboBoxLight& box : actionChoices) {
+        box.removeAllItems();
+        box.setListAdapter(new SkillListAdapter());
+    }
     setUpdating(previous);
     if (EnemyActionData* record = dataAt(getSelectedIndex())) showData(*record);
     return true;
@@ -41,8 +44,9 @@ void EnemyActionDialog::showData(EnemyActionData& record) {
     typeChoice.setSelectedIndex(record.getType() < 4 ? record.getType() : -1);
     for (int i = 0; i < kActionCount; ++i) {
         const int index = SkillDatabase::getInstance().indexOf(record.getCommandSkillId(i));
-        // A fresh adapter leaves the box without a selection for a skill that is gone.
-        if (index < 0 || index >= SkillDatabase::getCount()) actionChoices[i].setListAdapter(new SkillListAdapter());
+        // A skill that is gone leaves the box without a selection (the list, a view of the
+        // skills, stays).
+        if (index < 0 || index >= SkillDatabase::getCount()) actionChoices[i].removeAllItems();
         else actionChoices[i].setSelectedIndex(index);
     }
 }

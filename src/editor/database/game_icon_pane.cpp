@@ -38,7 +38,7 @@ SystemIconManager::SystemIconManager() : image(std::make_unique<Image>()), folde
     const auto file = picture_io::resolveStored(kPath);
     if (!file || !isPngFile(*file)) return;
     try {
-        if (image->load(file->u16string())) iconSize = image->getWidth() / kColumns;
+        if (image->load(kPath)) iconSize = image->getWidth() / kColumns;
     } catch (const std::exception&) {
         iconSize = 0;
     }
