@@ -62,6 +62,7 @@ TEST(DescriptionsPane, LayoutAndUntouchedText) {
     parent.resize(300, 300);
     editor::DescriptionsPane pane;
     ASSERT_TRUE(pane.create(&parent));
+    parent.show();  // the page shows its pane before it lays it out
     pane.setBounds(0, 0, 200, 200);
     EXPECT_EQ(pane.getEditor(0).getY(), 20);
     EXPECT_EQ(pane.getEditor(0).getHeight(), 80);

@@ -22,11 +22,20 @@ bool DescriptionsPane::onCreate() {
 
 toolkit::LRESULT DescriptionsPane::forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) {
     toolkit::OverwrapPane::forwardSize(wParam, lParam);
+    layoutEditors();
+    return 0;
+}
+
+void DescriptionsPane::setBounds(int x, int y, int width, int height) {
+    toolkit::OverwrapPane::setBounds(x, y, width, height);
+    layoutEditors();
+}
+
+void DescriptionsPane::layoutEditors() {
     const int width = getWidth();
     const int half = getHeight() / 2;
     if (editors[0].getHWND()) editors[0].setBounds(0, 20, width, half - 20);
     if (editors[1].getHWND()) editors[1].setBounds(0, half, width, half - 20);
-    return 0;
 }
 
 void DescriptionsPane::setText(int language, const std::u16string& text) {

@@ -16,6 +16,9 @@ public:
 
     bool onCreate() override;
     toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    // Lays the editors out at once: the pane is often hidden, and a hidden window hears of its
+    // size only when shown.
+    void setBounds(int x, int y, int width, int height) override;
     // language 0 or 1; other indices are ignored (getText answers empty).
     void setText(int language, const std::u16string& text);
     std::u16string getText(int language) const;
@@ -23,6 +26,8 @@ public:
     TextEditor& getEditor(int language) { return editors[language]; }
 
 private:
+    void layoutEditors();
+
     TextEditor editors[2];
     std::u16string givenTexts[2];
     std::u16string shownTexts[2];
