@@ -1,10 +1,6 @@
 // dkit editor drive: a scripted run of the "Database" sheet (opened through command 221) on
 // the real pages, offscreen: steps run once the sheet shows, as the author's input would, and
 // every file of the project that a step changed is reported.
-#include <QApplication>
-#include <QTabBar>
-#include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +36,11 @@
 #include "toolkit/message_dispatch.h"
 #include "toolkit/messages.h"
 #include "toolkit/window_registry.h"
+
+// Qt after the game data, whose records have a field named like one of Qt's keyword macros.
+#include <QApplication>
+#include <QTabBar>
+#include <QTimer>
 
 namespace dkit {
 
