@@ -368,6 +368,12 @@ private:
             for (int i = 0; i < table.getRowCount(); ++i) std::printf("record %d %s\n", i, table.getItemText(i, 0).c_str());
             return;
         }
+        if (step.word == "rows") {
+            for (const Control& control : pageControls(*page)) {
+                if (control.kind == Control::Table) printRows(control.name, *static_cast<toolkit::Table*>(control.window));
+            }
+            return;
+        }
         if (step.word == "dump") {
             for (const Control& control : pageControls(*page)) {
                 const toolkit::HWND window = control.window->getHWND();
@@ -396,7 +402,6 @@ private:
         }
         if (control->kind != Control::Table) return fail(index, name + " is not a table");
         auto* table = static_cast<toolkit::Table*>(control->window);
-        if (step.word == "rows") return printRows(name, *table);
         if (step.word == "table-select") {
             table->clearSelection();
             size_t start = 0;
