@@ -1,4 +1,5 @@
 #include "foundation/field_formats.h"
+#include "foundation/short_parameter_name.h"
 
 #include <limits>
 
@@ -145,6 +146,13 @@ std::u16string getParameterName(int i) {
     case 9: return StringTable::getCopy(u"Level");
     default: return {};
     }
+}
+
+std::u16string getShortParameterName(int i) {
+    static constexpr const char16_t* kNames[] = {u"STR", u"INT", u"PIE", u"VIT", u"AGI", u"LUK",
+                                                 u"HP",  u"MP",  u"A.C.", u"LV"};
+    if (i < 0 || i >= 10) return {};
+    return i < kAbilityCount ? StringTable::getCopy(kNames[i]) : std::u16string(kNames[i]);
 }
 
 std::u16string getChangeParameterName(int n) {

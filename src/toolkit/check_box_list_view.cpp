@@ -82,6 +82,13 @@ CheckBox* CheckBoxListView::getBox(int index) const {
     return dynamic_cast<CheckBox*>(adapter->getView(index, nullptr, const_cast<GridView*>(&grid)));
 }
 
+void CheckBoxListView::refreshCaptions() {
+    Adapter* adapter = grid.getAdapter();
+    for (int i = 0; i < getBoxCount(); ++i) {
+        if (CheckBox* box = getBox(i)) box->setText(adapter->getItemText(i));
+    }
+}
+
 uint32_t CheckBoxListView::getCheckedMask() const {
     uint32_t mask = 0;
     for (int i = 0; i < getBoxCount() && i < MaskBits; ++i) {

@@ -45,6 +45,8 @@ public:
     CheckBox* getBox(int index) const;
     GridView& getGrid() { return grid; }
     Button& getMenuButton() { return menuButton; }
+    // Box i's caption becomes the adapter's item text i (the names may have changed).
+    void refreshCaptions();
 
     void actionPerformed(ActionEvent& event) override;
     void stateChanged(ChangeEvent event) override;

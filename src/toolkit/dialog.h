@@ -71,6 +71,11 @@ public:
 
     LRESULT dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // As a property page: when set, a save that answers false keeps the sheet open with this
+    // page in front instead of letting OK close it. Off by default.
+    void setKeepsSheetOpenOnFailedSave(bool keep) { keepsSheetOpen = keep; }
+    bool keepsSheetOpenOnFailedSave() const { return keepsSheetOpen; }
+
 protected:
     // Makes the host and sends WM_INITDIALOG; false when no window results.
     bool createHost(HWND owner, bool embedded, bool visible, uint32_t style);
@@ -89,6 +94,7 @@ protected:
     // Set by the destructor while a modal run is on, so that the run leaves a destroyed
     // dialog alone.
     bool* destroyedFlag = nullptr;
+    bool keepsSheetOpen = false;
 
     friend class PropertySheetDialog;
     friend class SheetWindow;

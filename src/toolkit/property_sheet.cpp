@@ -62,8 +62,7 @@ public:
         switch (id) {
         case OkId:
         case IDOK:
-            applyAll();
-            close(1);
+            if (applyAll()) close(1);
             break;
         case CancelId:
         case IDCANCEL:
@@ -71,8 +70,7 @@ public:
             close(0);
             break;
         case ApplyId:
-            applyAll();
-            applyButton.setEnabled(false);
+            if (applyAll()) applyButton.setEnabled(false);
             break;
         default:
             Dialog::onCommand(control, id, code);
@@ -94,10 +92,11 @@ public:
     }
 
 private:
-    void notify(Dialog& page, int code) {
-        if (!page.getHWND()) return;
+    // The page's answer; a page without a window is not asked and counts as agreeing.
+    LRESULT notify(Dialog& page, int code) {
+        if (!page.getHWND()) return 1;
         NotifyHeader header{m_hWnd, 0, code};
-        sendMessage(page.getHWND(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+        return sendMessage(page.getHWND(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
     }
 
     void activate(int index) {
@@ -126,11 +125,22 @@ private:
         activate(index);
     }
 
-    void applyAll() {
+    // Every page with a window saves; false when a page that keeps the sheet open on a failed
+    // save answered false, and the first such page is brought to the front.
+    bool applyAll() {
         if (current >= 0 && current < static_cast<int>(pages.size())) {
             notify(*pages[static_cast<size_t>(current)], PSN_KILLACTIVE);
         }
-        for (Dialog* page : pages) notify(*page, PSN_APPLY);
+        int failed = -1;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            Dialog& page = *pages[i];
+            if (notify(page, PSN_APPLY) == 0 && page.keepsSheetOpenOnFailedSave() && failed < 0) {
+                failed = static_cast<int>(i);
+            }
+        }
+        if (failed < 0) return true;
+        if (failed != current) tabs->setCurrentIndex(failed);
+        return false;
     }
 
     void resetAll() {
@@ -160,12 +170,14 @@ void PropertySheetDialog::addPage(Dialog& page, const std::string& title) {
 int PropertySheetDialog::show(int startPage) {
     SheetWindow sheet(pageDialogs, pageTitles, startPage);
     sheet.modeless = false;
+    accepted = false;
     if (sheet.createHost(owner, false, false, 0x82C80000u)) {
         sheet.setTitleString(caption);
         QPointer<QDialog> host = static_cast<DialogHost*>(sheet.getHWND());
         host->setWindowModality(Qt::ApplicationModal);
         host->setFixedSize(host->size());
         host->exec();
+        accepted = sheet.ended && sheet.endResult == 1;
         if (host && isWindow(host)) destroyWindow(host);
     }
     // Page windows go with the sheet.

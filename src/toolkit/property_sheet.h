@@ -2,8 +2,10 @@
 // PropertySheetDialog: several Dialog objects shown as the tabbed pages of one modal sheet with
 // the sheet's own OK, Cancel and Apply. A page's window is made when its tab is first shown
 // (WM_INITDIALOG, then WM_SIZE) and goes when the sheet closes. OK and Apply send
-// PSN_KILLACTIVE to the current page, then PSN_APPLY to every page with a window in tab order;
-// nothing vetoes. Cancel and the close box send PSN_RESET.
+// PSN_KILLACTIVE to the current page, then PSN_APPLY to every page with a window in tab order.
+// A page that set Dialog::setKeepsSheetOpenOnFailedSave and answers false vetoes: OK leaves
+// the sheet open with that page in front and Apply stays enabled. Cancel and the close box
+// send PSN_RESET.
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
     int show(int startPage);
 
     size_t getPageCount() const { return pageDialogs.size(); }
+    // Whether the last show ended with OK (not Cancel or the close box).
+    bool wasAccepted() const { return accepted; }
 
 private:
     HWND owner = nullptr;
@@ -41,6 +45,7 @@ private:
     std::string templateName;
     std::vector<std::string> pageTitles;
     std::vector<Dialog*> pageDialogs;
+    bool accepted = false;
 };
 
 enum class PageKey { AsIs, AsTab, Swallow, SendToControl };

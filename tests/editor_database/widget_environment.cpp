@@ -1,9 +1,8 @@
-// One QApplication for the whole test program (offscreen, the toolkit started): the record
-// dialogs are real toolkit windows.
+// One QApplication for the whole test program (offscreen, the toolkit started).
 #include "support/widget_environment.h"
 
 namespace {
 
-[[maybe_unused]] auto* const environment = test_support::addWidgetEnvironment("test_record_dialogs");
+[[maybe_unused]] auto* const environment = test_support::addWidgetEnvironment("test_editor_database");
 
 }  // namespace

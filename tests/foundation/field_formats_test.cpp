@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/field_formats.h"
+#include "foundation/short_parameter_name.h"
 #include "foundation/string_table.h"
 
 namespace {
@@ -26,6 +27,16 @@ TEST_F(ParameterNameTest, ParameterNames) {
         {7, u"MP"},  {8, u"A.C."}, {9, u"Lv"},   {10, u""},
     };
     for (const auto& [i, name] : cases) EXPECT_EQ(getParameterName(i), name) << i;
+}
+
+TEST_F(ParameterNameTest, ShortParameterNames) {
+    // The six abilities are looked up; the other four stand as they are.
+    StringTable::getInstance().set(u"INT", u"Int!");
+    StringTable::getInstance().set(u"LV", u"Lv!");
+    const std::vector<std::pair<int, std::u16string>> cases = {
+        {-1, u""}, {0, u"STR"}, {1, u"Int!"}, {5, u"LUK"}, {6, u"HP"}, {8, u"A.C."}, {9, u"LV"}, {10, u""},
+    };
+    for (const auto& [i, name] : cases) EXPECT_EQ(getShortParameterName(i), name) << i;
 }
 
 TEST_F(ParameterNameTest, ChangeParameterNames) {

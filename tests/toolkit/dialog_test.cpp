@@ -204,8 +204,9 @@ public:
     }
     bool save() override {
         ++saves;
-        return true;
+        return saveAnswer;
     }
+    bool saveAnswer = true;
     bool takesKeys = false;
     int saves = 0;
     std::vector<int> codes;
@@ -294,6 +295,34 @@ TEST(PropertySheets, ApplyOrderCommandsAndKeys) {
     EXPECT_EQ(run.pages[1].saves, 0);  // never shown
     EXPECT_EQ(run.pages[2].saves, 2);
     EXPECT_EQ(run.pages[0].saves, 1);
+}
+
+// A failed save vetoes only on a page that asks for it; every built page is still asked.
+TEST(PropertySheets, AFailedSaveKeepsTheSheetOpen) {
+    SheetRun run;
+    run.pages[0].saveAnswer = false;  // fails without the veto: ignored
+    run.pages[1].saveAnswer = false;
+    run.pages[1].setKeepsSheetOpenOnFailedSave(true);
+    QTimer::singleShot(0, [&] {
+        Page& first = run.pages[0];
+        (void)QTest::qWaitForWindowExposed(first.getHWND()->window());
+        QTabBar* tabs = run.sheetHost(first)->findChild<QTabBar*>();
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(2);
+        Button* apply = run.sheetButton(first, "Apply");
+        click(run.pages[2].first);
+        click(*apply);
+        EXPECT_TRUE(apply->isEnabled());
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        click(*run.sheetButton(first, "OK"));
+        EXPECT_TRUE(run.sheetHost(first)->isVisible());
+        EXPECT_EQ(run.pages[2].saves, 2);
+        run.pages[1].saveAnswer = true;
+        click(*run.sheetButton(first, "OK"));
+    });
+    EXPECT_EQ(run.sheet.show(0), 1);
+    EXPECT_EQ(run.pages[0].saves, 3);
+    EXPECT_EQ(run.pages[1].saves, 3);
 }
 
 }  // namespace

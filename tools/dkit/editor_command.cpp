@@ -23,8 +23,11 @@
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
+#include "database_sheet_fixtures.h"
 #include "editor_database_command.h"
+#include "editor_dialog_report.h"
 #include "editor_export_shots.h"
+#include "editor_session.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
 #include "editor_tree_steps.h"
@@ -177,6 +180,9 @@ int shortcutCommand(const std::vector<std::string>& args) {
 }
 
 int fixturesCommand(const std::vector<std::string>& args) {
+    if (args.size() == 3 && args[0] == "--kind" && args[1] == "sheet") {
+        return writeSheetProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    }
     if (args.size() != 1) return usageError("editor fixtures");
     return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");
 }
@@ -320,6 +326,7 @@ int runCommand(const std::vector<std::string>& args) {
                 if (!frame.getHWND()) break;
                 if (kind == CommandStep) {
                     const auto [id, argument] = *parseCommand(text);
+                    CommandDialogCanceller canceller;
                     frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(id, argument)), 0);
                 } else if (kind == TreeStep) {
                     runTreeStep(frame.getMapTree(), text);
@@ -519,8 +526,10 @@ const Registration shortcutRegistration({"editor shortcut", "editor shortcut TEX
                                          "Prints TEXT<tab>0xCODE per text: the key code the editor's menus bind\n"
                                          "for a shortcut text (a single-letter key token upper-cased).",
                                          shortcutCommand});
-const Registration fixturesRegistration({"editor fixtures", "editor fixtures DIR",
-                                         "Writes the editor frame's fixture project into DIR.", fixturesCommand});
+const Registration fixturesRegistration({"editor fixtures", "editor fixtures [--kind sheet] DIR",
+                                         "Writes the editor frame's fixture project into DIR (--kind sheet: the\n"
+                                         "Database sheet's, docs/database_sheet.md).",
+                                         fixturesCommand});
 const Registration stringsRegistration({"editor strings", "editor strings --project DIR [--settings FILE] [--language PATH]",
                                         "Prints the editor's string table after it is read again: KEY<tab>TEXT in\n"
                                         "key order, with \\r \\n \\t \\\\ escaped.",
@@ -559,5 +568,29 @@ const Registration aboutRegistration({"editor about",
                                       aboutCommand});
 
 }  // namespace
+
+int runInEditorFrame(const std::vector<std::string>& commonArgs, const std::vector<platform::Answer>& answers,
+                     const std::function<int(editor::AppFrame&)>& body) {
+    Common common;
+    for (size_t i = 0; i < commonArgs.size(); ++i) {
+        if (!takeCommon(commonArgs, i, common)) return usageError("editor drive");
+    }
+    Session session(common);
+    auto notifier = std::make_shared<RunNotifier>();
+    notifier->answers.assign(answers.begin(), answers.end());
+    auto previous = platform::setNotifier(notifier);
+    int status = 0;
+    {
+        editor::AppFrame frame(session.paths);
+        if (!frame.createWindow() || !frame.getHWND()) {
+            status = fail("the main window could not be made");
+        } else {
+            status = body(frame);
+            if (frame.getHWND()) frame.destroy();
+        }
+    }
+    platform::setNotifier(previous);
+    return status;
+}
 
 }  // namespace dkit

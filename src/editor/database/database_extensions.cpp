@@ -1,12 +1,20 @@
 #include "editor/database/database_extensions.h"
 
 #include "editor/database/version_control_dialog.h"
+#include "editor/database/database_sheet.h"
+#include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 
 namespace editor {
 
 void installDatabaseExtensions(EditorExtensions& extensions) {
     extensions.versionControlDialogOpener = runVersionControlDialog;
+    // Command 221: the "Database" sheet; the area pane refills its enemy tables afterwards.
+    extensions.setCommandDialog(221, [](int, AppFrame& frame) {
+        runDatabaseSheet(frame.getHWND(), [&frame] {
+            if (auto* area = dynamic_cast<AreaSettingPort*>(&frame.getAreaPane())) area->refreshEnemyTables();
+        });
+    });
 }
 
 }  // namespace editor

@@ -36,7 +36,12 @@ std::unique_ptr<PanePort> EditorExtensions::makeAreaSettingPane() {
 
 std::unique_ptr<PanePort> EditorExtensions::makeEventTable() { return std::make_unique<PendingPane>("Event table", 0); }
 
-bool EditorExtensions::runCommandDialog(int, int, AppFrame&) { return false; }
+bool EditorExtensions::runCommandDialog(int command, int argument, AppFrame& frame) {
+    const auto dialog = commandDialogs.find(command);
+    if (dialog == commandDialogs.end()) return false;
+    dialog->second(argument, frame);
+    return true;
+}
 
 int EditorExtensions::registerUnsavedEditor(UnsavedEditor editor) {
     unsavedEditors.emplace_back(nextUnsavedEditorId, std::move(editor));

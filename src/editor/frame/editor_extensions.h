@@ -6,6 +6,7 @@
 // is made, and the frame does not change.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,13 @@ public:
     virtual bool selectByName(const std::string& name) = 0;
 };
 
+// The area setting pane as the database sheets see it.
+class AreaSettingPort : public PanePort {
+public:
+    // Refills the enemy-table choice list, keeping its selection (the stand-in has none).
+    virtual void refreshEnemyTables() {}
+};
+
 class EditorExtensions {
 public:
     virtual ~EditorExtensions() = default;
@@ -146,6 +154,15 @@ public:
     // installDatabaseExtensions set, else a message that it is not available yet.
     void openVersionControlDialog(toolkit::HWND owner);
     std::function<void(toolkit::HWND)> versionControlDialogOpener;
+
+public:
+    // Command dialogs installed by the libraries that build them (installDatabaseExtensions):
+    // the default runCommandDialog runs the one registered for its command.
+    using CommandDialog = std::function<void(int argument, AppFrame& frame)>;
+    void setCommandDialog(int command, CommandDialog dialog) { commandDialogs[command] = std::move(dialog); }
+
+private:
+    std::map<int, CommandDialog> commandDialogs;
 };
 
 // The installed extensions (the stand-ins until another set is installed).

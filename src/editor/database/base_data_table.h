@@ -1,0 +1,57 @@
+#pragma once
+// BaseDataTable: a small entry table of one record (column 0 numbers the rows) with a number
+// field, a choice box and a plus/minus tool bar under it. The base numbers the rows, sorts by a
+// clicked column with the subclass's three-way compare (stable; without a compare nothing
+// changes), moves rows by drag (a drop outside the list changes nothing) and keeps a selected
+// row light blue while the focus is elsewhere; the subclass says what the editors mean.
+#include <string>
+
+#include "toolkit/combo_box.h"
+#include "toolkit/component.h"
+#include "toolkit/list_view_messages.h"
+#include "toolkit/table.h"
+#include "toolkit/table_toolbar.h"
+#include "toolkit/up_down_text_field.h"
+
+namespace editor {
+
+class BaseDataTable : public toolkit::GroupComponent, public toolkit::TableToolbar::Listener {
+public:
+    // A selected row's background while the list has no focus.
+    static constexpr COLORREF kInactiveSelection = 0xFFD790;  // RGB(144, 215, 255)
+    static constexpr int kMaxRows = 255;
+
+    BaseDataTable();
+    ~BaseDataTable() override;
+
+    toolkit::LRESULT windowProc(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                toolkit::LPARAM lParam) override;
+    // -1, 0 or 1 for the cells of a column; the base has none (no sorting).
+    virtual bool hasCompare() const { return false; }
+    virtual int compareCells(const std::string& a, const std::string& b, int column) const;
+    virtual void addEntry() = 0;
+    virtual void updateTools() = 0;
+    virtual void onRowSelected() = 0;
+    virtual int getMaxRowCount() const { return kMaxRows; }
+    virtual void sortByColumn(int column);
+    virtual void renumberRows();
+    virtual toolkit::LRESULT onNotify(toolkit::NotifyHeader& header);
+    virtual toolkit::LRESULT onCustomDraw(toolkit::NMLVCUSTOMDRAW& draw);
+
+    // TableToolbar::Listener
+    bool onAddRow(toolkit::TableToolbar& toolbar) override;
+    void onRowsRemoved(toolkit::TableToolbar& toolbar) override;
+
+    toolkit::Table& getTable() { return table; }
+    toolkit::UpDownTextField& getNumberField() { return numberField; }
+    toolkit::ComboBox& getChoice() { return choice; }
+    toolkit::TableToolbar& getToolbar() { return toolbar; }
+
+protected:
+    toolkit::Table table;
+    toolkit::UpDownTextField numberField;
+    toolkit::ComboBox choice;
+    toolkit::TableToolbar toolbar;
+};
+
+}  // namespace editor

@@ -1,0 +1,78 @@
+#include "editor/database/dice_window.h"
+
+#include <cstdio>
+
+#include "toolkit/handles.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/messages.h"
+
+namespace editor {
+
+std::string dicePreviewText(const Dice& dice) {
+    const int n = dice.number;
+    const int s = dice.sides;
+    const int b = dice.bonus;
+    const int average = (n == 0 || s == 0) ? b : b + static_cast<int>(n * (s * (s + 1) / 2.0) / s);
+    const int minimum = s != 0 ? b + n : b;
+    const int maximum = n * s + b;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d %d-%d", average, minimum, maximum);
+    return text;
+}
+
+DiceWindow::DiceWindow() = default;
+DiceWindow::~DiceWindow() = default;
+
+bool DiceWindow::create(toolkit::HWND parent, int x, int y, int width) {
+    if (!toolkit::GroupComponent::create(parent)) return false;
+    setBounds(x, y, previewVisible ? width + width * 2 / 3 : width, 18);
+    const int w = width / 3;
+    for (int i = 0; i < 3; ++i) {
+        fields[i].createPane(m_hWnd, i * w, 0, w, 18);
+        fields[i].setRange(i == 0 ? 1 : 0, 255);
+    }
+    preview.create(m_hWnd, "", 3 * w + 4, 0, 2 * w, 18);
+    if (preview.getHWND()) preview.getHWND()->setVisible(previewVisible);
+    return true;
+}
+
+void DiceWindow::setPreviewVisible(bool visible) {
+    previewVisible = visible;
+    if (preview.getHWND()) preview.getHWND()->setVisible(visible);
+}
+
+void DiceWindow::setDice(const Dice& dice) {
+    shownValues[0] = dice.number;
+    shownValues[1] = dice.sides;
+    shownValues[2] = dice.bonus;
+    for (int i = 0; i < 3; ++i) {
+        fields[i].setValue(shownValues[i]);
+        shownTexts[i] = fields[i].getName();
+    }
+    updatePreview();
+}
+
+Dice DiceWindow::getDice() const {
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = fields[i].getName() == shownTexts[i] ? shownValues[i] : fields[i].getIntValue() & 0xFF;
+    }
+    return Dice(values[0], values[1], values[2]);
+}
+
+void DiceWindow::setEnabled(bool enable) {
+    for (toolkit::UpDownTextField& field : fields) field.setEnabled(enable);
+}
+
+bool DiceWindow::onCommand(toolkit::HWND, int, int) {
+    toolkit::sendMessage(toolkit::getParentWindow(m_hWnd), toolkit::WM_COMMAND, 0,
+                         reinterpret_cast<toolkit::LPARAM>(m_hWnd));
+    updatePreview();
+    return true;
+}
+
+void DiceWindow::updatePreview() {
+    if (previewVisible && preview.getHWND()) preview.setText(dicePreviewText(getDice()));
+}
+
+}  // namespace editor

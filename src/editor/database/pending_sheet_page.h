@@ -1,0 +1,20 @@
+#pragma once
+// PendingSheetPage: a tab of the database sheet whose page is not built yet: it shows the tab's
+// title and "is not available yet.", saves nothing and is never changed.
+#include <string>
+
+#include "toolkit/dialog.h"
+
+namespace editor {
+
+class PendingSheetPage : public toolkit::Dialog {
+public:
+    explicit PendingSheetPage(std::string title);
+    bool onInitDialog() override;
+    bool save() override { return true; }
+
+private:
+    std::string title;
+};
+
+}  // namespace editor

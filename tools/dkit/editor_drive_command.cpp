@@ -1,0 +1,540 @@
+// dkit editor drive: a scripted run of the "Database" sheet (opened through command 221) on
+// the real pages, offscreen: steps run once the sheet shows, as the author's input would, and
+// every file of the project that a step changed is reported.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/attribute_database.h"
+#include "database/character.h"
+#include "database/class_database.h"
+#include "database/enemy_action_database.h"
+#include "database/enemy_database.h"
+#include "database/enemy_table_database.h"
+#include "database/item_database.h"
+#include "database/item_table_list.h"
+#include "database/race_database.h"
+#include "database/skill_database.h"
+#include "database/state_database.h"
+#include "dkit_commands.h"
+#include "editor/database/attribute_page.h"
+#include "editor/database/database_sheet.h"
+#include "editor/database/enemy_action_page.h"
+#include "editor/database/enemy_table_page.h"
+#include "editor/database/game_icon_pane.h"
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
+#include "editor_session.h"
+#include "toolkit/dialog_host.h"
+#include "toolkit/handles.h"
+#include "toolkit/message_dispatch.h"
+#include "toolkit/messages.h"
+#include "toolkit/window_registry.h"
+
+// Qt after the game data, whose records have a field named like one of Qt's keyword macros.
+#include <QApplication>
+#include <QTabBar>
+#include <QTimer>
+
+namespace dkit {
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::BaseGameDatabaseDialog;
+
+constexpr const char* kCommand = "editor drive";
+
+struct Step {
+    std::string word;   // without the dashes
+    std::string value;  // the argument, if any
+    std::string text;   // as given, for reports
+};
+
+bool isNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool splitAssignment(const std::string& text, std::string& name, std::string& value) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    name = text.substr(0, equals);
+    value = text.substr(equals + 1);
+    return true;
+}
+
+// Checks one step's form; false is a usage error.
+bool validStep(const Step& step) {
+    static const std::vector<std::string> bare = {"rows", "list", "dump", "ok", "apply", "cancel", "reopen", "records"};
+    if (std::find(bare.begin(), bare.end(), step.word) != bare.end()) return step.value.empty();
+    std::string name, value;
+    if (step.word == "tab") return editor::databaseSheetTab(step.value) >= 0;
+    if (step.word == "select") return isNumber(step.value);
+    if (step.word == "set") return splitAssignment(step.value, name, value);
+    if (step.word == "click" || step.word == "items") return !step.value.empty();
+    if (step.word == "sort") return splitAssignment(step.value, name, value) && isNumber(value);
+    if (step.word == "table-select") {
+        if (!splitAssignment(step.value, name, value)) return false;
+        size_t start = 0;
+        while (true) {
+            const size_t comma = value.find(',', start);
+            if (!isNumber(value.substr(start, comma - start))) return false;
+            if (comma == std::string::npos) return true;
+            start = comma + 1;
+        }
+    }
+    if (step.word == "answer") return step.value == "yes" || step.value == "no" || step.value == "cancel";
+    if (step.word == "nested") return step.value == "ok" || step.value == "cancel";
+    if (step.word == "icon") return step.value == "none" || isNumber(step.value);
+    return false;
+}
+
+std::string escapeValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
+// A typed text: "\n" in the step is the author's line break.
+std::string typedText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += "\r\n";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A control of a page, by the name the steps use.
+struct Control {
+    enum Kind { Text, Choice, Number, Table, Button, Icon };
+    std::string name;
+    Kind kind;
+    toolkit::BaseWindow* window;
+};
+
+std::vector<Control> pageControls(toolkit::Dialog& page) {
+    std::vector<Control> controls;
+    if (auto* action = dynamic_cast<editor::EnemyActionDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &action->getNameField()});
+        controls.push_back({"typeChoice", Control::Choice, &action->getTypeChoice()});
+        for (int i = 0; i < editor::EnemyActionDialog::kActionCount; ++i) {
+            controls.push_back({"action" + std::to_string(i), Control::Choice, &action->getActionChoice(i)});
+        }
+    } else if (auto* tables = dynamic_cast<editor::EnemyTableDialog*>(&page)) {
+        editor::EnemyTableTable& entries = tables->getEntryTable();
+        controls.push_back({"nameField", Control::Text, &tables->getNameField()});
+        controls.push_back({"enemyTable", Control::Table, &entries.getTable()});
+        controls.push_back({"enemyTable.priority", Control::Number, &entries.getNumberField()});
+        controls.push_back({"enemyTable.enemy", Control::Choice, &entries.getChoice()});
+        controls.push_back({"enemyTable.plus", Control::Button, &entries.getToolbar().getPlusButton()});
+        controls.push_back({"enemyTable.minus", Control::Button, &entries.getToolbar().getMinusButton()});
+    } else if (auto* attributes = dynamic_cast<editor::AttributeDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &attributes->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &attributes->getName2Field()});
+        controls.push_back({"iconPane", Control::Icon, &attributes->getIconPane()});
+    }
+    return controls;
+}
+
+// Size and time of every file under the project, by path relative to it.
+using FileStates = std::map<std::string, std::pair<uintmax_t, fs::file_time_type>>;
+
+FileStates fileStates(const fs::path& folder) {
+    FileStates states;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        states[fs::relative(it->path(), folder, error).generic_string()] = {it->file_size(error),
+                                                                              it->last_write_time(error)};
+    }
+    return states;
+}
+
+class Drive {
+public:
+    Drive(fs::path project, std::optional<int> tab, std::deque<Step> steps)
+        : project(std::move(project)), openTab(tab), steps(std::move(steps)), files(fileStates(this->project)) {}
+
+    int run(editor::AppFrame& frame) {
+        open(frame);
+        while (!failed && next < steps.size()) {
+            const Step& step = steps[next];
+            if (step.word == "reopen") {
+                ++next;
+                open(frame);
+            } else if (step.word == "records") {
+                ++next;
+                printRecords();
+            } else {
+                fail(next, "the sheet is not open");
+            }
+        }
+        if (failed) return dkit::fail(error);
+        return 0;
+    }
+
+private:
+    void open(editor::AppFrame& frame) {
+        if (openTab) editor::setDatabaseStartTab(*openTab);
+        announced = false;
+        closeWord.clear();
+        QTimer driver;
+        driver.setInterval(2);
+        QObject::connect(&driver, &QTimer::timeout, [this] { tick(); });
+        driver.start();
+        frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0);
+        driver.stop();
+        reportWrites();
+        std::printf("closed %s\n", closeWord == "ok" ? "ok" : "cancel");
+        std::printf("start-tab %d\n", editor::getDatabaseStartTab());
+        std::fflush(stdout);
+    }
+
+    static toolkit::DialogHost* sheetHost() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowTitle() == "Database") return dynamic_cast<toolkit::DialogHost*>(top);
+        }
+        return nullptr;
+    }
+
+    QTabBar* tabs() { return sheetHost() ? sheetHost()->findChild<QTabBar*>() : nullptr; }
+
+    toolkit::Dialog* currentPage() {
+        toolkit::DialogHost* host = sheetHost();
+        if (!host) return nullptr;
+        for (QWidget* child : toolkit::getChildWindows(host)) {
+            if (!child->isVisible()) continue;
+            if (auto* page = dynamic_cast<toolkit::Dialog*>(toolkit::findObject(child)); page && page->isPropertyPage()) {
+                return page;
+            }
+        }
+        return nullptr;
+    }
+
+    void tick() {
+        if (busy) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        toolkit::DialogHost* host = sheetHost();
+        if (!host) return;
+        if (modal && modal != host) {
+            answerNested(modal);
+            return;
+        }
+        busy = true;
+        if (!announced) {
+            announced = true;
+            std::printf("open database %s\n", editor::databaseSheetKeys()[static_cast<size_t>(tabs()->currentIndex())].c_str());
+        }
+        if (failed || next >= steps.size() || steps[next].word == "reopen") {
+            pressSheetButton("Cancel");
+        } else {
+            const size_t index = next++;
+            runStep(index);
+            if (!failed) reportWrites();
+            if (failed) pressSheetButton("Cancel");
+        }
+        std::fflush(stdout);
+        busy = false;
+    }
+
+    void answerNested(QWidget* modal) {
+        auto* dialog = dynamic_cast<toolkit::Dialog*>(toolkit::findObject(modal));
+        if (!dialog) return;
+        std::string word = "cancel";
+        if (auto* icons = dynamic_cast<editor::IconChoiceDialog*>(dialog); icons && !iconAnswers.empty()) {
+            const int icon = iconAnswers.front();
+            iconAnswers.pop_front();
+            if (icon >= 0) icons->tileSelected(icon);
+            std::printf("dialog %s ok\n", modal->windowTitle().toStdString().c_str());
+            std::fflush(stdout);
+            if (icon >= 0) dialog->getOkButton().click(false);
+            else dialog->getApplyButton().click(false);
+            return;
+        }
+        if (!nestedAnswers.empty()) {
+            word = nestedAnswers.front();
+            nestedAnswers.pop_front();
+        }
+        std::printf("dialog %s %s\n", modal->windowTitle().toStdString().c_str(), word.c_str());
+        std::fflush(stdout);
+        (word == "ok" ? dialog->getOkButton() : dialog->getCancelButton()).click(false);
+    }
+
+    void pressSheetButton(const char* text) {
+        for (QWidget* child : toolkit::getChildWindows(sheetHost())) {
+            if (toolkit::getWindowText(child) != text) continue;
+            if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) button->click(false);
+            return;
+        }
+    }
+
+    void fail(size_t index, const std::string& reason) {
+        failed = true;
+        error = "step " + std::to_string(index + 1) + " (" + steps[index].text + "): " + reason;
+    }
+
+    void reportWrites() {
+        const FileStates now = fileStates(project);
+        for (const auto& [name, state] : now) {
+            const auto before = files.find(name);
+            if (before == files.end() || before->second != state) std::printf("wrote %s\n", name.c_str());
+        }
+        files = now;
+    }
+
+    void printRecords() {
+        const int counts[] = {MyrCharacterList::getInstance().size(), SkillDatabase::getInstance().size(),
+                              MyrItemList::getInstance().size(),       MyrCharClassList::getInstance().size(),
+                              MyrCharRace::getInstance().size(),       MyrEnemyList::getInstance().size(),
+                              EnemyActionList::getInstance().size(),   StateDatabase::getInstance().size(),
+                              MyrAttributeList::getInstance().size(),  EnemyTableDatabase::getInstance().size(),
+                              ItemTableList::getInstance().size()};
+        for (size_t i = 0; i < editor::databaseSheetKeys().size(); ++i) {
+            std::printf("records %s %d\n", editor::databaseSheetKeys()[i].c_str(), counts[i]);
+        }
+    }
+
+    std::optional<Control> findControl(toolkit::Dialog& page, const std::string& name) {
+        for (const Control& control : pageControls(page)) {
+            if (control.name == name) return control;
+        }
+        return std::nullopt;
+    }
+
+    static std::string controlValue(const Control& control) {
+        switch (control.kind) {
+        case Control::Text: return escapeValue(static_cast<toolkit::TextArea*>(control.window)->getName());
+        case Control::Choice: {
+            const int index = static_cast<toolkit::ComboBox*>(control.window)->getSelectedIndex();
+            return index < 0 ? "-" : std::to_string(index);
+        }
+        case Control::Number:
+            return std::to_string(static_cast<toolkit::UpDownTextField*>(control.window)->getIntValue());
+        case Control::Icon: return std::to_string(static_cast<editor::GameIconPane*>(control.window)->getIcon());
+        default: return "-";
+        }
+    }
+
+    static void notifyCommand(toolkit::BaseWindow& control, int code) {
+        const toolkit::HWND window = control.getHWND();
+        toolkit::sendMessage(toolkit::getParentWindow(window), toolkit::WM_COMMAND,
+                             toolkit::makeWParam(toolkit::getDlgCtrlId(window), code), reinterpret_cast<toolkit::LPARAM>(window));
+    }
+
+    void runStep(size_t index) {
+        const Step& step = steps[index];
+        toolkit::Dialog* page = currentPage();
+        if (!page) return fail(index, "no page is in front");
+        auto* records = dynamic_cast<BaseGameDatabaseDialog*>(page);
+        if (step.word == "ok" || step.word == "cancel") {
+            closeWord = step.word;
+            pressSheetButton(step.word == "ok" ? "OK" : "Cancel");
+            // A vetoed OK leaves the sheet open: its end is then a cancel.
+            if (sheetHost()) closeWord.clear();
+            return;
+        }
+        if (step.word == "apply") return pressSheetButton("Apply");
+        if (step.word == "tab") return tabs()->setCurrentIndex(editor::databaseSheetTab(step.value));
+        if (step.word == "records") return printRecords();
+        if (step.word == "answer" || step.word == "nested" || step.word == "icon") return queueAnswer(step);
+        if (!records) return fail(index, "the page in front has no records");
+        if (step.word == "select") {
+            const int row = std::atoi(step.value.c_str());
+            if (row >= records->getItemTable().getRowCount()) return fail(index, "there is no row " + step.value);
+            records->getItemTable().clearSelection();
+            records->getItemTable().selectRow(row);
+            return;
+        }
+        if (step.word == "list") {
+            toolkit::Table& table = records->getItemTable();
+            for (int i = 0; i < table.getRowCount(); ++i) std::printf("record %d %s\n", i, table.getItemText(i, 0).c_str());
+            return;
+        }
+        if (step.word == "rows") {
+            for (const Control& control : pageControls(*page)) {
+                if (control.kind == Control::Table) printRows(control.name, *static_cast<toolkit::Table*>(control.window));
+            }
+            return;
+        }
+        if (step.word == "dump") {
+            for (const Control& control : pageControls(*page)) {
+                const toolkit::HWND window = control.window->getHWND();
+                const char* state = !window || !window->isVisible() ? "hidden" : window->isEnabled() ? "on" : "off";
+                std::printf("control %s %s %s\n", control.name.c_str(), state, controlValue(control).c_str());
+            }
+            return;
+        }
+        std::string name = step.value, value;
+        if (step.word == "set" || step.word == "sort" || step.word == "table-select") splitAssignment(step.value, name, value);
+        const std::optional<Control> control = findControl(*page, name);
+        if (!control) return fail(index, "no control " + name + " on this page");
+        if (control->window->getHWND() && !control->window->getHWND()->isEnabled()) return fail(index, name + " is disabled");
+        if (step.word == "set") return setControl(index, *control, value);
+        if (step.word == "click") {
+            if (control->kind == Control::Icon) return static_cast<editor::GameIconPane*>(control->window)->getButton().click(false);
+            if (control->kind != Control::Button) return fail(index, name + " is not a button");
+            static_cast<toolkit::StateButton*>(control->window)->click(false);
+            return;
+        }
+        if (step.word == "items") {
+            if (control->kind != Control::Choice) return fail(index, name + " is not a choice");
+            auto* box = static_cast<toolkit::ComboBox*>(control->window);
+            for (int i = 0; i < box->getItemCount(); ++i) std::printf("item %s %d %s\n", name.c_str(), i, box->getItemText(i).c_str());
+            return;
+        }
+        if (control->kind != Control::Table) return fail(index, name + " is not a table");
+        auto* table = static_cast<toolkit::Table*>(control->window);
+        if (step.word == "table-select") {
+            table->clearSelection();
+            size_t start = 0;
+            while (start <= value.size()) {
+                const size_t comma = value.find(',', start);
+                const int row = std::atoi(value.substr(start, comma - start).c_str());
+                if (row >= table->getRowCount()) return fail(index, "there is no row " + std::to_string(row));
+                table->selectRow(row);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            return;
+        }
+        if (step.word == "sort") {
+            auto* owner = dynamic_cast<editor::BaseDataTable*>(toolkit::findObject(toolkit::getParentWindow(table->getHWND())));
+            if (owner) owner->sortByColumn(std::atoi(value.c_str()));
+        }
+    }
+
+    void printRows(const std::string& name, toolkit::Table& table) {
+        const std::vector<int> selected = table.getSelectedIndices();
+        for (int i = 0; i < table.getRowCount(); ++i) {
+            std::string cells;
+            for (int c = 0; c < table.getColumnCount(); ++c) cells += (c ? "|" : "") + table.getItemText(i, c);
+            const bool isSelected = std::find(selected.begin(), selected.end(), i) != selected.end();
+            std::printf("row %s %d %s%s\n", name.c_str(), i, cells.c_str(), isSelected ? " selected" : "");
+        }
+    }
+
+    void setControl(size_t index, const Control& control, const std::string& value) {
+        switch (control.kind) {
+        case Control::Text: {
+            auto* field = static_cast<toolkit::TextArea*>(control.window);
+            field->selectAll();
+            field->insertText(typedText(value));
+            return;
+        }
+        case Control::Choice: {
+            if (!isNumber(value)) return fail(index, "the value must be a position");
+            auto* box = static_cast<toolkit::ComboBox*>(control.window);
+            const int position = std::atoi(value.c_str());
+            if (position >= box->getItemCount()) return fail(index, "there is no position " + value);
+            box->setSelectedIndex(position);
+            notifyCommand(*box, toolkit::CBN_SELCHANGE);
+            return;
+        }
+        case Control::Number: {
+            auto* field = static_cast<toolkit::UpDownTextField*>(control.window);
+            field->getInner().selectAll();
+            field->getInner().insertText(value);
+            return;
+        }
+        default: return fail(index, control.name + " takes no value");
+        }
+    }
+
+    void queueAnswer(const Step& step) {
+        if (step.word == "icon") iconAnswers.push_back(step.value == "none" ? -1 : std::atoi(step.value.c_str()));
+        else if (step.word == "nested") nestedAnswers.push_back(step.value);
+    }
+
+    fs::path project;
+    std::optional<int> openTab;
+    std::deque<Step> steps;
+    FileStates files;
+    size_t next = 0;
+    bool announced = false;
+    bool busy = false;
+    bool failed = false;
+    std::string error;
+    std::string closeWord;
+    std::deque<int> iconAnswers;
+    std::deque<std::string> nestedAnswers;
+};
+
+int driveCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> common;
+    std::optional<std::string> what;
+    std::deque<Step> steps;
+    std::vector<platform::Answer> answers;
+    fs::path project;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if ((option == "--project" || option == "--settings" || option == "--language") && i + 1 < args.size()) {
+            if (option == "--project") project = args[i + 1];
+            common.push_back(option);
+            common.push_back(args[++i]);
+        } else if (option == "--open" && i + 1 < args.size()) {
+            what = args[++i];
+        } else if (option.rfind("--", 0) == 0) {
+            Step step{option.substr(2), "", option};
+            static const std::vector<std::string> bare = {"rows", "list", "dump", "ok", "apply", "cancel", "reopen", "records"};
+            if (std::find(bare.begin(), bare.end(), step.word) == bare.end()) {
+                if (i + 1 >= args.size()) return usageError(kCommand);
+                step.value = args[++i];
+                step.text += " " + step.value;
+            }
+            if (!validStep(step)) return usageError(kCommand);
+            if (step.word == "answer") {
+                answers.push_back(step.value == "yes" ? platform::Answer::Yes
+                                  : step.value == "no" ? platform::Answer::No : platform::Answer::Cancel);
+            }
+            steps.push_back(step);
+        } else {
+            return usageError(kCommand);
+        }
+    }
+    if (!what || what->rfind("database", 0) != 0) return usageError(kCommand);
+    std::optional<int> tab;
+    if (what->size() > 8) {
+        if ((*what)[8] != ':') return usageError(kCommand);
+        tab = editor::databaseSheetTab(what->substr(9));
+        if (*tab < 0) return usageError(kCommand);
+    }
+    std::error_code error;
+    if (project.empty() || !fs::is_directory(project / "Data", error)) return fail(project.string() + ": not a project");
+    return runInEditorFrame(common, answers, [&](editor::AppFrame& frame) {
+        Drive drive(fs::absolute(project), tab, std::move(steps));
+        return drive.run(frame);
+    });
+}
+
+const Registration driveRegistration(
+    {kCommand,
+     "editor drive --project DIR --open database[:KEY] [--settings FILE] [--language PATH] STEP...",
+     "Opens the Database sheet (command 221) offscreen and runs the steps as the author would:\n"
+     "--tab KEY, --select ROW, --set NAME=VALUE, --click NAME, --table-select NAME=ROW[,ROW...],\n"
+     "--sort NAME=COLUMN, --answer yes|no|cancel, --nested ok|cancel, --icon N|none, --items NAME,\n"
+     "--rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
+     "message, question, dialog, control, row, item, record, records, closed and start-tab lines\n"
+     "(docs/database_sheet.md).",
+     driveCommand});
+
+}  // namespace
+
+}  // namespace dkit
