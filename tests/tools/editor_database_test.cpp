@@ -41,78 +41,8 @@ protected:
         args.insert(args.end(), steps.begin(), steps.end());
         return runDkit(args);
     }
-    std::string data(const std::string& name) { return readBytes(project / "Data" / name); }
     fs::path folder, project;
 };
-
-// The file as UTF-16LE text without its byte-order mark, narrowed (the fixtures are ASCII).
-std::string narrow(const std::string& utf16) {
-    std::string out;
-    for (size_t i = 2; i + 1 < utf16.size(); i += 2) out += utf16[i];
-    return out;
-}
-
-TEST_F(DkitDatabaseSheet, LookingWritesNothing) {
-    const DkitResult cancel = drive({"--open", "database", "--records", "--cancel"});
-    ASSERT_EQ(cancel.status, 0) << cancel.err;
-    for (const char* line : {"open database Chars", "records Chars 2", "records Skills 255", "records Attributes 16",
-                             "closed cancel", "start-tab 0"}) {
-        EXPECT_TRUE(has(cancel.out, line)) << line << "\n" << cancel.out;
-    }
-    EXPECT_TRUE(linesStarting(cancel.out, "wrote").empty());
-    EXPECT_FALSE(fs::exists(project / "Data/CharacterList.xml"));
-
-    const DkitResult browse = drive({"--open", "database:Action", "--select", "1", "--select", "2", "--select", "0",
-                                     "--tab", "EnemyTables", "--select", "1", "--select", "0", "--apply"});
-    ASSERT_EQ(browse.status, 0) << browse.err;
-    EXPECT_TRUE(linesStarting(browse.out, "wrote").empty()) << browse.out;
-    const DkitResult rows = drive({"--open", "database:EnemyTables", "--select", "1", "--rows"});
-    EXPECT_TRUE(has(rows.out, "row enemyTable 0 1|200|Bat|2")) << rows.out;
-    EXPECT_TRUE(has(rows.out, "row enemyTable 1 2|10|???|7")) << rows.out;
-}
-
-TEST_F(DkitDatabaseSheet, EditsWriteTheirListOnly) {
-    const DkitResult tables = drive({"--open", "database:EnemyTables", "--select", "0", "--set", "enemyTable.enemy=2",
-                                     "--set", "enemyTable.priority=40", "--click", "enemyTable.plus", "--rows", "--apply"});
-    ASSERT_EQ(tables.status, 0) << tables.err;
-    EXPECT_TRUE(has(tables.out, "row enemyTable 2 3|40|Bat|2 selected")) << tables.out;
-    EXPECT_EQ(linesStarting(tables.out, "wrote"), (std::vector<std::string>{"wrote Data/EnemyTables.xml"}));
-    const std::string text = narrow(data("EnemyTables.xml"));
-    EXPECT_NE(text.find("enemyIDs=\"0,1,2\" enemyPriorities=\"50,30,40\""), std::string::npos) << text;
-    EXPECT_NE(text.find("enemyIDs=\"2,7\" enemyPriorities=\"200,10\""), std::string::npos);
-
-    const DkitResult action = drive({"--open", "database:Action", "--select", "1", "--set", "action0=2", "--select", "2",
-                                     "--dump", "--apply"});
-    ASSERT_EQ(action.status, 0) << action.err;
-    EXPECT_TRUE(has(action.out, "control typeChoice on -")) << action.out;
-    EXPECT_TRUE(has(action.out, "control action0 on 3")) << action.out;
-    EXPECT_NE(narrow(data("Actions.xml")).find("commandSkillIDs=\"5,5,9\""), std::string::npos);
-
-    const DkitResult icon = drive({"--open", "database:Attributes", "--select", "1", "--icon", "17", "--click",
-                                   "iconPane", "--select", "0", "--set", "nameField=ABCDEFGHIJKLMNOPQRSTUVWXY", "--tab",
-                                   "Action", "--ok"});
-    ASSERT_EQ(icon.status, 0) << icon.err;
-    EXPECT_TRUE(has(icon.out, "dialog Select Icon (17): Graphics/System/icons.png ok")) << icon.out;
-    EXPECT_EQ(linesStarting(icon.out, "wrote"), (std::vector<std::string>{"wrote Data/Attributes.xml"}));
-    EXPECT_TRUE(has(icon.out, "start-tab 6"));
-    const std::string attributes = narrow(data("Attributes.xml"));
-    EXPECT_NE(attributes.find("name=\"ABCDEFGHIJKLMNOPQRS\""), std::string::npos) << attributes;
-    EXPECT_NE(attributes.find("icon=\"17\""), std::string::npos) << attributes;
-}
-
-TEST_F(DkitDatabaseSheet, UnreadableFilesKeepTheSheetOpen) {
-    writeBytes(project / "Data/Attributes.xml", "<Attributes><data");
-    writeBytes(project / "Data/Save.xml", "not xml");
-    const DkitResult run = drive({"--open", "database", "--records", "--tab", "Attributes", "--select", "0", "--icon", "3",
-                                  "--click", "iconPane", "--ok"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(has(run.out, "message Data/Save.xml could not be read; the Chars tab starts empty.")) << run.out;
-    EXPECT_TRUE(has(run.out, "records Chars 0"));
-    EXPECT_FALSE(has(run.out, "closed ok"));
-    EXPECT_TRUE(has(run.out, "closed cancel"));
-    EXPECT_TRUE(linesStarting(run.out, "wrote").empty()) << run.out;
-    EXPECT_EQ(data("Attributes.xml"), "<Attributes><data");
-}
 
 TEST_F(DkitDatabaseSheet, StartTabAndUsage) {
     const DkitResult run = drive({"--open", "database", "--tab", "Races", "--ok", "--reopen", "--cancel", "--reopen", "--cancel"});

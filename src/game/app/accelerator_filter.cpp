@@ -29,7 +29,14 @@ AcceleratorFilter::AcceleratorFilter(QWidget* mainWindow, QWidget* view, std::fu
 bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget == view || view->isAncestorOf(widget) || widget->window() != mainWindow->window()) return false;
+    // A key the view did not take goes on to its parents as the same event: it stays the view's.
+    if (widget == view || view->isAncestorOf(widget)) {
+        viewEvent = event;
+        viewEventTime = static_cast<const QKeyEvent*>(event)->timestamp();
+        return false;
+    }
+    if (event == viewEvent && static_cast<const QKeyEvent*>(event)->timestamp() == viewEventTime) return false;
+    if (widget->window() != mainWindow->window()) return false;
     if (QApplication::activeModalWidget()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const int vk = toolkit::toVirtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);

@@ -29,6 +29,9 @@ private:
     QWidget* mainWindow;
     QWidget* view;
     std::function<void(int)> fire;
+    // The last key press delivered to the view, recognised when it propagates to a parent.
+    const QEvent* viewEvent = nullptr;
+    quint64 viewEventTime = 0;
 };
 
 }  // namespace game::app
