@@ -229,6 +229,7 @@ TEST_F(BattleTest, EnemyTableAndSlidingGroups) {
 TEST_F(BattleTest, StyleChangeRelaysInTheCurrentPhase) {
     game::BattleWindow* window = game::openBattle(kSlime, true);
     window->layoutWindows();
+    window->setSurprise(0);  // an enemy surprise would skip command input
     window->setPhase(3);
     ASSERT_TRUE(window->buildCommandMenu());
     const int defaultY = window->getCommandMenu().getY();
