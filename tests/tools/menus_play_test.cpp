@@ -103,12 +103,24 @@ TEST_F(MenusPlay, FieldSpellHealsAndSpendsItsPoint) {
 }
 
 // The Map spell opens the automap viewer on the party's floor, the floors by their display
-// names.
+// names, the visited cells drawn with the floor's overhead pictures; leaving it goes back to
+// the spell list, and the spell's point is spent.
 TEST_F(MenusPlay, MapSpellOpensTheAutomap) {
-    const DkitResult result = play("map", {"Return", "Down", "Down", "Down", "Return", "Return"});
+    const Lines cast = {"Return", "Down", "Down", "Down", "Return", "Return"};
+    const DkitResult shown = play("map-shot", cast, "automap.png");
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(inOrder(menuEvents(shown.out), {"grid Ilsa", "open MapHistoryPane", "rows First Floor|Deep Floor"}))
+        << shown.out;
+    compareShot("automap.png", "automap.png");
+
+    Lines keys = cast;
+    keys.insert(keys.end(), {"X", "X", "X"});
+    const DkitResult result = play("map", keys);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(inOrder(menuEvents(result.out), {"grid Ilsa", "open MapHistoryPane", "rows First Floor|Deep Floor"}))
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"close MapHistoryPane", "close FieldMagicWindow",
+                                                 "menu Spell|Inspect|Equip|Reorder|QuitAdventure", "save 0"}))
         << result.out;
+    EXPECT_TRUE(attributeOf(asciiOfUtf16(saved("map")), "Character", 0, "priestMP").starts_with("0,3,0,"));
 }
 
 }  // namespace

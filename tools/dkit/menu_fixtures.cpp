@@ -1,4 +1,4 @@
-// dkit game menu-fixtures DIR: the floors, map tree and icons of the player's menus' fixture
+// dkit game menu-fixtures DIR: the floors, map tree, icons and overhead pictures of the player's menus' fixture
 // project (tests/fixtures/menus/project holds its records and save). "B1F" is 15 x 12 with a
 // found and an unfound secret door, a door to an unexplored cell and a warp marked to be shown;
 // "B2F" is 60 x 60; both sit in the map tree's folder "Cave".
@@ -12,6 +12,7 @@
 #include "media/bitmap.h"
 #include "media/picture_io.h"
 #include "platform/atomic_save.h"
+#include "resources_generate.h"
 
 namespace {
 
@@ -88,12 +89,15 @@ int menuFixtures(const std::vector<std::string>& args) {
                                                    "1 12288 Project\r\n2 8192 Cave\r\n0 4096 B1F\r\n0 4096 B2F\r\n"))
         return dkit::fail(*failed);
     if (!writeIcons(folder / "Graphics" / "System" / "icons.png")) return dkit::fail("icons.png was not written");
+    // The automap draws the visited cells with the floors' overhead pictures.
+    resources_generate::Output out(folder);
+    if (!resources_generate::writeOverheadPictures(out, "")) return dkit::fail(out.getError());
     return 0;
 }
 
 const dkit::Registration registration({"game menu-fixtures", "game menu-fixtures DIR",
-                                        "Writes the floors B1F and B2F, the map tree and icons.png of the menus' fixture\n"
-                                        "project below DIR.",
+                                        "Writes the floors B1F and B2F, the map tree, icons.png and the overhead pictures of the\n"
+                                        "menus' fixture project below DIR.",
                                         menuFixtures});
 
 }  // namespace

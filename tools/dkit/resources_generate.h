@@ -35,6 +35,9 @@ private:
 constexpr unsigned kKey = 0xFF00FF;
 
 bool writePictures(Output& out);
+// The overhead tiles, event marks and wall strip of the 2D maps and the automap, below
+// root / base ("starter/" for the kit's starter project).
+bool writeOverheadPictures(Output& out, const std::string& base);
 bool writeProgramPictures(Output& out);
 bool writeSounds(Output& out);
 bool writeFloors(Output& out);

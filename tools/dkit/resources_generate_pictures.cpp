@@ -122,7 +122,7 @@ const unsigned kKindColors[16] = {
     rgb(170, 90, 220),  rgb(10, 10, 10),   rgb(60, 140, 220),  rgb(180, 60, 60),  rgb(230, 60, 160),  rgb(70, 70, 80),
     rgb(70, 70, 80),    rgb(70, 70, 80),   rgb(70, 70, 80),    rgb(70, 70, 80)};
 
-bool overheadTiles(Output& out) {
+bool overheadTiles(Output& out, const std::string& base) {
     Picture floors(64, 64), marks(64, 64);
     for (int k = 0; k < 16; ++k) {
         const int x = 16 * (k % 4), y = 16 * (k / 4);
@@ -133,13 +133,13 @@ bool overheadTiles(Output& out) {
         if (k == 4) triangle(marks, x + 8, y + 2, x + 3, y + 13, x + 13, y + 13, kKindColors[k]);
         if (k == 7) disc(marks, x + 8, y + 8, 6, kBlack);
     }
-    return out.picture("starter/Graphics/System/floor2D.png", floors) &&
-           out.picture("starter/Graphics/System/eventFloor.png", marks, true);
+    return out.picture(base + "Graphics/System/floor2D.png", floors) &&
+           out.picture(base + "Graphics/System/eventFloor.png", marks, true);
 }
 
 // One 16 × 16 tile per wall kind: a band across the middle, doors with a gap, secret doors
 // dotted, one-way kinds with a coloured half, invisible walls faint.
-bool wallStrip(Output& out) {
+bool wallStrip(Output& out, const std::string& base) {
     Picture p(224, 16);
     p.paint(0, 0, 224, 16, kKey);
     for (int k = 1; k < 14; ++k) {
@@ -164,7 +164,7 @@ bool wallStrip(Output& out) {
         default: p.paint(x, 6, 16, 4, wall); break;
         }
     }
-    return out.keyed("starter/Graphics/Dungeon/wall2D.png", p, kKey);
+    return out.keyed(base + "Graphics/Dungeon/wall2D.png", p, kKey);
 }
 
 // Floor textures: walls of bricks or rough stone, floors and ceilings of flat slabs, doors
@@ -504,9 +504,11 @@ bool screens(Output& out) {
 
 }  // namespace
 
+bool writeOverheadPictures(Output& out, const std::string& base) { return overheadTiles(out, base) && wallStrip(out, base); }
+
 bool writePictures(Output& out) {
     return systemSkin(out) && waitCursor(out) && chestAndGold(out) && icons(out) && playerMarks(out) &&
-           controllerHints(out) && overheadTiles(out) && wallStrip(out) && textures(out) && backgrounds(out) &&
+           controllerHints(out) && writeOverheadPictures(out, "starter/") && textures(out) && backgrounds(out) &&
            enemies(out) && cloud(out) && tileSheet(out) && hero(out) && screens(out);
 }
 
