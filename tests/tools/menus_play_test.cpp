@@ -102,6 +102,23 @@ TEST_F(MenusPlay, FieldSpellHealsAndSpendsItsPoint) {
     EXPECT_TRUE(attributeOf(text, "Character", 0, "priestMP").starts_with("0,2,1,")) << text;
 }
 
+// Gorm's status sheet: its command menu has the cursor on its first entry, so Return uses an
+// item at once; the Potion heals him and breaks, the later slots moving up.
+TEST_F(MenusPlay, StatusSheetUsesAnItem) {
+    const DkitResult result = play("item", {"Down", "Return", "Down", "Return", "Return", "Down", "Down", "Down", "Down",
+                                            "Return", "Return", "Return", "Return", "X", "X", "X", "X"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(menuEvents(result.out),
+                        {"menu Use Item|Pass Item|Equip|Tidy Up|Inspect Spell|Pool Gold|Throw away Item",
+                         "open PlayerStatusWindow", "rows *Dagger| Long Sword| Greatsword| Buckler| Potion|*Ring|?Odd Helm", "open ItemUseWindow",
+                         "message Gorm uses  Potion.", "message Gorm's wounds are healed by 5.",
+                         "message  Potion has broken!", "close PlayerStatusWindow", "save 0"}))
+        << result.out;
+    const std::string text = asciiOfUtf16(saved("item"));
+    EXPECT_EQ(attributeOf(text, "Character", 1, "HP"), "55");
+    EXPECT_TRUE(attributeOf(text, "Character", 1, "itemState").starts_with("128,0,0,0,128,32,0,")) << text;
+}
+
 // The Map spell opens the automap viewer on the party's floor, the floors by their display
 // names, the visited cells drawn with the floor's overhead pictures; leaving it goes back to
 // the spell list, and the spell's point is spent.
@@ -111,7 +128,7 @@ TEST_F(MenusPlay, MapSpellOpensTheAutomap) {
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_TRUE(inOrder(menuEvents(shown.out), {"grid Ilsa", "open MapHistoryPane", "rows First Floor|Deep Floor"}))
         << shown.out;
-    compareShot("automap.png", "automap.png");
+    compareShot("automap-play.png", "automap.png");
 
     Lines keys = cast;
     keys.insert(keys.end(), {"X", "X", "X"});

@@ -148,6 +148,8 @@ void PlayerStatusWindow::setCharacter(MyrCharacter* shown) {
 void PlayerStatusWindow::fillCommandMenu() {
     commandMenu->deleteAllComponents();
     resetMenuChoice(*commandMenu);
+    // No entry chosen before the entries come: the first one added takes the cursor.
+    commandMenu->setFocusedComponent(nullptr);
     if (!party) {
         commandMenu->addItem(builtInText(kInspectSpellText), kInspectSpell);
     } else {
@@ -163,7 +165,6 @@ void PlayerStatusWindow::fillCommandMenu() {
         commandMenu->addItem(builtInText(kPoolGoldText), kPoolGold);
         if (carries) commandMenu->addItem(builtInText(kThrowAwayText), kThrowAway);
     }
-    commandMenu->setFocusedComponent(nullptr);
     commandMenu->fitToItems();
     commandMenu->fitHeight();
     commandMenu->setLocation(width - commandMenu->getWidth(), itemWindow->getY());
