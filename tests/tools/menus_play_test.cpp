@@ -102,6 +102,24 @@ TEST_F(MenusPlay, FieldSpellHealsAndSpendsItsPoint) {
     EXPECT_TRUE(attributeOf(text, "Character", 0, "priestMP").starts_with("0,2,1,")) << text;
 }
 
+// The menus as the player sees them, each stopped where its window is shown (goldens looked
+// at): Gorm's status sheet, the field magic window, the item window and the equipment window on
+// the shield kind.
+TEST_F(MenusPlay, WindowsMatchTheirGoldens) {
+    const struct {
+        const char* golden;
+        Lines keys;
+    } cases[] = {{"status.png", {"Down", "Return", "Down", "Return"}},
+                 {"field-magic.png", {"Return"}},
+                 {"items.png", {"Down", "Return", "Down", "Return", "Return"}},
+                 {"equip-shield.png", {"Down", "Down", "Return", "Down", "Return", "Down", "Return", "Return"}}};
+    for (const auto& c : cases) {
+        const DkitResult shown = play(std::string("shot-") + c.golden, c.keys, c.golden);
+        EXPECT_EQ(shown.status, 0) << c.golden << ": " << shown.err;
+        compareShot(c.golden, c.golden);
+    }
+}
+
 // Gorm's status sheet: its command menu has the cursor on its first entry, so Return uses an
 // item at once; the Potion heals him and breaks, the later slots moving up.
 TEST_F(MenusPlay, StatusSheetUsesAnItem) {
