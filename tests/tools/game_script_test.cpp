@@ -118,17 +118,45 @@ TEST_F(GameScriptCommand, TheDataScriptGivesTheSameResultsInTheGame) {
         "isLanguagePrimary true\ngetFlag door 0\nsetFlag door 5 0\ngetFlag door 5\ngetFlag 門 1\n"
         "MessageTable.get greet Hello there\nisLanguagePrimary false\nMessageTable.get greet やあ\n"
         "addItem Potion 1\nhasItem Potion true\nremoveItem Potion true\nhasItem Potion false\nremoveItem Key false\n"
-        "addGold 100 33\nremoveGold 1000000 false\nremoveGold 99 true\n";
+        "addGold 100 33\nremoveGold 1000000 false\nremoveGold 99 true\n"
+        "f9 100 f10 10 f19 19 f20 100\ndoor 0 f20 20\nMessageTable.get 0 Hello there\n"
+        "characters 3\ncharacter -1 0\ncharacter 5 0\nsetAge 300 255\nsetAge -5 0\ngainGold 1\n"
+        "new Battler name []\nnew Enemy isEnemy true\n1:VICTORY 2:ESCAPE 0:LOSE 3:TELEPORT -1:LEAVE -1:NONE\n";
+    // The speech and error lines, in order, without their frames.
+    const std::vector<std::string> events = {
+        "error GlobalFunctionCallException: addItem()\\r\\n0 <- You can't use id 0.",
+        "error GlobalFunctionCallException: addItem()\\r\\nNothing <- This is not found in the item database.",
+        "error ClassMethodCallException:\\r\\n===\\r\\nPlayer.addGold()\\r\\n===\\r\\nThe number of arguments is "
+        "invalid.",
+        "error PlayerCharacter.addParam is passed invalidate args",
+        "speech Stop",
+        "speech Speak hi",
+        "speech Stop",
+        "error GlobalFunctionCallException: talk()\\r\\nThe number of arguments is invalid.",
+        "error GlobalFunctionCallException: talk()\\r\\nNobody <- Coundn't find this NPC.",
+        "error GlobalFunctionCallException: novel()\\r\\nnope <- Coundn't find this novel id.",
+        "error GlobalFunctionCallException: getFlag()\\r\\nnope <- Coundn't find this flag.",
+        "error ClassMethodCallException:\\r\\n===\\r\\nMessageTable.get()\\r\\n===\\r\\nnope <- Coundn't find this id.",
+        "error GlobalFunctionCallException: battle()\\r\\nxyz <- Coundn't find this enemyID.",
+        "error GlobalFunctionCallException: changeScene()\\r\\nNowhere <- You can only use one of (Ending, Title, Town, "
+        "GameOver)."};
+    // The message boxes: the game shows them at their calls, the script harness after the run.
+    const std::vector<std::string> boxes = {"box Couldn't find the NPC(アン) Message > x",
+                                            "box Couldn't find the NPC > Nobody"};
     const DkitResult direct =
         runDkit({"game", "script", script.string(), "--api", "game", "--project", project.string(), "--seed", "1"});
     ASSERT_EQ(direct.status, 0) << direct.err;
     EXPECT_EQ(readBytes(project / "results.txt"), expected);
+    EXPECT_EQ(transcriptEvents(direct.out, {"speech", "error"}, false), events) << direct.out;
+    EXPECT_EQ(transcriptEvents(direct.out, {"box"}, false), boxes) << direct.out;
 
     std::filesystem::remove(project / "results.txt");
     std::filesystem::copy_file(script, project / "Scripts" / "Game.txt", std::filesystem::copy_options::overwrite_existing);
     const DkitResult played = runDkit({"game", "play", "--project", project.string(), "--frames", "3", "--key", "2:Return"});
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(readBytes(project / "results.txt"), expected) << played.out;
+    EXPECT_EQ(transcriptEvents(played.out, {"speech", "error"}, false), events) << played.out;
+    EXPECT_EQ(transcriptEvents(played.out, {"box"}, false), boxes) << played.out;
     EXPECT_NE(played.out.find("1 list 0\\tAlice\\t(03, 04) B1"), std::string::npos) << played.out;
 }
 

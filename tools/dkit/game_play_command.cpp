@@ -43,6 +43,7 @@
 #include "platform/notifier.h"
 #include "platform/program_location.h"
 #include "platform/temp_folder.h"
+#include "script/script_error_report.h"
 #include "script/script_library.h"
 #include "toolkit/toolkit_start.h"
 
@@ -101,7 +102,8 @@ class TranscriptNotifier : public platform::Notifier {
 public:
     void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
         if (game::isReportingScriptError()) return;
-        game::reportPlayEvent("box", toWide(text));
+        // A running script's error is an `error` line, as under `dkit game script`.
+        game::reportPlayEvent(isReportingScriptErrorBox() ? "error" : "box", toWide(text));
     }
     bool askYesNo(const std::string&, const std::string& text, platform::NotifyIcon, bool defaultAnswer) override {
         game::reportPlayEvent("ask", toWide(text));

@@ -30,9 +30,11 @@ int AppGameApiHost::currentSceneId() { return game::getCurrentSceneId(); }
 
 MyrParty* AppGameApiHost::playerParty() {
     // Before the maze has bound a party (the town after the tavern), the party the status
-    // window shows is the one the player leads.
+    // window shows is the one the player leads; on the title, after a saved party was
+    // resumed and before the maze starts, it is the active party.
     if (MyrParty* party = Player::getInstance().getParty()) return party;
-    return PartyStatusWindow::getShared().getParty();
+    if (MyrParty* party = PartyStatusWindow::getShared().getParty()) return party;
+    return getActiveParty();
 }
 
 std::u16string AppGameApiHost::mapFileName() { return Player::getInstance().getMapName(); }

@@ -15,7 +15,6 @@
 #include "game/script/game_api_support.h"
 #include "game/script/game_script_api.h"
 #include "game/script/speech_output.h"
-#include "game/windows/play_events.h"
 #include "media/effect.h"
 #include "rules/game_system.h"
 #include "script/script_containers.h"
@@ -173,14 +172,10 @@ int GameScriptApi::setRead(Interpreter& vm) {
 }
 
 int GameScriptApi::speak(Interpreter& vm) {
-    // The speech program is told through the engine's bridge; the transcript shows each command.
+    // The speech program is told through the engine's bridge (whose output the harnesses
+    // report as the transcript's speech lines).
     sendTextToWav(u"Stop", u"");
-    reportPlayEvent("speech", u"Stop");
-    if (vm.getTop() >= 1) {
-        const std::u16string text = vm.getString(0);
-        sendTextToWav(u"Speak", text);
-        reportPlayEvent("speech", u"Speak " + text);
-    }
+    if (vm.getTop() >= 1) sendTextToWav(u"Speak", vm.getString(0));
     return 0;
 }
 
