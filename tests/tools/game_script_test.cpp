@@ -117,7 +117,7 @@ TEST_F(GameScriptCommand, TheDataScriptGivesTheSameResultsInTheGame) {
     const std::string expected =
         "isLanguagePrimary true\ngetFlag door 0\nsetFlag door 5 0\ngetFlag door 5\ngetFlag 門 1\n"
         "MessageTable.get greet Hello there\nisLanguagePrimary false\nMessageTable.get greet やあ\n"
-        "addItem Potion 1\nhasItem Potion true\nremoveItem Potion true\nhasItem Potion false\nremoveItem Key false\n"
+        "addItem Potion 1\n[pc] Bob\nhasItem Potion true\nremoveItem Potion true\nhasItem Potion false\nremoveItem Key false\n"
         "addGold 100 33\nremoveGold 1000000 false\nremoveGold 99 true\n"
         "f9 100 f10 10 f19 19 f20 100\ndoor 0 f20 20\nMessageTable.get 0 Hello there\n"
         "characters 3\ncharacter -1 0\ncharacter 5 0\nsetAge 300 255\nsetAge -5 0\ngainGold 1\n"
