@@ -129,3 +129,33 @@ TEST(SystemMenuPlay, CommandsArePostedAndResetReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The camp's memo in the town: the Hermit's read memorizable messages, the trade text with its
+// item names, and the memo as the player sees it (golden looked at).
+TEST(SystemMenuPlay, CampMemoShowsTheReadMemorizableMessages) {
+    const auto folder = makeScratchFolder("system-menu-memo");
+    const std::filesystem::path project = folder / "project";
+    std::filesystem::copy(fixturePath("game/system"), project, std::filesystem::copy_options::recursive);
+    writeBytes(project / "Scripts" / "Game.txt", "changeScene(\"Town\");\n");
+    writeBytes(project / "Scripts" / "Town.txt",
+               "while (true) {\n    if (menu(\"Camp\\nWait\") == 0) SceneManager.camp();\n}\n");
+    const std::string shot = (folder / "memo.png").string();
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "240",
+                                     "--ini", (folder / "Game.ini").string(), "--shot", "225:" + shot};
+    const std::vector<std::string> keys = {"Return", "Down", "Down", "Down", "Return", "Return", "Return"};
+    for (size_t i = 0; i < keys.size(); ++i) args.insert(args.end(), {"--key", std::to_string(30 * (i + 1)) + ":" + keys[i]});
+    const DkitResult result = runDkit(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(transcriptEvents(result.out, {"open", "entries", "memo"}, false),
+                        {"open memo 20 20 600 92", "entries memo-npcs|Hermit", "entries memo-messages|Trade|Farewell",
+                         "memo 6 Thanks for the Elixir! Take this Potion."}))
+        << result.out;
+    const DkitResult compare = runDkit({"picture", "compare", shot, fixturePath("game/golden/menus/memo.png").string(),
+                                        "--tolerance", "8"});
+    EXPECT_EQ(compare.status, 0) << compare.out << compare.err;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
