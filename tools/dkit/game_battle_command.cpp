@@ -12,6 +12,7 @@
 #include "database/party.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "game/battle/battle_entry.h"
@@ -46,83 +47,79 @@ std::vector<std::string> splitList(const std::string& text, char separator) {
 }
 
 std::optional<std::pair<int, int>> parseCell(const std::string& text) {
-    const std::vector<std::string> parts = splitList(text, ',');
-    int x = 0;
-    int y = 0;
-    if (parts.size() != 2 || !dkit::parseInt(parts[0], x) || !dkit::parseInt(parts[1], y)) return std::nullopt;
-    return std::pair{x, y};
+    std::pair<int, int> cell;
+    if (!dkit::parseNumberPair(text, ',', cell)) return std::nullopt;
+    return cell;
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        if (flag == "--trace") {
-            options.trace = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return false;
-        const std::string& value = args[++i];
-        int number = 0;
-        auto numberOk = [&] { return dkit::parseInt(value, number); };
-        if (flag == "--project") {
-            options.project = value;
-        } else if (flag == "--group") {
-            if (!numberOk()) return false;
-            options.group = number;
-        } else if (flag == "--seed") {
-            if (!numberOk()) return false;
-            options.seed = static_cast<uint32_t>(number);
-        } else if (flag == "--party") {
-            if (!numberOk()) return false;
-            options.party = number;
-        } else if (flag == "--escape") {
-            if (value != "0" && value != "1") return false;
-            options.harness.escapeAllowed = value == "1";
-        } else if (flag == "--style") {
-            if (!numberOk()) return false;
-            options.harness.style = number;
-        } else if (flag == "--scale") {
-            try {
-                size_t used = 0;
-                options.harness.scale = std::stof(value, &used);
-                if (used != value.size()) return false;
-            } catch (const std::exception&) {
-                return false;
-            }
-        } else if (flag == "--at" || flag == "--from") {
-            const auto cell = parseCell(value);
-            if (!cell) return false;
-            (flag == "--at" ? options.harness.at : options.harness.from) = cell;
-        } else if (flag == "--level") {
-            if (!numberOk()) return false;
-            options.harness.level = number;
-        } else if (flag == "--keys") {
-            for (const std::string& token : splitList(value, ',')) {
-                if (token.empty() || (token[0] != '=' && !game::harnessKeyCode(token))) return false;
-                options.harness.tokens.push_back(token);
-            }
-        } else if (flag == "--then") {
-            if (value != "none" && !game::harnessKeyCode(value)) return false;
-            options.harness.thenKey = value == "none" ? std::string() : value;
-        } else if (flag == "--max-frames") {
-            if (!numberOk() || number < 1) return false;
-            options.harness.maxFrames = number;
-        } else if (flag == "--measure") {
-            if (value == "real") {
-                options.harness.fixedMeasure = 0;
-            } else if (value.rfind("fixed:", 0) == 0 && dkit::parseInt(value.substr(6), number) && number > 0) {
-                options.harness.fixedMeasure = number;
-            } else {
-                return false;
-            }
-        } else if (flag == "--shot") {
+    game::BattleHarnessOptions& harness = options.harness;
+    std::optional<int> seed;
+    std::optional<int> style;
+    std::optional<int> level;
+    dkit::OptionReader reader;
+    reader.flag("--trace", options.trace)
+        .text("--project", options.project)
+        .number("--group", options.group)
+        .number("--seed", seed)
+        .number("--party", options.party)
+        .value("--escape",
+               [&](const std::string& value) {
+                   if (value != "0" && value != "1") return false;
+                   harness.escapeAllowed = value == "1";
+                   return true;
+               })
+        .number("--style", style)
+        .value("--scale",
+               [&](const std::string& value) {
+                   double scale = 0;
+                   if (!dkit::parseDecimal(value, scale)) return false;
+                   harness.scale = static_cast<float>(scale);
+                   return true;
+               })
+        .value("--at", [&](const std::string& value) { return bool(harness.at = parseCell(value)); })
+        .value("--from", [&](const std::string& value) { return bool(harness.from = parseCell(value)); })
+        .number("--level", level)
+        .value("--keys",
+               [&](const std::string& value) {
+                   for (const std::string& token : splitList(value, ',')) {
+                       if (token.empty() || (token[0] != '=' && !game::harnessKeyCode(token))) return false;
+                       harness.tokens.push_back(token);
+                   }
+                   return true;
+               })
+        .value("--then",
+               [&](const std::string& value) {
+                   if (value != "none" && !game::harnessKeyCode(value)) return false;
+                   harness.thenKey = value == "none" ? std::string() : value;
+                   return true;
+               })
+        .value("--max-frames",
+               [&](const std::string& value) { return dkit::parseNumber(value, harness.maxFrames) && harness.maxFrames >= 1; })
+        .value("--measure",
+               [&](const std::string& value) {
+                   int number = 0;
+                   if (value == "real") {
+                       harness.fixedMeasure = 0;
+                   } else if (value.rfind("fixed:", 0) == 0 && dkit::parseNumber(value.substr(6), number) && number > 0) {
+                       harness.fixedMeasure = number;
+                   } else {
+                       return false;
+                   }
+                   return true;
+               })
+        .value("--shot", [&](const std::string& value) {
             const size_t colon = value.find(':');
-            if (colon == std::string::npos || !dkit::parseInt(value.substr(0, colon), number) || number < 1) return false;
-            options.harness.shots.emplace(number, std::filesystem::absolute(value.substr(colon + 1)).string());
-        } else {
-            return false;
-        }
-    }
+            int frame = 0;
+            if (colon == std::string::npos || !dkit::parseNumber(value.substr(0, colon), frame) || frame < 1) return false;
+            harness.shots.emplace(frame, std::filesystem::absolute(value.substr(colon + 1)).string());
+            return true;
+        });
+    std::vector<std::string> positional;
+    if (!reader.read(args, positional) || !positional.empty()) return false;
+    if (seed) options.seed = static_cast<uint32_t>(*seed);
+    if (style) harness.style = *style;
+    if (level) harness.level = *level;
     return !options.project.empty() && options.group.has_value();
 }
 
