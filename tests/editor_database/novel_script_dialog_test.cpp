@@ -88,6 +88,14 @@ TEST_F(NovelDialogTest, CodeLineCopyAndTheDirtyFlag) {
     dialog.close(0);
 }
 
+TEST_F(NovelDialogTest, TheChoosersInitialRowIsShown) {
+    dialog.setInitialIndex(1);
+    open();
+    EXPECT_EQ(dialog.getSelectedIndex(), 1);
+    EXPECT_EQ(code(), u"novel(\"a\\\"b\\\\\");");
+    dialog.close(0);
+}
+
 TEST_F(NovelDialogTest, TypingEnablesApplyAndApplySaves) {
     open();
     type(dialog.getEditor(), u"x");

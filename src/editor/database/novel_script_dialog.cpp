@@ -32,7 +32,7 @@ NovelScriptDatabaseDialog::~NovelScriptDatabaseDialog() = default;
 std::u16string NovelScriptDatabaseDialog::codeFieldText(std::u16string_view name) { return novelCodeLine(name); }
 
 bool NovelScriptDatabaseDialog::onInitDialog() {
-    init();
+    // The constructor initialised the template; the initial row a chooser set stays.
     dirty = false;
     HWND window = getHWND();
     setTitleString(text("NovelScriptDatabase"));
