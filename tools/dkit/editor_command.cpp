@@ -553,7 +553,7 @@ const Registration runRegistration({"editor run",
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
                                      "    [--open about|menu:N|floor|palette|export|system|string-table|string-table-2|\n"
-                                     "            version-control|create-project|html-template]\n"
+                                     "            version-control|create-project|html-template|novel-scripts]\n"
                                      "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"

@@ -1,5 +1,6 @@
 // Before Qt's headers: the database records use Qt's keyword names (slots) as field names.
 #include "editor/database/version_control_dialog.h"
+#include "editor/database/novel_script_dialog.h"
 // clang-format off
 #include "editor_export_shots.h"
 // clang-format on
@@ -54,6 +55,11 @@ std::optional<QPixmap> shootDialog(const std::string& name, const editor::Editor
         editor::MapPageTemplateStore store;
         store.loadFile({});
         editor::MapTemplateDialog dialog(store);
+        return grab(dialog);
+    }
+    if (name == "novel-scripts") {
+        NovelScriptDatabase::loadList("NovelScripts.xml", 0);
+        editor::NovelScriptDatabaseDialog dialog;
         return grab(dialog);
     }
     return std::nullopt;

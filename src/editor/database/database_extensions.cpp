@@ -2,6 +2,7 @@
 
 #include "editor/database/version_control_dialog.h"
 #include "editor/database/database_sheet.h"
+#include "editor/database/novel_script_dialog.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 
@@ -15,6 +16,8 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
             if (auto* area = dynamic_cast<AreaSettingPort*>(&frame.getAreaPane())) area->refreshEnemyTables();
         });
     });
+    // Command 235: the novel-script dialog over the main window.
+    extensions.setCommandDialog(235, [](int, AppFrame& frame) { runNovelScriptDatabaseDialog(frame.getHWND()); });
 }
 
 }  // namespace editor

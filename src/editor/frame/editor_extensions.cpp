@@ -75,4 +75,14 @@ void EditorExtensions::openVersionControlDialog(toolkit::HWND owner) {
                                      platform::NotifyIcon::Information);
 }
 
+void EditorExtensions::openScriptDatabaseDialog(toolkit::HWND owner, int initialIndex) {
+    if (scriptDatabaseDialogOpener) {
+        scriptDatabaseDialogOpener(owner, initialIndex);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openScriptDatabaseDialog " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+}
+
 }  // namespace editor

@@ -163,6 +163,14 @@ public:
 
 private:
     std::map<int, CommandDialog> commandDialogs;
+
+    // ---- the script and novel-script choosers (src/editor/database) ----
+public:
+    // Runs the script database dialog modally over owner with its first row at initialIndex:
+    // the opener that the script dialog's installer set, else a message that it is not
+    // available yet.
+    void openScriptDatabaseDialog(toolkit::HWND owner, int initialIndex);
+    std::function<void(toolkit::HWND, int)> scriptDatabaseDialogOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).
