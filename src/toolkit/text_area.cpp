@@ -282,7 +282,18 @@ void TextArea::insertUserText(std::u16string text, bool filtered) {
     if (!filtered) text = sanitizeInputText(text);
     if (getWindowStyle(m_hWnd) & ES_NUMBER) {
         const size_t before = text.size();
-        std::erase_if(text, [](char16_t c) { return !isDigit(c); });
+        // One decimal point may stand in the whole text, when the edit takes one.
+        const size_t point = wideText().find(u'.');
+        const bool pointKept = point != std::u16string::npos && (point < static_cast<size_t>(getSelectionStart()) ||
+                                                               point >= static_cast<size_t>(getSelectionEnd()));
+        bool pointTaken = !decimalPointAllowed || pointKept;
+        std::erase_if(text, [&pointTaken](char16_t c) {
+            if (c == u'.' && !pointTaken) {
+                pointTaken = true;
+                return false;
+            }
+            return !isDigit(c);
+        });
         refused = text.size() != before;
     }
     if (isMultiLine()) text = normalizeLineBreaks(text);
