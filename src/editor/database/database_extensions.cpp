@@ -2,6 +2,7 @@
 
 #include "editor/database/version_control_dialog.h"
 #include "editor/database/database_sheet.h"
+#include "editor/database/message_table_dialog.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 
@@ -15,6 +16,7 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
             if (auto* area = dynamic_cast<AreaSettingPort*>(&frame.getAreaPane())) area->refreshEnemyTables();
         });
     });
+    installMessageTableDialog(extensions);
 }
 
 }  // namespace editor

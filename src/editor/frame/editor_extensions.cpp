@@ -75,4 +75,14 @@ void EditorExtensions::openVersionControlDialog(toolkit::HWND owner) {
                                      platform::NotifyIcon::Information);
 }
 
+void EditorExtensions::openMessageTableDialog(toolkit::HWND owner) {
+    if (messageTableDialogOpener) {
+        messageTableDialogOpener(owner);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openMessageTableDialog " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+}
+
 }  // namespace editor
