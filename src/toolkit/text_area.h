@@ -60,8 +60,6 @@ public:
     bool isReadOnly() const { return readOnly; }
     void setFileNameSafe() { fileNameSafe = true; }
     void setXmlSafe() { xmlSafe = true; }
-    // A number edit (ES_NUMBER) that also takes one decimal point.
-    void setDecimalPointAllowed(bool allowed) { decimalPointAllowed = allowed; }
     void setMaxLength(int length);
     int getMaxLength() const { return maxLength; }
     // EM_LIMITTEXT: the control's own limit; 0 lifts it.
@@ -92,7 +90,6 @@ protected:
 
     bool fileNameSafe = false;
     bool xmlSafe = false;
-    bool decimalPointAllowed = false;
     bool readOnly = false;
     int maxLines = -1;
     int maxLength = -1;

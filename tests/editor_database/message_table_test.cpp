@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "editor/database/message_table_dialog.h"
+#include "editor/frame/editor_extensions.h"
 #include "foundation/game_data_io.h"
 #include "media/graphics.h"
 #include "platform/recording_notifier.h"
@@ -174,6 +175,22 @@ TEST_F(MessageTable, DirtyFlagApplyAndListeners) {
     EXPECT_NE(messages[0].text.find("MessageTable.xml"), std::string::npos);
     d.removeMessageTableChangedListener(&first);
     d.removeMessageTableChangedListener(&second);
+}
+
+TEST_F(MessageTable, UnsavedEditsAreReportedAndSavedThroughTheFrame) {
+    editor::EditorExtensions& extensions = editor::editorExtensions();
+    EXPECT_TRUE(extensions.editorsWithUnsavedEdits().empty());
+    dialog().getEditor(1).getTextEditor().setFocus();
+    QTest::keyClicks(dialog().getEditor(1).getTextEditor().getHWND(), "B");
+    const auto editors = extensions.editorsWithUnsavedEdits();
+    ASSERT_EQ(editors.size(), 1u);
+    std::string error;
+    EXPECT_TRUE(editors[0]->saveEdits(&error));
+    EXPECT_TRUE(extensions.editorsWithUnsavedEdits().empty());
+    EXPECT_TRUE(dialog().getHWND() != nullptr);  // saved without closing
+    EXPECT_EQ(::MessageTable::getInstance().get(0)->getMessage(1), u"BHi");
+    dialog().close(0);
+    EXPECT_TRUE(extensions.editorsWithUnsavedEdits().empty());
 }
 
 TEST_F(MessageTable, OpeningAgainKeepsTheWindow) {

@@ -163,7 +163,7 @@ void MessageTableDialog::showData(MessageTableData& record) {
     filling = true;
     setName(record.getLocalizedName());
     idLabel.setText("ID: " + std::to_string(record.getId()));
-    setCodeText(toWide(toMultiByte(record.getLocalizedName())));
+    setCodeText(record.getLocalizedName());
     for (int i = 0; i < 2; ++i) editors[i].setText(record.getMessage(i));
     filling = previous;
 }

@@ -1,5 +1,7 @@
 #include "editor/database/number_unit_field.h"
 
+#include "toolkit/decimal_point_edit.h"
+
 namespace editor::Xml {
 
 using namespace toolkit;
@@ -70,7 +72,7 @@ void NumberUnitTextField::applyUnit() {
     const int index = std::clamp(unitChoice.getSelectedIndex(), 0, 2);
     const Unit& unit = kUnits[index];
     numberField.setStep(unit.step);
-    numberField.getInner().setDecimalPointAllowed(unit.step < 1.0f);
+    setDecimalPointAllowed(numberField.getInner(), unit.step < 1.0f);
     numberField.setRange(-unit.step, unit.maximum);
 }
 
