@@ -50,7 +50,8 @@ std::u16string plainPasteFilter(const std::u16string& text) {
 }
 
 void checkElement(const std::u16string& text, std::string_view tag, const std::vector<std::u16string>& always,
-                  const std::vector<AttributeRow>& rows, bool (*takes)(std::string_view, std::string_view)) {
+                  const std::vector<AttributeRow>& rows, bool (*takes)(std::string_view, std::string_view),
+                  const AttributeRow* last = nullptr) {
     XMLParser parser;
     if (!parser.parse(text) || !parser.getRootElement()) std::abort();
     const Element& element = *parser.getRootElement();
@@ -66,6 +67,8 @@ void checkElement(const std::u16string& text, std::string_view tag, const std::v
         }
         if (!found && !row.value.empty()) expected.push_back({row.attribute, writtenBack(row.value)});
     }
+    // The chosen script's name is written whatever it holds, after the rows.
+    if (last) expected.push_back({last->attribute, writtenBack(last->value)});
     const auto& attributes = element.getAttributes();
     if (attributes.size() != expected.size()) std::abort();
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -125,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const AttributeRow& row : rows) {
         if (row.attribute != u"script" && !(tag == "script" && row.attribute == u"src")) taken.push_back(row);
     }
-    if (tag == "script") taken.push_back({u"src", script.value});
-    checkElement(result.text.substr(0, result.text.size() - 2), tag, always, taken,
-                 [](std::string_view t, std::string_view a) { return a == "src" ? t == "script" || novelTagTakes(t, a) : novelTagTakes(t, a); });
+    const AttributeRow source{u"src", script.value};
+    checkElement(result.text.substr(0, result.text.size() - 2), tag, always, taken, novelTagTakes,
+                 tag == "script" ? &source : nullptr);
     return 0;
 }
