@@ -11,8 +11,18 @@ namespace toolkit {
 
 namespace fs = std::filesystem;
 
-void searchFiles(std::vector<std::string>& result, const std::string& root,
-                 const std::vector<std::string>& extensions, const std::string& subPath) {
+namespace {
+
+std::string asciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+void searchIn(std::vector<std::string>& result, const std::string& root, const std::vector<std::string>& extensions,
+              const std::string& subPath, bool ignoreCase) {
     const fs::path folder = subPath.empty() ? fs::path(root) : fs::path(root) / subPath;
     std::error_code error;
     fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
@@ -44,19 +54,31 @@ void searchFiles(std::vector<std::string>& result, const std::string& root,
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     for (const Entry& entry : entries) {
         if (entry.isFolder) {
-            searchFiles(result, root, extensions, subPath.empty() ? entry.name : subPath + "/" + entry.name);
+            searchIn(result, root, extensions, subPath.empty() ? entry.name : subPath + "/" + entry.name, ignoreCase);
             continue;
         }
         const size_t dot = entry.name.rfind('.');
-        const std::string_view extension =
-            dot == std::string::npos ? std::string_view() : std::string_view(entry.name).substr(dot);
+        std::string extension = dot == std::string::npos ? std::string() : entry.name.substr(dot);
+        if (ignoreCase) extension = asciiLower(extension);
         for (const std::string& wanted : extensions) {
-            if (extension.find(wanted) != std::string_view::npos) {
+            if (extension.find(ignoreCase ? asciiLower(wanted) : wanted) != std::string::npos) {
                 result.push_back(subPath.empty() ? entry.name : subPath + "/" + entry.name);
                 break;
             }
         }
     }
+}
+
+}  // namespace
+
+void searchFiles(std::vector<std::string>& result, const std::string& root,
+                 const std::vector<std::string>& extensions, const std::string& subPath) {
+    searchIn(result, root, extensions, subPath, false);
+}
+
+void searchFilesIgnoringCase(std::vector<std::string>& result, const std::string& root,
+                             const std::vector<std::string>& extensions) {
+    searchIn(result, root, extensions, {}, true);
 }
 
 }  // namespace toolkit

@@ -12,5 +12,9 @@ namespace toolkit {
 
 void searchFiles(std::vector<std::string>& result, const std::string& root,
                  const std::vector<std::string>& extensions, const std::string& subPath = {});
+// The same search with the extensions compared ignoring ASCII letter case ("LOUD.OGG" matches
+// ".ogg").
+void searchFilesIgnoringCase(std::vector<std::string>& result, const std::string& root,
+                             const std::vector<std::string>& extensions);
 
 }  // namespace toolkit

@@ -7,11 +7,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <set>
 
 #include "foundation/text_conversion.h"
 #include "media/log_font.h"
 #include "platform/code_page.h"
 #include "toolkit/beep.h"
+#include "toolkit/decimal_point_edit.h"
 #include "toolkit/edit_control.h"
 #include "toolkit/focus_walk.h"
 #include "toolkit/handles.h"
@@ -22,6 +24,12 @@
 namespace toolkit {
 
 namespace {
+
+// The edits that take a decimal point (few: kept beside the class, not in every object).
+std::set<const TextArea*>& decimalPointEdits() {
+    static std::set<const TextArea*> edits;
+    return edits;
+}
 
 constexpr uint32_t kTextAreaStyle = 0x548100C4u;
 constexpr uint32_t kTextFieldStyle = 0x54810080u;
@@ -63,7 +71,17 @@ TextArea::TextArea() {
     setBackgroundColor(0xFFFFFF);
 }
 
-TextArea::~TextArea() { TextArea::destroy(); }
+TextArea::~TextArea() {
+    TextArea::destroy();
+    decimalPointEdits().erase(this);
+}
+
+void setDecimalPointAllowed(TextArea& edit, bool allowed) {
+    if (allowed) decimalPointEdits().insert(&edit);
+    else decimalPointEdits().erase(&edit);
+}
+
+bool isDecimalPointAllowed(const TextArea& edit) { return decimalPointEdits().count(&edit) != 0; }
 
 void TextArea::destroy() {
     snapshot.reset();
@@ -282,7 +300,18 @@ void TextArea::insertUserText(std::u16string text, bool filtered) {
     if (!filtered) text = sanitizeInputText(text);
     if (getWindowStyle(m_hWnd) & ES_NUMBER) {
         const size_t before = text.size();
-        std::erase_if(text, [](char16_t c) { return !isDigit(c); });
+        // One decimal point may stand in the whole text, when the edit takes one.
+        const size_t point = wideText().find(u'.');
+        const bool pointKept = point != std::u16string::npos && (point < static_cast<size_t>(getSelectionStart()) ||
+                                                               point >= static_cast<size_t>(getSelectionEnd()));
+        bool pointTaken = !isDecimalPointAllowed(*this) || pointKept;
+        std::erase_if(text, [&pointTaken](char16_t c) {
+            if (c == u'.' && !pointTaken) {
+                pointTaken = true;
+                return false;
+            }
+            return !isDigit(c);
+        });
         refused = text.size() != before;
     }
     if (isMultiLine()) text = normalizeLineBreaks(text);

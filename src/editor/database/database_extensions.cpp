@@ -3,6 +3,7 @@
 #include "editor/database/version_control_dialog.h"
 #include "editor/database/database_sheet.h"
 #include "editor/database/novel_script_dialog.h"
+#include "editor/database/message_table_dialog.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 
@@ -18,6 +19,7 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
     });
     // Command 235: the novel-script dialog over the main window.
     extensions.setCommandDialog(235, [](int, AppFrame& frame) { runNovelScriptDatabaseDialog(frame.getHWND()); });
+    installMessageTableDialog(extensions);
 }
 
 }  // namespace editor

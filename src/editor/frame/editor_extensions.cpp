@@ -85,4 +85,14 @@ void EditorExtensions::openScriptDatabaseDialog(toolkit::HWND owner, int initial
                                      platform::NotifyIcon::Information);
 }
 
+void EditorExtensions::openMessageTableDialog(toolkit::HWND owner) {
+    if (messageTableDialogOpener) {
+        messageTableDialogOpener(owner);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openMessageTableDialog " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+}
+
 }  // namespace editor

@@ -171,6 +171,13 @@ public:
     // available yet.
     void openScriptDatabaseDialog(toolkit::HWND owner, int initialIndex);
     std::function<void(toolkit::HWND, int)> scriptDatabaseDialogOpener;
+
+    // ---- the message table (src/editor/database) ----
+public:
+    // Shows the one message table window (modeless) over owner's root owner: the opener that
+    // installDatabaseExtensions set, else a message that it is not available yet.
+    void openMessageTableDialog(toolkit::HWND owner);
+    std::function<void(toolkit::HWND)> messageTableDialogOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).

@@ -1,0 +1,131 @@
+// dkit editor markup: the texts the message and novel-script tag panes insert, the two code
+// lines and the message table's paste filter, built by the same functions as the panes,
+// without any window.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/editor_lists.h"
+#include "dkit_commands.h"
+#include "editor/database/tag_markup.h"
+#include "foundation/text_conversion.h"
+#include "script/string_literal.h"
+#include "toolkit_command.h"
+
+namespace dkit {
+
+namespace {
+
+using namespace editor::markup;
+
+constexpr const char* kName = "editor markup";
+
+int printText(std::u16string_view text) {
+    std::printf("text %s\n", escapeActionText(text).c_str());
+    return 0;
+}
+
+bool isOneOf(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// "#RRGGBB" in either case as a 0x00BBGGRR colour.
+std::optional<uint32_t> parseColor(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    uint32_t rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        rgb = rgb << 4 | static_cast<uint32_t>(digit);
+    }
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
+
+int messageMarkup(const std::vector<std::string>& args) {
+    if (args.size() < 2 || !isOneOf(messageTagNames(), args[1])) return usageError(kName);
+    std::u16string color = u"#000000";  // an untouched picker holds black
+    std::u16string src;
+    std::u16string selection;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) return usageError(kName);
+        const std::string& option = args[i];
+        const std::string& value = args[++i];
+        if (option == "--color") {
+            const auto parsed = parseColor(value);
+            if (!parsed) return usageError(kName);
+            color = colorText(*parsed);
+            continue;
+        }
+        const auto text = unescapeActionText(value);
+        if (!text) return usageError(kName);
+        if (option == "--src") src = *text;
+        else if (option == "--selection") selection = *text;
+        else return usageError(kName);
+    }
+    return printText(messageWrapText(args[1], {{u"color", color}, {u"src", src}}, selection));
+}
+
+int novelMarkup(const std::vector<std::string>& args) {
+    if (args.size() < 2 || !isOneOf(novelTagNames(), args[1])) return usageError(kName);
+    std::vector<AttributeRow> rows;
+    for (const std::string& attribute : novelRowAttributes()) rows.push_back({toWide(attribute), {}});
+    ScriptChoice script;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) return usageError(kName);
+        const std::string& option = args[i];
+        const auto value = unescapeActionText(args[++i]);
+        if (!value) return usageError(kName);
+        if (option == "--attr") {
+            const size_t equals = value->find(u'=');
+            if (equals == std::u16string::npos) return usageError(kName);
+            const std::u16string name = value->substr(0, equals);
+            // An attribute the pane has no row for is ignored, as a hidden row would be.
+            for (AttributeRow& row : rows) {
+                if (row.attribute == name) row.value = value->substr(equals + 1);
+            }
+        } else if (option == "--script") {
+            script = {true, *value};
+        } else if (option == "--code") {
+            script = {false, *value};
+        } else {
+            return usageError(kName);
+        }
+    }
+    const TagText text = novelTagText(args[1], rows, script);
+    if (text.refused()) return fail(text.refusal);
+    return printText(text.text);
+}
+
+int markupCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return usageError(kName);
+    const std::string& what = args[0];
+    if (what == "message") return messageMarkup(args);
+    if (what == "novel") return novelMarkup(args);
+    if (args.size() != 2) return usageError(kName);
+    const auto text = unescapeActionText(args[1]);
+    if (!text) return usageError(kName);
+    if (what == "code-message") return printText(messageTableCodeLine(*text));
+    if (what == "code-novel") return printText(novelCodeLine(*text));
+    if (what == "paste") return printText(removeSpaceAfterBackslash(*text));
+    return usageError(kName);
+}
+
+const Registration registration({kName,
+                                 "editor markup message TAG [--color #RRGGBB] [--src PATH] [--selection TEXT] |\n"
+                                 "    novel TAG [--attr NAME=VALUE]... [--script NAME | --code TEXT] |\n"
+                                 "    code-message NAME | code-novel NAME | paste TEXT",
+                                 "Prints `text TEXT`: the tag text the message or novel-script tag pane inserts\n"
+                                 "for the tag and values, a code line, or a pasted text after the message\n"
+                                 "table's paste filter. Texts take and show the escapes \\r \\n \\t \\\\ \\uXXXX.\n"
+                                 "A refused script block exits 1; an unknown tag 2.",
+                                 markupCommand});
+
+}  // namespace
+
+}  // namespace dkit
