@@ -2,6 +2,7 @@
 
 #include "editor/database/version_control_dialog.h"
 #include "editor/database/database_sheet.h"
+#include "editor/database/resource_manager_dialog.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 
@@ -14,6 +15,13 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
         runDatabaseSheet(frame.getHWND(), [&frame] {
             if (auto* area = dynamic_cast<AreaSettingPort*>(&frame.getAreaPane())) area->refreshEnemyTables();
         });
+    });
+    // Command 222: the resource manager with the music first; the floor is drawn again whatever
+    // the answer (its pictures may have changed).
+    extensions.resourceManagerOpener = runResourceManager;
+    extensions.setCommandDialog(222, [](int, AppFrame& frame) {
+        editorExtensions().openResourceManager(frame.getHWND(), ResourceBackgroundMusic);
+        frame.getMapEditor().refresh();
     });
 }
 

@@ -163,6 +163,14 @@ public:
 
 private:
     std::map<int, CommandDialog> commandDialogs;
+
+    // ---- the resource manager (src/editor/database) ----
+public:
+    // Runs the resource manager over owner with initialKind (1-9) shown first; true when it
+    // was closed with OK, and the caller then refills its lists. Without an installed opener:
+    // the message that it is not available yet, and false.
+    bool openResourceManager(toolkit::HWND owner, int initialKind);
+    std::function<bool(toolkit::HWND owner, int initialKind)> resourceManagerOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).
