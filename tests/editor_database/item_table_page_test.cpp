@@ -154,6 +154,18 @@ TEST_F(ItemTablePageTest, FailedTrapWriteNamesItsFileAndAnswersFalse) {
     EXPECT_TRUE(named);
 }
 
+TEST_F(ItemTablePageTest, SheetCancelReadsTheTrapListAgain) {
+    writeTraps();
+    open();
+    selectTrap(0);
+    page->getTrapPane().getNameField().setText("Spike");
+    ASSERT_EQ(TreasureBoxTrapList::getInstance().get(0)->getName(), u"Spike");
+    toolkit::NotifyHeader reset;
+    reset.code = toolkit::PSN_RESET;
+    page->onNotify(0, reinterpret_cast<toolkit::LPARAM>(&reset));
+    EXPECT_EQ(TreasureBoxTrapList::getInstance().get(0)->getName(), u"Needle");
+}
+
 TEST_F(ItemTablePageTest, ItemBoxesOfferTheFirst256Items) {
     MyrItemList& items = MyrItemList::getInstance();
     while (items.size() < 300) items.insert(std::make_unique<MyrItemModel>(), -1);
