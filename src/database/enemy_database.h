@@ -97,6 +97,11 @@ public:
     int32_t getDefeatedCount() const { return defeatedCount; }
     void setDefeatedCount(int32_t v) { defeatedCount = v; }
 
+    // The six abilities (STR, INT, PIE, VIT, AGI, LUK), each its low 8 bits.
+    void setAbility(const std::array<int32_t, 6>& values) {
+        for (size_t i = 0; i < ability.size(); ++i) ability[i] = static_cast<int8_t>(byte(values[i]));
+    }
+
     static constexpr auto fields() {
         using F = RecordFields<MyrEnemyData>;
         using R = RuleFields<MyrEnemyData>;

@@ -278,3 +278,8 @@ std::u16string getFileTitle(std::u16string_view path, bool withoutExtension) {
     }
     return name;
 }
+
+int scaledEnemyPictureSize(int pixels, float scale) {
+    const long long tenths = std::max(0LL, std::llround(static_cast<double>(scale) * 10.0));
+    return static_cast<int>(static_cast<long long>(pixels) * tenths / 10);
+}

@@ -130,3 +130,8 @@ int getFloorImageResourceType(int floorImageType);
 // "_n", "_e", "_s", "_w" for north, east, south, west; "_n" otherwise.
 std::u16string getDirectionSuffix(int direction);
 std::u16string getFileTitle(std::u16string_view path, bool withoutExtension);
+
+// A picture side of that many pixels at the catalogue's enemy-picture scale, in integers: the
+// scale counts in tenths as the file keeps it ("%.1f"), so 100 at 1.3 is 130 (float
+// arithmetic could give 129). Negative scales give 0.
+int scaledEnemyPictureSize(int pixels, float scale);

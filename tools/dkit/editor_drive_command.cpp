@@ -26,7 +26,9 @@
 #include "editor/database/attribute_page.h"
 #include "editor/database/database_sheet.h"
 #include "editor/database/enemy_action_page.h"
+#include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
+#include "editor/database/item_table_page.h"
 #include "editor/database/game_icon_pane.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
@@ -149,6 +151,44 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"nameField", Control::Text, &attributes->getNameField()});
         controls.push_back({"name2Field", Control::Text, &attributes->getName2Field()});
         controls.push_back({"iconPane", Control::Icon, &attributes->getIconPane()});
+    } else if (auto* itemTables = dynamic_cast<editor::MyrItemTableDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &itemTables->getNameField()});
+        controls.push_back({"goldField", Control::Number, &itemTables->getGoldField()});
+        controls.push_back({"differenceField", Control::Number, &itemTables->getDifferenceField()});
+        for (int i = 0; i < 3; ++i) controls.push_back({"firstItem" + std::to_string(i), Control::Choice, &itemTables->getFirstItemBox(i)});
+        for (int i = 0; i < 3; ++i) controls.push_back({"lastItem" + std::to_string(i), Control::Choice, &itemTables->getLastItemBox(i)});
+        for (int i = 0; i < 3; ++i) controls.push_back({"rate" + std::to_string(i), Control::Number, &itemTables->getRateField(i)});
+        editor::MyrTrapTablePnae& traps = itemTables->getTrapPane();
+        controls.push_back({"trapTable", Control::Table, &traps.getTable()});
+        controls.push_back({"trapTable.name", Control::Text, &traps.getNameField()});
+        controls.push_back({"trapTable.name2", Control::Text, &traps.getOtherNameField()});
+        controls.push_back({"trapTable.skill", Control::Choice, &traps.getSkillBox()});
+        controls.push_back({"trapTable.script", Control::Choice, &traps.getScriptBox()});
+        controls.push_back({"trapTable.scriptButton", Control::Button, &traps.getScriptButton()});
+        controls.push_back({"trapTable.contents", Control::Choice, &traps.getContentsBox()});
+        controls.push_back({"trapTable.target", Control::Choice, &traps.getTargetBox()});
+    } else if (auto* enemies = dynamic_cast<editor::EnemyDatabaseDialog*>(&page)) {
+        using editor::EnemyForm;
+        controls.push_back({"nameField", Control::Text, &enemies->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &enemies->getName2Field()});
+        controls.push_back({"raceChoice", Control::Choice, &enemies->getChoice(EnemyForm::Race)});
+        controls.push_back({"itemTableChoice", Control::Choice, &enemies->getChoice(EnemyForm::ItemTable)});
+        controls.push_back({"dropItemChoice", Control::Choice, &enemies->getChoice(EnemyForm::DropItem)});
+        controls.push_back({"followerChoice", Control::Choice, &enemies->getChoice(EnemyForm::Follower)});
+        controls.push_back({"followerRateField", Control::Number, &enemies->getFollowerRateField()});
+        controls.push_back({"goldField", Control::Number, &enemies->getGoldField()});
+        controls.push_back({"expField", Control::Number, &enemies->getExpField()});
+        controls.push_back({"descriptionsButton", Control::Button, &enemies->getDescriptionsButton()});
+        controls.push_back({"acField", Control::Number, &enemies->getAcField()});
+        controls.push_back({"autoHealingField", Control::Number, &enemies->getAutoHealingField()});
+        controls.push_back({"spellNullificationField", Control::Number, &enemies->getSpellNullificationField()});
+        controls.push_back({"friendlyRateField", Control::Number, &enemies->getFriendlyRateField()});
+        controls.push_back({"drainLevelField", Control::Number, &enemies->getDrainLevelField()});
+        controls.push_back({"actionChoice", Control::Choice, &enemies->getChoice(EnemyForm::Action)});
+        controls.push_back({"breathChoice", Control::Choice, &enemies->getChoice(EnemyForm::Breath)});
+        controls.push_back({"attackCountField", Control::Number, &enemies->getAttackCountField()});
+        controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
+        controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
     }
     return controls;
 }

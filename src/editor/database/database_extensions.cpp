@@ -4,6 +4,7 @@
 #include "editor/database/database_sheet.h"
 #include "editor/database/novel_script_dialog.h"
 #include "editor/database/message_table_dialog.h"
+#include "editor/database/resource_manager_dialog.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 
@@ -20,6 +21,13 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
     // Command 235: the novel-script dialog over the main window.
     extensions.setCommandDialog(235, [](int, AppFrame& frame) { runNovelScriptDatabaseDialog(frame.getHWND()); });
     installMessageTableDialog(extensions);
+    // Command 222: the resource manager with the music first; the floor is drawn again whatever
+    // the answer (its pictures may have changed).
+    extensions.resourceManagerOpener = runResourceManager;
+    extensions.setCommandDialog(222, [](int, AppFrame& frame) {
+        editorExtensions().openResourceManager(frame.getHWND(), ResourceBackgroundMusic);
+        frame.getMapEditor().refresh();
+    });
 }
 
 }  // namespace editor

@@ -16,7 +16,9 @@
 #include "database/type_databases.h"
 #include "editor/database/attribute_page.h"
 #include "editor/database/enemy_action_page.h"
+#include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
+#include "editor/database/item_table_page.h"
 #include "editor/database/pending_sheet_page.h"
 #include "foundation/game_data_io.h"
 #include "foundation/message_box.h"
@@ -88,9 +90,11 @@ void setDatabaseStartTab(int tab) { startTab = tab; }
 SheetPageFactory& databaseSheetPageFactory() {
     static SheetPageFactory factory = [](int tab, const std::string& title) -> std::unique_ptr<toolkit::Dialog> {
         switch (tab) {
+        case 5: return std::make_unique<EnemyDatabaseDialog>();
         case 6: return std::make_unique<EnemyActionDialog>();
         case 8: return std::make_unique<AttributeDialog>();
         case 9: return std::make_unique<EnemyTableDialog>();
+        case 10: return std::make_unique<MyrItemTableDialog>();
         default: return std::make_unique<PendingSheetPage>(title);
         }
     };

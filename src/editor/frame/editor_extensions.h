@@ -178,6 +178,14 @@ public:
     // installDatabaseExtensions set, else a message that it is not available yet.
     void openMessageTableDialog(toolkit::HWND owner);
     std::function<void(toolkit::HWND)> messageTableDialogOpener;
+
+    // ---- the resource manager (src/editor/database) ----
+public:
+    // Runs the resource manager over owner with initialKind (1-9) shown first; true when it
+    // was closed with OK, and the caller then refills its lists. Without an installed opener:
+    // the message that it is not available yet, and false.
+    bool openResourceManager(toolkit::HWND owner, int initialKind);
+    std::function<bool(toolkit::HWND owner, int initialKind)> resourceManagerOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).
