@@ -75,4 +75,15 @@ void EditorExtensions::openVersionControlDialog(toolkit::HWND owner) {
                                      platform::NotifyIcon::Information);
 }
 
+void EditorExtensions::openFormulaDatabase(int position, const std::string& description,
+                                           const std::string& declarations) {
+    if (formulaDatabaseOpener) {
+        formulaDatabaseOpener(position, description, declarations);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openFormulaDatabase " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+}
+
 }  // namespace editor

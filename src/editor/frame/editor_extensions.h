@@ -163,6 +163,14 @@ public:
 
 private:
     std::map<int, CommandDialog> commandDialogs;
+    // ---- the formula pickers' "..." (src/editor/database) ----
+public:
+    // Opens the formula database on the list position (-1: none chosen) with the example text
+    // and the declarations its checks see: the opener installDatabaseExtensions set, else a
+    // message that it is not available yet.
+    void openFormulaDatabase(int position, const std::string& description, const std::string& declarations);
+    std::function<void(int position, const std::string& description, const std::string& declarations)>
+        formulaDatabaseOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).
