@@ -63,4 +63,14 @@ TEST_F(DkitDatabaseSheet, StartTabAndUsage) {
     EXPECT_TRUE(has(command.out, "dialog Database cancel")) << command.out << command.err;
 }
 
+// ---- the script and formula database dialogs ----
+TEST_F(DkitDatabaseSheet, ScriptAndFormulaCommandsOpenTheirDialogs) {
+    for (const auto& [command, line] : {std::pair{"234", "dialog ScriptDatabase cancel"}, std::pair{"236", "dialog FormulaDatabase cancel"}}) {
+        const DkitResult run = runDkit({"editor", "run", "--project", project.string(), "--settings",
+                                        (folder / "editor.ini").string(), "--command", command});
+        EXPECT_TRUE(has(run.out, line)) << run.out << run.err;
+        EXPECT_EQ(run.out.find("not available"), std::string::npos) << run.out;
+    }
+}
+
 }  // namespace

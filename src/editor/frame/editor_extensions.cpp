@@ -103,4 +103,15 @@ bool EditorExtensions::openResourceManager(toolkit::HWND owner, int initialKind)
     return false;
 }
 
+void EditorExtensions::openFormulaDatabase(int position, const std::string& description,
+                                           const std::string& declarations) {
+    if (formulaDatabaseOpener) {
+        formulaDatabaseOpener(position, description, declarations);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openFormulaDatabase " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+}
+
 }  // namespace editor

@@ -186,6 +186,15 @@ public:
     // the message that it is not available yet, and false.
     bool openResourceManager(toolkit::HWND owner, int initialKind);
     std::function<bool(toolkit::HWND owner, int initialKind)> resourceManagerOpener;
+
+    // ---- the formula pickers' "..." (src/editor/database) ----
+public:
+    // Opens the formula database on the list position (-1: none chosen) with the example text
+    // and the declarations its checks see: the opener installDatabaseExtensions set, else a
+    // message that it is not available yet.
+    void openFormulaDatabase(int position, const std::string& description, const std::string& declarations);
+    std::function<void(int position, const std::string& description, const std::string& declarations)>
+        formulaDatabaseOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).

@@ -4,8 +4,8 @@
 
 #include "database/editor_lists.h"
 #include "editor/frame/app_frame.h"
+#include "editor/frame/editor_extensions.h"
 #include "foundation/text_conversion.h"
-#include "platform/notifier.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 
@@ -98,8 +98,8 @@ void FormulaListPane::forwardCommand(WPARAM wParam, LPARAM lParam) {
         if (openFormulaDatabase) {
             openFormulaDatabase();
         } else {
-            platform::notifier().showMessage(AppFrame::kCaption, "openFormulaDatabase is not available yet.",
-                                             platform::NotifyIcon::Information);
+            const Row& row = rows[static_cast<size_t>(id - kFirstButtonId)];
+            editorExtensions().openFormulaDatabase(row.picker->getSelectedIndex() - 1, row.description, row.declarations);
         }
         fillLists();
         return;

@@ -1,0 +1,50 @@
+#include "editor/database/formula_database_dialog.h"
+
+#include <algorithm>
+
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "toolkit/base_window.h"
+
+namespace editor {
+
+FormulaDatabaseDialog::FormulaDatabaseDialog(int initialRow) { setInitialIndex(initialRow); }
+FormulaDatabaseDialog::~FormulaDatabaseDialog() = default;
+
+void FormulaDatabaseDialog::loadList() { loadFormulaDatabase("Formulas.xml", 0); }
+
+std::string FormulaDatabaseDialog::getShownExampleText() const {
+    return exampleText.empty() ? StringTable::getNarrow("FormulaDatabase: Example") : exampleText;
+}
+
+bool FormulaDatabaseDialog::onInitDialog() {
+    beginBuild(StringTable::getNarrow("FormulaDatabase"));
+    const int width = getWidth();
+    createRecordTable(0, 0, kRecordTableWidth);
+    createMaximumButton();
+    exampleLabel = toolkit::createStaticText(getHWND(), getShownExampleText(), 302, 4, std::max(width - 294, 0), 80);
+    createNameField(kFieldX, 4, 160, 20, true);
+    finishBuild(84, header, u";");
+    return false;
+}
+
+void FormulaDatabaseDialog::showData(FormulaData& record) {
+    setName(record.getLocalizedName());
+    idLabel.setText("ID: " + std::to_string(record.getId()));
+    showText(record.getFormula());
+}
+
+void FormulaDatabaseDialog::storeData(FormulaData& record) {
+    record.setName(getName());
+    record.setFormula(storedText());
+}
+
+void runFormulaDatabaseDialog(toolkit::HWND owner, int initialRow, const std::string& exampleText,
+                              const std::u16string& header) {
+    FormulaDatabaseDialog dialog(initialRow);
+    if (!exampleText.empty()) dialog.setExampleText(exampleText);
+    if (!header.empty()) dialog.setScriptHeader(header);
+    toolkit::Dialog::showModal(owner, dialog);
+}
+
+}  // namespace editor
