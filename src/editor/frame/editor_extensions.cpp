@@ -75,4 +75,12 @@ void EditorExtensions::openVersionControlDialog(toolkit::HWND owner) {
                                      platform::NotifyIcon::Information);
 }
 
+bool EditorExtensions::openResourceManager(toolkit::HWND owner, int initialKind) {
+    if (resourceManagerOpener) return resourceManagerOpener(owner, initialKind);
+    platform::notifier().showMessage(AppFrame::kCaption,
+                                     "openResourceManager " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+    return false;
+}
+
 }  // namespace editor

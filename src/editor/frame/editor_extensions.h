@@ -163,6 +163,14 @@ public:
 
 private:
     std::map<int, CommandDialog> commandDialogs;
+
+    // ---- the map editor's dialogs (src/editor/map) ----
+public:
+    // The resource manager dialog (command 222) over owner, starting on the resource kind; true
+    // after its OK. Until the resource manager's library sets the opener: a message that it is
+    // not available yet, and false.
+    bool openResourceManager(toolkit::HWND owner, int initialKind);
+    std::function<bool(toolkit::HWND, int)> resourceManagerOpener;
 };
 
 // The installed extensions (the stand-ins until another set is installed).
