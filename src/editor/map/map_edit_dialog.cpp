@@ -227,8 +227,9 @@ void MapEditDialog::fillImagePicker(int slot) {
         std::vector<std::string> files;
         searchFiles(files, (picture_io::projectResolver().getRoot() / imageFolder).string(), imageExtensions);
         for (const std::string& file : files) picker.addItem(file);
-        int index = picker.findStringExact(selection);
-        if (index < 0 || picker.getItemText(index) != selection) index = -1;
+        int index = -1;
+        for (int i = 0; i < picker.getItemCount() && index < 0; ++i)
+            if (picker.getItemText(i) == selection) index = i;
         if (index < 0 && !stored.empty()) index = picker.addItem(stored);
         picker.setSelectedIndex(std::max(index, 0));
         return;
