@@ -11,6 +11,7 @@
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor_map/dialog_driver.h"
 #include "editor_map/floor_editor_project.h"
+#include "editor/frame/editor_extensions.h"
 #include "foundation/xml_element.h"
 #include "toolkit/messages.h"
 
@@ -39,6 +40,8 @@ protected:
 
 TEST_F(MapEditDialogTest, OkWithoutChangesKeepsValuesNoControlOffers) {
     open("B1");
+    // Characters the name fields refuse when typed are kept when stored.
+    floor().setName(0, u"First & \"best\" <1>");
     floor().setLevel(12);
     floor().setVisibleDistance(-1);
     floor().setEnemyTableID(77);
@@ -60,6 +63,7 @@ TEST_F(MapEditDialogTest, OkWithoutChangesKeepsValuesNoControlOffers) {
     EXPECT_EQ(data->getIntAttribute(u"enemyTableID"), 77);
     EXPECT_EQ(data->getAttribute(u"door"), u"");
 
+    EXPECT_EQ(floor().getName(0), u"First & \"best\" <1>");
     EXPECT_EQ(floor().getLevel(), 12);
     EXPECT_EQ(floor().getOwnVisibleDistance(), -1);
     EXPECT_EQ(floor().getEnemyTableID(), 77);
@@ -148,6 +152,43 @@ TEST_F(MapEditDialogTest, ARefusedNameKeepsTheDialogOpen) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(transcript, (std::vector<std::string>{"message There is a file with the same name. please change the name"}));
     EXPECT_EQ(pane->getMapName(), "Cellar1");
+}
+
+TEST_F(MapEditDialogTest, TheResourceManagerButtonsRefreshTheResourcePickersAfterItsOk) {
+    open("B1");
+    floor().setFootstep(u"footstep.wav");
+    std::vector<int> kinds;
+    bool answer = false;
+    for (const bool installed : {false, true}) {
+        editor::editorExtensions().resourceManagerOpener =
+            installed ? std::function<bool(toolkit::HWND, int)>([&](toolkit::HWND, int kind) {
+                kinds.push_back(kind);
+                return answer;
+            })
+                      : nullptr;
+        for (const bool ok : {false, true}) {
+            answer = ok;
+            editor::MapEditDialog dialog(*pane, true);
+            int footstepRow = -1, wallRow = -1;
+            run(
+                dialog,
+                [&] {
+                    dialog.getSoundPicker(2).setSelectedIndex(0);
+                    dialog.getImagePicker(7).setSelectedIndex(0);
+                    click(dialog.getSoundResourceButton());
+                    footstepRow = dialog.getSoundPicker(2).getSelectedIndex();
+                    wallRow = dialog.getImagePicker(7).getSelectedIndex();
+                },
+                [&] { click(dialog.getCancelButton()); });
+            const bool refreshed = installed && ok;
+            EXPECT_EQ(footstepRow, refreshed ? 1 : 0) << installed << ok;
+            EXPECT_EQ(wallRow == 0, !refreshed) << installed << ok;
+        }
+    }
+    editor::editorExtensions().resourceManagerOpener = nullptr;
+    EXPECT_EQ(kinds, (std::vector<int>{1, 1}));
+    EXPECT_EQ(transcript, (std::vector<std::string>{"message openResourceManager is not available yet.",
+                                                    "message openResourceManager is not available yet."}));
 }
 
 }  // namespace

@@ -89,15 +89,17 @@ TEST_F(DkitEditorMapTree, TheMapPropertiesDialogRenamesAndCreatesMaps) {
     EXPECT_FALSE(fs::exists(project / "Project" / "B1.map"));
     EXPECT_FALSE(fs::exists(project / "Project" / "B1.xml"));
 
-    lines = run({"--select", "Town", "--map-set", "name=b1", "--tree", "edit", "--map-set", "name=", "--tree", "edit",
-                 "--tree", "create-map", "--dump-tree"});
-    ASSERT_EQ(lines.size(), 14u) << testing::PrintToString(lines);
+    // The saved project: Cellar1 is open and taken (letter case ignored).
+    lines = run({"--select", "Town", "--map-set", "name=cellar1", "--tree", "edit", "--map-set", "name=", "--tree",
+                 "edit", "--tree", "create-map", "--dump-tree"});
+    ASSERT_EQ(lines.size(), 15u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "title Cellar1 - editor");
     EXPECT_EQ(lines[3], "message There is a file with the same name. please change the name");
     EXPECT_EQ(lines[5], "message A map name must not be empty.");
     EXPECT_TRUE(lines[6].starts_with("data <Data name=\"Town01\" ")) << lines[6];
     EXPECT_EQ((Lines{lines.begin() + 7, lines.end()}),
               (Lines{"title Town01 - editor", "tree 4 8288 Project", "tree 0 4096 Town", "tree 0 4098 Town01",
-                     "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 0 4096 My Map"}));
+                     "tree 2 12384 Cave", "tree 0 4096 Cellar1", "tree 0 4096 B2", "tree 0 4096 My Map"}));
 }
 
 }  // namespace

@@ -104,15 +104,16 @@ bool MapEditDialog::onInitDialog() {
     MyrMap& floor = editor.getMapData();
 
     createStaticText(window, text("Filename"), 12, 12, 80, 18);
+    // The filters apply to what the author types: stored texts are shown as they are, so that
+    // OK without an edit keeps them.
     fileNameField.createPane(window, 92, 12, 84, 18);
-    fileNameField.setFileNameSafe();
     createStaticText(window, text("Display Name"), 12, 32, 80, 18);
     displayNameField.createPane(window, 92, 32, 84, 18);
-    displayNameField.setXmlSafe();
     displayNameField.setText(utf8(floor.getName(0)));
+    displayNameField.setXmlSafe();
     displayName2Field.createPane(window, 92, 52, 84, 18);
-    displayName2Field.setXmlSafe();
     displayName2Field.setText(utf8(floor.getName(1)));
+    displayName2Field.setXmlSafe();
 
     createStaticText(window, text("W x H"), 12, 72, 60, 18);
     widthField.createPane(window, 104, 72, 36, 18);
@@ -174,6 +175,7 @@ bool MapEditDialog::onInitDialog() {
         fileNameField.setText(makeUniqueMapName(
             editor.getMapName(), [this](const std::string& name) { return editor.mapFileExists(name); }));
     }
+    fileNameField.setFileNameSafe();
     createButtons(OkId | CancelId);
     centerOn(kClientWidth, kClientHeight, nullptr);
     return false;
