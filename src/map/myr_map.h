@@ -210,9 +210,10 @@ public:
     // The square of an event's mark moved towards its facing: half a cell for wall marks,
     // a third otherwise.
     static Rect shiftEventMarker(const GameEvent& event, int size, int left, int top);
+    // The 2D map's tile surface from the floor2D picture (after that picture changed).
+    void prepareMapSurface();
 
 private:
-    void prepareMapSurface();
     void readPictures(const Element& root);
     // Reads "<base>.xml": the loose file, else the archive's entry; false without a document.
     bool readCompanion(const std::string& xmlPath);

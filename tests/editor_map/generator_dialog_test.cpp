@@ -9,36 +9,14 @@
 
 #include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
+#include "editor_map/dialog_driver.h"
 #include "editor_map/floor_editor_project.h"
 #include "map/floor_text.h"
 
 namespace {
 
-void whenShown(toolkit::Dialog& dialog, std::function<void()> fn) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [&dialog, fn, timer] {
-        if (!dialog.getHWND() || !dialog.getHWND()->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        fn();
-    });
-    timer->start(1);
-}
-
-void click(toolkit::Button& button) { QTest::mouseClick(button.getHWND(), Qt::LeftButton, {}, QPoint(10, 10)); }
-
-class GeneratorDialog : public FloorEditorTest {
+class GeneratorDialog : public FloorPaneTest {
 protected:
-    void open(const std::string& name) {
-        parent.resize(900, 500);
-        pane = std::make_unique<editor::MyrDedOzozor>(tempFolder);
-        pane->setMapFolder(mapFolder());
-        ASSERT_TRUE(pane->create(&parent));
-        pane->setBounds(0, 0, 880, 480);
-        parent.show();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(pane->openMap(name));
-    }
     // Runs the dialog seeded with seedState(1): `steps` inside, then OK or Cancel.
     bool runDialog(bool accept, int executes, std::function<void(editor::DungeonGeneratorDialog&)> inspect = {}) {
         editor::DungeonGeneratorDialog dialog(*pane);
@@ -52,13 +30,6 @@ protected:
         const bool ok = toolkit::Dialog::showModal(&parent, dialog);
         return ok && editor::applyGeneratedFloor(*pane, dialog);
     }
-    void TearDown() override {
-        pane.reset();
-        FloorEditorTest::TearDown();
-    }
-
-    QWidget parent;
-    std::unique_ptr<editor::MyrDedOzozor> pane;
 };
 
 TEST_F(GeneratorDialog, StartsWithTheDefaultsAndCancelKeepsTheFloor) {

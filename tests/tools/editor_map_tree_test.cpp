@@ -47,11 +47,10 @@ TEST_F(DkitEditorMapTree, StepsOnTheSelectedItem) {
         {{"--select", "Town", "--tree", "new-folder:Keep", "--dump-tree"},
          {"title B1 - editor", "title Town - editor", "title Keep - editor", "tree 4 8288 Project", "tree 0 4096 Town", "tree 0 8194 Keep", "tree 2 12384 Cave", "tree 0 4096 B1",
           "tree 0 4096 B2", "tree 0 4096 My Map"}},
-        // The root cannot go; a map's label cannot be edited; Edit on the open map reaches the
-        // editor (whose dialog is not there yet).
-        {{"--select", "Project", "--tree", "delete", "--select", "Town", "--tree", "rename:X", "--tree", "edit"},
-         {"title B1 - editor", "greyed delete", "title Town - editor",
-          "message editMapProperties is not available yet."}},
+        // The root cannot go; a map's label cannot be edited.
+        {{"--select", "Project", "--tree", "delete", "--select", "Town", "--tree", "rename:X", "--dump-tree"},
+         {"title B1 - editor", "greyed delete", "title Town - editor", "tree 3 8288 Project", "tree 0 4098 Town",
+          "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 0 4096 My Map"}},
     };
     for (const auto& c : cases) {
         const std::string step = c.steps.size() > 1 ? c.steps[1] : c.steps[0];
@@ -72,6 +71,35 @@ TEST_F(DkitEditorMapTree, DeletingAFolderRemovesItsMapsOnly) {
     EXPECT_FALSE(fs::exists(project / "Project" / "B1.map"));
     EXPECT_TRUE(fs::exists(project / "Project" / "Town.map"));
     EXPECT_EQ(readBytes(project / "Project" / "MapHierarchy.ini"), "2 8290 Project\r\n0 4096 Town\r\n0 4096 My Map\r\n");
+}
+
+// Edit and Create a new map through the map properties dialog: its element is printed, a
+// rename reaches the tree, the title and (at save-all) the project, a taken name is refused.
+TEST_F(DkitEditorMapTree, TheMapPropertiesDialogRenamesAndCreatesMaps) {
+    Lines lines = run({"--select", "B1", "--map-set", "name=Cellar1", "--tree", "edit", "--command", "203", "--answer",
+                       "yes", "--dump-tree"});
+    ASSERT_EQ(lines.size(), 10u) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[1].starts_with("data <Data name=\"Cellar1\" ")) << lines[1];
+    lines.erase(lines.begin() + 1);
+    EXPECT_EQ(lines, (Lines{"title B1 - editor", "title Cellar1 - editor", "question Save all edits? -> yes",
+                            "tree 3 8288 Project", "tree 0 4096 Town", "tree 2 12384 Cave", "tree 0 4098 Cellar1",
+                            "tree 0 4096 B2", "tree 0 4096 My Map"}));
+    EXPECT_TRUE(fs::exists(project / "Project" / "Cellar1.map"));
+    EXPECT_TRUE(fs::exists(project / "Project" / "Cellar1.xml"));
+    EXPECT_FALSE(fs::exists(project / "Project" / "B1.map"));
+    EXPECT_FALSE(fs::exists(project / "Project" / "B1.xml"));
+
+    // The saved project: Cellar1 is open and taken (letter case ignored).
+    lines = run({"--select", "Town", "--map-set", "name=cellar1", "--tree", "edit", "--map-set", "name=", "--tree",
+                 "edit", "--tree", "create-map", "--dump-tree"});
+    ASSERT_EQ(lines.size(), 15u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "title Cellar1 - editor");
+    EXPECT_EQ(lines[3], "message There is a file with the same name. please change the name");
+    EXPECT_EQ(lines[5], "message A map name must not be empty.");
+    EXPECT_TRUE(lines[6].starts_with("data <Data name=\"Town01\" ")) << lines[6];
+    EXPECT_EQ((Lines{lines.begin() + 7, lines.end()}),
+              (Lines{"title Town01 - editor", "tree 4 8288 Project", "tree 0 4096 Town", "tree 0 4098 Town01",
+                     "tree 2 12384 Cave", "tree 0 4096 Cellar1", "tree 0 4096 B2", "tree 0 4096 My Map"}));
 }
 
 }  // namespace

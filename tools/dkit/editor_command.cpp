@@ -256,6 +256,8 @@ int runCommand(const std::vector<std::string>& args) {
             steps.emplace_back(option == "--command" ? CommandStep : SelectStep, args[++i]);
         } else if (option == "--tree" && i + 1 < args.size() && isTreeStep(args[i + 1])) {
             steps.emplace_back(TreeStep, args[++i]);
+        } else if (option == "--map-set" && i + 1 < args.size() && isTreeStep("map-set:" + args[i + 1])) {
+            steps.emplace_back(TreeStep, "map-set:" + args[++i]);
         } else if (option == "--dump-tree") {
             steps.emplace_back(DumpTreeStep, std::string());
         } else if (option == "--answer" && i + 1 < args.size()) {
@@ -542,13 +544,17 @@ const Registration menuRegistration({"editor menu", "editor menu --project DIR [
 const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
-                                    "    [--tree OP]... [--dump-tree] [--game PROGRAM] [--start] [--dump-menu]",
+                                    "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--game PROGRAM] [--start] [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, start/arg/cwd, open and recovered lines,\n"
                                     "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
                                     "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
-                                    "--dump-tree prints \"tree LINE\" per line of the tree's file text.",
+                                    "--dump-tree prints \"tree LINE\" per line of the tree's file text.\n"
+                                    "--map-set sets a control of the next map properties dialog (name, display,\n"
+                                    "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
+                                    "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"
+                                    "the row's shown text); edit and create-map print its \"data ELEMENT\", then OK.",
                                     runCommand});
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"

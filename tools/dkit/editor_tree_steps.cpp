@@ -1,8 +1,11 @@
 #include "editor_tree_steps.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "editor/map/map_tree_pane.h"
+#include "editor_map_dialog_driver.h"
 
 namespace dkit {
 
@@ -19,6 +22,12 @@ constexpr Entry entries[] = {{"edit", editor::MapTreePane::kEdit},
                              {"open-location", editor::MapTreePane::kOpenLocation},
                              {"export-html", editor::MapTreePane::kExportHtml}};
 
+// The --map-set settings for the next map properties dialog.
+MapSettings& pendingMapSettings() {
+    static MapSettings settings;
+    return settings;
+}
+
 std::string verb(const std::string& op) { return op.substr(0, op.find(':')); }
 std::string argument(const std::string& op) {
     const size_t colon = op.find(':');
@@ -31,6 +40,7 @@ bool isTreeStep(const std::string& op) {
     const std::string name = verb(op);
     for (const Entry& entry : entries)
         if (name == entry.name) return name == "new-folder" || op == name;
+    if (name == "map-set") return argument(op).find('=') != std::string::npos;
     return name == "rename" || name == "drop" || op == "expand" || op == "collapse";
 }
 
@@ -42,7 +52,11 @@ void runTreeStep(editor::MapTreePort& port, const std::string& op) {
     }
     const std::string name = verb(op);
     editor::MapTreePane::Item* selected = tree->getSelectedItem();
-    if (name == "rename") {
+    if (name == "map-set") {
+        const std::string setting = argument(op);
+        const size_t equals = setting.find('=');
+        pendingMapSettings().emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+    } else if (name == "rename") {
         tree->renameFolder(selected, argument(op));
     } else if (name == "drop") {
         if (!tree->dropItem(selected, tree->findItem(argument(op)))) std::printf("drop refused\n");
@@ -56,6 +70,10 @@ void runTreeStep(editor::MapTreePort& port, const std::string& op) {
                 break;
             }
             tree->setNewFolderLabel(argument(op));
+            // Edit and Create a new map open the map properties dialog.
+            std::unique_ptr<MapEditDialogDriver> driver;
+            if (entry.command == editor::MapTreePane::kEdit || entry.command == editor::MapTreePane::kCreateMap)
+                driver = std::make_unique<MapEditDialogDriver>(std::exchange(pendingMapSettings(), {}));
             tree->runCommand(entry.command);
             tree->setNewFolderLabel({});
         }

@@ -9,7 +9,6 @@
 #include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/map_tree_pane.h"
 #include "editor/map/myr_ded_ozozor.h"
-#include "foundation/message_box.h"
 #include "foundation/path_utilities.h"
 
 namespace editor {
@@ -33,14 +32,8 @@ public:
     void forgetMap() override {
         if (editor) editor->getController().forgetMap();
     }
-    bool editMapProperties() override {
-        showMessage("editMapProperties is not available yet.");
-        return false;
-    }
-    bool createNewMap() override {
-        showMessage("createNewMap is not available yet.");
-        return false;
-    }
+    bool editMapProperties() override { return editor && editor->editMapProperties(); }
+    bool createNewMap() override { return editor && editor->createNewMap(); }
 
 private:
     MyrDedOzozor*& editor;

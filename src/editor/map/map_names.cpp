@@ -3,7 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/code_page.h"
+
 namespace editor {
+
+bool fitsHierarchyFile(std::u16string_view name) {
+    bool lossy = false;
+    const auto bytes = platform::encodeCodePage(name, platform::CodePage::ShiftJis, &lossy);
+    return bytes && !lossy && bytes->size() <= 259;
+}
 
 std::string makeUniqueMapName(const std::string& name, const std::function<bool(const std::string&)>& exists) {
     constexpr int64_t saturation = 1000000000;

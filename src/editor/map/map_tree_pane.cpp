@@ -3,10 +3,10 @@
 #include <QColor>
 #include <set>
 
+#include "editor/map/map_names.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
 #include "platform/case_fold.h"
-#include "platform/code_page.h"
 #include "platform/notifier.h"
 #include "platform/utf.h"
 #include "toolkit/beep.h"
@@ -21,13 +21,6 @@ using namespace toolkit;
 namespace {
 
 std::string utf8(const std::u16string& text) { return platform::utf16ToUtf8(text); }
-
-// Labels the file can hold: CP932 without loss, at most 259 bytes.
-bool fitsHierarchyFile(std::u16string_view name) {
-    bool lossy = false;
-    const auto bytes = platform::encodeCodePage(name, platform::CodePage::ShiftJis, &lossy);
-    return bytes && !lossy && bytes->size() <= 259;
-}
 
 std::string menuText(const char* key, bool dots) { return StringTable::getNarrow(key) + (dots ? "..." : ""); }
 

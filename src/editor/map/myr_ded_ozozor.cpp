@@ -283,6 +283,8 @@ void MyrDedOzozor::showScript(const std::u16string& script) {
 
 void MyrDedOzozor::notify(int code) {
     if (listener && (code == 100 || code == 101)) listener->statusChanged();
+    // The floor's properties changed: the frame updates its tool bar and palette.
+    if (code == 103 && getHWND()) notifyParent(103);
 }
 
 int MyrDedOzozor::chooseFromMenu(const std::vector<FloorMenuEntry>& entries) {

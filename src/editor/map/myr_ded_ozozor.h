@@ -73,6 +73,13 @@ public:
         return controller.prepareMapName(name, keepMap);
     }
     bool deleteMapFiles(const std::string& name) override { return controller.deleteMapFiles(name); }
+    // The map properties dialog on the open floor, or for a new floor; true after its OK.
+    bool editMapProperties() override;
+    bool createNewMap() override;
+    // The dialog's "Data" element applied (the controller's createMap), then the pane and the
+    // frame follow the floor; false keeps the dialog open.
+    bool createMap(const Element& data, bool keepMap);
+    void setMapSize(int columns, int rows) { controller.setMapSize(columns, rows); }
 
     // MapEditorPort
     bool create(toolkit::HWND parent) override;

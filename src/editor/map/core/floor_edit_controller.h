@@ -21,6 +21,8 @@
 #include "map/myr_map.h"
 #include "script/key_state_table.h"
 
+class Element;
+
 namespace editor {
 
 struct FloorMenuEntry {
@@ -194,6 +196,15 @@ public:
     int sideAt(int qx, int qy) const;
     int getValueAt(int qx, int qy);
 
+    // The map properties dialog's "Data" element applied to the floor: with keepMap the open
+    // map is edited (and renamed when the name differs), else the open map is saved and a new
+    // empty floor takes the element's properties. The name is checked before anything changes;
+    // a failed save answers false with the old name and working files kept (a new map reopens
+    // the previous one). Names: see checkNewMapName.
+    bool createMap(const Element& data, bool keepMap);
+    // Columns, then rows; the cells are not touched.
+    void setMapSize(int columns, int rows);
+
     // The map tree deleted the open map: the controller holds no map any more, so no later
     // save writes it back.
     void forgetMap() {
@@ -240,6 +251,9 @@ private:
     bool recordWholeFloorEdit(const std::function<void(MyrMap&)>& edit, const FloorTransform& transform);
     void applyMapColors();
     void clampScroll();
+    void applyMapProperties(const Element& data);
+    // Another floor or a new size: viewpoint, scroll, layout, preview, repaint, event list.
+    void floorReshaped();
 
     MyrMap floor;
     MyrMap::CellGrid committed{};

@@ -47,14 +47,7 @@ bool FloorEditController::openMap(const std::string& name) {
     history.clear();
     updateCommitted();
     applyMapColors();
-    viewpoint.wrapInto(floor.getWidth(), floor.getHeight());
-    cursor.cancelSelection();
-    clampScroll();
-    view->setScrollPosition(firstColumn, firstRow);
-    view->layoutChanged();
-    renderPreview();
-    view->refreshAll();
-    if (listener) listener->eventListChanged();
+    floorReshaped();
     return true;
 }
 
