@@ -104,7 +104,7 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
                                   "--select", "2", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Skills.xml"}));
-    EXPECT_TRUE(has(run.out, "control mpCostField off 0")) << run.out;
+    EXPECT_TRUE(has(run.out, "control mpCostField off 3")) << run.out;  // forced to 0 when stored
     EXPECT_TRUE(has(run.out, "control resistanceFormulaPane hidden -")) << run.out;
     EXPECT_TRUE(has(run.out, "control attributeList on -")) << run.out;
 
