@@ -95,6 +95,20 @@ private:
     std::array<uint32_t, kLevelCount> levelUpEXPs{};
     std::array<uint8_t, kSkillCount> skillIDs{};
     std::array<uint8_t, kSkillCount> skillLevels{};
+
+public:
+    // ---- setters of the class page ----
+    void setBaseAbility(const std::array<int8_t, 6>& values) { baseAbility = values; }
+    // Entry i of the experience table (0..24); other entries change nothing.
+    void setLevelUpExp(int i, uint32_t value) {
+        if (i >= 0 && i < kLevelCount) levelUpEXPs[size_t(i)] = value;
+    }
+    // Learning entry i (0..99): skill id and level, each kept in one byte; other i change nothing.
+    void setSkillEntry(int i, uint8_t skillId, uint8_t level) {
+        if (i < 0 || i >= kSkillCount) return;
+        skillIDs[size_t(i)] = skillId;
+        skillLevels[size_t(i)] = level;
+    }
 };
 
 // The experience at which level n + 1 begins: 0 for n <= 0, 1 without the class, else the

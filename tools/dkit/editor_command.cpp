@@ -24,6 +24,7 @@
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
 #include "database_sheet_fixtures.h"
+#include "skills_items_fixtures.h"
 #include "editor_database_command.h"
 #include "editor_dialog_report.h"
 #include "editor_export_shots.h"
@@ -182,6 +183,9 @@ int shortcutCommand(const std::vector<std::string>& args) {
 int fixturesCommand(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[0] == "--kind" && args[1] == "sheet") {
         return writeSheetProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    }
+    if (args.size() == 3 && args[0] == "--kind" && args[1] == "skills-items") {
+        return writeSkillsItemsProject(args[2]) ? 0 : fail("the fixture project could not be written");
     }
     if (args.size() != 1) return usageError("editor fixtures");
     return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");

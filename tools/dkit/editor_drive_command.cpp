@@ -24,6 +24,8 @@
 #include "database/state_database.h"
 #include "dkit_commands.h"
 #include "editor/database/attribute_page.h"
+#include "editor/database/class_page.h"
+#include "editor/database/skill_page.h"
 #include "editor/database/database_sheet.h"
 #include "editor/database/enemy_action_page.h"
 #include "editor/database/enemy_page.h"
@@ -125,7 +127,7 @@ std::string typedText(const std::string& text) {
 
 // A control of a page, by the name the steps use.
 struct Control {
-    enum Kind { Text, Choice, Number, Table, Button, Icon };
+    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane };
     std::string name;
     Kind kind;
     toolkit::BaseWindow* window;
@@ -189,6 +191,52 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"attackCountField", Control::Number, &enemies->getAttackCountField()});
         controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
         controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
+    } else if (auto* skills = dynamic_cast<editor::MyrCharSkillDialog*>(&page)) {
+        editor::SkillLightSourcePane& light = skills->getLightSourcePane();
+        controls.push_back({"nameField", Control::Text, &skills->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &skills->getName2Field()});
+        controls.push_back({"typeChoice", Control::Choice, &skills->getTypeChoice()});
+        controls.push_back({"specialTypeChoice", Control::Choice, &skills->getSpecialTypeChoice()});
+        controls.push_back({"targetChoice", Control::Choice, &skills->getTargetChoice()});
+        controls.push_back({"usablePlaceChoice", Control::Choice, &skills->getUsablePlaceChoice()});
+        controls.push_back({"abilityChangeChoice", Control::Choice, &skills->getAbilityChangeChoice()});
+        controls.push_back({"effectDiceWindow", Control::Pane, &skills->getEffectDiceWindow()});
+        controls.push_back({"descriptionWindow", Control::Text, &skills->getDescriptionWindow().getTextArea()});
+        controls.push_back({"description2Window", Control::Text, &skills->getDescription2Window().getTextArea()});
+        controls.push_back({"rankField", Control::Number, &skills->getRankField()});
+        controls.push_back({"mpCostField", Control::Number, &skills->getMpCostField()});
+        controls.push_back({"successRateField", Control::Number, &skills->getSuccessRateField()});
+        controls.push_back({"resistanceFormulaPane", Control::Pane, &skills->getResistanceFormulaPane()});
+        controls.push_back({"resistanceFormulaPane.0", Control::Choice, skills->getResistanceFormulaPane().getPicker(0)});
+        controls.push_back({"lightSourcePane", Control::Pane, &light});
+        controls.push_back({"halfDoorField", Control::Number, &light.getHalfDoorField()});
+        controls.push_back({"secretDoorField", Control::Number, &light.getSecretDoorField()});
+        controls.push_back({"darknessField", Control::Number, &light.getDarknessField()});
+        controls.push_back({"stateList", Control::Pane, &skills->getStateList()});
+        controls.push_back({"attributeList", Control::Pane, &skills->getAttributeList()});
+    } else if (auto* classes = dynamic_cast<editor::MyrCharClassDialog*>(&page)) {
+        editor::ClassLearningSkillTable& learning = classes->getLearningSkillTable();
+        controls.push_back({"nameField", Control::Text, &classes->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &classes->getName2Field()});
+        controls.push_back({"shortNameField", Control::Text, &classes->getShortNameField()});
+        controls.push_back({"hpDiceField", Control::Number, &classes->getHpDiceField()});
+        controls.push_back({"mpDiceField", Control::Number, &classes->getMpDiceField()});
+        controls.push_back({"thiefLevelField", Control::Number, &classes->getThiefLevelField()});
+        controls.push_back({"detectionLevelField", Control::Number, &classes->getDetectionLevelField()});
+        controls.push_back({"requiredParameterView", Control::Pane, &classes->getRequiredParameterView()});
+        controls.push_back({"specialSkillTable", Control::Table, &classes->getSpecialSkillTable()});
+        for (int k = 0; k < editor::ClassForm::kExpFields; ++k) {
+            controls.push_back({"exp" + std::to_string(k + 1), Control::Number, &classes->getExpField(k)});
+        }
+        controls.push_back({"alignmentTable", Control::Table, &classes->getAlignmentTable()});
+        for (int row = 0; row < 2; ++row) {
+            controls.push_back({"formulaPane." + std::to_string(row), Control::Choice, classes->getFormulaPane().getPicker(row)});
+        }
+        controls.push_back({"learningSkillTable", Control::Table, &learning.getTable()});
+        controls.push_back({"learningSkillTable.level", Control::Number, &learning.getNumberField()});
+        controls.push_back({"learningSkillTable.skill", Control::Choice, &learning.getChoice()});
+        controls.push_back({"learningSkillTable.plus", Control::Button, &learning.getToolbar().getPlusButton()});
+        controls.push_back({"learningSkillTable.minus", Control::Button, &learning.getToolbar().getMinusButton()});
     }
     return controls;
 }

@@ -15,11 +15,13 @@
 #include "database/state_database.h"
 #include "database/type_databases.h"
 #include "editor/database/attribute_page.h"
+#include "editor/database/class_page.h"
 #include "editor/database/enemy_action_page.h"
 #include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
 #include "editor/database/item_table_page.h"
 #include "editor/database/pending_sheet_page.h"
+#include "editor/database/skill_page.h"
 #include "foundation/game_data_io.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
@@ -91,6 +93,8 @@ SheetPageFactory& databaseSheetPageFactory() {
     static SheetPageFactory factory = [](int tab, const std::string& title) -> std::unique_ptr<toolkit::Dialog> {
         switch (tab) {
         case 5: return std::make_unique<EnemyDatabaseDialog>();
+        case 1: return std::make_unique<MyrCharSkillDialog>();
+        case 3: return std::make_unique<MyrCharClassDialog>();
         case 6: return std::make_unique<EnemyActionDialog>();
         case 8: return std::make_unique<AttributeDialog>();
         case 9: return std::make_unique<EnemyTableDialog>();

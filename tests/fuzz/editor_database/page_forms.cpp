@@ -1,0 +1,80 @@
+// The record pages' forms on any record a project file can hold: the first byte picks the
+// record kind (0 skill, 2 class; 1 is the item page's), the rest is one "data" element read by
+// the record's reader. The form shows it against a fixed context and stores it twice without
+// an author action: nothing may crash, both stores give the same element, and what no
+// normalisation touches comes back as it was read.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "database/class_database.h"
+#include "database/skill_database.h"
+#include "editor/database/class_form.h"
+#include "editor/database/skill_form.h"
+#include "foundation/xml_parser.h"
+#include "platform/notifier.h"
+#include "../database/quiet_notifier.h"
+
+namespace {
+
+bool twoFormulas(int id) { return id == 1 || id == 2; }
+
+void skillCase(const Element& element) {
+    SkillModel record;
+    record.fromXmlElement(element);
+    const SkillModel read = record;
+    editor::SkillFormContext context;
+    context.typeCount = 6;  // 4 spell types
+    context.stateCount = 16;
+    context.attributeCount = 16;
+    context.hasFormula = twoFormulas;
+    editor::SkillForm form;
+    form.show(record, context, record.getId() != 0);
+    form.store(record);
+    const std::u16string first = record.toXmlElement()->writeElement();
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != first) std::abort();
+    if (record.getType() != read.getType() || record.getFlagId() != read.getFlagId() ||
+        record.getSuccessRate() != read.getSuccessRate() || record.getStateFlags() != read.getStateFlags() ||
+        record.getAttributeFlags() != read.getAttributeFlags() ||
+        record.getResistanceFormula() != read.getResistanceFormula() ||
+        record.getLightSourceDecreaseInDarkness() != read.getLightSourceDecreaseInDarkness() ||
+        !(record.getEffectValueDice() == read.getEffectValueDice())) {
+        std::abort();
+    }
+}
+
+void classCase(const Element& element) {
+    MyrCharClassData record;
+    record.fromXmlElement(element);
+    const std::u16string read = record.toXmlElement()->writeElement();
+    editor::ClassFormContext context;
+    context.hasFormula = twoFormulas;
+    editor::ClassForm form;
+    form.show(record, context);
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != read) std::abort();
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != read) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const auto installed = platform::setNotifier(std::make_shared<QuietNotifier>());
+    (void)installed;
+    if (size < 1) return 0;
+    std::u16string text;
+    text.reserve(size - 1);
+    for (size_t i = 1; i < size; ++i) text += static_cast<char16_t>(data[i]);
+    XMLParser parser;
+    if (!parser.parse(text) || !parser.getRootElement()) return 0;
+    const Element& element = *parser.getRootElement();
+    switch (data[0] % 3) {
+    case 0: skillCase(element); break;
+    case 2: classCase(element); break;
+    default: break;  // items: the item page's form
+    }
+    return 0;
+}
