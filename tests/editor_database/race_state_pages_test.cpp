@@ -56,7 +56,7 @@ TEST_F(RaceStatePagesTest, RacePageFixedRowsCaptionsAndBrowsing) {
     }
     races.get(1)->setRate(1, 2000);
     races.get(1)->setFlags(0x80);
-    const std::u16string before = races.get(1)->writeXml();
+    const std::u16string before = MyrCharRace::recordText(*races.get(1));
 
     MyrCharRaceDialog page;
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, page));
@@ -67,7 +67,7 @@ TEST_F(RaceStatePagesTest, RacePageFixedRowsCaptionsAndBrowsing) {
     EXPECT_EQ(page.getEfficiencyField(3).getText(), "");
 
     for (int row : {1, 2, 0}) selectOnly(page.getItemTable(), row);
-    EXPECT_EQ(races.get(1)->writeXml(), before);
+    EXPECT_EQ(MyrCharRace::recordText(*races.get(1)), before);
 
     // A renamed attribute shows when the tab is entered again.
     MyrAttributeList::getInstance().get(0)->setName(u"Flame");

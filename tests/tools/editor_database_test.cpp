@@ -68,7 +68,8 @@ TEST_F(DkitDatabaseSheet, LookingWritesNothing) {
     EXPECT_TRUE(linesStarting(browse.out, "wrote").empty()) << browse.out;
     const DkitResult rows = drive({"--open", "database:EnemyTables", "--select", "1", "--rows"});
     EXPECT_TRUE(has(rows.out, "row enemyTable 0 1|200|Bat|2")) << rows.out;
-    EXPECT_TRUE(has(rows.out, "row enemyTable 1 2|10|???|7")) << rows.out;
+    // The enemy list is padded to 255 records, so enemy 7 exists (without a name).
+    EXPECT_TRUE(has(rows.out, "row enemyTable 1 2|10||7")) << rows.out;
 }
 
 TEST_F(DkitDatabaseSheet, EditsWriteTheirListOnly) {
@@ -181,6 +182,71 @@ TEST_F(DkitDatabaseSheet, StartTabAndUsage) {
     const DkitResult command = runDkit({"editor", "run", "--project", project.string(), "--settings",
                                         (folder / "editor.ini").string(), "--command", "221"});
     EXPECT_TRUE(has(command.out, "dialog Database cancel")) << command.out << command.err;
+}
+
+// The races-enemies fixture: lists written by the landed writers, so that OK without edits must
+// give the same bytes.
+class DkitRacesEnemies : public DkitDatabaseSheet {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("editor_races");
+        project = folder / "project";
+        ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "races-enemies", project.string()}).status, 0);
+    }
+    // The values of the attribute in the record's line of the list (the first line holding key).
+    std::string attribute(const std::string& file, const std::string& key, const std::string& name) {
+        const std::string text = narrow(data(file));
+        const size_t line = text.find(key);
+        if (line == std::string::npos) return "";
+        const size_t start = text.find(" " + name + "=\"", line);
+        if (start == std::string::npos || start > text.find('\n', line)) return "";
+        const size_t value = start + name.size() + 3;
+        return text.substr(value, text.find('"', value) - value);
+    }
+};
+
+TEST_F(DkitRacesEnemies, BrowsingWritesNothing) {
+    const DkitResult run = drive({"--open", "database:Races", "--select", "1", "--select", "2", "--tab", "States", "--select",
+                                  "1", "--select", "2", "--select", "3", "--tab", "Chars", "--select", "1", "--ok"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(has(run.out, "closed ok")) << run.out;
+    EXPECT_TRUE(linesStarting(run.out, "wrote").empty()) << run.out;
+}
+
+TEST_F(DkitRacesEnemies, CharacterEdits) {
+    const DkitResult rows = drive({"--open", "database:Chars", "--select", "0", "--rows", "--set", "classChoice=1", "--ok"});
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    EXPECT_TRUE(has(rows.out, "row itemTable 2 99|[ ]|[ ]|099")) << rows.out;
+    EXPECT_EQ(linesStarting(rows.out, "wrote"), (std::vector<std::string>{"wrote Data/CharacterList.xml"}));
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "class"), "3");
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "itemState"), "0,32,0,0,0,0,0,0");
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Bea\"", "class"), "9");
+
+}
+
+TEST_F(DkitRacesEnemies, CarriedItemsAndSkills) {
+    const DkitResult plus = drive({"--open", "database:Chars", "--select", "0", "--set", "itemTable.choice=3", "--click",
+                                   "itemTable.plus", "--set", "skillTable.2.0=1", "--ok"});
+    ASSERT_EQ(plus.status, 0) << plus.err;
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "itemID"), "1,2,99,3,255,255,255,255");
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "itemState"), "128,32,0,0,0,0,0,0");
+}
+
+TEST_F(DkitRacesEnemies, RaceAndStateEdits) {
+    const DkitResult races = drive({"--open", "database:Races", "--select", "0", "--dump", "--select", "1", "--set",
+                                    "resistivity1=75", "--set", "shortNameField=Elvenkin", "--select", "0", "--ok"});
+    ASSERT_EQ(races.status, 0) << races.err;
+    EXPECT_TRUE(has(races.out, "control efficiency2 on -999 caption \"Bolt\"")) << races.out;
+    EXPECT_EQ(linesStarting(races.out, "wrote"), (std::vector<std::string>{"wrote Data/Races.xml"}));
+    EXPECT_EQ(attribute("Races.xml", "name=\"Elf\"", "shortName"), "Elvenk");
+
+    const DkitResult states = drive({"--open", "database:States", "--select", "1", "--dump", "--set", "hpRateField=-50",
+                                     "--select", "3", "--set", "priorityField=90", "--select", "0", "--ok"});
+    ASSERT_EQ(states.status, 0) << states.err;
+    EXPECT_TRUE(has(states.out, "control nextStateChoice on -")) << states.out;
+    EXPECT_EQ(attribute("States.xml", "name=\"Poison\"", "nextStateID"), "36");
+    EXPECT_EQ(attribute("States.xml", "name=\"Poison\"", "hpChangeRateOnAction"), "-50");
+    EXPECT_EQ(attribute("States.xml", "name=\"Stone\"", "priority"), "90");
 }
 
 }  // namespace

@@ -273,12 +273,20 @@ private:
         if (openTab) editor::setDatabaseStartTab(*openTab);
         announced = false;
         closeWord.clear();
+        // Two timers: Qt never fires a timer again while its own timeout still runs, and a step
+        // that opens a dialog runs that dialog's modal loop inside the driver's timeout. The
+        // watcher answers such dialogs from outside it.
         QTimer driver;
         driver.setInterval(2);
         QObject::connect(&driver, &QTimer::timeout, [this] { tick(); });
+        QTimer watcher;
+        watcher.setInterval(2);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
         driver.start();
+        watcher.start();
         frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0);
         driver.stop();
+        watcher.stop();
         reportWrites();
         std::printf("closed %s\n", closeWord == "ok" ? "ok" : "cancel");
         std::printf("start-tab %d\n", editor::getDatabaseStartTab());
@@ -306,17 +314,12 @@ private:
         return nullptr;
     }
 
-    // Runs on the timer, also inside the modal run of a dialog that a step opened: such a dialog
-    // is answered here while its step waits, so a step never waits on a window nobody answers.
+    // Runs the next step on the driver timer. While a dialog that a step opened is up, the step
+    // waits inside that dialog's modal run and the watcher answers the dialog.
     void tick() {
         QWidget* modal = QApplication::activeModalWidget();
         toolkit::DialogHost* host = sheetHost();
-        if (!host) return;
-        if (modal && modal != host) {
-            answerNested(modal);
-            return;
-        }
-        if (busy) return;
+        if (!host || busy || (modal && modal != host)) return;
         busy = true;
         if (!announced) {
             announced = true;
@@ -332,6 +335,19 @@ private:
         }
         std::fflush(stdout);
         busy = false;
+    }
+
+    // A dialog over the sheet is answered from a timer of its own (a one-shot one), so that a
+    // dialog its answer opens can be answered in turn.
+    void watch() {
+        QWidget* modal = QApplication::activeModalWidget();
+        toolkit::DialogHost* host = sheetHost();
+        if (!host || !modal || modal == host || answering) return;
+        answering = true;
+        QTimer::singleShot(0, [this, target = QPointer<QWidget>(modal)] {
+            answering = false;
+            if (target && target->isVisible()) answerNested(target);
+        });
     }
 
     // The step that opened a dialog: the one running, or the last one run.
@@ -704,6 +720,7 @@ private:
     std::deque<int> iconAnswers;
     std::deque<int> numberAnswers;
     QPointer<QWidget> answered;
+    bool answering = false;
     std::deque<std::string> nestedAnswers;
 };
 
@@ -748,8 +765,10 @@ int driveCommand(const std::vector<std::string>& args) {
     }
     std::error_code error;
     if (project.empty() || !fs::is_directory(project / "Data", error)) return fail(project.string() + ": not a project");
+    // Made absolute here: the frame's run may change the working folder.
+    const fs::path absoluteProject = fs::absolute(project, error);
     return runInEditorFrame(common, answers, [&](editor::AppFrame& frame) {
-        Drive drive(fs::absolute(project), tab, std::move(steps));
+        Drive drive(absoluteProject, tab, std::move(steps));
         return drive.run(frame);
     });
 }

@@ -8,11 +8,18 @@
 
 namespace editor {
 
+// The record's name in the first (language 0) or the second data language.
+template <class Record>
+std::u16string recordName(const Record& record, int language) {
+    if constexpr (requires { record.getName2(); }) return language == 0 ? record.getName() : record.getName2();
+    else return record.getName(language);
+}
+
 // The shown name and the other language's name of the record.
 template <class Record>
 std::pair<std::u16string, std::u16string> languageNames(const Record& record) {
-    if (LanguageSetting::getInstance().isSecondLanguage()) return {record.getName2(), record.getName()};
-    return {record.getName(), record.getName2()};
+    if (LanguageSetting::getInstance().isSecondLanguage()) return {recordName(record, 1), recordName(record, 0)};
+    return {recordName(record, 0), recordName(record, 1)};
 }
 
 template <class Record>
