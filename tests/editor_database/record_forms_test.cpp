@@ -147,14 +147,14 @@ TEST_F(CharacterFormTest, HeldClassAndNormalisedStore) {
     CharacterValues shown = form.show(character, true, false);
     EXPECT_EQ(shown.classId, -1);
     EXPECT_EQ(shown.age, 1);
-    shown.states = 0x1;
+    shown.states = 0x2;  // bit 0 would be state 0, which is always a death state
     form.store(shown, 0xF, character);
     CharacterForm::finish(character);
     EXPECT_EQ(character.getClassId(), 9);
     EXPECT_EQ(character.getRaceId(), 7);
     EXPECT_EQ(character.getAge(), 0);
     EXPECT_EQ(character.getPartyIndex(), -1);  // 255: no party
-    EXPECT_EQ(character.getStates(), 0x10001);
+    EXPECT_EQ(character.getStates(), 0x10002);
     EXPECT_EQ(character.getHP(), 30);  // no death state: back to the maximum
 
     // A picked class is stored.
