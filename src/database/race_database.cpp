@@ -16,6 +16,10 @@ void MyrCharRaceData::setRate(int n, uint16_t value) {
     if (n >= 0 && n < kTableSize) attributeEffectivenessRates[size_t(n)] = value;
 }
 
+void MyrCharRaceData::setStateResistance(int n, uint8_t value) {
+    if (n >= 0 && n < kTableSize) stateResistance[size_t(n)] = value;
+}
+
 uint16_t MyrCharRaceData::getRate(int n) const {
     return n >= 0 && n < kTableSize ? attributeEffectivenessRates[size_t(n)] : 0;
 }

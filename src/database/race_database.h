@@ -34,6 +34,11 @@ public:
     // The rate as the game rules take it: a signed 16-bit number.
     int16_t getSignedRate(int n) const { return static_cast<int16_t>(getRate(n)); }
 
+    // The race page's setters.
+    void setBaseAbility(const std::array<int8_t, 6>& values) { baseAbility = values; }
+    // Entry n (0..15) of the state resistances; setting any other n does nothing.
+    void setStateResistance(int n, uint8_t value);
+
     static constexpr auto fields() {
         using F = RecordFields<MyrCharRaceData>;
         return std::tuple{

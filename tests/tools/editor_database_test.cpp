@@ -44,8 +44,130 @@ protected:
         args.insert(args.end(), steps.begin(), steps.end());
         return runDkit(args);
     }
+    std::string data(const std::string& name) { return readBytes(project / "Data" / name); }
     fs::path folder, project;
 };
+
+// The file as UTF-16LE text without its byte-order mark, narrowed (the fixtures are ASCII).
+std::string narrow(const std::string& utf16) {
+    std::string out;
+    for (size_t i = 2; i + 1 < utf16.size(); i += 2) out += utf16[i];
+    return out;
+}
+
+TEST_F(DkitDatabaseSheet, LookingWritesNothing) {
+    const DkitResult cancel = drive({"--open", "database", "--records", "--cancel"});
+    ASSERT_EQ(cancel.status, 0) << cancel.err;
+    for (const char* line : {"open database Chars", "records Chars 2", "records Skills 255", "records Attributes 16",
+                             "closed cancel", "start-tab 0"}) {
+        EXPECT_TRUE(has(cancel.out, line)) << line << "\n" << cancel.out;
+    }
+    EXPECT_TRUE(linesStarting(cancel.out, "wrote").empty());
+    EXPECT_FALSE(fs::exists(project / "Data/CharacterList.xml"));
+
+    const DkitResult browse = drive({"--open", "database:Action", "--select", "1", "--select", "2", "--select", "0",
+                                     "--tab", "EnemyTables", "--select", "1", "--select", "0", "--apply"});
+    ASSERT_EQ(browse.status, 0) << browse.err;
+    EXPECT_TRUE(linesStarting(browse.out, "wrote").empty()) << browse.out;
+    const DkitResult rows = drive({"--open", "database:EnemyTables", "--select", "1", "--rows"});
+    EXPECT_TRUE(has(rows.out, "row enemyTable 0 1|200|Bat|2")) << rows.out;
+    // The enemy list is padded to 255 records, so enemy 7 exists (without a name).
+    EXPECT_TRUE(has(rows.out, "row enemyTable 1 2|10||7")) << rows.out;
+}
+
+TEST_F(DkitDatabaseSheet, EditsWriteTheirListOnly) {
+    const DkitResult tables = drive({"--open", "database:EnemyTables", "--select", "0", "--set", "enemyTable.enemy=2",
+                                     "--set", "enemyTable.priority=40", "--click", "enemyTable.plus", "--rows", "--apply"});
+    ASSERT_EQ(tables.status, 0) << tables.err;
+    EXPECT_TRUE(has(tables.out, "row enemyTable 2 3|40|Bat|2 selected")) << tables.out;
+    EXPECT_EQ(linesStarting(tables.out, "wrote"), (std::vector<std::string>{"wrote Data/EnemyTables.xml"}));
+    const std::string text = narrow(data("EnemyTables.xml"));
+    EXPECT_NE(text.find("enemyIDs=\"0,1,2\" enemyPriorities=\"50,30,40\""), std::string::npos) << text;
+    EXPECT_NE(text.find("enemyIDs=\"2,7\" enemyPriorities=\"200,10\""), std::string::npos);
+
+    const DkitResult action = drive({"--open", "database:Action", "--select", "1", "--set", "action0=2", "--select", "2",
+                                     "--dump", "--apply"});
+    ASSERT_EQ(action.status, 0) << action.err;
+    EXPECT_TRUE(has(action.out, "control typeChoice on -")) << action.out;
+    EXPECT_TRUE(has(action.out, "control action0 on 3")) << action.out;
+    EXPECT_NE(narrow(data("Actions.xml")).find("commandSkillIDs=\"5,5,9\""), std::string::npos);
+
+    const DkitResult icon = drive({"--open", "database:Attributes", "--select", "1", "--icon", "17", "--click",
+                                   "iconPane", "--select", "0", "--set", "nameField=ABCDEFGHIJKLMNOPQRSTUVWXY", "--tab",
+                                   "Action", "--ok"});
+    ASSERT_EQ(icon.status, 0) << icon.err;
+    EXPECT_TRUE(has(icon.out, "dialog Select Icon (17): Graphics/System/icons.png ok")) << icon.out;
+    EXPECT_EQ(linesStarting(icon.out, "wrote"), (std::vector<std::string>{"wrote Data/Attributes.xml"}));
+    EXPECT_TRUE(has(icon.out, "start-tab 6"));
+    const std::string attributes = narrow(data("Attributes.xml"));
+    EXPECT_NE(attributes.find("name=\"ABCDEFGHIJKLMNOPQRS\""), std::string::npos) << attributes;
+    EXPECT_NE(attributes.find("icon=\"17\""), std::string::npos) << attributes;
+}
+
+TEST_F(DkitDatabaseSheet, UnreadableFilesKeepTheSheetOpen) {
+    writeBytes(project / "Data/Attributes.xml", "<Attributes><data");
+    writeBytes(project / "Data/Save.xml", "not xml");
+    const DkitResult run = drive({"--open", "database", "--records", "--tab", "Attributes", "--select", "0", "--icon", "3",
+                                  "--click", "iconPane", "--ok"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The message names the file by the data folder's path.
+    EXPECT_NE(run.out.find("Data/Save.xml could not be read; the Chars tab starts empty.\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(has(run.out, "records Chars 0"));
+    EXPECT_FALSE(has(run.out, "closed ok"));
+    EXPECT_TRUE(has(run.out, "closed cancel"));
+    EXPECT_TRUE(linesStarting(run.out, "wrote").empty()) << run.out;
+    EXPECT_EQ(data("Attributes.xml"), "<Attributes><data");
+}
+
+// A dialog that a step opens is answered while the step waits; one the drive has no answer
+// for ends the run with a clear error instead of waiting for ever.
+TEST_F(DkitDatabaseSheet, NestedDialogsAreAnsweredOrRefused) {
+    const DkitResult counted = drive({"--open", "database:EnemyTables", "--answer", "100", "--click", "maximumButton", "--records"});
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    EXPECT_TRUE(has(counted.out, "records EnemyTables 100")) << counted.out;
+    EXPECT_EQ(linesStarting(counted.out, "dialog").size(), 1u) << counted.out;
+
+    const DkitResult unanswered = drive({"--open", "database:Action", "--click", "maximumButton", "--records"});
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_NE(unanswered.err.find("dkit: step 1 (--click maximumButton): no --answer N for the dialog"), std::string::npos)
+        << unanswered.err;
+    EXPECT_TRUE(has(unanswered.out, "closed cancel")) << unanswered.out;
+    EXPECT_TRUE(linesStarting(unanswered.out, "wrote").empty()) << unanswered.out;
+}
+
+// The Races, States and Chars pages: an edit writes its list only, and browsing writes nothing.
+TEST_F(DkitDatabaseSheet, RaceStateAndCharacterPages) {
+    // (The States tab is left out: this project's state 0 is not dead, and showing it marks it dead.)
+    const DkitResult browse = drive({"--open", "database:Races", "--select", "1", "--select", "2", "--tab", "Chars",
+                                     "--select", "1", "--select", "0", "--ok"});
+    ASSERT_EQ(browse.status, 0) << browse.err;
+    EXPECT_TRUE(linesStarting(browse.out, "wrote").empty()) << browse.out;
+
+    const DkitResult races = drive({"--open", "database:Races", "--select", "0", "--dump", "--set", "efficiency2=-500",
+                                    "--set", "undeadCheck=1", "--apply"});
+    ASSERT_EQ(races.status, 0) << races.err;
+    EXPECT_TRUE(has(races.out, "control efficiency0 on 100 caption \"Fire\"")) << races.out;
+    EXPECT_TRUE(has(races.out, "control efficiency2 on 100 caption \"Holy\"")) << races.out;
+    EXPECT_EQ(linesStarting(races.out, "wrote"), (std::vector<std::string>{"wrote Data/Races.xml"}));
+    const std::string raceText = narrow(data("Races.xml"));
+    EXPECT_NE(raceText.find("flags=\"1\""), std::string::npos) << raceText.substr(0, 600);
+    EXPECT_TRUE(raceText.find(",-500,") != std::string::npos || raceText.find(",65036,") != std::string::npos);
+
+    const DkitResult states = drive({"--open", "database:States", "--select", "1", "--dump", "--set", "nextStateChoice=3",
+                                     "--set", "townCheck=1", "--select", "0", "--dump", "--apply"});
+    ASSERT_EQ(states.status, 0) << states.err;
+    EXPECT_TRUE(has(states.out, "control message1_0 on \"\" caption \"[target] is [state]!\"")) << states.out;
+    EXPECT_TRUE(has(states.out, "control deadFlagCheck off 1")) << states.out;
+    EXPECT_EQ(linesStarting(states.out, "wrote"), (std::vector<std::string>{"wrote Data/States.xml"}));
+    const std::string stateText = narrow(data("States.xml"));
+    EXPECT_NE(stateText.find("nextStateID=\"4\""), std::string::npos) << stateText.substr(0, 800);
+    EXPECT_NE(stateText.find("removalConditions=\"2\""), std::string::npos);
+
+    const DkitResult chars = drive({"--open", "database:Chars", "--select", "0", "--set", "goldField=500", "--rows", "--apply"});
+    ASSERT_EQ(chars.status, 0) << chars.err;
+    EXPECT_EQ(linesStarting(chars.out, "wrote"), (std::vector<std::string>{"wrote Data/CharacterList.xml"}));
+    EXPECT_NE(narrow(data("CharacterList.xml")).find("gold=\"500\""), std::string::npos);
+}
 
 TEST_F(DkitDatabaseSheet, StartTabAndUsage) {
     const DkitResult run = drive({"--open", "database", "--tab", "Races", "--ok", "--reopen", "--cancel", "--reopen", "--cancel"});
@@ -126,6 +248,71 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
     EXPECT_TRUE(has(shown.out, "control exp2 on 200")) << shown.out;
     EXPECT_TRUE(has(shown.out, "control exp13 on 700")) << shown.out;
     EXPECT_TRUE(has(shown.out, "control formulaPane.1 on 0")) << shown.out;
+}
+
+// The races-enemies fixture: lists written by the landed writers, so that OK without edits must
+// give the same bytes.
+class DkitRacesEnemies : public DkitDatabaseSheet {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("editor_races");
+        project = folder / "project";
+        ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "races-enemies", project.string()}).status, 0);
+    }
+    // The values of the attribute in the record's line of the list (the first line holding key).
+    std::string attribute(const std::string& file, const std::string& key, const std::string& name) {
+        const std::string text = narrow(data(file));
+        const size_t line = text.find(key);
+        if (line == std::string::npos) return "";
+        const size_t start = text.find(" " + name + "=\"", line);
+        if (start == std::string::npos || start > text.find('\n', line)) return "";
+        const size_t value = start + name.size() + 3;
+        return text.substr(value, text.find('"', value) - value);
+    }
+};
+
+TEST_F(DkitRacesEnemies, BrowsingWritesNothing) {
+    const DkitResult run = drive({"--open", "database:Races", "--select", "1", "--select", "2", "--tab", "States", "--select",
+                                  "1", "--select", "2", "--select", "3", "--tab", "Chars", "--select", "1", "--ok"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(has(run.out, "closed ok")) << run.out;
+    EXPECT_TRUE(linesStarting(run.out, "wrote").empty()) << run.out;
+}
+
+TEST_F(DkitRacesEnemies, CharacterEdits) {
+    const DkitResult rows = drive({"--open", "database:Chars", "--select", "0", "--rows", "--set", "classChoice=1", "--ok"});
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    EXPECT_TRUE(has(rows.out, "row itemTable 2 99|[ ]|[ ]|099")) << rows.out;
+    EXPECT_EQ(linesStarting(rows.out, "wrote"), (std::vector<std::string>{"wrote Data/CharacterList.xml"}));
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "class"), "3");
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "itemState"), "0,32,0,0,0,0,0,0");
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Bea\"", "class"), "9");
+
+}
+
+TEST_F(DkitRacesEnemies, CarriedItemsAndSkills) {
+    const DkitResult plus = drive({"--open", "database:Chars", "--select", "0", "--set", "itemTable.choice=3", "--click",
+                                   "itemTable.plus", "--set", "skillTable.2.0=1", "--ok"});
+    ASSERT_EQ(plus.status, 0) << plus.err;
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "itemID"), "1,2,99,3,255,255,255,255");
+    EXPECT_EQ(attribute("CharacterList.xml", "name=\"Aldo\"", "itemState"), "128,32,0,0,0,0,0,0");
+}
+
+TEST_F(DkitRacesEnemies, RaceAndStateEdits) {
+    const DkitResult races = drive({"--open", "database:Races", "--select", "0", "--dump", "--select", "1", "--set",
+                                    "resistivity1=75", "--set", "shortNameField=Elvenkin", "--select", "0", "--ok"});
+    ASSERT_EQ(races.status, 0) << races.err;
+    EXPECT_TRUE(has(races.out, "control efficiency2 on -999 caption \"Bolt\"")) << races.out;
+    EXPECT_EQ(linesStarting(races.out, "wrote"), (std::vector<std::string>{"wrote Data/Races.xml"}));
+    EXPECT_EQ(attribute("Races.xml", "name=\"Elf\"", "shortName"), "Elvenk");
+
+    const DkitResult states = drive({"--open", "database:States", "--select", "1", "--dump", "--set", "hpRateField=-50",
+                                     "--select", "3", "--set", "priorityField=90", "--select", "0", "--ok"});
+    ASSERT_EQ(states.status, 0) << states.err;
+    EXPECT_TRUE(has(states.out, "control nextStateChoice on -")) << states.out;
+    EXPECT_EQ(attribute("States.xml", "name=\"Poison\"", "nextStateID"), "36");
+    EXPECT_EQ(attribute("States.xml", "name=\"Poison\"", "hpChangeRateOnAction"), "-50");
+    EXPECT_EQ(attribute("States.xml", "name=\"Stone\"", "priority"), "90");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
 #include "editor_tree_steps.h"
+#include "races_enemies_fixtures.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -186,6 +187,9 @@ int fixturesCommand(const std::vector<std::string>& args) {
     }
     if (args.size() == 3 && args[0] == "--kind" && args[1] == "skills-items") {
         return writeSkillsItemsProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    }
+    if (args.size() == 3 && args[0] == "--kind" && args[1] == "races-enemies") {
+        return writeRacesEnemiesProject(args[2]) ? 0 : fail("the fixture project could not be written");
     }
     if (args.size() != 1) return usageError("editor fixtures");
     return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");

@@ -16,6 +16,7 @@
 #include "database/class_database.h"
 #include "database/enemy_action_database.h"
 #include "database/enemy_database.h"
+#include "database/editor_lists.h"
 #include "database/enemy_table_database.h"
 #include "database/item_database.h"
 #include "database/item_table_list.h"
@@ -32,9 +33,14 @@
 #include "editor/database/enemy_table_page.h"
 #include "editor/database/item_table_page.h"
 #include "editor/database/game_icon_pane.h"
+#include "editor/database/number_select_dialog.h"
+#include "editor/database/party_char_page.h"
+#include "editor/database/race_page.h"
+#include "editor/database/state_page.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
 #include "editor_session.h"
+#include "foundation/text_conversion.h"
 #include "toolkit/dialog_host.h"
 #include "toolkit/handles.h"
 #include "toolkit/message_dispatch.h"
@@ -43,6 +49,8 @@
 
 // Qt after the game data, whose records have a field named like one of Qt's keyword macros.
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 
@@ -94,7 +102,9 @@ bool validStep(const Step& step) {
             start = comma + 1;
         }
     }
-    if (step.word == "answer") return step.value == "yes" || step.value == "no" || step.value == "cancel";
+    if (step.word == "answer") {
+        return step.value == "yes" || step.value == "no" || step.value == "cancel" || isNumber(step.value);
+    }
     if (step.word == "nested") return step.value == "ok" || step.value == "cancel";
     if (step.word == "icon") return step.value == "none" || isNumber(step.value);
     return false;
@@ -127,10 +137,11 @@ std::string typedText(const std::string& text) {
 
 // A control of a page, by the name the steps use.
 struct Control {
-    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane };
+    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask };
     std::string name;
     Kind kind;
     toolkit::BaseWindow* window;
+    std::u16string placeholder = {};  // an editor's hint
 };
 
 std::vector<Control> pageControls(toolkit::Dialog& page) {
@@ -237,6 +248,72 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"learningSkillTable.skill", Control::Choice, &learning.getChoice()});
         controls.push_back({"learningSkillTable.plus", Control::Button, &learning.getToolbar().getPlusButton()});
         controls.push_back({"learningSkillTable.minus", Control::Button, &learning.getToolbar().getMinusButton()});
+    } else if (auto* races = dynamic_cast<editor::MyrCharRaceDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &races->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &races->getName2Field()});
+        controls.push_back({"shortNameField", Control::Text, &races->getShortNameField()});
+        controls.push_back({"initialAttributeView", Control::Abilities, &races->getInitialAttributeView()});
+        controls.push_back({"undeadCheck", Control::Check, &races->getUndeadCheck()});
+        for (int i = 0; i < editor::MyrCharRaceDialog::kFields; ++i) {
+            controls.push_back({"efficiency" + std::to_string(i), Control::Number, &races->getEfficiencyField(i)});
+        }
+        for (int i = 0; i < editor::MyrCharRaceDialog::kFields; ++i) {
+            controls.push_back({"resistivity" + std::to_string(i), Control::Number, &races->getResistivityField(i)});
+        }
+    } else if (auto* states = dynamic_cast<editor::MyrCharStateDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &states->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &states->getName2Field()});
+        controls.push_back({"iconPane", Control::Icon, &states->getIconPane()});
+        controls.push_back({"priorityField", Control::Number, &states->getPriorityField()});
+        controls.push_back({"templeBillField", Control::Number, &states->getTempleBillField()});
+        controls.push_back({"nextStateChoice", Control::Choice, &states->getNextStateChoice()});
+        controls.push_back({"deadFlagCheck", Control::Check, &states->getDeadFlagCheck()});
+        for (int k = 0; k < editor::MyrCharStateDialog::kEditedMessages; ++k) {
+            for (int language = 0; language < editor::MyrCharStateDialog::kLanguages; ++language) {
+                controls.push_back({"message" + std::to_string(language) + "_" + std::to_string(k), Control::Editor,
+                                    &states->getMessageEditor(language, k), states->getMessageHint(language, k)});
+            }
+        }
+        controls.push_back({"actionRestrictionChoice", Control::Choice, &states->getActionRestrictionChoice()});
+        controls.push_back({"hpRateField", Control::Number, &states->getHpRateField()});
+        controls.push_back({"hpValueField", Control::Number, &states->getHpValueField()});
+        controls.push_back({"attackFailureField", Control::Number, &states->getAttackFailureField()});
+        controls.push_back({"spellFailureField", Control::Number, &states->getSpellFailureField()});
+        controls.push_back({"skillFailureField", Control::Number, &states->getSkillFailureField()});
+        controls.push_back({"damageRecoveryField", Control::Number, &states->getDamageRecoveryField()});
+        controls.push_back({"actionRecoveryField", Control::Number, &states->getActionRecoveryField()});
+        controls.push_back({"stepRecoveryField", Control::Number, &states->getStepRecoveryField()});
+        controls.push_back({"battleOverCheck", Control::Check, &states->getBattleOverCheck()});
+        controls.push_back({"townCheck", Control::Check, &states->getTownCheck()});
+    } else if (auto* chars = dynamic_cast<editor::MyrPartyCharDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &chars->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &chars->getName2Field()});
+        controls.push_back({"alignmentChoice", Control::Choice, &chars->getAlignmentChoice()});
+        controls.push_back({"raceChoice", Control::Choice, &chars->getRaceChoice()});
+        controls.push_back({"classChoice", Control::Choice, &chars->getClassChoice()});
+        controls.push_back({"levelField", Control::Number, &chars->getLevelField()});
+        controls.push_back({"ageField", Control::Number, &chars->getAgeField()});
+        controls.push_back({"maxHpField", Control::Number, &chars->getMaxHpField()});
+        controls.push_back({"expField", Control::Number, &chars->getExpField()});
+        controls.push_back({"goldField", Control::Number, &chars->getGoldField()});
+        controls.push_back({"abilityList", Control::Abilities, &chars->getAbilityList()});
+        for (int type = 0; type < editor::MyrPartyCharDialog::kSpellTypes; ++type) {
+            for (int level = 0; level < editor::MyrPartyCharDialog::kSpellLevels; ++level) {
+                controls.push_back({"mp" + std::to_string(type) + "_" + std::to_string(level), Control::Number,
+                                    &chars->getSpellField(type, level)});
+            }
+        }
+        editor::TableToolWindow& items = chars->getCarriedItems();
+        controls.push_back({"itemTable", Control::Table, &items.getTable()});
+        controls.push_back({"itemTable.choice", Control::Choice, &items.getChoice()});
+        controls.push_back({"itemTable.plus", Control::Button, &items.getPlusButton()});
+        controls.push_back({"itemTable.minus", Control::Button, &items.getMinusButton()});
+        controls.push_back({"skillTable", Control::Table, &chars->getSkillTable()});
+        controls.push_back({"stateList", Control::Mask, &chars->getStateList()});
+    }
+    // The record count's button, on the pages that have one.
+    if (auto* records = dynamic_cast<BaseGameDatabaseDialog*>(&page); records && records->getMaximumButton().getHWND()) {
+        controls.push_back({"maximumButton", Control::Button, &records->getMaximumButton()});
     }
     return controls;
 }
@@ -284,12 +361,20 @@ private:
         if (openTab) editor::setDatabaseStartTab(*openTab);
         announced = false;
         closeWord.clear();
+        // Two timers: Qt never fires a timer again while its own timeout still runs, and a step
+        // that opens a dialog runs that dialog's modal loop inside the driver's timeout. The
+        // watcher answers such dialogs from outside it.
         QTimer driver;
         driver.setInterval(2);
         QObject::connect(&driver, &QTimer::timeout, [this] { tick(); });
+        QTimer watcher;
+        watcher.setInterval(2);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
         driver.start();
+        watcher.start();
         frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0);
         driver.stop();
+        watcher.stop();
         reportWrites();
         std::printf("closed %s\n", closeWord == "ok" ? "ok" : "cancel");
         std::printf("start-tab %d\n", editor::getDatabaseStartTab());
@@ -317,15 +402,12 @@ private:
         return nullptr;
     }
 
+    // Runs the next step on the driver timer. While a dialog that a step opened is up, the step
+    // waits inside that dialog's modal run and the watcher answers the dialog.
     void tick() {
-        if (busy) return;
         QWidget* modal = QApplication::activeModalWidget();
         toolkit::DialogHost* host = sheetHost();
-        if (!host) return;
-        if (modal && modal != host) {
-            answerNested(modal);
-            return;
-        }
+        if (!host || busy || (modal && modal != host)) return;
         busy = true;
         if (!announced) {
             announced = true;
@@ -343,9 +425,54 @@ private:
         busy = false;
     }
 
+    // A dialog over the sheet is answered from a timer of its own (a one-shot one), so that a
+    // dialog its answer opens can be answered in turn.
+    void watch() {
+        QWidget* modal = QApplication::activeModalWidget();
+        toolkit::DialogHost* host = sheetHost();
+        if (!host || !modal || modal == host || answering) return;
+        answering = true;
+        QTimer::singleShot(0, [this, target = QPointer<QWidget>(modal)] {
+            answering = false;
+            if (target && target->isVisible()) answerNested(target);
+        });
+    }
+
+    // The step that opened a dialog: the one running, or the last one run.
+    size_t currentStep() const { return next > 0 ? next - 1 : 0; }
+
+    // Ends a dialog that the drive cannot answer, or that an answer did not close, as a cancel,
+    // and fails the step that opened it.
+    void endUnanswered(QWidget* modal, const std::string& reason) {
+        if (!failed && !steps.empty()) fail(currentStep(), reason);
+        else if (!failed) {
+            failed = true;
+            error = reason;
+        }
+        if (auto* box = qobject_cast<QDialog*>(modal)) box->done(QDialog::Rejected);
+        else modal->close();
+    }
+
     void answerNested(QWidget* modal) {
+        const std::string title = modal->windowTitle().toStdString();
+        if (modal == answered) {
+            // Answered on an earlier tick and still open: it refused the answer.
+            answered = nullptr;
+            return endUnanswered(modal, "the dialog " + title + " did not close");
+        }
+        answered = modal;
         auto* dialog = dynamic_cast<toolkit::Dialog*>(toolkit::findObject(modal));
-        if (!dialog) return;
+        if (!dialog) return endUnanswered(modal, "the window " + title + " cannot be answered");
+        if (auto* number = dynamic_cast<editor::NumberSelectDialog*>(dialog)) {
+            if (numberAnswers.empty()) return endUnanswered(modal, "no --answer N for the dialog " + title);
+            number->getNumberField().getInner().selectAll();
+            number->getNumberField().getInner().insertText(std::to_string(numberAnswers.front()));
+            numberAnswers.pop_front();
+            std::printf("dialog %s ok\n", title.c_str());
+            std::fflush(stdout);
+            dialog->getOkButton().click(false);
+            return;
+        }
         std::string word = "cancel";
         if (auto* icons = dynamic_cast<editor::IconChoiceDialog*>(dialog); icons && !iconAnswers.empty()) {
             const int icon = iconAnswers.front();
@@ -414,8 +541,29 @@ private:
             const int index = static_cast<toolkit::ComboBox*>(control.window)->getSelectedIndex();
             return index < 0 ? "-" : std::to_string(index);
         }
-        case Control::Number:
-            return std::to_string(static_cast<toolkit::UpDownTextField*>(control.window)->getIntValue());
+        case Control::Number: {
+            auto* field = static_cast<toolkit::UpDownTextField*>(control.window);
+            const std::string caption = field->getText();
+            return std::to_string(field->getIntValue()) + (caption.empty() ? "" : " caption \"" + escapeValue(caption) + "\"");
+        }
+        case Control::Check: return static_cast<toolkit::StateButton*>(control.window)->isOn() ? "1" : "0";
+        case Control::Mask: {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%X", static_cast<toolkit::CheckBoxListView*>(control.window)->getCheckedMask());
+            return text;
+        }
+        case Control::Editor: {
+            const std::u16string& text = static_cast<editor::TextEditor*>(control.window)->getDocumentText();
+            std::string value = "\"" + escapeValue(toMultiByte(text)) + "\"";
+            if (text.empty() && !control.placeholder.empty()) value += " caption \"" + escapeValue(toMultiByte(control.placeholder)) + "\"";
+            return value;
+        }
+        case Control::Abilities: {
+            auto* view = static_cast<editor::AbilityListView*>(control.window);
+            std::string numbers;
+            for (int i = 0; i < editor::AbilityListView::kCount; ++i) numbers += (i ? "," : "") + std::to_string(view->getValue(i));
+            return numbers;
+        }
         case Control::Icon: return std::to_string(static_cast<editor::GameIconPane*>(control.window)->getIcon());
         default: return "-";
         }
@@ -453,7 +601,9 @@ private:
         }
         if (step.word == "list") {
             toolkit::Table& table = records->getItemTable();
-            for (int i = 0; i < table.getRowCount(); ++i) std::printf("record %d %s\n", i, table.getItemText(i, 0).c_str());
+            for (int i = 0; i < table.getRowCount(); ++i) {
+                std::printf("record %d %s%s\n", i, table.getItemText(i, 0).c_str(), markerText(*page, i).c_str());
+            }
             return;
         }
         if (step.word == "rows") {
@@ -472,6 +622,9 @@ private:
         }
         std::string name = step.value, value;
         if (step.word == "set" || step.word == "sort" || step.word == "table-select") splitAssignment(step.value, name, value);
+        if (step.word == "set" && !findControl(*page, name)) {
+            if (std::optional<CellAddress> cell = tableCell(*page, name)) return setCell(index, *cell, value);
+        }
         const std::optional<Control> control = findControl(*page, name);
         if (!control) return fail(index, "no control " + name + " on this page");
         if (control->window->getHWND() && !control->window->getHWND()->isEnabled()) return fail(index, name + " is disabled");
@@ -509,11 +662,70 @@ private:
         }
     }
 
+    // NAME.R.C: the check box of row R, column C of a table with check-box columns.
+    struct CellAddress {
+        toolkit::TableComponent* table;
+        int row;
+        int column;
+    };
+
+    std::optional<CellAddress> tableCell(toolkit::Dialog& page, const std::string& name) {
+        const size_t second = name.rfind('.');
+        if (second == std::string::npos || second == 0) return std::nullopt;
+        const size_t first = name.rfind('.', second - 1);
+        if (first == std::string::npos) return std::nullopt;
+        const std::string row = name.substr(first + 1, second - first - 1);
+        const std::string column = name.substr(second + 1);
+        if (!isNumber(row) || !isNumber(column)) return std::nullopt;
+        const std::optional<Control> control = findControl(page, name.substr(0, first));
+        if (!control || control->kind != Control::Table) return std::nullopt;
+        auto* table = dynamic_cast<toolkit::TableComponent*>(static_cast<toolkit::Table*>(control->window));
+        if (!table) return std::nullopt;
+        return CellAddress{table, std::atoi(row.c_str()), std::atoi(column.c_str())};
+    }
+
+    void setCell(size_t index, const CellAddress& cell, const std::string& value) {
+        if (value != "0" && value != "1") return fail(index, "the value must be 0 or 1");
+        const toolkit::TableColumn* column = cell.table->getColumns().getColumn(cell.column);
+        if (!column || !column->checkBoxes) return fail(index, "column " + std::to_string(cell.column) + " has no check boxes");
+        if (!column->hasRow(cell.row)) return fail(index, "there is no row " + std::to_string(cell.row));
+        if (!cell.table->isEnabled()) return fail(index, "the table is disabled");
+        editor::setCellChecked(*cell.table, cell.row, cell.column, value == "1");
+        if (toolkit::TableModel* model = cell.table->getModel()) {
+            toolkit::TableModelEvent event(model, 0, cell.column, cell.row, cell.row, toolkit::TableModelEvent::CHECK_TOGGLED);
+            model->fireTableChanged(event);
+        }
+    }
+
+    // " marker #rrggbb" for a record whose marker has a colour, on the sheet's pages with markers.
+    template <class Database, class Model>
+    static bool markerOf(toolkit::Dialog& page, int row, int& markerId) {
+        auto* records = dynamic_cast<editor::GameDatabaseDialog<Database, Model>*>(&page);
+        if (records) markerId = records->getMarkerId(row);
+        return records != nullptr;
+    }
+
+    static std::string markerText(toolkit::Dialog& page, int row) {
+        int markerId = -1;
+        markerOf<MyrCharRace, MyrCharRaceData>(page, row, markerId) || markerOf<SkillDatabase, SkillModel>(page, row, markerId) ||
+            markerOf<MyrItemList, MyrItemModel>(page, row, markerId);
+        const MarkerModel* marker = markerId < 0 ? nullptr : MarkerDatabase::getInstance().getById(markerId);
+        if (!marker || !marker->hasColor()) return "";
+        return " marker " + toMultiByte(MarkerModel::formatColor(marker->getBackgroundColor()));
+    }
+
     void printRows(const std::string& name, toolkit::Table& table) {
         const std::vector<int> selected = table.getSelectedIndices();
         for (int i = 0; i < table.getRowCount(); ++i) {
             std::string cells;
-            for (int c = 0; c < table.getColumnCount(); ++c) cells += (c ? "|" : "") + table.getItemText(i, c);
+            for (int c = 0; c < table.getColumnCount(); ++c) {
+                cells += c ? "|" : "";
+                if (auto* drawn = dynamic_cast<toolkit::TableComponent*>(&table)) {
+                    const toolkit::TableColumn* column = drawn->getColumns().getColumn(c);
+                    if (column && column->checkBoxes) cells += editor::isCellChecked(*drawn, i, c) ? "[x]" : "[ ]";
+                }
+                cells += table.getItemText(i, c);
+            }
             const bool isSelected = std::find(selected.begin(), selected.end(), i) != selected.end();
             std::printf("row %s %d %s%s\n", name.c_str(), i, cells.c_str(), isSelected ? " selected" : "");
         }
@@ -542,12 +754,44 @@ private:
             field->getInner().insertText(value);
             return;
         }
+        case Control::Editor: {
+            auto* editor = static_cast<editor::TextEditor*>(control.window);
+            editor->setText(std::u16string_view(toWide(typedText(value))));
+            notifyCommand(*editor, toolkit::EN_CHANGE);
+            return;
+        }
+        case Control::Check: {
+            if (value != "0" && value != "1") return fail(index, "the value must be 0 or 1");
+            auto* box = static_cast<toolkit::StateButton*>(control.window);
+            if (box->isOn() != (value == "1")) box->click(false);
+            return;
+        }
+        case Control::Abilities: {
+            auto* view = static_cast<editor::AbilityListView*>(control.window);
+            std::vector<std::string> numbers;
+            size_t start = 0;
+            while (true) {
+                const size_t comma = value.find(',', start);
+                numbers.push_back(value.substr(start, comma - start));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            if (numbers.size() != size_t(editor::AbilityListView::kCount)) return fail(index, "six numbers are needed");
+            for (int i = 0; i < editor::AbilityListView::kCount; ++i) {
+                toolkit::UpDownTextField* field = view->getField(i);
+                if (!field) return fail(index, control.name + " has no fields");
+                field->getInner().selectAll();
+                field->getInner().insertText(numbers[size_t(i)]);
+            }
+            return;
+        }
         default: return fail(index, control.name + " takes no value");
         }
     }
 
     void queueAnswer(const Step& step) {
         if (step.word == "icon") iconAnswers.push_back(step.value == "none" ? -1 : std::atoi(step.value.c_str()));
+        else if (step.word == "answer" && isNumber(step.value)) numberAnswers.push_back(std::atoi(step.value.c_str()));
         else if (step.word == "nested") nestedAnswers.push_back(step.value);
     }
 
@@ -562,6 +806,9 @@ private:
     std::string error;
     std::string closeWord;
     std::deque<int> iconAnswers;
+    std::deque<int> numberAnswers;
+    QPointer<QWidget> answered;
+    bool answering = false;
     std::deque<std::string> nestedAnswers;
 };
 
@@ -588,7 +835,7 @@ int driveCommand(const std::vector<std::string>& args) {
                 step.text += " " + step.value;
             }
             if (!validStep(step)) return usageError(kCommand);
-            if (step.word == "answer") {
+            if (step.word == "answer" && !isNumber(step.value)) {
                 answers.push_back(step.value == "yes" ? platform::Answer::Yes
                                   : step.value == "no" ? platform::Answer::No : platform::Answer::Cancel);
             }
@@ -606,8 +853,10 @@ int driveCommand(const std::vector<std::string>& args) {
     }
     std::error_code error;
     if (project.empty() || !fs::is_directory(project / "Data", error)) return fail(project.string() + ": not a project");
+    // Made absolute here: the frame's run may change the working folder.
+    const fs::path absoluteProject = fs::absolute(project, error);
     return runInEditorFrame(common, answers, [&](editor::AppFrame& frame) {
-        Drive drive(fs::absolute(project), tab, std::move(steps));
+        Drive drive(absoluteProject, tab, std::move(steps));
         return drive.run(frame);
     });
 }
@@ -617,7 +866,7 @@ const Registration driveRegistration(
      "editor drive --project DIR --open database[:KEY] [--settings FILE] [--language PATH] STEP...",
      "Opens the Database sheet (command 221) offscreen and runs the steps as the author would:\n"
      "--tab KEY, --select ROW, --set NAME=VALUE, --click NAME, --table-select NAME=ROW[,ROW...],\n"
-     "--sort NAME=COLUMN, --answer yes|no|cancel, --nested ok|cancel, --icon N|none, --items NAME,\n"
+     "--sort NAME=COLUMN, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none, --items NAME,\n"
      "--rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
      "message, question, dialog, control, row, item, record, records, closed and start-tab lines\n"
      "(docs/database_sheet.md).",

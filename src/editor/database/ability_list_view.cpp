@@ -100,6 +100,8 @@ void AbilityListView::setValue(int i, int value) {
     shownTexts[i] = field->getName();
 }
 
+toolkit::UpDownTextField* AbilityListView::getField(int i) const { return fieldAt(grid, i); }
+
 int AbilityListView::getValue(int i) const {
     const toolkit::UpDownTextField* field = fieldAt(grid, i);
     if (!field) return 0;

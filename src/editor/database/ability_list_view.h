@@ -7,6 +7,7 @@
 
 #include "toolkit/component.h"
 #include "toolkit/grid_view.h"
+#include "toolkit/up_down_text_field.h"
 
 namespace editor {
 
@@ -37,6 +38,8 @@ public:
     bool build(toolkit::HWND parent, const std::string& caption, int x, int y, int width, int height);
     void setValue(int i, int value);
     int getValue(int i) const;
+    // Field i (0..5) of the grid; null before the build or outside it.
+    toolkit::UpDownTextField* getField(int i) const;
 
     int getMinimum() const { return minimum; }
     int getMaximum() const { return maximum; }

@@ -1,6 +1,6 @@
 #include "editor/database/attribute_page.h"
 
-#include "foundation/language_setting.h"
+#include "editor/database/language_names.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/base_window.h"
@@ -26,22 +26,14 @@ bool AttributeDialog::onInitDialog() {
 }
 
 void AttributeDialog::showData(MyrAttributeData& record) {
-    const bool second = LanguageSetting::getInstance().isSecondLanguage();
-    setName(second ? record.getName2() : record.getName());
-    name2Field.setText(toMultiByte(second ? record.getName() : record.getName2()));
+    const auto [name, otherName] = languageNames(record);
+    setName(name);
+    name2Field.setText(toMultiByte(otherName));
     iconPane.setIcon(record.getIcon());
 }
 
 void AttributeDialog::storeData(MyrAttributeData& record) {
-    const std::u16string name = getName();
-    const std::u16string name2 = name2Field.getWideText();
-    if (LanguageSetting::getInstance().isSecondLanguage()) {
-        record.setName2(name);
-        record.setName(name2);
-    } else {
-        record.setName(name);
-        record.setName2(name2);
-    }
+    storeLanguageNames(record, getName(), name2Field.getWideText());
     record.setIcon(static_cast<int16_t>(iconPane.getIcon()));
 }
 

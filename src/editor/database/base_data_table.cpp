@@ -5,6 +5,7 @@
 
 #include "toolkit/handles.h"
 #include "toolkit/message_dispatch.h"
+#include "toolkit/messages.h"
 #include "toolkit/system_colors.h"
 
 namespace editor {
@@ -24,7 +25,10 @@ LRESULT BaseDataTable::windowProc(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         }
         if (message == WM_LBUTTONUP) {
-            if (table.endDrag(true)) renumberRows();
+            if (table.endDrag(true)) {
+                renumberRows();
+                notifyEdited();
+            }
             return 0;
         }
     }
@@ -76,6 +80,7 @@ void BaseDataTable::sortByColumn(int column) {
     }
     table.endUpdate();
     renumberRows();
+    notifyEdited();
     const HWND header = reinterpret_cast<HWND>(toolkit::sendMessage(table.getHWND(), LVM_GETHEADER));
     for (int i = 0; i < table.getColumnCount(); ++i) setHeaderSortArrow(header, i, i == column ? HDF_SORTDOWN : 0);
 }
@@ -100,13 +105,21 @@ LRESULT BaseDataTable::onCustomDraw(NMLVCUSTOMDRAW& draw) {
 }
 
 bool BaseDataTable::onAddRow(TableToolbar&) {
+    const int rows = table.getRowCount();
     addEntry();
+    if (table.getRowCount() != rows) notifyEdited();
     return true;
 }
 
 void BaseDataTable::onRowsRemoved(TableToolbar&) {
     renumberRows();
     updateTools();
+    notifyEdited();
+}
+
+void BaseDataTable::notifyEdited() {
+    if (!m_hWnd) return;
+    sendMessage(getParentWindow(m_hWnd), WM_COMMAND, makeWParam(getDlgCtrlId(m_hWnd), kRowsEdited), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 }  // namespace editor

@@ -42,6 +42,11 @@ public:
     bool onAddRow(toolkit::TableToolbar& toolbar) override;
     void onRowsRemoved(toolkit::TableToolbar& toolbar) override;
 
+    // Tells the page that the rows changed (a WM_COMMAND with kRowsEdited from this window), so
+    // that it counts as edited: every change of the rows by the author goes through here.
+    void notifyEdited();
+    static constexpr int kRowsEdited = 0x7E01;
+
     toolkit::Table& getTable() { return table; }
     toolkit::UpDownTextField& getNumberField() { return numberField; }
     toolkit::ComboBox& getChoice() { return choice; }

@@ -20,8 +20,11 @@
 #include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
 #include "editor/database/item_table_page.h"
+#include "editor/database/party_char_page.h"
 #include "editor/database/pending_sheet_page.h"
+#include "editor/database/race_page.h"
 #include "editor/database/skill_page.h"
+#include "editor/database/state_page.h"
 #include "foundation/game_data_io.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
@@ -92,10 +95,13 @@ void setDatabaseStartTab(int tab) { startTab = tab; }
 SheetPageFactory& databaseSheetPageFactory() {
     static SheetPageFactory factory = [](int tab, const std::string& title) -> std::unique_ptr<toolkit::Dialog> {
         switch (tab) {
-        case 5: return std::make_unique<EnemyDatabaseDialog>();
+        case 0: return std::make_unique<MyrPartyCharDialog>();
         case 1: return std::make_unique<MyrCharSkillDialog>();
         case 3: return std::make_unique<MyrCharClassDialog>();
+        case 4: return std::make_unique<MyrCharRaceDialog>();
+        case 5: return std::make_unique<EnemyDatabaseDialog>();
         case 6: return std::make_unique<EnemyActionDialog>();
+        case 7: return std::make_unique<MyrCharStateDialog>();
         case 8: return std::make_unique<AttributeDialog>();
         case 9: return std::make_unique<EnemyTableDialog>();
         case 10: return std::make_unique<MyrItemTableDialog>();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <vector>
 
 #include "database/enemy_database.h"
 #include "editor/database/choice_fillers.h"
@@ -58,7 +59,9 @@ bool EnemyTableTable::onCommand(HWND control, int, int code) {
     if (filling) return false;
     if (control == numberField.getHWND() && (code == EN_CHANGE || code == EN_UPDATE)) {
         const std::string priority = std::to_string(numberField.getIntValue());
-        for (int row : table.getSelectedIndices()) table.setItemText(priority, row, PriorityColumn);
+        const std::vector<int> rows = table.getSelectedIndices();
+        for (int row : rows) table.setItemText(priority, row, PriorityColumn);
+        if (!rows.empty()) notifyEdited();
     } else if (control == choice.getHWND() && code == CBN_SELCHANGE) {
         const int row = findRow(std::to_string(chosenEnemyId()), IdColumn);
         if (row >= 0) {
