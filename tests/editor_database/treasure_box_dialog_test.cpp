@@ -129,6 +129,9 @@ TEST_F(TreasureBoxTest, DeletingABoxBeforeOthersAsksAndRenumbers) {
     ASSERT_EQ(TreasureBoxList::getInstance().size(), 2);
     EXPECT_EQ(dialog.getItemTable().getItemText(0, 0), "000: Purse");
     EXPECT_EQ(dialog.getItemTable().getItemText(1, 0), "001: Odd");
+    // The box that moved up keeps its own values.
+    EXPECT_EQ(box(0).getGold(), 150000);
+    EXPECT_TRUE(box(0).isOpen());
     // The last box goes without a question.
     select(1);
     dialog.deleteSelectedBox();

@@ -64,3 +64,20 @@ TEST_F(DkitDatabaseSheet, StartTabAndUsage) {
 }
 
 }  // namespace
+
+// ---- the small record dialogs' commands ----
+namespace {
+
+TEST_F(DkitDatabaseSheet, RecordDialogCommandsOpenTheirDialogs) {
+    const DkitResult command =
+        runDkit({"editor", "run", "--project", project.string(), "--settings", (folder / "editor.ini").string(),
+                 "--command", "223", "--command", "226", "--command", "237", "--command", "238"});
+    ASSERT_EQ(command.status, 0) << command.err;
+    for (const char* line : {"dialog Flag Manager cancel", "dialog TreasureBox Manager cancel",
+                             "dialog Marker Database cancel", "dialog Type Database cancel"}) {
+        EXPECT_TRUE(has(command.out, line)) << line << "\n" << command.out;
+    }
+    EXPECT_EQ(command.out.find("is not available yet"), std::string::npos) << command.out;
+}
+
+}  // namespace

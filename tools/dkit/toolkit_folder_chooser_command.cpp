@@ -81,7 +81,7 @@ void drive(ReportingChooser& chooser, const Options& options) {
         timer->stop();
         timer->deleteLater();
         std::printf("title %s\naccept %s\nlabel %s\ntypes %s\n", dialog->windowTitle().toStdString().c_str(),
-                    chooser.getOkButton()->text().toStdString().c_str(),
+                    static_cast<QPushButton*>(chooser.getOkButton())->text().toStdString().c_str(),
                     dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text().toStdString().c_str(),
                     chooser.getFileTypeCombo()->isHidden() ? "hidden" : "visible");
         chooser.report();

@@ -169,10 +169,11 @@ void TreasureBoxListDialog::deleteSelectedBox() {
                                      number + " gives every later box a number one lower. Delete it?";
         if (!platform::notifier().askYesNo("Quarnix", question, platform::NotifyIcon::Question, false)) return;
     }
+    // No box is shown while the rows change: nothing is stored into the box that moves up.
+    currentIndex = -1;
     const bool wasUpdating = setUpdating(true);
     list.remove(row);
     getItemTable().removeItem(row);
-    currentIndex = -1;
     setUpdating(wasUpdating);
     for (int i = 0; i < list.size(); ++i) setRowText(getTextByLanguage(*list.get(i)), i);
     const int next = std::min(row, list.size() - 1);
