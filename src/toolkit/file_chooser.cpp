@@ -81,6 +81,22 @@ void notifyHook(HWND hook, int code) {
     sendMessage(hook, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
 }
 
+// The dialog whose OK press a folder-mode chooser may take before the dialog accepts.
+class ChooserFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    AbstractFileChooser* okTaker = nullptr;
+
+    void accept() override {
+        if (okTaker) {
+            auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* ok = box ? box->button(QDialogButtonBox::Open) : nullptr;
+            if (okTaker->onCommand(ok, 0, IDOK)) return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 QAbstractItemView* shellView(QFileDialog* dialog) {
     if (!dialog) return nullptr;
     auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
@@ -112,11 +128,14 @@ std::vector<std::string> extensionsOfPattern(const std::string& patterns) {
 
 bool runFileDialog(FileDialogData& data, bool save) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    QFileDialog dialog(data.owner, QString::fromStdString(data.title),
-                       QString::fromStdString(data.initialFolder));
+    ChooserFileDialog dialog(data.owner, QString::fromStdString(data.title),
+                             QString::fromStdString(data.initialFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (save) {
+    if (data.folderMode && !save) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.okTaker = data.chooser;
+    } else if (save) {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(data.flags & OFN_OVERWRITEPROMPT));
     } else if (data.flags & OFN_ALLOWMULTISELECT) {

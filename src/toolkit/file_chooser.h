@@ -43,6 +43,9 @@ struct FileDialogData {
     // One path for one file, else the folder followed by the names; "/" separators.
     std::vector<std::string> results;
     AbstractFileChooser* chooser = nullptr;
+    // Folder mode: the dialog lists folders and files and chooses a folder; the OK press goes
+    // first to the chooser's onCommand with IDOK (true: the chooser took it).
+    bool folderMode = false;
 };
 
 // Runs an open (save) dialog for the request; true when the user chose a file.

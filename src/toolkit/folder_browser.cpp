@@ -1,19 +1,14 @@
 #include "toolkit/folder_browser.h"
 
-#include <QFileDialog>
-
-#include "toolkit/handles.h"
+#include "toolkit/folder_chooser_dialog.h"
 
 namespace toolkit {
 
-std::string browseForFolder(HWND owner, const std::string& path, const std::string& title) {
-    QFileDialog dialog(owner, QString::fromStdString(title.empty() ? "Select a Folder" : title),
-                       QString::fromStdString(path));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    std::string folder = dialog.selectedFiles().first().toStdString();
-    if (folder.empty() || folder.back() != '/') folder += '/';
+std::string browseForFolder(HWND owner, const std::string& path, const std::string&) {
+    FolderChooserDialog chooser;
+    if (!chooser.showDialog(owner, "All Files", path)) return {};
+    std::string folder = chooser.getSelectedFolder();
+    if (folder.back() != '/') folder += '/';
     return folder;
 }
 

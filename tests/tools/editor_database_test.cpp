@@ -316,3 +316,23 @@ TEST_F(DkitRacesEnemies, RaceAndStateEdits) {
 }
 
 }  // namespace
+
+// ---- the small record dialogs' commands ----
+namespace {
+
+TEST_F(DkitDatabaseSheet, RecordDialogCommandsOpenTheirDialogs) {
+    const DkitResult command =
+        runDkit({"editor", "run", "--project", project.string(), "--settings", (folder / "editor.ini").string(),
+                 "--command", "223", "--command", "226", "--command", "237", "--command", "238"});
+    ASSERT_EQ(command.status, 0) << command.err;
+    // The marker dialog's title is a string-table text ("MarkerDatabase" untranslated).
+    const std::vector<std::string> dialogs = linesStarting(command.out, "dialog ");
+    ASSERT_EQ(dialogs.size(), 4u) << command.out;
+    EXPECT_EQ(dialogs[0], "dialog Flag Manager cancel");
+    EXPECT_EQ(dialogs[1], "dialog TreasureBox Manager cancel");
+    EXPECT_EQ(dialogs[2].rfind("dialog Marker", 0), 0u) << dialogs[2];
+    EXPECT_EQ(dialogs[3], "dialog Type Database cancel");
+    EXPECT_EQ(command.out.find("is not available yet"), std::string::npos) << command.out;
+}
+
+}  // namespace

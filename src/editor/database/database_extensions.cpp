@@ -5,21 +5,27 @@
 
 #include <algorithm>
 
-#include "editor/database/version_control_dialog.h"
-#include "editor/database/formula_database_dialog.h"
-#include "editor/database/script_database_dialog.h"
 #include "editor/database/database_sheet.h"
-#include "editor/database/novel_script_dialog.h"
+#include "editor/database/flag_list_dialog.h"
+#include "editor/database/formula_database_dialog.h"
+#include "editor/database/marker_database_dialog.h"
 #include "editor/database/message_table_dialog.h"
+#include "editor/database/novel_script_dialog.h"
 #include "editor/database/resource_manager_dialog.h"
+#include "editor/database/script_database_dialog.h"
 #include "editor/database/trap_table_pane.h"
+#include "editor/database/treasure_box_dialog.h"
+#include "editor/database/type_database_sheet.h"
+#include "editor/database/version_control_dialog.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 #include "foundation/text_conversion.h"
+#include "toolkit/window_registry.h"
 
 namespace editor {
 
 void installScriptAndFormulaDialogs(EditorExtensions& extensions);
+void installRecordDialogExtensions(EditorExtensions& extensions);
 
 void installDatabaseExtensions(EditorExtensions& extensions) {
     installScriptAndFormulaDialogs(extensions);
@@ -40,6 +46,7 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
         editorExtensions().openResourceManager(frame.getHWND(), ResourceBackgroundMusic);
         frame.getMapEditor().refresh();
     });
+    installRecordDialogExtensions(extensions);
 }
 
 // ---- the script and formula database dialogs ----
@@ -62,6 +69,25 @@ void installScriptAndFormulaDialogs(EditorExtensions& extensions) {
     extensions.formulaDatabaseOpener = [](int position, const std::string& description, const std::string& declarations) {
         runFormulaDatabaseDialog(formulaOwner(), position, description, toWide(declarations));
     };
+}
+
+// ---- the type sheet (238), treasure boxes (226), markers (237) and flags (223) ----
+void installRecordDialogExtensions(EditorExtensions& extensions) {
+    extensions.setCommandDialog(238, [](int, AppFrame& frame) {
+        runTypeDatabaseSheet(frame.getHWND(), [&frame] {
+            if (auto* area = dynamic_cast<AreaSettingPort*>(&frame.getAreaPane())) area->refreshEnemyTables();
+        });
+    });
+    extensions.setCommandDialog(226, [](int, AppFrame& frame) { runTreasureBoxDialog(frame.getHWND()); });
+    extensions.setCommandDialog(223, [](int, AppFrame& frame) {
+        FlagListDialog dialog;
+        toolkit::Dialog::showModal(frame.getHWND(), dialog);
+    });
+    // A database dialog's "Edit Marker" sends 237 while it runs modally: it owns the dialog.
+    extensions.setCommandDialog(237, [](int, AppFrame& frame) {
+        toolkit::HWND owner = QApplication::activeModalWidget();
+        runMarkerDatabaseDialog(owner && toolkit::isWindow(owner) ? owner : frame.getHWND());
+    });
 }
 
 }  // namespace editor

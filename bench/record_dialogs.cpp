@@ -1,0 +1,145 @@
+// The small record dialogs' hot paths, offscreen: the flag manager on 2,000 flags (opening to
+// its first paint, target 150 ms; OK, which writes and reloads, at most 1.5 x the flag list's
+// own save and load of the same flags) and the treasure-box manager on 1,000 boxes and 255
+// items (opening, target 150 ms; a gold edit, which stores the box and rewrites its row,
+// target 2 ms).
+#include <QApplication>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "database/flag_database.h"
+#include "database/item_database.h"
+#include "database/treasure_box_list.h"
+#include "editor/database/flag_list_dialog.h"
+#include "editor/database/treasure_box_dialog.h"
+#include "foundation/game_data_io.h"
+#include "foundation/text_conversion.h"
+#include "platform/recording_notifier.h"
+#include "ratio_reporter.h"
+#include "toolkit/toolkit_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFlags = 2000;
+constexpr int kBoxes = 1000;
+constexpr int kItems = 255;
+
+void writeFlags() {
+    std::vector<FlagTableRow> rows;
+    for (int i = 0; i < kFlags; ++i)
+        rows.push_back({toWide(std::to_string(i)), u"flag & " + toWide(std::to_string(i)), i % 3 ? u"false" : u"true"});
+    writeFlagTable(rows);
+    FlagDatabase::getInstance().load("FlagList.xml", 0);
+}
+
+void fillBoxes() {
+    MyrItemList& items = MyrItemList::getInstance();
+    items.clear();
+    for (int i = 0; i < kItems; ++i) {
+        auto item = std::make_unique<MyrItemModel>();
+        item->setId(i);
+        item->setName(u"item " + toWide(std::to_string(i)));
+        items.insert(std::move(item), -1);
+    }
+    TreasureBoxList& boxes = TreasureBoxList::getInstance();
+    boxes.clear();
+    for (int i = 0; i < kBoxes; ++i) {
+        auto box = std::make_unique<TreasureBoxData>();
+        box->setName(u"box " + toWide(std::to_string(i)));
+        box->setType(i % 2);
+        box->setGold(i * 10);
+        box->setItemId(i % kItems);
+        boxes.insert(std::move(box), -1);
+    }
+}
+
+// Building the dialog to its first paint.
+template <class Dialog>
+void openToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        Dialog dialog;
+        toolkit::Dialog::showModeless(nullptr, dialog);
+        benchmark::DoNotOptimize(dialog.getHWND()->grab().width());
+        state.PauseTiming();
+        dialog.close(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FlagManagerOpen(benchmark::State& state) { openToFirstPaint<editor::FlagListDialog>(state); }
+
+void BM_FlagManagerOk(benchmark::State& state) {
+    editor::FlagListDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    for (auto _ : state) benchmark::DoNotOptimize(dialog.onOk());
+    dialog.close(0);
+}
+
+void BM_FlagListSaveAndLoad(benchmark::State& state) {
+    FlagDatabase& flags = FlagDatabase::getInstance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(flags.save());
+        flags.load("FlagList.xml", 0);
+    }
+}
+
+void BM_TreasureBoxOpen(benchmark::State& state) { openToFirstPaint<editor::TreasureBoxListDialog>(state); }
+
+void BM_TreasureBoxGoldEdit(benchmark::State& state) {
+    editor::TreasureBoxListDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    dialog.getItemTable().selectRow(500);
+    int gold = 1;
+    for (auto _ : state) dialog.getGoldField().setValue(gold++ % 90000);
+    dialog.close(0);
+}
+
+BENCHMARK(BM_FlagManagerOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FlagManagerOk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FlagListSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TreasureBoxOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TreasureBoxGoldEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    toolkit::start();
+    benchmark::Initialize(&argc, argv);
+    const platform::ScopedRecordingNotifier quiet;
+    const fs::path folder = fs::temp_directory_path() / ("bench-record-dialogs-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Data");
+    GameDataIO::getInstance().setDataFolder(folder / "Data");
+    writeFlags();
+    fillBoxes();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    fs::remove_all(folder);
+    const double flagOk = reporter.timeOf("BM_FlagManagerOk/iterations:5");
+    const double flagList = reporter.timeOf("BM_FlagListSaveAndLoad/iterations:5");
+    const struct {
+        const char* name;
+        double ms;
+        double target;
+    } targets[] = {{"flag manager opening", reporter.timeOf("BM_FlagManagerOpen/iterations:5"), 150.0},
+                   {"flag manager OK", flagOk, 1.5 * flagList},
+                   {"treasure boxes opening", reporter.timeOf("BM_TreasureBoxOpen/iterations:5"), 150.0},
+                   {"treasure box gold edit", reporter.timeOf("BM_TreasureBoxGoldEdit"), 2.0}};
+    bool ok = true;
+    for (const auto& target : targets) {
+        std::printf("%-28s %9.3f ms (target at most %.1f ms)\n", target.name, target.ms, target.target);
+        ok = ok && target.ms > 0 && target.ms <= target.target;
+    }
+    return ok ? 0 : 1;
+}

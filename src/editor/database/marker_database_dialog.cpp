@@ -1,0 +1,77 @@
+#include "editor/database/marker_database_dialog.h"
+
+#include "editor/database/record_save.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+
+namespace editor {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr const char* kFileName = "Markers.xml";
+constexpr int kTableWidth = 130;
+
+}  // namespace
+
+MarkerDatabaseDialog::MarkerDatabaseDialog() : colorPicker(StringTable::getNarrow("BackgroundColor")) {}
+
+MarkerDatabaseDialog::~MarkerDatabaseDialog() = default;
+
+bool MarkerDatabaseDialog::onInitDialog() {
+    init();
+    setTitleString(StringTable::getNarrow("MarkerDatabase"));
+    MarkerDatabase::getInstance().load(kFileName, 0);
+    createRecordTable(0, 0, kTableWidth);
+    createMaximumButton();
+    createNameField(134, 4, 160, 20, true);
+    colorPicker.create(getHWND(), StringTable::getNarrow("BackgroundColor"), 134, 48, 160, 20);
+    colorPicker.addChangeListener(static_cast<ChangeListener*>(this));
+    createButtons(OkId | CancelId);
+    initRows();
+    centerOn(500, 500, nullptr);
+    return false;
+}
+
+void MarkerDatabaseDialog::onSize(WPARAM wParam, LPARAM lParam) {
+    BaseGameDatabaseDialog::onSize(wParam, lParam);
+    if (!getItemTable().getHWND()) return;
+    const int height = hiWord(static_cast<uintptr_t>(lParam));
+    getItemTable().setBounds(0, 0, kTableWidth, std::max(height - 24, 0));
+    getMaximumButton().setBounds(0, height - 24, kTableWidth, 20);
+}
+
+bool MarkerDatabaseDialog::save() {
+    if (MarkerModel* record = dataAt(currentIndex)) storeData(*record);
+    return saveRecordFile(kFilePath, [] { return MarkerDatabase::getInstance().save(); });
+}
+
+bool MarkerDatabaseDialog::onCancel() {
+    MarkerDatabase::getInstance().load(kFileName, 0);
+    return true;
+}
+
+bool MarkerDatabaseDialog::onApply() {
+    const bool saved = save();
+    if (saved) setApplyEnabled(false);
+    return saved;
+}
+
+void MarkerDatabaseDialog::showData(MarkerModel& record) {
+    setName(record.getLocalizedName());
+    getIdLabel().setText("ID: " + std::to_string(record.getId()));
+    colorPicker.setColor(record.getBackgroundColor());
+}
+
+void MarkerDatabaseDialog::storeData(MarkerModel& record) {
+    record.setName(getName());
+    record.setBackgroundColor(colorPicker.getColor());
+}
+
+void runMarkerDatabaseDialog(HWND owner) {
+    MarkerDatabaseDialog dialog;
+    Dialog::showModal(owner, dialog);
+}
+
+}  // namespace editor

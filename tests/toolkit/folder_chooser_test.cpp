@@ -1,0 +1,165 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "toolkit/folder_browser.h"
+#include "toolkit/folder_chooser_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace toolkit;
+
+// T/a/b/ and T/a/file.txt.
+struct Tree {
+    Tree() {
+        fs::create_directories(root / "a" / "b");
+        std::ofstream(root / "a" / "file.txt") << "x";
+    }
+    QTemporaryDir folder;
+    fs::path root = fs::canonical(folder.path().toStdString());
+};
+
+QFileDialog* shownDialog() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(top);
+        if (dialog && dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+}
+
+// Runs `drive` once a dialog is shown and its list holds at least `entries` rows.
+void whenShown(int entries, std::function<void(QFileDialog&, QAbstractItemView&)> drive) {
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, entries, drive, ticks] {
+        QFileDialog* dialog = shownDialog();
+        auto* view = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+        if (!view) return;
+        if (view->model()->rowCount(view->rootIndex()) < entries && ++*ticks < 1000) return;
+        timer->stop();
+        timer->deleteLater();
+        drive(*dialog, *view);
+    });
+    timer->start(5);
+}
+
+QModelIndex entry(QAbstractItemView& view, const QString& name) {
+    const QModelIndex root = view.rootIndex();
+    for (int row = 0; row < view.model()->rowCount(root); ++row) {
+        const QModelIndex index = view.model()->index(row, 0, root);
+        if (index.data().toString() == name) return index;
+    }
+    return {};
+}
+
+QPushButton* okButton(FolderChooserDialog& chooser) { return static_cast<QPushButton*>(chooser.getOkButton()); }
+
+TEST(FolderChooser, ShowsTheOpenFolderInPlaceOfTheNameAndTypeBoxes) {
+    Tree tree;
+    FolderChooserDialog chooser;
+    QString title, accept, label, box;
+    bool typesHidden = false, nameHidden = false, okEnabled = false, comboOverNameRow = false;
+    whenShown(2, [&](QFileDialog& dialog, QAbstractItemView&) {
+        title = dialog.windowTitle();
+        accept = okButton(chooser)->text();
+        label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+        typesHidden = chooser.getFileTypeCombo()->isHidden() && chooser.getFileTypeLabel()->isHidden();
+        nameHidden = dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit"))->isHidden();
+        auto* combo = static_cast<QComboBox*>(chooser.getFolderCombo());
+        box = combo->currentText();
+        okEnabled = okButton(chooser)->isEnabled();
+        dialog.resize(dialog.width() + 80, dialog.height() + 60);
+        QCoreApplication::processEvents();
+        const Rect comboRect = chooser.getControlRect(combo);
+        const Rect labelRect = chooser.getControlRect(dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel")));
+        comboOverNameRow = combo->isVisible() && comboRect.x > labelRect.x &&
+                           std::abs((comboRect.y + comboRect.height / 2) - (labelRect.y + labelRect.height / 2)) < 6;
+        dialog.reject();
+    });
+    EXPECT_FALSE(chooser.showDialog(nullptr, "All Files", (tree.root / "a").string()));
+    EXPECT_EQ(title, QStringLiteral("Select a Folder"));
+    EXPECT_EQ(accept, QStringLiteral("Select Folder"));
+    EXPECT_EQ(label, QStringLiteral("Folder name"));
+    EXPECT_TRUE(typesHidden);
+    EXPECT_TRUE(nameHidden);
+    EXPECT_EQ(box, QStringLiteral("a"));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(comboOverNameRow);
+    EXPECT_TRUE(chooser.getSelectedFolder().empty());
+}
+
+// OK takes the open folder: entering b chooses b, selecting b without entering it chooses a.
+TEST(FolderChooser, OkTakesTheOpenFolderNotTheSelectedOne) {
+    Tree tree;
+    const fs::path a = tree.root / "a";
+    struct Case {
+        bool enter;
+        fs::path expected;
+        QString box;
+    };
+    for (const Case& test : {Case{true, a / "b", "b"}, Case{false, a, "a"}}) {
+        FolderChooserDialog chooser;
+        QString box;
+        whenShown(2, [&](QFileDialog&, QAbstractItemView& view) {
+            const QModelIndex b = entry(view, QStringLiteral("b"));
+            if (test.enter) {
+                Q_EMIT view.activated(b);  // a double click enters it
+            } else {
+                view.selectionModel()->select(b, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
+            QCoreApplication::processEvents();
+            box = static_cast<QComboBox*>(chooser.getFolderCombo())->currentText();
+            okButton(chooser)->click();
+        });
+        ASSERT_TRUE(chooser.showDialog(nullptr, "All Files", a.string())) << test.expected;
+        EXPECT_EQ(chooser.getSelectedFolder(), test.expected.string());
+        EXPECT_EQ(box, test.box);
+    }
+}
+
+TEST(FolderChooser, TheRootShowsOneEmptyEntryAndCanBeChosen) {
+    FolderChooserDialog chooser;
+    int entries = -1;
+    QString box = QStringLiteral("?");
+    whenShown(1, [&](QFileDialog&, QAbstractItemView&) {
+        auto* combo = static_cast<QComboBox*>(chooser.getFolderCombo());
+        entries = combo->count();
+        box = combo->currentText();
+        okButton(chooser)->click();
+    });
+    ASSERT_TRUE(chooser.showDialog(nullptr, "All Files", "/"));
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(box.isEmpty());
+    EXPECT_EQ(chooser.getSelectedFolder(), "/");
+}
+
+TEST(FolderChooser, NoFilterShowsNothingAndBrowseAddsTheTrailingSlash) {
+    FolderChooserDialog chooser;
+    EXPECT_FALSE(chooser.showDialog(nullptr, "", "/"));
+    EXPECT_EQ(chooser.getCommonDialog(), nullptr);
+
+    Tree tree;
+    QString title;
+    whenShown(2, [&](QFileDialog& dialog, QAbstractItemView&) {
+        title = dialog.windowTitle();
+        auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        box->button(QDialogButtonBox::Open)->click();
+    });
+    EXPECT_EQ(browseForFolder(nullptr, (tree.root / "a").string(), ""), (tree.root / "a").string() + "/");
+    EXPECT_EQ(title, QStringLiteral("Select a Folder"));
+}
+
+}  // namespace
