@@ -236,7 +236,7 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
                                   "--select", "2", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Skills.xml"}));
-    EXPECT_TRUE(has(run.out, "control mpCostField off 3")) << run.out;  // forced to 0 when stored
+    EXPECT_TRUE(has(run.out, "control mpCostField off 3 caption \"MPCost\"")) << run.out;  // forced to 0 when stored
     EXPECT_TRUE(has(run.out, "control resistanceFormulaPane hidden -")) << run.out;
     EXPECT_TRUE(has(run.out, "control attributeList on -")) << run.out;
 
@@ -245,8 +245,8 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
     ASSERT_EQ(classes.status, 0) << classes.err;
     EXPECT_EQ(linesStarting(classes.out, "wrote"), (std::vector<std::string>{"wrote Data/Classes.xml"}));
     const DkitResult shown = drive({"--open", "database:Classes", "--select", "0", "--dump", "--cancel"});
-    EXPECT_TRUE(has(shown.out, "control exp2 on 200")) << shown.out;
-    EXPECT_TRUE(has(shown.out, "control exp13 on 700")) << shown.out;
+    EXPECT_TRUE(has(shown.out, "control exp2 on 200 caption \"2LV:\"")) << shown.out;
+    EXPECT_TRUE(has(shown.out, "control exp13 on 700 caption \"13LV:\"")) << shown.out;
     EXPECT_TRUE(has(shown.out, "control formulaPane.1 on 0")) << shown.out;
 }
 
