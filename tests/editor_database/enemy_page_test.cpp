@@ -142,6 +142,16 @@ TEST_F(EnemyPageTest, BrowsingChangesNoRecordAndAttacksShareTheDice) {
     select(*page, {0});
     EXPECT_EQ(MyrEnemyList::getInstance().recordTexts(), before);
 
+    // The traits table shows the record's traits and stores them back unchanged.
+    TraitModelList traits;
+    traits.add(TraitModel(32, 2, 50));
+    enemy(1).getTraits() = traits;
+    before = MyrEnemyList::getInstance().recordTexts();
+    select(*page, {1});
+    EXPECT_EQ(page->getTraitList().getTable().getRowCount(), 1);
+    select(*page, {0});
+    EXPECT_EQ(MyrEnemyList::getInstance().recordTexts(), before);
+
     page->getAttackCountField().setValue(5);
     page->onCommand(page->getAttackCountField().getHWND(), 0, toolkit::EN_CHANGE);
     page->getDamageDice().setDice(Dice(2, 6, 1));

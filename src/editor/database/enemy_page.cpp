@@ -159,7 +159,9 @@ bool EnemyDatabaseDialog::onInitDialog() {
     attackCountField.setRange(1, EnemyForm::kMaxAttacks);
     damageDice.create(window, kDiceX + 56, y + 78, 120);
 
-    y = 110 + 140;  // the traits table takes the 140 pixels under the dice group
+    traitList.create(window);
+    traitList.setBounds(kPreviewX, 110, EnemyGraphicsPane::kWidth, 140);
+    y = 110 + 140;
     preview.create(window);
     preview.setBounds(kPreviewX, y, EnemyGraphicsPane::kWidth, EnemyGraphicsPane::kHeight);
     choices[EnemyForm::Picture].createPane(window, kPreviewX + 8, y + 8, 256, 160);
@@ -188,6 +190,7 @@ bool EnemyDatabaseDialog::onSetActive() {
     refill(EnemyForm::Race, names(MyrCharRace::getInstance().size(), getRaceNameAt));
     refill(EnemyForm::DropItem, names(MyrItemList::getInstance().size(), itemNameAt));
     refill(EnemyForm::ItemTable, names(ItemTableList::getInstance().size(), getItemTableNameAt));
+    traitList.refreshLists();
     showing = false;
     MyrEnemyData* record = dataAt(getSelectedIndex());
     refreshFollowerList(record);
@@ -326,6 +329,7 @@ void EnemyDatabaseDialog::showData(MyrEnemyData& record) {
     emergeDice.setDice(record.getEmergeCountDice());
     damageDice.setDice(record.getAttackDice(0));
     preview.setImageId(record.getImageId());
+    traitList.setTraits(record.getTraits());
     updateActionTooltip();
     showing = false;
 }
@@ -373,6 +377,7 @@ void EnemyDatabaseDialog::storeData(MyrEnemyData& record) {
     record.setAbility(abilities);
     record.setHpDice(hpDice.getDice());
     record.setEmergeCountDice(emergeDice.getDice());
+    record.getTraits() = traitList.getTraits();
     // Every attack shares the one dice on screen (the file keeps one "attackDice").
     const Dice damage = damageDice.getDice();
     for (int i = 0; i < record.getAttackCount(); ++i) record.setAttackDice(i, damage);

@@ -12,6 +12,7 @@
 #include "editor/database/descriptions_pane.h"
 #include "editor/database/dice_window.h"
 #include "editor/database/enemy_form.h"
+#include "editor/database/trait_list_view.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
@@ -79,6 +80,7 @@ public:
     DiceWindow& getDamageDice() { return damageDice; }
     toolkit::UpDownTextField& getAttackCountField() { return attackCountField; }
     toolkit::Button& getPictureButton() { return pictureButton; }
+    TraitListView& getTraitList() { return traitList; }
     EnemyGraphicsPane& getPreview() { return preview; }
     DescriptionsPane& getDescriptions() { return descriptions; }
 
@@ -116,7 +118,8 @@ private:
     toolkit::Label damageLabel;
     toolkit::UpDownTextField attackCountField;
     DiceWindow damageDice;
-    // The traits table (TraitListView) sits here, x 380, 288 wide, 140 high, over the preview.
+    // The traits table under the dice group, over the preview.
+    TraitListView traitList;
     toolkit::Button pictureButton;
     EnemyGraphicsPane preview;
     DescriptionsPane descriptions;
