@@ -122,4 +122,15 @@ void BaseDataTable::notifyEdited() {
     sendMessage(getParentWindow(m_hWnd), WM_COMMAND, makeWParam(getDlgCtrlId(m_hWnd), kRowsEdited), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+LRESULT BaseDataTable::forwardSize(WPARAM, LPARAM) {
+    const int width = getWidth();
+    const int height = getHeight();
+    const int bar = toolbar.getHWND() ? toolbar.getHeight() : 20;
+    if (table.getHWND()) table.setBounds(0, 0, width, height - bar);
+    if (numberField.getHWND()) numberField.setBounds(0, height - bar, numberWidth, bar);
+    if (choice.getHWND()) choice.setBounds(numberWidth, height - bar, width - kToolbarWidth - numberWidth, 300);
+    if (toolbar.getHWND()) toolbar.setBounds(width - kToolbarWidth, height - bar, kToolbarWidth, bar);
+    return 0;
+}
+
 }  // namespace editor

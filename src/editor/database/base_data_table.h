@@ -47,12 +47,19 @@ public:
     void notifyEdited();
     static constexpr int kRowsEdited = 0x7E01;
 
+    // The plus/minus tool bar's width.
+    static constexpr int kToolbarWidth = 52;
+    // The usual layout on a resize: the table over the whole width, and under it the number field
+    // (numberWidth wide), the choice box and the tool bar at the right edge.
+    toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+
     toolkit::Table& getTable() { return table; }
     toolkit::UpDownTextField& getNumberField() { return numberField; }
     toolkit::ComboBox& getChoice() { return choice; }
     toolkit::TableToolbar& getToolbar() { return toolbar; }
 
 protected:
+    int numberWidth = 32;
     toolkit::Table table;
     toolkit::UpDownTextField numberField;
     toolkit::ComboBox choice;

@@ -22,8 +22,6 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kToolbarWidth = 52;
-
 const SkillModel* skillById(int id) { return SkillDatabase::getInstance().get(getSkillIndexById(id)); }
 
 }  // namespace
@@ -46,17 +44,6 @@ bool ClassLearningSkillTable::onCreate() {
     toolbar.setItemTable(&table);
     toolbar.setListener(this);
     return true;
-}
-
-LRESULT ClassLearningSkillTable::forwardSize(WPARAM, LPARAM) {
-    const int width = getWidth();
-    const int height = getHeight();
-    const int bar = toolbar.getHWND() ? toolbar.getHeight() : 20;
-    if (table.getHWND()) table.setBounds(0, 0, width, height - bar);
-    if (numberField.getHWND()) numberField.setBounds(0, height - bar, 32, bar);
-    if (choice.getHWND()) choice.setBounds(32, height - bar, width - kToolbarWidth - 32, 300);
-    if (toolbar.getHWND()) toolbar.setBounds(width - kToolbarWidth, height - bar, kToolbarWidth, bar);
-    return 0;
 }
 
 bool ClassLearningSkillTable::onCommand(HWND control, int, int code) {

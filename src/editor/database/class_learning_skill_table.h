@@ -20,7 +20,6 @@ public:
     enum Column { NumberColumn = 0, LevelColumn = 1, SkillColumn = 2, IdColumn = 3, RankColumn = 4, TypeColumn = 5 };
 
     bool onCreate() override;
-    toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     bool onCommand(toolkit::HWND control, int id, int code) override;
     int getMaxRowCount() const override { return LearningSkillRows::kMaxRows; }
     bool hasCompare() const override { return true; }

@@ -18,8 +18,6 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kToolbarWidth = 52;
-
 std::string enemyName(int enemyId) {
     const MyrEnemyData* enemy = MyrEnemyList::getInstance().getById(enemyId);
     return enemy ? toMultiByte(enemy->getLocalizedName()) : "???";
@@ -42,17 +40,6 @@ bool EnemyTableTable::onCreate() {
     toolbar.setItemTable(&table);
     toolbar.setListener(this);
     return false;
-}
-
-LRESULT EnemyTableTable::forwardSize(WPARAM, LPARAM) {
-    const int width = getWidth();
-    const int height = getHeight();
-    const int bar = toolbar.getHWND() ? toolbar.getHeight() : 20;
-    if (table.getHWND()) table.setBounds(0, 0, width, height - bar);
-    if (numberField.getHWND()) numberField.setBounds(0, height - bar, 32, bar);
-    if (choice.getHWND()) choice.setBounds(32, height - bar, width - kToolbarWidth - 32, 300);
-    if (toolbar.getHWND()) toolbar.setBounds(width - kToolbarWidth, height - bar, kToolbarWidth, bar);
-    return 0;
 }
 
 bool EnemyTableTable::onCommand(HWND control, int, int code) {

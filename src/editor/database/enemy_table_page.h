@@ -15,7 +15,6 @@ public:
     enum Column { NumberColumn = 0, PriorityColumn = 1, EnemyColumn = 2, IdColumn = 3 };
 
     bool onCreate() override;
-    toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     bool onCommand(toolkit::HWND control, int id, int code) override;
 
     void showEntries(const EnemyTableModel* record);

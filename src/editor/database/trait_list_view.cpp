@@ -18,7 +18,6 @@ constexpr int kKindWidth = 90;
 constexpr int kDataWidth = 70;
 constexpr int kValueWidth = 50;
 constexpr int kDropDownHeight = 200;
-constexpr int kToolbarWidth = 52;
 
 }  // namespace
 
