@@ -1,4 +1,5 @@
 #include "database_sheet_fixtures.h"
+#include "fixture_files.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,20 +13,6 @@ namespace dkit {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool writeText(const fs::path& file, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-std::string list(const char* root, std::initializer_list<const char*> records) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<" + std::string(root) + ">\r\n";
-    for (const char* record : records) text += std::string("\t") + record + "\r\n";
-    return text + "</" + root + ">\r\n";
-}
 
 // Icon n is one flat colour made from n.
 QColor iconColor(int n) { return QColor((n * 37) % 256, (n * 91) % 256, 255 - (n * 13) % 256); }

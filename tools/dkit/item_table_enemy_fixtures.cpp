@@ -11,20 +11,13 @@
 #include "map/game_resource_manager.h"
 #include "media/bitmap.h"
 #include "media/picture_io.h"
+#include "fixture_files.h"
 
 namespace dkit {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool writeText(const fs::path& file, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
 
 // A solid picture; colour is 0xBBGGRR.
 bool writePicture(const fs::path& file, int width, int height, uint32_t colour) {

@@ -18,26 +18,13 @@
 #include "database/type_databases.h"
 #include "editor/database/database_sheet.h"
 #include "foundation/game_data_io.h"
+#include "fixture_files.h"
 
 namespace dkit {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool writeText(const fs::path& file, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-std::string list(const char* root, std::initializer_list<const char*> records) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<" + std::string(root) + ">\r\n";
-    for (const char* record : records) text += std::string("\t") + record + "\r\n";
-    return text + "</" + root + ">\r\n";
-}
 
 bool writeRecords(const fs::path& data) {
     bool ok = writeText(data / "Types.xml",
