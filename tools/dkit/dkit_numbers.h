@@ -4,6 +4,8 @@
 // refused).
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -17,6 +19,15 @@ bool parseNumber(std::string_view text, Integer& value) {
     if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
     value = parsed;
     return true;
+}
+
+// A colour (0x00BBGGRR) as "#rrggbb", or "#RRGGBB" with `HexDigits::upper`.
+enum class HexDigits { lower, upper };
+inline std::string hexColor(uint32_t color, HexDigits digits = HexDigits::lower) {
+    const char* const form = digits == HexDigits::upper ? "#%02X%02X%02X" : "#%02x%02x%02x";
+    char text[8];
+    std::snprintf(text, sizeof text, form, color & 0xFFu, (color >> 8) & 0xFFu, (color >> 16) & 0xFFu);
+    return text;
 }
 
 // The int form, by the name most commands use.

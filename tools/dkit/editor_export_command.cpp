@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor/frame/database_text.h"
 #include "editor/frame/editor_settings.h"
 #include "database/item_database.h"
@@ -93,23 +94,12 @@ struct Options {
     std::vector<std::string> positional;
 };
 
-// Takes --project and --settings; others go to `other` (false: a usage error).
-template <class Other>
-bool parseOptions(const std::vector<std::string>& args, Options& options, Other other) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if ((arg == "--project" || arg == "--settings") && i + 1 < args.size()) {
-            (arg == "--project" ? options.project : options.settings) = args[++i];
-        } else if (arg.rfind("--", 0) == 0) {
-            if (!other(args, i)) return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return options.project.has_value();
+// Reads --project and --settings beside the command's own options in `reader`; false: a usage
+// error (an unknown option, a missing value, no project).
+bool parseOptions(const std::vector<std::string>& args, Options& options, dkit::OptionReader reader = {}) {
+    reader.text("--project", options.project).text("--settings", options.settings);
+    return reader.read(args, options.positional) && options.project.has_value();
 }
-
-bool noOther(const std::vector<std::string>&, size_t&) { return false; }
 
 bool isFolder(const std::string& path) {
     std::error_code error;
@@ -132,27 +122,19 @@ int exportCommand(const std::vector<std::string>& args) {
     std::vector<std::string> media;
     bool rename = false;
     std::optional<std::string> game, gameIni;
-    const bool parsed = parseOptions(args, options, [&](const std::vector<std::string>& list, size_t& i) {
-        const std::string& arg = list[i];
-        if (arg == "--dat") {
-            rename = true;
-            return true;
-        }
-        if (i + 1 >= list.size()) return false;
-        if (arg == "--media") {
-            for (const std::string& name : splitList(list[++i])) {
-                if (name != "Audio" && name != "Graphics") return false;
-                media.push_back(name);
-            }
-        } else if (arg == "--game") {
-            game = list[++i];
-        } else if (arg == "--game-ini") {
-            gameIni = list[++i];
-        } else {
-            return false;
-        }
-        return true;
-    });
+    dkit::OptionReader reader;
+    reader.flag("--dat", rename)
+        .value("--media",
+               [&media](const std::string& value) {
+                   for (const std::string& name : splitList(value)) {
+                       if (name != "Audio" && name != "Graphics") return false;
+                       media.push_back(name);
+                   }
+                   return true;
+               })
+        .text("--game", game)
+        .text("--game-ini", gameIni);
+    const bool parsed = parseOptions(args, options, std::move(reader));
     if (!parsed || options.positional.size() != 1) return usageError("editor export");
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
     const fs::path out = fs::absolute(options.positional[0]);
@@ -185,7 +167,7 @@ int exportCommand(const std::vector<std::string>& args) {
 
 int databaseTextCommand(const std::vector<std::string>& args) {
     Options options;
-    if (!parseOptions(args, options, noOther) || options.positional.size() != 1) return usageError("editor database-text");
+    if (!parseOptions(args, options) || options.positional.size() != 1) return usageError("editor database-text");
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
     const fs::path out = fs::absolute(options.positional[0]);
     ProjectSession session(*options.project, options.settings);
@@ -213,14 +195,9 @@ int stringRowsCommand(const std::vector<std::string>& args) {
     Options options;
     bool second = false;
     std::optional<std::string> save;
-    const bool parsed = parseOptions(args, options, [&](const std::vector<std::string>& list, size_t& i) {
-        if (list[i] == "--second") return second = true;
-        if (list[i] == "--save" && i + 1 < list.size()) {
-            save = list[++i];
-            return true;
-        }
-        return false;
-    });
+    dkit::OptionReader reader;
+    reader.flag("--second", second).text("--save", save);
+    const bool parsed = parseOptions(args, options, std::move(reader));
     if (!parsed || !options.positional.empty()) return usageError("editor string-rows");
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
     const std::optional<fs::path> out = save ? std::optional<fs::path>(fs::absolute(*save)) : std::nullopt;
@@ -239,24 +216,16 @@ int stringRowsCommand(const std::vector<std::string>& args) {
 int systemCommand(const std::vector<std::string>& args) {
     Options options;
     std::vector<std::pair<std::string, std::string>> sets;
-    const bool parsed = parseOptions(args, options, [&](const std::vector<std::string>& list, size_t& i) {
-        if (list[i] != "--set" || i + 1 >= list.size()) return false;
-        const std::string& pair = list[++i];
+    dkit::OptionReader reader;
+    reader.value("--set", [&sets](const std::string& pair) {
         const size_t equals = pair.find('=');
         if (equals == std::string::npos) return false;
         sets.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         return true;
     });
+    const bool parsed = parseOptions(args, options, std::move(reader));
     if (!parsed || !options.positional.empty()) return usageError("editor system");
-    auto number = [](const std::string& text, int& value) {
-        try {
-            size_t used = 0;
-            value = std::stoi(text, &used);
-            return used == text.size();
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
+    const auto number = dkit::parseInt;
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
     ProjectSession session(*options.project, options.settings);
     editor::loadSystemDatabase("System.xml", 1);
@@ -282,7 +251,7 @@ int systemCommand(const std::vector<std::string>& args) {
 
 int itemMapCommand(const std::vector<std::string>& args) {
     Options options;
-    if (!parseOptions(args, options, noOther) || options.positional.size() != 1) return usageError("editor item-map");
+    if (!parseOptions(args, options) || options.positional.size() != 1) return usageError("editor item-map");
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
     const fs::path archive = fs::absolute(options.positional[0]);
     ProjectSession session(*options.project, options.settings);
@@ -302,12 +271,12 @@ int itemMapCommand(const std::vector<std::string>& args) {
 
 int createProjectCommand(const std::vector<std::string>& args) {
     std::optional<std::string> path, name;
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--path") path = args[i + 1];
-        else if (args[i] == "--name") name = args[i + 1];
-        else return usageError("editor create-project");
+    std::vector<std::string> positional;
+    dkit::OptionReader reader;
+    reader.text("--path", path).text("--name", name);
+    if (!reader.read(args, positional) || !positional.empty() || !path || !name) {
+        return usageError("editor create-project");
     }
-    if (!path || !name || args.size() % 2 != 0) return usageError("editor create-project");
     if (auto failure = editor::createProject(fs::absolute(*path), *name, platform::starterProjectFolder()))
         return fail(*failure);
     printLine("created " + (fs::absolute(*path) / *name).string());
@@ -317,11 +286,9 @@ int createProjectCommand(const std::vector<std::string>& args) {
 int htmlCommand(const std::vector<std::string>& args) {
     Options options;
     std::optional<std::string> templateFile;
-    const bool parsed = parseOptions(args, options, [&](const std::vector<std::string>& list, size_t& i) {
-        if (list[i] != "--template" || i + 1 >= list.size()) return false;
-        templateFile = list[++i];
-        return true;
-    });
+    dkit::OptionReader reader;
+    reader.text("--template", templateFile);
+    const bool parsed = parseOptions(args, options, std::move(reader));
     if (!parsed || options.positional.size() != 2) return usageError("editor html");
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
     const std::string item = options.positional[0];

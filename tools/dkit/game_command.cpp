@@ -15,6 +15,7 @@
 #include "dkit_commands.h"
 #include "harness_hosts.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -45,12 +46,6 @@ namespace {
 using Input = ScriptInputState;
 
 using dkit::parseInt;
-
-bool parseDouble(const std::string& text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
-}
 
 // "real" or "fixed:N".
 bool installMeasurer(const std::string& value) {
@@ -330,35 +325,27 @@ struct RenderOptions {
 using dkit::AnswerListDialogs;
 
 bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--project" && hasValue) {
-            options.project = args[++i];
-        } else if (arg == "--at" && hasValue) {
-            if (!parseInt(args[++i], options.at) || options.at < 0) return false;
-        } else if (arg == "--key" && hasValue) {
-            const std::string value = args[++i];
-            const size_t colon = value.find(':');
-            int frame = 0;
-            bool shift = false;
-            if (colon == std::string::npos || !parseInt(value.substr(0, colon), frame) || frame < 1 ||
-                keyOf(value.substr(colon + 1), shift) == 0)
-                return false;
-            options.keys.emplace(frame, value.substr(colon + 1));
-        } else if (arg == "--measure" && hasValue) {
-            options.measure = args[++i];
-        } else if (arg == "--describe") {
-            options.describe = true;
-        } else if (arg == "--dialog-answer" && hasValue) {
-            options.dialogAnswers.push_back(toWide(args[++i]));
-        } else if (arg.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return options.positional.size() == 2;
+    dkit::OptionReader reader;
+    reader.text("--project", options.project)
+        .value("--at", [&options](const std::string& value) { return parseInt(value, options.at) && options.at >= 0; })
+        .value("--key",
+               [&options](const std::string& value) {
+                   const size_t colon = value.find(':');
+                   int frame = 0;
+                   bool shift = false;
+                   if (colon == std::string::npos || !parseInt(value.substr(0, colon), frame) || frame < 1 ||
+                       keyOf(value.substr(colon + 1), shift) == 0)
+                       return false;
+                   options.keys.emplace(frame, value.substr(colon + 1));
+                   return true;
+               })
+        .text("--measure", options.measure)
+        .flag("--describe", options.describe)
+        .value("--dialog-answer", [&options](const std::string& value) {
+            options.dialogAnswers.push_back(toWide(value));
+            return true;
+        });
+    return reader.read(args, options.positional) && options.positional.size() == 2;
 }
 
 double parseAspect(SpecReader& spec, const Element& screen) {
@@ -366,7 +353,7 @@ double parseAspect(SpecReader& spec, const Element& screen) {
     if (text == "4:3") return 4.0 / 3.0;
     if (text == "16:9") return 16.0 / 9.0;
     double value = 0;
-    if (!parseDouble(text, value) || !(value > 0.1) || value > 10.0) spec.fail(screen, "aspect must be 4:3, 16:9 or a number from 0.1 to 10");
+    if (!dkit::parseDecimal(text, value) || !(value > 0.1) || value > 10.0) spec.fail(screen, "aspect must be 4:3, 16:9 or a number from 0.1 to 10");
     return value;
 }
 
@@ -402,7 +389,7 @@ int renderWindow(const std::vector<std::string>& args) {
         spec.noteOrder(*screen);
         double scale = 2.0;
         if (screen->hasAttribute(u"scale") &&
-            (!parseDouble(toMultiByte(screen->getAttribute(u"scale")), scale) || scale < 1.0 || scale > 3.0))
+            (!dkit::parseDecimal(toMultiByte(screen->getAttribute(u"scale")), scale) || scale < 1.0 || scale > 3.0))
             spec.fail(*screen, "scale must be a number from 1.0 to 3.0");
         auto settings = std::make_shared<game::SettableWindowSettings>();
         settings->layout = game::computeLayoutMetrics(static_cast<float>(scale), parseAspect(spec, *screen));
@@ -461,33 +448,17 @@ struct MarkupOptions {
 };
 
 bool parseMarkupOptions(const std::vector<std::string>& args, MarkupOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        int number = 0;
-        if (arg == "--width" && hasValue) {
-            if (!parseInt(args[++i], number) || number < 0) return false;
-            options.width = number;
-        } else if (arg == "--measure" && hasValue) {
-            options.measure = args[++i];
-        } else if (arg == "--scale" && hasValue) {
-            if (!parseDouble(args[++i], options.scale) || options.scale < 1.0 || options.scale > 3.0) return false;
-        } else if (arg == "--novel") {
-            options.novel = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return options.positional.size() == 1;
+    dkit::OptionReader reader;
+    reader.number("--width", options.width)
+        .text("--measure", options.measure)
+        .value("--scale",
+               [&options](const std::string& value) {
+                   return dkit::parseDecimal(value, options.scale) && options.scale >= 1.0 && options.scale <= 3.0;
+               })
+        .flag("--novel", options.novel);
+    return reader.read(args, options.positional) && options.positional.size() == 1 && options.width.value_or(0) >= 0;
 }
 
-std::string hexColor(COLORREF color) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", colorRed(color), colorGreen(color), colorBlue(color));
-    return buffer;
-}
 
 // A parser's report, exactly as composed (CR LF inside), then a line feed.
 void printReport(const std::string& report) {
@@ -557,7 +528,7 @@ int markup(const std::vector<std::string>& args) {
                 std::printf("%s\n", line.c_str());
             }
             for (const game::FontSpan& span : page.spans)
-                std::printf("span %d %d %s %d\n", span.start, span.end, hexColor(span.color).c_str(), span.size);
+                std::printf("span %d %d %s %d\n", span.start, span.end, dkit::hexColor(span.color, dkit::HexDigits::upper).c_str(), span.size);
             if (options.width)
                 for (const game::WrappedLine& line : game::wrapMessageLines(page.text, *options.width, font))
                     std::printf("line %d %s\n", line.start, quoteText(line.text).c_str());

@@ -23,6 +23,7 @@
 #include "database/character.h"
 #include "database/editor_lists.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "harness_hosts.h"
 #include "harness_keys.h"
 #include "foundation/random.h"
@@ -75,7 +76,7 @@ class Transcript : public game::PlayEventSink {
 public:
     void onPlayEvent(std::string_view word, std::u16string_view payload) override {
         std::lock_guard lock(mutex);
-        const bool bars = word == "menu" || word == "list" || word == "entries" || word == "figures";
+        const bool bars = game::hasPlayEntries(word);
         std::string line = std::to_string(frame) + " " + std::string(word);
         // The pop-up menu's payload comes escaped in its own form.
         if (!payload.empty()) line += " " + (word == "popup" ? toMultiByte(payload) : game::escapePlayPayload(payload, bars));
@@ -307,82 +308,105 @@ private:
     game::NovelWindow* novel = nullptr;
 };
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args) {
-    Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (i + 1 >= args.size()) return std::nullopt;
-        const std::string& value = args[++i];
+// A whole number within [low, high] into `target`.
+template <typename Target>
+std::function<bool(const std::string&)> numberIn(Target& target, long long low, long long high) {
+    return [&target, low, high](const std::string& value) {
         long long number = 0;
+        if (!parseNumber(value, number) || number < low || number > high) return false;
+        target = static_cast<Target>(number);
+        return true;
+    };
+}
+
+// "FRAME:TEXT" with FRAME >= 1 appended to `target`; `nonEmpty` refuses an empty TEXT, `absolute`
+// names the file from here (the game makes the project its working folder).
+std::function<bool(const std::string&)> framedPath(std::multimap<int, std::string>& target) {
+    return [&target](const std::string& value) {
         long long frame = 0;
         std::string rest;
-        if (name == "--project") {
-            options.project = value;
-        } else if (name == "--seed") {
-            if (!parseNumber(value, number) || number < 0 || number > 0xFFFFFFFFLL) return std::nullopt;
-            options.seed = static_cast<uint32_t>(number);
-        } else if (name == "--frames") {
-            if (!parseNumber(value, number) || number < 1 || number > 1000000) return std::nullopt;
-            options.frames = static_cast<int>(number);
-        } else if (name == "--key") {
-            const size_t colon = value.find(':');
-            if (colon == std::string::npos) return std::nullopt;
-            const std::string range = value.substr(0, colon);
-            const size_t dash = range.find('-');
-            long long first = 0;
-            long long last = 0;
-            if (!parseNumber(range.substr(0, dash), first) || first < 1) return std::nullopt;
-            last = first;
-            if (dash != std::string::npos && (!parseNumber(range.substr(dash + 1), last) || last < first)) {
-                return std::nullopt;
+        if (!splitFrame(value, frame, rest) || rest.empty()) return false;
+        std::error_code ignored;
+        target.emplace(static_cast<int>(frame), std::filesystem::absolute(rest, ignored).string());
+        return true;
+    };
+}
+
+bool parseKeyOption(const std::string& value, Options& options) {
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string range = value.substr(0, colon);
+    const size_t dash = range.find('-');
+    long long first = 0;
+    if (!parseNumber(range.substr(0, dash), first) || first < 1) return false;
+    long long last = first;
+    if (dash != std::string::npos && (!parseNumber(range.substr(dash + 1), last) || last < first)) return false;
+    const auto key = parseKeyName(value.substr(colon + 1));
+    if (!key) return false;
+    options.keys.push_back({static_cast<int>(first), static_cast<int>(last), *key});
+    return true;
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    dkit::OptionReader reader;
+    reader.text("--project", options.project)
+        .value("--seed", numberIn(options.seed, 0, 0xFFFFFFFFLL))
+        .value("--frames", numberIn(options.frames, 1, 1000000))
+        .value("--key", [&options](const std::string& value) { return parseKeyOption(value, options); })
+        .value("--shot", framedPath(options.shots))
+        .value("--shot-window", framedPath(options.windowShots))
+        .value("--drop", framedPath(options.drops))
+        .value("--second-start",
+               [&options](const std::string& value) {
+                   long long frame = 0;
+                   std::string rest;
+                   if (!splitFrame(value, frame, rest)) return false;
+                   options.secondStarts[static_cast<int>(frame)].push_back(rest);
+                   return true;
+               })
+        .value("--command",
+               [&options](const std::string& value) {
+                   long long frame = 0;
+                   long long id = 0;
+                   std::string rest;
+                   if (!splitFrame(value, frame, rest) || !parseNumber(rest, id) || id < 0 || id > 65535) return false;
+                   options.commands.emplace(static_cast<int>(frame), static_cast<int>(id));
+                   return true;
+               })
+        .value("--popup",
+               [&options](const std::string& value) {
+                   long long frame = 0;
+                   if (!parseNumber(value, frame) || frame < 1) return false;
+                   options.popups.insert(static_cast<int>(frame));
+                   return true;
+               })
+        .value("--until-scene",
+               [&options](const std::string& value) {
+                   if (game::sceneIdOfName(toWide(value)) == 0) return false;
+                   options.untilScene = value;
+                   return true;
+               })
+        .text("--novel", options.novel)
+        .value("--text-speed", numberIn(options.textSpeed, 0, 10))
+        .value("--dialog-answer",
+               [&options](const std::string& value) {
+                   options.dialogAnswers.push_back(toWide(value));
+                   return true;
+               })
+        .text("--ini", options.ini)
+        .value("--window", [&options](const std::string& value) {
+            std::pair<int, int> size;
+            if (!dkit::parseNumberPair(value, 'x', size) || size.first < 1 || size.second < 1 || size.first > 8192 ||
+                size.second > 8192) {
+                return false;
             }
-            const auto key = parseKeyName(value.substr(colon + 1));
-            if (!key) return std::nullopt;
-            options.keys.push_back({static_cast<int>(first), static_cast<int>(last), *key});
-        } else if (name == "--shot" || name == "--shot-window" || name == "--drop") {
-            if (!splitFrame(value, frame, rest) || rest.empty()) return std::nullopt;
-            // The game makes the project its working folder: files are named from here.
-            std::error_code ignored;
-            rest = std::filesystem::absolute(rest, ignored).string();
-            auto& target = name == "--shot" ? options.shots : name == "--drop" ? options.drops : options.windowShots;
-            target.emplace(static_cast<int>(frame), rest);
-        } else if (name == "--second-start") {
-            if (!splitFrame(value, frame, rest)) return std::nullopt;
-            options.secondStarts[static_cast<int>(frame)].push_back(rest);
-        } else if (name == "--command") {
-            long long id = 0;
-            if (!splitFrame(value, frame, rest) || !parseNumber(rest, id) || id < 0 || id > 65535) return std::nullopt;
-            options.commands.emplace(static_cast<int>(frame), static_cast<int>(id));
-        } else if (name == "--popup") {
-            if (!parseNumber(value, frame) || frame < 1) return std::nullopt;
-            options.popups.insert(static_cast<int>(frame));
-        } else if (name == "--until-scene") {
-            if (game::sceneIdOfName(toWide(value)) == 0) return std::nullopt;
-            options.untilScene = value;
-        } else if (name == "--novel") {
-            options.novel = value;
-        } else if (name == "--text-speed") {
-            if (!parseNumber(value, number) || number < 0 || number > 10) return std::nullopt;
-            options.textSpeed = static_cast<int>(number);
-        } else if (name == "--dialog-answer") {
-            options.dialogAnswers.push_back(toWide(value));
-        } else if (name == "--ini") {
-            options.ini = value;
-        } else if (name == "--window") {
-            const size_t x = value.find('x');
-            long long width = 0;
-            long long height = 0;
-            if (x == std::string::npos || !parseNumber(value.substr(0, x), width) ||
-                !parseNumber(value.substr(x + 1), height) || width < 1 || height < 1 || width > 8192 || height > 8192) {
-                return std::nullopt;
-            }
-            options.width = static_cast<int>(width);
-            options.height = static_cast<int>(height);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.project.empty()) return std::nullopt;
+            options.width = size.first;
+            options.height = size.second;
+            return true;
+        });
+    std::vector<std::string> positional;
+    if (!reader.read(args, positional) || !positional.empty() || options.project.empty()) return std::nullopt;
     return options;
 }
 

@@ -160,7 +160,7 @@ public:
     void onPlayEvent(std::string_view word, std::u16string_view payload) override {
         std::lock_guard lock(mutex);
         std::string line = std::to_string(frame) + " " + std::string(word);
-        if (!payload.empty()) line += " " + game::escapePlayPayload(payload, word == "menu");
+        if (!payload.empty()) line += " " + game::escapePlayPayload(payload, game::hasPlayEntries(word));
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }

@@ -351,7 +351,6 @@ int replace(const std::vector<std::string>& argv) {
     return 0;
 }
 
-std::string hexColor(text::ColorRef c) { return toMultiByte(formatColorCode(c)); }
 
 bool parseHexColor(std::u16string_view value, text::ColorRef& out) {
     if (value.size() != 7 || value[0] != u'#') return false;
@@ -447,9 +446,9 @@ int styles(const std::vector<std::string>& argv) {
             size_t j = i;
             while (j < runs.size() && runs[j] == runs[i]) ++j;
             const text::CharStyle& s = runs[i];
-            std::printf("%d %zu-%zu text=%s back=%s kind=%d", line + 1, i, j, hexColor(s.textColor).c_str(),
-                        hexColor(s.backColor).c_str(), s.decorationKind);
-            if (s.decorationKind == 2) std::printf(" bar=%s", hexColor(s.decorationColor).c_str());
+            std::printf("%d %zu-%zu text=%s back=%s kind=%d", line + 1, i, j, dkit::hexColor(s.textColor).c_str(),
+                        dkit::hexColor(s.backColor).c_str(), s.decorationKind);
+            if (s.decorationKind == 2) std::printf(" bar=%s", dkit::hexColor(s.decorationColor).c_str());
             std::printf(" \"%s\"\n", escapedField(std::u16string_view(lineText).substr(i, j - i)).c_str());
             i = j;
         }

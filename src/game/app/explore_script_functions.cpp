@@ -7,7 +7,6 @@
 #include "database/save_id_list.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
-#include "game/menus/list_events.h"
 #include "game/menus/party_status_window.h"
 #include "game/windows/facility_registry.h"
 #include "game/windows/game_list.h"
@@ -103,7 +102,6 @@ int scriptRestartAdventure(Interpreter& vm) {
     GameWindowContainer& container = GameWindowContainer::getInstance().getContainer();
     container.addComponent(table, kGameTableId);
     container.setFocusedComponent(table);
-    reportListRows(*table);
     while (!vm.isStopping() && !vm.isSynchronous()) {
         if (scriptInputState().isButtonBTyped() || table->getItemCount() == 0) break;
         if (table->hasChoice()) {

@@ -35,7 +35,6 @@ namespace {
 constexpr uint32_t kFrameMs = 16;
 constexpr int kVkControl = 17;
 constexpr int kGridSide = 20;
-constexpr char16_t kItemSeparator = u'\x1f';
 
 // The party on a plain grid: stepping back goes to the previous cell, a teleport to the next
 // cell of a 20 x 20 grid in row-major order.
@@ -76,19 +75,7 @@ public:
     void onPlayEvent(std::string_view word, std::u16string_view payload) override {
         std::lock_guard lock(mutex);
         std::string line = std::to_string(frame) + " " + std::string(word);
-        if (word == "menu") {
-            // The items arrive separated by U+001F; each is escaped, the separators are bars.
-            std::string items;
-            size_t start = 0;
-            for (size_t end = 0; end <= payload.size(); ++end)
-                if (end == payload.size() || payload[end] == kItemSeparator) {
-                    items += (start ? "|" : "") + escapePlayPayload(payload.substr(start, end - start), true);
-                    start = end + 1;
-                }
-            line += " " + items;
-        } else if (!payload.empty()) {
-            line += " " + escapePlayPayload(payload);
-        }
+        if (!payload.empty()) line += " " + escapePlayPayload(payload, hasPlayEntries(word));
         lines.push_back(std::move(line));
     }
     std::mutex mutex;
@@ -140,7 +127,7 @@ std::vector<std::u16string> menuItems(MenuWindow& menu) {
 
 std::u16string joined(const std::vector<std::u16string>& items) {
     std::u16string text;
-    for (size_t i = 0; i < items.size(); ++i) text += (i ? std::u16string(1, kItemSeparator) : u"") + items[i];
+    for (size_t i = 0; i < items.size(); ++i) text += (i ? std::u16string(1, kPlayEntrySeparator) : u"") + items[i];
     return text;
 }
 

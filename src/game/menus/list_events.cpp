@@ -3,24 +3,10 @@
 #include <string>
 
 #include "foundation/string_table.h"
-#include "game/windows/game_list.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/play_events.h"
 
 namespace game {
-
-void reportListRows(GameTable& table) {
-    if (!hasPlayEventSink()) return;
-    std::u16string payload;
-    for (int row = 0; row < table.getItemCount(); ++row) {
-        if (row) payload += kPlayEntrySeparator;
-        for (size_t column = 0; column < table.getColumns().size(); ++column) {
-            if (column) payload += u'\t';
-            payload += table.getCell(row, int(column));
-        }
-    }
-    reportPlayEvent("list", payload);
-}
 
 void reportMenuItems(MenuWindow& menu) {
     if (!hasPlayEventSink() || menu.getComponents().empty()) return;

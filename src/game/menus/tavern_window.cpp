@@ -129,7 +129,6 @@ void TavernWindow::addStep() {
         roster->setVisible(true);
         fillCharacterTable(*roster, 1);
         setFocusedComponent(roster);
-        reportListRows(*roster);
     }
     if (!roster->isFocused() || roster->getItemCount() == 0 || statusWindow->getItemCount() >= MyrParty::kSlots) {
         deleteComponent(roster);

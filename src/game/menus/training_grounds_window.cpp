@@ -10,7 +10,6 @@
 #include "game/menus/character_list_window.h"
 #include "game/menus/create_character_window.h"
 #include "game/menus/facility_events.h"
-#include "game/menus/list_events.h"
 #include "game/menus/menu_choice.h"
 #include "game/menus/menu_host.h"
 #include "game/menus/menu_texts.h"
@@ -159,7 +158,6 @@ void TrainingGroundsWindow::updateListCommand() {
         list->setVisible(true);
         setFocusedComponent(list);
         carriedRow = -1;
-        reportListRows(*list);
     }
     if (list->hasChoice()) {
         switch (state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/windows/play_events.h"
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
 #include "media/graphics.h"
@@ -94,9 +95,20 @@ void GameList::setTitle(std::u16string value) {
 }
 
 void GameList::setFocused(bool flag) {
+    const bool gained = flag && !isFocused();
     cursor.visible = flag || cursor.state == 1;
     cursor.idle = 0;
     GameWindow::setFocused(flag);
+    // The transcript's `list` event: a list that gains the focus holding rows shows them.
+    if (!gained || !hasPlayEventSink()) return;
+    const int count = getItemCount();
+    if (count == 0) return;
+    std::u16string payload;
+    for (int row = 0; row < count; ++row) {
+        if (row) payload += kPlayEntrySeparator;
+        payload += getRowEventText(row);
+    }
+    reportPlayEvent("list", payload);
 }
 
 void GameList::update() {
@@ -383,6 +395,18 @@ void GameTable::drawItem(Graphics& g, int itemX, int itemY, int index) {
         if (fit > 0) g.drawString(std::u16string_view(cell).substr(0, fit), x, itemY);
     }
     g.setTextColor(textColor);
+}
+
+std::u16string GameTable::getRowEventText(int index) {
+    std::u16string text;
+    bool first = true;
+    for (const Column& column : columns) {
+        if (column.width <= 0) continue;
+        if (!first) text += u'\t';
+        first = false;
+        if (hasCell(column, index)) text += column.cells[static_cast<size_t>(index)].text;
+    }
+    return text;
 }
 
 }  // namespace game

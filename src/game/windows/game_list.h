@@ -45,6 +45,8 @@ public:
     virtual void drawTitle(Graphics& g, int titleX, int titleY);
     virtual void drawItem(Graphics& g, int itemX, int itemY, int index);
     virtual void handleKeys();
+    // A row as the transcript's `list` event shows it (the item's text).
+    virtual std::u16string getRowEventText(int index) { return getItemText(index); }
 
     bool canChoose() override { return isItemEnabled(cursorIndex); }
 
@@ -103,6 +105,8 @@ public:
     void clear() override;
     void drawTitle(Graphics& g, int titleX, int titleY) override;
     void drawItem(Graphics& g, int itemX, int itemY, int index) override;
+    // The row's cells of the columns wider than 0, joined by TAB.
+    std::u16string getRowEventText(int index) override;
 
     // Throws std::out_of_range for a column that does not exist.
     virtual void setColumnTitle(std::u16string value, int column);

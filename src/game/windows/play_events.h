@@ -34,4 +34,10 @@ inline constexpr char16_t kPlayEntrySeparator = u'\x1F';
 // units below 0x20 "\u00XX", and with `escapeBar` "|" as "\|".
 std::string escapePlayPayload(std::u16string_view text, bool escapeBar = false);
 
+// Whether an event's payload is a row of entries (`menu`, `list` and the reports built like them),
+// printed with bars between the entries.
+inline bool hasPlayEntries(std::string_view word) {
+    return word == "menu" || word == "list" || word == "entries" || word == "figures";
+}
+
 }  // namespace game
