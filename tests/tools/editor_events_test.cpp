@@ -172,4 +172,17 @@ TEST_F(DkitPlaceEvent, SavedEventsCountForTheNextName) {
               1);
 }
 
+TEST_F(DkitPlaceEvent, PicturesMatchTheGoldens) {
+    for (const auto& [open, golden] : {std::pair{"event:5,5", "event-5-5.png"}, std::pair{"event-table", "event-table.png"}}) {
+        const fs::path out = *folder / golden;
+        const DkitResult made = runDkit({"editor", "shot", "--project", (*folder / "p").string(), "--select", "B1",
+                                         "--open", open, out.string()});
+        ASSERT_EQ(made.status, 0) << golden << ": " << made.err;
+        const DkitResult compared = runDkit({"picture", "compare",
+                                             fixturePath(std::string("editor/golden/") + golden).string(),
+                                             out.string(), "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << golden << ": " << compared.out << compared.err;
+    }
+}
+
 }  // namespace

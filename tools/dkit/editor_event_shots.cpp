@@ -7,6 +7,7 @@
 
 #include "dkit_options.h"
 #include "editor/frame/app_frame.h"
+#include "editor/frame/editor_main.h"
 #include "editor/map/event_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "toolkit/window_registry.h"
@@ -28,6 +29,8 @@ std::optional<std::string> shootEventWindow(editor::AppFrame& frame, const std::
     std::pair<int, int> cell;
     if (!parseNumberPair(open.substr(6), ',', cell)) return "event:X,Y expected";
     if (floorEditor->isOutsideFloor(cell.first, cell.second)) return "the cell is outside the floor";
+    // The project's lists as the program loads them at start (the flags among them).
+    editor::preloadDatabases();
     floorEditor->onCommand(12, 0);
     bool shot = false;
     QTimer driver;

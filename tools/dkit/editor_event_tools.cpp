@@ -12,13 +12,13 @@
 #include "dkit_commands.h"
 #include "dkit_options.h"
 #include "editor/frame/app_frame.h"
+#include "editor/frame/editor_main.h"
 #include "editor/map/event_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor/map/warp_map_dialog.h"
 #include "editor_session.h"
 #include "map/event_manager.h"
 #include "platform/utf.h"
-#include "toolkit/message_dispatch.h"
 #include "toolkit/messages.h"
 #include "toolkit/window_registry.h"
 #include "toolkit_command.h"
@@ -117,9 +117,9 @@ void driveWarp(editor::WarpMapDialog& dialog, const PlaceEventOptions& o) {
                       pane.getMarginLeft() + editor::MyrMap2DPane::kCellSize / 2;
         const int y = (o.warpClick->second - pane.getFirstVisibleRow()) * editor::MyrMap2DPane::kCellSize +
                       pane.getMarginTop() + editor::MyrMap2DPane::kCellSize / 2;
-        const toolkit::LPARAM point = toolkit::LPARAM((y << 16) | (x & 0xFFFF));
-        toolkit::sendMessage(pane.getHWND(), toolkit::WM_LBUTTONDOWN, toolkit::MK_LBUTTON, point);
-        toolkit::sendMessage(pane.getHWND(), toolkit::WM_LBUTTONUP, 0, point);
+        // What a left click on the cell reaches the pane as (it passes the press on to the dialog).
+        pane.onMouseButton(toolkit::WM_LBUTTONDOWN, x, y, toolkit::MK_LBUTTON);
+        pane.onMouseButton(toolkit::WM_LBUTTONUP, x, y, 0);
         QCoreApplication::processEvents();
     } else if (o.warpType) {
         dialog.getXField().setValue(o.warpType->first);
@@ -190,6 +190,8 @@ int placeEventCommand(const std::vector<std::string>& args) {
     PlaceEventOptions o;
     if (!parsePlaceEvent(args, o)) return usageError("editor place-event");
     return runInEditorFrame({"--project", o.project}, {}, [&](editor::AppFrame& frame) {
+        // The project's lists as the program loads them at start (the flags among them).
+        editor::preloadDatabases();
         auto* editor = dynamic_cast<editor::MyrDedOzozor*>(&frame.getMapEditor());
         if (!editor || !frame.getMapTree().selectByName(o.map) || editor->getMapName() != o.map)
             return fail("cannot open the map " + o.map);
