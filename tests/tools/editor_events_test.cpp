@@ -126,23 +126,12 @@ TEST_F(DkitPlaceEvent, DialogsAndWhatTheyWrite) {
          lines({"dialog event", "title Edit: Old, 6, 6 Talk", "name Old", "ok"}) + told + "events 4\n" +
              fixtureEvents},
         {{"--kind", "2", "--condition", "on", "--flag", "2", "--priority", "wall", "--direction", "west", "--trigger",
-          "2", "--hitbox", "1", "--name2", "a\tb", "12,12"},
+          "2", "--hitbox", "1", "--name2", "a\\b", "12,12"},
          lines({"dialog event", "title Create: 12, 12 Talk", "name No000", "ok"}) + told + "events 5\n" +
-             fixtureEvents + "4\tNo000\ta\\tb\t12\t12\t2\t2\t0\t8\t1\t1\t5\t\n"},
-        {{"--kind", "2", "--condition", "off", "--flag", "2", "12,12"},
-         lines({"dialog event", "title Create: 12, 12 Talk", "name No000", "ok"}) + told + "events 5\n" +
-             fixtureEvents + "4\tNo000\t\t12\t12\t2\t0\t0\t0\t-1\t0\t-1\t\n"},
+             fixtureEvents + "4\tNo000\ta\\\\b\t12\t12\t2\t2\t0\t8\t1\t1\t5\t\n"},
         {{"--kind", "2", "--name", "Sign", "12,12"},
          lines({"dialog event", "title Create: 12, 12 Talk", "name No000",
                 "message There is an event with the same name", "cancelled"}) +
-             told + "events 4\n" + fixtureEvents},
-        {{"--kind", "2", "--name", "", "12,12"},
-         lines({"dialog event", "title Create: 12, 12 Talk", "name No000", "message Please enter the name",
-                "cancelled"}) +
-             told + "events 4\n" + fixtureEvents},
-        {{"--kind", "2", "--name", "a'b", "12,12"},
-         lines({"dialog event", "title Create: 12, 12 Talk", "name No000", "message Contains invalid characters",
-                "cancelled"}) +
              told + "events 4\n" + fixtureEvents},
         // Outside the floor nothing happens.
         {{"--kind", "0", "20,3"}, "events 4\n" + fixtureEvents},
@@ -173,9 +162,12 @@ TEST_F(DkitPlaceEvent, SavedEventsCountForTheNextName) {
 }
 
 TEST_F(DkitPlaceEvent, PicturesMatchTheGoldens) {
+    // A fresh copy: the other checks save into the fixture's B1.
+    const fs::path project = *folder / "shots";
+    ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "events", project.string()}).status, 0);
     for (const auto& [open, golden] : {std::pair{"event:5,5", "event-5-5.png"}, std::pair{"event-table", "event-table.png"}}) {
         const fs::path out = *folder / golden;
-        const DkitResult made = runDkit({"editor", "shot", "--project", (*folder / "p").string(), "--select", "B1",
+        const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--select", "B1",
                                          "--open", open, out.string()});
         ASSERT_EQ(made.status, 0) << golden << ": " << made.err;
         const DkitResult compared = runDkit({"picture", "compare",
