@@ -27,6 +27,8 @@
 #include "skills_items_fixtures.h"
 #include "editor_database_command.h"
 #include "editor_dialog_report.h"
+#include "editor_event_fixtures.h"
+#include "editor_event_shots.h"
 #include "editor_export_shots.h"
 #include "editor_session.h"
 #include "editor_fixtures.h"
@@ -190,6 +192,9 @@ int fixturesCommand(const std::vector<std::string>& args) {
     }
     if (args.size() == 3 && args[0] == "--kind" && args[1] == "races-enemies") {
         return writeRacesEnemiesProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    }
+    if (args.size() == 3 && args[0] == "--kind" && args[1] == "events") {
+        return writeEventsProject(args[2]) ? 0 : fail("the fixture project could not be written");
     }
     if (args.size() != 1) return usageError("editor fixtures");
     return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");
@@ -427,6 +432,8 @@ int shotCommand(const std::vector<std::string>& args) {
             menu->hide();
         } else if (open && (*open == "floor" || *open == "palette")) {
             if (auto error = shootFloorEditor(frame, *open, steps, picture)) return fail(*error);
+        } else if (open && isEventShot(*open)) {
+            if (auto error = shootEventWindow(frame, *open, picture)) return fail(*error);
         } else if (open && isRecordDialogShot(*open)) {
             if (auto error = shootRecordDialog(*open, picture)) return fail(*error);
         } else if (open) {

@@ -7,6 +7,7 @@
 #include "editor/frame/editor_extensions.h"
 #include "editor/grid/myr_map_tile_pane2.h"
 #include "editor/map/dungeon_generator_dialog.h"
+#include "editor/map/event_table_pane.h"
 #include "editor/map/map_tree_pane.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "foundation/path_utilities.h"
@@ -39,13 +40,42 @@ private:
     MyrDedOzozor*& editor;
 };
 
+// The floor editor as the main window holds it: whatever the frame's listener hears about the
+// event list, and every floor it opens, also refills the event table (made after the editor).
+class FloorEditorWithEventTable : public MyrDedOzozor, private DedOzozorListener {
+public:
+    FloorEditorWithEventTable(std::filesystem::path tempFolder, EventTablePane*& table)
+        : MyrDedOzozor(std::move(tempFolder)), table(table) {}
+    void setListener(DedOzozorListener* value) override {
+        listener = value;
+        MyrDedOzozor::setListener(value ? this : nullptr);
+    }
+    bool openMap(const std::string& name) override {
+        if (!MyrDedOzozor::openMap(name)) return false;
+        if (table) table->refresh();
+        return true;
+    }
+
+private:
+    bool keyTyped(int key) override { return listener->keyTyped(key); }
+    void tileChosen(int index) override { listener->tileChosen(index); }
+    void eventListChanged() override {
+        listener->eventListChanged();
+        if (table) table->refresh();
+    }
+    void statusChanged() override { listener->statusChanged(); }
+
+    EventTablePane*& table;
+    DedOzozorListener* listener = nullptr;
+};
+
 // The frame makes the map editor, then the palette; the palette is attached to the editor as
 // soon as both exist.
 class MapEditorExtensions : public EditorExtensions {
 public:
 
     std::unique_ptr<MapEditorPort> makeMapEditor() override {
-        auto pane = std::make_unique<MyrDedOzozor>(std::filesystem::path(getTempFolderPath()));
+        auto pane = std::make_unique<FloorEditorWithEventTable>(std::filesystem::path(getTempFolderPath()), eventTable);
         editor = pane.get();
         return pane;
     }
@@ -67,6 +97,30 @@ public:
 private:
     MyrDedOzozor* editor = nullptr;
     FloorEditorForTree treeEditor{editor};
+
+    // ---- the event table: it lists the floor editor's events; a chosen row selects its event ----
+public:
+    std::unique_ptr<PanePort> makeEventTable() override {
+        auto table = std::make_unique<EventTablePane>();
+        table->setEventManagerSource([this]() -> EventManager* { return editor ? editor->getEventManager() : nullptr; });
+        table->setListener(&eventChooser);
+        eventTable = table.get();
+        return table;
+    }
+
+private:
+    class EventChooser : public EventTableListener {
+    public:
+        explicit EventChooser(MyrDedOzozor*& editor) : editor(editor) {}
+        void onEventChosen(int event) override {
+            if (editor) editor->selectEvent(event);
+        }
+
+    private:
+        MyrDedOzozor*& editor;
+    };
+    EventChooser eventChooser{editor};
+    EventTablePane* eventTable = nullptr;
 };
 
 }  // namespace

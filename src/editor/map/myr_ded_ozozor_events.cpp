@@ -1,9 +1,8 @@
 // Placing and editing events on the dungeon floor editor's event layer.
 #include "editor/map/myr_ded_ozozor.h"
 
+#include "editor/map/event_dialog.h"
 #include "editor/map/warp_map_dialog.h"
-#include "foundation/message_box.h"
-#include "foundation/string_table.h"
 #include "toolkit/handles.h"
 
 namespace editor {
@@ -29,8 +28,9 @@ bool MyrDedOzozor::runWarpDialog(int startColumn, int startRow, std::u16string& 
     return true;
 }
 
-void MyrDedOzozor::runEventDialog(EventManager&, GameEvent*, int, int, int) {
-    showMessage("MyrEventDialog " + StringTable::getNarrow("is not available yet."));
+void MyrDedOzozor::runEventDialog(EventManager& events, GameEvent* event, int column, int row, int kind) {
+    MyrEventDialog dialog(events, event, column, row, kind);
+    toolkit::Dialog::showModal(getHWND(), dialog);
 }
 
 }  // namespace editor

@@ -1,0 +1,246 @@
+#include "editor/map/event_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "database/event_floor_list.h"
+#include "database/flag_database.h"
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
+#include "editor/frame/editor_extensions.h"
+#include "editor/map/event_labels.h"
+#include "foundation/message_box.h"
+#include "foundation/string_table.h"
+#include "map/event_manager.h"
+#include "map/event_names.h"
+#include "map/game_event.h"
+#include "platform/utf.h"
+#include "toolkit/base_window.h"
+#include "toolkit/handles.h"
+#include "toolkit/menu.h"
+#include "toolkit/window_registry.h"
+
+namespace editor {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr int h = 20;
+
+std::string text(const char* key) { return StringTable::getNarrow(key); }
+
+std::string flagItem(int id, const std::string& name) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d : ", id);
+    return number + name;
+}
+
+bool isChecked(CheckBox& box) { return box.getState() != 0; }
+
+// The main window above a window, or null (a dialog opened outside the editor frame).
+AppFrame* findFrame(HWND window) {
+    for (HWND w = window; w; w = getParentWindow(w))
+        if (auto* frame = dynamic_cast<AppFrame*>(findObject(w))) return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void runFlagManagerOver(HWND owner) {
+    AppFrame* frame = findFrame(owner);
+    if (frame && editorExtensions().runCommandDialog(CmdOpenFlagManager, 0, *frame)) return;
+    showMessage("FlagListDialog " + text("is not available yet."));
+}
+
+EventDialog::EventDialog(EventManager& events, GameEvent* event, int column, int row, int kind)
+    : events(&events), event(event), column(column), row(row), kind(kind) {
+    flagManager = runFlagManagerOver;
+}
+
+EventDialog::~EventDialog() = default;
+
+bool EventDialog::onInitDialog() {
+    HWND window = getHWND();
+    createStaticText(window, text("Name"), 4, 4, 90, h);
+    for (int i = 0; i < 2; ++i) {
+        TextEditor& field = nameFields[size_t(i)];
+        field.create(window);
+        field.setSingleLineMode();
+        field.setFrameShown(true);
+        field.setPlaceholderText(StringTable::getCopy(u"Name"));
+        field.setBounds(4, 26 + 22 * i, 208, h);
+    }
+    createStaticText(window, text("Priority"), 4, 70, 90, h);
+    priorityList.create(window, 0, 94, 70, 118, h);
+    createStaticText(window, text("Direction"), 4, 92, 90, h);
+    directionList.create(window, 0, 94, 92, 118, h);
+    createStaticText(window, text("Trigger"), 4, 114, 90, h);
+    triggerList.create(window, 0, 94, 114, 118, h);
+    moveList.create(window, 0, 94, 136, 118, h);
+    createSeparatorLabel(window, text("Options"), 4, 136, 200, h);
+    hitboxCheckBox.create(window, text("Has Hitbox"), 4, 156, 118, h);
+    hitboxCheckBox.fitToText();
+    createSeparatorLabel(window, text("Appearance conditions"), 4, 200, 200, h);
+    createStaticText(window, text("When the following flag is on"), 4, 222, 208, h);
+    conditionCheckBox.create(window, "", 4, 244, 20, h);
+    flagList.create(window, 0, 24, 244, 168, 380);
+    flagButton.create(window, "...", 192, 244, 20, h);
+    scriptEditor.setIniPath({});
+    scriptEditor.create(window);
+    setWindowStyle(scriptEditor.getHWND(), getWindowStyle(scriptEditor.getHWND()) | WS_BORDER);
+    scriptEditor.setMenuListener(this);
+
+    for (int i = 0; i < getDisplayPositionCount(); ++i) priorityList.addItem(getDisplayPositionName(getDisplayPositionAt(i)));
+    for (int i = 0; i < 5; ++i) directionList.addItem(text(getDirectionKey(i)));
+    for (int i = 0; i < getTriggerTypeCount(); ++i) triggerList.addItem(getTriggerTypeName(getTriggerTypeAt(i)));
+    moveList.addItem(text("None"));
+    moveList.addItem(text("Random"));
+    fillFlagList();
+    showWindow(moveList.getHWND(), false);
+    for (ComboBox* list : {&flagList, &directionList, &priorityList, &moveList, &triggerList}) list->setSelectedIndex(0);
+
+    char title[160];
+    if (event) {
+        showEvent();
+        std::snprintf(title, sizeof title, "Edit: %s, %d, %d ", platform::utf16ToUtf8(nameAtOpening).c_str(), column, row);
+    } else {
+        nameFields[0].setText(makeUniqueEventName(*events, u"No"));
+        std::snprintf(title, sizeof title, "Create: %d, %d ", column, row);
+    }
+    const MyrFloorData* kindData = MyrFloorList::getInstance().get(kind);
+    titleText = title + (kindData ? platform::utf16ToUtf8(kindData->getName()) : std::string());
+    setTitleString(titleText);
+    if (kindData) {
+        scriptEditor.setScriptHeader(kindData->getScriptBefore());
+        scriptEditor.setScriptFooter(kindData->getScriptAfter());
+    }
+    createButtons(OkId | CancelId);
+    centerOn(kClientWidth, kClientHeight, nullptr);
+    updateFlagListEnabled();
+    onSize(0, 0);
+    return true;
+}
+
+void EventDialog::fillFlagList() {
+    const int remembered = flagList.getSelectedIndex();
+    flagList.removeAllItems();
+    const FlagDatabase& flags = FlagDatabase::getInstance();
+    for (int i = 0; i < flags.size(); ++i)
+        flagList.addItem(flagItem(flags.getIdAt(i), platform::utf16ToUtf8(flags.getNameAt(i))));
+    if (missingFlagId >= 0 && flags.indexOf(missingFlagId) < 0)
+        flagList.addItem(flagItem(missingFlagId, text("(no such flag)")));
+    flagList.setSelectedIndex(remembered);
+}
+
+int EventDialog::flagIdAt(int index) {
+    const FlagDatabase& flags = FlagDatabase::getInstance();
+    if (index >= 0 && index < flags.size()) return flags.getIdAt(index);
+    if (index == flags.size() && missingFlagId >= 0 && index < flagList.getItemCount()) return missingFlagId;
+    return -1;
+}
+
+int EventDialog::flagIndexOf(int id) {
+    const FlagDatabase& flags = FlagDatabase::getInstance();
+    const int index = flags.indexOf(id);
+    if (index >= 0) return index;
+    if (id >= 0 && id == missingFlagId && flagList.getItemCount() > flags.size()) return flags.size();
+    return 0;
+}
+
+void EventDialog::showEvent() {
+    nameAtOpening = event->getName(0);
+    nameFields[0].setText(event->getName(0));
+    nameFields[1].setText(event->getName(1));
+    if (scriptEditor.getHWND()) scriptEditor.setScriptText(event->getScript());
+    directionList.setSelectedIndex(directionToIndex(event->getDirection()));
+    const int trigger = event->getTrigger();
+    triggerList.setSelectedIndex(trigger >= 0 && trigger < triggerList.getItemCount() ? trigger : -1);
+    moveList.setSelectedIndex(event->getMove());
+    hitboxCheckBox.setState(event->hasHitbox() ? 1 : 0);
+    const int priority = event->getPriority() + 1;
+    priorityList.setSelectedIndex(priority >= 0 && priority < priorityList.getItemCount() ? priority : -1);
+    const int conditions = event->getConditions();
+    if (conditions >= 0 && FlagDatabase::getInstance().indexOf(conditions) < 0) {
+        missingFlagId = conditions;
+        fillFlagList();
+    }
+    flagList.setSelectedIndex(flagIndexOf(conditions));
+    conditionCheckBox.setState(event->isConditionEnabled() ? 1 : 0);
+    updateFlagListEnabled();
+}
+
+void EventDialog::updateFlagListEnabled() { flagList.setEnabled(isChecked(conditionCheckBox)); }
+
+bool EventDialog::checkName() {
+    const EventNameProblem problem = checkEventName(*events, nameFields[0].getDocumentText(), nameAtOpening);
+    if (problem == EventNameProblem::None) return true;
+    showMessage(text(getEventNameMessage(problem)));
+    return false;
+}
+
+bool EventDialog::onOk() {
+    if (!checkName()) return false;
+    const bool created = !event;
+    if (created) {
+        events->addEvent(EventManager::makeEvent(nameFields[0].getDocumentText(), nameFields[1].getDocumentText(),
+                                                 column, row, u"", kind));
+        event = events->getEvent(events->getEventCount() - 1);
+    }
+    event->setName(0, nameFields[0].getDocumentText());
+    event->setName(1, nameFields[1].getDocumentText());
+    event->setScript(scriptEditor.getScriptText());
+    if (created || priorityOperated) event->setPriority(getDisplayPositionAt(priorityList.getSelectedIndex()));
+    if (created || directionOperated) event->setDirection(directionFromIndex(directionList.getSelectedIndex()));
+    if (created || triggerOperated) event->setTrigger(getTriggerTypeAt(triggerList.getSelectedIndex()));
+    if (created) event->setMove(std::max(moveList.getSelectedIndex(), 0));
+    event->setHitbox(isChecked(hitboxCheckBox) ? 1 : 0);
+    if (created || conditionOperated) {
+        event->setConditions(flagIdAt(flagList.getSelectedIndex()));
+        event->setConditionEnabled(isChecked(conditionCheckBox));
+    }
+    return true;
+}
+
+bool EventDialog::onCancel() { return true; }
+
+void EventDialog::openFlagManager() {
+    const int remembered = flagIdAt(flagList.getSelectedIndex());
+    if (flagManager) flagManager(getHWND());
+    fillFlagList();
+    flagList.setSelectedIndex(flagIndexOf(remembered));
+}
+
+void EventDialog::onCommand(HWND control, int id, int code) {
+    if (!control) return Dialog::onCommand(control, id, code);
+    if (control == conditionCheckBox.getHWND()) {
+        conditionOperated = true;
+        updateFlagListEnabled();
+    } else if (control == flagButton.getHWND()) {
+        openFlagManager();
+    } else if (code == CBN_SELCHANGE && control == flagList.getHWND()) {
+        conditionOperated = true;
+    } else if (code == CBN_SELCHANGE && control == priorityList.getHWND()) {
+        priorityOperated = true;
+    } else if (code == CBN_SELCHANGE && control == directionList.getHWND()) {
+        directionOperated = true;
+    } else if (code == CBN_SELCHANGE && control == triggerList.getHWND()) {
+        triggerOperated = true;
+    } else {
+        Dialog::onCommand(control, id, code);
+    }
+}
+
+void EventDialog::onSize(WPARAM, LPARAM) {
+    if (!scriptEditor.getHWND()) return;
+    const Rect client = getClientRectOf(*this);
+    scriptEditor.setBounds(kScriptLeft, 0, std::max(client.width - kScriptLeft, 0), std::max(client.height - 44, 0));
+}
+
+void EventDialog::onMenuButton() {
+    PopupMenu menu;
+    menu.addItem(text("Open MessageTable"), kOpenMessageTable);
+    if (menu.showAtCursor(getHWND(), 0) == kOpenMessageTable) editorExtensions().openMessageTableDialog(getHWND());
+}
+
+}  // namespace editor

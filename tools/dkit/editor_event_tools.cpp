@@ -1,0 +1,248 @@
+// dkit editor place-event: placing or editing an event on a floor in the real map editor, with
+// the dialog it opens driven from the command line.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dkit_commands.h"
+#include "dkit_options.h"
+#include "editor/frame/app_frame.h"
+#include "editor/frame/editor_main.h"
+#include "editor/map/event_dialog.h"
+#include "editor/map/myr_ded_ozozor.h"
+#include "editor/map/warp_map_dialog.h"
+#include "editor_session.h"
+#include "map/event_manager.h"
+#include "platform/utf.h"
+#include "toolkit/messages.h"
+#include "toolkit/window_registry.h"
+#include "toolkit_command.h"
+
+namespace dkit {
+
+namespace {
+
+struct PlaceEventOptions {
+    std::string project;
+    std::string map;
+    int kind = -1;
+    std::pair<int, int> cell{-1, -1};
+    std::optional<std::pair<int, int>> warpClick, warpType;
+    std::optional<std::u16string> name, name2, script;
+    int priority = -2;   // list index; -2: not set
+    int direction = -1;  // list index
+    int trigger = -1;
+    int hitbox = -1;
+    int condition = -1;
+    int flag = -1;
+    bool cancel = false;
+    bool save = false;
+};
+
+int indexOf(const std::string& value, std::initializer_list<const char*> names) {
+    int i = 0;
+    for (const char* name : names) {
+        if (value == name) return i;
+        ++i;
+    }
+    return -1;
+}
+
+bool parsePlaceEvent(const std::vector<std::string>& args, PlaceEventOptions& o) {
+    bool haveCell = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        std::pair<int, int> pair;
+        if (a == "--cancel") o.cancel = true;
+        else if (a == "--save") o.save = true;
+        else if (!hasValue && a.starts_with("--")) return false;
+        else if (a == "--project") o.project = args[++i];
+        else if (a == "--map") o.map = args[++i];
+        else if (a == "--kind") {
+            if (!parseNumberPair(args[++i] + ",0", ',', pair) || pair.first < 0) return false;
+            o.kind = pair.first;
+        } else if (a == "--warp-click" || a == "--warp-type") {
+            if (!parseNumberPair(args[++i], ',', pair)) return false;
+            (a == "--warp-click" ? o.warpClick : o.warpType) = pair;
+        } else if (a == "--name") o.name = platform::utf8ToUtf16(args[++i]);
+        else if (a == "--name2") o.name2 = platform::utf8ToUtf16(args[++i]);
+        else if (a == "--script") o.script = platform::utf8ToUtf16(args[++i]);
+        else if (a == "--priority") o.priority = indexOf(args[++i], {"default", "floor", "wall", "ceiling"});
+        else if (a == "--direction") o.direction = indexOf(args[++i], {"none", "north", "east", "south", "west"});
+        else if (a == "--trigger") o.trigger = indexOf(args[++i], {"0", "1", "2"});
+        else if (a == "--hitbox") o.hitbox = indexOf(args[++i], {"0", "1"});
+        else if (a == "--condition") o.condition = indexOf(args[++i], {"off", "on"});
+        else if (a == "--flag") {
+            if (!parseNumberPair(args[++i] + ",0", ',', pair) || pair.first < 0) return false;
+            o.flag = pair.first;
+        } else if (!a.starts_with("--") && !haveCell && parseNumberPair(a, ',', pair)) {
+            o.cell = pair;
+            haveCell = true;
+        } else {
+            return false;
+        }
+        if (o.priority == -1 || (a == "--direction" && o.direction < 0) || (a == "--trigger" && o.trigger < 0) ||
+            (a == "--hitbox" && o.hitbox < 0) || (a == "--condition" && o.condition < 0))
+            return false;
+    }
+    return haveCell && !o.project.empty() && !o.map.empty() && o.kind >= 0 && !(o.warpClick && o.warpType);
+}
+
+class Recorder : public editor::DedOzozorListener {
+public:
+    bool keyTyped(int) override { return false; }
+    void tileChosen(int) override {}
+    void eventListChanged() override { told = true; }
+    void statusChanged() override {}
+    bool told = false;
+};
+
+void printWarp(editor::WarpMapDialog& dialog) {
+    std::printf("marker %d %d\nfields %d %d\n", dialog.getPane().getMarkerColumn(), dialog.getPane().getMarkerRow(),
+                dialog.getXField().getIntValue(), dialog.getYField().getIntValue());
+}
+
+void driveWarp(editor::WarpMapDialog& dialog, const PlaceEventOptions& o) {
+    std::printf("dialog warp\n");
+    printWarp(dialog);
+    editor::MyrMap2DPane& pane = dialog.getPane();
+    if (o.warpClick) {
+        const int x = (o.warpClick->first - pane.getFirstVisibleColumn()) * editor::MyrMap2DPane::kCellSize +
+                      pane.getMarginLeft() + editor::MyrMap2DPane::kCellSize / 2;
+        const int y = (o.warpClick->second - pane.getFirstVisibleRow()) * editor::MyrMap2DPane::kCellSize +
+                      pane.getMarginTop() + editor::MyrMap2DPane::kCellSize / 2;
+        // What a left click on the cell reaches the pane as (it passes the press on to the dialog).
+        pane.onMouseButton(toolkit::WM_LBUTTONDOWN, x, y, toolkit::MK_LBUTTON);
+        pane.onMouseButton(toolkit::WM_LBUTTONUP, x, y, 0);
+        QCoreApplication::processEvents();
+    } else if (o.warpType) {
+        dialog.getXField().setValue(o.warpType->first);
+        dialog.onCommand(dialog.getXField().getHWND(), 0, toolkit::EN_CHANGE);
+        dialog.getYField().setValue(o.warpType->second);
+        dialog.onCommand(dialog.getYField().getHWND(), 0, toolkit::EN_CHANGE);
+    }
+    printWarp(dialog);
+    std::fflush(stdout);
+    (o.cancel ? dialog.getCancelButton() : dialog.getOkButton()).click(false);
+    if (dialog.getHWND() && dialog.getHWND()->isVisible()) dialog.getCancelButton().click(false);
+    if (o.cancel || dialog.getScript().empty()) std::printf("cancelled\n");
+    else std::printf("script %s\n", platform::utf16ToUtf8(dialog.getScript()).c_str());
+}
+
+// Setting a control counts as the author operating it: its command reaches the dialog.
+void pick(editor::EventDialog& dialog, toolkit::ComboBox& list, int index) {
+    if (index < 0) return;
+    list.setSelectedIndex(index);
+    dialog.onCommand(list.getHWND(), 0, toolkit::CBN_SELCHANGE);
+}
+
+void tick(editor::EventDialog& dialog, toolkit::CheckBox& box, int on) {
+    if (on < 0) return;
+    box.setState(on);
+    dialog.onCommand(box.getHWND(), 0, 0);
+}
+
+void driveEvent(editor::EventDialog& dialog, const PlaceEventOptions& o) {
+    std::printf("dialog event\ntitle %s\nname %s\n", dialog.getTitleText().c_str(),
+                escapeActionText(dialog.getNameField(0).getDocumentText()).c_str());
+    std::fflush(stdout);
+    if (o.name) dialog.getNameField(0).setText(std::u16string_view(*o.name));
+    if (o.name2) dialog.getNameField(1).setText(std::u16string_view(*o.name2));
+    if (o.script) dialog.getScriptEditor().setScriptText(*o.script);
+    pick(dialog, dialog.getPriorityList(), o.priority);
+    pick(dialog, dialog.getDirectionList(), o.direction);
+    pick(dialog, dialog.getTriggerList(), o.trigger);
+    tick(dialog, dialog.getHitboxCheckBox(), o.hitbox);
+    tick(dialog, dialog.getConditionCheckBox(), o.condition);
+    pick(dialog, dialog.getFlagList(), o.flag);
+    bool accepted = false;
+    if (!o.cancel && dialog.onOk()) {
+        accepted = true;
+        dialog.close(toolkit::Dialog::OkId);
+    } else {
+        dialog.close(toolkit::Dialog::CancelId);
+    }
+    std::printf(accepted ? "ok\n" : "cancelled\n");
+}
+
+std::string field(int value) { return std::to_string(value); }
+
+void printEvents(const EventManager& events) {
+    std::printf("events %d\n", events.getEventCount());
+    for (int i = 0; i < events.getEventCount(); ++i) {
+        const GameEvent& e = *events.getEvent(i);
+        const std::string line = field(i) + '\t' + escapeActionText(e.getName(0)) + '\t' + escapeActionText(e.getName(1)) +
+                                 '\t' + field(e.getColumn()) + '\t' + field(e.getRow()) + '\t' + field(e.getType()) +
+                                 '\t' + field(e.getTrigger()) + '\t' + field(e.getMove()) + '\t' +
+                                 field(e.getDirection()) + '\t' + field(e.getPriority()) + '\t' + field(e.getHitbox()) +
+                                 '\t' + field(e.getConditions()) + '\t' + escapeActionText(e.getScript());
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+int placeEventCommand(const std::vector<std::string>& args) {
+    PlaceEventOptions o;
+    if (!parsePlaceEvent(args, o)) return usageError("editor place-event");
+    return runInEditorFrame({"--project", o.project}, {}, [&](editor::AppFrame& frame) {
+        // The project's lists as the program loads them at start (the flags among them).
+        editor::preloadDatabases();
+        auto* editor = dynamic_cast<editor::MyrDedOzozor*>(&frame.getMapEditor());
+        if (!editor || !frame.getMapTree().selectByName(o.map) || editor->getMapName() != o.map)
+            return fail("cannot open the map " + o.map);
+        Recorder recorder;
+        editor->setListener(&recorder);
+        editor->onCommand(12, 0);
+        editor->setCurrentTile(o.kind);
+        bool sawDialog = false;
+        QTimer driver;
+        driver.setInterval(2);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            toolkit::WinApiWindow* object = toolkit::findObject(modal);
+            if (auto* warp = dynamic_cast<editor::WarpMapDialog*>(object)) {
+                driver.stop();
+                sawDialog = true;
+                driveWarp(*warp, o);
+            } else if (auto* event = dynamic_cast<editor::EventDialog*>(object)) {
+                driver.stop();
+                sawDialog = true;
+                driveEvent(*event, o);
+            }
+        });
+        driver.start();
+        const bool inside = !editor->isOutsideFloor(o.cell.first, o.cell.second);
+        editor->placeEvent(o.cell.first, o.cell.second);
+        driver.stop();
+        if (inside && !sawDialog) std::printf("dialog none\n");
+        if (recorder.told) std::printf("listener event-list-changed\n");
+        printEvents(*editor->getEventManager());
+        editor->setListener(&frame);
+        if (o.save) {
+            std::string error;
+            if (!editor->saveMapToTemp(&error) || !editor->saveAll(&error)) return fail(error);
+        }
+        return 0;
+    });
+}
+
+const Registration placeEventRegistration(
+    {"editor place-event",
+     "editor place-event --project DIR --map NAME --kind K [--warp-click X,Y | --warp-type X,Y]\n"
+     "    [--name TEXT] [--name2 TEXT] [--priority default|floor|wall|ceiling]\n"
+     "    [--direction none|north|east|south|west] [--trigger 0|1|2] [--hitbox 0|1] [--condition on|off]\n"
+     "    [--flag INDEX] [--script TEXT] [--cancel] [--save] X,Y",
+     "Opens NAME in the map editor on the event layer with kind K and places or edits the event on\n"
+     "X,Y as a double click does. The dialog that opens is driven (docs/events.md), then OK (Cancel\n"
+     "with --cancel); prints the dialog's lines, whether the listener was told and the floor's events.",
+     placeEventCommand});
+
+}  // namespace
+
+}  // namespace dkit
