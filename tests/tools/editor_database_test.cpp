@@ -435,6 +435,27 @@ TEST_F(DkitResourceManager, ImportsAndOpen) {
     }
 }
 
+TEST_F(DkitRacesEnemies, EnemyEditsTraitsAndTrapMoves) {
+    const DkitResult enemies = drive({"--open", "database:Enemies", "--select", "0", "--set", "raceChoice=2", "--select", "2",
+                                      "--set", "criticalCheck=0", "--set", "breathChoice=1", "--select", "1", "--set",
+                                      "traitList.kind=1", "--set", "traitList.value=7", "--click", "traitList.plus",
+                                      "--select", "0", "--ok"});
+    ASSERT_EQ(enemies.status, 0) << enemies.err;
+    EXPECT_EQ(linesStarting(enemies.out, "wrote"), (std::vector<std::string>{"wrote Data/Enemies.xml"}));
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Slime\"", "race"), "7");
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Wraith\"", "skillFlags"), "7");
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Wraith\"", "breath"), "1");
+    EXPECT_NE(narrow(data("Enemies.xml")).find("<trait type=\"15\" dataId=\"0\" value=\"7\" />"), std::string::npos);
+
+    const DkitResult traps = drive({"--open", "database:ItemTables", "--table-select", "trapTable=0", "--menu", "trapTable=down", "--ok"});
+    ASSERT_EQ(traps.status, 0) << traps.err;
+    const std::string trapList = narrow(data("TrapList.xml"));
+    EXPECT_LT(trapList.find("name=\"Gas\""), trapList.find("name=\"Needle\"")) << trapList;
+    EXPECT_EQ(attribute("ItemTables.xml", "name=\"Common\"", "traps"), "10");
+    EXPECT_EQ(attribute("ItemTables.xml", "name=\"Rare\"", "traps"), "1");
+    EXPECT_EQ(attribute("ItemTables.xml", "name=\"Boss\"", "traps"), "3");
+}
+
 // The sheet's tabs and the resource manager against their goldens (scripts/update-goldens).
 TEST_F(DkitRacesEnemies, SheetPicturesMatchTheirGoldens) {
     const fs::path sheetProject = folder / "sheet";

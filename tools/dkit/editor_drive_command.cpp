@@ -207,6 +207,18 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"attackCountField", Control::Number, &enemies->getAttackCountField()});
         controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
         controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
+        controls.push_back({"runnableCheck", Control::Check, &enemies->getRunnableCheck()});
+        controls.push_back({"callForHelpCheck", Control::Check, &enemies->getCallForHelpCheck()});
+        controls.push_back({"criticalCheck", Control::Check, &enemies->getCriticalCheck()});
+        controls.push_back({"registerableCheck", Control::Check, &enemies->getRegisterableCheck()});
+        controls.push_back({"abilityList", Control::Abilities, &enemies->getAbilityList()});
+        editor::TraitListView& traits = enemies->getTraitList();
+        controls.push_back({"traitList", Control::Table, &traits.getTable()});
+        controls.push_back({"traitList.kind", Control::Choice, &traits.getKindChoice()});
+        controls.push_back({"traitList.data", Control::Choice, &traits.getDataChoice()});
+        controls.push_back({"traitList.value", Control::Number, &traits.getValueField()});
+        controls.push_back({"traitList.plus", Control::Button, &traits.getToolbar().getPlusButton()});
+        controls.push_back({"traitList.minus", Control::Button, &traits.getToolbar().getMinusButton()});
     } else if (auto* skills = dynamic_cast<editor::MyrCharSkillDialog*>(&page)) {
         editor::SkillLightSourcePane& light = skills->getLightSourcePane();
         controls.push_back({"nameField", Control::Text, &skills->getNameField()});
