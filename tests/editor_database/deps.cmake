@@ -1,5 +1,3 @@
 # The record dialogs, the components and the sheet run as real offscreen windows; QTest drives them.
 find_package(Qt6 COMPONENTS Test REQUIRED)
 target_link_libraries(test_editor_database PRIVATE Qt6::Test)
-# The caption check reads the language files beside the test programs.
-add_dependencies(test_editor_database program_resources)

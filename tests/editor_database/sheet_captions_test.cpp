@@ -21,7 +21,6 @@
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "map/game_resource_manager.h"
-#include "platform/program_location.h"
 #include "platform/recording_notifier.h"
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
@@ -46,6 +45,8 @@ public:
 
 struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
     fs::path folder = fs::temp_directory_path() / ("editor-captions-" + std::to_string(::getpid()));
+    // The source tree's resources folder (the test's own path is absolute).
+    const fs::path resources = fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
     platform::ScopedRecordingNotifier notes;
     RecordingLookup lookup;
     toolkit::LanguageLookup* previous = toolkit::getLanguageLookup();
@@ -53,9 +54,9 @@ struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
     void SetUp() override {
         fs::create_directories(folder / "Data");
         GameDataIO::getInstance().setDataFolder(folder / "Data");
-        LanguageManager::getInstance().setFolders(folder, platform::getApplicationDirectory());
+        LanguageManager::getInstance().setFolders(folder, resources);
         ASSERT_TRUE(LanguageManager::getInstance().loadItems(GetParam())) << LanguageManager::getInstance().getLastError();
-        reloadStringTables(folder, platform::getApplicationDirectory());
+        reloadStringTables(folder, resources);
         toolkit::setLanguageLookup(&lookup);
         setDatabaseStartTab(0);
     }
