@@ -3,7 +3,6 @@
 // which refreshRows (40 ms); a selection change (2 ms); one paint of 40 visible rows (5 ms);
 // setDataCount 1,000 -> 500 -> 1,000 (60 ms); a move of row 1 onto row 999, which rewrites 999
 // rows (30 ms).
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,13 +10,25 @@
 #include <memory>
 #include <string>
 
+#include "database/enemy_database.h"
+#include "database/item_table_list.h"
+#include "database/race_database.h"
+#include "editor/database/database_sheet.h"
+#include "editor/database/enemy_form.h"
+#include "editor/database/enemy_page.h"
 #include "editor/database/filter_pane.h"
+#include "editor/database/race_page.h"
+#include "editor/database/trap_rows.h"
 #include "editor/database/record_names_dialog.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
 #include "ratio_reporter.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/toolkit_start.h"
+
+// Qt after the game data, whose records have a field named like one of Qt's keyword macros.
+#include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -133,6 +144,91 @@ BENCHMARK(BM_Paint40Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetDataCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveRow1To999)->Unit(benchmark::kMillisecond);
 
+// ---- the "Database" sheet: opening, record switches, the forms and trap reordering ----
+// On the sheet's minimum lists with 255 enemies and 64 races filled: opening to the first
+// painted sheet (target 300 ms), a record switch on Enemies (15 ms, the preview included) and on
+// Races (10 ms), the enemy form's show and store alone (0.03 ms), a trap swap over 255 item
+// tables (0.1 ms).
+void fillSheetLists() {
+    editor::loadSheetDatabases();
+    for (int i = 0; i < MyrEnemyList::getInstance().size(); ++i) {
+        MyrEnemyData& enemy = *MyrEnemyList::getInstance().get(i);
+        enemy.setName(u"enemy " + toWide(std::to_string(i)));
+        enemy.setFollowingEnemyId((i + 1) % 255);
+    }
+    for (int i = 0; i < MyrCharRace::getInstance().size(); ++i) {
+        MyrCharRace::getInstance().get(i)->setName(u"race " + toWide(std::to_string(i)));
+    }
+    ItemTableList& tables = ItemTableList::getInstance();
+    while (tables.size() < 255) tables.insert(std::make_unique<ItemTableData>(), -1);
+    for (int i = 0; i < tables.size(); ++i) tables.get(i)->setTraps(i % 3 == 0 ? 3 : 1);
+}
+
+void BM_SheetOpenToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            if (!sheet) return;
+            benchmark::DoNotOptimize(sheet->grab().width());
+            sheet->close();
+        });
+        editor::runDatabaseSheet(nullptr, [] {});
+    }
+    fillSheetLists();
+}
+
+template <class Page>
+void recordSwitch(benchmark::State& state) {
+    Page page;
+    toolkit::Dialog::showModeless(nullptr, page);
+    toolkit::Table& table = page.getItemTable();
+    int row = 1;
+    for (auto _ : state) {
+        table.clearSelection();
+        table.selectRow(row);
+        row = row == 1 ? 200 : 1;
+    }
+    page.close(0);
+}
+
+void BM_EnemyRecordSwitch(benchmark::State& state) { recordSwitch<editor::EnemyDatabaseDialog>(state); }
+void BM_RaceRecordSwitch(benchmark::State& state) { recordSwitch<editor::MyrCharRaceDialog>(state); }
+
+void BM_EnemyFormShowStore(benchmark::State& state) {
+    MyrEnemyData record = *MyrEnemyList::getInstance().get(3);
+    for (auto _ : state) {
+        editor::EnemyForm form;
+        const editor::EnemyForm::Controls shown = form.show(record);
+        form.store(record, shown);
+        benchmark::DoNotOptimize(record.getRace());
+    }
+}
+
+void BM_TrapSwapOver255Tables(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(editor::TrapRows::swap(0, 1));
+}
+
+BENCHMARK(BM_SheetOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EnemyRecordSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceRecordSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyFormShowStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrapSwapOver255Tables)->Unit(benchmark::kMillisecond);
+
+bool reportSheetTargets(const RatioReporter& reporter) {
+    const struct {
+        const char* name;
+        double target;
+    } targets[] = {{"BM_SheetOpenToFirstPaint/iterations:3", 300.0}, {"BM_EnemyRecordSwitch", 15.0},
+                   {"BM_RaceRecordSwitch", 10.0}, {"BM_EnemyFormShowStore", 0.03}, {"BM_TrapSwapOver255Tables", 0.1}};
+    bool ok = true;
+    for (const auto& target : targets) {
+        const double ms = reporter.timeOf(target.name);
+        std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
+        ok = ok && ms > 0 && ms <= target.target;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +237,7 @@ int main(int argc, char** argv) {
     toolkit::start();
     benchmark::Initialize(&argc, argv);
     const platform::ScopedRecordingNotifier quiet;
+    fillSheetLists();
     fillLists();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -156,5 +253,6 @@ int main(int argc, char** argv) {
         std::printf("%-36s %9.3f ms (target at most %.1f ms)\n", target.name, ms, target.target);
         ok = ok && ms > 0 && ms <= target.target;
     }
+    ok = reportSheetTargets(reporter) && ok;
     return ok ? 0 : 1;
 }

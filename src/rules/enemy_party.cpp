@@ -33,7 +33,7 @@ MyrEnemyGroup::MyrEnemyGroup(MyrEnemyParty& side, int32_t enemyId) : enemyId(ene
     leader = std::make_unique<MyrEnemy>(enemyId);
     leader->setParty(&side);
     if (const std::shared_ptr<Image> image = rules::getEnemyImage(*leader))
-        pictureWidth = static_cast<int32_t>(image->getWidth() * GameResourceManager::getInstance().getEnemyImageScale());
+        pictureWidth = scaledEnemyPictureSize(image->getWidth(), GameResourceManager::getInstance().getEnemyImageScale());
     const int32_t n = std::clamp(leader->getEmergeCountDice().roll(), 1, kMaxEnemies);
     for (int32_t i = 0; i < n; ++i) addEnemy(side, n == 1);
 }
@@ -192,9 +192,9 @@ std::shared_ptr<Image> getEnemyImage(const MyrEnemyData& enemy) {
 namespace rules {
 
 Rect fitEnemyPicture(const Image& image, const Rect& rectangle, double zoom) {
-    const double scale = GameResourceManager::getInstance().getEnemyImageScale();
-    const int w = static_cast<int>(static_cast<int>(image.getWidth() * scale) * zoom);
-    const int h = static_cast<int>(static_cast<int>(image.getHeight() * scale) * zoom);
+    const float scale = GameResourceManager::getInstance().getEnemyImageScale();
+    const int w = static_cast<int>(scaledEnemyPictureSize(image.getWidth(), scale) * zoom);
+    const int h = static_cast<int>(scaledEnemyPictureSize(image.getHeight(), scale) * zoom);
     if (w == 0 || h == 0) return Rect(0, 0, 0, 0);
     Rect target = rectangle;
     if (w > h) {

@@ -36,9 +36,10 @@ void MyrEnemyGroup::drawInBattle(Graphics& graphics, int style, const Rect& rect
     }
     const std::shared_ptr<Image> image = rules::getEnemyImage(*leader);
     if (!image) return;
-    const double resourceScale = GameResourceManager::getInstance().getEnemyImageScale();
-    const int w = static_cast<int>(static_cast<int>(image->getWidth() * resourceScale) * groupScale);
-    const int h = static_cast<int>(static_cast<int>(image->getHeight() * resourceScale) * groupScale);
+    // The catalogue's scale in tenths, as the editor's preview computes it (1.3 x 100 is 130).
+    const float resourceScale = GameResourceManager::getInstance().getEnemyImageScale();
+    const int w = static_cast<int>(scaledEnemyPictureSize(image->getWidth(), resourceScale) * groupScale);
+    const int h = static_cast<int>(scaledEnemyPictureSize(image->getHeight(), resourceScale) * groupScale);
     if (w <= 0 || h <= 0) return;
     const int left = static_cast<int>(x - static_cast<int>(pictureWidth / 2) * groupScale);
     const int bottom = static_cast<int>(240 * groupScale) - static_cast<int>(10 * groupScale) -

@@ -182,4 +182,33 @@ TEST_F(EnemyPartyTest, PictureIsLetterboxedIntoTheRectangle) {
     picture_io::setProjectFolder(std::filesystem::current_path());
 }
 
+TEST_F(EnemyPartyTest, ScaleCountsInTenthsAsTheEditorPreviewDoes) {
+    // 100 x 80 at the default 1.3: 130 x 104 (a float product truncates to 129 x 103).
+    const std::filesystem::path project = folder / "tenths";
+    std::filesystem::create_directories(project / "Graphics" / "Enemies");
+    Image picture;
+    ASSERT_TRUE(picture.create(100, 80));
+    ASSERT_TRUE(picture.saveAs((project / "Graphics" / "Enemies" / "slime.png").u16string()));
+    std::filesystem::create_directories(project / "Data");
+    std::ofstream(project / "Data" / "ResourceManager.xml")
+        << R"(<ResourceManager><EnemyImageList scale="1.3"><Item id="0" path="slime.png"/></EnemyImageList></ResourceManager>)";
+    picture_io::setProjectFolder(project);
+    GameResourceManager& catalogue = GameResourceManager::getInstance();
+    ASSERT_TRUE(catalogue.loadFile(u"Data/ResourceManager.xml"));
+    fillList<MyrEnemyList>(u"<Enemies><data id=\"3\" name=\"Slime\" imageID=\"0\" emergeCountDice=\"0,0,1\"/></Enemies>");
+    MyrEnemyParty side;
+    side.constructEnemyParty(3);
+    ASSERT_EQ(side.getGroups().size(), 1u);
+    EXPECT_EQ(side.getGroup(0)->getPictureWidth(), 130);
+    // Wider than tall: the full 200 width and 200 x 104 / 130 = 160 high.
+    const Rect fitted = rules::fitEnemyPicture(picture, Rect(0, 0, 200, 200), 1.0);
+    EXPECT_EQ(fitted.width, 200);
+    EXPECT_EQ(fitted.height, 160);
+    std::ofstream(project / "Data" / "ResourceManager.xml", std::ios::trunc)
+        << R"(<ResourceManager><EnemyImageList scale="1.3"/></ResourceManager>)";
+    catalogue.loadFile(u"Data/ResourceManager.xml");
+    ImageManager::getInstance().clear();
+    picture_io::setProjectFolder(std::filesystem::current_path());
+}
+
 }  // namespace

@@ -336,3 +336,157 @@ TEST_F(DkitDatabaseSheet, RecordDialogCommandsOpenTheirDialogs) {
 }
 
 }  // namespace
+
+// ---- the resource manager's drive steps and the sheet's pictures ----
+namespace {
+
+class DkitResourceManager : public DkitRacesEnemies {
+protected:
+    DkitResult resources(int kind, const std::vector<std::string>& steps) {
+        std::vector<std::string> all = {"--open", "resources:" + std::to_string(kind)};
+        all.insert(all.end(), steps.begin(), steps.end());
+        return drive(all);
+    }
+    std::string catalogue() { return narrow(data("ResourceManager.xml")); }
+    std::string file(const std::string& name) { return readBytes(project / name); }
+};
+
+TEST_F(DkitResourceManager, CatalogueEdits) {
+    const std::string before = data("ResourceManager.xml");
+    const DkitResult shown = resources(4, {"--rows", "--dump", "--set", "scaleField=0.5", "--cancel"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(has(shown.out, "open resources 4")) << shown.out;
+    EXPECT_TRUE(has(shown.out, "row kindList 3 Graphics/Enemies selected")) << shown.out;
+    EXPECT_TRUE(has(shown.out, "control scaleField on 1.3")) << shown.out;
+    EXPECT_TRUE(has(shown.out, "control flipCheck hidden 0")) << shown.out;
+    EXPECT_TRUE(has(shown.out, "closed cancel")) << shown.out;
+    EXPECT_TRUE(linesStarting(shown.out, "wrote").empty()) << shown.out;
+    EXPECT_EQ(data("ResourceManager.xml"), before);
+
+    struct Case {
+        int kind;
+        std::vector<std::string> steps;
+        std::string expected;  // a line of the written catalogue
+    } cases[] = {
+        {4, {"--set", "scaleField=0.5"}, "<EnemyImageList scale=\"0.5\">"},
+        {4, {"--set", "scaleField=1"}, "<EnemyImageList scale=\"1.0\">"},
+        {4, {"--table-select", "itemTable=0,1", "--menu", "itemTable=remove"}, "<EnemyImageList scale=\"1.3\"></EnemyImageList>"},
+        {5, {"--table-select", "itemTable=0", "--set", "flipCheck=0"}, "<Background id=\"0\" path=\"sky.png\" movementType=\"0\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> steps = c.steps;
+        steps.push_back("--ok");
+        const DkitResult run = resources(c.kind, steps);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/ResourceManager.xml"})) << run.out;
+        EXPECT_NE(catalogue().find(c.expected), std::string::npos) << c.expected << "\n" << catalogue();
+        fs::remove_all(project);
+        ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "races-enemies", project.string()}).status, 0);
+    }
+
+    const DkitResult up = resources(4, {"--table-select", "itemTable=1", "--click", "upButton", "--ok"});
+    ASSERT_EQ(up.status, 0) << up.err;
+    const std::string moved = catalogue();
+    EXPECT_LT(moved.find("path=\"goblin.png\""), moved.find("path=\"slimes/green.png\"")) << moved;
+}
+
+TEST_F(DkitResourceManager, ImportsAndOpen) {
+    const std::string incoming = (project / "Incoming").string();
+    const DkitResult kept = resources(1, {"--folder", incoming, "--answer", "no", "--click", "importFolderButton", "--ok"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_TRUE(has(kept.out, "question A different file named d.ogg is already in Audio/BGM. Replace it? -> no")) << kept.out;
+    EXPECT_TRUE(has(kept.out, "wrote Data/ResourceManager.xml")) << kept.out;
+    EXPECT_TRUE(has(kept.out, "wrote Audio/BGM/sub/c.mp3")) << kept.out;
+    const std::string list = catalogue();
+    for (const char* line : {"<BGM id=\"0\" path=\"theme.ogg\" />", "<BGM id=\"1\" path=\"a.ogg\" />",
+                             "<BGM id=\"2\" path=\"e.OGG\" />", "<BGM id=\"3\" path=\"sub/c.mp3\" />"}) {
+        EXPECT_NE(list.find(line), std::string::npos) << line << "\n" << list;
+    }
+    EXPECT_EQ(file("Audio/BGM/d.ogg"), "project d");
+    EXPECT_EQ(file("Audio/BGM/a.ogg"), "a");
+    EXPECT_FALSE(fs::exists(project / "Audio/BGM/b.txt"));
+
+    // A picture already in the kind's folder is listed without a copy; Cancel keeps the copies
+    // but not the catalogue.
+    const DkitResult picture = resources(4, {"--files", (project / "Graphics/Enemies/slimes/blue.png").string(), "--click",
+                                             "importButton", "--ok"});
+    ASSERT_EQ(picture.status, 0) << picture.err;
+    EXPECT_EQ(linesStarting(picture.out, "wrote"), (std::vector<std::string>{"wrote Data/ResourceManager.xml"}));
+    EXPECT_NE(catalogue().find("<EnemyImage id=\"2\" path=\"slimes/blue.png\" />"), std::string::npos) << catalogue();
+    const std::string saved = data("ResourceManager.xml");
+    const DkitResult cancelled = resources(1, {"--folder", incoming, "--answer", "yes", "--click", "importFolderButton", "--cancel"});
+    ASSERT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_EQ(data("ResourceManager.xml"), saved);
+    EXPECT_EQ(file("Audio/BGM/d.ogg"), "other d");
+
+    const struct {
+        int kind;
+        std::string line;
+    } opens[] = {{1, "open " + (project / "Audio/BGM/theme.ogg").string()},
+                 {2, "message Cannot open ../outside.ogg: it lies outside the project folder"},
+                 {3, "message Cannot open run.sh: it is not a file of this kind"}};
+    for (const auto& o : opens) {
+        const DkitResult run = resources(o.kind, {"--table-select", "itemTable=0", "--menu", "itemTable=open", "--cancel"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(has(run.out, o.line)) << run.out;
+        if (o.kind != 1) {
+            EXPECT_TRUE(linesStarting(run.out, "open /").empty()) << run.out;
+        }
+    }
+}
+
+TEST_F(DkitRacesEnemies, EnemyEditsTraitsAndTrapMoves) {
+    const DkitResult enemies = drive({"--open", "database:Enemies", "--select", "0", "--set", "raceChoice=2", "--select", "2",
+                                      "--set", "criticalCheck=0", "--set", "breathChoice=1", "--select", "1", "--set",
+                                      "traitList.kind=1", "--set", "traitList.value=7", "--click", "traitList.plus",
+                                      "--select", "0", "--ok"});
+    ASSERT_EQ(enemies.status, 0) << enemies.err;
+    EXPECT_EQ(linesStarting(enemies.out, "wrote"), (std::vector<std::string>{"wrote Data/Enemies.xml"}));
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Slime\"", "race"), "7");
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Wraith\"", "skillFlags"), "7");
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Wraith\"", "breath"), "1");
+    EXPECT_NE(narrow(data("Enemies.xml")).find("<trait type=\"15\" dataId=\"0\" value=\"7\" />"), std::string::npos);
+
+    const DkitResult traps = drive({"--open", "database:ItemTables", "--table-select", "trapTable=0", "--menu", "trapTable=down", "--ok"});
+    ASSERT_EQ(traps.status, 0) << traps.err;
+    const std::string trapList = narrow(data("TrapList.xml"));
+    EXPECT_LT(trapList.find("name=\"Gas\""), trapList.find("name=\"Needle\"")) << trapList;
+    EXPECT_EQ(attribute("ItemTables.xml", "name=\"Common\"", "traps"), "10");
+    EXPECT_EQ(attribute("ItemTables.xml", "name=\"Rare\"", "traps"), "1");
+    EXPECT_EQ(attribute("ItemTables.xml", "name=\"Boss\"", "traps"), "3");
+}
+
+// The sheet's tabs and the resource manager against their goldens (scripts/update-goldens).
+TEST_F(DkitRacesEnemies, SheetPicturesMatchTheirGoldens) {
+    const fs::path sheetProject = folder / "sheet";
+    ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "sheet", sheetProject.string()}).status, 0);
+    const struct {
+        const fs::path* project;
+        const char* open;
+        const char* golden;
+    } shots[] = {{&sheetProject, "database:Action:1", "action-1.png"},
+                 {&sheetProject, "database:EnemyTables:1", "enemy-tables-1.png"},
+                 {&sheetProject, "database:Attributes:0", "attributes-0.png"},
+                 {&project, "database:Races:0", "races-0.png"},
+                 {&project, "database:States:1", "states-1.png"},
+                 {&project, "database:Chars:0", "chars-0.png"},
+                 {&project, "database:ItemTables:0", "item-tables-0.png"},
+                 {&project, "database:Enemies:0", "enemies-0.png"},
+                 {&project, "resources:4", "resources-4.png"}};
+    for (const auto& shot : shots) {
+        const std::string out = (folder / shot.golden).string();
+        const DkitResult made = runDkit({"editor", "shot", "--project", shot.project->string(), "--open", shot.open, out});
+        ASSERT_EQ(made.status, 0) << shot.open << ": " << made.err;
+        const DkitResult compared = runDkit(
+            {"picture", "compare", fixturePath(std::string("editor/database/golden/") + shot.golden).string(), out, "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << shot.open << ": " << compared.out << compared.err;
+    }
+    // A row past the list is refused.
+    const DkitResult past = runDkit({"editor", "shot", "--project", project.string(), "--open", "database:Races:99",
+                                     (folder / "past.png").string()});
+    EXPECT_NE(past.status, 0);
+    EXPECT_NE(past.err.find("there is no row 99"), std::string::npos) << past.err;
+    EXPECT_FALSE(fs::exists(folder / "past.png"));
+}
+
+}  // namespace

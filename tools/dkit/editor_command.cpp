@@ -33,6 +33,7 @@
 #include "editor_session.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
+#include "editor_sheet_shot.h"
 #include "editor_tree_steps.h"
 #include "races_enemies_fixtures.h"
 #include "foundation/game_data_io.h"
@@ -436,6 +437,8 @@ int shotCommand(const std::vector<std::string>& args) {
             if (auto error = shootEventWindow(frame, *open, picture)) return fail(*error);
         } else if (open && isRecordDialogShot(*open)) {
             if (auto error = shootRecordDialog(*open, picture)) return fail(*error);
+        } else if (open && isSheetShot(*open)) {
+            if (auto error = shootSheet(frame, *open, picture)) return fail(*error);
         } else if (open) {
             return usageError("editor shot");
         } else {
@@ -574,12 +577,15 @@ const Registration runRegistration({"editor run",
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
                                      "    [--open about|menu:N|floor|palette|export|system|string-table|string-table-2|\n"
-                                     "            version-control|create-project|html-template|novel-scripts]\n"
+                                     "            version-control|create-project|html-template|novel-scripts|\n"
+                                     "            database:KEY[:ROW]|resources:KIND]\n"
                                      "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
                                      "steps (docs/floor_editor.md; each probe prints `probe X,Y RRGGBB`), or one\n"
-                                     "of the project dialogs (docs/editor_exports.md).",
+                                     "of the project dialogs (docs/editor_exports.md); database:KEY[:ROW] the\n"
+                                     "Database sheet on tab KEY with row ROW selected, resources:KIND the\n"
+                                     "resource manager on kind KIND (docs/database_sheet.md).",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

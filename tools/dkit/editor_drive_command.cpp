@@ -36,10 +36,14 @@
 #include "editor/database/number_select_dialog.h"
 #include "editor/database/party_char_page.h"
 #include "editor/database/race_page.h"
+#include "editor/database/resource_manager_dialog.h"
 #include "editor/database/state_page.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
+#include "editor/frame/editor_extensions.h"
+#include "map/game_resource_manager.h"
 #include "editor_session.h"
+#include "editor_sheet_shot.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/dialog_host.h"
 #include "toolkit/handles.h"
@@ -90,7 +94,8 @@ bool validStep(const Step& step) {
     if (step.word == "tab") return editor::databaseSheetTab(step.value) >= 0;
     if (step.word == "select") return isNumber(step.value);
     if (step.word == "set") return splitAssignment(step.value, name, value);
-    if (step.word == "click" || step.word == "items") return !step.value.empty();
+    if (step.word == "click" || step.word == "items" || step.word == "files" || step.word == "folder") return !step.value.empty();
+    if (step.word == "menu") return splitAssignment(step.value, name, value);
     if (step.word == "sort") return splitAssignment(step.value, name, value) && isNumber(value);
     if (step.word == "table-select") {
         if (!splitAssignment(step.value, name, value)) return false;
@@ -137,7 +142,7 @@ std::string typedText(const std::string& text) {
 
 // A control of a page, by the name the steps use.
 struct Control {
-    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask };
+    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask, Scale };
     std::string name;
     Kind kind;
     toolkit::BaseWindow* window;
@@ -202,6 +207,18 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"attackCountField", Control::Number, &enemies->getAttackCountField()});
         controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
         controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
+        controls.push_back({"runnableCheck", Control::Check, &enemies->getRunnableCheck()});
+        controls.push_back({"callForHelpCheck", Control::Check, &enemies->getCallForHelpCheck()});
+        controls.push_back({"criticalCheck", Control::Check, &enemies->getCriticalCheck()});
+        controls.push_back({"registerableCheck", Control::Check, &enemies->getRegisterableCheck()});
+        controls.push_back({"abilityList", Control::Abilities, &enemies->getAbilityList()});
+        editor::TraitListView& traits = enemies->getTraitList();
+        controls.push_back({"traitList", Control::Table, &traits.getTable()});
+        controls.push_back({"traitList.kind", Control::Choice, &traits.getKindChoice()});
+        controls.push_back({"traitList.data", Control::Choice, &traits.getDataChoice()});
+        controls.push_back({"traitList.value", Control::Number, &traits.getValueField()});
+        controls.push_back({"traitList.plus", Control::Button, &traits.getToolbar().getPlusButton()});
+        controls.push_back({"traitList.minus", Control::Button, &traits.getToolbar().getMinusButton()});
     } else if (auto* skills = dynamic_cast<editor::MyrCharSkillDialog*>(&page)) {
         editor::SkillLightSourcePane& light = skills->getLightSourcePane();
         controls.push_back({"nameField", Control::Text, &skills->getNameField()});
@@ -311,6 +328,17 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"skillTable", Control::Table, &chars->getSkillTable()});
         controls.push_back({"stateList", Control::Mask, &chars->getStateList()});
     }
+    if (auto* resources = dynamic_cast<editor::GameResourceManagerDialog*>(&page)) {
+        controls.push_back({"kindList", Control::Table, &resources->getKindList()});
+        controls.push_back({"itemTable", Control::Table, &resources->getItemTable()});
+        controls.push_back({"importButton", Control::Button, &resources->getImportButton()});
+        controls.push_back({"importFolderButton", Control::Button, &resources->getImportFolderButton()});
+        controls.push_back({"upButton", Control::Button, &resources->getUpButton()});
+        controls.push_back({"downButton", Control::Button, &resources->getDownButton()});
+        controls.push_back({"scaleField", Control::Scale, &resources->getScaleField()});
+        controls.push_back({"flipCheck", Control::Check, &resources->getFlipCheck()});
+        controls.push_back({"aspectCheck", Control::Check, &resources->getAspectCheck()});
+    }
     // The record count's button, on the pages that have one.
     if (auto* records = dynamic_cast<BaseGameDatabaseDialog*>(&page); records && records->getMaximumButton().getHWND()) {
         controls.push_back({"maximumButton", Control::Button, &records->getMaximumButton()});
@@ -335,8 +363,16 @@ FileStates fileStates(const fs::path& folder) {
 
 class Drive {
 public:
-    Drive(fs::path project, std::optional<int> tab, std::deque<Step> steps)
-        : project(std::move(project)), openTab(tab), steps(std::move(steps)), files(fileStates(this->project)) {}
+    // resourceKind: the resource manager on that kind instead of the sheet.
+    Drive(fs::path project, std::optional<int> tab, std::optional<int> resourceKind, std::deque<Step> steps)
+        : project(std::move(project)), openTab(tab), resourceKind(resourceKind), steps(std::move(steps)),
+          files(fileStates(this->project)) {
+        installChoosers();
+    }
+    ~Drive() {
+        editor::GameResourceManagerDialog::fileChooser() = savedFileChooser;
+        editor::GameResourceManagerDialog::folderChooser() = savedFolderChooser;
+    }
 
     int run(editor::AppFrame& frame) {
         open(frame);
@@ -372,34 +408,47 @@ private:
         QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
         driver.start();
         watcher.start();
-        frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0);
+        if (resourceKind) editor::editorExtensions().openResourceManager(frame.getHWND(), *resourceKind);
+        else frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0);
         driver.stop();
         watcher.stop();
         reportWrites();
         std::printf("closed %s\n", closeWord == "ok" ? "ok" : "cancel");
-        std::printf("start-tab %d\n", editor::getDatabaseStartTab());
+        if (!resourceKind) std::printf("start-tab %d\n", editor::getDatabaseStartTab());
         std::fflush(stdout);
     }
 
-    static toolkit::DialogHost* sheetHost() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->isVisible() && top->windowTitle() == "Database") return dynamic_cast<toolkit::DialogHost*>(top);
-        }
-        return nullptr;
+    // The sheet's window, or the resource manager's.
+    toolkit::DialogHost* sheetHost() const {
+        return dynamic_cast<toolkit::DialogHost*>(visibleDialog(resourceKind ? "Resource Manager" : "Database"));
     }
 
-    QTabBar* tabs() { return sheetHost() ? sheetHost()->findChild<QTabBar*>() : nullptr; }
+    QTabBar* tabs() { return sheetHost() && !resourceKind ? sheetHost()->findChild<QTabBar*>() : nullptr; }
 
     toolkit::Dialog* currentPage() {
-        toolkit::DialogHost* host = sheetHost();
-        if (!host) return nullptr;
-        for (QWidget* child : toolkit::getChildWindows(host)) {
-            if (!child->isVisible()) continue;
-            if (auto* page = dynamic_cast<toolkit::Dialog*>(toolkit::findObject(child)); page && page->isPropertyPage()) {
-                return page;
-            }
-        }
-        return nullptr;
+        if (resourceKind) return dynamic_cast<toolkit::Dialog*>(toolkit::findObject(sheetHost()));
+        return frontSheetPage(sheetHost());
+    }
+
+    // The resource manager's file and folder choosers answer what --files and --folder queued.
+    void installChoosers() {
+        savedFileChooser = editor::GameResourceManagerDialog::fileChooser();
+        savedFolderChooser = editor::GameResourceManagerDialog::folderChooser();
+        editor::GameResourceManagerDialog::fileChooser() = [this](toolkit::HWND, int, const std::string&) {
+            std::vector<std::string> answer;
+            if (chosenFiles.empty()) return answer;
+            const fs::path folder = fs::absolute(chosenFiles.front()).parent_path();
+            answer.push_back(folder.string());
+            for (const std::string& file : chosenFiles) answer.push_back(fs::absolute(file).lexically_relative(folder).generic_string());
+            chosenFiles.clear();
+            return answer;
+        };
+        editor::GameResourceManagerDialog::folderChooser() = [this](toolkit::HWND, const std::string&) {
+            if (chosenFolders.empty()) return std::string();
+            const std::string folder = fs::absolute(chosenFolders.front()).string();
+            chosenFolders.pop_front();
+            return folder;
+        };
     }
 
     // Runs the next step on the driver timer. While a dialog that a step opened is up, the step
@@ -411,7 +460,8 @@ private:
         busy = true;
         if (!announced) {
             announced = true;
-            std::printf("open database %s\n", editor::databaseSheetKeys()[static_cast<size_t>(tabs()->currentIndex())].c_str());
+            if (resourceKind) std::printf("open resources %d\n", *resourceKind);
+            else std::printf("open database %s\n", editor::databaseSheetKeys()[static_cast<size_t>(tabs()->currentIndex())].c_str());
         }
         if (failed || next >= steps.size() || steps[next].word == "reopen") {
             pressSheetButton("Cancel");
@@ -493,13 +543,7 @@ private:
         (word == "ok" ? dialog->getOkButton() : dialog->getCancelButton()).click(false);
     }
 
-    void pressSheetButton(const char* text) {
-        for (QWidget* child : toolkit::getChildWindows(sheetHost())) {
-            if (toolkit::getWindowText(child) != text) continue;
-            if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) button->click(false);
-            return;
-        }
-    }
+    void pressSheetButton(const char* text) { pressDialogButton(sheetHost(), text); }
 
     void fail(size_t index, const std::string& reason) {
         failed = true;
@@ -547,6 +591,11 @@ private:
             return std::to_string(field->getIntValue()) + (caption.empty() ? "" : " caption \"" + escapeValue(caption) + "\"");
         }
         case Control::Check: return static_cast<toolkit::StateButton*>(control.window)->isOn() ? "1" : "0";
+        case Control::Scale: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", static_cast<toolkit::UpDownTextField*>(control.window)->getValue());
+            return text;
+        }
         case Control::Mask: {
             char text[16];
             std::snprintf(text, sizeof text, "0x%X", static_cast<toolkit::CheckBoxListView*>(control.window)->getCheckedMask());
@@ -588,10 +637,15 @@ private:
             return;
         }
         if (step.word == "apply") return pressSheetButton("Apply");
-        if (step.word == "tab") return tabs()->setCurrentIndex(editor::databaseSheetTab(step.value));
+        if (step.word == "tab") {
+            if (!tabs()) return fail(index, "the window has no tabs");
+            return tabs()->setCurrentIndex(editor::databaseSheetTab(step.value));
+        }
+        if (step.word == "files") return chosenFiles.push_back(step.value);
+        if (step.word == "folder") return chosenFolders.push_back(step.value);
         if (step.word == "records") return printRecords();
         if (step.word == "answer" || step.word == "nested" || step.word == "icon") return queueAnswer(step);
-        if (!records) return fail(index, "the page in front has no records");
+        if (!records && (step.word == "select" || step.word == "list")) return fail(index, "the page in front has no records");
         if (step.word == "select") {
             const int row = std::atoi(step.value.c_str());
             if (row >= records->getItemTable().getRowCount()) return fail(index, "there is no row " + step.value);
@@ -621,7 +675,9 @@ private:
             return;
         }
         std::string name = step.value, value;
-        if (step.word == "set" || step.word == "sort" || step.word == "table-select") splitAssignment(step.value, name, value);
+        if (step.word == "set" || step.word == "sort" || step.word == "table-select" || step.word == "menu") {
+            splitAssignment(step.value, name, value);
+        }
         if (step.word == "set" && !findControl(*page, name)) {
             if (std::optional<CellAddress> cell = tableCell(*page, name)) return setCell(index, *cell, value);
         }
@@ -643,23 +699,49 @@ private:
         }
         if (control->kind != Control::Table) return fail(index, name + " is not a table");
         auto* table = static_cast<toolkit::Table*>(control->window);
+        if (step.word == "menu") return runRowMenu(index, *page, name, value);
         if (step.word == "table-select") {
             table->clearSelection();
             size_t start = 0;
+            bool first = true;
             while (start <= value.size()) {
                 const size_t comma = value.find(',', start);
                 const int row = std::atoi(value.substr(start, comma - start).c_str());
                 if (row >= table->getRowCount()) return fail(index, "there is no row " + std::to_string(row));
-                table->selectRow(row);
+                // The first row as a click, the others as Ctrl+clicks (a drawn table's own
+                // selectRow replaces the selection).
+                if (first) table->selectRow(row);
+                else table->toolkit::Table::selectRow(row);
+                first = false;
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+            if (auto* resources = dynamic_cast<editor::GameResourceManagerDialog*>(page)) resources->updateButtons();
             return;
         }
         if (step.word == "sort") {
             auto* owner = dynamic_cast<editor::BaseDataTable*>(toolkit::findObject(toolkit::getParentWindow(table->getHWND())));
             if (owner) owner->sortByColumn(std::atoi(value.c_str()));
         }
+    }
+
+    // --menu NAME=ITEM: an item of a table's row menu, as the author would pick it.
+    void runRowMenu(size_t index, toolkit::Dialog& page, const std::string& name, const std::string& item) {
+        int command = 0;
+        bool ran = false;
+        if (auto* resources = dynamic_cast<editor::GameResourceManagerDialog*>(&page); resources && name == "itemTable") {
+            using Dialog = editor::GameResourceManagerDialog;
+            command = item == "open" ? Dialog::kOpen : item == "remove" ? Dialog::kRemove : 0;
+            ran = command && resources->runMenuCommand(command);
+        } else if (auto* tables = dynamic_cast<editor::MyrItemTableDialog*>(&page); tables && name == "trapTable") {
+            using Pane = editor::MyrTrapTablePnae;
+            command = item == "up" ? Pane::kUp : item == "down" ? Pane::kDown : item == "clear" ? Pane::kClear : 0;
+            ran = command && tables->getTrapPane().isMenuItemEnabled(command) && tables->getTrapPane().runMenuCommand(command);
+        } else {
+            return fail(index, name + " has no row menu");
+        }
+        if (!command) return fail(index, "no menu item " + item);
+        if (!ran) return fail(index, "the menu item " + item + " is greyed");
     }
 
     // NAME.R.C: the check box of row R, column C of a table with check-box columns.
@@ -748,7 +830,8 @@ private:
             notifyCommand(*box, toolkit::CBN_SELCHANGE);
             return;
         }
-        case Control::Number: {
+        case Control::Number:
+        case Control::Scale: {
             auto* field = static_cast<toolkit::UpDownTextField*>(control.window);
             field->getInner().selectAll();
             field->getInner().insertText(value);
@@ -797,6 +880,11 @@ private:
 
     fs::path project;
     std::optional<int> openTab;
+    std::optional<int> resourceKind;
+    std::vector<std::string> chosenFiles;
+    std::deque<std::string> chosenFolders;
+    editor::GameResourceManagerDialog::FileChooser savedFileChooser;
+    editor::GameResourceManagerDialog::FolderChooser savedFolderChooser;
     std::deque<Step> steps;
     FileStates files;
     size_t next = 0;
@@ -835,6 +923,9 @@ int driveCommand(const std::vector<std::string>& args) {
                 step.text += " " + step.value;
             }
             if (!validStep(step)) return usageError(kCommand);
+            // Chooser answers are taken from the folder dkit started in (the run moves into
+            // the project).
+            if (step.word == "files" || step.word == "folder") step.value = fs::absolute(step.value).string();
             if (step.word == "answer" && !isNumber(step.value)) {
                 answers.push_back(step.value == "yes" ? platform::Answer::Yes
                                   : step.value == "no" ? platform::Answer::No : platform::Answer::Cancel);
@@ -844,9 +935,18 @@ int driveCommand(const std::vector<std::string>& args) {
             return usageError(kCommand);
         }
     }
-    if (!what || what->rfind("database", 0) != 0) return usageError(kCommand);
+    if (!what) return usageError(kCommand);
     std::optional<int> tab;
-    if (what->size() > 8) {
+    std::optional<int> resourceKind;
+    if (what->rfind("resources:", 0) == 0) {
+        const std::string kind = what->substr(10);
+        if (!isNumber(kind) || std::atoi(kind.c_str()) < 1 || std::atoi(kind.c_str()) > getResourceTypeCount()) {
+            return usageError(kCommand);
+        }
+        resourceKind = std::atoi(kind.c_str());
+    } else if (what->rfind("database", 0) != 0) {
+        return usageError(kCommand);
+    } else if (what->size() > 8) {
         if ((*what)[8] != ':') return usageError(kCommand);
         tab = editor::databaseSheetTab(what->substr(9));
         if (*tab < 0) return usageError(kCommand);
@@ -856,15 +956,17 @@ int driveCommand(const std::vector<std::string>& args) {
     // Made absolute here: the frame's run may change the working folder.
     const fs::path absoluteProject = fs::absolute(project, error);
     return runInEditorFrame(common, answers, [&](editor::AppFrame& frame) {
-        Drive drive(absoluteProject, tab, std::move(steps));
+        Drive drive(absoluteProject, tab, resourceKind, std::move(steps));
         return drive.run(frame);
     });
 }
 
 const Registration driveRegistration(
     {kCommand,
-     "editor drive --project DIR --open database[:KEY] [--settings FILE] [--language PATH] STEP...",
-     "Opens the Database sheet (command 221) offscreen and runs the steps as the author would:\n"
+     "editor drive --project DIR --open database[:KEY]|resources:KIND [--settings FILE] [--language PATH] STEP...",
+     "Opens the Database sheet (command 221), or the resource manager on kind KIND, offscreen and\n"
+     "runs the steps as the author would (--files PATH and --folder DIR answer the resource\n"
+     "manager's next file and folder choosers, --menu NAME=ITEM runs a row menu's item):\n"
      "--tab KEY, --select ROW, --set NAME=VALUE, --click NAME, --table-select NAME=ROW[,ROW...],\n"
      "--sort NAME=COLUMN, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none, --items NAME,\n"
      "--rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"

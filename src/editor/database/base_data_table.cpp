@@ -125,7 +125,7 @@ void BaseDataTable::notifyEdited() {
 LRESULT BaseDataTable::forwardSize(WPARAM, LPARAM) {
     const int width = getWidth();
     const int height = getHeight();
-    const int bar = toolbar.getHWND() ? toolbar.getHeight() : 20;
+    const int bar = kToolRowHeight;
     if (table.getHWND()) table.setBounds(0, 0, width, height - bar);
     if (numberField.getHWND()) numberField.setBounds(0, height - bar, numberWidth, bar);
     if (choice.getHWND()) choice.setBounds(numberWidth, height - bar, width - kToolbarWidth - numberWidth, 300);

@@ -47,8 +47,10 @@ public:
     void notifyEdited();
     static constexpr int kRowsEdited = 0x7E01;
 
-    // The plus/minus tool bar's width.
+    // The plus/minus tool bar's width, and the height of the row of editors under the table
+    // (fixed: a tool bar not yet laid out reports no height of its own).
     static constexpr int kToolbarWidth = 52;
+    static constexpr int kToolRowHeight = 20;
     // The usual layout on a resize: the table over the whole width, and under it the number field
     // (numberWidth wide), the choice box and the tool bar at the right edge.
     toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;

@@ -47,7 +47,7 @@ bool TraitListView::onCreate() {
 LRESULT TraitListView::forwardSize(WPARAM, LPARAM) {
     const int width = getWidth();
     const int height = getHeight();
-    const int bar = toolbar.getHWND() ? toolbar.getHeight() : 20;
+    const int bar = kToolRowHeight;
     if (table.getHWND()) {
         table.setBounds(0, 0, width, height - bar);
         table.setColumnWidth(TraitDetailColumn, std::max(0, width - 36 - 80 - 4));

@@ -1,5 +1,6 @@
 // The record pages' forms on any record a project file can hold: the first byte picks the
-// record kind (0 skill, 2 class; 1 is the item page's), the rest is one "data" element read by
+// record kind (0 skill, 2 class, 3 race, 4 and 5 state on rows 0 and 1, 6 character, 7 item
+// table, 8 enemy; 1 is the item page's), the rest is one "data" element read by
 // the record's reader. The form shows it against a fixed context and stores it twice without
 // an author action: nothing may crash, both stores give the same element, and what no
 // normalisation touches comes back as it was read.
@@ -8,10 +9,20 @@
 #include <memory>
 #include <string>
 
+#include "database/character.h"
 #include "database/class_database.h"
+#include "database/enemy_database.h"
+#include "database/item_table_list.h"
+#include "database/race_database.h"
 #include "database/skill_database.h"
+#include "database/state_database.h"
+#include "editor/database/character_form.h"
 #include "editor/database/class_form.h"
+#include "editor/database/enemy_form.h"
+#include "editor/database/item_table_form.h"
+#include "editor/database/race_form.h"
 #include "editor/database/skill_form.h"
+#include "editor/database/state_form.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
 #include "../database/quiet_notifier.h"
@@ -59,6 +70,66 @@ void classCase(const Element& element) {
     if (record.toXmlElement()->writeElement() != read) std::abort();
 }
 
+// ---- races, states, characters, item tables and enemies ----
+// Stores twice without an author action: the second store changes nothing; the race and item
+// table forms normalise nothing, so they also give back what was read.
+template <class Record>
+std::u16string textOf(const Record& record) {
+    if constexpr (requires { record.toXmlElement(); }) return record.toXmlElement()->writeElement();
+    else return record.writeXml();
+}
+
+template <class Record, class Store>
+void storeTwice(Record& record, const Store& store, const std::u16string* read) {
+    store(record);
+    const std::u16string first = textOf(record);
+    if (read && first != *read) std::abort();
+    store(record);
+    if (textOf(record) != first) std::abort();
+}
+
+void raceCase(const Element& element) {
+    MyrCharRaceData record;
+    record.fromXmlElement(element);
+    const std::u16string read = textOf(record);
+    editor::RaceForm form;
+    const editor::RaceValues shown = form.show(record);
+    storeTwice(record, [&](MyrCharRaceData& race) { form.store(shown, race, 3, 16); }, &read);
+}
+
+void stateCase(const Element& element, int row) {
+    StateModel record;
+    record.readXml(element);
+    editor::StateForm form;
+    const editor::StateValues shown = form.show(record, row, 16);
+    storeTwice(record, [&](StateModel& state) { form.store(shown, state); }, nullptr);
+}
+
+void characterCase(const Element& element) {
+    MyrCharacter record;
+    record.readXml(element);
+    editor::CharacterForm form;
+    const editor::CharacterValues shown = form.show(record, false, false);
+    storeTwice(record, [&](MyrCharacter& character) { form.store(shown, 0xFFFF, character); }, nullptr);
+}
+
+void itemTableCase(const Element& element) {
+    ItemTableData record;
+    record.fromXmlElement(element);
+    const std::u16string read = textOf(record);
+    editor::ItemTableForm form;
+    const editor::ItemTableForm::Controls shown = form.show(record, 4);
+    storeTwice(record, [&](ItemTableData& table) { form.store(table, shown); }, &read);
+}
+
+void enemyCase(const Element& element) {
+    MyrEnemyData record;
+    record.fromXmlElement(element);
+    editor::EnemyForm form;
+    const editor::EnemyForm::Controls shown = form.show(record);
+    storeTwice(record, [&](MyrEnemyData& enemy) { form.store(enemy, shown); }, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,9 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XMLParser parser;
     if (!parser.parse(text) || !parser.getRootElement()) return 0;
     const Element& element = *parser.getRootElement();
-    switch (data[0] % 3) {
+    switch (data[0] % 9) {
     case 0: skillCase(element); break;
     case 2: classCase(element); break;
+    case 3: raceCase(element); break;
+    case 4: stateCase(element, 0); break;
+    case 5: stateCase(element, 1); break;
+    case 6: characterCase(element); break;
+    case 7: itemTableCase(element); break;
+    case 8: enemyCase(element); break;
     default: break;  // items: the item page's form
     }
     return 0;

@@ -1,0 +1,113 @@
+// Every caption and text of the sheet's rule tabs (Chars, Races, Enemies, Action, States,
+// Attributes, EnemyTables, ItemTables) and of the resource manager has an entry in both
+// language files, so that no window shows a bare string-table key.
+#include <QApplication>
+#include <QTabBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "editor/database/database_sheet.h"
+#include "editor/database/resource_manager_dialog.h"
+#include "editor/frame/language_manager.h"
+#include "foundation/game_data_io.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "map/game_resource_manager.h"
+#include "platform/recording_notifier.h"
+#include "toolkit/handles.h"
+#include "toolkit/language_lookup.h"
+#include "toolkit/window_registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace editor;
+
+// The language file's items, with every key that neither they nor the string table hold noted.
+class RecordingLookup : public toolkit::LanguageLookup {
+public:
+    const Element* bindItem(const std::string& key, toolkit::HWND window) override {
+        const Element* item = LanguageManager::getInstance().bindItem(key, window);
+        if (!item && !key.empty() && !StringTable::getInstance().contains(toWide(key))) missing.insert(key);
+        return item;
+    }
+    std::set<std::string> missing;
+};
+
+
+struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
+    fs::path folder = fs::temp_directory_path() / ("editor-captions-" + std::to_string(::getpid()));
+    // The source tree's resources folder (the test's own path is absolute).
+    const fs::path resources = fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    platform::ScopedRecordingNotifier notes;
+    RecordingLookup lookup;
+    toolkit::LanguageLookup* previous = toolkit::getLanguageLookup();
+
+    void SetUp() override {
+        fs::create_directories(folder / "Data");
+        GameDataIO::getInstance().setDataFolder(folder / "Data");
+        LanguageManager::getInstance().setFolders(folder, resources);
+        ASSERT_TRUE(LanguageManager::getInstance().loadItems(GetParam())) << LanguageManager::getInstance().getLastError();
+        reloadStringTables(folder, resources);
+        toolkit::setLanguageLookup(&lookup);
+        setDatabaseStartTab(0);
+    }
+    void TearDown() override {
+        toolkit::setLanguageLookup(previous);
+        LanguageManager::getInstance().clearBindings();
+        StringTable::getInstance().clear();
+        GameResourceManager::getInstance().readDocument(nullptr);
+        GameDataIO::getInstance().resetDataFolder();
+        fs::remove_all(folder);
+    }
+};
+
+TEST_P(SheetCaptionsTest, RuleTabsAndResourceManagerShowNoBareKey) {
+    QTimer::singleShot(0, [] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        ASSERT_NE(sheet, nullptr);
+        auto* tabs = sheet->findChild<QTabBar*>();
+        for (const char* key : {"Chars", "Races", "Enemies", "Action", "States", "Attributes", "EnemyTables", "ItemTables"}) {
+            tabs->setCurrentIndex(databaseSheetTab(key));
+            QApplication::processEvents();
+        }
+        sheet->close();  // the close box: a cancel in any language
+    });
+    runDatabaseSheet(nullptr, [] {});
+    QTimer::singleShot(0, [] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        auto* dialog = dynamic_cast<GameResourceManagerDialog*>(toolkit::findObject(window));
+        ASSERT_NE(dialog, nullptr);
+        for (int kind = 1; kind <= getResourceTypeCount(); ++kind) dialog->selectKind(kind);
+        window->close();
+    });
+    runResourceManager(nullptr, ResourceEnemyImage);
+
+    std::set<std::string> missing = lookup.missing;
+    for (const std::u16string& key : StringTable::getInstance().getMissingKeys()) missing.insert(toMultiByte(key));
+    // Not keys: texts already looked up (a caption given its translated text), the record
+    // number ("ID: 0") and signs without a letter ("+", "...").
+    std::set<std::string> texts;
+    for (const auto& [key, text] : StringTable::getInstance().getTable()) texts.insert(toMultiByte(text));
+    std::erase_if(missing, [&](const std::string& key) {
+        return texts.count(key) || key.rfind("ID: ", 0) == 0 ||
+               std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+    });
+    std::string list;
+    for (const std::string& key : missing) list += "\n  " + key;
+    EXPECT_TRUE(missing.empty()) << GetParam() << " lacks:" << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SheetCaptionsTest,
+                         ::testing::Values("Languages/English.xml", "Languages/Japanese.xml"));
+
+}  // namespace

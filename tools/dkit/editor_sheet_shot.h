@@ -1,0 +1,33 @@
+#pragma once
+// `dkit editor shot --open database:KEY[:ROW]|resources:KIND`: pictures of the "Database"
+// sheet opened on tab KEY (row ROW selected) through command 221, and of the resource manager
+// opened on kind KIND, each closed with Cancel once grabbed. Also the look-ups of those modal
+// windows that the drive shares.
+#include <optional>
+#include <string>
+
+class QPixmap;
+class QWidget;
+
+namespace editor {
+class AppFrame;
+}
+
+namespace toolkit {
+class Dialog;
+}
+
+namespace dkit {
+
+bool isSheetShot(const std::string& open);
+// Grabs the picture; an error text, or nullopt.
+std::optional<std::string> shootSheet(editor::AppFrame& frame, const std::string& open, QPixmap& picture);
+
+// The visible top-level dialog with the title, or null.
+QWidget* visibleDialog(const char* title);
+// The page in front of a property sheet's window, or null.
+toolkit::Dialog* frontSheetPage(QWidget* sheet);
+// Clicks the window's button with the text (OK, Cancel, Apply); false when it has none.
+bool pressDialogButton(QWidget* window, const char* text);
+
+}  // namespace dkit
