@@ -120,6 +120,84 @@ TEST_F(DkitDialog, NovelScriptsSteps) {
     }
 }
 
+TEST_F(DkitDialog, NovelTagPane) {
+    const std::vector<Case> cases = {
+        {"a message reference inserted",
+         {"novel-scripts", "row:1", "pick:tag=0", "items:attr.text", "items:attr.cond", "pick:attr.text=1", "click:insert",
+          "print:editor"},
+         {"item attr.text 0 ", "item attr.text 1 @message/Greeting", "item attr.text 2 @message/say \"hi\"",
+          "item attr.text 3 @message/back\\slash", "item attr.text 4 @message/Empty", "item attr.text 5 @string/hint",
+          "item attr.text 6 @string/ok", "item attr.text 7 @string/title", "item attr.cond 0 ",
+          "item attr.cond 1 @formula/IsNight", "item attr.cond 2 @formula/HasKey",
+          "value editor <msg text=\"@message/Greeting\" />\\r\\n"}},
+        {"rows of a tag", {"novel-scripts", "pick:tag=10", "print:attr", "pick:tag=3", "print:attr"},
+         {"value attr cond title title2 x y width height", "value attr cond script"}},
+        {"a script chosen by id",
+         {"novel-scripts", "row:1", "pick:tag=3", "items:attr.script", "pick:attr.script=1", "state:attr.script.code",
+          "click:insert", "pick:attr.script=0", "state:attr.script.code", "print:editor"},
+         {"item attr.script 0 None", "item attr.script 1 005: Intro", "item attr.script 2 002: Boss",
+          "state attr.script.code hidden enabled", "state attr.script.code visible enabled",
+          "value editor <script src=\"Intro\" />\\r\\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DkitResult result = dialog(c.steps);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(inOrder(textLines(result.out), c.lines)) << result.out;
+    }
+}
+
+// The message table open beside the novel dialog owns the list in memory: the novel dialog
+// neither reloads it over unsaved edits nor loses a reference when messages move.
+TEST_F(DkitDialog, NovelDialogAndMessageTableTogether) {
+    const DkitResult edited =
+        dialog({"message-table", "row:0", "set:editor0=Edited", "open:novel-scripts", "cancel", "print:editor0", "ok"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_TRUE(inOrder(textLines(edited.out), {"opened novel-scripts", "closed novel-scripts cancel",
+                                                "value editor0 Edited", "saved Data/MessageTable.xml",
+                                                "closed message-table ok"}))
+        << edited.out;
+    EXPECT_NE(table().find("<![CDATA[Edited]]>"), std::string::npos) << table();
+
+    const DkitResult renamed = dialog({"message-table", "row:0", "set:name=Welcome", "open:novel-scripts", "items:attr.text"});
+    EXPECT_TRUE(inOrder(textLines(renamed.out), {"item attr.text 1 @message/Welcome"})) << renamed.out;
+
+    const DkitResult added = dialog({"novel-scripts", "pick:tag=0", "pick:attr.text=6", "click:attr.text.open", "maximum:5",
+                                     "row:4", "set:name=Added", "ok", "print:attr.text", "items:attr.text"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(inOrder(textLines(added.out),
+                        {"opened message-table", "saved Data/MessageTable.xml", "closed message-table ok",
+                         "value attr.text @string/ok", "item attr.text 4 @message/Empty", "item attr.text 5 @message/Added"}))
+        << added.out;
+
+    const DkitResult typed = dialog({"novel-scripts", "pick:tag=10", "set:attr.title=@message/Nope", "click:attr.title.open",
+                                     "maximum:5", "ok", "print:attr.title"});
+    EXPECT_TRUE(inOrder(textLines(typed.out), {"closed message-table ok", "value attr.title @message/Nope"})) << typed.out;
+}
+
+// The two dialogs at their start, the message table with one editor and the novel pane's menu
+// rows, against goldens looked at by eye.
+TEST_F(DkitDialog, DialogsMatchTheirGoldens) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> shots = {
+        {"dialog-message-table.png", {"shot", "--open", "message-table"}},
+        {"dialog-novel-scripts.png", {"shot", "--open", "novel-scripts"}},
+        {"dialog-message-table-first.png", {"dialog", "message-table", "check:first=1", "shot:"}},
+        {"dialog-novel-scripts-menu.png", {"dialog", "novel-scripts", "pick:tag=10", "shot:"}},
+    };
+    for (const auto& [golden, how] : shots) {
+        const std::string out = (folder / golden).string();
+        std::vector<std::string> args = {"editor", how[0], "--project", project.string(), "--settings",
+                                         (folder / "editor.ini").string()};
+        for (size_t i = 1; i < how.size(); ++i) args.push_back(how[i] == "shot:" ? "shot:" + out : how[i]);
+        if (how[0] == "shot") args.push_back(out);
+        const DkitResult made = runDkit(args);
+        ASSERT_EQ(made.status, 0) << golden << ": " << made.err;
+        const DkitResult compared =
+            runDkit({"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << golden << ": " << compared.out << compared.err;
+    }
+}
+
 TEST_F(DkitDialog, RefusesUnknownDialogsControlsAndSteps) {
     for (const std::vector<std::string>& steps :
          {std::vector<std::string>{"maps"}, {"message-table", "print:nothing"}, {"message-table", "jump:list=1"},
