@@ -21,17 +21,19 @@ void reportCancel(QWidget* dialog) {
     std::fflush(stdout);
 }
 
-// Presses the dialog's "Cancel" button; a dialog without one is rejected.
+// Presses the dialog's "Cancel" button; a dialog without one is rejected. A modeless dialog
+// goes with its window as it closes.
 void cancelDialog(QWidget* dialog) {
+    const QPointer<QWidget> alive(dialog);
     for (QWidget* child : toolkit::getChildWindows(dialog)) {
         if (toolkit::getWindowText(child) == "Cancel") {
             if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) {
                 button->click(false);
-                if (!dialog->isVisible()) return;
+                if (!alive || !alive->isVisible()) return;
             }
         }
     }
-    if (auto* qdialog = qobject_cast<QDialog*>(dialog)) qdialog->reject();
+    if (auto* qdialog = qobject_cast<QDialog*>(alive.data())) qdialog->reject();
 }
 
 }  // namespace
@@ -52,9 +54,13 @@ CommandDialogCanceller::CommandDialogCanceller() : timer(std::make_unique<QTimer
 
 CommandDialogCanceller::~CommandDialogCanceller() {
     timer->stop();
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || !qobject_cast<QDialog*>(top)) continue;
-        if (std::find(shownBefore.begin(), shownBefore.end(), top) != shownBefore.end()) continue;
+    // Cancelling one window may destroy others: each is looked at only while it lives.
+    std::vector<QPointer<QWidget>> tops;
+    for (QWidget* top : QApplication::topLevelWidgets()) tops.emplace_back(top);
+    for (const QPointer<QWidget>& top : tops) {
+        if (!top || !top->isVisible() || !qobject_cast<QDialog*>(top.data())) continue;
+        const auto same = [&top](const QPointer<QWidget>& before) { return before.data() == top.data(); };
+        if (std::any_of(shownBefore.begin(), shownBefore.end(), same)) continue;
         reportCancel(top);
         cancelDialog(top);
     }

@@ -151,7 +151,8 @@ bool NovelScriptDatabaseDialog::saveList() {
     return true;
 }
 
-bool NovelScriptDatabaseDialog::onOk() { return saveList(); }
+// Without edits OK writes nothing: the file stays as it was, in whatever form it was written.
+bool NovelScriptDatabaseDialog::onOk() { return !dirty || saveList(); }
 
 bool NovelScriptDatabaseDialog::onApply() {
     saveList();
