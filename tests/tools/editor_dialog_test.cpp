@@ -126,7 +126,7 @@ TEST_F(DkitDialog, NovelTagPane) {
          {"novel-scripts", "row:1", "pick:tag=0", "items:attr.text", "items:attr.cond", "pick:attr.text=1", "click:insert",
           "print:editor"},
          {"item attr.text 0 ", "item attr.text 1 @message/Greeting", "item attr.text 2 @message/say \"hi\"",
-          "item attr.text 3 @message/back\\slash", "item attr.text 4 @message/Empty", "item attr.text 5 @string/hint",
+          "item attr.text 3 @message/back\\\\slash", "item attr.text 4 @message/Empty", "item attr.text 5 @string/hint",
           "item attr.text 6 @string/ok", "item attr.text 7 @string/title", "item attr.cond 0 ",
           "item attr.cond 1 @formula/IsNight", "item attr.cond 2 @formula/HasKey",
           "value editor <msg text=\"@message/Greeting\" />\\r\\n"}},
@@ -219,7 +219,9 @@ TEST_F(DkitDialog, OkOnTheStarterProjectChangesNothing) {
                                            (folder / "editor.ini").string(), what, "ok"});
         ASSERT_EQ(result.status, 0) << what << ": " << result.err;
         for (const std::string& line : textLines(result.out)) {
-            if (line.rfind("saved ", 0) == 0) EXPECT_NE(line.find(" (same bytes)"), std::string::npos) << what << ": " << line;
+            if (line.rfind("saved ", 0) == 0) {
+                EXPECT_NE(line.find(" (same bytes)"), std::string::npos) << what << ": " << line;
+            }
         }
     }
 }
