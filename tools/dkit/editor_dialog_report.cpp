@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "toolkit/handles.h"
@@ -15,17 +16,24 @@ namespace dkit {
 
 namespace {
 
-// Presses the dialog's "Cancel" button; a dialog without one is rejected.
+void reportCancel(QWidget* dialog) {
+    std::printf("dialog %s cancel\n", dialog->windowTitle().toStdString().c_str());
+    std::fflush(stdout);
+}
+
+// Presses the dialog's "Cancel" button; a dialog without one is rejected. A modeless dialog
+// goes with its window as it closes.
 void cancelDialog(QWidget* dialog) {
+    const QPointer<QWidget> alive(dialog);
     for (QWidget* child : toolkit::getChildWindows(dialog)) {
         if (toolkit::getWindowText(child) == "Cancel") {
             if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) {
                 button->click(false);
-                if (!dialog->isVisible()) return;
+                if (!alive || !alive->isVisible()) return;
             }
         }
     }
-    if (auto* qdialog = qobject_cast<QDialog*>(dialog)) qdialog->reject();
+    if (auto* qdialog = qobject_cast<QDialog*>(alive.data())) qdialog->reject();
 }
 
 }  // namespace
@@ -35,13 +43,27 @@ CommandDialogCanceller::CommandDialogCanceller() : timer(std::make_unique<QTimer
     QObject::connect(timer.get(), &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
-        std::printf("dialog %s cancel\n", modal->windowTitle().toStdString().c_str());
-        std::fflush(stdout);
+        reportCancel(modal);
         cancelDialog(modal);
     });
     timer->start();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) shownBefore.emplace_back(top);
+    }
 }
 
-CommandDialogCanceller::~CommandDialogCanceller() = default;
+CommandDialogCanceller::~CommandDialogCanceller() {
+    timer->stop();
+    // Cancelling one window may destroy others: each is looked at only while it lives.
+    std::vector<QPointer<QWidget>> tops;
+    for (QWidget* top : QApplication::topLevelWidgets()) tops.emplace_back(top);
+    for (const QPointer<QWidget>& top : tops) {
+        if (!top || !top->isVisible() || !qobject_cast<QDialog*>(top.data())) continue;
+        const auto same = [&top](const QPointer<QWidget>& before) { return before.data() == top.data(); };
+        if (std::any_of(shownBefore.begin(), shownBefore.end(), same)) continue;
+        reportCancel(top);
+        cancelDialog(top);
+    }
+}
 
 }  // namespace dkit

@@ -149,7 +149,8 @@ bool MessageTableDialog::saveTable() {
     return true;
 }
 
-bool MessageTableDialog::onOk() { return saveTable(); }
+// Without edits OK writes nothing: the file stays as it was, in whatever form it was written.
+bool MessageTableDialog::onOk() { return !dirty || saveTable(); }
 
 bool MessageTableDialog::onApply() { return saveTable(); }
 
