@@ -103,3 +103,92 @@ TEST_F(DkitEditorMapTree, TheMapPropertiesDialogRenamesAndCreatesMaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map management project: Town, Map05, Cave (B1, B2 without file), Attic (地下室); Map06 has
+// files and no item; B1 carries values no control of the properties dialog offers.
+class DkitEditorMapsProject : public DkitEditorMapTree {
+protected:
+    void SetUp() override {
+        DkitEditorMapTree::SetUp();
+        project = project / "maps";
+    }
+    fs::path maps() const { return project / "Project"; }
+};
+
+const char* const kMxTree[] = {"tree 4 8288 Project", "tree 0 4096 Town",  "tree 0 4096 Map05",
+                               "tree 2 12384 Cave",   "tree 0 4098 B1",    "tree 0 4096 B2",
+                               "tree 1 8192 Attic",   "tree 0 4096 地下室"};
+
+TEST_F(DkitEditorMapsProject, TreeStepsOnTheMapsProject) {
+    const struct {
+        Lines steps;
+        Lines expected;
+    } cases[] = {
+        {{"--dump-tree"}, {"title B1 - editor", kMxTree[0], kMxTree[1], kMxTree[2], kMxTree[3], kMxTree[4], kMxTree[5], kMxTree[6], kMxTree[7]}},
+        // A taken name (letter case ignored, also a file no item names) and an empty one are refused.
+        {{"--select", "B1", "--map-set", "name=Town", "--tree", "edit"},
+         {"title B1 - editor", "message There is a file with the same name. please change the name"}},
+        {{"--select", "B1", "--map-set", "name=map05", "--tree", "edit"},
+         {"title B1 - editor", "message There is a file with the same name. please change the name"}},
+        {{"--select", "B1", "--map-set", "name=Map06", "--tree", "edit"},
+         {"title B1 - editor", "message There is a file with the same name. please change the name"}},
+        {{"--select", "B1", "--map-set", "name=", "--tree", "edit"},
+         {"title B1 - editor", "message A map name must not be empty."}},
+        {{"--select", "Town", "--tree", "drop:Map05", "--dump-tree"},
+         {"title B1 - editor", "title Town - editor", "tree 4 8288 Project", "tree 0 4096 Map05", "tree 0 4098 Town",
+          kMxTree[3], "tree 0 4096 B1", kMxTree[5], kMxTree[6], kMxTree[7]}},
+        {{"--select", "Map05", "--tree", "drop:Attic", "--dump-tree"},
+         {"title B1 - editor", "title Map05 - editor", "tree 3 8288 Project", "tree 0 4096 Town", kMxTree[3],
+          "tree 0 4096 B1", kMxTree[5], "tree 2 12384 Attic", kMxTree[7], "tree 0 4098 Map05"}},
+        {{"--select", "Town", "--tree", "new-folder:a\"b", "--tree", "new-folder:🐉", "--dump-tree"},
+         {"title B1 - editor", "title Town - editor", "beep", "title ab - editor", "title New folder - editor",
+          "message This name cannot be stored in the map list."}},
+        {{"--select", "B2", "--tree", "edit", "--select", "Project", "--tree", "delete"},
+         {"title B1 - editor", "title B2 - editor", "greyed edit", "title Project - editor", "greyed delete"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const Lines lines = run(c.steps);
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::min(lines.size(), c.expected.size())), c.expected)
+            << testing::PrintToString(c.steps) << testing::PrintToString(lines);
+        TearDown();
+    }
+}
+
+// OK without a change keeps every stored value, those no row or range offers included.
+TEST_F(DkitEditorMapsProject, EditingB1WithoutChangesKeepsItsValues) {
+    const Lines lines = run({"--select", "B1", "--tree", "edit"});
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[1], "data <Data name=\"B1\" displayName=\"Cellar\" displayName2=\"地下倉庫\" />");
+}
+
+// A new map next to Map05, its working copies, and at save-all its files and the hierarchy.
+TEST_F(DkitEditorMapsProject, CreatingAndDeletingMaps) {
+    Lines lines = run({"--select", "Map05", "--tree", "create-map", "--dump-tree", "--list-temp", "--command", "203",
+                       "--answer", "yes"});
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[2].starts_with("data <Data name=\"Map07\" ")) << lines[2];
+    EXPECT_TRUE(inOrder(lines, {"tree 5 8288 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 0 4098 Map07",
+                                "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 1 8192 Attic",
+                                "tree 0 4096 地下室", "temp B1.map", "temp B1.xml", "temp Map05.map", "temp Map05.xml",
+                                "temp Map07.map", "temp Map07.xml"}));
+    // CP932, CR LF.
+    EXPECT_EQ(readBytes(maps() / "MapHierarchy.ini"),
+              "5 8288 Project\r\n0 4096 Town\r\n0 4096 Map05\r\n0 4098 Map07\r\n2 12384 Cave\r\n0 4096 B1\r\n"
+              "0 4096 B2\r\n1 8192 Attic\r\n0 4096 \x92\x6e\x89\xba\x8e\xba\r\n");
+    EXPECT_TRUE(fs::exists(maps() / "Map07.map"));
+    EXPECT_TRUE(fs::exists(maps() / "Map07.xml"));
+
+    // Deleting Cave deletes B1's files only; Map06 (named by no item) stays.
+    lines = run({"--select", "Cave", "--tree", "delete", "--answer", "yes", "--list-temp", "--command", "203",
+                 "--answer", "yes", "--dump-tree"});
+    EXPECT_TRUE(inOrder(lines, {"question 削除してもよろしいですか？ -> yes", "tree 4 8290 Project"}));
+    for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("temp B1")) << line;
+    EXPECT_FALSE(fs::exists(maps() / "B1.map"));
+    EXPECT_FALSE(fs::exists(maps() / "B1.xml"));
+    EXPECT_TRUE(fs::exists(maps() / "Map06.map"));
+}
+
+}  // namespace
