@@ -117,43 +117,48 @@ protected:
     fs::path maps() const { return project / "Project"; }
 };
 
-const char* const kMxTree[] = {"tree 4 8288 Project", "tree 0 4096 Town",  "tree 0 4096 Map05",
-                               "tree 2 12384 Cave",   "tree 0 4098 B1",    "tree 0 4096 B2",
-                               "tree 1 8192 Attic",   "tree 0 4096 地下室"};
+// Town and Map05 name the default pictures, which this project does not have.
+const char* const kNoWall = "message Graphics/Dungeon/wall.png\\nCouldn't load this image file.";
+const char* const kNoDoor = "message Graphics/Dungeon/door.png\\nCouldn't load this image file.";
 
 TEST_F(DkitEditorMapsProject, TreeStepsOnTheMapsProject) {
     const struct {
         Lines steps;
         Lines expected;
     } cases[] = {
-        {{"--dump-tree"}, {"title B1 - editor", kMxTree[0], kMxTree[1], kMxTree[2], kMxTree[3], kMxTree[4], kMxTree[5], kMxTree[6], kMxTree[7]}},
-        // A taken name (letter case ignored, also a file no item names) and an empty one are refused.
-        {{"--select", "B1", "--map-set", "name=Town", "--tree", "edit"},
-         {"title B1 - editor", "message There is a file with the same name. please change the name"}},
-        {{"--select", "B1", "--map-set", "name=map05", "--tree", "edit"},
-         {"title B1 - editor", "message There is a file with the same name. please change the name"}},
-        {{"--select", "B1", "--map-set", "name=Map06", "--tree", "edit"},
-         {"title B1 - editor", "message There is a file with the same name. please change the name"}},
-        {{"--select", "B1", "--map-set", "name=", "--tree", "edit"},
-         {"title B1 - editor", "message A map name must not be empty."}},
+        {{"--dump-tree"},
+         {"title B1 - editor", "tree 4 8288 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 2 12384 Cave",
+          "tree 0 4098 B1", "tree 0 4096 B2", "tree 1 8192 Attic", "tree 0 4096 地下室"}},
+        // Drops open nothing: no title follows them.
         {{"--select", "Town", "--tree", "drop:Map05", "--dump-tree"},
-         {"title B1 - editor", "title Town - editor", "tree 4 8288 Project", "tree 0 4096 Map05", "tree 0 4098 Town",
-          kMxTree[3], "tree 0 4096 B1", kMxTree[5], kMxTree[6], kMxTree[7]}},
+         {"title B1 - editor", kNoWall, kNoDoor, "title Town - editor", "tree 4 8288 Project", "tree 0 4096 Map05",
+          "tree 0 4098 Town", "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 1 8192 Attic",
+          "tree 0 4096 地下室"}},
         {{"--select", "Map05", "--tree", "drop:Attic", "--dump-tree"},
-         {"title B1 - editor", "title Map05 - editor", "tree 3 8288 Project", "tree 0 4096 Town", kMxTree[3],
-          "tree 0 4096 B1", kMxTree[5], "tree 2 12384 Attic", kMxTree[7], "tree 0 4098 Map05"}},
-        {{"--select", "Town", "--tree", "new-folder:a\"b", "--tree", "new-folder:🐉", "--dump-tree"},
-         {"title B1 - editor", "title Town - editor", "beep", "title ab - editor", "title New folder - editor",
+         {"title B1 - editor", kNoWall, kNoDoor, "title Map05 - editor", "tree 3 8288 Project", "tree 0 4096 Town",
+          "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 2 12384 Attic", "tree 0 4096 地下室",
+          "tree 0 4098 Map05"}},
+        {{"--select", "B1", "--tree", "drop:Town", "--dump-tree"},
+         {"title B1 - editor", "tree 5 8288 Project", "tree 0 4098 B1", "tree 0 4096 Town", "tree 0 4096 Map05",
+          "tree 1 12384 Cave", "tree 0 4096 B2", "tree 1 8192 Attic", "tree 0 4096 地下室"}},
+        // A folder label loses what a file name may not hold (with a beep); CP932 must hold it.
+        {{"--select", "Town", "--tree", "new-folder:a\"b", "--tree", "new-folder:🐉"},
+         {"title B1 - editor", kNoWall, kNoDoor, "title Town - editor", "beep", "title ab - editor",
           "message This name cannot be stored in the map list."}},
+        // B2 has no file: a folder for the menu.
         {{"--select", "B2", "--tree", "edit", "--select", "Project", "--tree", "delete"},
-         {"title B1 - editor", "title B2 - editor", "greyed edit", "title Project - editor", "greyed delete"}},
+         {"title B1 - editor", "greyed edit", "greyed delete"}},
     };
-    for (const auto& c : cases) {
-        SetUp();
-        const Lines lines = run(c.steps);
-        EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::min(lines.size(), c.expected.size())), c.expected)
-            << testing::PrintToString(c.steps) << testing::PrintToString(lines);
-        TearDown();
+    // No run saves: each starts from the same files.
+    for (const auto& c : cases) EXPECT_EQ(run(c.steps), c.expected) << testing::PrintToString(c.steps);
+    // A taken name (also one no item names, or in another letter case) and an empty one are
+    // refused; nothing changes.
+    for (const char* name : {"Town", "map05", "Map06", ""}) {
+        const Lines lines = run({"--select", "B1", "--map-set", std::string("name=") + name, "--tree", "edit", "--dump-tree"});
+        ASSERT_EQ(lines.size(), 11u) << name << testing::PrintToString(lines);
+        EXPECT_EQ(lines[2], *name ? "message There is a file with the same name. please change the name"
+                                  : "message A map name must not be empty.");
+        EXPECT_EQ(lines[7], "tree 0 4098 B1");
     }
 }
 
@@ -161,15 +166,19 @@ TEST_F(DkitEditorMapsProject, TreeStepsOnTheMapsProject) {
 TEST_F(DkitEditorMapsProject, EditingB1WithoutChangesKeepsItsValues) {
     const Lines lines = run({"--select", "B1", "--tree", "edit"});
     ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
-    EXPECT_EQ(lines[1], "data <Data name=\"B1\" displayName=\"Cellar\" displayName2=\"地下倉庫\" />");
+    EXPECT_EQ(lines[1],
+              "data <Data name=\"B1\" displayName=\"Cellar\" displayName2=\"地下倉庫\" imageNames=\"\tfloor2d.png\t"
+              "wall2d.png\teventFloor.png\tsky.png\tstone.png\trock.png\tGraphics/Custom/brick2.png\toak.png\" "
+              "bgm=\"boss/battle.ogg\" bgs=\"\" footstep=\"step.wav\" door=\"door.wav\" col=\"20\" row=\"20\" level=\"3\" "
+              "visibleDistance=\"2\" enemyTableID=\"7\" encounterSteps=\"12\" teleportable=\"1\" displayable=\"0\"></Data>");
 }
 
 // A new map next to Map05, its working copies, and at save-all its files and the hierarchy.
 TEST_F(DkitEditorMapsProject, CreatingAndDeletingMaps) {
     Lines lines = run({"--select", "Map05", "--tree", "create-map", "--dump-tree", "--list-temp", "--command", "203",
                        "--answer", "yes"});
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_TRUE(lines[2].starts_with("data <Data name=\"Map07\" ")) << lines[2];
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_TRUE(lines[4].starts_with("data <Data name=\"Map07\" ")) << lines[4];
     EXPECT_TRUE(inOrder(lines, {"tree 5 8288 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 0 4098 Map07",
                                 "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 1 8192 Attic",
                                 "tree 0 4096 地下室", "temp B1.map", "temp B1.xml", "temp Map05.map", "temp Map05.xml",
@@ -181,10 +190,12 @@ TEST_F(DkitEditorMapsProject, CreatingAndDeletingMaps) {
     EXPECT_TRUE(fs::exists(maps() / "Map07.map"));
     EXPECT_TRUE(fs::exists(maps() / "Map07.xml"));
 
-    // Deleting Cave deletes B1's files only; Map06 (named by no item) stays.
+    // Deleting Cave deletes B1's files and working copy only; Map06 (named by no item) stays.
     lines = run({"--select", "Cave", "--tree", "delete", "--answer", "yes", "--list-temp", "--command", "203",
                  "--answer", "yes", "--dump-tree"});
-    EXPECT_TRUE(inOrder(lines, {"question 削除してもよろしいですか？ -> yes", "tree 4 8290 Project"}));
+    EXPECT_TRUE(inOrder(lines, {"question 削除してもよろしいですか？ -> yes", "question Save all edits? -> yes",
+                                "tree 4 8290 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 0 4096 Map07",
+                                "tree 1 8192 Attic"}));
     for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("temp B1")) << line;
     EXPECT_FALSE(fs::exists(maps() / "B1.map"));
     EXPECT_FALSE(fs::exists(maps() / "B1.xml"));

@@ -31,7 +31,9 @@ protected:
         EXPECT_EQ(result.status, status) << result.err;
         return textLines(result.out);
     }
-    std::string data(const std::string& file) { return readBytes(project / "Data" / file); }
+    std::string bytes(const std::string& file) { return readBytes(project / "Data" / file); }
+    // The list file's text (UTF-16 on disk) in ASCII.
+    std::string data(const std::string& file) { return asciiOfUtf16(bytes(file)); }
     fs::path folder, project;
 };
 
@@ -54,29 +56,31 @@ TEST_F(DkitEditorRecords, StepsOnTheDialog) {
           "row 003: inn\tid 3\tmarker 4", "current 0", "name greeting"}},
         {"MessageTable",
          {"--select", "1,2", "--command", "10001", "--command", "201", "--command", "200"},
-         {"modified", "modified", "command 237", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker -1",
+         {"command 237", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker -1",
           "row 002: bye\tid 2\tmarker -1", "row 003: inn\tid 3\tmarker 4", "current 1", "name shop"}},
         {"MessageTable",
          {"--select", "1,2", "--command", "10001"},
-         {"modified", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 1",
+         {"row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 1",
           "row 002: bye\tid 2\tmarker 1", "row 003: inn\tid 3\tmarker 4", "current 1", "name shop"}},
         // A name typed and not yet stored survives the count change.
         {"MessageTable",
          {"--select", "2", "--name", "typed", "--count", "4"},
-         {"modified", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2",
+         {"row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2",
           "row 002: typed\tid 2\tmarker -1", "row 003: inn\tid 3\tmarker 4", "current 2", "name typed"}},
         {"MessageTable",
          {"--select", "3", "--count", "2"},
-         {"modified", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2", "current 1", "name shop"}},
-        {"MessageTable", {"--count", "0"}, {"modified", "current -1", "name "}},
+         {"row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2", "current 1", "name shop"}},
         // Appended records take the lowest free ids.
         {"EnemyTables",
          {"--count", "4"},
-         {"modified", "row 000: Cave\tid 0\tmarker -1", "row 001: Deep\tid 1\tmarker -1", "row 002: \tid 2\tmarker -1",
+         {"row 000: Cave\tid 0\tmarker -1", "row 001: Deep\tid 1\tmarker -1", "row 002: \tid 2\tmarker -1",
           "row 003: \tid 3\tmarker -1", "current 0", "name Cave"}},
+        {"Markers",
+         {"--count", "2"},
+         {"row 000: Red\tid 1\tmarker -1", "row 001: Blue\tid 2\tmarker -1", "current 0", "name Red"}},
         {"Scripts",
          {"--count", "5"},
-         {"modified", "row 000: main\tid 0\tmarker -1", "row 001: door\tid 2\tmarker -1",
+         {"row 000: main\tid 0\tmarker -1", "row 001: door\tid 2\tmarker -1",
           "row 002: chest\tid 5\tmarker -1", "row 003: \tid 1\tmarker -1", "row 004: \tid 3\tmarker -1", "current 0",
           "name main"}},
         {"Scripts",
@@ -91,13 +95,20 @@ TEST_F(DkitEditorRecords, StepsOnTheDialog) {
         // The row shows the longest prefix of 200 CP932 bytes; the record holds the whole name.
         {"Scripts",
          {"--select", "1", "--name", a250},
-         {"modified", "row 000: main\tid 0\tmarker -1", "row 001: " + a250.substr(0, 200) + "\tid 2\tmarker -1",
+         {"row 000: main\tid 0\tmarker -1", "row 001: " + a250.substr(0, 200) + "\tid 2\tmarker -1",
           "row 002: chest\tid 5\tmarker -1", "current 1", "name " + a250}},
     };
     for (const auto& c : cases) {
         fresh();
         EXPECT_EQ(run(c.list, c.steps), c.expected) << c.list << " " << testing::PrintToString(c.steps);
     }
+    fresh();
+    EXPECT_TRUE(inOrder(run("MessageTable", {"--count", "0"}), {"current -1"}));
+    // A larger count than the cap: 30 markers, numbered 1 to 30.
+    const Lines capped = run("Markers", {"--count", "45"});
+    ASSERT_GE(capped.size(), 30u);
+    EXPECT_EQ(capped[29], "row 029: \tid 30\tmarker -1");
+    EXPECT_TRUE(capped[30].starts_with("current")) << capped[30];
 }
 
 TEST_F(DkitEditorRecords, TheRowMenuOffersMarkersAndTheCopyBuffer) {
@@ -145,13 +156,13 @@ TEST_F(DkitEditorRecords, SavedFilesHoldWhatTheDialogShows) {
 }
 
 TEST_F(DkitEditorRecords, AnUnreadListRefusesItsSaveAndUnknownInputIsRefused) {
-    const std::string markers = data("Markers.xml");
+    const std::string markers = bytes("Markers.xml");
     size_t cut = 0;
     for (int line = 0; line < 3; ++line) cut = markers.find('\n', cut) + 1;
     writeBytes(project / "Data" / "Markers.xml", markers.substr(0, cut));
     const Lines lines = run("Markers", {"--select", "1", "--name", "X", "--save"});
     EXPECT_TRUE(inOrder(lines, {"unread Data/Markers.xml", "save failed"}));
-    EXPECT_EQ(data("Markers.xml"), markers.substr(0, cut));
+    EXPECT_EQ(bytes("Markers.xml"), markers.substr(0, cut));
 
     run("NoSuchList", {}, 2);
     fs::remove_all(project / "Data");

@@ -42,6 +42,7 @@
 #include "platform/program_location.h"
 #include "platform/settings_path.h"
 #include "toolkit/base_window.h"
+#include "toolkit/beep.h"
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/message_dispatch.h"
@@ -321,6 +322,11 @@ int runCommand(const std::vector<std::string>& args) {
         return true;
     });
     int status = 0;
+    // A refused keystroke (a label edit's filter) rings the bell: printed as "beep".
+    toolkit::setBeepHook([] {
+        std::printf("beep\n");
+        std::fflush(stdout);
+    });
     {
         editor::AppFrame frame(session.paths);
         if (!frame.createWindow() || !frame.getHWND()) {
@@ -359,6 +365,7 @@ int runCommand(const std::vector<std::string>& args) {
             if (frame.getHWND()) frame.destroy();
         }
     }
+    toolkit::setBeepHook({});
     editor::AppFrame::setProcessLauncher(nullptr);
     platform::setNotifier(previous);
     return status;
@@ -562,7 +569,7 @@ const Registration runRegistration({"editor run",
                                     "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--game PROGRAM] [--start]\n"
                                     "    [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
-                                    "Prints title, message, question, start/arg/cwd, open and recovered lines,\n"
+                                    "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
                                     "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
                                     "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
