@@ -15,6 +15,7 @@
 
 #include "editor/map/map_tree_pane.h"
 #include "figure_report.h"
+#include "hierarchy_file.h"
 #include "platform/recording_notifier.h"
 #include "ratio_reporter.h"
 #include "toolkit/toolkit_start.h"
@@ -38,21 +39,6 @@ public:
     bool createNewMap() override { return false; }
 };
 
-// Root, then 5 folders of 4 levels each holding 1,000 maps at the bottom.
-std::string fileBytes() {
-    std::string text = "5 12384 Project\r\n";
-    int map = 1;
-    for (int f = 0; f < 5; ++f) {
-        for (int depth = 0; depth < 3; ++depth) text += "1 12384 Folder" + std::to_string(f) + "_" + std::to_string(depth) + "\r\n";
-        text += "1000 12384 Floors" + std::to_string(f) + "\r\n";
-        for (int i = 0; i < 1000; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "0 4096 Map%04d\r\n", map++);
-            text += name;
-        }
-    }
-    return text;
-}
 
 struct Pane {
     NoFiles editor;
@@ -125,7 +111,7 @@ int main(int argc, char** argv) {
     questions = &*answers;
     root = fs::temp_directory_path() / ("bench_editor_map_tree_" + std::to_string(::getpid()));
     fs::create_directories(root);
-    std::ofstream(root / "MapHierarchy.ini", std::ios::binary) << fileBytes();
+    std::ofstream(root / "MapHierarchy.ini", std::ios::binary) << hierarchyFileBytes();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(root);
