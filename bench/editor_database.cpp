@@ -4,6 +4,7 @@
 // setDataCount 1,000 -> 500 -> 1,000 (60 ms); a move of row 1 onto row 999, which rewrites 999
 // rows (30 ms).
 #include <QApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

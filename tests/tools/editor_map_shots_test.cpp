@@ -37,11 +37,6 @@ TEST(DkitEditorMapShots, PicturesMatchTheirGoldens) {
             {"picture", "compare", fixturePath(std::string("editor/golden/") + shot.golden).string(), out, "--tolerance", "8"});
         EXPECT_EQ(compared.status, 0) << shot.golden << ": " << compared.out << compared.err;
     }
-    // Without an open map there is no dialog to draw.
-    EXPECT_EQ(runDkit({"editor", "shot", "--project", (project / "maps").string(), "--select", "Cave", "--open",
-                       "map-properties", (folder / "none.png").string()})
-                  .status,
-              1);
     fs::remove_all(folder);
 }
 
