@@ -31,7 +31,8 @@ using Dialog = editor::RecordNamesDialog<MessageTable, MessageTableData>;
 class FilteredDialog : public Dialog {
 public:
     bool onInitDialog() override {
-        Dialog::onInitDialog();
+        // Inside the class "Dialog" names the toolkit's base, which makes no controls.
+        editor::RecordNamesDialog<MessageTable, MessageTableData>::onInitDialog();
         auto pane = std::make_unique<editor::FilterPane>();
         pane->addFilter("Kind", combo);
         setFilterPane(std::move(pane));
