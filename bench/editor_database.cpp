@@ -3,6 +3,8 @@
 // which refreshRows (40 ms); a selection change (2 ms); one paint of 40 visible rows (5 ms);
 // setDataCount 1,000 -> 500 -> 1,000 (60 ms); a move of row 1 onto row 999, which rewrites 999
 // rows (30 ms).
+#include <QApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,7 +29,6 @@
 #include "toolkit/toolkit_start.h"
 
 // Qt after the game data, whose records have a field named like one of Qt's keyword macros.
-#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -41,7 +42,8 @@ using Dialog = editor::RecordNamesDialog<MessageTable, MessageTableData>;
 class FilteredDialog : public Dialog {
 public:
     bool onInitDialog() override {
-        Dialog::onInitDialog();
+        // Inside the class "Dialog" names the toolkit's base, which makes no controls.
+        editor::RecordNamesDialog<MessageTable, MessageTableData>::onInitDialog();
         auto pane = std::make_unique<editor::FilterPane>();
         pane->addFilter("Kind", combo);
         setFilterPane(std::move(pane));

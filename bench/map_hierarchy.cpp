@@ -3,34 +3,18 @@
 // list, and moving a folder of 1,000 maps.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "foundation/text_file.h"
+#include "hierarchy_file.h"
 #include "map/map_hierarchy.h"
 #include "platform/code_page.h"
 #include "platform/utf.h"
 
 namespace {
 
-// Root, then 5 folders of 4 levels each holding 1,000 maps at the bottom: 5,000 maps + 21 folders.
-std::string fileBytes() {
-    std::string text = "5 12384 Project\r\n";
-    int map = 1;
-    for (int f = 0; f < 5; ++f) {
-        for (int depth = 0; depth < 3; ++depth) text += "1 12384 Folder" + std::to_string(f) + "_" + std::to_string(depth) + "\r\n";
-        text += "1000 12384 Floors" + std::to_string(f) + "\r\n";
-        for (int i = 0; i < 1000; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "0 4096 Map%04d\r\n", map++);
-            text += name;
-        }
-    }
-    return text;
-}
-
 const std::string& bytes() {
-    static const std::string data = fileBytes();
+    static const std::string data = hierarchyFileBytes();
     return data;
 }
 

@@ -142,9 +142,9 @@ TEST_F(WorkingCopiesTest, OnlyWrittenPairsAreCopiedAndAFailureKeepsDeletions) {
     ASSERT_TRUE(copies.deleteMapFiles("E2"));
     EXPECT_EQ(copies.getDeletedMapNames(), (std::set<std::string>{"E2"}));
 
-    copies.setWriter([](const fs::path& path, std::string_view bytes) -> std::optional<std::string> {
+    copies.setWriteFault([](const fs::path& path) -> std::optional<std::string> {
         if (path.filename() == "A.xml") return std::string("disk full");
-        return platform::saveFileAtomically(path, bytes);
+        return std::nullopt;
     });
     auto report = copies.copyToProject();
     EXPECT_EQ(report.copied, (std::vector<std::string>{"B"}));
@@ -154,7 +154,7 @@ TEST_F(WorkingCopiesTest, OnlyWrittenPairsAreCopiedAndAFailureKeepsDeletions) {
     EXPECT_FALSE(fs::exists(mapFolder() / "owner.ini"));
     EXPECT_FALSE(fs::exists(mapFolder() / "C.map"));
 
-    copies.setWriter([](const fs::path& path, std::string_view bytes) { return platform::saveFileAtomically(path, bytes); });
+    copies.setWriteFault(nullptr);
     report = copies.copyToProject();
     EXPECT_EQ(report.copied, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(report.deleted, (std::vector<std::string>{"E2"}));

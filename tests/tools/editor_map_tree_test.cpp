@@ -103,3 +103,103 @@ TEST_F(DkitEditorMapTree, TheMapPropertiesDialogRenamesAndCreatesMaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map management project: Town, Map05, Cave (B1, B2 without file), Attic (地下室); Map06 has
+// files and no item; B1 carries values no control of the properties dialog offers.
+class DkitEditorMapsProject : public DkitEditorMapTree {
+protected:
+    void SetUp() override {
+        DkitEditorMapTree::SetUp();
+        project = project / "maps";
+    }
+    fs::path maps() const { return project / "Project"; }
+};
+
+// Town and Map05 name the default pictures, which this project does not have.
+const char* const kNoWall = "message Graphics/Dungeon/wall.png\\nCouldn't load this image file.";
+const char* const kNoDoor = "message Graphics/Dungeon/door.png\\nCouldn't load this image file.";
+
+TEST_F(DkitEditorMapsProject, TreeStepsOnTheMapsProject) {
+    const struct {
+        Lines steps;
+        Lines expected;
+    } cases[] = {
+        {{"--dump-tree"},
+         {"title B1 - editor", "tree 4 8288 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 2 12384 Cave",
+          "tree 0 4098 B1", "tree 0 4096 B2", "tree 1 8192 Attic", "tree 0 4096 地下室"}},
+        // Drops open nothing: no title follows them.
+        {{"--select", "Town", "--tree", "drop:Map05", "--dump-tree"},
+         {"title B1 - editor", kNoWall, kNoDoor, "title Town - editor", "tree 4 8288 Project", "tree 0 4096 Map05",
+          "tree 0 4098 Town", "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 1 8192 Attic",
+          "tree 0 4096 地下室"}},
+        {{"--select", "Map05", "--tree", "drop:Attic", "--dump-tree"},
+         {"title B1 - editor", kNoWall, kNoDoor, "title Map05 - editor", "tree 3 8288 Project", "tree 0 4096 Town",
+          "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 2 12384 Attic", "tree 0 4096 地下室",
+          "tree 0 4098 Map05"}},
+        {{"--select", "B1", "--tree", "drop:Town", "--dump-tree"},
+         {"title B1 - editor", "tree 5 8288 Project", "tree 0 4098 B1", "tree 0 4096 Town", "tree 0 4096 Map05",
+          "tree 1 12384 Cave", "tree 0 4096 B2", "tree 1 8192 Attic", "tree 0 4096 地下室"}},
+        // A folder label loses what a file name may not hold (with a beep); CP932 must hold it.
+        {{"--select", "Town", "--tree", "new-folder:a\"b", "--tree", "new-folder:🐉"},
+         {"title B1 - editor", kNoWall, kNoDoor, "title Town - editor", "beep", "title ab - editor",
+          "message This name cannot be stored in the map list."}},
+        // B2 has no file: a folder for the menu.
+        {{"--select", "B2", "--tree", "edit", "--select", "Project", "--tree", "delete"},
+         {"title B1 - editor", "greyed edit", "greyed delete"}},
+    };
+    // No run saves: each starts from the same files.
+    for (const auto& c : cases) EXPECT_EQ(run(c.steps), c.expected) << testing::PrintToString(c.steps);
+    // A taken name (also one no item names, or in another letter case) and an empty one are
+    // refused; nothing changes.
+    for (const char* name : {"Town", "map05", "Map06", ""}) {
+        const Lines lines = run({"--select", "B1", "--map-set", std::string("name=") + name, "--tree", "edit", "--dump-tree"});
+        ASSERT_EQ(lines.size(), 11u) << name << testing::PrintToString(lines);
+        EXPECT_EQ(lines[2], *name ? "message There is a file with the same name. please change the name"
+                                  : "message A map name must not be empty.");
+        EXPECT_EQ(lines[7], "tree 0 4098 B1");
+    }
+}
+
+// OK without a change keeps every stored value, those no row or range offers included.
+TEST_F(DkitEditorMapsProject, EditingB1WithoutChangesKeepsItsValues) {
+    const Lines lines = run({"--select", "B1", "--tree", "edit"});
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[1],
+              "data <Data name=\"B1\" displayName=\"Cellar\" displayName2=\"地下倉庫\" imageNames=\"\tfloor2d.png\t"
+              "wall2d.png\teventFloor.png\tsky.png\tstone.png\trock.png\tGraphics/Custom/brick2.png\toak.png\" "
+              "bgm=\"boss/battle.ogg\" bgs=\"\" footstep=\"step.wav\" door=\"door.wav\" col=\"20\" row=\"20\" level=\"3\" "
+              "visibleDistance=\"2\" enemyTableID=\"7\" encounterSteps=\"12\" teleportable=\"1\" displayable=\"0\"></Data>");
+}
+
+// A new map next to Map05, its working copies, and at save-all its files and the hierarchy.
+TEST_F(DkitEditorMapsProject, CreatingAndDeletingMaps) {
+    Lines lines = run({"--select", "Map05", "--tree", "create-map", "--dump-tree", "--list-temp", "--command", "203",
+                       "--answer", "yes"});
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_TRUE(lines[4].starts_with("data <Data name=\"Map07\" ")) << lines[4];
+    EXPECT_TRUE(inOrder(lines, {"tree 5 8288 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 0 4098 Map07",
+                                "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 1 8192 Attic",
+                                "tree 0 4096 地下室", "temp B1.map", "temp B1.xml", "temp Map05.map", "temp Map05.xml",
+                                "temp Map07.map", "temp Map07.xml"}));
+    // CP932, CR LF.
+    EXPECT_EQ(readBytes(maps() / "MapHierarchy.ini"),
+              "5 8288 Project\r\n0 4096 Town\r\n0 4096 Map05\r\n0 4098 Map07\r\n2 12384 Cave\r\n0 4096 B1\r\n"
+              "0 4096 B2\r\n1 8192 Attic\r\n0 4096 \x92\x6e\x89\xba\x8e\xba\r\n");
+    EXPECT_TRUE(fs::exists(maps() / "Map07.map"));
+    EXPECT_TRUE(fs::exists(maps() / "Map07.xml"));
+
+    // Deleting Cave deletes B1's files and working copy only; Map06 (named by no item) stays.
+    lines = run({"--select", "Cave", "--tree", "delete", "--answer", "yes", "--list-temp", "--command", "203",
+                 "--answer", "yes", "--dump-tree"});
+    EXPECT_TRUE(inOrder(lines, {"question 削除してもよろしいですか？ -> yes", "question Save all edits? -> yes",
+                                "tree 4 8290 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 0 4096 Map07",
+                                "tree 1 8192 Attic"}));
+    for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("temp B1")) << line;
+    EXPECT_FALSE(fs::exists(maps() / "B1.map"));
+    EXPECT_FALSE(fs::exists(maps() / "B1.xml"));
+    EXPECT_TRUE(fs::exists(maps() / "Map06.map"));
+}
+
+}  // namespace

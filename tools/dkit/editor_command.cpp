@@ -33,6 +33,7 @@
 #include "editor_session.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
+#include "editor_map_shots.h"
 #include "editor_sheet_shot.h"
 #include "editor_tree_steps.h"
 #include "message_fixtures.h"
@@ -45,6 +46,7 @@
 #include "platform/program_location.h"
 #include "platform/settings_path.h"
 #include "toolkit/base_window.h"
+#include "toolkit/beep.h"
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/message_dispatch.h"
@@ -259,7 +261,7 @@ int runCommand(const std::vector<std::string>& args) {
     bool recover = false, start = false, dumpMenu = false;
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
-    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep };
+    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -278,6 +280,8 @@ int runCommand(const std::vector<std::string>& args) {
             steps.emplace_back(TreeStep, "map-set:" + args[++i]);
         } else if (option == "--dump-tree") {
             steps.emplace_back(DumpTreeStep, std::string());
+        } else if (option == "--list-temp") {
+            steps.emplace_back(ListTempStep, std::string());
         } else if (option == "--answer" && i + 1 < args.size()) {
             const std::string& answer = args[++i];
             if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
@@ -328,6 +332,11 @@ int runCommand(const std::vector<std::string>& args) {
         return true;
     });
     int status = 0;
+    // A refused keystroke (a label edit's filter) rings the bell: printed as "beep".
+    toolkit::setBeepHook([] {
+        std::printf("beep\n");
+        std::fflush(stdout);
+    });
     {
         editor::AppFrame frame(session.paths);
         if (!frame.createWindow() || !frame.getHWND()) {
@@ -352,6 +361,8 @@ int runCommand(const std::vector<std::string>& args) {
                     runTreeStep(frame.getMapTree(), text);
                 } else if (kind == DumpTreeStep) {
                     dumpTree(frame.getMapTree());
+                } else if (kind == ListTempStep) {
+                    listTempFolder();
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
                 }
@@ -364,6 +375,7 @@ int runCommand(const std::vector<std::string>& args) {
             if (frame.getHWND()) frame.destroy();
         }
     }
+    toolkit::setBeepHook({});
     editor::AppFrame::setProcessLauncher(nullptr);
     platform::setNotifier(previous);
     return status;
@@ -439,6 +451,8 @@ int shotCommand(const std::vector<std::string>& args) {
             if (auto error = shootFloorEditor(frame, *open, steps, picture)) return fail(*error);
         } else if (open && isEventShot(*open)) {
             if (auto error = shootEventWindow(frame, *open, picture)) return fail(*error);
+        } else if (open && isMapShot(*open)) {
+            if (auto error = shootMapShot(frame, *open, picture)) return fail(*error);
         } else if (open && isRecordDialogShot(*open)) {
             if (auto error = shootRecordDialog(*open, picture)) return fail(*error);
         } else if (open && isSheetShot(*open)) {
@@ -566,13 +580,15 @@ const Registration menuRegistration({"editor menu", "editor menu --project DIR [
 const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
-                                    "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--game PROGRAM] [--start] [--dump-menu]",
+                                    "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--game PROGRAM] [--start]\n"
+                                    "    [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
-                                    "Prints title, message, question, start/arg/cwd, open and recovered lines,\n"
+                                    "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
                                     "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
                                     "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
-                                    "--dump-tree prints \"tree LINE\" per line of the tree's file text.\n"
+                                    "--dump-tree prints \"tree LINE\" per line of the tree's file text, --list-temp\n"
+                                    "\"temp NAME\" per .map and .xml working copy.\n"
                                     "--map-set sets a control of the next map properties dialog (name, display,\n"
                                     "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
                                     "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"
@@ -582,14 +598,17 @@ const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
                                      "    [--open about|menu:N|floor|palette|export|system|string-table|string-table-2|\n"
                                      "            version-control|create-project|html-template|novel-scripts|\n"
-                                     "            message-table|database:KEY[:ROW]|resources:KIND]\n"
+                                     "            message-table|database:KEY[:ROW]|resources:KIND|map-properties|\n"
+                                     "            new-map|tree-menu|records:TAG|records-menu:TAG|change-maximum:TAG]\n"
                                      "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
                                      "steps (docs/floor_editor.md; each probe prints `probe X,Y RRGGBB`), or one\n"
                                      "of the project dialogs (docs/editor_exports.md); database:KEY[:ROW] the\n"
                                      "Database sheet on tab KEY with row ROW selected, resources:KIND the\n"
-                                     "resource manager on kind KIND (docs/database_sheet.md).",
+                                     "resource manager on kind KIND (docs/database_sheet.md); the map properties\n"
+                                     "dialog on the open map or for a new one, the map tree's menu on the selected\n"
+                                     "item, or a record dialog, its row menu or its count dialog on the list TAG.",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

@@ -1,4 +1,5 @@
 #include "editor_fixtures.h"
+#include "editor_map_fixtures.h"
 
 #include <fstream>
 #include <string>
@@ -126,6 +127,8 @@ bool writeProject(const fs::path& folder) {
                     "<StringTable>\n\t<string name=\"From\">Data</string>\n</StringTable>\n");
     ok &= writeText(folder / "Data/StringTable2.xml",
                     "<StringTable>\n\t<string name=\"From\">Data2</string>\n</StringTable>\n");
+    // The map management and record dialog projects, in folders of their own.
+    ok = ok && dkit::writeMapsProject(folder / "maps") && dkit::writeRecordDialogProject(folder / "record-dialog");
     return ok;
 }
 

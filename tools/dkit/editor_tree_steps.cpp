@@ -1,11 +1,15 @@
 #include "editor_tree_steps.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "editor/map/map_tree_pane.h"
 #include "editor_map_dialog_driver.h"
+#include "foundation/path_utilities.h"
 
 namespace dkit {
 
@@ -91,6 +95,17 @@ void dumpTree(const editor::MapTreePort& tree) {
         start = end + 1;
     }
     std::fflush(stdout);
+}
+
+void listTempFolder() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(getTempFolderPath(), error)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".map" || extension == ".xml") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) std::printf("temp %s\n", name.c_str());
 }
 
 }  // namespace dkit

@@ -1,7 +1,7 @@
 #pragma once
 // The map tree steps of `dkit editor run`: "--tree OP" runs a context-menu entry (or a label
 // edit, a drop, an expansion) on the selected item of the real map tree, "--dump-tree" prints
-// the lines the tree writes.
+// the lines the tree writes, "--list-temp" the working copies.
 #include <string>
 
 namespace editor {
@@ -16,5 +16,7 @@ bool isTreeStep(const std::string& op);
 void runTreeStep(editor::MapTreePort& tree, const std::string& op);
 // "tree LINE" per line of the tree's file text.
 void dumpTree(const editor::MapTreePort& tree);
+// "temp NAME" per .map and .xml file of the editor's temporary folder, in byte order.
+void listTempFolder();
 
 }  // namespace dkit

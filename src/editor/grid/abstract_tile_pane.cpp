@@ -6,6 +6,7 @@
 #include "editor/grid/map_cursor.h"
 #include "media/bitmap.h"
 #include "toolkit/checkerboard.h"
+#include "toolkit/handles.h"
 #include "toolkit/messages.h"
 #include "toolkit/resource_manager.h"
 
@@ -21,15 +22,72 @@ AbstractTilePane::AbstractTilePane() { layout.setCellSize(20); }
 
 AbstractTilePane::~AbstractTilePane() = default;
 
+bool AbstractTilePane::create(toolkit::HWND parent) {
+    if (!BaseDedOzozor::create(parent)) return false;
+    applyBarStyle();
+    gridChanged();
+    return true;
+}
+
+void AbstractTilePane::applyBarStyle() {
+    if (!getHWND()) return;
+    // The horizontal bar shows only when it can scroll: the palettes are as wide as their columns.
+    uint32_t style = toolkit::getWindowStyle(getHWND()) | toolkit::SCROLL_HIDE_HORIZONTAL;
+    if (hideIdleVertical) style |= toolkit::SCROLL_HIDE_VERTICAL;
+    toolkit::setWindowStyle(getHWND(), style);
+}
+
+void AbstractTilePane::hideIdleVerticalBar() {
+    hideIdleVertical = true;
+    applyBarStyle();
+}
+
 int AbstractTilePane::getPreferredWidth() const { return 196; }
 
 int AbstractTilePane::getPanelWidth() const {
     return (layout.getColumns() + 1) * layout.getCellSize() + toolkit::getVerticalScrollBarWidth();
 }
 
-int AbstractTilePane::pageColumns() const { return getWidth() / layout.getCellSize(); }
+int AbstractTilePane::pageColumns() const { return getHorizontalPage(); }
 
-int AbstractTilePane::pageRows() const { return getHeight() / layout.getCellSize(); }
+int AbstractTilePane::pageRows() const { return getVerticalPage(); }
+
+void AbstractTilePane::followScrollBars() {
+    layout.scrollTo(firstVisibleColumn, firstVisibleRow, pageColumns(), pageRows());
+}
+
+void AbstractTilePane::gridChanged() {
+    if (!getHWND()) return;
+    const int cell = layout.getCellSize();
+    const Rect client = toolkit::getClientRect(getHWND());
+    setScrollPages(client.width / cell, client.height / cell);
+    followScrollBars();
+    repaint(nullptr, false);
+}
+
+toolkit::LRESULT AbstractTilePane::forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) {
+    BaseDedOzozor::forwardSize(wParam, lParam);
+    followScrollBars();
+    repaint(nullptr, false);
+    return 0;
+}
+
+toolkit::LRESULT AbstractTilePane::onScroll(toolkit::UINT message, toolkit::WPARAM wParam) {
+    const toolkit::LRESULT result = BaseDedOzozor::onScroll(message, wParam);
+    followScrollBars();
+    repaint(nullptr, false);
+    return result;
+}
+
+void AbstractTilePane::choose(int x, int y) {
+    if (layout.click(x, y) && listener) listener->onTileChosen(layout.getSelectedIndex());
+    repaint(nullptr, false);
+}
+
+void AbstractTilePane::release() {
+    commitCursor();
+    repaint(nullptr, false);
+}
 
 void AbstractTilePane::selectTile(int index, bool commit) {
     if (layout.selectTile(index, commit) && listener) listener->onTileChosen(layout.getSelectedIndex());
@@ -58,28 +116,10 @@ void AbstractTilePane::paint(Graphics& g) {
 }
 
 bool AbstractTilePane::onMouseButton(toolkit::UINT message, int x, int y, toolkit::WPARAM wParam) {
-    using namespace toolkit;
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        if (layout.click(x, y) && listener) listener->onTileChosen(layout.getSelectedIndex());
-        setCapture(getHWND());
-        repaint(nullptr, false);
-        return true;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        releaseCapture();
-        commitCursor();
-        repaint(nullptr, false);
-        return true;
-    case WM_MOUSEWHEEL: {
-        const int delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
-        layout.wheel(delta, pageColumns(), pageRows());
-        repaint(nullptr, false);
-        return true;
-    }
-    default: return Component::onMouseButton(message, x, y, wParam);
-    }
+    if (message != toolkit::WM_MOUSEWHEEL) return BaseDedOzozor::onMouseButton(message, x, y, wParam);
+    const int delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
+    if (delta != 0) onScroll(toolkit::WM_VSCROLL, delta > 0 ? toolkit::SB_LINEUP : toolkit::SB_LINEDOWN);
+    return true;
 }
 
 int BaseMapTilePane::getPreferredWidth() const {

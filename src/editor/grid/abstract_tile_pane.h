@@ -1,23 +1,24 @@
 #pragma once
 // The tile palettes: small grid panes showing tiles of a sheet (or, for the area layer, the
-// numbers 0 to 160) on a checkerboard, with a cursor on the chosen tile. A press chooses the
-// tile under it (the listener hears it on the press and again on the release); one wheel notch
-// scrolls one row; scrolling keeps the choice and reports nothing.
+// numbers 0 to 160) on a checkerboard, with a cursor on the chosen tile. They are grid panes:
+// their scroll bars move by whole cells over the palette's columns and rows. A left or right
+// press chooses the tile under it (the listener hears it on the press and again on the
+// release); one wheel notch scrolls one row; scrolling keeps the choice and reports nothing.
 #include "editor/frame/editor_extensions.h"
+#include "editor/grid/base_ded_ozozor.h"
 #include "editor/grid/tile_palette_layout.h"
-#include "toolkit/component.h"
 
 class Image;
 
 namespace editor {
 
-class AbstractTilePane : public toolkit::Component, public PanePort {
+class AbstractTilePane : public BaseDedOzozor, public PanePort {
 public:
     AbstractTilePane();
     ~AbstractTilePane() override;
 
-    // PanePort
-    bool create(toolkit::HWND parent) override { return toolkit::Component::create(parent); }
+    // PanePort and the grid pane
+    bool create(toolkit::HWND parent) override;
     toolkit::HWND window() const override { return getHWND(); }
     int getPreferredWidth() const override;
 
@@ -32,11 +33,30 @@ public:
     void showTile(int index);
     TilePaletteLayout& getLayout() { return layout; }
 
+    // The grid pane: scroll ranges are the palette's columns and rows, one line one cell.
+    int getScrollColumns() override { return layout.getColumns(); }
+    int getScrollRows() override { return layout.getRows(); }
+    int getScrollUnitX() override { return layout.getCellSize(); }
+    int getScrollUnitY() override { return layout.getCellSize(); }
+    toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    toolkit::LRESULT onScroll(toolkit::UINT message, toolkit::WPARAM wParam) override;
+    void onLeftButtonDown(int x, int y) override { choose(x, y); }
+    void onRightButtonDown(int x, int y) override { choose(x, y); }
+    void onLeftButtonUp(int, int) override { release(); }
+    void onRightButtonUp(int, int) override { release(); }
+    void onMiddleButtonUp(int, int) override { repaint(nullptr, false); }
+
     // Component
     void paint(Graphics& g) override;
     bool onMouseButton(toolkit::UINT message, int x, int y, toolkit::WPARAM wParam) override;
 
 protected:
+    // After a new grid or cell size: the bars take the new ranges, the view keeps its first
+    // cell where it still can, and the pane repaints.
+    void gridChanged();
+    // From now on the vertical bar is hidden while every row fits (the picture palettes once
+    // they have a sheet), instead of being shown disabled.
+    void hideIdleVerticalBar();
     // Draws the visible tiles (from the first visible one, stopping below the pane).
     virtual void drawTiles(Graphics& g) = 0;
     void commitCursor();
@@ -46,6 +66,15 @@ protected:
     TilePaletteLayout layout;
     MapTilePaneListener* listener = nullptr;
     Image* image = nullptr;
+
+private:
+    void choose(int x, int y);
+    void release();
+    // The layout follows the bars' positions and the cursor its tile.
+    void followScrollBars();
+    void applyBarStyle();
+
+    bool hideIdleVertical = false;
 };
 
 // The palettes that show pictures cut from a sheet of square tiles.

@@ -14,12 +14,13 @@ void MapTilePane::setImage(Image* value) {
     if (value && value->getWidth() > 0 && value->getHeight() > 0) {
         const PaletteGrid grid = sheetGrid(value->getWidth(), value->getHeight(), sourceTileSize);
         if (grid.columns > 0) {
+            hideIdleVerticalBar();
             image = value;
             layout.setGrid(grid);
             commitCursor();
         }
     }
-    if (getHWND()) repaint(nullptr, false);
+    gridChanged();
 }
 
 }  // namespace editor

@@ -12,12 +12,13 @@ MyrMapTilePane2::MyrMapTilePane2() {
 
 void MyrMapTilePane2::setImage(Image* value) {
     image = value;
+    hideIdleVerticalBar();
     if (value) {
         layout.setCellSize(24);
         layout.setGrid(reflowSheet(value->getWidth(), value->getHeight()));
         commitCursor();
     }
-    if (getHWND()) repaint(nullptr, false);
+    gridChanged();
 }
 
 }  // namespace editor

@@ -277,14 +277,7 @@ void MapTreePane::setExpanded(Item* item, bool expanded) {
 
 void MapTreePane::onItemDropped(TreeItemHandle dragged, TreeItemHandle target) { dropItem(itemOf(dragged), itemOf(target)); }
 
-void MapTreePane::showContextMenu() {
-    const WindowPoint screen = getCursorPos();
-    const WindowPoint at = screenToClient(tree.getHWND(), screen);
-    const TreeItemHandle handle = tree.hitTest(at.x, at.y).item;
-    Item* item = itemOf(handle);
-    if (!item) return;
-    if (document.selected() != item) selectItem(item);
-    PopupMenu menu;
+void MapTreePane::buildContextMenu(toolkit::Menu& menu) const {
     menu.addItem(menuText("Edit", true), kEdit, isCommandEnabled(kEdit));
     menu.addItem(menuText("Create a new map", true), kCreateMap);
     menu.addSeparator();
@@ -295,6 +288,17 @@ void MapTreePane::showContextMenu() {
     menu.addItem(menuText("Open file location", false), kOpenLocation);
     menu.addSeparator();
     menu.addItem(menuText("Export this map as HTML", true), kExportHtml, isCommandEnabled(kExportHtml));
+}
+
+void MapTreePane::showContextMenu() {
+    const WindowPoint screen = getCursorPos();
+    const WindowPoint at = screenToClient(tree.getHWND(), screen);
+    const TreeItemHandle handle = tree.hitTest(at.x, at.y).item;
+    Item* item = itemOf(handle);
+    if (!item) return;
+    if (document.selected() != item) selectItem(item);
+    PopupMenu menu;
+    buildContextMenu(menu);
     const int chosen = menu.trackPopup(getHWND(), screen.x, screen.y, TPM_RETURNCMD);
     if (chosen != 0) runCommand(chosen);
 }

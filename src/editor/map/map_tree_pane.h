@@ -12,6 +12,7 @@
 
 #include "editor/frame/editor_extensions.h"
 #include "map/map_hierarchy.h"
+#include "toolkit/menu.h"
 #include "toolkit/tree_view.h"
 
 namespace editor {
@@ -72,6 +73,8 @@ public:
     // (false when it is greyed or did nothing).
     bool isCommandEnabled(int command) const;
     bool runCommand(int command);
+    // Fills the context menu of the selected item, its entries enabled as isCommandEnabled says.
+    void buildContextMenu(toolkit::Menu& menu) const;
     // The text "New Folder" ends its label edit with; empty cancels. Used by runCommand.
     void setNewFolderLabel(std::string text) { newFolderLabel = std::move(text); }
     // Selects the item as a click would (opening it).

@@ -5,7 +5,6 @@
 #include "map/map_hierarchy.h"
 #include "platform/atomic_save.h"
 #include "platform/path_resolver.h"
-#include "platform/read_file.h"
 
 namespace editor {
 
@@ -22,9 +21,7 @@ std::string describe(const std::error_code& error) { return error.message(); }
 
 }  // namespace
 
-WorkingCopies::WorkingCopies(fs::path folder) : tempFolder(std::move(folder)) {
-    writer = [](const fs::path& path, std::string_view bytes) { return platform::saveFileAtomically(path, bytes); };
-}
+WorkingCopies::WorkingCopies(fs::path folder) : tempFolder(std::move(folder)) {}
 
 fs::path WorkingCopies::getTempBase(const std::string& name) const { return tempFolder / name; }
 
@@ -63,19 +60,29 @@ bool WorkingCopies::deleteMapFiles(const std::string& name) {
     return true;
 }
 
-bool WorkingCopies::copyFile(const fs::path& from, const fs::path& to, SaveReport& report) {
-    platform::ReadFailure failure;
-    const std::optional<std::string> bytes = platform::readRegularFile(from, &failure);
-    if (!bytes) {
-        report.failures.push_back(failure.message);
-        return false;
+bool WorkingCopies::addCopy(platform::AtomicSaveBatch& batch, const fs::path& from, const fs::path& to,
+                           SaveReport& report) {
+    std::optional<std::string> error = writeFault ? writeFault(to) : std::nullopt;
+    if (!error) error = batch.addCopy(from, to, false);
+    if (!error) return true;
+    // The failure line names the file once.
+    const bool named = error->find(to.string()) != std::string::npos || error->find(from.string()) != std::string::npos;
+    report.failures.push_back(named ? *error : to.string() + ": " + *error);
+    return false;
+}
+
+std::vector<bool> WorkingCopies::commitBatch(platform::AtomicSaveBatch& batch, const std::vector<fs::path>& targets,
+                                             SaveReport& report) {
+    const std::vector<std::optional<std::string>> results = batch.commit();
+    std::vector<bool> replaced(targets.size(), false);
+    for (size_t i = 0; i < results.size() && i < targets.size(); ++i) {
+        replaced[i] = !results[i];
+        if (!results[i]) continue;
+        const std::string& error = *results[i];
+        report.failures.push_back(error.find(targets[i].string()) != std::string::npos ? error
+                                                                                       : targets[i].string() + ": " + error);
     }
-    if (const auto error = writer(to, *bytes)) {
-        // The failure line names the target once.
-        report.failures.push_back(error->starts_with(to.string()) ? *error : to.string() + ": " + *error);
-        return false;
-    }
-    return true;
+    return replaced;
 }
 
 bool WorkingCopies::removeProjectPair(const std::string& name, SaveReport& report) {
@@ -106,17 +113,63 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
             return report;
         }
     }
+    // Every target is found before anything is written, so the map folder is listed once. The
+    // copies go in two batches with one flush each (a flush per file made a save-all of a few
+    // hundred maps take seconds): first the maps (with the kept companions of maps whose
+    // companion did not parse), then the companions of the maps that were replaced.
+    struct Pair {
+        std::string name;
+        fs::path base, mapTarget, xmlTarget;
+        std::optional<fs::path> backup;
+        bool mapReplaced = false;
+        bool backupKept = true;
+    };
+    std::vector<Pair> pairs;
     for (const std::string& name : written) {
-        const fs::path base = getTempBase(name);
-        const fs::path mapTarget = findProjectFile(name, ".map").value_or(mapFolder / (name + ".map"));
-        if (!copyFile(fs::path(base).concat(".map"), mapTarget, report)) continue;
+        Pair pair{name, getTempBase(name), {}, {}, std::nullopt, false, true};
+        pair.mapTarget = findProjectFile(name, ".map").value_or(mapFolder / (name + ".map"));
         const auto oldXml = findProjectFile(name, ".xml");
-        const fs::path xmlTarget = oldXml.value_or(mapFolder / (name + ".xml"));
-        if (oldXml && unreadableCompanions.count(name) != 0) {
-            if (!copyFile(*oldXml, fs::path(*oldXml).concat(".bak"), report)) continue;
-            unreadableCompanions.erase(name);
+        pair.xmlTarget = oldXml.value_or(mapFolder / (name + ".xml"));
+        if (oldXml && unreadableCompanions.count(name) != 0) pair.backup = *oldXml;
+        pairs.push_back(std::move(pair));
+    }
+    {
+        platform::AtomicSaveBatch batch;
+        std::vector<fs::path> targets;
+        std::vector<std::pair<Pair*, bool>> added;  // the pair, and whether the entry is its map (else its backup)
+        for (Pair& pair : pairs) {
+            if (!addCopy(batch, fs::path(pair.base).concat(".map"), pair.mapTarget, report)) continue;
+            targets.push_back(pair.mapTarget);
+            added.emplace_back(&pair, true);
+            if (!pair.backup) continue;
+            const fs::path backup = fs::path(*pair.backup).concat(".bak");
+            pair.backupKept = false;
+            if (!addCopy(batch, *pair.backup, backup, report)) continue;
+            targets.push_back(backup);
+            added.emplace_back(&pair, false);
         }
-        if (copyFile(fs::path(base).concat(".xml"), xmlTarget, report)) report.copied.push_back(name);
+        const std::vector<bool> replaced = commitBatch(batch, targets, report);
+        for (size_t i = 0; i < replaced.size(); ++i) {
+            if (added[i].second) added[i].first->mapReplaced = replaced[i];
+            else added[i].first->backupKept = replaced[i];
+        }
+    }
+    {
+        platform::AtomicSaveBatch batch;
+        std::vector<fs::path> targets;
+        std::vector<Pair*> added;
+        for (Pair& pair : pairs) {
+            // A companion that did not parse is replaced only once its copy is kept.
+            if (!pair.mapReplaced || !pair.backupKept || !addCopy(batch, fs::path(pair.base).concat(".xml"), pair.xmlTarget, report)) continue;
+            targets.push_back(pair.xmlTarget);
+            added.push_back(&pair);
+        }
+        const std::vector<bool> replaced = commitBatch(batch, targets, report);
+        for (size_t i = 0; i < replaced.size(); ++i) {
+            if (!replaced[i]) continue;
+            report.copied.push_back(added[i]->name);
+            if (added[i]->backup) unreadableCompanions.erase(added[i]->name);
+        }
     }
     platform::noteFilesChanged();
     if (!report.ok()) return report;

@@ -13,12 +13,16 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class AtomicSaveBatch;
+}
+
 namespace editor {
 
 class WorkingCopies {
 public:
-    // Writes the bytes to the path atomically; nullopt or the reason it failed.
-    using Writer = std::function<std::optional<std::string>(const std::filesystem::path&, std::string_view)>;
+    // A write failure made on purpose (tests): the reason the target is not written, or nullopt.
+    using WriteFault = std::function<std::optional<std::string>(const std::filesystem::path& target)>;
 
     // The working folder (absolute; the editor passes its private temporary folder).
     explicit WorkingCopies(std::filesystem::path tempFolder);
@@ -26,7 +30,7 @@ public:
     const std::filesystem::path& getTempFolder() const { return tempFolder; }
     void setMapFolder(std::filesystem::path folder) { mapFolder = std::move(folder); }
     const std::filesystem::path& getMapFolder() const { return mapFolder; }
-    void setWriter(Writer value) { writer = std::move(value); }
+    void setWriteFault(WriteFault value) { writeFault = std::move(value); }
 
     // "<temp>/<name>" without extension, the base the floor saves to.
     std::filesystem::path getTempBase(const std::string& name) const;
@@ -65,12 +69,17 @@ public:
     SaveReport copyToProject();
 
 private:
-    bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to, SaveReport& report);
+    // Adds the copy to the batch; false (the failure reported) when it cannot be written.
+    bool addCopy(platform::AtomicSaveBatch& batch, const std::filesystem::path& from, const std::filesystem::path& to,
+                 SaveReport& report);
+    // Commits the batch; per target whether it was replaced (failures reported).
+    std::vector<bool> commitBatch(platform::AtomicSaveBatch& batch, const std::vector<std::filesystem::path>& targets,
+                                  SaveReport& report);
     bool removeProjectPair(const std::string& name, SaveReport& report);
 
     std::filesystem::path tempFolder;
     std::filesystem::path mapFolder;
-    Writer writer;
+    WriteFault writeFault;
     std::set<std::string> written;
     std::set<std::string> unreadableCompanions;
     std::set<std::string> deletedMapNames;
