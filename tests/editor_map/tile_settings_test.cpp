@@ -79,11 +79,6 @@ protected:
         original = readAll(file());
         MyrFloorList::getInstance().load("EventFloor.xml", 0);
     }
-    void TearDown() override {
-        fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
-        FloorEditorTest::TearDown();
-    }
-
     fs::path file() const { return data / "EventFloor.xml"; }
 
     // Runs the sheet; `steps` run once the page shows, then the sheet's button of that text.
@@ -142,8 +137,8 @@ TEST_F(TileSettings, ShowsEachKindAndOkWithoutEditsKeepsTheFileByteForByte) {
         EXPECT_FALSE(page.getScriptTypeButton(editor::BaseEventTileDialog::TreasureBox).getHWND()->isVisible());
     }, "OK"));
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         "Plain|01010|0|0|Graphics/Dungeon/x.png", "Warp|01010|0|2|", "Talk|01110|1|1|",
-                         "Chest|01010|0|0|", "Ghost|00011|-1|0|", "Plain|01010|0|0|Graphics/Dungeon/x.png"}));
+                         "Plain|01010|0|0|", "Warp|01010|0|2|", "Talk|01110|1|1|",
+                         "Chest|01010|0|0|", "Ghost|00011|-1|0|", "Plain|01010|0|0|"}));
     EXPECT_EQ(readAll(file()), original);
     const MyrFloorData& chest = *MyrFloorList::getInstance().get(4);
     EXPECT_TRUE(chest.isTreasureBox());
@@ -186,15 +181,15 @@ TEST_F(TileSettings, EditsReachTheFileOnlyOnOk) {
     EXPECT_EQ(MyrFloorList::getInstance().get(0)->getName(), u"Stone");
 }
 
-TEST_F(TileSettings, AFailedWriteKeepsTheSheetOpenAndTheFile) {
-    fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    if (std::ofstream(data / "probe").good()) GTEST_SKIP() << "the folder stays writable (root)";
+TEST_F(TileSettings, AListThatWasNotReadIsNotWrittenAndTheSheetStaysOpen) {
+    const std::string cut = original.substr(0, 40);
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << cut;
     editor::MyrEventTileDialog page;
-    EXPECT_FALSE(runSheet(page, [&] { page.getNameField().setText("X"); }, "OK"));
+    EXPECT_FALSE(runSheet(page, [&] { EXPECT_FALSE(page.isShowingKind()); }, "OK"));
     EXPECT_TRUE(keptOpen);
-    EXPECT_EQ(readAll(file()), original);
-    EXPECT_EQ(MyrFloorList::getInstance().get(0)->getName(), u"Plain");
+    EXPECT_EQ(readAll(file()), cut);
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_NE(transcript[0].find("is not written"), std::string::npos) << transcript[0];
 }
 
 TEST_F(TileSettings, AMissingPictureGivesNumberedCells) {

@@ -31,6 +31,7 @@
 #include "editor_session.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
+#include "editor_floor_dialog_shots.h"
 #include "editor_tree_steps.h"
 #include "races_enemies_fixtures.h"
 #include "foundation/game_data_io.h"
@@ -427,6 +428,8 @@ int shotCommand(const std::vector<std::string>& args) {
             menu->hide();
         } else if (open && (*open == "floor" || *open == "palette")) {
             if (auto error = shootFloorEditor(frame, *open, steps, picture)) return fail(*error);
+        } else if (open && isFloorDialogShot(*open)) {
+            if (auto error = shootFloorDialog(frame, *open, picture)) return fail(*error);
         } else if (open && isRecordDialogShot(*open)) {
             if (auto error = shootRecordDialog(*open, picture)) return fail(*error);
         } else if (open) {

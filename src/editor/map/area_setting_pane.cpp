@@ -207,6 +207,8 @@ void AreaSettingPane::selectTile(int number) {
 
 void AreaSettingPane::setAreaManager(AreaManager* manager, int defaultId) {
     areaManager = manager;
+    // The rows' default label is the new floor's.
+    defaultEnemyTableId = defaultId;
     areaTable.beginUpdate();
     const int number = tilePane.getSelectedIndex();
     areaTable.removeAllItems();
@@ -216,7 +218,6 @@ void AreaSettingPane::setAreaManager(AreaManager* manager, int defaultId) {
         updateAreaRow(i);
         listedNumbers.push_back(manager->getArea(i)->getNumber());
     }
-    defaultEnemyTableId = defaultId;
     refreshEnemyTables();
     areaTable.endUpdate();
     selectTile(number);

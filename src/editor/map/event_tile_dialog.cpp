@@ -92,7 +92,7 @@ void BaseEventTileDialog::GameResourcePane::forwardCommand(WPARAM wParam, LPARAM
         if (editorExtensions().openResourceManager(getHWND(), kind)) reload();
         return;
     }
-    if (from && from == fileBox.getHWND() && hiWord(wParam) == CBN_SELCHANGE && picked) picked();
+    if (from && from == fileBox.getHWND() && hiWord(wParam) == CBN_SELCHANGE && picked && !selecting) picked();
     // The page hears every command of its controls (Apply follows them).
     if (HWND parent = getParentWindow(getHWND())) sendMessage(parent, WM_COMMAND, wParam, lParam);
 }
@@ -111,7 +111,9 @@ ResourceListAdapter* BaseEventTileDialog::GameResourcePane::adapter() const {
 void BaseEventTileDialog::GameResourcePane::reload() {
     if (!fileBox.getHWND()) return;
     const std::string path = getPath();
+    selecting = true;
     fileBox.setListAdapter(new ResourceListAdapter(kind, this));
+    selecting = false;
     setPath(path);
 }
 
@@ -123,7 +125,9 @@ std::string BaseEventTileDialog::GameResourcePane::getPath() const {
 int BaseEventTileDialog::GameResourcePane::setPath(const std::string& path) {
     const ResourceListAdapter* rows = adapter();
     const int found = rows && !path.empty() ? rows->indexOfPath(path) : -1;
+    selecting = true;
     fileBox.setSelectedIndex(std::max(found, 0));
+    selecting = false;
     return found;
 }
 
@@ -269,7 +273,11 @@ void BaseEventTileDialog::showKind(const MyrFloorData& kind) {
     for (int i = 0; i < kFlagCount; ++i) flagBoxes[static_cast<size_t>(i)].setStateAndRepaint(flagOf(kind, i));
     const int position = kind.getDisplayPosition();
     displayPositionBox.setSelectedIndex(position >= 0 && position <= 2 ? position : -1);
-    checkScriptType(scriptTypeOf(kind));
+    // A treasure box shows the default type while its button cannot be chosen.
+    const int type = scriptTypeOf(kind);
+    const RadioButton& treasure = scriptTypeButtons[TreasureBox];
+    checkScriptType(type == TreasureBox && !(treasure.getHWND() && isWindowEnabled(treasure.getHWND())) ? DefaultScript
+                                                                                                         : type);
     updateTextureKind();
     texturePane.setPath(toMultiByte(kind.getTexture()));
     showing = false;

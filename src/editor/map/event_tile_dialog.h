@@ -65,6 +65,8 @@ public:
         toolkit::Button browseButton;
         int kind = 6;
         std::function<void()> picked;
+        // Raised while the pane itself selects a row (no pick of the author's).
+        bool selecting = false;
     };
 
     BaseEventTileDialog();
