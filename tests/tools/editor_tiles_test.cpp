@@ -86,4 +86,57 @@ TEST_F(DkitTileSettings, AnUnreadListIsNotWritten) {
     EXPECT_EQ(readBytes(file()), cut);
 }
 
+// A 32 x 16 picture of two tiles (24-bit BMP): walls on every edge and a door mark two pixels
+// inside the shared edge of both tiles, on white paper.
+std::string doorBothBmp() {
+    const int width = 32, height = 16, stride = width * 3;
+    std::string bytes = "BM";
+    const auto put32 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put32(54 + stride * height);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(width);
+    put32(height);
+    bytes += std::string("\x01\x00\x18\x00", 4);
+    for (int i = 0; i < 6; ++i) put32(0);
+    for (int row = height - 1; row >= 0; --row) {
+        for (int x = 0; x < width; ++x) {
+            const int tx = x % 16;
+            const bool wall = row == 0 || row == 15 || tx == 0 || tx == 15;
+            const bool door = (tx == 13 && x < 16) || (tx == 2 && x >= 16);
+            const bool mark = door && row >= 4 && row < 12;
+            bytes += wall || mark ? std::string("\xC0\x30\x30", 3) : std::string("\xFF\xFF\xFF", 3);
+        }
+    }
+    return bytes;
+}
+
+TEST(DkitFloorDialogShots, PicturesMatchTheGoldens) {
+    const fs::path folder = makeScratchFolder("editor_tiles_shots");
+    const fs::path project = folder / "project";
+    ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
+    writeBytes(folder / "door-both.bmp", doorBothBmp());
+    const struct {
+        const char* golden;
+        std::string open;
+    } shots[] = {{"tile-settings.png", "tile-settings"},
+                 {"tile-settings-2.png", "tile-settings:2"},
+                 {"photo-to-map.png", "photo-to-map:" + (folder / "door-both.bmp").string()},
+                 {"area-pane.png", "area-pane"}};
+    for (const auto& shot : shots) {
+        const std::string out = (folder / shot.golden).string();
+        const DkitResult made = runDkit(
+            {"editor", "shot", "--project", project.string(), "--select", "B1", "--open", shot.open, out});
+        ASSERT_EQ(made.status, 0) << shot.golden << ": " << made.err;
+        const DkitResult compared = runDkit({"picture", "compare",
+                                             fixturePath(std::string("editor/golden/") + shot.golden).string(), out,
+                                             "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << shot.golden << ": " << compared.out << compared.err;
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
