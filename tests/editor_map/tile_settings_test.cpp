@@ -2,6 +2,7 @@
 // what a kind shows, OK without edits rewriting the file byte for byte (values the controls
 // cannot show survive), Cancel dropping the page's edits, a failed write keeping the sheet
 // open, a cell without a kind, and the numbered palette when the picture is missing.
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -190,6 +191,23 @@ TEST_F(TileSettings, AListThatWasNotReadIsNotWrittenAndTheSheetStaysOpen) {
     EXPECT_EQ(readAll(file()), cut);
     ASSERT_EQ(transcript.size(), 1u);
     EXPECT_NE(transcript[0].find("is not written"), std::string::npos) << transcript[0];
+}
+
+TEST_F(TileSettings, EnterIsANewLineInAScriptBoxAndMovesOnFromTheName) {
+    editor::MyrEventTileDialog page;
+    runSheet(page, [&] {
+        QWidget* host = toolkit::findDialogHost(page.getHWND()->parentWidget());
+        host->activateWindow();
+        (void)QTest::qWaitForWindowActive(host);
+        toolkit::setFocus(page.getHeaderEditor().getHWND());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_NE(page.getHeaderEditor().getDocumentText().find(u'\n'), std::u16string::npos);
+        toolkit::setFocus(page.getNameField().getHWND());
+        QWidget* name = QApplication::focusWidget();
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), name);
+        EXPECT_TRUE(host->isVisible());
+    }, "Cancel");
 }
 
 TEST_F(TileSettings, AMissingPictureGivesNumberedCells) {

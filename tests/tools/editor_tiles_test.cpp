@@ -87,7 +87,7 @@ TEST_F(DkitTileSettings, AnUnreadListIsNotWritten) {
 }
 
 // A 32 x 16 picture of two tiles (24-bit BMP): walls on every edge and a door mark two pixels
-// inside the shared edge of both tiles, on white paper.
+// inside the shared edge of both tiles, on black paper (black counts as removed).
 std::string doorBothBmp() {
     const int width = 32, height = 16, stride = width * 3;
     std::string bytes = "BM";
@@ -108,7 +108,7 @@ std::string doorBothBmp() {
             const bool wall = row == 0 || row == 15 || tx == 0 || tx == 15;
             const bool door = (tx == 13 && x < 16) || (tx == 2 && x >= 16);
             const bool mark = door && row >= 4 && row < 12;
-            bytes += wall || mark ? std::string("\xC0\x30\x30", 3) : std::string("\xFF\xFF\xFF", 3);
+            bytes += wall || mark ? std::string("\xC0\x30\x30", 3) : std::string(3, '\0');
         }
     }
     return bytes;

@@ -17,7 +17,6 @@
 #include "foundation/text_conversion.h"
 #include "map/game_resource_manager.h"
 #include "media/picture_io.h"
-#include "media/qt_startup.h"
 #include "platform/notifier.h"
 #include "toolkit/dialog_host.h"
 #include "toolkit/handles.h"
@@ -25,6 +24,7 @@
 #include "toolkit/property_sheet.h"
 #include "toolkit/state_button.h"
 #include "toolkit/window_registry.h"
+#include "toolkit_command.h"
 #include "toolkit_gallery.h"
 
 namespace dkit {
@@ -221,7 +221,7 @@ int tileSettingsCommand(const std::vector<std::string>& args) {
     if (project.empty() || !fs::is_directory(project)) return usageError(name);
 
     toolkit_gallery::pinFonts();
-    media::ensureGuiApplication();
+    auto application = startToolkitApplication();
     project = fs::weakly_canonical(fs::absolute(project));
     std::error_code ignored;
     fs::current_path(project, ignored);
