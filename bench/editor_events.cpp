@@ -49,6 +49,18 @@ void removePaper(RemovedColors& removed) {
     for (uint32_t i = 0; i < 64; ++i) removed.remove(0xC0C0C0u + i);
 }
 
+// The picture pane with the photo loaded at tile size 10 and the paper removed.
+void loadPhoto(editor::PhotoImageWindow& pane) {
+    pane.setTileSize(10);
+    pane.loadPicture(toWide(photoPath.string()));
+    removePaper(pane.getRemovedColors());
+}
+
+void newFloor(MyrMap& floor) {
+    floor.setWidth(100);
+    floor.setHeight(100);
+}
+
 void BM_PhotoQImageReader(benchmark::State& state) {
     for (auto _ : state) {
         QImageReader reader(QString::fromStdString(photoPath.string()), "png");
@@ -59,12 +71,9 @@ void BM_PhotoQImageReader(benchmark::State& state) {
 void BM_PhotoLoadGridConvert(benchmark::State& state) {
     for (auto _ : state) {
         editor::PhotoImageWindow pane;
-        pane.setTileSize(10);
-        pane.loadPicture(toWide(photoPath.string()));
-        removePaper(pane.getRemovedColors());
+        loadPhoto(pane);
         MyrMap floor;
-        floor.setWidth(100);
-        floor.setHeight(100);
+        newFloor(floor);
         convertPhoto(pane.getPixels(), pane.getRemovedColors(), pane.getGrid(), 2, floor);
         benchmark::DoNotOptimize(floor.getCell(5, 5));
     }
@@ -72,12 +81,9 @@ void BM_PhotoLoadGridConvert(benchmark::State& state) {
 
 void BM_PhotoConvert(benchmark::State& state) {
     editor::PhotoImageWindow pane;
-    pane.setTileSize(10);
-    pane.loadPicture(toWide(photoPath.string()));
-    removePaper(pane.getRemovedColors());
+    loadPhoto(pane);
     MyrMap floor;
-    floor.setWidth(100);
-    floor.setHeight(100);
+    newFloor(floor);
     for (auto _ : state) {
         convertPhoto(pane.getPixels(), pane.getRemovedColors(), pane.getGrid(), 2, floor);
         benchmark::DoNotOptimize(floor.getCell(5, 5));
@@ -86,9 +92,7 @@ void BM_PhotoConvert(benchmark::State& state) {
 
 void BM_PhotoPanePaint(benchmark::State& state) {
     editor::PhotoImageWindow pane;
-    pane.setTileSize(10);
-    pane.loadPicture(toWide(photoPath.string()));
-    removePaper(pane.getRemovedColors());
+    loadPhoto(pane);
     Graphics surface(1000, 800 + editor::PhotoImageWindow::kStatusHeight);
     for (auto _ : state) pane.paint(surface);
 }

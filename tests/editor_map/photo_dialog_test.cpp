@@ -49,8 +49,8 @@ protected:
     }
 
     // Runs the dialog: `steps` once it shows, then OK or Cancel; true when the floor changed.
-    bool runDialog(bool accept, const std::function<void(editor::PhotoToMapDialog&)>& steps) {
-        open("B1");
+    bool runDialog(bool accept, const std::function<void(editor::PhotoToMapDialog&)>& steps, bool opened = false) {
+        if (!opened) open("B1");
         editor::PhotoToMapDialog dialog(*pane);
         bool changed = false;
         whenShown(dialog, [&] {
@@ -136,6 +136,27 @@ TEST_F(PhotoDialog, CancelAfterExecuteKeepsTheFloorAndOkIsOneUndoStep) {
     EXPECT_EQ(floor.getCell(1, 0).west, 1);
     ASSERT_TRUE(pane->undo());
     EXPECT_EQ(pane->getMapData().getCells(), before);
+}
+
+// A working copy that cannot be written: the dialog says why and offers Cancel only.
+TEST_F(PhotoDialog, AFailedCopyOffersCancelOnly) {
+    open("B1");
+    const MyrMap::CellGrid before = pane->getMapData().getCells();
+    fs::remove(tempFolder / "B1.map");
+    fs::create_directory(tempFolder / "B1.map");
+    bool openEnabled = true;
+    bool okEnabled = true;
+    EXPECT_FALSE(runDialog(false, [&](editor::PhotoToMapDialog& dialog) {
+        openEnabled = dialog.getOpenButton().isEnabled();
+        okEnabled = dialog.getOkButton().isEnabled();
+        dialog.openPicture(toWide(grid.string()));
+        EXPECT_FALSE(dialog.getExecuteButton().isEnabled());
+    }, true));
+    fs::remove(tempFolder / "B1.map");
+    EXPECT_FALSE(openEnabled);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(pane->getMapData().getCells(), before);
+    EXPECT_FALSE(transcript.empty());
 }
 
 }  // namespace
