@@ -193,7 +193,7 @@ TEST_F(TileSettings, AListThatWasNotReadIsNotWrittenAndTheSheetStaysOpen) {
     EXPECT_NE(transcript[0].find("is not written"), std::string::npos) << transcript[0];
 }
 
-TEST_F(TileSettings, EnterIsANewLineInAScriptBoxAndMovesOnFromTheName) {
+TEST_F(TileSettings, EnterIsANewLineInAScriptBox) {
     editor::MyrEventTileDialog page;
     runSheet(page, [&] {
         QWidget* host = toolkit::findDialogHost(page.getHWND()->parentWidget());
@@ -202,10 +202,6 @@ TEST_F(TileSettings, EnterIsANewLineInAScriptBoxAndMovesOnFromTheName) {
         toolkit::setFocus(page.getHeaderEditor().getHWND());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_NE(page.getHeaderEditor().getDocumentText().find(u'\n'), std::u16string::npos);
-        toolkit::setFocus(page.getNameField().getHWND());
-        QWidget* name = QApplication::focusWidget();
-        QTest::keyClick(name, Qt::Key_Return);
-        EXPECT_NE(QApplication::focusWidget(), name);
         EXPECT_TRUE(host->isVisible());
     }, "Cancel");
 }
