@@ -83,7 +83,8 @@ TEST_F(DkitFloorEditor, PanePixelsShowCursorMarkerAreasAndTheLine) {
         {"E1", "floor", {"layer 1", "move @5,4"},
          {{"108,60", 0xE0E0E0}, {"107,83", 0x5050FF}, {"107,99", 0x5050FF}, {"107,91", 0xE0E0E0}, {"37,69", 0x3232C8}}},
         {"E1", "floor", {"layer 2", "move @5,4:w"}, {{"99,91", 0x5050FF}, {"107,83", 0x606060}}},
-        {"E1", "floor", {"layer area", "tile 3", "stroke left @2,2", "move @6,0"}, {{"63,61", 0xD17C7C}}},
+        // The painted area takes the area pane's fields: its room box is clear, so no room fill.
+        {"E1", "floor", {"layer area", "tile 3", "stroke left @2,2", "move @6,0"}, {{"63,61", 0xDDDDCD}}},
         {"E1", "floor", {"layer 1", "tool line", "press left @1,1", "move @3,2"}, {{"60,60", 0x90B0F0}, {"108,60", 0xE0E0E0}}},
         {"E1", "floor", {"zoom in", "zoom in", "zoom in", "zoom in", "zoom in", "zoom in", "layer 1", "move @1,1"},
          {{"160,131", 0x5050FF}, {"160,164", 0xE0E0E0}, {"134,262", 0x3232C8}}},

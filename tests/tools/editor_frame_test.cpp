@@ -155,7 +155,7 @@ TEST_F(DkitEditorFrame, RecoverMovesStaleFoldersOnYesOnly) {
 
 TEST_F(DkitEditorFrame, CommandsOfLaterPartsAndTheLanguageSwitch) {
     const DkitResult pending = run({"--command", "photoMapping", "--command", "250:2", "--command", "201"});
-    EXPECT_TRUE(has(pending.out, "message photoMapping is not available yet."));
+    EXPECT_TRUE(has(pending.out, "dialog Generate a map from an image cancel")) << pending.out;
     EXPECT_FALSE(has(pending.out, "message shift is not available yet.")) << "the floor editor shifts";
     const DkitResult switched =
         run({"--language", "Languages/Japanese.xml", "--command", "245:0", "--command", "245:5", "--dump-menu"});

@@ -33,6 +33,7 @@
 #include "editor_session.h"
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
+#include "editor_floor_dialog_shots.h"
 #include "editor_map_shots.h"
 #include "editor_sheet_shot.h"
 #include "editor_tree_steps.h"
@@ -453,6 +454,8 @@ int shotCommand(const std::vector<std::string>& args) {
             if (auto error = shootEventWindow(frame, *open, picture)) return fail(*error);
         } else if (open && isMapShot(*open)) {
             if (auto error = shootMapShot(frame, *open, picture)) return fail(*error);
+        } else if (open && isFloorDialogShot(*open)) {
+            if (auto error = shootFloorDialog(frame, *open, picture)) return fail(*error);
         } else if (open && isRecordDialogShot(*open)) {
             if (auto error = shootRecordDialog(*open, picture)) return fail(*error);
         } else if (open && isSheetShot(*open)) {

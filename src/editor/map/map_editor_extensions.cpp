@@ -6,8 +6,12 @@
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/grid/myr_map_tile_pane2.h"
+#include "editor/map/area_setting_pane.h"
 #include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/event_table_pane.h"
+#include "editor/map/event_tile_dialog.h"
+#include "editor/map/photo_to_map_dialog.h"
+#include "map/area_manager.h"
 #include "editor/map/map_tree_pane.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "foundation/path_utilities.h"
@@ -82,6 +86,7 @@ public:
     std::unique_ptr<PanePort> makeTilePalette() override {
         auto tiles = std::make_unique<MyrMapTilePane2>();
         if (editor) editor->attachPalette(*tiles);
+        connectAreaPane();
         return tiles;
     }
     bool runCommandDialog(int command, int argument, AppFrame& frame) override {
@@ -121,6 +126,75 @@ private:
     };
     EventChooser eventChooser{editor};
     EventTablePane* eventTable = nullptr;
+
+    // ---- the area settings pane, tile settings (225) and photo to map (211) ----
+public:
+    std::unique_ptr<PanePort> makeAreaSettingPane() override {
+        auto pane = std::make_unique<AreaSettingPane>();
+        areaPane = pane.get();
+        pane->setListener(&areaLink);
+        return pane;
+    }
+
+private:
+    // What the area pane tells the floor editor: the chosen number is the value it paints,
+    // a field edit repaints, and a chosen area scrolls into view.
+    class AreaPaneLink : public AreaSettingPaneListener {
+    public:
+        explicit AreaPaneLink(MyrDedOzozor*& editor) : editor(editor) {}
+        void onTileChosen(int number) override {
+            if (editor) editor->setCurrentTile(number);
+        }
+        void onAreasChanged() override {
+            if (editor) editor->refresh();
+        }
+
+    private:
+        MyrDedOzozor*& editor;
+    };
+
+    // Both exist once the palette is asked for (the frame makes the area pane and the editor
+    // first).
+    void connectAreaPane() {
+        if (!editor || !areaPane) return;
+        MyrDedOzozor* floorEditor = editor;
+        AreaSettingPane* pane = areaPane;
+        editor->setAreaHooks(
+            [floorEditor, pane] {
+                pane->setAreaManager(floorEditor->getAreaManager(), floorEditor->getEnemyTableID());
+                floorEditor->setCurrentTile(pane->getSelectedNumber());
+            },
+            [pane] { pane->updateAreas(); });
+        pane->setSelectionHook([floorEditor] { scrollToCurrentArea(*floorEditor); });
+    }
+
+    static void scrollToCurrentArea(MyrDedOzozor& floorEditor) {
+        const AreaModel* area = floorEditor.getAreaManager()->getCurrentArea();
+        int x = 0;
+        int y = 0;
+        if (!area || !area->getCell(0, x, y)) return;
+        FloorEditController& controller = floorEditor.getController();
+        const int left = controller.getFirstVisibleColumn();
+        const int top = controller.getFirstVisibleRow();
+        if (x >= left && x < left + controller.getPageColumns() && y >= top && y < top + controller.getPageRows()) return;
+        controller.setScrollPosition(x, y);
+    }
+
+    bool registerTileAndPhotoCommands() {
+        setCommandDialog(CmdTileSettings, [this](int, AppFrame& frame) {
+            openTileSettings(frame.getHWND());
+            if (editor) editor->refresh();
+            if (eventTable) eventTable->refresh();
+        });
+        setCommandDialog(CmdPhotoMapping, [this](int, AppFrame& frame) {
+            if (editor) runPhotoToMap(*editor, frame.getHWND());
+        });
+        return true;
+    }
+
+    AreaSettingPane* areaPane = nullptr;
+    AreaPaneLink areaLink{editor};
+    bool tileAndPhotoCommands = registerTileAndPhotoCommands();
 };
 
 }  // namespace

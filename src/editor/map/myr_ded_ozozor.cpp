@@ -86,6 +86,7 @@ bool MyrDedOzozor::openMap(const std::string& name) {
     if (!controller.openMap(name)) return false;
     loadPlayerPicture();
     updatePalette();
+    if (controller.getMode() == FloorEditController::AreaLayer && onAreaLayerShown) onAreaLayerShown();
     return true;
 }
 
@@ -139,6 +140,7 @@ void MyrDedOzozor::onCommand(toolkit::WPARAM wParam, toolkit::LPARAM) {
         controller.layerCommand(id);
         if (id != 11) layerCommand = id;
         updatePalette();
+        if (id == 13 && onAreaLayerShown) onAreaLayerShown();
     }
     else if (id == kUndo) controller.undo();
     else if (id == kRedo) controller.redo();
@@ -283,6 +285,7 @@ void MyrDedOzozor::showScript(const std::u16string& script) {
 
 void MyrDedOzozor::notify(int code) {
     if (listener && (code == 100 || code == 101)) listener->statusChanged();
+    if (code == 102 && onAreasChanged) onAreasChanged();
     // The floor's properties changed: the frame updates its tool bar and palette.
     if (code == 103 && getHWND()) notifyParent(103);
 }

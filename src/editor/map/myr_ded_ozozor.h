@@ -5,6 +5,7 @@
 // read-only script of the event under the viewpoint. Mouse and keys go to the
 // FloorEditController that holds the editing logic. It is the frame's map editor port
 // (installed by installMapEditor).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,19 @@ private:
     Image player;
     std::weak_ptr<MyrMapTilePane2*> palette;
     int layerCommand = 9;
+
+    // ---- the area settings pane's hooks ----
+public:
+    // areaLayerShown: the area layer was switched on, or another floor opened on it;
+    // areasChanged: a stroke added, removed or changed areas.
+    void setAreaHooks(std::function<void()> areaLayerShown, std::function<void()> areasChanged) {
+        onAreaLayerShown = std::move(areaLayerShown);
+        onAreasChanged = std::move(areasChanged);
+    }
+
+private:
+    std::function<void()> onAreaLayerShown;
+    std::function<void()> onAreasChanged;
 };
 
 }  // namespace editor

@@ -1,0 +1,94 @@
+#include "editor_floor_dialog_shots.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
+#include "editor/map/event_tile_dialog.h"
+#include "editor/map/myr_ded_ozozor.h"
+#include "editor/map/photo_to_map_dialog.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "toolkit/dialog_host.h"
+#include "toolkit/handles.h"
+#include "toolkit/property_sheet.h"
+#include "toolkit/state_button.h"
+#include "toolkit/window_registry.h"
+
+namespace dkit {
+
+namespace {
+
+// Runs fn once the dialog's window shows (from a timer inside its modal loop).
+void whenVisible(toolkit::Dialog& dialog, std::function<void()> fn) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&dialog, fn, timer] {
+        if (!dialog.getHWND() || !dialog.getHWND()->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        QCoreApplication::processEvents();
+        fn();
+    });
+    timer->start(1);
+}
+
+void pressSheetButton(toolkit::Dialog& page, const char* text) {
+    for (QWidget* child : toolkit::getChildWindows(toolkit::findDialogHost(page.getHWND()->parentWidget()))) {
+        if (toolkit::getWindowText(child) != text) continue;
+        if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) button->click(false);
+        return;
+    }
+}
+
+}  // namespace
+
+bool isFloorDialogShot(const std::string& open) {
+    return open == "tile-settings" || open.rfind("tile-settings:", 0) == 0 || open.rfind("photo-to-map:", 0) == 0 ||
+           open == "area-pane";
+}
+
+std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::string& open, QPixmap& picture) {
+    auto* floorEditor = dynamic_cast<editor::MyrDedOzozor*>(&frame.getMapEditor());
+    if (!floorEditor) return "the floor editor is not installed";
+    if (open == "area-pane") {
+        frame.onCommand(editor::CmdAreaLayer, 0);
+        QCoreApplication::processEvents();
+        picture = frame.getHWND()->grab();
+        return std::nullopt;
+    }
+    if (open.rfind("tile-settings", 0) == 0) {
+        const int kind = open.size() > 14 ? std::atoi(open.c_str() + 14) : 0;
+        toolkit::PropertySheetDialog sheet;
+        sheet.initialize(frame.getHWND(), StringTable::getNarrow("Tile Settings").c_str(), "IDD_DIALOG");
+        editor::MyrEventTileDialog page;
+        sheet.addPage(page, "EventFloor");
+        whenVisible(page, [&] {
+            page.getPalette().selectTile(kind, true);
+            QCoreApplication::processEvents();
+            picture = page.getHWND()->window()->grab();
+            pressSheetButton(page, "Cancel");
+        });
+        sheet.show(0);
+        return std::nullopt;
+    }
+    const std::string path = open.substr(13);
+    editor::PhotoToMapDialog dialog(*floorEditor);
+    whenVisible(dialog, [&] {
+        dialog.getTileSizeField().setValue(16);
+        dialog.getThicknessField().setValue(2);
+        dialog.openPicture(toWide(path));
+        dialog.execute();
+        QCoreApplication::processEvents();
+        picture = dialog.getHWND()->window()->grab();
+        dialog.getCancelButton().click(false);
+    });
+    toolkit::Dialog::showModal(frame.getHWND(), dialog);
+    return std::nullopt;
+}
+
+}  // namespace dkit
