@@ -288,16 +288,6 @@ bool generateAndCheck(const char* file, const std::string& bytes) {
     return readBytes(listFolder() / file) == bytes;
 }
 
-// Keeps the CPU time per iteration too: on a shared machine the real time also counts waiting
-// for the core.
-class CpuRatioReporter : public RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> cpuTimes;
-};
 
 
 }  // namespace
@@ -339,7 +329,7 @@ int main(int argc, char** argv) {
     const long loosePeak = peakGrowthKb("loose");
     const long archivePeak = peakGrowthKb("archive");
 
-    CpuRatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(workFolder);
 

@@ -167,8 +167,11 @@ int main(int argc, char** argv) {
         std::printf("%-32s %9.3f ms (target at most %.1f ms)\n", target.name, ms, target.target);
         ok = ok && ms > 0 && ms <= target.target;
     }
-    const double ratio = time("BM_LoadItems") / std::max(time("BM_XmlLoad"), 1e-9);
-    std::printf("%-32s %9.2f x (target at most 1.2 x)\n", "loadItems / XML reader", ratio);
+    // Judged on CPU time (one thread's work; the real time also counts waiting for the core).
+    auto cpu = [&reporter](const char* name) { return reporter.cpuTimes.count(name) ? reporter.cpuTimes[name] : 0.0; };
+    const double ratio = cpu("BM_LoadItems") / std::max(cpu("BM_XmlLoad"), 1e-9);
+    std::printf("%-32s %9.2f x CPU, %.2f x real (target at most 1.2 x)\n", "loadItems / XML reader", ratio,
+                time("BM_LoadItems") / std::max(time("BM_XmlLoad"), 1e-9));
     ok = ok && ratio <= 1.2;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "database/game_data_list.h"
 
+#include <bit>
 
 #include "foundation/field_formats.h"
 #include "foundation/file.h"
@@ -37,19 +38,67 @@ ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName) {
     }
 }
 
-bool writeDataFile(const std::string& fileName, std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(2 + text.size() * 2);
-    writeByteOrderMark(bytes, TextEncoding::Unicode);
-    writeWideText(bytes, text, TextEncoding::Unicode);
+namespace {
+
+// Gathers UTF-16 texts as UTF-16LE bytes into blocks for an atomic save's write function, so a
+// list file of many megabytes is written without a copy of the whole text in memory (each copy
+// costs as much in fresh pages as in bytes moved).
+class Utf16Blocks {
+public:
+    explicit Utf16Blocks(const platform::AtomicWrite& write) : write(write) { block.reserve(kBlock); }
+    void raw(std::string_view bytes) {
+        if (!ok) return;
+        if (block.size() + bytes.size() > kBlock) flush();
+        if (bytes.size() >= kBlock) ok = write(bytes);
+        else block.append(bytes);
+    }
+    void text(std::u16string_view text) {
+        if constexpr (std::endian::native == std::endian::little) {
+            raw(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+        } else {
+            std::string bytes;
+            writeWideText(bytes, text, TextEncoding::Unicode);
+            raw(bytes);
+        }
+    }
+    // Writes what is gathered; false once any write failed.
+    bool flush() {
+        if (ok && !block.empty()) ok = write(block);
+        block.clear();
+        return ok;
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+    const platform::AtomicWrite& write;
+    std::string block;
+    bool ok = true;
+};
+
+// Writes FF FE and the texts produced by `fill` (which hands each piece to the blocks) to
+// data folder + fileName, atomically; the folder is created.
+bool writeUtf16File(const std::string& fileName, const std::function<void(Utf16Blocks&)>& fill) {
     const auto path = GameDataIO::getInstance().pathForWrite(fileName);
     std::error_code ec;
     if (std::filesystem::create_directories(path.parent_path(), ec)) platform::noteFilesChanged();
-    if (const auto error = platform::saveFileAtomically(path, bytes)) {
+    const auto error = platform::saveFileAtomically(path, [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
+        Utf16Blocks blocks(write);
+        blocks.raw("\xFF\xFE");
+        fill(blocks);
+        blocks.flush();
+        return std::nullopt;
+    });
+    if (error) {
         showDatabaseMessage(toWide(*error));
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writeDataFile(const std::string& fileName, std::u16string_view text) {
+    return writeUtf16File(fileName, [&](Utf16Blocks& blocks) { blocks.text(text); });
 }
 
 ReadStatus readDatRecords(const std::string& path, size_t recordSize,
@@ -114,9 +163,20 @@ void appendListText(std::u16string& out, std::u16string_view root, const std::ve
 
 bool writeListFile(const std::string& fileName, std::u16string_view root,
                    const std::vector<std::u16string>& records) {
-    std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
-    appendListText(text, root, records);
-    return writeDataFile(fileName, text);
+    // The bytes of appendListText after the declaration, piece by piece.
+    return writeUtf16File(fileName, [&](Utf16Blocks& blocks) {
+        blocks.text(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<");
+        blocks.text(root);
+        blocks.text(u">\r\n");
+        for (const auto& r : records) {
+            blocks.text(u"\t");
+            blocks.text(r);
+            blocks.text(u"\r\n");
+        }
+        blocks.text(u"</");
+        blocks.text(root);
+        blocks.text(u">\r\n");
+    });
 }
 
 bool namesXmlFile(const std::string& path) { return path.find(".xml") != std::string::npos; }

@@ -63,15 +63,18 @@ int32_t readDecimal(std::u16string_view text) {
 }
 
 void appendDecimal(std::u16string& out, int64_t value) {
+    // Digits from the right end of the buffer, then one append (lists of numbers are written
+    // through here digit by digit otherwise).
     char16_t buffer[24];
-    size_t n = 0;
+    char16_t* const end = buffer + 24;
+    char16_t* p = end;
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     do {
-        buffer[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
-    if (value < 0) out.push_back(u'-');
-    while (n) out.push_back(buffer[--n]);
+    if (value < 0) *--p = u'-';
+    out.append(p, static_cast<size_t>(end - p));
 }
 
 std::u16string decimalText(int64_t value) {

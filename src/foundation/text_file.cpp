@@ -1,6 +1,8 @@
 #include "foundation/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -149,11 +151,8 @@ TextEncoding detect(const Byte* d, size_t n) {
     return TextEncoding::ShiftJis;
 }
 
-// UTF-16 up to the first 0 unit; an odd last byte is dropped.
-std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
-    // The text ends at its first 0 unit: found four units at a time, then the units are
-    // copied whole (little-endian bytes on a little-endian host) or swapped one by one.
-    const size_t units = n / 2;
+// The number of 16-bit units before the first 0 unit of d[0, 2 * units): four units at a time.
+size_t unitsBeforeZero(const Byte* d, size_t units) {
     size_t length = 0;
     constexpr uint64_t kLow = 0x0001000100010001ull;
     constexpr uint64_t kHigh = 0x8000800080008000ull;
@@ -164,6 +163,14 @@ std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
         length += 4;
     }
     while (length < units && (d[2 * length] | d[2 * length + 1]) != 0) ++length;
+    return length;
+}
+
+// UTF-16 up to the first 0 unit; an odd last byte is dropped.
+std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
+    // The text ends at its first 0 unit; the units are copied whole (little-endian bytes on a
+    // little-endian host) or swapped one by one.
+    const size_t length = unitsBeforeZero(d, n / 2);
     std::u16string out;
     out.resize(length);
     if (!bigEndian && std::endian::native == std::endian::little) {
@@ -340,7 +347,71 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out) {
     return true;
 }
 
+namespace {
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads up to `size` bytes at `into`; the count read (short only at the end of the file), or
+// nullopt on an error.
+std::optional<size_t> readSome(int fd, char* into, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, into + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+// A regular file that starts with FF FE, read straight into the text: the list files are
+// written so, and reading them through a byte copy first would hold them twice. True when
+// done (`out` holds the units up to the first 0 unit, as decodeText gives them); false for
+// any other file or any failure, which the caller then reads and reports the usual way.
+bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return false;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 2) return false;
+    unsigned char mark[2];
+    const std::optional<size_t> marked = readSome(file.fd, reinterpret_cast<char*>(mark), 2);
+    if (!marked || *marked != 2 || mark[0] != 0xFF || mark[1] != 0xFE) return false;
+    std::u16string text;
+    text.resize(static_cast<size_t>(st.st_size - 2) / 2 + 1);
+    size_t bytes = 0;
+    for (;;) {
+        // The file may have grown since fstat: read on until its end.
+        const size_t room = text.size() * 2 - bytes;
+        const std::optional<size_t> got = readSome(file.fd, reinterpret_cast<char*>(text.data()) + bytes, room);
+        if (!got) return false;
+        bytes += *got;
+        if (*got < room) break;
+        text.resize(text.size() + 2048);
+    }
+    text.resize(unitsBeforeZero(reinterpret_cast<const Byte*>(text.data()), bytes / 2));
+    out = std::move(text);
+    return true;
+}
+
+}  // namespace
+
 TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out, TextEncoding hint) {
+    try {
+        if (readMarkedUtf16(path, out)) {
+            errno = 0;
+            return TextEncoding::Unicode;
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return TextEncoding::Undefined;
+    }
     std::string bytes;
     if (!readFileBytes(path, bytes)) return TextEncoding::Undefined;
     if (bytes.empty()) {

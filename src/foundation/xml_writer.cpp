@@ -287,7 +287,12 @@ std::u16string Element::writeStartTag() const {
 }
 
 std::u16string Element::writeElement() const {
+    // Room for the start tag as it stands (escapes aside) and a little more, so the text of a
+    // record with dozens of attributes is not copied at each doubling.
+    size_t estimate = 2 * name16().size() + 16;
+    for (const XmlAttribute& a : getAttributes()) estimate += a.name.size() + a.value.size() + 4;
     std::u16string out;
+    out.reserve(estimate);
     appendElementXml(out, *this, nullptr);
     return out;
 }

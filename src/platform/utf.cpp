@@ -1,5 +1,8 @@
 #include "platform/utf.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -66,24 +69,58 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 std::u16string utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+    // Every byte gives at most one unit (a four-byte sequence gives two), so the text fits in
+    // as many units as it has bytes: written through a pointer, then cut to its length.
+    std::u16string out(text.size(), u'\0');
+    char16_t* o = out.data();
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
     size_t i = 0;
-    while (i < text.size()) {
-        // Fast path for runs of ASCII.
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) { out.push_back(b); ++i; continue; }
-        appendCodePoint(out, decodeOne(text, i));
+    while (i < n) {
+        // Runs of ASCII eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, b + i, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) o[k] = b[i + k];
+            o += 8;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (b[i] < 0x80) {
+            *o++ = b[i++];
+            continue;
+        }
+        char32_t cp = decodeOne(text, i);
+        if (cp < 0x10000) {
+            *o++ = static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {
+    // Runs of ASCII are copied through a pointer, the rest appended character by character.
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t run = i;
+        while (run < text.size() && text[run] < 0x80) ++run;
+        if (run > i) {
+            const size_t start = out.size();
+            out.resize(start + (run - i));
+            char* o = out.data() + start;
+            for (size_t k = i; k < run; ++k) *o++ = static_cast<char>(text[k]);
+            i = run;
+            if (i == text.size()) break;
+        }
         const char16_t c = text[i];
-        if (c < 0x80) { out.push_back(static_cast<char>(c)); continue; }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
@@ -93,6 +130,7 @@ std::string utf16ToUtf8(std::u16string_view text) {
         } else {
             appendUtf8(out, c);
         }
+        ++i;
     }
     return out;
 }

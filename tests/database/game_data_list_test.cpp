@@ -47,6 +47,20 @@ TEST_F(ListTest, CanonicalFileLoadsAndSavesByteForByte) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ListTest, LargeListIsSavedAsItsListText) {
+    // The file is written in blocks: records across the ends of blocks and one record larger
+    // than a block must give the bytes of the list's text all the same.
+    StateDatabase states;
+    ASSERT_TRUE(states.load("State.dat", 400));
+    states.get(7)->setName(std::u16string(50000, u'\u540D'));
+    ASSERT_TRUE(states.save());
+    const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + states.writeListText();
+    const std::string expected =
+        "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    ASSERT_GT(expected.size(), size_t{4} << 16);
+    EXPECT_EQ(readFile("States.xml"), expected);
+}
+
 TEST_F(ListTest, XmlWinsOverDatAndTheFileNameStaysXml) {
     writeFile("States.xml", listFile("States", {"<data name=\"x\" />"}));
     writeFile("State.dat", DatFile(32).record().str());

@@ -113,6 +113,21 @@ TEST_F(TextFileOnDisk, ReadsAndDecodesWholeFiles) {
     EXPECT_TRUE(fileExists(widePath));
 }
 
+TEST_F(TextFileOnDisk, MarkedUtf16ReadsAsDecodeTextGivesIt) {
+    // Files starting with FF FE are read straight into the text: the same units as decodeText
+    // of the bytes (up to the first 0 unit, an odd last byte dropped), whatever the hint.
+    std::string longText;
+    for (int i = 0; i < 5000; ++i) longText += std::string("a\0\x42\x30", 4);
+    const std::string cases[] = {std::string("\xFF\xFE", 2), std::string("\xFF\xFE" "a\0b\0\0\0c\0", 10),
+                                 std::string("\xFF\xFE" "a\0bx", 6), "\xFF\xFE" + longText};
+    for (const std::string& bytes : cases) {
+        std::u16string expected, out = u"old";
+        decodeText(bytes, expected);
+        EXPECT_EQ(readTextFile(write("marked.txt", bytes), out, TextEncoding::ShiftJis), TextEncoding::Unicode);
+        EXPECT_EQ(out, expected) << bytes.size();
+    }
+}
+
 TEST_F(TextFileOnDisk, EmptyFileGivesTheHintOrUnicode) {
     const auto path = write("empty.txt", "");
     std::u16string out = u"old";

@@ -10,6 +10,9 @@ TEST(Utf, RoundTripsTextOutsideAnyCodePage) {
     const std::u16string wide = utf8ToUtf16(text);
     EXPECT_EQ(wide, u"J\u00FCrgen \uD55C \U0001F600");
     EXPECT_EQ(utf16ToUtf8(wide), text);
+    const std::string longer = "0123456789" + text + "0123456789abcdefgh" + text + "z";
+    EXPECT_EQ(utf8ToUtf16(longer), u"0123456789" + wide + u"0123456789abcdefgh" + wide + u"z");
+    EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(longer)), longer);
 }
 
 TEST(Utf, InvalidSequencesGiveOneReplacementEach) {
@@ -22,6 +25,8 @@ TEST(Utf, InvalidSequencesGiveOneReplacementEach) {
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\xF0\x9F\x98", u"\uFFFD"},
         {"", u""},
+        // Past runs of ASCII read eight bytes at a time.
+        {"0123456789abcdef\x80" "0123456789\xE2\x82", u"0123456789abcdef\uFFFD0123456789\uFFFD"},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8ToUtf16(c.in), c.out) << c.in;
 }
