@@ -152,6 +152,8 @@ void NPCDialog::showData(NPC& record) {
 }
 
 void NPCDialog::storeData(NPC& record) {
+    // A store that changes the record is an edit (paste and clear store too).
+    const std::u16string before = record.writeXml();
     record.setName(0, getName());
     record.setName(1, secondNameField.getWideText());
     messagePane.storeData(record);
@@ -159,6 +161,13 @@ void NPCDialog::storeData(NPC& record) {
         if (const MyrEnemyData* enemy = MyrEnemyList::getInstance().get(enemyCombo.getSelectedIndex()))
             record.setEnemyId(enemy->getId());
     itemPane.storeItems(record);
+    if (!filling && record.writeXml() != before) setDirty(true);
+}
+
+void NPCDialog::setDataCount(int count) {
+    const int before = getDataCount();
+    GameDatabaseDialog::setDataCount(count);
+    if (getDataCount() != before) setDirty(true);
 }
 
 void NPCDialog::onCommand(HWND control, int id, int code) {

@@ -36,6 +36,8 @@ public:
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     bool save() override;
     void notifyModified() override { setDirty(true); }
+    // "Change Maximum": a change of the count is an edit.
+    void setDataCount(int count) override;
 
     void showData(NPC& record) override;
     void storeData(NPC& record) override;

@@ -87,13 +87,20 @@ bool NpcMessagePane::LanguageTextEditor::onCreate() {
         page.setTabSize(2);
         page.setShowTabMarks(true);
         page.setFrameShown(true);
-        page.setForegroundColor(kEditorText);
-        page.setBackgroundColor(kEditorBackground);
         page.setListener(this);
         setDlgCtrlId(page.getHWND(), 10 + i);
     }
+    applyTheme();
     showPage(0);
     return true;
+}
+
+void NpcMessagePane::LanguageTextEditor::applyTheme() {
+    GroupComponent::applyTheme();
+    for (Page& page : pages) {
+        page.setForegroundColor(kEditorText);
+        page.setBackgroundColor(kEditorBackground);
+    }
 }
 
 void NpcMessagePane::LanguageTextEditor::showPage(int language) {

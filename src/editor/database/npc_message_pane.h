@@ -59,6 +59,8 @@ public:
         LanguageTextEditor();
         ~LanguageTextEditor() override;
         bool onCreate() override;
+        // The dark theme, the pages keeping their own colours.
+        void applyTheme() override;
         bool onCommand(toolkit::HWND control, int id, int code) override;
         toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
         void onPaste(TextEditor* editor, std::u16string& text) override;
