@@ -1,4 +1,6 @@
 // Before Qt's headers: the database records use Qt's keyword names (slots) as field names.
+#include "editor/database/database_dialog_traits.h"
+// clang-format off
 #include "editor/database/flag_list_dialog.h"
 #include "editor/database/marker_database_dialog.h"
 #include "editor/database/npc_dialog.h"

@@ -24,6 +24,7 @@ constexpr int kStrip = 20;
 constexpr int kNarrowTableHeight = 120;
 constexpr int kWideTableWidth = 400;
 constexpr int kChooserHeight = 20;
+constexpr int kScrollBarWidth = 18;
 constexpr COLORREF kEditorText = 0xE6E6E6;
 constexpr COLORREF kEditorBackground = 0x202020;
 
@@ -207,11 +208,11 @@ LRESULT NpcMessagePane::forwardSize(WPARAM, LPARAM) {
         textEditor.setBounds(x, kStrip + kChooserHeight, std::max(width - x, 0),
                              std::max(height - kStrip - kChooserHeight, 0));
     }
-    // The last column takes the rest of the table's width.
+    // The last column takes the rest of the table's width (less its vertical scroll bar).
     int used = 0;
     for (int column = IdColumn; column < ConditionsColumn; ++column)
         used += table.getColumns().getColumn(column) ? table.getColumns().getColumn(column)->getWidth() : 0;
-    table.setColumnWidth(ConditionsColumn, std::max(tableWidth - used, 220));
+    table.setColumnWidth(ConditionsColumn, std::max(tableWidth - used - kScrollBarWidth, kStrip));
     return 0;
 }
 
