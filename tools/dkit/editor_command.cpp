@@ -32,6 +32,7 @@
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
 #include "editor_tree_steps.h"
+#include "message_fixtures.h"
 #include "races_enemies_fixtures.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
@@ -190,6 +191,9 @@ int fixturesCommand(const std::vector<std::string>& args) {
     }
     if (args.size() == 3 && args[0] == "--kind" && args[1] == "races-enemies") {
         return writeRacesEnemiesProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    }
+    if (args.size() == 3 && args[0] == "--kind" && args[1] == "messages") {
+        return writeMessagesProject(args[2]) ? 0 : fail("the fixture project could not be written");
     }
     if (args.size() != 1) return usageError("editor fixtures");
     return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");
@@ -567,7 +571,7 @@ const Registration runRegistration({"editor run",
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
                                      "    [--open about|menu:N|floor|palette|export|system|string-table|string-table-2|\n"
-                                     "            version-control|create-project|html-template|novel-scripts]\n"
+                                     "            version-control|create-project|html-template|novel-scripts|message-table]\n"
                                      "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"

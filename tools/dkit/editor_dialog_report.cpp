@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "toolkit/handles.h"
@@ -14,6 +15,11 @@
 namespace dkit {
 
 namespace {
+
+void reportCancel(QWidget* dialog) {
+    std::printf("dialog %s cancel\n", dialog->windowTitle().toStdString().c_str());
+    std::fflush(stdout);
+}
 
 // Presses the dialog's "Cancel" button; a dialog without one is rejected.
 void cancelDialog(QWidget* dialog) {
@@ -35,13 +41,23 @@ CommandDialogCanceller::CommandDialogCanceller() : timer(std::make_unique<QTimer
     QObject::connect(timer.get(), &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
-        std::printf("dialog %s cancel\n", modal->windowTitle().toStdString().c_str());
-        std::fflush(stdout);
+        reportCancel(modal);
         cancelDialog(modal);
     });
     timer->start();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) shownBefore.emplace_back(top);
+    }
 }
 
-CommandDialogCanceller::~CommandDialogCanceller() = default;
+CommandDialogCanceller::~CommandDialogCanceller() {
+    timer->stop();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !qobject_cast<QDialog*>(top)) continue;
+        if (std::find(shownBefore.begin(), shownBefore.end(), top) != shownBefore.end()) continue;
+        reportCancel(top);
+        cancelDialog(top);
+    }
+}
 
 }  // namespace dkit

@@ -1,6 +1,7 @@
 // Before Qt's headers: the database records use Qt's keyword names (slots) as field names.
 #include "editor/database/version_control_dialog.h"
 #include "editor/database/novel_script_dialog.h"
+#include "editor/database/message_table_dialog.h"
 // clang-format off
 #include "editor_export_shots.h"
 // clang-format on
@@ -62,6 +63,15 @@ std::optional<QPixmap> shootDialog(const std::string& name, const editor::Editor
         NovelScriptDatabase::loadList("NovelScripts.xml", 0);
         editor::NovelScriptDatabaseDialog dialog;
         return grab(dialog);
+    }
+    if (name == "message-table") {
+        // The one window of the run, as menu command 233 opens it.
+        editor::openMessageTableDialog(nullptr);
+        editor::MessageTableDialog& dialog = editor::MessageTableDialog::getInstance();
+        QCoreApplication::processEvents();
+        QPixmap picture = dialog.getHWND()->window()->grab();
+        dialog.close(0);
+        return picture;
     }
     return record_dialog_shots::shootRecordDialog(name);
 }

@@ -1,6 +1,7 @@
 #include "editor/database/message_property_pane.h"
 
 #include "editor/database/audio_pane.h"
+#include "editor/database/tag_rows.h"
 #include "foundation/xml_element.h"
 #include "toolkit/color_picker.h"
 
@@ -22,16 +23,7 @@ bool MessagePropertyPane::supportsAttribute(const std::string& tag, const std::s
     return markup::messageTagTakes(tag, attribute);
 }
 
-void MessagePropertyPane::updateRow(Pane& row) {
-    bool visible = supportsAttribute(tagName, row.getAttributeName());
-    if (auto* audio = dynamic_cast<Xml::AudioPane*>(&row.getEditor()); audio && visible) {
-        if (tagName == "playbgm") audio->setFolder("Audio/BGM");
-        else if (tagName == "playbgs") audio->setFolder("Audio/BGS");
-        else if (tagName == "playse") audio->setFolder("Audio/SE");
-        else visible = false;
-    }
-    row.setVisible(visible);
-}
+void MessagePropertyPane::updateRow(Pane& row) { showRowForTag(*this, row); }
 
 std::u16string MessagePropertyPane::toMarkup() {
     rebuildElement();

@@ -36,7 +36,12 @@ bool NovelScriptDatabaseDialog::onInitDialog() {
     dirty = false;
     HWND window = getHWND();
     setTitleString(text("NovelScriptDatabase"));
-    MessageTable::loadList("MessageTable.xml", 0);
+    // An open message table window owns the list in memory, with edits not saved yet: its
+    // shown entry goes into the list, which is then used as it is (a reload would drop the
+    // edits under the window's rows).
+    MessageTableDialog& messageTable = MessageTableDialog::getInstance();
+    if (messageTable.getHWND() && messageTable.getHWND()->isVisible()) messageTable.storeShownEntry();
+    else MessageTable::loadList("MessageTable.xml", 0);
     openingCopy.clear();
     NovelScriptDatabase& list = NovelScriptDatabase::getInstance();
     for (int i = 0; i < list.size(); ++i) openingCopy.push_back(*list.get(i));
