@@ -51,7 +51,8 @@ bool NPCDialog::onInitDialog() {
     enemyCombo.create(window, kEnemyId, kMiddleX, y + 40, kMiddleWidth, 300);
     createStaticText(window, text("Items for Sell"), kMiddleX, y + 64, kMiddleWidth, kRow);
     itemPane.create(window);
-    itemPane.setBounds(kMiddleX, y + 84, kMiddleWidth, 200);
+    itemsY = y + 84;
+    itemPane.setBounds(kMiddleX, itemsY, kMiddleWidth, 200);
     itemPane.addChangeListener(static_cast<ChangeListener*>(this));
     messagePane.create(window);
     messagePane.applyTheme();
@@ -116,7 +117,6 @@ void NPCDialog::onSize(WPARAM wParam, LPARAM lParam) {
     // The table stops above the "..." button.
     getItemTable().setBounds(0, 0, kTableWidth, std::max(height - 24, 0));
     getMaximumButton().setBounds(0, height - 24, kTableWidth, kRow);
-    const int itemsY = itemPane.getY();
     itemPane.setBounds(kMiddleX, itemsY, kMiddleWidth, std::clamp(height - itemsY - 30, 0, 200));
     const int x = kMiddleX + kMiddleWidth + 4;
     messagePane.setBounds(x, 0, std::max(width - x, 0), std::max(height - 30, 0));

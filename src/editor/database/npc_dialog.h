@@ -64,6 +64,8 @@ private:
     bool dirty = false;
     bool filling = false;
     bool enemyHeld = false;
+    // Where the item pane starts (under the names and the enemy).
+    int itemsY = 0;
 };
 
 // Loads the items ("Item.dat", 255), the enemies ("Enemy.dat", 255) and the NPCs ("NPCs.xml",

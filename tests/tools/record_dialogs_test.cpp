@@ -1,10 +1,12 @@
-// Pictures of the small record dialogs (`dkit editor shot --open NAME`) on the editor's fixture
-// project with a few records of each kind, compared with their goldens.
+// The small record dialogs on the editor's fixture project with a few records of each kind:
+// their pictures (`dkit editor shot --open NAME`) compared with their goldens, and the NPC
+// database driven by `dkit editor dialog`.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "run_dkit.h"
 
@@ -64,6 +66,66 @@ TEST(DkitRecordDialogShots, DialogsMatchTheirGoldens) {
         EXPECT_EQ(compared.status, 0) << name << ": " << compared.out << compared.err;
     }
     fs::remove_all(folder);
+}
+
+class DkitNpcDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("npc_dialog_drive");
+        project = folder / "project";
+        ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
+        writeRecords(project / "Data");
+        // One OK first: NPCs.xml in the list writer's layout.
+        ASSERT_EQ(drive({"ok"}).status, 0);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    DkitResult drive(std::vector<std::string> steps) {
+        std::vector<std::string> args = {"editor", "dialog", "--project", project.string(), "npcs"};
+        args.insert(args.end(), steps.begin(), steps.end());
+        return runDkit(args);
+    }
+    static bool has(const DkitResult& run, const std::string& line) {
+        return run.out.find(line + "\n") != std::string::npos;
+    }
+
+    fs::path folder;
+    fs::path project;
+};
+
+// Ghost's enemy 77 has no entry in the enemy choice: browsing and OK keep the file.
+TEST_F(DkitNpcDialog, BrowsingAndOkKeepTheFileAndApplyFollowsEdits) {
+    const DkitResult browsed = drive({"row:1", "row:messages.table=1", "row:messages.table=0", "row:2", "row:0", "ok"});
+    ASSERT_EQ(browsed.status, 0) << browsed.err;
+    EXPECT_TRUE(has(browsed, "saved Data/NPCs.xml (same bytes)")) << browsed.out;
+    const DkitResult apply = drive({"state:apply", "row:1", "state:apply", "set:name=Trader", "state:apply", "apply",
+                                    "state:apply"});
+    ASSERT_EQ(apply.status, 0) << apply.err;
+    EXPECT_EQ(apply.out, "opened npcs\nstate apply visible disabled\nstate apply visible disabled\n"
+                         "state apply visible enabled\nsaved Data/NPCs.xml\nstate apply visible disabled\nopen npcs\n");
+}
+
+TEST_F(DkitNpcDialog, DuplicateIdsAndFailedWritesKeepTheDialogOpen) {
+    const DkitResult ids = drive({"row:1", "row:messages.table=1", "set:message.id=1", "ok", "set:message.id=4", "ok"});
+    ASSERT_EQ(ids.status, 0) << ids.err;
+    EXPECT_EQ(ids.out, "opened npcs\nmessage Message ID 1 is used by more than one message of NPC 001: Merchant.\n"
+                       "saved Data/NPCs.xml\nclosed npcs ok\n");
+    const DkitResult blocked = drive({"block:Data/NPCs.xml", "row:0", "set:name=X", "ok", "cancel"});
+    ASSERT_EQ(blocked.status, 0) << blocked.err;
+    EXPECT_NE(blocked.out.find("message Couldn't save Data/NPCs.xml\\n"), std::string::npos) << blocked.out;
+    EXPECT_TRUE(has(blocked, "closed npcs cancel")) << blocked.out;
+}
+
+// "items" is the item pane's table: 19 below the pane's top, 40 shorter than the 200-high pane.
+TEST_F(DkitNpcDialog, LayoutFollowsTheClientSize) {
+    const DkitResult narrow = drive({"geometry:list", "geometry:items", "geometry:messages", "geometry:messages.table"});
+    ASSERT_EQ(narrow.status, 0) << narrow.err;
+    for (const char* line : {"geometry list 0 0 130 476", "geometry items 134 151 200 160", "geometry messages 338 0 502 470",
+                             "geometry messages.table 338 20 502 120"})
+        EXPECT_TRUE(has(narrow, line)) << narrow.out;
+    std::vector<std::string> args = {"editor", "dialog", "--project", project.string(), "--size", "1300x600", "npcs",
+                                     "geometry:messages.table"};
+    const DkitResult wide = runDkit(args);
+    EXPECT_TRUE(has(wide, "geometry messages.table 338 20 400 550")) << wide.out;
 }
 
 }  // namespace
