@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,36 @@ TEST_F(DkitNpcDialog, LayoutFollowsTheClientSize) {
                                      "geometry:messages.table"};
     const DkitResult wide = runDkit(args);
     EXPECT_TRUE(has(wide, "geometry messages.table 338 20 400 550")) << wide.out;
+}
+
+// The saved NPCs.xml (UTF-16LE with a byte-order mark) as text; the fixture's texts are ASCII.
+std::string savedNpcs(const fs::path& project) {
+    std::ifstream in(project / "Data/NPCs.xml", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+    return text;
+}
+
+// A new message copies the shown one (not its flag test) with the next free id; an On Give Gold
+// message is written with its gold condition; the item row goes before the messages; pasted
+// text loses the space after a backslash.
+TEST_F(DkitNpcDialog, AddAMessageAndAnItemAndPasteText) {
+    const DkitResult added =
+        drive({"row:0", "click:messages.add", "set:message.name=Tip", "pick:message.type=2", "set:message.gold=50",
+               "check:message.memo=1", "set:message.text0=Thanks", "pick:items.item=2", "set:items.gold=120",
+               "click:items.add", "ok"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_NE(savedNpcs(project).find("\t<NPC name=\"Guard\" name2=\"\" id=\"0\" enemyId=\"-1\">\r\n"
+                                      "\t<item id=\"2\" gold=\"120\" />\r\n"),
+              std::string::npos);
+    EXPECT_NE(savedNpcs(project).find("\t<message id=\"2\" novel=\"-1\" name=\"Tip\" name2=\"\" type=\"2\" "
+                                      "memorizable=\"1\">\r\n\t\t<Condition id=\"10\" />\r\n"
+                                      "\t\t<Condition id=\"20\" gold=\"50\" />\r\n\t\t<![CDATA[Thanks]]>\r\n"),
+              std::string::npos)
+        << savedNpcs(project);
+    const DkitResult pasted = drive({"row:0", "caret:message.text0=0", "paste:message.text0=\\\\ nX", "print:message.text0"});
+    EXPECT_TRUE(has(pasted, "value message.text0 \\\\nXHalt!")) << pasted.out;
 }
 
 }  // namespace
