@@ -219,7 +219,9 @@ TEST_F(DkitDialog, OkOnTheStarterProjectChangesNothing) {
                                            (folder / "editor.ini").string(), what, "ok"});
         ASSERT_EQ(result.status, 0) << what << ": " << result.err;
         for (const std::string& line : textLines(result.out)) {
-            if (line.rfind("saved ", 0) == 0) EXPECT_NE(line.find(" (same bytes)"), std::string::npos) << what << ": " << line;
+            if (line.rfind("saved ", 0) == 0) {
+                EXPECT_NE(line.find(" (same bytes)"), std::string::npos) << what << ": " << line;
+            }
         }
     }
 }
