@@ -2,7 +2,9 @@
 // its first paint, target 150 ms; OK, which writes and reloads, at most 1.5 x the flag list's
 // own save and load of the same flags) and the treasure-box manager on 1,000 boxes and 255
 // items (opening, target 150 ms; a gold edit, which stores the box and rewrites its row,
-// target 2 ms).
+// target 2 ms); the NPC database on 255 NPCs with 20 messages and 8 items each (opening with
+// the NPC list's load, target 400 ms; switching records, target 30 ms; OK at most 1.3 x the
+// list's own save plus 5 ms).
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -14,10 +16,12 @@
 #include <memory>
 #include <string>
 
+#include "database/enemy_database.h"
 #include "database/flag_database.h"
 #include "database/item_database.h"
 #include "database/treasure_box_list.h"
 #include "editor/database/flag_list_dialog.h"
+#include "editor/database/npc_dialog.h"
 #include "editor/database/treasure_box_dialog.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
@@ -104,11 +108,86 @@ void BM_TreasureBoxGoldEdit(benchmark::State& state) {
     dialog.close(0);
 }
 
+constexpr int kNpcs = 255;
+constexpr int kNpcMessages = 20;
+constexpr int kNpcItems = 8;
+
+void fillNpcs() {
+    MyrEnemyList& enemies = MyrEnemyList::getInstance();
+    enemies.clear();
+    for (int i = 0; i < kItems; ++i) {
+        auto enemy = std::make_unique<MyrEnemyData>();
+        enemy->setId(i);
+        enemy->setName(u"enemy " + toWide(std::to_string(i)));
+        enemies.insert(std::move(enemy), -1);
+    }
+    NPCList& npcs = NPCList::getInstance();
+    npcs.clear();
+    for (int i = 0; i < kNpcs; ++i) {
+        auto npc = std::make_unique<NPC>();
+        npc->setId(i);
+        npc->setName(0, u"npc " + toWide(std::to_string(i)));
+        npc->setEnemyId(i % kItems);
+        for (int m = 0; m < kNpcMessages; ++m) {
+            NPC::Message message(nullptr, m + 1);
+            message.setName(0, u"message " + toWide(std::to_string(m)));
+            message.setType(m % 5);
+            message.setText(0, u"Hello there,\ntraveller number " + toWide(std::to_string(m)) + u".");
+            message.setFlagCondition({m % 7, 1, m % 2 == 0});
+            npc->getMessages().push_back(std::move(message));
+        }
+        for (int k = 0; k < kNpcItems; ++k) npc->getItems().emplace_back((i + k) % kItems, 10 * k, -1);
+        npcs.insert(std::move(npc), -1);
+    }
+    npcs.save();
+}
+
+// Loading the NPC list and building the dialog to its first paint.
+void BM_NpcDatabaseOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        loadNpcList("NPCs.xml", 1);
+        editor::NPCDialog dialog;
+        toolkit::Dialog::showModeless(nullptr, dialog);
+        benchmark::DoNotOptimize(dialog.getHWND()->grab().width());
+        state.PauseTiming();
+        dialog.close(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Selecting another record: the shown one stored, the next one shown.
+void BM_NpcDatabaseSwitch(benchmark::State& state) {
+    editor::NPCDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % kNpcs;
+        dialog.getItemTable().selectRow(row);
+    }
+    dialog.close(0);
+}
+
+void BM_NpcDatabaseOk(benchmark::State& state) {
+    editor::NPCDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    for (auto _ : state) benchmark::DoNotOptimize(dialog.onOk());
+    dialog.close(0);
+}
+
+void BM_NpcListSave(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(NPCList::getInstance().save());
+}
+
 BENCHMARK(BM_FlagManagerOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FlagManagerOk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FlagListSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TreasureBoxOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TreasureBoxGoldEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NpcDatabaseOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NpcDatabaseSwitch)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_NpcDatabaseOk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NpcListSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -123,6 +202,7 @@ int main(int argc, char** argv) {
     GameDataIO::getInstance().setDataFolder(folder / "Data");
     writeFlags();
     fillBoxes();
+    fillNpcs();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(folder);
@@ -135,7 +215,11 @@ int main(int argc, char** argv) {
     } targets[] = {{"flag manager opening", reporter.timeOf("BM_FlagManagerOpen/iterations:5"), 150.0},
                    {"flag manager OK", flagOk, 1.5 * flagList},
                    {"treasure boxes opening", reporter.timeOf("BM_TreasureBoxOpen/iterations:5"), 150.0},
-                   {"treasure box gold edit", reporter.timeOf("BM_TreasureBoxGoldEdit"), 2.0}};
+                   {"treasure box gold edit", reporter.timeOf("BM_TreasureBoxGoldEdit"), 2.0},
+                   {"NPC database opening", reporter.timeOf("BM_NpcDatabaseOpen/iterations:5"), 400.0},
+                   {"NPC record switch", reporter.timeOf("BM_NpcDatabaseSwitch/iterations:50"), 30.0},
+                   {"NPC database OK", reporter.timeOf("BM_NpcDatabaseOk/iterations:5"),
+                    1.3 * reporter.timeOf("BM_NpcListSave/iterations:5") + 5.0}};
     bool ok = true;
     for (const auto& target : targets) {
         std::printf("%-28s %9.3f ms (target at most %.1f ms)\n", target.name, target.ms, target.target);

@@ -93,6 +93,7 @@ TEST_F(TreasureBoxTest, BrowsingAndOkKeepTheFileByteForByte) {
 
 TEST_F(TreasureBoxTest, TheItemComboWorksByItemIdAndEditsReachTheListAtOnce) {
     EXPECT_EQ(dialog.getItemBox().getSelectedIndex(), 2);  // Key, id 2
+    EXPECT_EQ(row(1), "001: Purse\tGold\t150000\ttrue");  // every row shows its columns from the start
     pickItem(1);
     EXPECT_EQ(box(0).getItemId(), 1);
     EXPECT_EQ(row(0), "000: Chest A\tItem\tHerb\tfalse");

@@ -490,3 +490,16 @@ TEST_F(DkitRacesEnemies, SheetPicturesMatchTheirGoldens) {
 }
 
 }  // namespace
+
+// ---- the NPC database's command ----
+namespace {
+
+TEST_F(DkitDatabaseSheet, NpcCommandOpensTheNpcDatabase) {
+    const DkitResult command = runDkit({"editor", "run", "--project", project.string(), "--settings",
+                                        (folder / "editor.ini").string(), "--command", "232"});
+    ASSERT_EQ(command.status, 0) << command.err;
+    EXPECT_EQ(linesStarting(command.out, "dialog "), std::vector<std::string>{"dialog NPC Database cancel"}) << command.out;
+    EXPECT_EQ(command.out.find("is not available yet"), std::string::npos) << command.out;
+}
+
+}  // namespace

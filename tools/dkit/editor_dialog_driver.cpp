@@ -18,6 +18,7 @@
 #include "editor/database/base_game_database_dialog.h"
 #include "editor/database/message_table_dialog.h"
 #include "editor/database/novel_script_dialog.h"
+#include "editor/database/npc_dialog.h"
 #include "editor/database/number_select_dialog.h"
 #include "editor/database/property_pane.h"
 #include "editor/frame/app_frame.h"
@@ -84,6 +85,13 @@ const std::vector<DrivenDialog>& drivenDialogs() {
             {"message-table", 233, {"list", "name", "id", "copy", "code", "insert", "tag", "pane", "color", "src", "all",
                                     "first", "second", "editor0", "editor1", "ruler0", "ruler1", "ok", "cancel", "apply"}},
             {"novel-scripts", 235, novel},
+            {"npcs", 232, {"list", "name", "id", "name2", "enemy", "items", "items.add", "items.remove", "items.up",
+                           "items.down", "items.item", "items.gold", "messages", "messages.table", "messages.add",
+                           "messages.remove", "messages.up", "messages.down", "messages.deselect", "message.id",
+                           "message.name", "message.name2", "message.type", "message.memo", "message.bgm",
+                           "message.enemy", "message.flag", "message.flag.id", "message.flag.value", "message.gold",
+                           "message.give", "message.take", "message.novel", "message.novel.open", "message.lang0",
+                           "message.lang1", "message.text0", "message.text1", "ok", "cancel", "apply"}},
         };
     }();
     return dialogs;
@@ -328,6 +336,7 @@ private:
             if (auto* novel = dynamic_cast<editor::NovelScriptDatabaseDialog*>(toolkit::findObject(top))) {
                 found(top, "novel-scripts", novel);
             }
+            if (auto* npcs = dynamic_cast<editor::NPCDialog*>(toolkit::findObject(top))) found(top, "npcs", npcs);
         }
     }
 

@@ -15,6 +15,7 @@
 #include "editor/frame/map_html_dialogs.h"
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
+#include "record_dialog_shots.h"
 
 namespace editor_export_shots {
 
@@ -72,7 +73,7 @@ std::optional<QPixmap> shootDialog(const std::string& name, const editor::Editor
         dialog.close(0);
         return picture;
     }
-    return std::nullopt;
+    return record_dialog_shots::shootRecordDialog(name);
 }
 
 }  // namespace editor_export_shots

@@ -26,6 +26,7 @@ namespace editor {
 
 void installScriptAndFormulaDialogs(EditorExtensions& extensions);
 void installRecordDialogExtensions(EditorExtensions& extensions);
+void installNpcDialog(EditorExtensions& extensions);
 
 void installDatabaseExtensions(EditorExtensions& extensions) {
     installScriptAndFormulaDialogs(extensions);
@@ -47,6 +48,7 @@ void installDatabaseExtensions(EditorExtensions& extensions) {
         frame.getMapEditor().refresh();
     });
     installRecordDialogExtensions(extensions);
+    installNpcDialog(extensions);
 }
 
 // ---- the script and formula database dialogs ----
@@ -88,6 +90,13 @@ void installRecordDialogExtensions(EditorExtensions& extensions) {
         toolkit::HWND owner = QApplication::activeModalWidget();
         runMarkerDatabaseDialog(owner && toolkit::isWindow(owner) ? owner : frame.getHWND());
     });
+}
+
+// ---- the NPC database (232) ----
+void runNpcDialog(toolkit::HWND owner);
+
+void installNpcDialog(EditorExtensions& extensions) {
+    extensions.setCommandDialog(232, [](int, AppFrame& frame) { runNpcDialog(frame.getHWND()); });
 }
 
 }  // namespace editor

@@ -75,7 +75,12 @@ bool TreasureBoxListDialog::onInitDialog() {
     createButtons(OkId | CancelId);
     setTitleString("TreasureBox Manager");
     centerOn(640, 480, nullptr);
+    // The table ends above the buttons, and its name column leaves room for the other three.
+    table.setBounds(164, 4, 460, 480 - 4 - 40);
+    table.setColumnWidth(0, 240);
     initRows();
+    // The rows show every column from the start, not only after an edit.
+    for (int i = 0; i < boxes.size() && i < table.getRowCount(); ++i) updateTreasureBoxRow(i, *boxes.get(i));
     return false;
 }
 

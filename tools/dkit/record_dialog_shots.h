@@ -1,0 +1,14 @@
+#pragma once
+// Pictures of the small record dialogs for `dkit editor shot --open NAME`: npcs, markers,
+// flags and treasure-boxes, each over the project's files as its menu command loads them.
+#include <QPixmap>
+
+#include <optional>
+#include <string>
+
+namespace record_dialog_shots {
+
+// The dialog NAME alone, on its first record; nullopt for another name.
+std::optional<QPixmap> shootRecordDialog(const std::string& name);
+
+}  // namespace record_dialog_shots
