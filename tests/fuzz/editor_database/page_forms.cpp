@@ -1,5 +1,5 @@
 // The record pages' forms on any record a project file can hold: the first byte picks the
-// record kind (0 skill, 2 class; 1 is the item page's), the rest is one "data" element read by
+// record kind (0 skill, 1 item, 2 class), the rest is one "data" element read by
 // the record's reader. The form shows it against a fixed context and stores it twice without
 // an author action: nothing may crash, both stores give the same element, and what no
 // normalisation touches comes back as it was read.
@@ -9,8 +9,10 @@
 #include <string>
 
 #include "database/class_database.h"
+#include "database/item_database.h"
 #include "database/skill_database.h"
 #include "editor/database/class_form.h"
+#include "editor/database/item_form.h"
 #include "editor/database/skill_form.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
@@ -59,6 +61,24 @@ void classCase(const Element& element) {
     if (record.toXmlElement()->writeElement() != read) std::abort();
 }
 
+// Items have no normalisation without an author's act: the element comes back as read.
+void itemCase(const Element& element) {
+    MyrItemModel record;
+    record.fromXmlElement(element);
+    const std::u16string read = record.toXmlElement()->writeElement();
+    editor::ItemFormContext context;
+    context.weaponTypes = {{1, {0, 2}}, {2, {1}}};
+    context.scriptIds = {0, 1, 2};
+    context.skillIds = {0, 1, 2, 3, 4, 5, 6, 300};
+    context.classCount = 16;
+    editor::ItemForm form;
+    form.show(record, context);
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != read) std::abort();
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != read) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 3) {
     case 0: skillCase(element); break;
     case 2: classCase(element); break;
-    default: break;  // items: the item page's form
+    default: itemCase(element); break;
     }
     return 0;
 }
