@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
 
 namespace {
 
-template <class List, class Model>
+template <class List, class Model = std::remove_pointer_t<decltype(List::getInstance().get(0))>>
 Model& grow(List& list, int id, const std::u16string& name) {
     auto record = std::make_unique<Model>();
     record->setId(id);

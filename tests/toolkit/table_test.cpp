@@ -64,7 +64,7 @@ public:
                 ++rowsDrawn;
                 if (static_cast<int>(draw->dwItemSpec) == colourRow) {
                     draw->clrTextBk = makeColor(200, 30, 40);
-                    return CDRF_NEWFONT | (colourColumn >= 0 ? CDRF_NOTIFYSUBITEMDRAW : 0);
+                    return colourColumn >= 0 ? CDRF_NEWFONT | CDRF_NOTIFYSUBITEMDRAW : CDRF_NEWFONT;
                 }
             }
             if (draw->dwDrawStage == (CDDS_SUBITEM | CDDS_ITEMPREPAINT)) {
