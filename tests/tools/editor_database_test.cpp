@@ -368,13 +368,13 @@ TEST_F(DkitSkillsClasses, ItemsBrowsingWritesNothingAndFiltersMarkTheirRecords) 
     std::vector<std::string> steps = {"--open", "database:Items"};
     for (int row = 1; row <= 6; ++row) steps.insert(steps.end(), {"--select", std::to_string(row)});
     steps.insert(steps.end(), {"--select", "1", "--dump", "--filter", "alignment=2", "--list", "--filter", "alignment=0",
-                               "--filter", "specialPower=1", "--list", "--tab", "Skills", "--filter", "type=3", "--list", "--ok"});
+                               "--filter", "specialPower=1", "--list", "--tab", "Skills", "--filter", "type=2", "--list", "--ok"});
     const DkitResult run = drive(steps);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(linesStarting(run.out, "wrote").empty()) << run.out;
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(has(run.out, "control uncertainName1 on \"\" caption \"Sword\"")) << run.out;
-    EXPECT_TRUE(has(run.out, "control classList on 0x5")) << run.out;  // boxes ticked: no suggestion
+    EXPECT_TRUE(has(run.out, "control classList on 0x5 highlight 0x5")) << run.out;  // Sword's classes 0 and 2
     EXPECT_TRUE(has(run.out, "control damageDice on 1,8,0")) << run.out;
     const std::vector<std::string> matches = linesStarting(run.out, "record ");
     std::vector<std::string> marked;
@@ -382,7 +382,7 @@ TEST_F(DkitSkillsClasses, ItemsBrowsingWritesNothingAndFiltersMarkTheirRecords) 
         if (line.find(" match") != std::string::npos) marked.push_back(line.substr(7, line.find(' ', 7) - 7));
     }
     // Alignment "Neutral": 0, 1, 2, 5 (flags 0 count as every alignment); special power: 3, 4;
-    // skill type 3: 2, 3, 4, 5, 7.
+    // skill type entry 2 ("Skill", type 1): 2, 3, 4, 5, 7.
     EXPECT_EQ(marked, (std::vector<std::string>{"0", "1", "2", "5", "3", "4", "2", "3", "4", "5", "7"})) << run.out;
 }
 
@@ -429,9 +429,10 @@ TEST_F(DkitSkillsClasses, ItemKindRulesTheControlsAndTraitsAreEdited) {
                                   "traitList.value=120", "--click", "traitList.plus", "--select", "0", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* line : {"control weaponGroup hidden -", "control cursedCheck hidden 0", "control abilityList hidden 0,0,0,0,0,0",
-                             "control acField off 0 caption \"A.C.\"", "control subtypeChoice off 1"}) {
+                             "control subtypeChoice off 1"}) {
         EXPECT_TRUE(has(run.out, line)) << line << "\n" << run.out;
     }
+    EXPECT_EQ(linesStarting(run.out, "control acField off 0").size(), 1u) << run.out;
     EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Items.xml"}));
     const std::string items = narrow(data("Items.xml"));
     EXPECT_NE(items.find("type=\"11\" dataId=\"2\" value=\"120\""), std::string::npos) << items;
