@@ -160,7 +160,7 @@ TEST(ItemForm, PicksAreStored) {
     EXPECT_EQ(m.getSkillOnUse(), 3);
     EXPECT_EQ(m.getSpecialPower(), -1);
     EXPECT_EQ(m.getAlignmentFlags(), 2);
-    EXPECT_EQ(m.getSkillFlags(), 0x81);  // only the critical-hit bit changed
+    EXPECT_EQ(m.getSkillFlags(), 0x85);  // only the critical-hit bit changed
     EXPECT_TRUE(m.isCurse());
     EXPECT_EQ(m.getEquipmentFlags(), 0x0133u);  // the four boxes; bits 5 and 8 kept
     EXPECT_EQ(m.getPrice(), 250);

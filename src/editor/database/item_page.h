@@ -92,8 +92,9 @@ private:
     toolkit::ComboBox alignmentChoice;
     toolkit::UpDownTextField healingField;
     toolkit::Button spButton;
-    toolkit::ComboBoxLight specialPowerChoice;
-    toolkit::ComboBoxLight skillOnUseChoice;
+    // Plain combo boxes: a held id shows no selection, which the light box cannot show.
+    toolkit::ComboBox specialPowerChoice;
+    toolkit::ComboBox skillOnUseChoice;
     toolkit::UpDownTextField breakingRateField;
     toolkit::CheckBox usableForClassesCheck;
     toolkit::CheckBox registerableCheck;
