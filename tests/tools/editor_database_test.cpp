@@ -239,7 +239,7 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
     EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Skills.xml"}));
     EXPECT_TRUE(has(run.out, "control mpCostField off 3 caption \"MPCost\"")) << run.out;  // forced to 0 when stored
     EXPECT_TRUE(has(run.out, "control resistanceFormulaPane hidden -")) << run.out;
-    EXPECT_TRUE(has(run.out, "control attributeList on -")) << run.out;
+    EXPECT_TRUE(has(run.out, "control attributeList on 0x1")) << run.out;
 
     const DkitResult classes = drive({"--open", "database:Classes", "--select", "0", "--set", "exp2=200", "--set",
                                       "formulaPane.1=0", "--select", "1", "--ok"});

@@ -1001,8 +1001,9 @@ const Registration driveRegistration(
      "editor drive --project DIR --open database[:KEY] [--settings FILE] [--language PATH] STEP...",
      "Opens the Database sheet (command 221) offscreen and runs the steps as the author would:\n"
      "--tab KEY, --select ROW, --set NAME=VALUE, --click NAME, --table-select NAME=ROW[,ROW...],\n"
-     "--sort NAME=COLUMN, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none, --items NAME,\n"
-     "--rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
+     "--sort NAME=COLUMN, --filter NAME=ENTRY, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none,\n"
+     "--items NAME,"
+     " --rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
      "message, question, dialog, control, row, item, record, records, closed and start-tab lines\n"
      "(docs/database_sheet.md).",
      driveCommand});
