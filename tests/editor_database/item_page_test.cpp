@@ -131,6 +131,13 @@ TEST_F(ItemPageTest, BrowsingKeepsEveryItemAndTheKindRulesTheControls) {
     EXPECT_EQ(item(2).getType(), 0);
     EXPECT_EQ(item(2).getSubtype(), 2);  // the potion's weapon kind, shown and kept
     EXPECT_EQ(item(2).getSkillOnUse(), 1);
+
+    // The item filter pane: "Special Power: Configured" marks the ring only.
+    auto* pane = dynamic_cast<ItemFilterWindow*>(page.getSidePane());
+    ASSERT_NE(pane, nullptr);
+    pane->getChoice(3).setSelectedIndex(1);
+    EXPECT_TRUE(page.matchesFilter(*pane, *MyrItemList::getInstance().get(3)));
+    EXPECT_FALSE(page.matchesFilter(*pane, *MyrItemList::getInstance().get(1)));
 }
 
 TEST_F(ItemPageTest, WeaponKindNamesTheUncertainNamesAndSuggestsClasses) {

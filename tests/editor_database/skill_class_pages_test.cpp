@@ -299,3 +299,19 @@ TEST_F(ClassPageTest, LearningRowsTakeTheirSkillsMarkerColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's filter pane: its type criterion marks the skills of that type.
+TEST_F(SkillClassPagesTest, FilterPaneMarksTheSkillsItNames) {
+    MyrCharSkillDialog page;
+    ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, page));
+    auto* pane = dynamic_cast<SkillFilterWindow*>(page.getSidePane());
+    ASSERT_NE(pane, nullptr);
+    pane->getChoice(0).setSelectedIndex(3);  // type 2
+    EXPECT_TRUE(page.matchesFilter(*pane, *SkillDatabase::getInstance().get(1)));
+    EXPECT_FALSE(page.matchesFilter(*pane, *SkillDatabase::getInstance().get(2)));
+    page.close(0);
+}
+
+}  // namespace
