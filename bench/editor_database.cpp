@@ -233,6 +233,9 @@ bool reportSheetTargets(const RatioReporter& reporter) {
 
 }  // namespace
 
+// The item, skill and class pages' figures (defined at the end of this file).
+bool reportPageTargets(const RatioReporter& reporter);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -256,5 +259,193 @@ int main(int argc, char** argv) {
         ok = ok && ms > 0 && ms <= target.target;
     }
     ok = reportSheetTargets(reporter) && ok;
+    ok = reportPageTargets(reporter) && ok;
     return ok ? 0 : 1;
+}
+
+// ---- the Items, Skills and Classes pages ----
+// On lists grown to 255 skills, 255 items, 64 classes, 1,000 scripts and 1,000 formulas: the
+// first build of each page (Items 150 ms, Skills and Classes 100 ms), a record switch on each
+// (10 ms), the item form's show + store (20 us), matchesItemFilter over 255 items (10 us), the
+// learning table's show of 100 entries (10 ms) and sort of 100 rows (2 ms), the trait table's
+// setTraits of 64 traits (5 ms).
+#include "database/class_database.h"
+#include "database/editor_lists.h"
+#include "database/item_database.h"
+#include "database/skill_database.h"
+#include "database/type_databases.h"
+#include "editor/database/class_page.h"
+#include "editor/database/filter_rules.h"
+#include "editor/database/item_form.h"
+#include "editor/database/item_page.h"
+#include "editor/database/skill_page.h"
+#include "editor/database/trait_list_view.h"
+
+namespace {
+
+template <class List, class Model = std::remove_pointer_t<decltype(List::getInstance().get(0))>>
+Model& grow(List& list, int id, const std::u16string& name) {
+    auto record = std::make_unique<Model>();
+    record->setId(id);
+    record->setName(name);
+    Model& added = *record;
+    list.insert(std::move(record), -1);
+    return added;
+}
+
+void fillPageLists() {
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    for (int id = 1; id <= 2; ++id) grow(WeaponTypeDatabase::getInstance(), id, u"Weapon" + toWide(std::to_string(id)));
+    for (int i = 0; i < 255; ++i) {
+        SkillModel& skill = grow(SkillDatabase::getInstance(), i, u"Skill " + toWide(std::to_string(i)));
+        skill.setType(static_cast<uint8_t>(1 + i % 3));
+        skill.setResistanceFormula(i % 7);
+        MyrItemModel& item = grow(MyrItemList::getInstance(), i, u"Item " + toWide(std::to_string(i)));
+        item.setType(static_cast<uint8_t>(i % 9));
+        item.setSubtype(static_cast<int16_t>(i % 3));
+        item.setSkillOnUse(static_cast<uint8_t>(i));
+        item.setSpecialPower(i % 50 - 1);
+        item.setAlignmentFlags(static_cast<uint8_t>(i % 5));
+        for (int t = 0; t < 4; ++t) item.getTraits().add(TraitModel(11 + t, t, 100 + t));
+    }
+    for (int i = 0; i < 64; ++i) {
+        MyrCharClassData& data = grow(MyrCharClassList::getInstance(), i, u"Class " + toWide(std::to_string(i)));
+        for (int k = 0; k < 100; ++k) data.setSkillEntry(k, static_cast<uint8_t>(1 + (k * 37) % 254), static_cast<uint8_t>(1 + k % 99));
+        for (int k = 0; k < 25; ++k) data.setLevelUpExp(k, static_cast<uint32_t>(100 * (k + 1)));
+    }
+    const std::u16string script(2048, u'x');
+    for (int i = 0; i < 1000; ++i) {
+        grow(ScriptDatabase::getInstance(), i, u"Script " + toWide(std::to_string(i))).setScript(script);
+        grow(FormulaDatabase::getInstance(), i + 1, u"Formula " + toWide(std::to_string(i)));
+    }
+}
+
+template <class Page>
+void buildPage(benchmark::State& state) {
+    fillPageLists();
+    for (auto _ : state) {
+        Page page;
+        toolkit::Dialog::showModeless(nullptr, page);
+        benchmark::DoNotOptimize(page.getHWND()->grab().width());
+        state.PauseTiming();
+        page.close(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template <class Page>
+void switchRecord(benchmark::State& state) {
+    fillPageLists();
+    Page page;
+    toolkit::Dialog::showModeless(nullptr, page);
+    toolkit::Table& table = page.getItemTable();
+    int row = 10;
+    for (auto _ : state) {
+        table.clearSelection();
+        table.selectRow(row);
+        benchmark::DoNotOptimize(table.getHWND()->grab().width());
+        row = row == 10 ? 11 : 10;
+    }
+    page.close(0);
+}
+
+void BM_ItemPageBuild(benchmark::State& state) { buildPage<editor::MyrItemDialog>(state); }
+void BM_SkillPageBuild(benchmark::State& state) { buildPage<editor::MyrCharSkillDialog>(state); }
+void BM_ClassPageBuild(benchmark::State& state) { buildPage<editor::MyrCharClassDialog>(state); }
+void BM_ItemRecordSwitch(benchmark::State& state) { switchRecord<editor::MyrItemDialog>(state); }
+void BM_SkillRecordSwitch(benchmark::State& state) { switchRecord<editor::MyrCharSkillDialog>(state); }
+void BM_ClassRecordSwitch(benchmark::State& state) { switchRecord<editor::MyrCharClassDialog>(state); }
+
+void BM_ItemFormShowStore(benchmark::State& state) {
+    fillPageLists();
+    editor::ItemFormContext context;
+    context.weaponTypes = {{1, {0, 2}}, {2, {1}}};
+    for (int i = 0; i < 1000; ++i) context.scriptIds.push_back(i);
+    for (int i = 0; i < 255; ++i) context.skillIds.push_back(i);
+    MyrItemModel record = *MyrItemList::getInstance().get(9);
+    editor::ItemForm form;
+    for (auto _ : state) {
+        form.show(record, context);
+        form.store(record);
+    }
+    benchmark::DoNotOptimize(record.getPrice());
+}
+
+void BM_MatchesItemFilter255(benchmark::State& state) {
+    fillPageLists();
+    const editor::FilterCriteria criteria = {1, 2, 1, 0, 1, 0};
+    const MyrItemList& items = MyrItemList::getInstance();
+    for (auto _ : state) {
+        int matches = 0;
+        for (int i = 0; i < items.size(); ++i) matches += editor::matchesItemFilter(criteria, *items.get(i)) ? 1 : 0;
+        benchmark::DoNotOptimize(matches);
+    }
+}
+
+void BM_LearningShow100(benchmark::State& state) {
+    fillPageLists();
+    editor::MyrCharClassDialog page;
+    toolkit::Dialog::showModeless(nullptr, page);
+    const MyrCharClassData& record = *MyrCharClassList::getInstance().get(3);
+    for (auto _ : state) page.getLearningSkillTable().showEntries(record);
+    page.close(0);
+}
+
+void BM_LearningSort100(benchmark::State& state) {
+    fillPageLists();
+    editor::MyrCharClassDialog page;
+    toolkit::Dialog::showModeless(nullptr, page);
+    page.getLearningSkillTable().showEntries(*MyrCharClassList::getInstance().get(3));
+    int column = 1;
+    for (auto _ : state) {
+        page.getLearningSkillTable().sortByColumn(column);
+        column = column == 1 ? 3 : 1;
+    }
+    page.close(0);
+}
+
+void BM_TraitSetTraits64(benchmark::State& state) {
+    fillPageLists();
+    editor::MyrItemDialog page;
+    toolkit::Dialog::showModeless(nullptr, page);
+    TraitModelList traits;
+    for (int t = 0; t < 64; ++t) traits.add(TraitModel(11 + t % 6, t, t));
+    for (auto _ : state) page.getTraitList().setTraits(traits);
+    page.close(0);
+}
+
+BENCHMARK(BM_ItemPageBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SkillPageBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClassPageBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ItemRecordSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillRecordSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassRecordSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemFormShowStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchesItemFilter255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LearningShow100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LearningSort100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraitSetTraits64)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+bool reportPageTargets(const RatioReporter& reporter) {
+    const struct {
+        const char* name;
+        double target;
+    } targets[] = {{"BM_ItemPageBuild/iterations:5", 150.0},  {"BM_SkillPageBuild/iterations:5", 100.0},
+                   {"BM_ClassPageBuild/iterations:5", 100.0}, {"BM_ItemRecordSwitch", 10.0},
+                   {"BM_SkillRecordSwitch", 10.0},            {"BM_ClassRecordSwitch", 10.0},
+                   {"BM_ItemFormShowStore", 0.02},            {"BM_MatchesItemFilter255", 0.01},
+                   {"BM_LearningShow100", 10.0},              {"BM_LearningSort100", 2.0},
+                   {"BM_TraitSetTraits64", 5.0}};
+    bool ok = true;
+    for (const auto& target : targets) {
+        const double ms = reporter.timeOf(target.name);
+        std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
+        ok = ok && ms > 0 && ms <= target.target;
+    }
+    return ok;
 }

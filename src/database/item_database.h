@@ -113,6 +113,12 @@ public:
     // language, else the weapon type's name, else nothing.
     std::u16string getLocalizedUncertainName() const;
 
+    // The record page's setters.
+    void setAbility(const std::array<int8_t, 6>& values) { ability = values; }
+    // The critical-hit bit (value 2) of the flag byte; the other bits are kept.
+    bool isCriticalHit() const { return (skillFlags & 2) != 0; }
+    void setCriticalHit(bool on) { skillFlags = static_cast<uint8_t>(on ? skillFlags | 2 : skillFlags & ~2); }
+
     static constexpr auto fields() {
         using F = RecordFields<MyrItemModel>;
         using R = RuleFields<MyrItemModel>;

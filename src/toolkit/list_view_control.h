@@ -34,6 +34,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The per-cell stage of a row that asked for it: fills the cell with the colour the owner
+    // answered and gives the text colour to use.
+    uint32_t paintCellColours(QPainter& painter, const QRect& cell, int row, int column, uint32_t text,
+                              uint32_t background) const;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

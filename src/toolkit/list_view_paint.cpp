@@ -1,5 +1,6 @@
 // Painting the list view: one NM_CUSTOMDRAW pre-paint per paint and, when asked, one per
-// painted row with the row's colours preset; full-row selection, grid lines, check boxes, small
+// painted row with the row's colours preset and, when the row asks, one per cell with the row's
+// colours preset; full-row selection, grid lines, check boxes, small
 // images and cell texts drawn as plain text, elided at the right. Also the row's drag image.
 #include <QPainter>
 #include <QPaintEvent>
@@ -77,6 +78,7 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
     const int last = rows.columns() - 1;
     const QRect line(columnViewportPosition(0), option.rect.top(),
                      columnViewportPosition(last) + columnWidth(last) - columnViewportPosition(0), option.rect.height());
+    LRESULT rowAnswer = 0;
     if (prepaintAnswer & CDRF_NOTIFYITEMDRAW) {
         NMLVCUSTOMDRAW record;
         record.hdr = {const_cast<ListViewControl*>(this), static_cast<uintptr_t>(getDlgCtrlId(const_cast<ListViewControl*>(this))),
@@ -90,6 +92,7 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
         record.clrText = text;
         record.clrTextBk = background;
         const LRESULT answer = const_cast<ListViewControl*>(this)->notifyRecord(&record);
+        rowAnswer = answer;
         if (answer & CDRF_SKIPDEFAULT) return;
         if (answer & CDRF_NEWFONT) {
             text = record.clrText;
@@ -102,12 +105,19 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
     const QFontMetrics metrics(font());
     for (int column = 0; column <= last; ++column) {
         QRect cell(columnViewportPosition(column), option.rect.top(), columnWidth(column), option.rect.height());
+        painter->setPen(toQColor(text));
+        if (rowAnswer & CDRF_NOTIFYSUBITEMDRAW) {
+            const uint32_t cellText = paintCellColours(*painter, cell, row, column, text, background);
+            if (!rows.isRow(row)) return;
+            painter->setPen(toQColor(cellText));
+        }
         int left = cell.left() + kTextPadding;
         if (column == 0) {
             if (hasCheckBoxes()) {
                 const QRect box = checkBoxRect(row);
+                const QPen ink = painter->pen();
                 drawCheckBox(*painter, box, stateImageMaskToIndex(entry.state) == 2, QColor(0x20, 0x20, 0x20));
-                painter->setPen(toQColor(text));
+                painter->setPen(ink);
                 left = box.right() + 4;
             }
             if (smallImages && entry.image >= 0 && smallImages->draw(*painter, entry.image, left - 2,
@@ -135,6 +145,23 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setPen(pen);
         painter->drawRect(line.adjusted(0, 0, -1, -1));
     }
+}
+
+uint32_t ListViewControl::paintCellColours(QPainter& painter, const QRect& cell, int row, int column, uint32_t text,
+                                           uint32_t background) const {
+    auto* self = const_cast<ListViewControl*>(this);
+    NMLVCUSTOMDRAW record;
+    record.hdr = {self, static_cast<uintptr_t>(getDlgCtrlId(self)), NM_CUSTOMDRAW};
+    record.dwDrawStage = CDDS_SUBITEM | CDDS_ITEMPREPAINT;
+    const QRect client = toClient(cell);
+    record.rc = {client.left(), client.top(), client.right() + 1, client.bottom() + 1};
+    record.dwItemSpec = static_cast<uintptr_t>(row);
+    record.iSubItem = column;
+    record.clrText = text;
+    record.clrTextBk = background;
+    if (!(self->notifyRecord(&record) & CDRF_NEWFONT)) return text;
+    if (record.clrTextBk != background) painter.fillRect(cell, toQColor(record.clrTextBk));
+    return record.clrText;
 }
 
 ImageList* ListViewControl::createDragImage(int row, ListPoint* origin) {

@@ -268,3 +268,50 @@ TEST_F(ClassPageTest, LearningTableHoldsAHundredRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A learned skill whose marker has a colour paints its row in that colour; a selected row
+// blends it with the selection colour.
+TEST_F(ClassPageTest, LearningRowsTakeTheirSkillsMarkerColour) {
+    auto marker = std::make_unique<MarkerModel>();
+    marker->setId(1);
+    marker->setBackgroundColor(0x0000FF);
+    MarkerDatabase::getInstance().clear();
+    MarkerDatabase::getInstance().insert(std::move(marker), 0);
+    SkillDatabase::getInstance().get(3)->setMarker(1);
+    selectOnly(page.getItemTable(), 0);
+    const auto background = [&](int row) {
+        toolkit::NMLVCUSTOMDRAW draw;
+        draw.dwDrawStage = toolkit::CDDS_ITEMPREPAINT;
+        draw.dwItemSpec = static_cast<uintptr_t>(row);
+        draw.clrTextBk = 0xFFFFFF;
+        const toolkit::LRESULT answer = table->onCustomDraw(draw);
+        return (answer & toolkit::CDRF_NEWFONT) ? draw.clrTextBk : 0xFFFFFFu;
+    };
+    ASSERT_EQ(column(3), "1,2,3,");
+    EXPECT_EQ(background(2), 0x0000FFu);
+    EXPECT_EQ(background(1), 0xFFFFFFu);
+    selectOnly(table->getTable(), 2);
+    EXPECT_NE(background(2), 0x0000FFu);  // blended with the selection
+    EXPECT_NE(background(2), 0xFFFFFFu);
+    MarkerDatabase::getInstance().clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The page's filter pane: its type criterion marks the skills of that type.
+TEST_F(SkillClassPagesTest, FilterPaneMarksTheSkillsItNames) {
+    MyrCharSkillDialog page;
+    ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, page));
+    auto* pane = dynamic_cast<SkillFilterWindow*>(page.getSidePane());
+    ASSERT_NE(pane, nullptr);
+    pane->getChoice(0).setSelectedIndex(3);  // type 2
+    EXPECT_TRUE(page.matchesFilter(*pane, *SkillDatabase::getInstance().get(1)));
+    EXPECT_FALSE(page.matchesFilter(*pane, *SkillDatabase::getInstance().get(2)));
+    page.close(0);
+}
+
+}  // namespace

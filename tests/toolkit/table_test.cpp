@@ -64,8 +64,14 @@ public:
                 ++rowsDrawn;
                 if (static_cast<int>(draw->dwItemSpec) == colourRow) {
                     draw->clrTextBk = makeColor(200, 30, 40);
-                    return CDRF_NEWFONT;
+                    return colourColumn >= 0 ? CDRF_NEWFONT | CDRF_NOTIFYSUBITEMDRAW : CDRF_NEWFONT;
                 }
+            }
+            if (draw->dwDrawStage == (CDDS_SUBITEM | CDDS_ITEMPREPAINT)) {
+                cellsDrawn.push_back(draw->iSubItem);
+                if (draw->iSubItem != colourColumn) return 0;
+                draw->clrTextBk = makeColor(10, 200, 30);
+                return CDRF_NEWFONT;
             }
         }
         return 0;
@@ -79,6 +85,8 @@ public:
     std::vector<int> keys;
     std::vector<int> keyRowsSelected;
     int colourRow = -1;
+    int colourColumn = -1;
+    std::vector<int> cellsDrawn;
     int rowsDrawn = 0;
     int dropResult = -1;
     std::pair<int, int> lastDragRows{-9, -9};
@@ -256,6 +264,19 @@ TEST_F(Tables, BackgroundColoursAndCustomDrawReadBackFromAGrab) {
     // Below the rows: the background colour itself.
     const QPoint below = viewport()->mapTo(table.getHWND(), QPoint(200, viewport()->height() - 4));
     EXPECT_EQ(picture.pixel(below), qRgb(224, 232, 240));
+}
+
+// A row that asks for the cell stage gets one notification per column, each cell starting with
+// the row's colours; a cell's own answer colours that cell only.
+TEST_F(Tables, CellStageColoursOneColumn) {
+    fill(4);
+    owner.colourRow = 2;
+    owner.colourColumn = 1;
+    const QImage picture = grab();
+    ASSERT_GE(owner.cellsDrawn.size(), 3u);
+    EXPECT_EQ(std::vector<int>(owner.cellsDrawn.begin(), owner.cellsDrawn.begin() + 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(picture.pixel(viewport()->mapTo(table.getHWND(), rowPoint(2, 240))), qRgb(10, 200, 30));
+    for (int x : {100, 340}) EXPECT_EQ(picture.pixel(viewport()->mapTo(table.getHWND(), rowPoint(2, x))), qRgb(200, 30, 40)) << x;
 }
 
 TEST_F(Tables, ItemChangedOnClickOnSelectRowAndOnKeys) {

@@ -2,6 +2,7 @@
 // `dkit editor fixtures --kind sheet` writes: what each run prints and which files it changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -238,7 +239,7 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
     EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Skills.xml"}));
     EXPECT_TRUE(has(run.out, "control mpCostField off 3 caption \"MPCost\"")) << run.out;  // forced to 0 when stored
     EXPECT_TRUE(has(run.out, "control resistanceFormulaPane hidden -")) << run.out;
-    EXPECT_TRUE(has(run.out, "control attributeList on -")) << run.out;
+    EXPECT_TRUE(has(run.out, "control attributeList on 0x1")) << run.out;
 
     const DkitResult classes = drive({"--open", "database:Classes", "--select", "0", "--set", "exp2=200", "--set",
                                       "formulaPane.1=0", "--select", "1", "--ok"});
@@ -500,6 +501,109 @@ TEST_F(DkitDatabaseSheet, NpcCommandOpensTheNpcDatabase) {
     ASSERT_EQ(command.status, 0) << command.err;
     EXPECT_EQ(linesStarting(command.out, "dialog "), std::vector<std::string>{"dialog NPC Database cancel"}) << command.out;
     EXPECT_EQ(command.out.find("is not available yet"), std::string::npos) << command.out;
+}
+
+}  // namespace
+
+// ---- the Items page on the skills-items fixture ----
+namespace {
+
+// The lines of a list file that differ between two versions, as (before, after) pairs.
+std::vector<std::pair<std::string, std::string>> changedLines(const std::string& before, const std::string& after) {
+    const std::vector<std::string> a = linesStarting(before, ""), b = linesStarting(after, "");
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "", y = i < b.size() ? b[i] : "";
+        if (x != y) changed.emplace_back(x, y);
+    }
+    return changed;
+}
+
+// The line without the named attributes.
+std::string without(std::string line, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const size_t start = line.find(" " + name + "=\"");
+        if (start == std::string::npos) continue;
+        const size_t end = line.find('"', start + name.size() + 3);
+        line.erase(start, end + 1 - start);
+    }
+    return line;
+}
+
+TEST_F(DkitSkillsClasses, ItemsBrowsingWritesNothingAndFiltersMarkTheirRecords) {
+    const auto before = files();
+    std::vector<std::string> steps = {"--open", "database:Items"};
+    for (int row = 1; row <= 6; ++row) steps.insert(steps.end(), {"--select", std::to_string(row)});
+    steps.insert(steps.end(), {"--select", "1", "--dump", "--filter", "alignment=2", "--list", "--filter", "alignment=0",
+                               "--filter", "specialPower=1", "--list", "--tab", "Skills", "--filter", "type=2", "--list", "--ok"});
+    const DkitResult run = drive(steps);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(linesStarting(run.out, "wrote").empty()) << run.out;
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(has(run.out, "control uncertainName1 on \"\" caption \"Sword\"")) << run.out;
+    EXPECT_TRUE(has(run.out, "control classList on 0x5 highlight 0x5")) << run.out;  // Sword's classes 0 and 2
+    EXPECT_TRUE(has(run.out, "control damageDice on 1,8,0")) << run.out;
+    const std::vector<std::string> matches = linesStarting(run.out, "record ");
+    std::vector<std::string> marked;
+    for (const std::string& line : matches) {
+        if (line.find(" match") != std::string::npos) marked.push_back(line.substr(7, line.find(' ', 7) - 7));
+    }
+    // Alignment "Neutral": 0, 1, 2, 5 (flags 0 count as every alignment); special power: 3, 4;
+    // skill type entry 2 ("Skill", type 1): 2, 3, 4, 5, 7.
+    EXPECT_EQ(marked, (std::vector<std::string>{"0", "1", "2", "5", "3", "4", "2", "3", "4", "5", "7"})) << run.out;
+}
+
+TEST_F(DkitSkillsClasses, ItemEditsWriteTheirAttributesOnly) {
+    const std::string before = narrow(data("Items.xml"));
+    const DkitResult run =
+        drive({"--open", "database:Items", "--select", "1", "--set", "priceField=250", "--set", "classList=0x3", "--set",
+               "cursedCheck=1", "--set", "criticalCheck=1", "--select", "2", "--set", "kindChoice=7", "--select", "3", "--set",
+               "alignmentChoice=2", "--select", "4", "--set", "skillOnUseChoice=7", "--set", "skillOnUseChoice=3", "--select",
+               "5", "--set", "subtypeChoice=2", "--dump", "--set", "damageDice=2,4,1", "--select", "0", "--ok"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Items.xml"}));
+    EXPECT_TRUE(has(run.out, "message \"Big\" cannot be stored here: its id 300 is outside 0 to 255.")) << run.out;
+    EXPECT_TRUE(has(run.out, "control classList on 0x0 highlight 0x2")) << run.out;
+    EXPECT_TRUE(has(run.out, "control uncertainName1 on \"\" caption \"Bow\"")) << run.out;
+    const struct {
+        const char* key;
+        std::vector<std::string> changes;  // name="value" of each changed attribute
+    } cases[] = {
+        {"name=\"Long Sword\"", {"price=\"250\"", "equipmentFlags=\"3\"", "curse=\"1\"", "skillFlags=\"2\""}},
+        {"name=\"Potion\"", {"type=\"7\"", "subtype=\"0\""}},
+        {"name=\"Ring\"", {"alignmentFlags=\"2\""}},
+        {"name=\"Amulet\"", {"skillOnUse=\"3\""}},
+        {"name=\"Dagger\"", {"subtype=\"2\"", "damageDice=\"2,4,1\""}},
+    };
+    const auto changed = changedLines(before, narrow(data("Items.xml")));
+    ASSERT_EQ(changed.size(), std::size(cases));
+    for (const auto& c : cases) {
+        const auto line = std::find_if(changed.begin(), changed.end(),
+                                       [&](const auto& pair) { return pair.first.find(c.key) != std::string::npos; });
+        ASSERT_NE(line, changed.end()) << c.key;
+        std::vector<std::string> names;
+        for (const std::string& change : c.changes) {
+            EXPECT_NE(line->second.find(" " + change), std::string::npos) << c.key << ": " << change << "\n" << line->second;
+            names.push_back(change.substr(0, change.find('=')));
+        }
+        EXPECT_EQ(without(line->first, names), without(line->second, names)) << c.key;
+    }
+}
+
+TEST_F(DkitSkillsClasses, ItemKindRulesTheControlsAndTraitsAreEdited) {
+    const DkitResult run = drive({"--open", "database:Items", "--select", "1", "--set", "kindChoice=6", "--dump", "--set",
+                                  "kindChoice=0", "--set", "traitList.kind=0", "--set", "traitList.data=2", "--set",
+                                  "traitList.value=120", "--click", "traitList.plus", "--select", "0", "--ok"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"control weaponGroup hidden -", "control cursedCheck hidden 0", "control abilityList hidden 0,0,0,0,0,0",
+                             "control subtypeChoice off 1"}) {
+        EXPECT_TRUE(has(run.out, line)) << line << "\n" << run.out;
+    }
+    EXPECT_EQ(linesStarting(run.out, "control acField off 0").size(), 1u) << run.out;
+    EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Items.xml"}));
+    const std::string items = narrow(data("Items.xml"));
+    EXPECT_NE(items.find("type=\"11\" dataId=\"2\" value=\"120\""), std::string::npos) << items;
+    EXPECT_NE(items.find("type=\"31\" dataId=\"1\" value=\"1\""), std::string::npos) << items;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the real pages, offscreen: steps run once the sheet shows, as the author's input would, and
 // every file of the project that a step changed is reported.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -31,9 +32,11 @@
 #include "editor/database/enemy_action_page.h"
 #include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
+#include "editor/database/item_page.h"
 #include "editor/database/item_table_page.h"
 #include "editor/database/game_icon_pane.h"
 #include "editor/database/number_select_dialog.h"
+#include "editor/text/text_field.h"
 #include "editor/database/party_char_page.h"
 #include "editor/database/race_page.h"
 #include "editor/database/resource_manager_dialog.h"
@@ -96,7 +99,7 @@ bool validStep(const Step& step) {
     if (step.word == "set") return splitAssignment(step.value, name, value);
     if (step.word == "click" || step.word == "items" || step.word == "files" || step.word == "folder") return !step.value.empty();
     if (step.word == "menu") return splitAssignment(step.value, name, value);
-    if (step.word == "sort") return splitAssignment(step.value, name, value) && isNumber(value);
+    if (step.word == "sort" || step.word == "filter") return splitAssignment(step.value, name, value) && isNumber(value);
     if (step.word == "table-select") {
         if (!splitAssignment(step.value, name, value)) return false;
         size_t start = 0;
@@ -140,9 +143,34 @@ std::string typedText(const std::string& text) {
     return out;
 }
 
+// "a,b,c" as its parts.
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// "0x" and up to eight hex digits.
+std::optional<uint32_t> parseMask(const std::string& text) {
+    if (text.size() < 3 || text.size() > 10 || text.compare(0, 2, "0x") != 0) return std::nullopt;
+    uint32_t mask = 0;
+    for (size_t i = 2; i < text.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        mask = mask << 4 | static_cast<uint32_t>(digit);
+    }
+    return mask;
+}
+
 // A control of a page, by the name the steps use.
 struct Control {
-    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask, Scale };
+    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask, Scale, Dice };
     std::string name;
     Kind kind;
     toolkit::BaseWindow* window;
@@ -228,7 +256,7 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"targetChoice", Control::Choice, &skills->getTargetChoice()});
         controls.push_back({"usablePlaceChoice", Control::Choice, &skills->getUsablePlaceChoice()});
         controls.push_back({"abilityChangeChoice", Control::Choice, &skills->getAbilityChangeChoice()});
-        controls.push_back({"effectDiceWindow", Control::Pane, &skills->getEffectDiceWindow()});
+        controls.push_back({"effectDiceWindow", Control::Dice, &skills->getEffectDiceWindow()});
         controls.push_back({"descriptionWindow", Control::Text, &skills->getDescriptionWindow().getTextArea()});
         controls.push_back({"description2Window", Control::Text, &skills->getDescription2Window().getTextArea()});
         controls.push_back({"rankField", Control::Number, &skills->getRankField()});
@@ -240,8 +268,47 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"halfDoorField", Control::Number, &light.getHalfDoorField()});
         controls.push_back({"secretDoorField", Control::Number, &light.getSecretDoorField()});
         controls.push_back({"darknessField", Control::Number, &light.getDarknessField()});
-        controls.push_back({"stateList", Control::Pane, &skills->getStateList()});
-        controls.push_back({"attributeList", Control::Pane, &skills->getAttributeList()});
+        controls.push_back({"stateList", Control::Mask, &skills->getStateList()});
+        controls.push_back({"attributeList", Control::Mask, &skills->getAttributeList()});
+    } else if (auto* items = dynamic_cast<editor::MyrItemDialog*>(&page)) {
+        using editor::ItemForm;
+        editor::TraitListView& traits = items->getTraitList();
+        controls.push_back({"nameField", Control::Text, &items->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &items->getName2Field()});
+        controls.push_back({"uncertainName1", Control::Editor, &items->getUncertainName1()});
+        controls.push_back({"uncertainName2", Control::Editor, &items->getUncertainName2()});
+        controls.push_back({"kindChoice", Control::Choice, &items->getKindChoice()});
+        controls.push_back({"subtypeChoice", Control::Choice, &items->getSubtypeChoice()});
+        controls.push_back({"stockField", Control::Number, &items->getNumberField(ItemForm::Stock)});
+        controls.push_back({"priceField", Control::Number, &items->getNumberField(ItemForm::Price)});
+        controls.push_back({"alignmentChoice", Control::Choice, &items->getAlignmentChoice()});
+        controls.push_back({"healingField", Control::Number, &items->getNumberField(ItemForm::Healing)});
+        controls.push_back({"spButton", Control::Button, &items->getSpButton()});
+        controls.push_back({"specialPowerChoice", Control::Choice, &items->getSpecialPowerChoice()});
+        controls.push_back({"skillOnUseChoice", Control::Choice, &items->getSkillOnUseChoice()});
+        controls.push_back({"breakingRateField", Control::Number, &items->getNumberField(ItemForm::BreakingRate)});
+        controls.push_back({"usableForClassesCheck", Control::Check, &items->getUsableForClassesCheck()});
+        controls.push_back({"registerableCheck", Control::Check, &items->getRegisterableCheck()});
+        controls.push_back({"acField", Control::Number, &items->getNumberField(ItemForm::Ac)});
+        controls.push_back({"hitBonusField", Control::Number, &items->getNumberField(ItemForm::HitBonus)});
+        controls.push_back({"breathResistanceField", Control::Number, &items->getNumberField(ItemForm::BreathResistance)});
+        controls.push_back({"abilityList", Control::Abilities, &items->getAbilityList()});
+        controls.push_back({"cursedCheck", Control::Check, &items->getCursedCheck()});
+        controls.push_back({"criticalCheck", Control::Check, &items->getCriticalCheck()});
+        controls.push_back({"acFormulaCheck", Control::Check, &items->getAcFormulaCheck()});
+        controls.push_back({"weaponGroup", Control::Pane, &items->getWeaponGroup()});
+        controls.push_back({"rangeChoice", Control::Choice, &items->getRangeChoice()});
+        controls.push_back({"attackCountField", Control::Number, &items->getNumberField(ItemForm::AttackCount)});
+        controls.push_back({"damageDice", Control::Dice, &items->getDamageDice()});
+        controls.push_back({"classList", Control::Mask, &items->getClassList()});
+        controls.push_back({"traitList", Control::Table, &traits.getTable()});
+        controls.push_back({"traitList.kind", Control::Choice, &traits.getKindChoice()});
+        controls.push_back({"traitList.data", Control::Choice, &traits.getDataChoice()});
+        controls.push_back({"traitList.value", Control::Number, &traits.getValueField()});
+        controls.push_back({"traitList.plus", Control::Button, &traits.getToolbar().getPlusButton()});
+        controls.push_back({"traitList.minus", Control::Button, &traits.getToolbar().getMinusButton()});
+        controls.push_back({"descriptionWindow", Control::Text, &items->getDescriptionWindow().getTextArea()});
+        controls.push_back({"description2Window", Control::Text, &items->getDescription2Window().getTextArea()});
     } else if (auto* classes = dynamic_cast<editor::MyrCharClassDialog*>(&page)) {
         editor::ClassLearningSkillTable& learning = classes->getLearningSkillTable();
         controls.push_back({"nameField", Control::Text, &classes->getNameField()});
@@ -598,13 +665,24 @@ private:
         }
         case Control::Mask: {
             char text[16];
-            std::snprintf(text, sizeof text, "0x%X", static_cast<toolkit::CheckBoxListView*>(control.window)->getCheckedMask());
-            return text;
+            auto* list = static_cast<toolkit::CheckBoxListView*>(control.window);
+            std::snprintf(text, sizeof text, "0x%X", list->getCheckedMask());
+            if (list->getHighlightMask() == 0) return text;
+            char highlight[24];
+            std::snprintf(highlight, sizeof highlight, " highlight 0x%X", list->getHighlightMask());
+            return std::string(text) + highlight;
+        }
+        case Control::Dice: {
+            const Dice dice = static_cast<editor::DiceWindow*>(control.window)->getDice();
+            return std::to_string(dice.number) + "," + std::to_string(dice.sides) + "," + std::to_string(dice.bonus);
         }
         case Control::Editor: {
             const std::u16string& text = static_cast<editor::TextEditor*>(control.window)->getDocumentText();
             std::string value = "\"" + escapeValue(toMultiByte(text)) + "\"";
-            if (text.empty() && !control.placeholder.empty()) value += " caption \"" + escapeValue(toMultiByte(control.placeholder)) + "\"";
+            // A caption text field shows its caption while empty; other editors their hint.
+            auto* field = dynamic_cast<editor::TextField*>(control.window);
+            const std::u16string& placeholder = field ? field->getCaption() : control.placeholder;
+            if (text.empty() && !placeholder.empty()) value += " caption \"" + escapeValue(toMultiByte(placeholder)) + "\"";
             return value;
         }
         case Control::Abilities: {
@@ -656,7 +734,8 @@ private:
         if (step.word == "list") {
             toolkit::Table& table = records->getItemTable();
             for (int i = 0; i < table.getRowCount(); ++i) {
-                std::printf("record %d %s%s\n", i, table.getItemText(i, 0).c_str(), markerText(*page, i).c_str());
+                std::printf("record %d %s%s%s\n", i, table.getItemText(i, 0).c_str(), matchText(*page, i).c_str(),
+                            markerText(*page, i).c_str());
             }
             return;
         }
@@ -675,9 +754,11 @@ private:
             return;
         }
         std::string name = step.value, value;
-        if (step.word == "set" || step.word == "sort" || step.word == "table-select" || step.word == "menu") {
+        if (step.word == "set" || step.word == "sort" || step.word == "table-select" || step.word == "menu" ||
+            step.word == "filter") {
             splitAssignment(step.value, name, value);
         }
+        if (step.word == "filter") return setFilter(index, *records, name, std::atoi(value.c_str()));
         if (step.word == "set" && !findControl(*page, name)) {
             if (std::optional<CellAddress> cell = tableCell(*page, name)) return setCell(index, *cell, value);
         }
@@ -779,6 +860,41 @@ private:
         }
     }
 
+    // --filter NAME=ENTRY: picks the entry of the page's filter criterion and tints the rows again.
+    void setFilter(size_t index, BaseGameDatabaseDialog& records, const std::string& name, int entry) {
+        static const std::vector<std::string> skillNames = {"type", "target", "usablePlace", "abilityChange", "rank",
+                                                            "resistanceFormula"};
+        auto* pane = dynamic_cast<editor::ChoiceFilterPane*>(records.getSidePane());
+        if (!pane) return fail(index, "this page has no filter");
+        const bool items = dynamic_cast<editor::ItemFilterWindow*>(pane) != nullptr;
+        static const std::vector<std::string> itemNames = {"type", "alignment", "activationSkill", "specialPower", "trait",
+                                                           "registerable"};
+        const std::vector<std::string>& names = items ? itemNames : skillNames;
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end()) return fail(index, "no filter " + name + " on this page");
+        toolkit::ComboBox& choice = pane->getChoice(static_cast<int>(found - names.begin()));
+        if (entry >= choice.getItemCount()) return fail(index, "there is no entry " + std::to_string(entry));
+        choice.setSelectedIndex(entry);
+        records.onFilterChanged(*pane);
+    }
+
+    // " match" for a named record that meets the page's filter.
+    template <class Database, class Model>
+    static bool matchOf(toolkit::Dialog& page, int row, bool& match) {
+        auto* records = dynamic_cast<editor::GameDatabaseDialog<Database, Model>*>(&page);
+        if (!records) return false;
+        Model* record = records->dataAt(row);
+        editor::FilterPane* pane = records->getSidePane();
+        match = pane && record && !records->getDataName(row).empty() && records->matchesFilter(*pane, *record);
+        return true;
+    }
+
+    static std::string matchText(toolkit::Dialog& page, int row) {
+        bool match = false;
+        matchOf<SkillDatabase, SkillModel>(page, row, match) || matchOf<MyrItemList, MyrItemModel>(page, row, match);
+        return match ? " match" : "";
+    }
+
     // " marker #rrggbb" for a record whose marker has a colour, on the sheet's pages with markers.
     template <class Database, class Model>
     static bool markerOf(toolkit::Dialog& page, int row, int& markerId) {
@@ -849,16 +965,34 @@ private:
             if (box->isOn() != (value == "1")) box->click(false);
             return;
         }
+        case Control::Dice: {
+            const std::vector<std::string> numbers = splitList(value);
+            if (numbers.size() != 3) return fail(index, "three numbers N,S,B are needed");
+            auto* dice = static_cast<editor::DiceWindow*>(control.window);
+            for (int i = 0; i < 3; ++i) {
+                dice->getField(i).getInner().selectAll();
+                dice->getField(i).getInner().insertText(numbers[size_t(i)]);
+            }
+            return;
+        }
+        case Control::Mask: {
+            const std::optional<uint32_t> mask = parseMask(value);
+            if (!mask) return fail(index, "the value must be a 0x hex mask");
+            auto* list = static_cast<toolkit::CheckBoxListView*>(control.window);
+            list->setCheckedMask(*mask);
+            list->refreshHighlights();
+            return;
+        }
+        case Control::Table: {
+            const std::optional<uint32_t> mask = parseMask(value);
+            auto* table = static_cast<toolkit::Table*>(control.window);
+            if (!mask) return fail(index, "the value must be a 0x hex mask");
+            table->setCheckedMask(*mask);
+            return;
+        }
         case Control::Abilities: {
             auto* view = static_cast<editor::AbilityListView*>(control.window);
-            std::vector<std::string> numbers;
-            size_t start = 0;
-            while (true) {
-                const size_t comma = value.find(',', start);
-                numbers.push_back(value.substr(start, comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
+            const std::vector<std::string> numbers = splitList(value);
             if (numbers.size() != size_t(editor::AbilityListView::kCount)) return fail(index, "six numbers are needed");
             for (int i = 0; i < editor::AbilityListView::kCount; ++i) {
                 toolkit::UpDownTextField* field = view->getField(i);
@@ -968,8 +1102,9 @@ const Registration driveRegistration(
      "runs the steps as the author would (--files PATH and --folder DIR answer the resource\n"
      "manager's next file and folder choosers, --menu NAME=ITEM runs a row menu's item):\n"
      "--tab KEY, --select ROW, --set NAME=VALUE, --click NAME, --table-select NAME=ROW[,ROW...],\n"
-     "--sort NAME=COLUMN, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none, --items NAME,\n"
-     "--rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
+     "--sort NAME=COLUMN, --filter NAME=ENTRY, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none,\n"
+     "--items NAME,"
+     " --rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
      "message, question, dialog, control, row, item, record, records, closed and start-tab lines\n"
      "(docs/database_sheet.md).",
      driveCommand});

@@ -7,7 +7,9 @@
 
 #include "database/class_database.h"
 #include "database/database_choices.h"
+#include "database/editor_lists.h"
 #include "database/skill_database.h"
+#include "editor/database/base_game_database_dialog.h"
 #include "editor/database/choice_fillers.h"
 #include "editor/database/held_fields.h"
 #include "foundation/string_table.h"
@@ -133,6 +135,20 @@ void ClassLearningSkillTable::updateTools() {
                          table.getRowCount() < getMaxRowCount();
     toolbar.updateButtons();
     toolbar.getPlusButton().setEnabled(addable);
+}
+
+LRESULT ClassLearningSkillTable::onCustomDraw(NMLVCUSTOMDRAW& draw) {
+    const LRESULT answer = BaseDataTable::onCustomDraw(draw);
+    if (draw.dwDrawStage != CDDS_ITEMPREPAINT) return answer;
+    // A row whose skill carries a marker with a colour takes that colour (blended half and half
+    // with a selection colour the base gave it).
+    const int row = static_cast<int>(draw.dwItemSpec);
+    const SkillModel* skill = SkillDatabase::getInstance().getById(std::atoi(table.getItemText(row, IdColumn).c_str()));
+    const MarkerModel* marker = skill ? MarkerDatabase::getInstance().getById(skill->getMarker()) : nullptr;
+    if (!marker || !marker->hasColor()) return answer;
+    draw.clrTextBk = (answer & CDRF_NEWFONT) ? blendColor(draw.clrTextBk, marker->getBackgroundColor(), 0.5)
+                                             : marker->getBackgroundColor();
+    return answer | CDRF_NEWFONT;
 }
 
 void ClassLearningSkillTable::onRowSelected() {

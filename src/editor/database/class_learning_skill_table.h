@@ -27,6 +27,7 @@ public:
     void addEntry() override;
     void updateTools() override;
     void onRowSelected() override;
+    toolkit::LRESULT onCustomDraw(toolkit::NMLVCUSTOMDRAW& draw) override;
 
     // The skill choice again (keeping its entry as far as it exists) and the rows' skill cells.
     void refreshSkills();

@@ -19,6 +19,7 @@
 #include "editor/database/enemy_action_page.h"
 #include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
+#include "editor/database/item_page.h"
 #include "editor/database/item_table_page.h"
 #include "editor/database/party_char_page.h"
 #include "editor/database/pending_sheet_page.h"
@@ -97,6 +98,7 @@ SheetPageFactory& databaseSheetPageFactory() {
         switch (tab) {
         case 0: return std::make_unique<MyrPartyCharDialog>();
         case 1: return std::make_unique<MyrCharSkillDialog>();
+        case 2: return std::make_unique<MyrItemDialog>();
         case 3: return std::make_unique<MyrCharClassDialog>();
         case 4: return std::make_unique<MyrCharRaceDialog>();
         case 5: return std::make_unique<EnemyDatabaseDialog>();

@@ -78,6 +78,7 @@ SkillFormContext MyrCharSkillDialog::context() const {
 
 bool MyrCharSkillDialog::onInitDialog() {
     createRecordTable(4, 0, 130);
+    setFilterPane(std::make_unique<SkillFilterWindow>());
     createNameField(138, 4, 110, 20, true);
     nameField.setMaxLength(kNameBytes);
     name2Field.createPane(m_hWnd, 138, 43, 110, 20);
@@ -276,6 +277,11 @@ void MyrCharSkillDialog::onCommand(HWND control, int id, int code) {
         }
     }
     DatabaseSheetPage::onCommand(control, id, code);
+}
+
+bool MyrCharSkillDialog::matchesFilter(FilterPane& pane, SkillModel& record) {
+    auto* choices = dynamic_cast<ChoiceFilterPane*>(&pane);
+    return choices && matchesSkillFilter(choices->getChosenEntries(), record);
 }
 
 LRESULT MyrCharSkillDialog::onNotify(WPARAM wParam, LPARAM lParam) {

@@ -54,6 +54,7 @@ public:
     bool isEditable(int i) override { return i >= 4; }
     void showData(SkillModel& record) override;
     void storeData(SkillModel& record) override;
+    bool matchesFilter(FilterPane& pane, SkillModel& record) override;
 
     const SkillForm& getForm() const { return form; }
     toolkit::SecondLanguageTextField& getName2Field() { return name2Field; }

@@ -1,6 +1,6 @@
 // The record pages' forms on any record a project file can hold: the first byte picks the
-// record kind (0 skill, 2 class, 3 race, 4 and 5 state on rows 0 and 1, 6 character, 7 item
-// table, 8 enemy; 1 is the item page's), the rest is one "data" element read by
+// record kind (0 skill, 1 item, 2 class, 3 race, 4 and 5 state on rows 0 and 1, 6 character,
+// 7 item table, 8 enemy), the rest is one "data" element read by
 // the record's reader. The form shows it against a fixed context and stores it twice without
 // an author action: nothing may crash, both stores give the same element, and what no
 // normalisation touches comes back as it was read.
@@ -12,6 +12,7 @@
 #include "database/character.h"
 #include "database/class_database.h"
 #include "database/enemy_database.h"
+#include "database/item_database.h"
 #include "database/item_table_list.h"
 #include "database/race_database.h"
 #include "database/skill_database.h"
@@ -19,6 +20,7 @@
 #include "editor/database/character_form.h"
 #include "editor/database/class_form.h"
 #include "editor/database/enemy_form.h"
+#include "editor/database/item_form.h"
 #include "editor/database/item_table_form.h"
 #include "editor/database/race_form.h"
 #include "editor/database/skill_form.h"
@@ -130,6 +132,24 @@ void enemyCase(const Element& element) {
     storeTwice(record, [&](MyrEnemyData& enemy) { form.store(enemy, shown); }, nullptr);
 }
 
+// Items have no normalisation without an author's act: the element comes back as read.
+void itemCase(const Element& element) {
+    MyrItemModel record;
+    record.fromXmlElement(element);
+    const std::u16string read = record.toXmlElement()->writeElement();
+    editor::ItemFormContext context;
+    context.weaponTypes = {{1, {0, 2}}, {2, {1}}};
+    context.scriptIds = {0, 1, 2};
+    context.skillIds = {0, 1, 2, 3, 4, 5, 6, 300};
+    context.classCount = 16;
+    editor::ItemForm form;
+    form.show(record, context);
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != read) std::abort();
+    form.store(record);
+    if (record.toXmlElement()->writeElement() != read) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -151,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 6: characterCase(element); break;
     case 7: itemTableCase(element); break;
     case 8: enemyCase(element); break;
-    default: break;  // items: the item page's form
+    default: itemCase(element); break;
     }
     return 0;
 }
