@@ -7,6 +7,7 @@ file(GLOB gallery_sections CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/dkit/gall
 target_sources(test_editor_frame PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtures.cpp
                                          ${CMAKE_SOURCE_DIR}/tools/dkit/toolkit_gallery.cpp
                                          ${CMAKE_SOURCE_DIR}/tools/dkit/editor_fixtures.cpp
+                                         ${CMAKE_SOURCE_DIR}/tools/dkit/editor_map_fixtures.cpp
                                          ${CMAKE_SOURCE_DIR}/tools/dkit/floor_fixtures.cpp
                                          ${CMAKE_SOURCE_DIR}/tools/dkit/content_writers.cpp
                                          ${gallery_sections})
