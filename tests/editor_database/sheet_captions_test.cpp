@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -31,6 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor;
 
+fs::path sourceTree() {
+    const char* source = std::getenv("KIT_SOURCE_DIR");
+    return source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
 // The language file's items, with every key that neither they nor the string table hold noted.
 class RecordingLookup : public toolkit::LanguageLookup {
 public:
@@ -45,8 +51,9 @@ public:
 
 struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
     fs::path folder = fs::temp_directory_path() / ("editor-captions-" + std::to_string(::getpid()));
-    // The source tree's resources folder (the test's own path is absolute).
-    const fs::path resources = fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    // The source tree's resources folder (the test runner names the tree; this file's own path
+    // is relative to the build folder).
+    const fs::path resources = sourceTree() / "resources";
     platform::ScopedRecordingNotifier notes;
     RecordingLookup lookup;
     toolkit::LanguageLookup* previous = toolkit::getLanguageLookup();

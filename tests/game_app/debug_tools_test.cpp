@@ -65,6 +65,7 @@ TEST_F(DebugToolsTest, StockGrowsInStepsAndWraps) {
 
     ShopManagerWindow stock;
     stock.setFocused(true);
+    EXPECT_EQ(takeEvents().at(0).rfind("list 000 000 000        0G Reserved|001 001 000", 0), 0u);
     choose(stock, 3);
     EXPECT_EQ(MyrItemList::getInstance().get(3)->getStock(), 57);
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"stock 3 57"}));
@@ -86,6 +87,7 @@ TEST_F(DebugToolsTest, TheTKeyTogglesPricedStocks) {
 TEST_F(DebugToolsTest, FlagsToggleAndConditionTheEvents) {
     FlagManagerWindow flags;
     flags.setFocused(true);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"list 000 false Door|001 true  Lamp|002 5 Count"}));
     choose(flags, 0);
     choose(flags, 2);
     EXPECT_EQ(FlagDatabase::getInstance().get(0)->getValue(), 1);

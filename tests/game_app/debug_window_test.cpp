@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/character.h"
 #include "database/flag_database.h"
 #include "database/item_database.h"
@@ -69,7 +71,9 @@ TEST_F(DebugWindowTest, AToolWindowHoldsTheFocusUntilItCloses) {
         EXPECT_EQ(window->getState(), c.state) << c.name;
         ASSERT_NE(window->getTool(), nullptr) << c.name;
         EXPECT_FALSE(window->getMenu().isVisible());
-        EXPECT_EQ(takeEvents().at(0), std::string("open ") + c.name);
+        // The tool's list reports its rows as it takes the focus, beside the tool's own event.
+        const std::vector<std::string> opened = takeEvents();
+        EXPECT_NE(std::find(opened.begin(), opened.end(), std::string("open ") + c.name), opened.end()) << c.name;
         step(*window);
         EXPECT_EQ(window->getState(), c.state) << c.name;
         step(*window, {'X'});  // the tool's list is cancelled: the tool closes

@@ -50,7 +50,7 @@ TEST(ItemTableItemIds, ReadsTheRangesAsTheChestDoes) {
 TEST_F(EnemyLogTest, ListsMetEnemiesByNameAndShowsFiguresOnceDefeated) {
     game::EnemyLogWindow log;
     log.setFocused(true);
-    EXPECT_EQ(sink.take(), (std::vector<std::string>{"open enemy-log 0 20 320 460",
+    EXPECT_EQ(sink.take(), (std::vector<std::string>{"list 001:Slime|002:Ghost|003:? ? ? ?", "open enemy-log 0 20 320 460",
                                                      "entries enemy-log|001:Slime|002:Ghost|003:? ? ? ?"}));
     EXPECT_TRUE(log.getEnemyList().isItemEnabled(0));
     EXPECT_FALSE(log.getEnemyList().isItemEnabled(1));

@@ -17,7 +17,7 @@ TEST_F(ItemLogTest, ListsLoggableItemsNumberedByRowWithTheirFigures) {
     game::ItemLogWindow log;
     game::AdaptedList& list = log.getList();
     // Reserved and Relic are not registerable; the unidentified Orb shows question marks.
-    EXPECT_EQ(sink.take(), (std::vector<std::string>{"open item-log 0 8 320 392",
+    EXPECT_EQ(sink.take(), (std::vector<std::string>{"list 001:Potion|002:Elixir|003:? ? ? ?", "open item-log 0 8 320 392",
                                                      "entries item-log|001:Potion|002:Elixir|003:? ? ? ?"}));
     // Enabled: known, and what the item invokes has been seen (the Elixir's skill has not).
     EXPECT_TRUE(list.isItemEnabled(0));

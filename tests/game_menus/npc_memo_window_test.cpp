@@ -33,7 +33,7 @@ TEST_F(NpcMemoTest, ListsNpcsWithMemosAndTheirMemos) {
     // The Sage's only read message is not memorizable; the Hermit's "Hm" neither.
     NPCMemoWindow memo;
     EXPECT_EQ(sink.take(), (std::vector<std::string>{"open memo 20 20 600 92", "entries memo-npcs|Hermit",
-                                                     "entries memo-messages|Trade|Farewell"}));
+                                                     "entries memo-messages|Trade|Farewell", "list Hermit"}));
     EXPECT_EQ(memo.getMessageList().getY(), 112);
     EXPECT_EQ(memo.getMessageList().getWidth(), 208);
     EXPECT_EQ(StringTable::getInstance().get(u"[npc]"), u"Hermit");
@@ -51,7 +51,7 @@ TEST_F(NpcMemoTest, TradeVariablesAreFilledIn) {
         openMemo(memo, 0);
         EXPECT_EQ(memo.getState(), NPCMemoWindow::kShowingMessage);
         EXPECT_FALSE(memo.getMessageList().isVisible());
-        EXPECT_EQ(sink.take(), (std::vector<std::string>{"memo 6 Thanks for the Elixir! Take this Potion."}));
+        EXPECT_EQ(sink.take(), (std::vector<std::string>{"list Trade|Farewell", "memo 6 Thanks for the Elixir! Take this Potion."}));
     }
     struct Case {
         int type;
@@ -80,7 +80,7 @@ TEST_F(NpcMemoTest, TradeVariablesAreFilledIn) {
         NPCMemoWindow memo;
         sink.take();
         openMemo(memo, 0);
-        EXPECT_EQ(sink.take(), (std::vector<std::string>{c.shown})) << c.shown;
+        EXPECT_EQ(sink.take(), (std::vector<std::string>{"list Trade|Farewell", c.shown})) << c.shown;
     }
 }
 
@@ -137,6 +137,7 @@ TEST_F(NpcMemoTest, ANovelMemoReplaysTheChoicesOfItsLogs) {
         sink.take();
         openMemo(memo, 1);
         EXPECT_EQ(sink.take(), (std::vector<std::string>{
+                                   "list Trade|Farewell",
                                    "memo 8 Which?\\r\\n\\t-------------\\r\\n\\t2. Right\\r\\n\\t-------------\\r\\n"
                                    "went right\\r\\n"}));
         EXPECT_FALSE(memo.getNovelWindow().isVisible());
@@ -145,7 +146,7 @@ TEST_F(NpcMemoTest, ANovelMemoReplaysTheChoicesOfItsLogs) {
     NPCMemoWindow memo;
     sink.take();
     openMemo(memo, 1);
-    EXPECT_EQ(sink.take(), (std::vector<std::string>{"memo 8 Remember me."}));
+    EXPECT_EQ(sink.take(), (std::vector<std::string>{"list Trade|Farewell", "memo 8 Remember me."}));
     NovelScriptDatabase::getInstance().clear();
 }
 
