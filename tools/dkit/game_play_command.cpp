@@ -319,8 +319,8 @@ std::function<bool(const std::string&)> numberIn(Target& target, long long low, 
     };
 }
 
-// "FRAME:TEXT" with FRAME >= 1 appended to `target`; `nonEmpty` refuses an empty TEXT, `absolute`
-// names the file from here (the game makes the project its working folder).
+// "FRAME:PATH" with FRAME >= 1 and a path appended to `target`, the path named from here (the game
+// makes the project its working folder).
 std::function<bool(const std::string&)> framedPath(std::multimap<int, std::string>& target) {
     return [&target](const std::string& value) {
         long long frame = 0;
