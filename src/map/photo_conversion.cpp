@@ -1,6 +1,7 @@
 #include "map/photo_conversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "map/direction.h"
 #include "map/myr_map.h"
@@ -11,9 +12,24 @@ PhotoPixels PhotoPixels::fromBitmap(const Bitmap& bitmap) {
     if (bitmap.isEmpty()) return picture;
     picture.width = bitmap.getWidth();
     picture.height = bitmap.getHeight();
-    picture.colors.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) picture.colors.push_back(bitmap.getPixel(x, y) & 0xFFFFFF);
+    picture.colors.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    uint32_t* out = picture.colors.data();
+    const uint8_t* bits = bitmap.getBits();
+    if (bits == nullptr) {
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) *out++ = bitmap.getPixel(x, y) & 0xFFFFFF;
+        return picture;
+    }
+    // Row by row from the pixel buffer: one virtual read per pixel was a sixth of a photo's load.
+    const ptrdiff_t stride = bitmap.getStride();
+    for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* row = bits + y * stride;
+        for (int x = 0; x < picture.width; ++x, row += 4) {
+            uint32_t value;
+            std::memcpy(&value, row, 4);
+            *out++ = value & 0xFFFFFF;
+        }
+    }
     return picture;
 }
 
