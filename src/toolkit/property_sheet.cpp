@@ -202,4 +202,11 @@ PageKey translatePageKey(QWidget* page, HWND, int virtualKey, LPARAM keyData) {
     return PageKey::AsIs;
 }
 
+bool isPageDialogKey(LPARAM lParam) {
+    const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+    if (!header || header->code != PSN_TRANSLATEACCELERATOR) return false;
+    const WPARAM key = reinterpret_cast<const PageKeyMessage*>(lParam)->key;
+    return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE;
+}
+
 }  // namespace toolkit

@@ -26,6 +26,10 @@ struct PageKeyMessage {
     bool sendToControl = false;
 };
 
+// Whether a page's notification is the sheet offering it Tab, Enter or Esc (a page answers 1 to
+// keep such a key for its focused multi-line box).
+bool isPageDialogKey(LPARAM lParam);
+
 class PropertySheetDialog {
 public:
     PropertySheetDialog() = default;

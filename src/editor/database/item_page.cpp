@@ -399,12 +399,8 @@ void MyrItemDialog::onCommand(HWND control, int id, int code) {
 }
 
 LRESULT MyrItemDialog::onNotify(WPARAM wParam, LPARAM lParam) {
-    const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
-    if (header && header->code == PSN_TRANSLATEACCELERATOR &&
-        (descriptionWindow.isTextFocused() || description2Window.isTextFocused())) {
-        const WPARAM key = reinterpret_cast<const PageKeyMessage*>(lParam)->key;
-        if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) return 1;
-    }
+    // The description boxes keep Tab, Enter and Esc.
+    if (isPageDialogKey(lParam) && (descriptionWindow.isTextFocused() || description2Window.isTextFocused())) return 1;
     return DatabaseSheetPage::onNotify(wParam, lParam);
 }
 

@@ -324,11 +324,7 @@ bool BaseEventTileDialog::save() {
 }
 
 LRESULT BaseEventTileDialog::onNotify(WPARAM, LPARAM lParam) {
-    const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
-    if (!header || header->code != PSN_TRANSLATEACCELERATOR) return 0;
-    const auto* key = reinterpret_cast<const PageKeyMessage*>(lParam);
-    const int virtualKey = static_cast<int>(key->key);
-    if (virtualKey != VK_TAB && virtualKey != VK_RETURN && virtualKey != VK_ESCAPE) return 0;
+    if (!isPageDialogKey(lParam)) return 0;
     const HWND focused = getFocus();
     for (const ScriptEditor* box : {&headerEditor, &footerEditor})
         if (focused && box->getHWND() && (focused == box->getHWND() || box->getHWND()->isAncestorOf(focused))) return 1;
