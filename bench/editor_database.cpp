@@ -24,6 +24,7 @@
 #include "editor/database/record_names_dialog.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "dialog_bench_support.h"
 #include "ratio_reporter.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/toolkit_start.h"
@@ -74,17 +75,7 @@ void fillLists() {
     }
 }
 
-void BM_BuildToFirstPaint(benchmark::State& state) {
-    for (auto _ : state) {
-        FilteredDialog dialog;
-        toolkit::Dialog::showModeless(nullptr, dialog);
-        benchmark::DoNotOptimize(dialog.getHWND()->grab().width());
-        state.PauseTiming();
-        dialog.close(0);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
+void BM_BuildToFirstPaint(benchmark::State& state) { openToFirstPaint<FilteredDialog>(state); }
 
 void BM_RefreshRows(benchmark::State& state) {
     FilteredDialog dialog;
@@ -96,13 +87,7 @@ void BM_RefreshRows(benchmark::State& state) {
 void BM_SelectionChange(benchmark::State& state) {
     FilteredDialog dialog;
     toolkit::Dialog::showModeless(nullptr, dialog);
-    toolkit::Table& table = dialog.getItemTable();
-    int row = 1;
-    for (auto _ : state) {
-        table.clearSelection();
-        table.selectRow(row);
-        row = row == 1 ? 500 : 1;
-    }
+    alternateSelection(state, dialog.getItemTable(), 1, 500);
     dialog.close(0);
 }
 
@@ -183,13 +168,7 @@ template <class Page>
 void recordSwitch(benchmark::State& state) {
     Page page;
     toolkit::Dialog::showModeless(nullptr, page);
-    toolkit::Table& table = page.getItemTable();
-    int row = 1;
-    for (auto _ : state) {
-        table.clearSelection();
-        table.selectRow(row);
-        row = row == 1 ? 200 : 1;
-    }
+    alternateSelection(state, page.getItemTable(), 1, 200);
     page.close(0);
 }
 
@@ -325,15 +304,7 @@ void fillPageLists() {
 template <class Page>
 void buildPage(benchmark::State& state) {
     fillPageLists();
-    for (auto _ : state) {
-        Page page;
-        toolkit::Dialog::showModeless(nullptr, page);
-        benchmark::DoNotOptimize(page.getHWND()->grab().width());
-        state.PauseTiming();
-        page.close(0);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    openToFirstPaint<Page>(state);
 }
 
 template <class Page>
@@ -341,14 +312,7 @@ void switchRecord(benchmark::State& state) {
     fillPageLists();
     Page page;
     toolkit::Dialog::showModeless(nullptr, page);
-    toolkit::Table& table = page.getItemTable();
-    int row = 10;
-    for (auto _ : state) {
-        table.clearSelection();
-        table.selectRow(row);
-        benchmark::DoNotOptimize(table.getHWND()->grab().width());
-        row = row == 10 ? 11 : 10;
-    }
+    alternateSelection(state, page.getItemTable(), 10, 11, true);
     page.close(0);
 }
 

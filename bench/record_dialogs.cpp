@@ -26,6 +26,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "dialog_bench_support.h"
 #include "ratio_reporter.h"
 #include "toolkit/toolkit_start.h"
 
@@ -63,20 +64,6 @@ void fillBoxes() {
         box->setGold(i * 10);
         box->setItemId(i % kItems);
         boxes.insert(std::move(box), -1);
-    }
-}
-
-// Building the dialog to its first paint.
-template <class Dialog>
-void openToFirstPaint(benchmark::State& state) {
-    for (auto _ : state) {
-        Dialog dialog;
-        toolkit::Dialog::showModeless(nullptr, dialog);
-        benchmark::DoNotOptimize(dialog.getHWND()->grab().width());
-        state.PauseTiming();
-        dialog.close(0);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
 }
 
@@ -144,16 +131,7 @@ void fillNpcs() {
 
 // Loading the NPC list and building the dialog to its first paint.
 void BM_NpcDatabaseOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        loadNpcList("NPCs.xml", 1);
-        editor::NPCDialog dialog;
-        toolkit::Dialog::showModeless(nullptr, dialog);
-        benchmark::DoNotOptimize(dialog.getHWND()->grab().width());
-        state.PauseTiming();
-        dialog.close(0);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    openToFirstPaint<editor::NPCDialog>(state, [] { loadNpcList("NPCs.xml", 1); });
 }
 
 // Selecting another record: the shown one stored, the next one shown.
