@@ -3,6 +3,7 @@
 // button, the preedit and the caret. Only the dirty rectangle is painted.
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "media/graphics.h"
 #include "foundation/file_logger.h"
 #include "media/qt_color.h"
+#include "toolkit/message_dispatch.h"
 
 namespace editor {
 
@@ -86,21 +88,36 @@ void TextEditor::setColor(int index, COLORREF color) {
 }
 
 void TextEditor::paint(Graphics& g) {
-    const Rect whole(0, 0, g.getWidth(), g.getHeight());
     Bitmap& bitmap = g.getImage().getBitmap();
     if (bitmap.isEmpty()) return;
     QImage view(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(), QImage::Format_RGB32);
     QPainter painter(&view);
-    paintRows(painter, paintDirty.isValid() ? Rect(paintDirty.x(), paintDirty.y(), paintDirty.width(),
-                                                   paintDirty.height())
-                                            : whole);
+    paintRows(painter, Rect(0, 0, g.getWidth(), g.getHeight()));
+}
+
+void TextEditor::paintOffscreen(HWND window, const QRect& bounds, const QRegion& parts) {
+    // The canvas covers only the dirty rectangle and is kept between paints, so a typed key's
+    // band or a scroll's strip costs neither a window-sized surface nor clearing one.
+    if (paintCanvas.width() < bounds.width() || paintCanvas.height() < bounds.height()) {
+        paintCanvas = QImage(std::max(paintCanvas.width(), bounds.width()), std::max(paintCanvas.height(), bounds.height()),
+                             QImage::Format_RGB32);
+    }
+    if (paintCanvas.isNull()) return;
+    {
+        QPainter painter(&paintCanvas);
+        painter.translate(-bounds.topLeft());
+        for (const QRect& part : parts) paintRows(painter, Rect(part.x(), part.y(), part.width(), part.height()));
+    }
+    // Each part is copied on its own: the rectangle around a strip and a caret far from it
+    // holds rows that did not change.
+    if (QPainter* target = toolkit::currentPainter(window))
+        for (const QRect& part : parts) target->drawImage(part.topLeft(), paintCanvas, part.translated(-bounds.topLeft()));
 }
 
 QImage TextEditor::renderImage() {
     const int width = std::max(1, viewWidth());
     const int height = std::max(1, viewHeight());
     Graphics surface(width, height);
-    paintDirty = QRect();
     paint(surface);
     Bitmap& bitmap = surface.getImage().getBitmap();
     return QImage(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(), QImage::Format_RGB32)
@@ -115,6 +132,7 @@ void TextEditor::fillBox(QPainter& painter, int x, int y, int width, int height,
 }
 
 void TextEditor::paintRows(QPainter& painter, const Rect& dirty) {
+    paintArea = dirty;
     painter.setClipRect(dirty.x, dirty.y, dirty.width, dirty.height);
     painter.fillRect(dirty.x, dirty.y, dirty.width, dirty.height, toQColor(backgroundColor));
     painter.setFont(widths.getFont());
@@ -165,7 +183,7 @@ int TextEditor::paintLine(QPainter& painter, int row, int lastRow) {
         drawThickLine(painter, x0, y0, x1, y1, lineTextColor);
         drawThickLine(painter, x1, y1, x0 + d + 1, y0 - d / 2, lineTextColor);
     }
-    if (showLineNumbers && k == 0) {
+    if (showLineNumbers && k == 0 && paintArea.x < lineNumberWidth) {
         painter.setPen(toQColor(lineTextColor));
         shapedText.drawRightAligned(painter, QRect(0, top, lineNumberWidth, rowHeight), QString::number(lineIndex + 1));
     }
@@ -232,6 +250,13 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
         }();
         if (w == 0) return;
         const int ix = static_cast<int>(x);
+        // A segment wholly beside the dirty area (a caret's thin strip, say) is only stepped
+        // over: shaping and drawing it would be clipped away. The margin keeps glyphs whose ink
+        // reaches past their advance.
+        if (ix + w + lineHeight <= paintArea.left() || ix - lineHeight >= paintArea.right()) {
+            x += static_cast<float>(w);
+            return;
+        }
         fillBox(painter, ix, y, w, lineHeight, style.backColor, style.backColor);
         QString segment;
         segment.reserve(to - from);
