@@ -1,7 +1,9 @@
 // Painting: the background, the gutter (line numbers, bookmark marks), the rows in runs of
 // equal style with their tab, space and line-end marks, the placeholder, the frame, the clear
 // button, the preedit and the caret. Only the dirty rectangle is painted.
+#include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QPainter>
 #include <QRegion>
 
@@ -42,6 +44,22 @@ void drawThickLine(QPainter& painter, int x1, int y1, int x2, int y2, COLORREF c
 }
 
 bool isSelector(char16_t c) { return c >= 0xFE00 && c <= 0xFE0F; }
+
+// A line-end glyph in one colour as a 6 x 6 picture, transparent where the glyph has no dot,
+// made once per glyph and colour (editors paint on the GUI thread only): one image drawn per
+// line end instead of a fill per dot.
+const QImage& lineEndPicture(const uint8_t* glyph, QRgb color) {
+    static QHash<QPair<const uint8_t*, QRgb>, QImage> pictures;
+    QImage& picture = pictures[qMakePair(glyph, color)];
+    if (picture.isNull()) {
+        picture = QImage(6, 6, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 6; ++column)
+                if (glyph[row] & (0b100000 >> column)) picture.setPixel(column, row, color | 0xFF000000u);
+    }
+    return picture;
+}
 
 }  // namespace
 
@@ -346,11 +364,7 @@ void TextEditor::drawLineEndMark(QPainter& painter, float x, int y, const std::u
         glyph = ending == u"\r\n" ? kCrLfGlyph : ending == u"\r" ? kCrGlyph : kLfGlyph;
         color = Qt::white;
     }
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 6; ++column) {
-            if (glyph[row] & (0b100000 >> column)) painter.fillRect(mx + column, my + row, 1, 1, color);
-        }
-    }
+    painter.drawImage(mx, my, lineEndPicture(glyph, color.rgb()));
 }
 
 void TextEditor::paintDecorations(QPainter& painter) {
