@@ -530,7 +530,8 @@ void Graphics::drawPie(int x, int y, int width, int height, double startAngle, d
 // Text: lines at line feeds, each cut at its last carriage return; tabs every 8 average
 // character widths; aligned by the text alignment; an opaque background fills the line's box.
 void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, int y) {
-    const QFontMetrics metrics(painter.font());
+    // The painter draws in the surface's font, whose metrics are kept between calls.
+    const QFontMetrics& metrics = fontMetrics();
     const int width = lineWidth(metrics, line);
     const int horizontal = textAlign & 6;
     const int vertical = textAlign & 24;
@@ -554,7 +555,7 @@ void Graphics::drawStringWith(std::u16string_view text, int x, int y, COLORREF c
     painter.setFont(toQFont(font));
     painter.setPen(toQColor(color));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QFontMetrics metrics(painter.font());
+    const QFontMetrics& metrics = fontMetrics();
     const int advance = metrics.ascent() + metrics.descent() + lineSpacing;
     size_t start = 0;
     while (true) {
