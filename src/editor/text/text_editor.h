@@ -445,7 +445,7 @@ protected:
     int rowTop(int row) const { return (row - scroll.topRow) * getRowHeight() + margins.top; }
     float walkRowTo(int line, int row, int column, Hit* hit, int hitX) const;
     int tabAdvance(float x) const;
-    void paintOffscreen(HWND window, const QRect& bounds, const QRegion& parts);
+    void paintWindowParts(HWND window, const QRegion& parts);
     void paintRows(QPainter& painter, const Rect& dirty);
     int paintLine(QPainter& painter, int row, int lastRow);
     float drawRun(QPainter& painter, float x, int y, const std::u16string& line, int start, int count,
@@ -520,8 +520,7 @@ protected:
     int preeditCursor = 0;
     int dropPosition = -1;
     WindowPoint dropPoint{0, 0};
-    QImage paintCanvas;  // the dirty rectangle's pixels while the window paints
-    Rect paintArea;      // the part now painted, in window pixels
+    Rect paintArea;  // the part now painted, in window pixels
     int pressIndex = -1;
     WindowPoint pressPoint{0, 0};
     bool pressInSelection = false;

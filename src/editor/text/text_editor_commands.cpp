@@ -61,7 +61,7 @@ LRESULT TextEditor::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         const QRect dirty = getPaintRect(window);
         const QRect bounds = dirty.isValid() ? dirty : QRect(0, 0, viewWidth(), viewHeight());
         if (bounds.width() <= 0 || bounds.height() <= 0) return 0;
-        paintOffscreen(window, bounds, paintParts(window, bounds));
+        paintWindowParts(window, paintParts(window, bounds));
         return 0;
     }
     case WM_SETFOCUS:

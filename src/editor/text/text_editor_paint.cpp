@@ -113,23 +113,14 @@ void TextEditor::paint(Graphics& g) {
     paintRows(painter, Rect(0, 0, g.getWidth(), g.getHeight()));
 }
 
-void TextEditor::paintOffscreen(HWND window, const QRect& bounds, const QRegion& parts) {
-    // The canvas covers only the dirty rectangle and is kept between paints, so a typed key's
-    // band or a scroll's strip costs neither a window-sized surface nor clearing one.
-    if (paintCanvas.width() < bounds.width() || paintCanvas.height() < bounds.height()) {
-        paintCanvas = QImage(std::max(paintCanvas.width(), bounds.width()), std::max(paintCanvas.height(), bounds.height()),
-                             QImage::Format_RGB32);
-    }
-    if (paintCanvas.isNull()) return;
-    {
-        QPainter painter(&paintCanvas);
-        painter.translate(-bounds.topLeft());
-        for (const QRect& part : parts) paintRows(painter, Rect(part.x(), part.y(), part.width(), part.height()));
-    }
-    // Each part is copied on its own: the rectangle around a strip and a caret far from it
-    // holds rows that did not change.
-    if (QPainter* target = toolkit::currentPainter(window))
-        for (const QRect& part : parts) target->drawImage(part.topLeft(), paintCanvas, part.translated(-bounds.topLeft()));
+void TextEditor::paintWindowParts(HWND window, const QRegion& parts) {
+    // The window's own painter draws each dirty part straight into the window's pixels: no
+    // surface to allocate, clear and copy for a typed key's band or a scroll's strip.
+    QPainter* target = toolkit::currentPainter(window);
+    if (!target) return;
+    target->save();
+    for (const QRect& part : parts) paintRows(*target, Rect(part.x(), part.y(), part.width(), part.height()));
+    target->restore();
 }
 
 QImage TextEditor::renderImage() {
