@@ -13,6 +13,7 @@
 
 #include "foundation/text_conversion.h"
 #include "media/picture_io.h"
+#include "media/pixel_rows.h"
 
 namespace {
 
@@ -222,19 +223,8 @@ void Graphics::fillRectAlpha(const Rect& rect, COLORREF color, int alpha) {
     const Rect area = clipToSurface(rect, bitmap.getWidth(), bitmap.getHeight());
     if (!bits || area.isEmpty()) return;
     const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
-    uint8_t u[256];
-    for (int i = 0; i < 256; ++i) u[i] = static_cast<uint8_t>(i - i * alpha / 255);
-    const uint8_t tb = static_cast<uint8_t>(colorBlue(color) * alpha / 255);
-    const uint8_t tg = static_cast<uint8_t>(colorGreen(color) * alpha / 255);
-    const uint8_t tr = static_cast<uint8_t>(colorRed(color) * alpha / 255);
-    for (int y = top; y < bottom; ++y) {
-        uint8_t* p = bits + static_cast<ptrdiff_t>(y) * bitmap.getStride() + left * 4;
-        for (int x = left; x < right; ++x, p += 4) {
-            p[0] = static_cast<uint8_t>(tb + u[p[0]]);
-            p[1] = static_cast<uint8_t>(tg + u[p[1]]);
-            p[2] = static_cast<uint8_t>(tr + u[p[2]]);
-        }
-    }
+    for (int y = top; y < bottom; ++y)
+        pixel_rows::blendRow(bits + static_cast<ptrdiff_t>(y) * bitmap.getStride() + left * 4, right - left, color, alpha);
 }
 
 void Graphics::grayscale(const Rect& rect) {
@@ -431,11 +421,8 @@ void Graphics::drawTo(Graphics& target, int x, int y, int, int, uint32_t rasterO
     for (int i = iFirst; i < iEnd; ++i) {
         const uint8_t* src = srcBits + static_cast<ptrdiff_t>(i) * from.getStride() + jFirst * 4;
         uint8_t* dst = to.getBits() + static_cast<ptrdiff_t>(top + i) * to.getStride() + (left + jFirst) * 4;
-        if (rasterOperation == SRCCOPY) {
-            std::memcpy(dst, src, bytes);
-        } else {
-            for (size_t k = 0; k < bytes; ++k) dst[k] |= src[k];
-        }
+        if (rasterOperation == SRCCOPY) std::memcpy(dst, src, bytes);
+        else pixel_rows::orRow(dst, src, jEnd - jFirst);
     }
 }
 
@@ -543,7 +530,8 @@ void Graphics::drawPie(int x, int y, int width, int height, double startAngle, d
 // Text: lines at line feeds, each cut at its last carriage return; tabs every 8 average
 // character widths; aligned by the text alignment; an opaque background fills the line's box.
 void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, int y) {
-    const QFontMetrics metrics(painter.font());
+    // The painter draws in the surface's font, whose metrics are kept between calls.
+    const QFontMetrics& metrics = fontMetrics();
     const int width = lineWidth(metrics, line);
     const int horizontal = textAlign & 6;
     const int vertical = textAlign & 24;
@@ -567,7 +555,7 @@ void Graphics::drawStringWith(std::u16string_view text, int x, int y, COLORREF c
     painter.setFont(toQFont(font));
     painter.setPen(toQColor(color));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QFontMetrics metrics(painter.font());
+    const QFontMetrics& metrics = fontMetrics();
     const int advance = metrics.ascent() + metrics.descent() + lineSpacing;
     size_t start = 0;
     while (true) {

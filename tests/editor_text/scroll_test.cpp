@@ -4,6 +4,11 @@
 #include <QImage>
 #include <QWheelEvent>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 #include "editor_fixture.h"
 
 namespace editor_test {
@@ -74,9 +79,11 @@ TEST_F(ScrollTest, ScrolledWindowMatchesAFreshPaint) {
     QBackingStore* store = viewport()->backingStore();
     auto* shown = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
     if (!shown) GTEST_SKIP() << "the window system keeps no image of the window";
-    const char* steps[] = {"PageDown", "PageDown", "Down", "PageUp", "wheel", "Ctrl+End", "PageUp", "wheel"};
+    const char* steps[] = {"PageDown", "PageDown", "Down", "type", "PageUp", "wheel", "Ctrl+End", "PageUp", "wheel",
+                           "BackSpace"};
     for (const std::string step : steps) {
         if (step == "wheel") wheel(-120);
+        else if (step == "type") type(u"ab\u30C0");
         else key(step);
         QEvent request(QEvent::UpdateRequest);
         QApplication::sendEvent(viewport()->window(), &request);
@@ -84,6 +91,25 @@ TEST_F(ScrollTest, ScrolledWindowMatchesAFreshPaint) {
         const QImage window = shown->copy(QRect(at, viewport()->size())).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(window, editor->renderImage()) << step << " top " << top();
     }
+}
+
+// A file whose line count needs a wider gutter is wrapped for the text width that gutter
+// leaves: what open lays out equals a layout made again afterwards.
+TEST_F(ScrollTest, OpenedFileIsWrappedForItsOwnGutter) {
+    editor->setShowLineNumbers(true);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("editor_text_open_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 2000; ++i) out << "word " << std::string(static_cast<size_t>(i % 53), 'x') << "\r\n";
+    }
+    ASSERT_TRUE(editor->open(path.u16string()));
+    std::filesystem::remove(path);
+    const int opened = editor->getScroll().totalRows;
+    const QImage shown = editor->renderImage();
+    editor->relayout();
+    EXPECT_EQ(opened, editor->getScroll().totalRows);
+    EXPECT_EQ(shown, editor->renderImage());
 }
 
 TEST_F(ScrollTest, ResizeKeepsTheTopLine) {

@@ -262,6 +262,8 @@ int TextEditor::getCharWidth(char16_t unit) const {
     if (unit == u'\t') return tabWidthPixels;
     if (unit == 0x3000 && showFullWidthSpaceMark) unit = 0x25A0;
     if ((unit >= 0xD800 && unit <= 0xDFFF) || (unit >= 0xFE00 && unit <= 0xFE0F)) unit = 0x3000;
+    // Laying out a large text asks for every unit: a width already in the table is read inline.
+    if (const int cached = widths.getEntry(unit); cached != 0) return cached;
     auto& cache = const_cast<CharWidthCache&>(widths);
     if (!cache.hasTable() && isMultiLine() && unit != u'9' && unit != u' ') cache.createTable();
     return cache.getWidth(unit);
@@ -346,6 +348,16 @@ void TextEditor::selectionChanged(const text::SelectionChange& change) {
 }
 
 void TextEditor::textChanged() { sendCommandNotification(EN_UPDATE); }
+
+void TextEditor::documentReset() {
+    // A file was read: the scroll state starts over, and the gutter and the text width fit the
+    // new line count before the model lays the text out, so a large file is laid out once.
+    scroll = TextScrollBar{};
+    if (!m_hWnd) return;
+    updateLineNumberWidth();
+    applyMarginPercentages();
+    updateGeometry();
+}
 
 // ---- geometry ----
 

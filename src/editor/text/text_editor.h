@@ -32,6 +32,7 @@
 class Image;
 class QMimeData;
 class QPainter;
+class QRegion;
 
 namespace editor {
 
@@ -421,6 +422,7 @@ public:
     void repaintNeeded(const text::RepaintArea& area) override;
     void selectionChanged(const text::SelectionChange& change) override;
     void textChanged() override;
+    void documentReset() override;
 
     // Scroll bar plumbing.
     int getContentHeight() override { return scroll.totalRows; }
@@ -443,6 +445,7 @@ protected:
     int rowTop(int row) const { return (row - scroll.topRow) * getRowHeight() + margins.top; }
     float walkRowTo(int line, int row, int column, Hit* hit, int hitX) const;
     int tabAdvance(float x) const;
+    void paintWindowParts(HWND window, const QRegion& parts);
     void paintRows(QPainter& painter, const Rect& dirty);
     int paintLine(QPainter& painter, int row, int lastRow);
     float drawRun(QPainter& painter, float x, int y, const std::u16string& line, int start, int count,
@@ -517,7 +520,7 @@ protected:
     int preeditCursor = 0;
     int dropPosition = -1;
     WindowPoint dropPoint{0, 0};
-    QRect paintDirty;
+    Rect paintArea;  // the part now painted, in window pixels
     int pressIndex = -1;
     WindowPoint pressPoint{0, 0};
     bool pressInSelection = false;

@@ -59,16 +59,9 @@ LRESULT TextEditor::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         const QRect dirty = getPaintRect(window);
-        const int width = dirty.isValid() ? dirty.right() + 1 : viewWidth();
-        const int height = dirty.isValid() ? dirty.bottom() + 1 : viewHeight();
-        if (width <= 0 || height <= 0) return 0;
-        Graphics surface(width, height);
-        for (const QRect& part : paintParts(window, dirty.isValid() ? dirty : QRect(0, 0, width, height))) {
-            paintDirty = part;
-            paint(surface);
-        }
-        paintDirty = QRect();
-        drawSurface(window, surface);
+        const QRect bounds = dirty.isValid() ? dirty : QRect(0, 0, viewWidth(), viewHeight());
+        if (bounds.width() <= 0 || bounds.height() <= 0) return 0;
+        paintWindowParts(window, paintParts(window, bounds));
         return 0;
     }
     case WM_SETFOCUS:

@@ -39,15 +39,15 @@ text::FileResult TextEditor::open(const std::u16string& path, TextEncoding hint)
                                          platform::NotifyIcon::Error);
         return result;
     }
-    scroll = TextScrollBar{};
     autoScrollDistance = 0;
     killAutoScrollTimer();
     mouseMode = MouseMode::Idle;
     caretX = caretY = goalX = 0;
-    updateLineNumberWidth();
-    relayout();
+    // The model laid the text out with the geometry documentReset gave it.
     if (!m_hWnd) layoutAll();
+    invalidateAll();
     updateCaretPosition();
+    goalX = caretX;
     if (editorListener) editorListener->onSelectionChanged();
     if (!getIncompleteReason().empty()) {
         platform::notifier().showMessage(

@@ -1,8 +1,11 @@
 // Painting: the background, the gutter (line numbers, bookmark marks), the rows in runs of
 // equal style with their tab, space and line-end marks, the placeholder, the frame, the clear
 // button, the preedit and the caret. Only the dirty rectangle is painted.
+#include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "media/graphics.h"
 #include "foundation/file_logger.h"
 #include "media/qt_color.h"
+#include "toolkit/message_dispatch.h"
 
 namespace editor {
 
@@ -40,6 +44,22 @@ void drawThickLine(QPainter& painter, int x1, int y1, int x2, int y2, COLORREF c
 }
 
 bool isSelector(char16_t c) { return c >= 0xFE00 && c <= 0xFE0F; }
+
+// A line-end glyph in one colour as a 6 x 6 picture, transparent where the glyph has no dot,
+// made once per glyph and colour (editors paint on the GUI thread only): one image drawn per
+// line end instead of a fill per dot.
+const QImage& lineEndPicture(const uint8_t* glyph, QRgb color) {
+    static QHash<QPair<const uint8_t*, QRgb>, QImage> pictures;
+    QImage& picture = pictures[qMakePair(glyph, color)];
+    if (picture.isNull()) {
+        picture = QImage(6, 6, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 6; ++column)
+                if (glyph[row] & (0b100000 >> column)) picture.setPixel(column, row, color | 0xFF000000u);
+    }
+    return picture;
+}
 
 }  // namespace
 
@@ -86,21 +106,27 @@ void TextEditor::setColor(int index, COLORREF color) {
 }
 
 void TextEditor::paint(Graphics& g) {
-    const Rect whole(0, 0, g.getWidth(), g.getHeight());
     Bitmap& bitmap = g.getImage().getBitmap();
     if (bitmap.isEmpty()) return;
     QImage view(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(), QImage::Format_RGB32);
     QPainter painter(&view);
-    paintRows(painter, paintDirty.isValid() ? Rect(paintDirty.x(), paintDirty.y(), paintDirty.width(),
-                                                   paintDirty.height())
-                                            : whole);
+    paintRows(painter, Rect(0, 0, g.getWidth(), g.getHeight()));
+}
+
+void TextEditor::paintWindowParts(HWND window, const QRegion& parts) {
+    // The window's own painter draws each dirty part straight into the window's pixels: no
+    // surface to allocate, clear and copy for a typed key's band or a scroll's strip.
+    QPainter* target = toolkit::currentPainter(window);
+    if (!target) return;
+    target->save();
+    for (const QRect& part : parts) paintRows(*target, Rect(part.x(), part.y(), part.width(), part.height()));
+    target->restore();
 }
 
 QImage TextEditor::renderImage() {
     const int width = std::max(1, viewWidth());
     const int height = std::max(1, viewHeight());
     Graphics surface(width, height);
-    paintDirty = QRect();
     paint(surface);
     Bitmap& bitmap = surface.getImage().getBitmap();
     return QImage(bitmap.getBits(), bitmap.getWidth(), bitmap.getHeight(), bitmap.getStride(), QImage::Format_RGB32)
@@ -115,6 +141,7 @@ void TextEditor::fillBox(QPainter& painter, int x, int y, int width, int height,
 }
 
 void TextEditor::paintRows(QPainter& painter, const Rect& dirty) {
+    paintArea = dirty;
     painter.setClipRect(dirty.x, dirty.y, dirty.width, dirty.height);
     painter.fillRect(dirty.x, dirty.y, dirty.width, dirty.height, toQColor(backgroundColor));
     painter.setFont(widths.getFont());
@@ -165,7 +192,7 @@ int TextEditor::paintLine(QPainter& painter, int row, int lastRow) {
         drawThickLine(painter, x0, y0, x1, y1, lineTextColor);
         drawThickLine(painter, x1, y1, x0 + d + 1, y0 - d / 2, lineTextColor);
     }
-    if (showLineNumbers && k == 0) {
+    if (showLineNumbers && k == 0 && paintArea.x < lineNumberWidth) {
         painter.setPen(toQColor(lineTextColor));
         shapedText.drawRightAligned(painter, QRect(0, top, lineNumberWidth, rowHeight), QString::number(lineIndex + 1));
     }
@@ -232,6 +259,13 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
         }();
         if (w == 0) return;
         const int ix = static_cast<int>(x);
+        // A segment wholly beside the dirty area (a caret's thin strip, say) is only stepped
+        // over: shaping and drawing it would be clipped away. The margin keeps glyphs whose ink
+        // reaches past their advance.
+        if (ix + w + lineHeight <= paintArea.left() || ix - lineHeight >= paintArea.right()) {
+            x += static_cast<float>(w);
+            return;
+        }
         fillBox(painter, ix, y, w, lineHeight, style.backColor, style.backColor);
         QString segment;
         segment.reserve(to - from);
@@ -321,11 +355,7 @@ void TextEditor::drawLineEndMark(QPainter& painter, float x, int y, const std::u
         glyph = ending == u"\r\n" ? kCrLfGlyph : ending == u"\r" ? kCrGlyph : kLfGlyph;
         color = Qt::white;
     }
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 6; ++column) {
-            if (glyph[row] & (0b100000 >> column)) painter.fillRect(mx + column, my + row, 1, 1, color);
-        }
-    }
+    painter.drawImage(mx, my, lineEndPicture(glyph, color.rgb()));
 }
 
 void TextEditor::paintDecorations(QPainter& painter) {

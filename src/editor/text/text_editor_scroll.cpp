@@ -60,9 +60,11 @@ void pushBar(QAbstractScrollArea* area, bool vertical, bool shown, int total, in
     bar->setSingleStep(1);
     bar->setValue(std::clamp(position, 0, qtMax));
     bar->setEnabled(qtMax > 0);
+    // Setting a policy lays the scroll area's children out again even when it is unchanged,
+    // which would cost every key and scroll step a layout pass.
     const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (vertical) area->setVerticalScrollBarPolicy(policy);
-    else area->setHorizontalScrollBarPolicy(policy);
+    if (vertical && area->verticalScrollBarPolicy() != policy) area->setVerticalScrollBarPolicy(policy);
+    else if (!vertical && area->horizontalScrollBarPolicy() != policy) area->setHorizontalScrollBarPolicy(policy);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "media/pixel_rows.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "media/color.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pixel_rows {
+
+namespace {
+
+// x / 255 rounded down for 0 <= x <= 255 * 255, without a division.
+inline unsigned divide255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+}  // namespace
+
+void blendPixel(uint8_t* p, uint32_t color, int alpha) {
+    const auto a = static_cast<unsigned>(alpha);
+    const unsigned tint[3] = {divide255(static_cast<unsigned>(colorBlue(color)) * a),
+                              divide255(static_cast<unsigned>(colorGreen(color)) * a),
+                              divide255(static_cast<unsigned>(colorRed(color)) * a)};
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(tint[k] + p[k] - divide255(p[k] * a));
+}
+
+void blendRow(uint8_t* pixels, int count, uint32_t color, int alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels per 16-bit half: the bytes widened to words, multiplied by the opacity (0 for
+    // the fourth byte, which so keeps its value), divided by 255 and subtracted, the tint added.
+    const auto a = static_cast<short>(alpha);
+    const auto a3 = [&](unsigned c) { return static_cast<short>(divide255(c * static_cast<unsigned>(alpha))); };
+    const __m128i factor = _mm_setr_epi16(a, a, a, 0, a, a, a, 0);
+    const short tb = a3(static_cast<unsigned>(colorBlue(color)));
+    const short tg = a3(static_cast<unsigned>(colorGreen(color)));
+    const short tr = a3(static_cast<unsigned>(colorRed(color)));
+    const __m128i tint = _mm_setr_epi16(tb, tg, tr, 0, tb, tg, tr, 0);
+    // x / 255 rounded down is the high word of x * 0x8081 shifted right by 7, for every 16-bit x.
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](__m128i v) {
+        const __m128i x = _mm_mullo_epi16(v, factor);
+        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(x, reciprocal), 7);
+        return _mm_add_epi16(_mm_sub_epi16(v, q), tint);
+    };
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* p = pixels + static_cast<ptrdiff_t>(i) * 4;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = half(_mm_unpacklo_epi8(v, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) blendPixel(pixels + static_cast<ptrdiff_t>(i) * 4, color, alpha);
+}
+
+void orRow(uint8_t* dst, const uint8_t* src, int count) {
+    const size_t bytes = static_cast<size_t>(count) * 4;
+    size_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 16 <= bytes; k += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_or_si128(d, s));
+    }
+#endif
+    for (; k + 8 <= bytes; k += 8) {
+        uint64_t d, s;
+        std::memcpy(&d, dst + k, 8);
+        std::memcpy(&s, src + k, 8);
+        d |= s;
+        std::memcpy(dst + k, &d, 8);
+    }
+    for (; k < bytes; ++k) dst[k] = static_cast<uint8_t>(dst[k] | src[k]);
+}
+
+}  // namespace pixel_rows
