@@ -31,14 +31,19 @@ bool AbstractTilePane::create(toolkit::HWND parent) {
 
 void AbstractTilePane::applyBarStyle() {
     if (!getHWND()) return;
-    // The horizontal bar shows only when it can scroll: the palettes are as wide as their columns.
-    uint32_t style = toolkit::getWindowStyle(getHWND()) | toolkit::SCROLL_HIDE_HORIZONTAL;
+    uint32_t style = toolkit::getWindowStyle(getHWND()) & ~(toolkit::SCROLL_HIDE_HORIZONTAL | toolkit::SCROLL_HIDE_VERTICAL);
     if (hideIdleVertical) style |= toolkit::SCROLL_HIDE_VERTICAL;
+    if (hideIdleHorizontal) style |= toolkit::SCROLL_HIDE_HORIZONTAL;
     toolkit::setWindowStyle(getHWND(), style);
 }
 
 void AbstractTilePane::hideIdleVerticalBar() {
     hideIdleVertical = true;
+    applyBarStyle();
+}
+
+void AbstractTilePane::hideIdleHorizontalBar() {
+    hideIdleHorizontal = true;
     applyBarStyle();
 }
 
@@ -88,6 +93,15 @@ void AbstractTilePane::release() {
     commitCursor();
     repaint(nullptr, false);
 }
+
+void AbstractTilePane::onMiddleButtonDown(int, int) { toolkit::setCursor(getHWND(), toolkit::IDC_HAND); }
+
+void AbstractTilePane::onMiddleButtonUp(int, int) {
+    toolkit::setCursor(getHWND(), toolkit::IDC_ARROW);
+    repaint(nullptr, false);
+}
+
+void AbstractTilePane::onMiddleButtonCancel() { toolkit::setCursor(getHWND(), toolkit::IDC_ARROW); }
 
 void AbstractTilePane::selectTile(int index, bool commit) {
     if (layout.selectTile(index, commit) && listener) listener->onTileChosen(layout.getSelectedIndex());
