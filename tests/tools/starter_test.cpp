@@ -88,6 +88,8 @@ TEST_F(Starter, FloorViewsMatchTheirGoldens) {
         {"b1.png", {"floor", "export", "--project", starter.string(), "Project/B1.map", ""}},
         {"b2.png", {"floor", "export", "--project", starter.string(), "Project/B2.map", ""}},
         {"b3.png", {"floor", "export", "--project", starter.string(), "Project/B3.map", ""}},
+        // The courtyard's pond shows its bank on every side, against the grass and the path.
+        {"garden.png", {"map2d", "render", "--project", starter.string(), "Project2D/Garden.map", ""}},
     };
     for (Shot shot : shots) {
         const fs::path out = scratch / shot.name;
