@@ -57,6 +57,8 @@ TEST_F(PaletteFixture, ScrollingMovesTheViewAndTheCursorWithItsTile) {
     EXPECT_EQ(palette.getFirstVisibleRow(), 1);
     EXPECT_EQ(palette.getLayout().getFirstRow(), 1);
     EXPECT_EQ(palette.getLayout().getSelectionY(), 24);
+    EXPECT_EQ(palette.getSelectedColumn(), 2) << "the chosen cell counts from the grid, not the view";
+    EXPECT_EQ(palette.getSelectedRow(), 2);
     toolkit::sendMessage(palette.getHWND(), toolkit::WM_VSCROLL, toolkit::SB_PAGEDOWN, 0);
     EXPECT_EQ(palette.getLayout().getFirstRow(), 11);
     EXPECT_EQ(palette.getSelectedIndex(), 12);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/frame/pane_helpers.h"
 #include "editor/grid/map_cursor.h"
 #include "media/bitmap.h"
 #include "toolkit/checkerboard.h"
@@ -111,6 +112,16 @@ void AbstractTilePane::selectTile(int index, bool commit) {
 void AbstractTilePane::showTile(int index) {
     layout.setSelectedIndex(index);
     selectTile(index, true);
+}
+
+int AbstractTilePane::getSelectedColumn() const {
+    const int x = layout.getSelectionX(), y = layout.getSelectionY();
+    return selectedCell(x, y, x, y, layout.getCellSize(), layout.getFirstColumn(), layout.getFirstRow()).column;
+}
+
+int AbstractTilePane::getSelectedRow() const {
+    const int x = layout.getSelectionX(), y = layout.getSelectionY();
+    return selectedCell(x, y, x, y, layout.getCellSize(), layout.getFirstColumn(), layout.getFirstRow()).row;
 }
 
 void AbstractTilePane::commitCursor() {

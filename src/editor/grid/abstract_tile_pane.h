@@ -31,6 +31,10 @@ public:
     void selectTile(int index, bool commit);
     // The eyedropper's pick: the tile becomes the chosen one.
     void showTile(int index);
+    // The cell the cursor's selection starts on: its top-left corner in whole cells (truncating
+    // toward zero) plus the scroll position. Changes nothing.
+    int getSelectedColumn() const;
+    int getSelectedRow() const;
     TilePaletteLayout& getLayout() { return layout; }
 
     // The grid pane: scroll ranges are the palette's columns and rows, one line one cell.
