@@ -1,7 +1,7 @@
 // The tile palettes as grid panes: their scroll bars cover the palette's rows in whole cells,
 // the cursor follows its tile when the view scrolls (nothing reported), one wheel notch is one
-// row, a click in a scrolled view chooses the tile under it, and a bar that cannot scroll is
-// hidden where the palette asks for it.
+// row, a click in a scrolled view chooses the tile under it, a bar that cannot scroll is
+// hidden where the palette asks for it, and a middle press shows the hand.
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -30,11 +30,12 @@ struct PaletteFixture : ::testing::Test {
     QWidget parent;
     Chosen chosen;
     void SetUp() override { parent.resize(400, 400); }
-    // A pane whose client area is width x height (room for a vertical bar).
+    // A pane whose client area is width x height (room for both bars).
     void place(editor::AbstractTilePane& pane, int width, int height) {
         ASSERT_TRUE(pane.create(&parent));
         pane.setListener(&chosen);
-        pane.setBounds(0, 0, width + toolkit::getVerticalScrollBarWidth(), height);
+        const int bar = toolkit::getVerticalScrollBarWidth();
+        pane.setBounds(0, 0, width + bar, height + bar);
         parent.show();
         QCoreApplication::processEvents();
     }
@@ -56,6 +57,8 @@ TEST_F(PaletteFixture, ScrollingMovesTheViewAndTheCursorWithItsTile) {
     EXPECT_EQ(palette.getFirstVisibleRow(), 1);
     EXPECT_EQ(palette.getLayout().getFirstRow(), 1);
     EXPECT_EQ(palette.getLayout().getSelectionY(), 24);
+    EXPECT_EQ(palette.getSelectedColumn(), 2) << "the chosen cell counts from the grid, not the view";
+    EXPECT_EQ(palette.getSelectedRow(), 2);
     toolkit::sendMessage(palette.getHWND(), toolkit::WM_VSCROLL, toolkit::SB_PAGEDOWN, 0);
     EXPECT_EQ(palette.getLayout().getFirstRow(), 11);
     EXPECT_EQ(palette.getSelectedIndex(), 12);
@@ -77,7 +80,9 @@ TEST_F(PaletteFixture, IdleBarsAreHiddenWhereThePaletteAsks) {
     palette.setImage(&small.getImage());
     QCoreApplication::processEvents();
     EXPECT_FALSE(area(palette)->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(area(palette)->horizontalScrollBar()->isVisible());
+    // The picture palettes keep their horizontal bar, disabled while every column fits.
+    EXPECT_TRUE(area(palette)->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area(palette)->horizontalScrollBar()->isEnabled());
 
     // The number palette keeps its vertical bar (shown disabled when every row fits).
     editor::AreaTilePane numbers;
@@ -85,6 +90,24 @@ TEST_F(PaletteFixture, IdleBarsAreHiddenWhereThePaletteAsks) {
     EXPECT_TRUE(area(numbers)->verticalScrollBar()->isVisible());
     EXPECT_FALSE(area(numbers)->verticalScrollBar()->isEnabled());
     EXPECT_FALSE(area(numbers)->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(PaletteFixture, AMiddlePressShowsTheHandUntilItsRelease) {
+    editor::AreaTilePane numbers;
+    place(numbers, 7 * 20, 10 * 20);
+    QWidget* viewport = area(numbers)->viewport();
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, QPoint(25, 5));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, QPoint(25, 5));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(chosen.tiles.empty()) << "the middle button chooses nothing";
+
+    // A second button cancels the middle drag: the hand goes at once.
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, QPoint(25, 5));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(25, 5));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(25, 5));
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, QPoint(25, 5));
 }
 
 }  // namespace

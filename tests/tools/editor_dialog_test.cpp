@@ -101,6 +101,54 @@ TEST_F(DkitDialog, MessageTableSavesOnlyWhatTheAuthorChanged) {
     EXPECT_EQ(blocked.out.find("closed message-table ok"), std::string::npos) << blocked.out;
 }
 
+// The template's row operations through the list's menu and keys: what they change reaches the
+// file on OK, entry 0 stays as it is, and a paste into a message editor drops the space after
+// a backslash.
+TEST_F(DkitDialog, MessageTableRowOperationsAndPaste) {
+    const std::vector<Case> cases = {
+        {"clear through the menu",
+         {"message-table", "row:2", "rows:list=3", "menu:list=3", "answer:yes", "state:apply", "print:name",
+          "print:editor0", "ok"},
+         {"state apply visible enabled", "value name ", "value editor0 ", "saved Data/MessageTable.xml",
+          "closed message-table ok"}},
+        {"copy and paste by keys",
+         {"message-table", "key:list=Ctrl+C", "row:2", "key:list=Ctrl+V", "print:name", "print:id", "print:editor0",
+          "state:apply", "ok"},
+         {"value name Greeting", "value id ID: 2", "value editor0 Hello\\\\!", "state apply visible enabled",
+          "saved Data/MessageTable.xml"}},
+        {"entry 0 refuses a clear",
+         {"message-table", "key:list=Delete", "menu:list=3", "print:editor0", "state:apply", "ok"},
+         {"value editor0 Hello\\\\!", "state apply visible disabled", "closed message-table ok"}},
+        {"two rows refuse a copy",
+         {"message-table", "row:1", "rows:list=2", "key:list=Ctrl+C", "row:3", "key:list=Ctrl+V", "print:name",
+          "state:apply"},
+         {"value name Empty", "state apply visible disabled"}},
+        {"paste filter",
+         {"message-table", "row:1", "caret:editor0=0", "paste:editor0=\\\\ n|\\\\\\\\ n|", "print:editor0",
+          "state:apply"},
+         {"value editor0 \\\\n|\\\\\\\\ n|Quote", "state apply visible enabled"}},
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(project);
+        ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "messages", project.string()}).status, 0);
+        const DkitResult result = dialog(c.steps);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(inOrder(textLines(result.out), c.lines)) << result.out;
+        EXPECT_EQ(result.out.find("question"), std::string::npos) << "no question asked: " << result.out;
+        files.push_back(table());
+    }
+    EXPECT_NE(files[0].find("\t<message id=\"0\" name=\"Greeting\">\r\n\t<![CDATA[Hello\\!]]>"), std::string::npos)
+        << files[0];
+    EXPECT_NE(files[0].find("\t<message id=\"2\" name=\"\">\r\n\t<![CDATA[]]>\r\n\t<![CDATA[]]>\r\n</message>\r\n"
+                            "\t<message id=\"3\" name=\"\">\r\n\t<![CDATA[]]>\r\n\t<![CDATA[]]>\r\n</message>"),
+              std::string::npos)
+        << files[0];
+    EXPECT_NE(files[1].find("\t<message id=\"2\" name=\"Greeting\">\r\n\t<![CDATA[Hello\\!]]>"), std::string::npos)
+        << files[1];
+}
+
 TEST_F(DkitDialog, NovelScriptsSteps) {
     const std::vector<Case> cases = {
         {"code line", {"novel-scripts", "row:0", "print:code", "click:copy", "print-clipboard"},
@@ -201,7 +249,8 @@ TEST_F(DkitDialog, DialogsMatchTheirGoldens) {
 TEST_F(DkitDialog, RefusesUnknownDialogsControlsAndSteps) {
     for (const std::vector<std::string>& steps :
          {std::vector<std::string>{"maps"}, {"message-table", "print:nothing"}, {"message-table", "jump:list=1"},
-          {"message-table", "pick:tag=x"}, {"message-table", "block:../outside"}}) {
+          {"message-table", "pick:tag=x"}, {"message-table", "block:../outside"}, {"message-table", "answer:maybe"},
+          {"message-table", "rows:list=1,x"}, {"message-table", "key:list=Ctrl+Nope"}, {"message-table", "menu:list=x"}}) {
         EXPECT_EQ(dialog(steps).status, 2) << steps.back();
     }
     const DkitResult missing = runDkit({"editor", "dialog", "--project", (folder / "none").string(), "message-table"});

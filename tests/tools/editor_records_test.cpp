@@ -44,23 +44,24 @@ TEST_F(DkitEditorRecords, StepsOnTheDialog) {
         Lines steps;
         Lines expected;
     } cases[] = {
-        // Paste copies the record's fields; its id and marker stay.
+        // Paste copies the record's fields; its id and marker stay. Paste, clear and markers are
+        // edits the dialog hears of.
         {"MessageTable",
          {"--select", "1", "--copy", "--select", "3", "--paste"},
-         {"row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2", "row 002: bye\tid 2\tmarker -1",
+         {"modified", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2", "row 002: bye\tid 2\tmarker -1",
           "row 003: shop\tid 3\tmarker 4", "current 3", "name shop"}},
         // Row 0 refuses to be cleared (one beep) and keeps its name; row 2 is cleared.
         {"MessageTable",
          {"--select", "0,2", "--clear"},
-         {"beep", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2", "row 002: \tid 2\tmarker -1",
+         {"modified", "beep", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 2", "row 002: \tid 2\tmarker -1",
           "row 003: inn\tid 3\tmarker 4", "current 0", "name greeting"}},
         {"MessageTable",
          {"--select", "1,2", "--command", "10001", "--command", "201", "--command", "200"},
-         {"command 237", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker -1",
+         {"modified", "modified", "command 237", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker -1",
           "row 002: bye\tid 2\tmarker -1", "row 003: inn\tid 3\tmarker 4", "current 1", "name shop"}},
         {"MessageTable",
          {"--select", "1,2", "--command", "10001"},
-         {"row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 1",
+         {"modified", "row 000: greeting\tid 0\tmarker -1", "row 001: shop\tid 1\tmarker 1",
           "row 002: bye\tid 2\tmarker 1", "row 003: inn\tid 3\tmarker 4", "current 1", "name shop"}},
         // A name typed and not yet stored survives the count change.
         {"MessageTable",

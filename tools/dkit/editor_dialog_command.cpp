@@ -1,11 +1,11 @@
 // dkit editor dialog: one of the editor's dialogs opened through its menu command over the
 // main window, offscreen, and driven step by step (editor_dialog_driver.h).
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor_dialog_driver.h"
 #include "editor_session.h"
 
@@ -19,35 +19,46 @@ constexpr const char* kCommand = "editor dialog";
 
 int dialogCommand(const std::vector<std::string>& args) {
     std::vector<std::string> common;
+    DialogDriveOptions options;
+    // The frame's own options go on to the editor session as they were given.
+    auto passOn = [&common](const char* name) {
+        return [&common, name](const std::string& value) {
+            common.insert(common.end(), {name, value});
+            return true;
+        };
+    };
+    std::vector<std::string> positional;
+    const bool read =
+        OptionReader()
+            .value("--project",
+                   [&](const std::string& value) {
+                       options.project = value;
+                       return passOn("--project")(value);
+                   })
+            .value("--settings", passOn("--settings"))
+            .value("--language", passOn("--language"))
+            .value("--size",
+                   [&options](const std::string& value) {
+                       std::pair<int, int> size;
+                       if (!parseNumberPair(value, 'x', size) || size.first <= 0 || size.second <= 0 ||
+                           size.first > 4096 || size.second > 4096) {
+                           return false;
+                       }
+                       options.clientWidth = size.first;
+                       options.clientHeight = size.second;
+                       return true;
+                   })
+            .read(args, positional);
+    if (!read || positional.empty() || !isDrivenDialog(positional.front())) return usageError(kCommand);
+    const std::string what = positional.front();
     std::vector<platform::Answer> answers;
     std::vector<DialogStep> steps;
-    std::string what;
-    DialogDriveOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if ((option == "--project" || option == "--settings" || option == "--language") && i + 1 < args.size()) {
-            if (option == "--project") options.project = args[i + 1];
-            common.push_back(option);
-            common.push_back(args[++i]);
-        } else if (option == "--size" && i + 1 < args.size()) {
-            int width = 0, height = 0;
-            if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
-                width > 4096 || height > 4096) {
-                return usageError(kCommand);
-            }
-            options.clientWidth = width;
-            options.clientHeight = height;
-        } else if (what.empty()) {
-            if (!isDrivenDialog(option)) return usageError(kCommand);
-            what = option;
-        } else {
-            auto step = parseDialogStep(option);
-            if (!step) return usageError(kCommand);
-            if (step->word == "answer") answers.push_back(step->argument == "yes" ? platform::Answer::Yes : platform::Answer::No);
-            steps.push_back(std::move(*step));
-        }
+    for (size_t i = 1; i < positional.size(); ++i) {
+        auto step = parseDialogStep(positional[i]);
+        if (!step) return usageError(kCommand);
+        if (step->word == "answer") answers.push_back(step->argument == "yes" ? platform::Answer::Yes : platform::Answer::No);
+        steps.push_back(std::move(*step));
     }
-    if (what.empty()) return usageError(kCommand);
     std::error_code error;
     if (options.project.empty() || !fs::is_directory(options.project, error)) {
         return fail(options.project.string() + " is not a folder");

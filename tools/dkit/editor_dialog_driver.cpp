@@ -700,7 +700,8 @@ std::optional<DialogStep> parseDialogStep(const std::string& text) {
     } else if (step.word == "colour") {
         if (!isColourText(value)) return std::nullopt;
     } else if (step.word == "key") {
-        if (QKeySequence(QString::fromStdString(value)).count() != 1) return std::nullopt;
+        const QKeySequence chord(QString::fromStdString(value));
+        if (chord.count() != 1 || chord[0].key() == Qt::Key_unknown) return std::nullopt;
     } else if (!unescapeActionText(value)) {
         return std::nullopt;
     }

@@ -407,7 +407,9 @@ bool tileSheet(Output& out) {
         p.paint(x + 7, y + 8, 2, 8, rgb(110, 80, 50));
         p.paint(x + 2, y + 2, 12, 7, rgb(170, 130, 80));
     }
-    const unsigned water = rgb(50, 100, 200), shore = rgb(190, 170, 120);
+    // The bank is paler than the path beside the pond, with a dark line at the water, so that it
+    // shows against path and grass alike.
+    const unsigned water = rgb(50, 100, 200), shore = rgb(225, 212, 165), waterline = rgb(120, 100, 70);
     {
         auto [x, y] = tile(8);
         p.paint(x, y, 16, 16, water);
@@ -420,6 +422,8 @@ bool tileSheet(Output& out) {
         auto [x, y] = tile(9 + corner);
         p.paint(x, y, 16, 16, water);
         const bool north = corner < 2, west = corner % 2 == 0;
+        p.paint(x, north ? y + 3 : y + 12, 16, 1, waterline);
+        p.paint(west ? x + 3 : x + 12, y, 1, 16, waterline);
         p.paint(x, north ? y : y + 13, 16, 3, shore);
         p.paint(west ? x : x + 13, y, 3, 16, shore);
     }

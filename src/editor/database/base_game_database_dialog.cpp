@@ -207,7 +207,10 @@ void BaseGameDatabaseDialog::toggleSidePane() {
 
 void BaseGameDatabaseDialog::changeMaximum() {
     NumberSelectDialog dialog(getDataCount(), 0, getMaxDataCount());
-    if (Dialog::showModal(getHWND(), dialog)) setDataCount(dialog.getValue());
+    if (!Dialog::showModal(getHWND(), dialog)) return;
+    const int before = getDataCount();
+    setDataCount(dialog.getValue());
+    if (getDataCount() != before) notifyModified();
 }
 
 void BaseGameDatabaseDialog::refuse(const std::string& reason) {

@@ -110,7 +110,8 @@ public:
     int getCurrentIndex() const { return currentIndex; }
 
     void toggleSidePane();
-    // Tells the sheet (as a page) and the Apply button that something changed.
+    // Tells the sheet (as a page) and the Apply button that something changed: every edit of the
+    // author, the row operations (paste, clear, markers, a changed count, a dropped row) included.
     virtual void notifyModified() { markChanged(); }
 
     // The change of the record count through NumberSelectDialog (the count button's command).

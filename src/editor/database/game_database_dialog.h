@@ -288,6 +288,7 @@ void GameDatabaseDialog<Database, Model>::pasteData(int i) {
         showData(buffered);
         storeData(*record);
     }
+    notifyModified();
 }
 
 template <class Database, class Model>
@@ -306,6 +307,7 @@ void GameDatabaseDialog<Database, Model>::clearData(int i) {
     storeData(*record);
     setMarker(i, -1);
     setRowText(getDataName(i), i);
+    notifyModified();
 }
 
 template <class Database, class Model>
@@ -337,11 +339,13 @@ void GameDatabaseDialog<Database, Model>::runMenuCommand(int command) {
     case kClearMarkerCommand:
         for (int row : rows) setMarker(row, -1);
         itemTable.repaint();
+        if (!rows.empty()) notifyModified();
         return;
     default:
         if (command <= kMarkerCommandBase) return;
         for (int row : rows) setMarker(row, command - kMarkerCommandBase);
         itemTable.repaint();
+        if (!rows.empty()) notifyModified();
     }
 }
 

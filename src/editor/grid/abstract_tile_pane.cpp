@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/frame/pane_helpers.h"
 #include "editor/grid/map_cursor.h"
 #include "media/bitmap.h"
 #include "toolkit/checkerboard.h"
@@ -31,14 +32,19 @@ bool AbstractTilePane::create(toolkit::HWND parent) {
 
 void AbstractTilePane::applyBarStyle() {
     if (!getHWND()) return;
-    // The horizontal bar shows only when it can scroll: the palettes are as wide as their columns.
-    uint32_t style = toolkit::getWindowStyle(getHWND()) | toolkit::SCROLL_HIDE_HORIZONTAL;
+    uint32_t style = toolkit::getWindowStyle(getHWND()) & ~(toolkit::SCROLL_HIDE_HORIZONTAL | toolkit::SCROLL_HIDE_VERTICAL);
     if (hideIdleVertical) style |= toolkit::SCROLL_HIDE_VERTICAL;
+    if (hideIdleHorizontal) style |= toolkit::SCROLL_HIDE_HORIZONTAL;
     toolkit::setWindowStyle(getHWND(), style);
 }
 
 void AbstractTilePane::hideIdleVerticalBar() {
     hideIdleVertical = true;
+    applyBarStyle();
+}
+
+void AbstractTilePane::hideIdleHorizontalBar() {
+    hideIdleHorizontal = true;
     applyBarStyle();
 }
 
@@ -89,6 +95,15 @@ void AbstractTilePane::release() {
     repaint(nullptr, false);
 }
 
+void AbstractTilePane::onMiddleButtonDown(int, int) { toolkit::setCursor(getHWND(), toolkit::IDC_HAND); }
+
+void AbstractTilePane::onMiddleButtonUp(int, int) {
+    toolkit::setCursor(getHWND(), toolkit::IDC_ARROW);
+    repaint(nullptr, false);
+}
+
+void AbstractTilePane::onMiddleButtonCancel() { toolkit::setCursor(getHWND(), toolkit::IDC_ARROW); }
+
 void AbstractTilePane::selectTile(int index, bool commit) {
     if (layout.selectTile(index, commit) && listener) listener->onTileChosen(layout.getSelectedIndex());
     if (getHWND()) repaint(nullptr, false);
@@ -97,6 +112,16 @@ void AbstractTilePane::selectTile(int index, bool commit) {
 void AbstractTilePane::showTile(int index) {
     layout.setSelectedIndex(index);
     selectTile(index, true);
+}
+
+int AbstractTilePane::getSelectedColumn() const {
+    const int x = layout.getSelectionX(), y = layout.getSelectionY();
+    return selectedCell(x, y, x, y, layout.getCellSize(), layout.getFirstColumn(), layout.getFirstRow()).column;
+}
+
+int AbstractTilePane::getSelectedRow() const {
+    const int x = layout.getSelectionX(), y = layout.getSelectionY();
+    return selectedCell(x, y, x, y, layout.getCellSize(), layout.getFirstColumn(), layout.getFirstRow()).row;
 }
 
 void AbstractTilePane::commitCursor() {

@@ -31,6 +31,10 @@ public:
     void selectTile(int index, bool commit);
     // The eyedropper's pick: the tile becomes the chosen one.
     void showTile(int index);
+    // The cell the cursor's selection starts on: its top-left corner in whole cells (truncating
+    // toward zero) plus the scroll position. Changes nothing.
+    int getSelectedColumn() const;
+    int getSelectedRow() const;
     TilePaletteLayout& getLayout() { return layout; }
 
     // The grid pane: scroll ranges are the palette's columns and rows, one line one cell.
@@ -44,7 +48,10 @@ public:
     void onRightButtonDown(int x, int y) override { choose(x, y); }
     void onLeftButtonUp(int, int) override { release(); }
     void onRightButtonUp(int, int) override { release(); }
-    void onMiddleButtonUp(int, int) override { repaint(nullptr, false); }
+    // A middle press shows the hand cursor until the button is let go.
+    void onMiddleButtonDown(int x, int y) override;
+    void onMiddleButtonUp(int x, int y) override;
+    void onMiddleButtonCancel() override;
 
     // Component
     void paint(Graphics& g) override;
@@ -57,6 +64,9 @@ protected:
     // From now on the vertical bar is hidden while every row fits (the picture palettes once
     // they have a sheet), instead of being shown disabled.
     void hideIdleVerticalBar();
+    // The horizontal bar is hidden while it cannot scroll (the number palette, which has a
+    // vertical bar only); the picture palettes show it disabled.
+    void hideIdleHorizontalBar();
     // Draws the visible tiles (from the first visible one, stopping below the pane).
     virtual void drawTiles(Graphics& g) = 0;
     void commitCursor();
@@ -75,6 +85,7 @@ private:
     void applyBarStyle();
 
     bool hideIdleVertical = false;
+    bool hideIdleHorizontal = false;
 };
 
 // The palettes that show pictures cut from a sheet of square tiles.

@@ -11,6 +11,7 @@ AreaTilePane::AreaTilePane() {
     layout.setCellSize(20);
     layout.setGrid({7, 23});
     image = &own;
+    hideIdleHorizontalBar();
 }
 
 int AreaTilePane::getPreferredWidth() const { return 140 + toolkit::getVerticalScrollBarWidth(); }
