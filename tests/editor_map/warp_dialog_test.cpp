@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "editor/map/myr_ded_ozozor.h"
+#include "editor/map/myr_map_2d_pane.h"
 #include "editor/map/warp_map_dialog.h"
 #include "editor_map/floor_editor_project.h"
+#include "toolkit/messages.h"
 #include "toolkit/resource_manager.h"
 
 namespace {
@@ -109,6 +111,25 @@ TEST_F(WarpDialog, CancelLeavesTheScriptEmpty) {
     editor::WarpMapDialog dialog(*pane, 4, 4, 0, 0);
     EXPECT_FALSE(run(dialog, false, [] {}));
     EXPECT_TRUE(dialog.getScript().empty());
+}
+
+// With margins a press marks the cell under it, offset by the margins, also while the marker is
+// hidden; a press in the margins marks nothing.
+TEST_F(WarpDialog, ThePaneMarksTheCellUnderAPressInsideTheMargins) {
+    open("B1");
+    editor::MyrMap2DPane overview(*pane, 0, 0);
+    ASSERT_TRUE(overview.isLoaded());
+    overview.setMargins(20, 20);
+    overview.setMarkerVisible(false);
+    overview.setMarkerPosition(7, 7);
+    const struct { int x, y, column, row; } presses[] = {
+        {20 + 3 * 16 + 8, 20 + 2 * 16 + 8, 3, 2}, {10, 60, 3, 2}, {60, 10, 3, 2}, {20, 20, 0, 0}};
+    for (const auto& p : presses) {
+        overview.onMouseButton(toolkit::WM_LBUTTONDOWN, p.x, p.y, toolkit::MK_LBUTTON);
+        EXPECT_EQ(overview.getMarkerColumn(), p.column) << p.x << "," << p.y;
+        EXPECT_EQ(overview.getMarkerRow(), p.row) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(overview.isMarkerVisible());
 }
 
 // A working copy that does not read: the pane keeps an empty floor, the dialog shows the
