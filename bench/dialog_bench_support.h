@@ -1,8 +1,10 @@
 #pragma once
 // What the record dialog and sheet page benchmarks share: a dialog timed from its construction to
-// its first paint (the close runs outside the timing), and a record table whose selection
-// alternates between two rows.
+// its first paint (the close runs outside the timing), a modal window timed from its start to its
+// first paint, and a record table whose selection alternates between two rows.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,21 @@ void openToFirstPaint(benchmark::State& state, Before before) {
 template <class Dialog>
 void openToFirstPaint(benchmark::State& state) {
     openToFirstPaint<Dialog>(state, [] {});
+}
+
+// Each iteration runs a modal window (`run` returns when it closes); the first event of its loop
+// paints the active modal window once and closes it.
+template <class Run>
+void modalToFirstPaint(benchmark::State& state, Run run) {
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window) return;
+            benchmark::DoNotOptimize(window->grab().width());
+            window->close();
+        });
+        run();
+    }
 }
 
 // Each iteration selects the other of `first` and `second` (the shown record stored, the other

@@ -30,7 +30,6 @@
 #include "toolkit/toolkit_start.h"
 
 // Qt after the game data, whose records have a field named like one of Qt's keyword macros.
-#include <QTimer>
 
 namespace {
 
@@ -152,15 +151,7 @@ void fillSheetLists() {
 }
 
 void BM_SheetOpenToFirstPaint(benchmark::State& state) {
-    for (auto _ : state) {
-        QTimer::singleShot(0, [] {
-            QWidget* sheet = QApplication::activeModalWidget();
-            if (!sheet) return;
-            benchmark::DoNotOptimize(sheet->grab().width());
-            sheet->close();
-        });
-        editor::runDatabaseSheet(nullptr, [] {});
-    }
+    modalToFirstPaint(state, [] { editor::runDatabaseSheet(nullptr, [] {}); });
     fillSheetLists();
 }
 

@@ -1,9 +1,10 @@
 // The floor editor's side panes and dialogs on their hot paths. The event table: its refresh after
-// every event change, and a move of one event (the list written out and read back in the new
-// order), both with 500 events. Photo to map: a 1024 x 1024 RGB picture with walls on a 10-pixel
+// every event change, and a move of one event from one end of the list to the other, both with
+// 500 events. Photo to map: a 1024 x 1024 RGB picture with walls on a 10-pixel
 // grid, tile size 10, thickness 2 and 64 removed colours onto a 100 x 100 floor (loading through
 // the picture pane against Qt's own PNG decoding, the conversion alone, a paint of 1000 x 800
-// visible pixels). The area pane: updateAreas with 161 areas.
+// visible pixels). The area pane: updateAreas with 161 areas. The tile settings page over 256
+// kinds: opening it, and its OK against the list's own save.
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
@@ -21,17 +22,22 @@
 #include "database/flag_database.h"
 #include "editor/map/area_setting_pane.h"
 #include "editor/map/event_table_pane.h"
+#include "editor/map/event_tile_dialog.h"
 #include "editor/map/photo_to_map_dialog.h"
+#include "dialog_bench_support.h"
 #include "figure_report.h"
+#include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "map/area_manager.h"
 #include "map/event_manager.h"
 #include "map/myr_map.h"
 #include "map/photo_conversion.h"
 #include "media/graphics.h"
+#include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
 #include "silent_notifier.h"
+#include "toolkit/property_sheet.h"
 
 namespace {
 
@@ -66,7 +72,7 @@ void BM_EventMove500(benchmark::State& state) {
     Table table;
     int step = 0;
     for (auto _ : state) {
-        editor::moveEventInList(table.events, step % 2 ? 499 : 0, step % 2 ? 0 : 499);
+        table.events.moveEvent(step % 2 ? 499 : 0, step % 2 ? 0 : 499);
         ++step;
     }
 }
@@ -155,6 +161,64 @@ void BM_AreaPaneUpdate161(benchmark::State& state) {
     for (auto _ : state) pane.updateAreas();
 }
 
+// ---- the tile settings page over 256 kinds: opening the sheet to its first paint, and OK
+// (the page's save) against the list's own save of the same kinds ----
+
+fs::path projectRoot;
+
+void writeKinds() {
+    fs::create_directories(projectRoot / "Data");
+    fs::create_directories(projectRoot / "Graphics/System");
+    GameDataIO::getInstance().setDataFolder(projectRoot / "Data");
+    picture_io::setProjectFolder(projectRoot);
+    MyrFloorList list;
+    list.load("EventFloor.xml", 0);
+    for (int i = 0; i < 256; ++i) {
+        auto kind = std::make_unique<MyrFloorData>();
+        kind->setName(u"Kind " + toWide(std::to_string(i)));
+        kind->setTexture(i % 2 ? u"Graphics/Dungeon/Floors/stone.png" : u"");
+        kind->setWarp(i % 7 == 0);
+        kind->setDisplayPosition(i % 3);
+        kind->setScriptBefore(i % 4 ? u"" : u"var step = 1;\nstep = step + 1;");
+        kind->setScriptAfter(i % 5 ? u"" : u"done();");
+        list.insert(std::move(kind), -1);
+    }
+    list.save();
+    // A palette of 16 x 16 cells of 16 pixels: one per kind.
+    QImage palette(256, 256, QImage::Format_RGB32);
+    palette.fill(0xFF808080u);
+    palette.save(QString::fromStdString((projectRoot / "Graphics/System/eventFloor.png").string()));
+    MyrFloorList::getInstance().load("EventFloor.xml", 0);
+}
+
+void BM_TileSettingsOpen256(benchmark::State& state) {
+    modalToFirstPaint(state, [] {
+        toolkit::PropertySheetDialog sheet;
+        sheet.initialize(nullptr, "Tile Settings", "IDD_DIALOG");
+        editor::MyrEventTileDialog page;
+        sheet.addPage(page, "EventFloor");
+        sheet.show(0);
+    });
+}
+
+void BM_TileSettingsOk256(benchmark::State& state) {
+    editor::MyrEventTileDialog page;
+    toolkit::Dialog::showModeless(nullptr, page);
+    for (auto _ : state) benchmark::DoNotOptimize(page.save());
+    page.close(0);
+    QCoreApplication::processEvents();
+}
+
+void BM_FloorListSave256(benchmark::State& state) {
+    MyrFloorList list;
+    list.load("EventFloor.xml", 0);
+    for (auto _ : state) benchmark::DoNotOptimize(list.save());
+}
+
+BENCHMARK(BM_TileSettingsOpen256)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TileSettingsOk256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorListSave256)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PhotoQImageReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoLoadGridConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoConvert)->Unit(benchmark::kMillisecond);
@@ -181,13 +245,16 @@ int main(int argc, char** argv) {
     fs::create_directories(root);
     photoPath = root / "photo.png";
     writePhoto();
+    projectRoot = root / "project";
+    writeKinds();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(root);
     const auto time = [&reporter](const char* name) { return reporter.timeOf(name); };
     const struct { const char* name; double target; } targets[] = {
         {"BM_EventTableRefresh500", 30.0}, {"BM_EventMove500", 30.0}, {"BM_PhotoConvert", 1.0},
-        {"BM_PhotoPanePaint", 12.0},       {"BM_AreaPaneUpdate161", 10.0}};
+        {"BM_PhotoPanePaint", 12.0},       {"BM_AreaPaneUpdate161", 10.0},
+        {"BM_TileSettingsOpen256/iterations:5", 150.0}};
     for (const auto& target : targets) {
         const double ms = time(target.name);
         if (ms <= 0) figureStatus() = 1;
@@ -195,5 +262,9 @@ int main(int argc, char** argv) {
     }
     const double ratio = time("BM_PhotoLoadGridConvert") / std::max(time("BM_PhotoQImageReader"), 1e-9);
     reportFigure("photo load + grid + convert / QImageReader", ratio, 1.3, "x");
+    // Both writes wait on the disk's flush, which varies far more than the work: CPU time.
+    const auto cpu = [&reporter](const char* name) { return reporter.cpuTimes[name]; };
+    const double okRatio = cpu("BM_TileSettingsOk256") / std::max(cpu("BM_FloorListSave256"), 1e-9);
+    reportFigure("tile settings OK / MyrFloorList::save (CPU)", okRatio, 1.3, "x");
     return figureStatus();
 }

@@ -136,6 +136,16 @@ bool EventManager::moveEvent(const GameEvent* event, int x, int y) {
     return false;
 }
 
+bool EventManager::moveEvent(int from, int to) {
+    const int count = getEventCount();
+    if (from < 0 || to < 0 || from >= count || to >= count) return false;
+    const auto first = events.begin();
+    // One rotation of the range between the two places keeps every other event where it was.
+    if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
+    else std::rotate(first + to, first + from, first + from + 1);
+    return true;
+}
+
 bool EventManager::removeEvent(const GameEvent* event) {
     const auto found = std::find_if(events.begin(), events.end(),
                                     [event](const std::unique_ptr<GameEvent>& owned) { return owned.get() == event; });

@@ -76,6 +76,10 @@ public:
     void releaseGrab() { grabbed = nullptr; }
     // Puts an event of this manager on the cell; false when it is not one of them.
     bool moveEvent(const GameEvent* event, int x, int y);
+    // Takes the event at `from` out of the list and inserts it at `to` of the shortened list,
+    // so the events between shift by one place; the events themselves (and a grab) are
+    // untouched. False, with nothing moved, when either index is outside the list.
+    bool moveEvent(int from, int to);
     // Removes and deletes the first entry that is the event (clearing the grab of it); false
     // when it is not one of them.
     bool removeEvent(const GameEvent* event);

@@ -1,36 +1,40 @@
 #include "map/photo_conversion.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "map/direction.h"
+#include "foundation/exception.h"
+#include "foundation/text_conversion.h"
 #include "map/myr_map.h"
 #include "media/bitmap.h"
 
-PhotoPixels PhotoPixels::fromBitmap(const Bitmap& bitmap) {
+const uint32_t* PhotoPixels::data() const {
+    if (bitmap) return reinterpret_cast<const uint32_t*>(bitmap->getBits());
+    return colors.empty() ? nullptr : colors.data();
+}
+
+PhotoPixels PhotoPixels::fromBitmap(std::shared_ptr<const Bitmap> bitmap) {
     PhotoPixels picture;
-    if (bitmap.isEmpty()) return picture;
-    picture.width = bitmap.getWidth();
-    picture.height = bitmap.getHeight();
-    picture.colors.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    uint32_t* out = picture.colors.data();
-    const uint8_t* bits = bitmap.getBits();
-    if (bits == nullptr) {
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) *out++ = bitmap.getPixel(x, y) & 0xFFFFFF;
-        return picture;
-    }
-    // Row by row from the pixel buffer: one virtual read per pixel was a sixth of a photo's load.
-    const ptrdiff_t stride = bitmap.getStride();
-    for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* row = bits + y * stride;
-        for (int x = 0; x < picture.width; ++x, row += 4) {
-            uint32_t value;
-            std::memcpy(&value, row, 4);
-            *out++ = value & 0xFFFFFF;
-        }
-    }
+    if (!bitmap || bitmap->isEmpty() || bitmap->getStride() != bitmap->getWidth() * 4) return picture;
+    picture.width = bitmap->getWidth();
+    picture.height = bitmap->getHeight();
+    picture.bitmap = std::move(bitmap);
     return picture;
+}
+
+std::optional<PhotoPixels> PhotoPixels::load(const std::u16string& path, std::string& error) {
+    auto picture = std::make_shared<Image>();
+    try {
+        if (!picture->loadProgramFile(path)) {
+            error = toMultiByte(picture->getBitmap().getLastError());
+            if (error.empty()) error = "Couldn't open " + toMultiByte(path);
+            return std::nullopt;
+        }
+    } catch (const Exception& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+    // The pixel rows stay with the picture that decoded them.
+    return fromBitmap(std::shared_ptr<const Bitmap>(picture, &picture->getBitmap()));
 }
 
 RemovedColors::RemovedColors() : bits((1u << 24) / 64, 0) {}
@@ -60,11 +64,6 @@ void RemovedColors::clear() {
     order.clear();
 }
 
-bool RemovedColors::isRemoved(uint32_t color) const {
-    color &= 0xFFFFFF;
-    return color == background || (bits[color >> 6] >> (color & 63) & 1) != 0;
-}
-
 int PhotoGrid::columnCount(const PhotoPixels& picture) const {
     return tileSize > 0 ? std::max(0, (picture.width - offsetX) / tileSize) : 0;
 }
@@ -78,36 +77,57 @@ void convertPhoto(const PhotoPixels& picture, const RemovedColors& removed, cons
     const int s = grid.tileSize;
     const int t = thickness;
     if (s <= 0) return;
-    const int rows = std::min(floor.getHeight(), grid.rowCount(picture));
-    const int columns = std::min(floor.getWidth(), grid.columnCount(picture));
-    // A pixel the picture does not have counts as removed.
-    const auto seen = [&](int x, int y) { return picture.contains(x, y) && !removed.isRemoved(picture.at(x, y)); };
+    const int width = floor.getWidth();
+    const int height = floor.getHeight();
+    const int rows = std::min(height, grid.rowCount(picture));
+    const int columns = std::min(width, grid.columnCount(picture));
+    // Only whole tiles right of and below the offset are converted, and every sample lies inside
+    // its tile (the loop below runs only while 2t + 4 < s): no read leaves the picture.
+    const size_t stride = static_cast<size_t>(picture.width);
+    const uint32_t* pixels = picture.data();
+    const auto seen = [&removed](const uint32_t* pixel) { return !removed.isRemoved(*pixel); };
     const auto mark = [t](int& kind, bool outer, bool inner) {
         if (outer && kind == 0) kind = WallWall;
         if (t != 0 && inner) kind = WallDoor;
     };
+    // The cells are written straight into the grid; a side on the floor's edge writes the
+    // opposite side of the cell across the wrap, as MyrMap::setWall does.
+    MyrMap::CellGrid& cells = floor.getCells();
+    const auto cellAt = [&cells](int c, int r) -> FloorCell& {
+        return cells[static_cast<size_t>(r) * MyrMap::kMaxSize + static_cast<size_t>(c)];
+    };
     for (int r = 0; r < rows; ++r) {
+        const int py = grid.offsetY + r * s;
+        const uint32_t* top = pixels + static_cast<size_t>(py) * stride;
         for (int c = 0; c < columns; ++c) {
-            const int px = grid.offsetX + c * s;
-            const int py = grid.offsetY + r * s;
+            const uint32_t* tile = top + grid.offsetX + c * s;
             int north = 0;
             int south = 0;
             int east = 0;
             int west = 0;
             for (int i = t + 2; i < s - t - 2; ++i) {
-                mark(north, seen(px + i, py), seen(px + i, py + t));
-                mark(south, seen(px + i, py + s - 1), seen(px + i, py + s - 1 - t));
-                mark(east, seen(px + s - 1, py + i), seen(px + s - 1 - t, py + i));
-                mark(west, seen(px, py + i), seen(px + t, py + i));
+                const uint32_t* row = tile + static_cast<size_t>(i) * stride;
+                mark(north, seen(tile + i), seen(tile + static_cast<size_t>(t) * stride + i));
+                mark(south, seen(tile + static_cast<size_t>(s - 1) * stride + i),
+                     seen(tile + static_cast<size_t>(s - 1 - t) * stride + i));
+                mark(east, seen(row + s - 1), seen(row + s - 1 - t));
+                mark(west, seen(row), seen(row + t));
             }
+            FloorCell& cell = cellAt(c, r);
+            FloorCell& above = cellAt(c, r > 0 ? r - 1 : height - 1);
+            FloorCell& left = cellAt(c > 0 ? c - 1 : width - 1, r);
             if (t != 0) {
-                if (r > 0 && floor.getCell(c, r - 1).south != north) north = north == WallWall ? WallSWDoor : WallNEDoor;
-                if (c > 0 && floor.getCell(c - 1, r).east != west) west = west == WallWall ? WallNEDoor : WallSWDoor;
-                floor.setWall(south, Direction::South, c, r);
-                floor.setWall(east, Direction::East, c, r);
+                if (r > 0 && above.south != north) north = north == WallWall ? WallSWDoor : WallNEDoor;
+                if (c > 0 && left.east != west) west = west == WallWall ? WallNEDoor : WallSWDoor;
+                cell.south = static_cast<uint8_t>(south);
+                cellAt(c, r + 1 < height ? r + 1 : 0).north = static_cast<uint8_t>(south);
+                cell.east = static_cast<uint8_t>(east);
+                cellAt(c + 1 < width ? c + 1 : 0, r).west = static_cast<uint8_t>(east);
             }
-            floor.setWall(north, Direction::North, c, r);
-            floor.setWall(west, Direction::West, c, r);
+            cell.north = static_cast<uint8_t>(north);
+            above.south = static_cast<uint8_t>(north);
+            cell.west = static_cast<uint8_t>(west);
+            left.east = static_cast<uint8_t>(west);
         }
     }
 }

@@ -6,23 +6,35 @@
 // the two cells of a boundary saw different things. Pixels outside the picture count as removed.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class Bitmap;
 class MyrMap;
 
-// The picture's colours as 0xRRGGBB, row by row (alpha is not part of a colour here).
+// The picture's colours, row by row, width values a row: 0xRRGGBB in the low 24 bits of each
+// value (the top byte, a loaded picture's alpha, is not part of a colour). A picture made in
+// memory holds its values in `colors`; a loaded one shares the pixel rows of its bitmap, so a
+// load decodes the file once and copies nothing.
 struct PhotoPixels {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> colors;
+    std::shared_ptr<const Bitmap> bitmap;
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    // The bitmap's pixels (its red, green and blue; alpha dropped).
-    static PhotoPixels fromBitmap(const Bitmap& bitmap);
+    // The first row's first value (null for an empty picture).
+    const uint32_t* data() const;
     uint32_t at(int x, int y) const {
-        return colors[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        return data()[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFF;
     }
+    // The bitmap's pixel rows (blue, green, red, alpha bytes, stride width × 4), kept alive with it.
+    static PhotoPixels fromBitmap(std::shared_ptr<const Bitmap> bitmap);
+    // Loads a picture the author picked, from any path (Image::loadProgramFile). Nullopt with the
+    // loader's message when it cannot be read.
+    static std::optional<PhotoPixels> load(const std::u16string& path, std::string& error);
 };
 
 // The colours the author removed, in the order removed and without duplicates, and the
@@ -37,7 +49,11 @@ public:
     void clear();
     void setBackground(uint32_t color) { background = color & 0xFFFFFF; }
     uint32_t getBackground() const { return background; }
-    bool isRemoved(uint32_t color) const;
+    // Asked for every sampled and every painted pixel: kept inline.
+    bool isRemoved(uint32_t color) const {
+        color &= 0xFFFFFF;
+        return color == background || (bits[color >> 6] >> (color & 63) & 1) != 0;
+    }
     const std::vector<uint32_t>& list() const { return order; }
 
 private:

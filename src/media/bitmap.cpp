@@ -415,6 +415,13 @@ bool Image::load(const std::u16string& path) {
     return loaded;
 }
 
+bool Image::loadProgramFile(const std::u16string& path) {
+    loaded = false;
+    loaded = bitmap->loadProgramFile(path);
+    if (loaded) updateCells();
+    return loaded;
+}
+
 bool Image::create(int width, int height) {
     loaded = bitmap->create(width, height);
     return loaded;

@@ -145,6 +145,9 @@ public:
     // Bitmap::load; on success the cell grid (columns, rows) follows the picture size. Loader
     // exceptions pass through.
     virtual bool load(const std::u16string& path);
+    // The same for a path the program itself chose (Bitmap::loadProgramFile): a picture the
+    // author picked in a file chooser may lie anywhere.
+    bool loadProgramFile(const std::u16string& path);
 
     Bitmap& getBitmap() { return *bitmap; }
     const Bitmap& getBitmap() const { return *bitmap; }

@@ -47,6 +47,7 @@ void setTextOf(HWND window, const QString& text) {
 
 Qt::CursorShape cursorShape(int cursorId) {
     switch (cursorId) {
+    case IDC_CROSS: return Qt::CrossCursor;
     case IDC_HAND: return Qt::PointingHandCursor;
     case IDC_NO: return Qt::ForbiddenCursor;
     case IDC_SIZENS: return Qt::SizeVerCursor;

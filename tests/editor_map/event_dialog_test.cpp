@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "editor/frame/editor_extensions.h"
 #include "editor/map/event_dialog.h"
 #include "editor/map/event_labels.h"
 #include "editor_map/event_fixture.h"
@@ -127,24 +128,31 @@ TEST_F(EventDialogTest, OkChecksTheNameAndStaysOpen) {
     EXPECT_EQ(events.getEventCount(), 4);
 }
 
-// "..." runs the flag manager; the list is filled again and keeps the flag it showed.
+// "..." runs the flag manager over the dialog; the list is filled again and keeps the flag it
+// showed.
 TEST_F(EventDialogTest, TheFlagButtonRefillsTheListAndKeepsTheFlag) {
     EventDialog dialog(events, events.getEvent(1), 5, 5, 2);
-    dialog.setFlagManager([](toolkit::HWND) {
+    toolkit::HWND owner = nullptr;
+    auto& opener = editor::editorExtensions().flagManagerOpener;
+    opener = [&owner](toolkit::HWND window) {
+        owner = window;
         FlagDatabase& flags = FlagDatabase::getInstance();
         flags.remove(0);
         auto flag = std::make_unique<FlagModel>();
         flag->setId(7);
         flag->setName(u"New");
         flags.insert(std::move(flag), 0);
-    });
+    };
     std::vector<std::string> items;
     runDialog(dialog, [&] {
         QTest::mouseClick(dialog.getFlagButton().getHWND(), Qt::LeftButton, {}, QPoint(8, 8));
         toolkit::ComboBox& flags = dialog.getFlagList();
         for (int i = 0; i < flags.getItemCount(); ++i) items.push_back(flags.getItemText(i));
         items.push_back(flags.getItemText(flags.getSelectedIndex()));
+        EXPECT_EQ(owner, dialog.getHWND());
     });
+    opener = nullptr;
+    EXPECT_NE(owner, nullptr);
     EXPECT_EQ(items, (std::vector<std::string>{"007 : New", "002 : Door open", "005 : Boss", "002 : Door open"}));
 }
 

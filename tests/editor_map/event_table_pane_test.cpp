@@ -115,9 +115,6 @@ TEST_F(EventTableTest, MovingAnEventMovesItsRowAndRewritesBoth) {
     QCoreApplication::processEvents();
     EXPECT_EQ(events.getEvent(1)->getName(0), u"Gate");
     EXPECT_EQ(row(1)[0], "(03, 12) Gate");
-    // Out of range: nothing moves.
-    EXPECT_FALSE(editor::moveEventInList(events, 0, 4));
-    EXPECT_FALSE(editor::moveEventInList(events, -1, 0));
     // The moved events keep what the floor stores of them.
     EXPECT_EQ(events.getEvent(1)->getScript(), u"warp(7, 9);");
     EXPECT_EQ(events.getEvent(0)->getConditions(), 2);

@@ -75,13 +75,13 @@ TEST_F(PhotoDialog, ColoursComeAndGoWithTheMouseAndANewPictureEmptiesTheList) {
         EXPECT_TRUE(dialog.getExecuteButton().isEnabled());
         EXPECT_EQ(picture.getStatusText(), "Col:2, Row:2   RGB(0, 0, 0)");
         QWidget* widget = picture.getHWND();
+        EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor);
         for (int i = 0; i < 2; ++i) QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(5, 5));
         EXPECT_EQ(picture.getRemovedColors().list(), std::vector<uint32_t>{kWhite});
         QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(0, 5));
         EXPECT_EQ(picture.getRemovedColors().list(), (std::vector<uint32_t>{kWhite, kBlue}));
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(0, 5));
         EXPECT_EQ(picture.getRemovedColors().list(), std::vector<uint32_t>{kWhite});
-        EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor);
 
         // A damaged file changes nothing; another picture empties the list.
         dialog.openPicture(toWide(damaged.string()));

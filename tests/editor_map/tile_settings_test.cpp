@@ -193,7 +193,9 @@ TEST_F(TileSettings, AListThatWasNotReadIsNotWrittenAndTheSheetStaysOpen) {
     EXPECT_NE(transcript[0].find("is not written"), std::string::npos) << transcript[0];
 }
 
-TEST_F(TileSettings, EnterIsANewLineInAScriptBox) {
+// Enter is a new line in a script box; in the name field it moves the focus on and neither
+// closes the sheet nor changes the name.
+TEST_F(TileSettings, EnterIsANewLineInAScriptBoxAndMovesOnFromTheName) {
     editor::MyrEventTileDialog page;
     runSheet(page, [&] {
         QWidget* host = toolkit::findDialogHost(page.getHWND()->parentWidget());
@@ -202,6 +204,15 @@ TEST_F(TileSettings, EnterIsANewLineInAScriptBox) {
         toolkit::setFocus(page.getHeaderEditor().getHWND());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_NE(page.getHeaderEditor().getDocumentText().find(u'\n'), std::u16string::npos);
+        EXPECT_TRUE(host->isVisible());
+
+        QWidget* name = page.getNameField().getHWND();
+        toolkit::setFocus(name);
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), name);
+        EXPECT_EQ(QApplication::focusWidget(), page.getFlagBox(0).getHWND());
+        EXPECT_EQ(page.getNameField().getText(), "Plain");
         EXPECT_TRUE(host->isVisible());
     }, "Cancel");
 }

@@ -7,12 +7,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "editor/map/myr_ded_ozozor.h"
+#include "editor/map/myr_map_2d_pane.h"
 #include "editor/map/warp_map_dialog.h"
 #include "editor_map/floor_editor_project.h"
+#include "toolkit/messages.h"
 #include "toolkit/resource_manager.h"
 
 namespace {
@@ -28,11 +31,24 @@ public:
     int changes = 0;
 };
 
+// An editor whose working copy is written and then cut to two bytes: the write answers true,
+// but the copy does not read.
+class CutCopyEditor : public editor::MyrDedOzozor {
+public:
+    using MyrDedOzozor::MyrDedOzozor;
+    bool saveMapToTemp(std::string* error) override {
+        if (!MyrDedOzozor::saveMapToTemp(error)) return false;
+        std::filesystem::resize_file(getTempMapPath(), 2);
+        return true;
+    }
+};
+
 class WarpDialog : public FloorEditorTest {
 protected:
+    template <class Editor = editor::MyrDedOzozor>
     void open(const std::string& name) {
         parent.resize(900, 500);
-        pane = std::make_unique<editor::MyrDedOzozor>(tempFolder);
+        pane = std::make_unique<Editor>(tempFolder);
         pane->setMapFolder(mapFolder());
         pane->setListener(&listener);
         ASSERT_TRUE(pane->create(&parent));
@@ -95,6 +111,47 @@ TEST_F(WarpDialog, CancelLeavesTheScriptEmpty) {
     editor::WarpMapDialog dialog(*pane, 4, 4, 0, 0);
     EXPECT_FALSE(run(dialog, false, [] {}));
     EXPECT_TRUE(dialog.getScript().empty());
+}
+
+// With margins a press marks the cell under it, offset by the margins, also while the marker is
+// hidden; a press in the margins marks nothing.
+TEST_F(WarpDialog, ThePaneMarksTheCellUnderAPressInsideTheMargins) {
+    open("B1");
+    editor::MyrMap2DPane overview(*pane, 0, 0);
+    ASSERT_TRUE(overview.isLoaded());
+    overview.setMargins(20, 20);
+    overview.setMarkerVisible(false);
+    overview.setMarkerPosition(7, 7);
+    const struct { int x, y, column, row; } presses[] = {
+        {20 + 3 * 16 + 8, 20 + 2 * 16 + 8, 3, 2}, {10, 60, 3, 2}, {60, 10, 3, 2}, {20, 20, 0, 0}};
+    for (const auto& p : presses) {
+        overview.onMouseButton(toolkit::WM_LBUTTONDOWN, p.x, p.y, toolkit::MK_LBUTTON);
+        EXPECT_EQ(overview.getMarkerColumn(), p.column) << p.x << "," << p.y;
+        EXPECT_EQ(overview.getMarkerRow(), p.row) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(overview.isMarkerVisible());
+}
+
+// A working copy that does not read: the pane keeps an empty floor, the dialog shows the
+// loader's message and offers Cancel only.
+TEST_F(WarpDialog, AnUnreadableCopyOffersCancelOnly) {
+    open<CutCopyEditor>("B1");
+    editor::WarpMapDialog dialog(*pane, 4, 4, 0, 0);
+    std::vector<bool> enabled;
+    bool stillOpen = false;
+    EXPECT_FALSE(run(dialog, false, [&] {
+        enabled = {dialog.getOkButton().isEnabled(), dialog.getXField().isEnabled(), dialog.getYField().isEnabled(),
+                   dialog.getCancelButton().isEnabled()};
+        QTest::mouseClick(dialog.getOkButton().getHWND(), Qt::LeftButton, {}, QPoint(10, 10));
+        stillOpen = dialog.getHWND()->isVisible();
+    }));
+    EXPECT_FALSE(dialog.getPane().isLoaded());
+    EXPECT_EQ(dialog.getPane().getLoadError().rfind("Couldn't open", 0), 0u) << dialog.getPane().getLoadError();
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(dialog.getScript().empty());
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_EQ(transcript[0], "message " + dialog.getPane().getLoadError());
 }
 
 // A plain kind places its event without a dialog; the listener hears of every placement that

@@ -45,6 +45,35 @@ TEST_F(FloorEditingTest, GrabDropAndRemoveNeverLeaveADanglingGrab) {
     EXPECT_FALSE(events.moveEvent(&stranger, 1, 1));
 }
 
+TEST_F(FloorEditingTest, IndexMoveReordersTheSameEvents) {
+    const struct {
+        int from, to;
+        bool moved;
+        const char16_t* order;
+    } cases[] = {
+        {0, 3, true, u"bcda"}, {3, 0, true, u"dabc"}, {1, 2, true, u"acbd"}, {2, 1, true, u"acbd"},
+        {2, 2, true, u"abcd"}, {0, 5, false, u"abcd"}, {-1, 0, false, u"abcd"}, {0, -1, false, u"abcd"},
+    };
+    for (const auto& c : cases) {
+        EventManager events;
+        for (char16_t name : std::u16string_view(u"abcd"))
+            events.addEvent(std::make_unique<GameEvent>(std::u16string(1, name), u"", 1, 1, u"", 0, 0, 0, 0));
+        // A treasure box stays the same object (no copy through its element).
+        events.addEvent(std::make_unique<TreasureBoxEvent>(u"box", u"", 2, 2, 4, 9));
+        GameEvent* box = events.getEvent(4);
+        GameEvent* first = events.getEvent(0);
+        events.grabEventAt(1, 1);
+        GameEvent* grabbed = events.getGrabbedEvent();
+        EXPECT_EQ(events.moveEvent(c.from, c.to), c.moved) << c.from << " -> " << c.to;
+        std::u16string order;
+        for (int i = 0; i < 4; ++i) order += events.getEvent(i)->getName(0);
+        EXPECT_EQ(order, c.order) << c.from << " -> " << c.to;
+        EXPECT_EQ(events.getEvent(4), box);
+        EXPECT_EQ(events.getEvent(events.findEventByName(u"a")), first);
+        EXPECT_EQ(events.getGrabbedEvent(), grabbed) << "the grab follows its event";
+    }
+}
+
 TEST_F(FloorEditingTest, ClipboardCopiesTheWholeEvent) {
     EventManager events;
     EXPECT_EQ(events.getClipboardEvent(), nullptr);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 #include "map/floor_text.h"
 #include "map/myr_map.h"
 #include "map/photo_conversion.h"
+#include "media/bitmap.h"
 
 namespace {
 
@@ -13,7 +17,9 @@ constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kGrey = 0x808080;
 
 PhotoPixels draw(int width, int height, const std::function<uint32_t(int, int)>& color) {
-    PhotoPixels picture{width, height, {}};
+    PhotoPixels picture;
+    picture.width = width;
+    picture.height = height;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.colors.push_back(color(x, y));
     return picture;
@@ -49,6 +55,9 @@ TEST(PhotoConversionTest, WallsDoorsAndOneSidedDoors) {
         {&doorBoth, 2, 1, 16, 2, "0102010100 0101010200\n"},
         // The second tile saw nothing on its west: a one-sided door on both bytes.
         {&doorLeft, 2, 1, 16, 2, "0103010100 0101010300\n"},
+        // A floor larger than the picture: the sides written on its edge wrap around it.
+        {nullptr, 3, 3, 16, 0, "0100010100 0100010000 0001000000\n0100000100 0100000000 0001000000\n"
+                               "0000010000 0000010000 0000000000\n"},
         // Tile 8 with thickness 2 has no samples: every side becomes none.
         {nullptr, 4, 4, 8, 2, "0000000000 0000000000 0000000000 0000000000\n"
                                 "0000000000 0000000000 0000000000 0000000000\n"
@@ -97,4 +106,35 @@ TEST(PhotoConversionTest, GridStaysInsideThePicture) {
     shifted.offsetX = 0;
     convertPhoto(tiny, RemovedColors(), shifted, 2, floor);
     EXPECT_EQ(floor.getCell(0, 0).north, 2);
+}
+
+// A loaded picture shares its bitmap's rows: the colours are its red, green and blue whatever
+// the alpha; a file that does not load answers the loader's message.
+TEST(PhotoConversionTest, LoadedPicturesKeepTheirRowsAndDropAlpha) {
+    const auto folder = std::filesystem::temp_directory_path() / ("photo_load_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Bitmap bitmap;
+    ASSERT_TRUE(bitmap.create(3, 2));
+    bitmap.setAlphaEnabled(true);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) bitmap.setPixel(x, y, static_cast<uint32_t>(x * 85) << 24 | (0x123456u + x + 16 * y));
+    const std::u16string path = (folder / "alpha.png").u16string();
+    ASSERT_TRUE(bitmap.saveAs(path));
+
+    std::string error;
+    const std::optional<PhotoPixels> picture = PhotoPixels::load(path, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_NE(picture->bitmap, nullptr);
+    EXPECT_TRUE(picture->colors.empty());
+    EXPECT_EQ(picture->width, 3);
+    EXPECT_EQ(picture->height, 2);
+    EXPECT_EQ(picture->at(0, 0), 0x123456u);
+    EXPECT_EQ(picture->at(2, 1), 0x123456u + 2 + 16);
+    PhotoGrid grid;
+    grid.tileSize = 1;
+    EXPECT_EQ(grid.columnCount(*picture), 3);
+
+    EXPECT_FALSE(PhotoPixels::load((folder / "none.png").u16string(), error));
+    EXPECT_EQ(error.rfind("Couldn't open", 0), 0u) << error;
+    std::filesystem::remove_all(folder);
 }

@@ -165,7 +165,8 @@ TEST_F(DkitPlaceEvent, PicturesMatchTheGoldens) {
     // A fresh copy: the other checks save into the fixture's B1.
     const fs::path project = *folder / "shots";
     ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "events", project.string()}).status, 0);
-    for (const auto& [open, golden] : {std::pair{"event:5,5", "event-5-5.png"}, std::pair{"event-table", "event-table.png"}}) {
+    for (const auto& [open, golden] : {std::pair{"event:5,5", "event-5-5.png"}, std::pair{"warp:4,4", "warp-4-4.png"},
+                                       std::pair{"event-table", "event-table.png"}}) {
         const fs::path out = *folder / golden;
         const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--select", "B1",
                                          "--open", open, out.string()});

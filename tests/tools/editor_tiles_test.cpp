@@ -125,6 +125,7 @@ TEST(DkitFloorDialogShots, PicturesMatchTheGoldens) {
     } shots[] = {{"tile-settings.png", "tile-settings"},
                  {"tile-settings-2.png", "tile-settings:2"},
                  {"photo-to-map.png", "photo-to-map:" + (folder / "door-both.bmp").string()},
+                 {"map-generator-1.png", "map-generator:1"},
                  {"area-pane.png", "area-pane"}};
     for (const auto& shot : shots) {
         const std::string out = (folder / shot.golden).string();

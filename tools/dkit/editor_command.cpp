@@ -602,7 +602,9 @@ const Registration shotRegistration({"editor shot",
                                      "    [--open about|menu:N|floor|palette|export|system|string-table|string-table-2|\n"
                                      "            version-control|create-project|html-template|novel-scripts|\n"
                                      "            message-table|database:KEY[:ROW]|resources:KIND|map-properties|\n"
-                                     "            new-map|tree-menu|records:TAG|records-menu:TAG|change-maximum:TAG]\n"
+                                     "            new-map|tree-menu|records:TAG|records-menu:TAG|change-maximum:TAG|\n"
+                                     "            event:X,Y|warp:X,Y|event-table|tile-settings[:I]|area-pane|\n"
+                                     "            photo-to-map:PICTURE|map-generator:SEED]\n"
                                      "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
@@ -611,7 +613,8 @@ const Registration shotRegistration({"editor shot",
                                      "Database sheet on tab KEY with row ROW selected, resources:KIND the\n"
                                      "resource manager on kind KIND (docs/database_sheet.md); the map properties\n"
                                      "dialog on the open map or for a new one, the map tree's menu on the selected\n"
-                                     "item, or a record dialog, its row menu or its count dialog on the list TAG.",
+                                     "item, a record dialog, its row menu or its count dialog on the list TAG, or\n"
+                                     "a dialog or pane of the floor editor (docs/floor_panes_and_dialogs.md).",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

@@ -1,7 +1,8 @@
 #pragma once
-// `dkit editor shot --open event:X,Y|event-table`: the event dialog of the open floor's cell
-// (as a double click on the event layer opens it, with the palette's first kind), or the main
-// window showing its "Event" tab.
+// `dkit editor shot --open event:X,Y|warp:X,Y|event-table`: the event dialog of the open floor's
+// cell (as a double click on the event layer opens it, with the palette's first kind), the warp
+// dialog a double click opens with the project's first warp kind, or the main window showing
+// its "Event" tab.
 #include <optional>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,54 +45,56 @@ struct PlaceEventOptions {
     bool save = false;
 };
 
-int indexOf(const std::string& value, std::initializer_list<const char*> names) {
-    int i = 0;
-    for (const char* name : names) {
-        if (value == name) return i;
-        ++i;
-    }
-    return -1;
+// "--name WORD" taking the position of WORD among the names.
+OptionReader::Accept choice(int& target, std::vector<std::string> names) {
+    return [&target, names = std::move(names)](const std::vector<std::string>& values) {
+        const auto found = std::find(names.begin(), names.end(), values[0]);
+        if (found == names.end()) return false;
+        target = static_cast<int>(found - names.begin());
+        return true;
+    };
 }
 
 bool parsePlaceEvent(const std::vector<std::string>& args, PlaceEventOptions& o) {
-    bool haveCell = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        std::pair<int, int> pair;
-        if (a == "--cancel") o.cancel = true;
-        else if (a == "--save") o.save = true;
-        else if (!hasValue && a.starts_with("--")) return false;
-        else if (a == "--project") o.project = args[++i];
-        else if (a == "--map") o.map = args[++i];
-        else if (a == "--kind") {
-            if (!parseNumberPair(args[++i] + ",0", ',', pair) || pair.first < 0) return false;
-            o.kind = pair.first;
-        } else if (a == "--warp-click" || a == "--warp-type") {
-            if (!parseNumberPair(args[++i], ',', pair)) return false;
-            (a == "--warp-click" ? o.warpClick : o.warpType) = pair;
-        } else if (a == "--name") o.name = platform::utf8ToUtf16(args[++i]);
-        else if (a == "--name2") o.name2 = platform::utf8ToUtf16(args[++i]);
-        else if (a == "--script") o.script = platform::utf8ToUtf16(args[++i]);
-        else if (a == "--priority") o.priority = indexOf(args[++i], {"default", "floor", "wall", "ceiling"});
-        else if (a == "--direction") o.direction = indexOf(args[++i], {"none", "north", "east", "south", "west"});
-        else if (a == "--trigger") o.trigger = indexOf(args[++i], {"0", "1", "2"});
-        else if (a == "--hitbox") o.hitbox = indexOf(args[++i], {"0", "1"});
-        else if (a == "--condition") o.condition = indexOf(args[++i], {"off", "on"});
-        else if (a == "--flag") {
-            if (!parseNumberPair(args[++i] + ",0", ',', pair) || pair.first < 0) return false;
-            o.flag = pair.first;
-        } else if (!a.starts_with("--") && !haveCell && parseNumberPair(a, ',', pair)) {
-            o.cell = pair;
-            haveCell = true;
-        } else {
-            return false;
-        }
-        if (o.priority == -1 || (a == "--direction" && o.direction < 0) || (a == "--trigger" && o.trigger < 0) ||
-            (a == "--hitbox" && o.hitbox < 0) || (a == "--condition" && o.condition < 0))
-            return false;
-    }
-    return haveCell && !o.project.empty() && !o.map.empty() && o.kind >= 0 && !(o.warpClick && o.warpType);
+    const auto cell = [](std::optional<std::pair<int, int>>& target) {
+        return [&target](const std::string& text) {
+            std::pair<int, int> pair;
+            if (!parseNumberPair(text, ',', pair)) return false;
+            target = pair;
+            return true;
+        };
+    };
+    const auto wide = [](std::optional<std::u16string>& target) {
+        return [&target](const std::string& text) {
+            target = platform::utf8ToUtf16(text);
+            return true;
+        };
+    };
+    std::optional<int> kind, flag;
+    OptionReader reader;
+    reader.flag("--cancel", o.cancel)
+        .flag("--save", o.save)
+        .text("--project", o.project)
+        .text("--map", o.map)
+        .number("--kind", kind)
+        .value("--warp-click", cell(o.warpClick))
+        .value("--warp-type", cell(o.warpType))
+        .value("--name", wide(o.name))
+        .value("--name2", wide(o.name2))
+        .value("--script", wide(o.script))
+        .values("--priority", 1, choice(o.priority, {"default", "floor", "wall", "ceiling"}))
+        .values("--direction", 1, choice(o.direction, {"none", "north", "east", "south", "west"}))
+        .values("--trigger", 1, choice(o.trigger, {"0", "1", "2"}))
+        .values("--hitbox", 1, choice(o.hitbox, {"0", "1"}))
+        .values("--condition", 1, choice(o.condition, {"off", "on"}))
+        .number("--flag", flag);
+    std::vector<std::string> positional;
+    if (!reader.read(args, positional) || positional.size() != 1 || !parseNumberPair(positional[0], ',', o.cell))
+        return false;
+    if (!kind || *kind < 0 || (flag && *flag < 0)) return false;
+    o.kind = *kind;
+    if (flag) o.flag = *flag;
+    return !o.project.empty() && !o.map.empty() && !(o.warpClick && o.warpType);
 }
 
 class Recorder : public editor::DedOzozorListener {

@@ -5,10 +5,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
+#include "dkit_numbers.h"
+#include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/event_tile_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor/map/photo_to_map_dialog.h"
@@ -49,7 +53,7 @@ void pressSheetButton(toolkit::Dialog& page, const char* text) {
 
 bool isFloorDialogShot(const std::string& open) {
     return open == "tile-settings" || open.rfind("tile-settings:", 0) == 0 || open.rfind("photo-to-map:", 0) == 0 ||
-           open == "area-pane";
+           open.rfind("map-generator:", 0) == 0 || open == "area-pane";
 }
 
 std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::string& open, QPixmap& picture) {
@@ -74,6 +78,21 @@ std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::
             pressSheetButton(page, "Cancel");
         });
         sheet.show(0);
+        return std::nullopt;
+    }
+    if (open.rfind("map-generator:", 0) == 0) {
+        uint32_t seed = 0;
+        if (!parseNumber(std::string_view(open).substr(14), seed)) return "map-generator:SEED expected";
+        editor::DungeonGeneratorDialog dialog(*floorEditor);
+        generator::SeededRandomSource random(generator::seedState(seed));
+        dialog.setRandomSource(random);
+        whenVisible(dialog, [&] {
+            dialog.generate();
+            QCoreApplication::processEvents();
+            picture = dialog.getHWND()->window()->grab();
+            dialog.getCancelButton().click(false);
+        });
+        toolkit::Dialog::showModal(frame.getHWND(), dialog);
         return std::nullopt;
     }
     const std::string path = open.substr(13);

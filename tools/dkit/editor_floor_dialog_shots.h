@@ -1,7 +1,8 @@
 #pragma once
-// `dkit editor shot --open tile-settings[:I]|photo-to-map:PICTURE|area-pane`: the tile settings
-// sheet (kind I chosen), the photo-to-map dialog after Open Image and Execute (tile 16,
-// thickness 2), or the main window on the area layer.
+// `dkit editor shot --open tile-settings[:I]|photo-to-map:PICTURE|map-generator:SEED|area-pane`:
+// the tile settings sheet (kind I chosen), the photo-to-map dialog after Open Image and Execute
+// (tile 16, thickness 2), the map generator after one Execute drawing from seedState(SEED), or
+// the main window on the area layer.
 #include <optional>
 #include <string>
 

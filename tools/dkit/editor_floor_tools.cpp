@@ -9,14 +9,12 @@
 #include "dkit_commands.h"
 #include "dkit_options.h"
 #include "editor/map/photo_settings.h"
-#include "foundation/exception.h"
 #include "foundation/text_conversion.h"
 #include "map/dungeon_checks.h"
 #include "map/dungeon_generator.h"
 #include "map/floor_text.h"
 #include "map/myr_map.h"
 #include "map/photo_conversion.h"
-#include "media/bitmap.h"
 #include "media/qt_startup.h"
 #include "platform/settings_path.h"
 
@@ -222,14 +220,10 @@ int photoToMapCommand(const std::vector<std::string>& args) {
     if (!values.isInRange()) return usageError("editor photo-to-map");
 
     media::ensureGuiApplication();
-    Image picture;
-    try {
-        if (!picture.getBitmap().loadProgramFile(toWide(fs::absolute(positional[0]).string())))
-            return fail("could not load " + positional[0] + ": " + toMultiByte(picture.getBitmap().getLastError()));
-    } catch (const Exception& e) {
-        return fail(e.what());
-    }
-    const PhotoPixels pixels = PhotoPixels::fromBitmap(picture.getBitmap());
+    std::string error;
+    const std::optional<PhotoPixels> loaded = PhotoPixels::load(toWide(fs::absolute(positional[0]).string()), error);
+    if (!loaded) return fail(error);
+    const PhotoPixels& pixels = *loaded;
     const PhotoGrid grid{values.tileSize, values.offsetX, values.offsetY};
     MyrMap floor;
     newFloor(floor, width, height);

@@ -11,6 +11,7 @@
 
 #include "database/event_floor_list.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor/map/event_tile_dialog.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
@@ -210,15 +211,17 @@ bool isStep(const std::string& step) {
 
 int tileSettingsCommand(const std::vector<std::string>& args) {
     const char* name = "editor tile-settings";
-    fs::path project;
+    std::string folder;
     std::vector<std::string> steps;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) return usageError(name);
-        if (args[i] == "--project") project = args[++i];
-        else if (args[i] == "--step" && isStep(args[i + 1])) steps.push_back(args[++i]);
-        else return usageError(name);
-    }
-    if (project.empty() || !fs::is_directory(project)) return usageError(name);
+    OptionReader reader;
+    reader.text("--project", folder).value("--step", [&steps](const std::string& step) {
+        steps.push_back(step);
+        return isStep(step);
+    });
+    std::vector<std::string> positional;
+    if (!reader.read(args, positional) || !positional.empty() || folder.empty() || !fs::is_directory(folder))
+        return usageError(name);
+    fs::path project = folder;
 
     toolkit_gallery::pinFonts();
     auto application = startToolkitApplication();

@@ -81,10 +81,12 @@ void installRecordDialogExtensions(EditorExtensions& extensions) {
         });
     });
     extensions.setCommandDialog(226, [](int, AppFrame& frame) { runTreasureBoxDialog(frame.getHWND()); });
-    extensions.setCommandDialog(223, [](int, AppFrame& frame) {
+    const auto runFlagManager = [](toolkit::HWND owner) {
         FlagListDialog dialog;
-        toolkit::Dialog::showModal(frame.getHWND(), dialog);
-    });
+        toolkit::Dialog::showModal(owner, dialog);
+    };
+    extensions.flagManagerOpener = runFlagManager;
+    extensions.setCommandDialog(223, [runFlagManager](int, AppFrame& frame) { runFlagManager(frame.getHWND()); });
     // A database dialog's "Edit Marker" sends 237 while it runs modally: it owns the dialog.
     extensions.setCommandDialog(237, [](int, AppFrame& frame) {
         toolkit::HWND owner = QApplication::activeModalWidget();

@@ -85,6 +85,15 @@ void EditorExtensions::openScriptDatabaseDialog(toolkit::HWND owner, int initial
                                      platform::NotifyIcon::Information);
 }
 
+void EditorExtensions::openFlagManager(toolkit::HWND owner) {
+    if (flagManagerOpener) {
+        flagManagerOpener(owner);
+        return;
+    }
+    platform::notifier().showMessage(AppFrame::kCaption, "FlagListDialog " + StringTable::getNarrow("is not available yet."),
+                                     platform::NotifyIcon::Information);
+}
+
 void EditorExtensions::openMessageTableDialog(toolkit::HWND owner) {
     if (messageTableDialogOpener) {
         messageTableDialogOpener(owner);

@@ -172,6 +172,14 @@ public:
     void openScriptDatabaseDialog(toolkit::HWND owner, int initialIndex);
     std::function<void(toolkit::HWND, int)> scriptDatabaseDialogOpener;
 
+    // ---- the flag manager (src/editor/database) ----
+public:
+    // Runs the flag database dialog modally over owner (the main window for command 223, the
+    // event dialog for its "..."): the opener installDatabaseExtensions set, else a message
+    // that it is not available yet.
+    void openFlagManager(toolkit::HWND owner);
+    std::function<void(toolkit::HWND)> flagManagerOpener;
+
     // ---- the message table (src/editor/database) ----
 public:
     // Shows the one message table window (modeless) over owner's root owner: the opener that

@@ -5,8 +5,6 @@
 
 #include "database/event_floor_list.h"
 #include "database/flag_database.h"
-#include "editor/frame/app_frame.h"
-#include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/map/event_labels.h"
 #include "foundation/message_box.h"
@@ -18,7 +16,6 @@
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
-#include "toolkit/window_registry.h"
 
 namespace editor {
 
@@ -38,25 +35,10 @@ std::string flagItem(int id, const std::string& name) {
 
 bool isChecked(CheckBox& box) { return box.getState() != 0; }
 
-// The main window above a window, or null (a dialog opened outside the editor frame).
-AppFrame* findFrame(HWND window) {
-    for (HWND w = window; w; w = getParentWindow(w))
-        if (auto* frame = dynamic_cast<AppFrame*>(findObject(w))) return frame;
-    return nullptr;
-}
-
 }  // namespace
 
-void runFlagManagerOver(HWND owner) {
-    AppFrame* frame = findFrame(owner);
-    if (frame && editorExtensions().runCommandDialog(CmdOpenFlagManager, 0, *frame)) return;
-    showMessage("FlagListDialog " + text("is not available yet."));
-}
-
 EventDialog::EventDialog(EventManager& events, GameEvent* event, int column, int row, int kind)
-    : events(&events), event(event), column(column), row(row), kind(kind) {
-    flagManager = runFlagManagerOver;
-}
+    : events(&events), event(event), column(column), row(row), kind(kind) {}
 
 EventDialog::~EventDialog() = default;
 
@@ -206,7 +188,7 @@ bool EventDialog::onCancel() { return true; }
 
 void EventDialog::openFlagManager() {
     const int remembered = flagIdAt(flagList.getSelectedIndex());
-    if (flagManager) flagManager(getHWND());
+    editorExtensions().openFlagManager(getHWND());
     fillFlagList();
     flagList.setSelectedIndex(flagIndexOf(remembered));
 }

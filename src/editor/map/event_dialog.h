@@ -8,7 +8,6 @@
 // trigger are written back only when the author operated their controls, and a condition flag
 // that no longer exists is shown as an extra last row of the flag list. Its movement is kept.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "editor/text/ide.h"
@@ -44,12 +43,11 @@ public:
     virtual void onMenuButton();
     void onIdeEvent() override { onMenuButton(); }
 
-    // "...": the flag manager, then the flag list again with the remembered flag selected.
+    // "...": the flag manager over this dialog, then the flag list again with the remembered
+    // flag selected.
     void openFlagManager();
     // The flag items "%03d : NAME"; the remembered selection is kept.
     void fillFlagList();
-    // What "..." runs (tests replace it): the frame's flag manager over the owner.
-    void setFlagManager(std::function<void(toolkit::HWND)> run) { flagManager = std::move(run); }
     // The event written on OK (the new one after a successful OK), or null.
     GameEvent* getEvent() const { return event; }
     const std::string& getTitleText() const { return titleText; }
@@ -90,7 +88,6 @@ private:
     toolkit::ComboBox flagList;
     toolkit::Button flagButton;
 
-    std::function<void(toolkit::HWND)> flagManager;
     std::string titleText;
     // A condition id no flag has, shown as the flag list's last row (-1: none).
     int missingFlagId = -1;
@@ -100,9 +97,6 @@ private:
     bool directionOperated = false;
     bool triggerOperated = false;
 };
-
-// The flag manager (the main window's command 223) over the owner; a message outside the frame.
-void runFlagManagerOver(toolkit::HWND owner);
 
 // The dialog the dungeon floor editor runs.
 class MyrEventDialog : public EventDialog {

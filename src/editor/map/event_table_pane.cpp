@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "database/event_floor_list.h"
 #include "database/flag_database.h"
 #include "editor/map/event_labels.h"
 #include "foundation/string_table.h"
-#include "foundation/xml_element.h"
 #include "map/event_manager.h"
 #include "map/game_event.h"
 #include "platform/utf.h"
@@ -39,21 +36,6 @@ std::u16string widen(const std::string& text) { return platform::utf8ToUtf16(tex
 std::u16string numbered(int value, const std::string& label) { return widen(std::to_string(value) + ": " + label); }
 
 }  // namespace
-
-bool moveEventInList(EventManager& events, int from, int to) {
-    const int count = events.getEventCount();
-    if (from < 0 || to < 0 || from >= count || to >= count) return false;
-    // The list hands out no way to reorder it: its events are written out and read back in the
-    // new order, as a save and a load would.
-    std::vector<std::unique_ptr<Element>> elements;
-    for (int i = 0; i < count; ++i) elements.push_back(events.getEvent(i)->toXML());
-    auto moved = std::move(elements[size_t(from)]);
-    elements.erase(elements.begin() + from);
-    elements.insert(elements.begin() + to, std::move(moved));
-    events.deleteAll();
-    for (const auto& element : elements) events.readEvent(*element);
-    return true;
-}
 
 EventTablePane::EventTablePane() { registerWindowClass("EventTablePane", "", 0, IDC_ARROW); }
 
@@ -203,7 +185,7 @@ void EventTablePane::moveSelected(int step) {
     const int from = eventTable.getSelectedIndex();
     const int to = from + step;
     if (!eventManager || from < 0 || to < 0 || to >= eventManager->getEventCount()) return;
-    moveEventInList(*eventManager, from, to);
+    eventManager->moveEvent(from, to);
     eventTable.moveRow(from, to, true);
     // The moved rows' texts (the "Index" column among them) follow the events they now show.
     updateRow(from);

@@ -19,10 +19,6 @@ class GameEvent;
 
 namespace editor {
 
-// Moves the event at index `from` to index `to` of the floor's list (those between shift by one
-// place); false, changing nothing, when either index lies outside the list.
-bool moveEventInList(EventManager& events, int from, int to);
-
 class EventTablePane : public toolkit::Component, public PanePort, public TextEditorListener {
 public:
     enum Column { NoColumn, NameColumn, Name2Column, TypeColumn, PriorityColumn, TriggerColumn, HitColumn,

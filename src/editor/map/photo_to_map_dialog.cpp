@@ -1,6 +1,5 @@
 #include "editor/map/photo_to_map_dialog.h"
 
-#include <QCursor>
 #include <QImage>
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 
 #include "editor/frame/app_frame.h"
 #include "editor/map/myr_ded_ozozor.h"
-#include "foundation/exception.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "media/graphics.h"
@@ -30,22 +28,20 @@ COLORREF toColorRef(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00)
 
 // ---- the picture pane ----
 
-PhotoImageWindow::PhotoImageWindow() = default;
+PhotoImageWindow::PhotoImageWindow() { registerWindowClass("PhotoImageWindow", "", 0, IDC_CROSS); }
 PhotoImageWindow::~PhotoImageWindow() = default;
 
+bool PhotoImageWindow::onCreate() {
+    Component::onCreate();
+    // The cross marks the pixel whose colour a click removes or restores.
+    setCursor(getHWND(), IDC_CROSS);
+    return true;
+}
+
 bool PhotoImageWindow::loadPicture(const std::u16string& path) {
-    Image picture;
-    try {
-        if (!picture.getBitmap().loadProgramFile(path)) {
-            loadError = toMultiByte(picture.getBitmap().getLastError());
-            if (loadError.empty()) loadError = "Couldn't open " + toMultiByte(path);
-            return false;
-        }
-    } catch (const Exception& failure) {
-        loadError = failure.what();
-        return false;
-    }
-    pixels = PhotoPixels::fromBitmap(picture.getBitmap());
+    std::optional<PhotoPixels> picture = PhotoPixels::load(path, loadError);
+    if (!picture) return false;
+    pixels = std::move(*picture);
     loaded = true;
     loadError.clear();
     updateGrid();
@@ -100,8 +96,8 @@ void PhotoImageWindow::paint(Graphics& g) {
         QImage& surface = g.getImage().getBitmap().getImage();
         for (int sy = 0; sy < visibleHeight && sy < surface.height(); ++sy) {
             auto* line = reinterpret_cast<uint32_t*>(surface.scanLine(sy));
-            const uint32_t* source = &pixels.colors[static_cast<size_t>(sy + grid.offsetY) * static_cast<size_t>(pixels.width) +
-                                                    static_cast<size_t>(grid.offsetX)];
+            const uint32_t* source = pixels.data() + static_cast<size_t>(sy + grid.offsetY) * static_cast<size_t>(pixels.width) +
+                                     static_cast<size_t>(grid.offsetX);
             for (int sx = 0; sx < visibleWidth && sx < surface.width(); ++sx) {
                 if (!removed.isRemoved(source[sx])) line[sx] = 0xFF000000u | source[sx];
             }
@@ -119,7 +115,6 @@ void PhotoImageWindow::paint(Graphics& g) {
 
 void PhotoImageWindow::pick(UINT message, int x, int y) {
     if (!loaded) return;
-    if (getHWND()) getHWND()->setCursor(Qt::CrossCursor);
     const int px = static_cast<uint16_t>(x) + grid.offsetX;
     const int py = static_cast<uint16_t>(y) + grid.offsetY;
     if (pixels.contains(px, py)) pickedColor = pixels.at(px, py);

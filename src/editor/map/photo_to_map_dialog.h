@@ -26,7 +26,6 @@ class MyrDedOzozor;
 class PhotoImageWindow : public toolkit::Component {
 public:
     static constexpr int kStatusHeight = 16;
-    static constexpr int kCrossCursor = 32515;  // IDC_CROSS
 
     PhotoImageWindow();
     ~PhotoImageWindow() override;
@@ -52,6 +51,7 @@ public:
     std::string getStatusText() const;
 
     // Component
+    bool onCreate() override;
     void paint(Graphics& g) override;
     bool onMouseButton(toolkit::UINT message, int x, int y, toolkit::WPARAM wParam) override;
     bool onMouseMove(int x, int y) override;
