@@ -298,7 +298,7 @@ void NpcMessagePane::showMessage(int i) {
     if (!message.getBgm().empty()) {
         bgm.selectByText(toMultiByte(message.getBgm()));
         if (bgm.getComboBox().getText() != toMultiByte(message.getBgm())) {
-            bgm.getComboBox().setSelectedIndex(0);
+            bgm.getComboBox().setSelectedIndex(-1);
             held.hold(kHeldBgm);
         }
     }
@@ -306,16 +306,17 @@ void NpcMessagePane::showMessage(int i) {
     held.holdIfDiffers(kHeldGold, message.getGold(), pane.getGoldField().getIntValue());
     const int give = itemEntry(message.getGiveItemId());
     const int take = itemEntry(message.getTakeItemId());
-    pane.getGiveCombo().setSelectedIndex(std::max(give, 0));
-    pane.getTakeCombo().setSelectedIndex(std::max(take, 0));
+    pane.getGiveCombo().setSelectedIndex(give);
+    pane.getTakeCombo().setSelectedIndex(take);
     if (give < 0) held.hold(kHeldGive);
     if (take < 0) held.hold(kHeldTake);
     pane.getMemorizableBox().setStateAndRepaint(message.isMemorizable());
     pane.setId(message.getId());
     held.holdIfDiffers(kHeldId, message.getId(), pane.getId());
     const int novel = message.getNovel() == -1 ? -1 : NovelScriptDatabase::getInstance().indexOf(message.getNovel());
-    novelChooser.getList().setSelectedIndex(novel + 1);
-    if (message.getNovel() != -1 && novel < 0) held.hold(kHeldNovel);
+    const bool novelShown = message.getNovel() == -1 || novel >= 0;
+    novelChooser.getList().setSelectedIndex(novelShown ? novel + 1 : -1);
+    if (!novelShown) held.hold(kHeldNovel);
     textEditor.setVisible(novelChooser.getList().getSelectedIndex() <= 0);
     for (int language = 0; language < 2; ++language) {
         pane.getNameField(language).setWideText(message.getName(language));
