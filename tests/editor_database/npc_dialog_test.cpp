@@ -208,7 +208,8 @@ TEST_F(NpcDialogTest, MessageRowsAndTheRowsOfEachType) {
     selectMessage(2);
     EXPECT_TRUE(properties().getEnemyCombo().isVisible());
     EXPECT_TRUE(properties().getBgmPane().isVisible());
-    EXPECT_EQ(properties().getBgmPane().getComboBox().getText(), "None");
+    // Music the folder lacks: no entry is selected (the record keeps "lost.ogg").
+    EXPECT_EQ(properties().getBgmPane().getComboBox().getSelectedIndex(), -1);
 }
 
 // Add copies the shown message (not its flag test) to the end with the largest id + 1; the

@@ -232,18 +232,7 @@ TEST_F(DkitDialog, DialogsMatchTheirGoldens) {
         {"dialog-message-table-first.png", {"dialog", "message-table", "check:first=1", "shot:"}},
         {"dialog-novel-scripts-menu.png", {"dialog", "novel-scripts", "pick:tag=10", "shot:"}},
     };
-    for (const auto& [golden, how] : shots) {
-        const std::string out = (folder / golden).string();
-        std::vector<std::string> args = {"editor", how[0], "--project", project.string(), "--settings",
-                                         (folder / "editor.ini").string()};
-        for (size_t i = 1; i < how.size(); ++i) args.push_back(how[i] == "shot:" ? "shot:" + out : how[i]);
-        if (how[0] == "shot") args.push_back(out);
-        const DkitResult made = runDkit(args);
-        ASSERT_EQ(made.status, 0) << golden << ": " << made.err;
-        const DkitResult compared =
-            runDkit({"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"});
-        EXPECT_EQ(compared.status, 0) << golden << ": " << compared.out << compared.err;
-    }
+    for (const auto& [golden, how] : shots) EXPECT_TRUE(editorPictureMatchesGolden(golden, how, project, folder));
 }
 
 TEST_F(DkitDialog, RefusesUnknownDialogsControlsAndSteps) {

@@ -1,162 +1,366 @@
-// The small record dialogs on the editor's fixture project with a few records of each kind:
-// their pictures (`dkit editor shot --open NAME`) compared with their goldens, and the NPC
-// database driven by `dkit editor dialog`.
+// The small record dialogs (type sheet, treasure boxes, markers, flags, NPCs) driven from outside
+// by `dkit editor dialog` on the records fixture (`dkit editor fixtures DIR` writes it into
+// DIR/records): what they print, the lines of the files they write, and their pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "foundation/text_conversion.h"
 #include "run_dkit.h"
+#include "starter_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+const std::string kBom = "\xFF\xFE";
 
-std::string list(const std::string& root, const std::string& records) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<" + root + ">" + records + "</" + root + ">\r\n";
-}
-
-// Items, enemies, novel scripts, flags, markers, treasure boxes and the three NPCs of the
-// records fixture (Guard with a flag-tested message, Merchant selling Herb, Ghost).
-void writeRecords(const fs::path& data) {
-    write(data / "Items.xml", list("Items", "<data id=\"0\" name=\"Sword\"/><data id=\"1\" name=\"Herb\"/>"
-                                            "<data id=\"2\" name=\"Key\"/>"));
-    write(data / "Enemies.xml", list("Enemies", "<data id=\"0\" name=\"Slime\"/><data id=\"1\" name=\"Bat\"/>"));
-    write(data / "NovelScripts.xml",
-          list("NovelScripts", "<data id=\"0\" name=\"Opening\"/><data id=\"5\" name=\"Shop talk\"/>"));
-    write(data / "FlagList.xml", list("FlagList", "<Flag id=\"0\" name=\"met\" value=\"0\"></Flag>"
-                                                  "<Flag id=\"1\" name=\"door &amp; key\" value=\"1\"></Flag>"));
-    write(data / "Markers.xml", list("Markers", "<data id=\"1\" name=\"Red\" name2=\"\" backgroundColor=\"#ff0000\"/>"
-                                                "<data id=\"2\" name=\"Blue\" name2=\"\" backgroundColor=\"#0000ff\"/>"));
-    write(data / "TreasureBoxList.xml",
-          list("TreasureBoxList", "<data name=\"Chest A\" name2=\"\" type=\"1\" gold=\"100\" itemID=\"2\" open=\"0\"/>"
-                                  "<data name=\"Purse\" name2=\"\" type=\"0\" gold=\"150\" itemID=\"0\" open=\"1\"/>"));
-    write(data / "NPCs.xml",
-          list("NPCs",
-               "<NPC name=\"Guard\" name2=\"\" id=\"0\" enemyId=\"-1\"><message id=\"1\" novel=\"-1\" name=\"Halt\" "
-               "type=\"1\" memorizable=\"0\"><Condition id=\"10\" flagId=\"0\" flagValue=\"1\" flagEnabled=\"1\"/>"
-               "<![CDATA[Halt!]]><![CDATA[]]></message></NPC>"
-               "<NPC name=\"Merchant\" name2=\"\" id=\"1\" enemyId=\"1\"><item id=\"1\" gold=\"30\"/>"
-               "<message id=\"1\" novel=\"5\" name=\"Hello\" type=\"0\" memorizable=\"0\"/>"
-               "<message id=\"2\" novel=\"-1\" name=\"Trade\" type=\"3\" memorizable=\"1\"><Condition id=\"30\" "
-               "giveItemId=\"2\" takeItemId=\"-1\"/><![CDATA[Give me the key.]]></message></NPC>"
-               "<NPC name=\"Ghost\" name2=\"\" id=\"2\" enemyId=\"77\"/>"));
-    write(data.parent_path() / "Audio/BGM/battle.ogg", "x");
-}
-
-TEST(DkitRecordDialogShots, DialogsMatchTheirGoldens) {
-    const fs::path folder = makeScratchFolder("record_dialog_shots");
-    const fs::path project = folder / "project";
-    ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
-    writeRecords(project / "Data");
-    for (const char* name : {"npcs", "markers", "flags", "treasure-boxes"}) {
-        const std::string golden = std::string("dialog-") + name + ".png";
-        const std::string out = (folder / golden).string();
-        const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--open", name, out});
-        ASSERT_EQ(made.status, 0) << name << ": " << made.err;
-        const DkitResult compared =
-            runDkit({"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"});
-        EXPECT_EQ(compared.status, 0) << name << ": " << compared.out << compared.err;
+// A UTF-16LE file with its byte-order mark as UTF-8 ("<no byte-order mark>" without it).
+std::string utf8Of(const fs::path& file) {
+    const std::string bytes = readBytes(file);
+    if (bytes.compare(0, 2, kBom) != 0) return "<no byte-order mark>";
+    std::u16string wide;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     }
-    fs::remove_all(folder);
+    return toMultiByte(wide);
 }
 
-class DkitNpcDialog : public ::testing::Test {
+class RecordDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = makeScratchFolder("npc_dialog_drive");
-        project = folder / "project";
-        ASSERT_EQ(runDkit({"editor", "fixtures", project.string()}).status, 0);
-        writeRecords(project / "Data");
-        // One OK first: NPCs.xml in the list writer's layout.
-        ASSERT_EQ(drive({"ok"}).status, 0);
+        folder = makeScratchFolder("record_dialogs");
+        ASSERT_EQ(runDkit({"editor", "fixtures", (folder / "fixture").string()}).status, 0);
+        project = folder / "fixture" / "records";
+        fs::copy(project, folder / "fresh", fs::copy_options::recursive);
+    }
+    // The project as the fixture wrote it.
+    void reset() {
+        fs::remove_all(project);
+        fs::copy(folder / "fresh", project, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(folder); }
-    DkitResult drive(std::vector<std::string> steps) {
-        std::vector<std::string> args = {"editor", "dialog", "--project", project.string(), "npcs"};
+
+    DkitResult drive(const std::vector<std::string>& steps, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> args = {"editor", "dialog", "--project", project.string(), "--settings",
+                                         (folder / "editor.ini").string()};
+        args.insert(args.end(), options.begin(), options.end());
         args.insert(args.end(), steps.begin(), steps.end());
         return runDkit(args);
     }
-    static bool has(const DkitResult& run, const std::string& line) {
-        return run.out.find(line + "\n") != std::string::npos;
+    std::string data(const std::string& name) { return utf8Of(project / "Data" / name); }
+
+    // One drive on a fresh copy of the fixture: its lines in this order, and the file holding
+    // each of `fileLines` (a line with its CR LF) afterwards.
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        std::vector<std::string> lines;
+        std::string file;
+        std::vector<std::string> fileLines;
+    };
+    void runCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            reset();
+            const DkitResult result = drive(c.steps);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(inOrder(textLines(result.out), c.lines)) << result.out;
+            if (c.file.empty()) continue;
+            const std::string text = data(c.file);
+            for (const std::string& line : c.fileLines) EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << line << "\n" << text;
+        }
     }
 
     fs::path folder;
     fs::path project;
 };
 
-// Ghost's enemy 77 has no entry in the enemy choice: browsing and OK keep the file.
-TEST_F(DkitNpcDialog, BrowsingAndOkKeepTheFileAndApplyFollowsEdits) {
-    const DkitResult browsed = drive({"row:1", "row:messages.table=1", "row:messages.table=0", "row:2", "row:0", "ok"});
-    ASSERT_EQ(browsed.status, 0) << browsed.err;
-    EXPECT_TRUE(has(browsed, "saved Data/NPCs.xml (same bytes)")) << browsed.out;
-    const DkitResult apply = drive({"state:apply", "row:1", "state:apply", "set:name=Trader", "state:apply", "apply",
-                                    "state:apply"});
-    ASSERT_EQ(apply.status, 0) << apply.err;
-    EXPECT_EQ(apply.out, "opened npcs\nstate apply visible disabled\nstate apply visible disabled\n"
-                         "state apply visible enabled\nsaved Data/NPCs.xml\nstate apply visible disabled\nopen npcs\n");
+// Opening, browsing and OK without edits write every file with the bytes it had, also where
+// a stored value has no control that can show it (gold 150000, item 77, class 40, enemy 77,
+// the tune "lost.ogg", flag 9).
+TEST_F(RecordDialogs, OkWithoutEditsKeepsEveryFile) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+        {"Types.xml", {"types", "row:2", "pick:tab=1", "row:1", "pick:tab=0", "ok"}},
+        {"TreasureBoxList.xml", {"treasure-boxes", "row:1", "row:2", "row:0", "ok"}},
+        {"Markers.xml", {"markers", "row:1", "ok"}},
+        {"FlagList.xml", {"flags", "row:table=2", "ok"}},
+        {"NPCs.xml",
+         {"npcs", "row:1", "row:messages.table=2", "row:messages.table=1", "row:2", "row:0", "ok"}},
+    };
+    for (const auto& [file, steps] : runs) {
+        const std::string before = readBytes(project / "Data" / file);
+        const DkitResult result = drive(steps);
+        ASSERT_EQ(result.status, 0) << file << ": " << result.err;
+        EXPECT_TRUE(inOrder(textLines(result.out), {"saved Data/" + file + " (same bytes)", "closed " + steps[0] + " ok"}))
+            << result.out;
+        EXPECT_EQ(result.out.find("saved Data/" + file + "\n"), std::string::npos) << result.out;
+        EXPECT_EQ(readBytes(project / "Data" / file), before) << file;
+    }
 }
 
-TEST_F(DkitNpcDialog, DuplicateIdsAndFailedWritesKeepTheDialogOpen) {
-    const DkitResult ids = drive({"row:1", "row:messages.table=1", "set:message.id=1", "ok", "set:message.id=4", "ok"});
-    ASSERT_EQ(ids.status, 0) << ids.err;
-    EXPECT_EQ(ids.out, "opened npcs\nmessage Message ID 1 is used by more than one message of NPC 001: Merchant.\n"
-                       "saved Data/NPCs.xml\nclosed npcs ok\n");
-    const DkitResult blocked = drive({"block:Data/NPCs.xml", "row:0", "set:name=X", "ok", "cancel"});
-    ASSERT_EQ(blocked.status, 0) << blocked.err;
-    EXPECT_NE(blocked.out.find("message Couldn't save Data/NPCs.xml\\n"), std::string::npos) << blocked.out;
-    EXPECT_TRUE(has(blocked, "closed npcs cancel")) << blocked.out;
+TEST_F(RecordDialogs, TypeSheet) {
+    runCases({
+        {"hold type and a class box",
+         {"types", "row:0", "pick:holdtype=0", "check:class.1=1", "ok"},
+         {"saved Data/Types.xml", "closed types ok"},
+         "Types.xml",
+         {"\t<data id=\"1\" name=\"Sword\" name2=\"剣\" holdtype=\"0\" equippableClasses=\"0,1,2\" />",
+          "\t<data id=\"3\" name=\"Axe\" name2=\"\" holdtype=\"0\" equippableClasses=\"0,40\" />"}},
+        {"a member without a box is kept",
+         {"types", "row:2", "check:class.0=0", "ok"},
+         {"saved Data/Types.xml"},
+         "Types.xml",
+         {"\t<data id=\"3\" name=\"Axe\" name2=\"\" holdtype=\"0\" equippableClasses=\"40\" />"}},
+        {"a short name on the spell page",
+         {"types", "pick:tab=1", "row:1", "set:short1=白", "ok"},
+         {"saved Data/Types.xml", "closed types ok"},
+         "Types.xml",
+         {"\t<data id=\"2\" name=\"White\" name2=\"\" shortName=\"W\" shortName2=\"白\" />",
+          "\t<data id=\"1\" name=\"Sword\" name2=\"剣\" holdtype=\"1\" equippableClasses=\"0,2\" />"}},
+        {"at most four spell types",
+         {"types", "pick:tab=1", "maximum:9", "print:list", "ok"},
+         {"row list 0 000: Black", "row list 1 001: White", "row list 2 002: ", "row list 3 003: ", "saved Data/Types.xml"},
+         "Types.xml",
+         {"\t<data id=\"3\" name=\"\" name2=\"\" shortName=\"\" shortName2=\"\" />",
+          "\t<data id=\"4\" name=\"\" name2=\"\" shortName=\"\" shortName2=\"\" />"}},
+        {"rows and class captions",
+         {"types", "print:list", "caption:class.0", "caption:class.2"},
+         {"row list 0 000: Sword", "row list 1 001: Bow", "row list 2 002: Axe", "caption class.0 Fighter",
+          "caption class.2 Priest"},
+         "",
+         {}},
+        {"a failed write keeps the sheet open",
+         {"types", "block:Data/Types.xml", "ok", "cancel"},
+         {"~message Couldn't save Data/Types\\.xml.*", "closed types cancel"},
+         "",
+         {}},
+    });
+    // Four rows only, and the failure told once.
+    reset();
+    const DkitResult spells = drive({"types", "pick:tab=1", "maximum:9", "print:list"});
+    EXPECT_EQ(spells.out.find("row list 4 "), std::string::npos) << spells.out;
+    const DkitResult blocked = drive({"types", "block:Data/Types.xml", "pick:tab=1", "ok", "cancel"});
+    EXPECT_EQ(textLines(blocked.out).size(), 3u) << blocked.out;  // opened, one message, closed
+    EXPECT_EQ(blocked.out.find("closed types ok"), std::string::npos) << blocked.out;
+
+    // The boxes carry the classes' current names.
+    reset();
+    starter_support::replaceFirst(project / "Data/Classes.xml", "Priest", "Cleric");
+    const DkitResult renamed = drive({"types", "caption:class.2"});
+    EXPECT_TRUE(inOrder(textLines(renamed.out), {"caption class.2 Cleric"})) << renamed.out;
+}
+
+TEST_F(RecordDialogs, TreasureBoxes) {
+    const std::string question = "question Treasure-box events on the maps refer to boxes by their number. Deleting box "
+                                 "000 gives every later box a number one lower. Delete it?";
+    runCases({
+        {"gold and type",
+         {"treasure-boxes", "row:0", "set:gold=70000", "pick:type=0", "ok"},
+         {"saved Data/TreasureBoxList.xml", "closed treasure-boxes ok"},
+         "TreasureBoxList.xml",
+         {"\t<data name=\"Chest A\" name2=\"宝箱\" type=\"0\" gold=\"70000\" itemID=\"2\" open=\"0\"></data>",
+          "\t<data name=\"Purse\" name2=\"\" type=\"0\" gold=\"150000\" itemID=\"0\" open=\"1\"></data>",
+          "\t<data name=\"Odd\" name2=\"\" type=\"1\" gold=\"0\" itemID=\"77\" open=\"0\"></data>"}},
+        {"the item by its id",
+         {"treasure-boxes", "row:0", "pick:item=1", "print:list", "ok"},
+         {"row list 0 000: Chest A\\tItem\\tHerb\\tfalse", "saved Data/TreasureBoxList.xml"},
+         "TreasureBoxList.xml",
+         {"\t<data name=\"Chest A\" name2=\"宝箱\" type=\"1\" gold=\"100\" itemID=\"1\" open=\"0\"></data>"}},
+        {"new copies the shown box",
+         {"treasure-boxes", "row:0", "click:new", "print:list", "ok"},
+         {"row list 3 003: Chest A\\tItem\\tKey\\tfalse", "saved Data/TreasureBoxList.xml"},
+         "TreasureBoxList.xml",
+         {"\t<data name=\"Chest A\" name2=\"\" type=\"1\" gold=\"100\" itemID=\"2\" open=\"0\"></data>"}},
+        {"deleting a box before others asks and renumbers",
+         {"treasure-boxes", "row:0", "answer:no", "click:delete", "print:list", "answer:yes", "click:delete", "print:list",
+          "ok"},
+         {question + " -> no", "row list 2 002: Odd\\tItem\\t\\tfalse", question + " -> yes",
+          "row list 0 000: Purse\\tGold\\t150000\\ttrue", "row list 1 001: Odd\\tItem\\t\\tfalse",
+          "saved Data/TreasureBoxList.xml"},
+         "TreasureBoxList.xml",
+         {"\t<data name=\"Purse\" name2=\"\" type=\"0\" gold=\"150000\" itemID=\"0\" open=\"1\"></data>",
+          "\t<data name=\"Odd\" name2=\"\" type=\"1\" gold=\"0\" itemID=\"77\" open=\"0\"></data>"}},
+        {"a failed write keeps the dialog open",
+         {"treasure-boxes", "block:Data/TreasureBoxList.xml", "row:0", "set:gold=1", "ok", "cancel"},
+         {"~message Couldn't save Data/TreasureBoxList\\.xml.*", "closed treasure-boxes cancel"},
+         "",
+         {}},
+    });
+    reset();
+    const DkitResult last = drive({"treasure-boxes", "row:2", "click:delete", "print:list"});
+    EXPECT_EQ(last.out.find("question"), std::string::npos) << last.out;
+    EXPECT_EQ(last.out.find("row list 2 "), std::string::npos) << last.out;
+}
+
+TEST_F(RecordDialogs, Markers) {
+    runCases({
+        {"colour and name",
+         {"markers", "row:0", "colour:colour=#00ff00", "set:name=Green", "ok"},
+         {"saved Data/Markers.xml", "closed markers ok"},
+         "Markers.xml",
+         {"\t<data id=\"1\" name=\"Green\" name2=\"\" backgroundColor=\"#00ff00\" />",
+          "\t<data id=\"2\" name=\"Blue\" name2=\"\" backgroundColor=\"#0000ff\" />"}},
+        {"a failed write keeps the dialog open",
+         {"markers", "block:Data/Markers.xml", "ok", "cancel"},
+         {"~message Couldn't save Data/Markers\\.xml.*", "closed markers cancel"},
+         "",
+         {}},
+    });
+    reset();
+    const DkitResult cancelled = drive({"markers", "row:1", "set:name=Navy", "cancel"});
+    EXPECT_TRUE(inOrder(textLines(cancelled.out), {"closed markers cancel"})) << cancelled.out;
+    EXPECT_EQ(cancelled.out.find("saved"), std::string::npos) << cancelled.out;
+    const DkitResult most = drive({"markers", "maximum:45", "print:list"});
+    EXPECT_TRUE(inOrder(textLines(most.out), {"~row list 29 029: .*"})) << most.out;
+    EXPECT_EQ(most.out.find("row list 30 "), std::string::npos) << most.out;
+}
+
+TEST_F(RecordDialogs, Flags) {
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
+    runCases({
+        {"raw names", {"flags", "print:table"},
+         {"row table 0 000\\t0\\tmet\\tfalse", "row table 1 001\\t1\\tdoor & key\\ttrue", "row table 2 002\\t3\\tboss\\tfalse"}, "", {}},
+        {"new takes the smallest free id", {"flags", "click:new", "print:table"}, {"row table 3 003\\t2\\t\\tfalse"}, "", {}},
+        {"renamed, then a new row with the name", {"flags", "row:table=1", "set:name=gate", "click:new", "print:table"},
+         {"row table 1 001\\t1\\tgate\\ttrue", "row table 3 003\\t2\\tgate\\tfalse"}, "", {}},
+        {"a failed write keeps the table",
+         {"flags", "block:Data/FlagList.xml", "click:new", "ok", "print:table", "cancel"},
+         {"~message Couldn't save Data/FlagList\\.xml.*", "row table 3 003\\t2\\t\\tfalse", "closed flags cancel"}, "", {}},
+    });
+    reset();
+    const DkitResult moved = drive({"flags", "row:table=2", "click:up", "click:up", "ok"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    const std::string order = data("FlagList.xml");
+    EXPECT_LT(order.find("name=\"boss\""), order.find("name=\"met\"")) << order;
+    EXPECT_LT(order.find("name=\"met\""), order.find("name=\"door")) << order;
+
+    reset();
+    const DkitResult setTrue = drive({"flags", "rows:table=0,2", "menu:table=1", "ok"});
+    ASSERT_EQ(setTrue.status, 0) << setTrue.err;
+    EXPECT_EQ(readBytes(project / "Data/FlagList.xml").substr(0, 2), kBom);
+    EXPECT_EQ(data("FlagList.xml"), declaration + "<FlagList>\r\n\t<Flag id=\"0\" name=\"met\" value=\"1\"></Flag>\r\n"
+                                                  "\t<Flag id=\"1\" name=\"door &amp; key\" value=\"1\"></Flag>\r\n"
+                                                  "\t<Flag id=\"3\" name=\"boss\" value=\"1\"></Flag>\r\n</FlagList>");
+
+    reset();
+    const DkitResult emptied =
+        drive({"flags", "row:table=0", "click:delete", "click:delete", "click:delete", "state:delete", "ok"});
+    EXPECT_TRUE(inOrder(textLines(emptied.out), {"state delete visible disabled", "saved Data/FlagList.xml"})) << emptied.out;
+    EXPECT_EQ(data("FlagList.xml"), declaration + "<FlagList></FlagList>");
+
+    // A list that could not be read is not written over.
+    reset();
+    writeBytes(project / "Data/FlagList.xml", "<FlagList><Flag");
+    const DkitResult unread = drive({"flags", "click:new", "ok", "cancel"});
+    EXPECT_TRUE(inOrder(textLines(unread.out), {"~message Couldn't save Data/FlagList\\.xml.*", "closed flags cancel"}))
+        << unread.out;
+    EXPECT_EQ(readBytes(project / "Data/FlagList.xml"), "<FlagList><Flag");
+}
+
+TEST_F(RecordDialogs, Npcs) {
+    runCases({
+        {"a message and an item added",
+         {"npcs", "row:0", "click:messages.add", "set:message.name=Tip", "pick:message.type=2", "set:message.gold=50",
+          "check:message.memo=1", "set:message.text0=Thanks", "pick:items.item=2", "set:items.gold=120", "click:items.add",
+          "ok"},
+         {"saved Data/NPCs.xml", "closed npcs ok"},
+         "NPCs.xml",
+         {"\t<NPC name=\"Guard\" name2=\"\" id=\"0\" enemyId=\"-1\">\r\n\t<item id=\"2\" gold=\"120\" />",
+          "\t\t<![CDATA[Halt!]]>\r\n\t\t<![CDATA[]]>\r\n\t</message>\r\n"
+          "\t<message id=\"2\" novel=\"-1\" name=\"Tip\" name2=\"\" type=\"2\" memorizable=\"1\">\r\n"
+          "\t\t<Condition id=\"10\" />\r\n\t\t<Condition id=\"20\" gold=\"50\" />\r\n\t\t<![CDATA[Thanks]]>\r\n"
+          "\t\t<![CDATA[]]>\r\n\t</message>\r\n</NPC>"}},
+        {"two messages of one id are refused",
+         {"npcs", "row:1", "row:messages.table=1", "set:message.id=1", "print:message.id.label", "ok", "set:message.id=4",
+          "ok"},
+         {"value message.id.label Duplicate ID",
+          "message Message ID 1 is used by more than one message of NPC 001: Merchant.", "saved Data/NPCs.xml",
+          "closed npcs ok"},
+         "NPCs.xml",
+         {"\t<message id=\"4\" novel=\"-1\" name=\"Trade\" name2=\"\" type=\"3\" memorizable=\"1\">"}},
+        {"apply follows the author's edits",
+         {"npcs", "state:apply", "row:1", "state:apply", "set:name=Trader", "state:apply", "apply", "state:apply"},
+         {"state apply visible disabled", "state apply visible disabled", "state apply visible enabled",
+          "saved Data/NPCs.xml", "state apply visible disabled"},
+         "",
+         {}},
+        // Enemies are padded to 255, so 77 is a nameless enemy; Audio/BGM lacks "lost.ogg".
+        {"message rows and the rows of each type",
+         {"npcs", "row:1", "print:messages.table", "row:messages.table=1", "state:message.give", "state:message.gold",
+          "state:message.enemy", "row:messages.table=2", "state:message.enemy", "state:message.bgm", "print:message.enemy",
+          "print:message.bgm"},
+         {"row messages.table 0 1\\tHello\\tOn Encounter\\t005: Shop talk\\tfalse\\t",
+          "row messages.table 1 2\\tTrade\\tOn Give Item\\tGive me the key.\\ttrue\\tGive: Key",
+          "row messages.table 2 3\\tFight\\tOn Fight\\t\\tfalse\\t", "~state message.give visible .*",
+          "~state message.gold hidden .*", "~state message.enemy hidden .*", "~state message.enemy visible .*",
+          "~state message.bgm visible .*", "value message.enemy 077: ", "value message.bgm (none)"},
+         "",
+         {}},
+        {"pasted text loses the space after a backslash",
+         {"npcs", "row:0", "caret:message.text0=0", "paste:message.text0=\\\\ nX", "print:message.text0"},
+         {"value message.text0 \\\\nXHalt!"},
+         "",
+         {}},
+        {"a failed write keeps the dialog open",
+         {"npcs", "block:Data/NPCs.xml", "row:0", "set:name=X", "ok", "cancel"},
+         {"~message Couldn't save Data/NPCs\\.xml.*", "closed npcs cancel"},
+         "",
+         {}},
+    });
 }
 
 // "items" is the item pane's table: 19 below the pane's top, 40 shorter than the 200-high pane.
-TEST_F(DkitNpcDialog, LayoutFollowsTheClientSize) {
-    const DkitResult narrow = drive({"geometry:list", "geometry:items", "geometry:messages", "geometry:messages.table"});
+TEST_F(RecordDialogs, NpcLayoutFollowsTheClientSize) {
+    const DkitResult narrow = drive({"npcs", "geometry:list", "geometry:items", "geometry:messages", "geometry:messages.table"});
     ASSERT_EQ(narrow.status, 0) << narrow.err;
-    for (const char* line : {"geometry list 0 0 130 476", "geometry items 134 151 200 160", "geometry messages 338 0 502 470",
-                             "geometry messages.table 338 20 502 120"})
-        EXPECT_TRUE(has(narrow, line)) << narrow.out;
-    std::vector<std::string> args = {"editor", "dialog", "--project", project.string(), "--size", "1300x600", "npcs",
-                                     "geometry:messages.table"};
-    const DkitResult wide = runDkit(args);
-    EXPECT_TRUE(has(wide, "geometry messages.table 338 20 400 550")) << wide.out;
+    EXPECT_TRUE(inOrder(textLines(narrow.out), {"geometry list 0 0 130 476", "geometry items 134 151 200 160",
+                                                "geometry messages 338 0 502 470", "geometry messages.table 338 20 502 120"}))
+        << narrow.out;
+    const DkitResult wide = drive({"npcs", "geometry:messages.table"}, {"--size", "1300x600"});
+    EXPECT_TRUE(inOrder(textLines(wide.out), {"geometry messages.table 338 20 400 550"})) << wide.out;
 }
 
-// The saved NPCs.xml (UTF-16LE with a byte-order mark) as text; the fixture's texts are ASCII.
-std::string savedNpcs(const fs::path& project) {
-    std::ifstream in(project / "Data/NPCs.xml", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-    return text;
+TEST_F(RecordDialogs, RefusesKeysTheDialogLacks) {
+    for (const std::vector<std::string>& steps : {std::vector<std::string>{"flags", "print:list"},
+                                                  {"types", "pick:tab=2"},
+                                                  {"markers", "caption:class.0"},
+                                                  {"treasure-boxes", "check:nothing=1"}}) {
+        EXPECT_EQ(drive(steps).status, 2) << steps.back();
+    }
 }
 
-// A new message copies the shown one (not its flag test) with the next free id; an On Give Gold
-// message is written with its gold condition; the item row goes before the messages; pasted
-// text loses the space after a backslash.
-TEST_F(DkitNpcDialog, AddAMessageAndAnItemAndPasteText) {
-    const DkitResult added =
-        drive({"row:0", "click:messages.add", "set:message.name=Tip", "pick:message.type=2", "set:message.gold=50",
-               "check:message.memo=1", "set:message.text0=Thanks", "pick:items.item=2", "set:items.gold=120",
-               "click:items.add", "ok"});
-    ASSERT_EQ(added.status, 0) << added.err;
-    EXPECT_NE(savedNpcs(project).find("\t<NPC name=\"Guard\" name2=\"\" id=\"0\" enemyId=\"-1\">\r\n"
-                                      "\t<item id=\"2\" gold=\"120\" />\r\n"),
-              std::string::npos);
-    EXPECT_NE(savedNpcs(project).find("\t<message id=\"2\" novel=\"-1\" name=\"Tip\" name2=\"\" type=\"2\" "
-                                      "memorizable=\"1\">\r\n\t\t<Condition id=\"10\" />\r\n"
-                                      "\t\t<Condition id=\"20\" gold=\"50\" />\r\n\t\t<![CDATA[Thanks]]>\r\n"),
-              std::string::npos)
-        << savedNpcs(project);
-    const DkitResult pasted = drive({"row:0", "caret:message.text0=0", "paste:message.text0=\\\\ nX", "print:message.text0"});
-    EXPECT_TRUE(has(pasted, "value message.text0 \\\\nXHalt!")) << pasted.out;
+// OK without edits on the starter project keeps every record: its hand-written UTF-8 lists
+// come back in the writers' form, and the game reads the same data from them.
+TEST_F(RecordDialogs, OkOnTheStarterProjectChangesNothing) {
+    const fs::path starter = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "starter");
+    const std::string before = runDkit({"db", "dump", (starter / "Data").string()}).out;
+    for (const char* what : {"types", "treasure-boxes", "markers", "flags", "npcs"}) {
+        const DkitResult result = runDkit({"editor", "dialog", "--project", starter.string(), "--settings",
+                                           (folder / "editor.ini").string(), what, "ok"});
+        ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+        EXPECT_TRUE(inOrder(textLines(result.out), {std::string("closed ") + what + " ok"})) << result.out;
+    }
+    EXPECT_EQ(runDkit({"db", "dump", (starter / "Data").string()}).out, before);
+}
+
+// The dialogs against goldens looked at by eye: each at its start, the spell page, an On Fight
+// message and the wide layout. ("Select a Folder" has none: it shows the absolute path, the
+// home folder and the files' dates.)
+TEST_F(RecordDialogs, DialogsMatchTheirGoldens) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> shots = {
+        {"dialog-types.png", {"shot", "--open", "types"}},
+        {"dialog-npcs.png", {"shot", "--open", "npcs"}},
+        {"dialog-treasure-boxes.png", {"shot", "--open", "treasure-boxes"}},
+        {"dialog-markers.png", {"shot", "--open", "markers"}},
+        {"dialog-flags.png", {"shot", "--open", "flags"}},
+        {"dialog-types-spells.png", {"dialog", "types", "pick:tab=1", "shot:"}},
+        {"dialog-npcs-fight.png", {"dialog", "npcs", "row:1", "row:messages.table=2", "shot:"}},
+        {"dialog-npcs-wide.png", {"dialog", "--size", "1300x600", "npcs", "row:1", "shot:"}},
+    };
+    for (const auto& [golden, how] : shots) EXPECT_TRUE(editorPictureMatchesGolden(golden, how, project, folder));
 }
 
 }  // namespace

@@ -169,3 +169,18 @@ std::string attributeOf(const std::string& text, const std::string& element, int
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult editorPictureMatchesGolden(const std::string& golden, const std::vector<std::string>& how,
+                                                      const std::filesystem::path& project,
+                                                      const std::filesystem::path& scratch) {
+    const std::string out = (scratch / golden).string();
+    std::vector<std::string> args = {"editor", how[0], "--project", project.string(), "--settings",
+                                     (scratch / "editor.ini").string()};
+    for (size_t i = 1; i < how.size(); ++i) args.push_back(how[i] == "shot:" ? "shot:" + out : how[i]);
+    if (how[0] == "shot") args.push_back(out);
+    const DkitResult made = runDkit(args);
+    if (made.status != 0) return ::testing::AssertionFailure() << golden << " was not made: " << made.err;
+    const DkitResult compared =
+        runDkit({"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"});
+    if (compared.status != 0) return ::testing::AssertionFailure() << golden << ": " << compared.out << compared.err;
+    return ::testing::AssertionSuccess();
+}

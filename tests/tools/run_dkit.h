@@ -56,3 +56,11 @@ std::string attributeOf(const std::string& text, const std::string& element, int
 // expected line starting with "~" is a regular expression. Names the first one missing.
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
 
+// A picture of the editor made by `dkit editor shot` or `dkit editor dialog` on the project
+// (settings in scratch/editor.ini, the picture in scratch/GOLDEN), compared with
+// tests/fixtures/editor/golden/GOLDEN at tolerance 8. `how` is {"shot", OPTION...} (the
+// picture's path appended) or {"dialog", [OPTION...], WHAT, STEP...} (the step "shot:" naming
+// the picture).
+::testing::AssertionResult editorPictureMatchesGolden(const std::string& golden, const std::vector<std::string>& how,
+                                                      const std::filesystem::path& project,
+                                                      const std::filesystem::path& scratch);

@@ -2,6 +2,7 @@
 // main window, offscreen, and driven step by step (editor_dialog_driver.h).
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dkit_commands.h"
@@ -72,13 +73,15 @@ int dialogCommand(const std::vector<std::string>& args) {
 const Registration dialogRegistration(
     {kCommand,
      "editor dialog --project DIR [--settings FILE] [--language PATH] [--size WxH] WHAT [STEP]...",
-     "Opens WHAT (message-table, novel-scripts) through its menu command, offscreen, and feeds the\n"
-     "steps as the author's input: row:N row:KEY=N rows:KEY=N,M type:KEY=TEXT set:KEY=TEXT pick:KEY=N\n"
+     "Opens WHAT (message-table, novel-scripts, npcs, types, treasure-boxes, markers, flags) through\n"
+     "its menu command, offscreen, and feeds the steps as the author's input: row:N row:KEY=N\n"
+     "rows:KEY=N,M type:KEY=TEXT set:KEY=TEXT pick:KEY=N (pick:tab=N: a tab of the sheet)\n"
      "check:KEY=0|1 click:KEY colour:KEY=#rrggbb caret:KEY=P select:KEY=A,B paste:KEY=TEXT\n"
      "key:KEY=CHORD menu:KEY=ID maximum:N answer:yes|no open:WHAT ok apply cancel close block:PATH\n"
-     "print:KEY items:KEY state:KEY geometry:KEY print-clipboard shot:FILE.png (TEXT with \\r \\n \\t\n"
-     "\\\\ \\uXXXX). Prints opened/closed/open WHAT, saved PATH, message, question, value, item, row,\n"
-     "state, geometry and clipboard lines (docs/editor_dialog.md).",
+     "print:KEY items:KEY state:KEY geometry:KEY caption:KEY print-clipboard shot:FILE.png (TEXT with\n"
+     "\\r \\n \\t \\\\ \\uXXXX). Prints opened/closed/open WHAT, saved PATH, message, question, value,\n"
+     "item, row (print of a table), state, geometry, caption and clipboard lines\n"
+     "(docs/editor_dialog.md).",
      dialogCommand});
 
 }  // namespace

@@ -18,7 +18,12 @@
 #include "editor/database/base_game_database_dialog.h"
 #include "editor/database/message_table_dialog.h"
 #include "editor/database/novel_script_dialog.h"
+#include "editor/database/flag_list_dialog.h"
+#include "editor/database/marker_database_dialog.h"
 #include "editor/database/npc_dialog.h"
+#include "editor/database/npc_message_property_pane.h"
+#include "editor/database/treasure_box_dialog.h"
+#include "editor/database/type_database_sheet.h"
 #include "editor/database/number_select_dialog.h"
 #include "editor/database/property_pane.h"
 #include "editor/frame/app_frame.h"
@@ -47,11 +52,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -81,17 +88,24 @@ const std::vector<DrivenDialog>& drivenDialogs() {
             novel.push_back(length);
             novel.push_back(std::string(length) + ".unit");
         }
+        std::vector<std::string> types = {"tab",      "list",     "name",   "id", "name2", "holdtype",
+                                          "short0",   "short1",   "ok",     "cancel", "apply"};
+        for (int i = 0; i < 32; ++i) types.push_back("class." + std::to_string(i));
         return std::vector<DrivenDialog>{
             {"message-table", 233, {"list", "name", "id", "copy", "code", "insert", "tag", "pane", "color", "src", "all",
                                     "first", "second", "editor0", "editor1", "ruler0", "ruler1", "ok", "cancel", "apply"}},
             {"novel-scripts", 235, novel},
             {"npcs", 232, {"list", "name", "id", "name2", "enemy", "items", "items.add", "items.remove", "items.up",
                            "items.down", "items.item", "items.gold", "messages", "messages.table", "messages.add",
-                           "messages.remove", "messages.up", "messages.down", "messages.deselect", "message.id",
+                           "messages.remove", "messages.up", "messages.down", "messages.deselect", "message.id", "message.id.label",
                            "message.name", "message.name2", "message.type", "message.memo", "message.bgm",
                            "message.enemy", "message.flag", "message.flag.id", "message.flag.value", "message.gold",
                            "message.give", "message.take", "message.novel", "message.novel.open", "message.lang0",
                            "message.lang1", "message.text0", "message.text1", "ok", "cancel", "apply"}},
+            {"types", 238, types},
+            {"treasure-boxes", 226, {"list", "name", "item", "type", "gold", "open", "new", "delete", "ok", "cancel"}},
+            {"markers", 237, {"list", "name", "id", "colour", "ok", "cancel"}},
+            {"flags", 223, {"table", "name", "new", "delete", "up", "down", "ok", "cancel"}},
         };
     }();
     return dialogs;
@@ -154,7 +168,8 @@ void sendClick(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardM
     QCoreApplication::sendEvent(widget, &release);
 }
 
-void clickCentre(QWidget* widget) { sendClick(widget, widget->rect().center(), Qt::LeftButton, Qt::NoModifier); }
+void clickAt(QWidget* widget, QPoint at) { sendClick(widget, at, Qt::LeftButton, Qt::NoModifier); }
+void clickCentre(QWidget* widget) { clickAt(widget, widget->rect().center()); }
 
 void sendChord(QWidget* widget, const QKeyCombination& chord) {
     const Qt::Key key = chord.key();
@@ -266,6 +281,10 @@ private:
         track();
         if (!nested.empty()) {
             QWidget* popup = QApplication::activePopupWidget();
+            // A menu that runs its own loop offscreen is not always the active pop-up.
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!popup && qobject_cast<QMenu*>(top) && top->isVisible()) popup = top;
+            }
             QWidget* modal = popup ? popup : QApplication::activeModalWidget();
             if (modal && modal->isVisible() && !isTracked(modal) && (running.empty() || modal != running.back().modal)) {
                 auto answer = std::move(nested.front());
@@ -310,6 +329,16 @@ private:
         });
     }
 
+    static bool isTypeSheet(QWidget* top) {
+        for (QWidget* child : toolkit::getChildWindows(top)) {
+            auto* page = toolkit::findObject(child);
+            if (dynamic_cast<editor::TypeDatabaseDialog*>(page) || dynamic_cast<editor::SpellTypeDatabaseDialog*>(page)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool isTracked(QWidget* widget) const {
         return std::any_of(stack.begin(), stack.end(), [widget](const OpenDialog& open) { return open.host == widget; });
     }
@@ -336,7 +365,13 @@ private:
             if (auto* novel = dynamic_cast<editor::NovelScriptDatabaseDialog*>(toolkit::findObject(top))) {
                 found(top, "novel-scripts", novel);
             }
-            if (auto* npcs = dynamic_cast<editor::NPCDialog*>(toolkit::findObject(top))) found(top, "npcs", npcs);
+            auto* object = toolkit::findObject(top);
+            if (auto* npcs = dynamic_cast<editor::NPCDialog*>(object)) found(top, "npcs", npcs);
+            if (auto* boxes = dynamic_cast<editor::TreasureBoxListDialog*>(object)) found(top, "treasure-boxes", boxes);
+            if (auto* markers = dynamic_cast<editor::MarkerDatabaseDialog*>(object)) found(top, "markers", markers);
+            if (auto* flags = dynamic_cast<editor::FlagListDialog*>(object)) found(top, "flags", flags);
+            // The type sheet's window is the toolkit's sheet, known by its pages.
+            if (auto* sheet = dynamic_cast<toolkit::Dialog*>(object); sheet && isTypeSheet(top)) found(top, "types", sheet);
         }
     }
 
@@ -368,7 +403,14 @@ private:
         if (key == "ok") return open->dialog->getOkButton().getHWND();
         if (key == "cancel") return open->dialog->getCancelButton().getHWND();
         if (key == "apply") return open->dialog->getApplyButton().getHWND();
-        return open->host->findChild<QWidget*>(QString::fromStdString(key));
+        if (key == "tab") return open->host->findChild<QTabBar*>();
+        // The pages of a sheet share their keys: the page in front has the control.
+        QWidget* found = nullptr;
+        for (QWidget* widget : open->host->findChildren<QWidget*>(QString::fromStdString(key))) {
+            if (widget->isVisibleTo(open->host)) return widget;
+            if (!found) found = widget;
+        }
+        return found;
     }
 
     template <class T>
@@ -423,7 +465,10 @@ private:
         if (word == "colour") return chooseColour(widget, step.argument);
         if (word == "caret" || word == "select") return placeCaret(widget, word, step.argument);
         if (word == "key") return sendChord(keyTarget(widget), QKeySequence(QString::fromStdString(step.argument))[0]);
+        // A table's value is its rows.
+        if (word == "print" && object<toolkit::Table>(widget)) return printItems(key, widget);
         if (word == "print") return say("value " + key + " " + valueOf(widget));
+        if (word == "caption") return say("caption " + key + " " + escaped(toolkit::getWindowText(widget)));
         if (word == "items") return printItems(key, widget);
         if (word == "state") {
             const bool visible = widget->isVisibleTo(open->host) && open->host->isVisible();
@@ -495,7 +540,9 @@ private:
             if (!menu) return;
             for (QAction* action : menu->actions()) {
                 if (action->data().toInt() == id && action->isEnabled()) {
-                    sendClick(menu, menu->actionGeometry(action).center(), Qt::LeftButton, Qt::NoModifier);
+                    // Chosen as the keys choose it: the item made current, then Return.
+                    menu->setActiveAction(action);
+                    sendChord(menu, QKeyCombination(Qt::Key_Return));
                     return;
                 }
             }
@@ -525,12 +572,37 @@ private:
             QGuiApplication::clipboard()->setText(QString::fromStdU16String(*text));
             sendChord(target, QKeyCombination(Qt::ControlModifier, Qt::Key_V));
         } else {
-            typeKeys(target, *text);
+            typeText(target, *text);
         }
     }
 
-    // The entry chosen from the open list, as the author's click on it.
+    // ASCII as key presses; every run of other characters (Japanese, say) as the input
+    // method's commit, as the author enters them.
+    static void typeText(QWidget* target, std::u16string_view text) {
+        size_t start = 0;
+        while (start < text.size()) {
+            const bool ascii = text[start] < 0x80;
+            size_t end = start;
+            while (end < text.size() && (text[end] < 0x80) == ascii) ++end;
+            const std::u16string_view run = text.substr(start, end - start);
+            if (ascii) {
+                typeKeys(target, run);
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString::fromUtf16(run.data(), static_cast<qsizetype>(run.size())));
+                QCoreApplication::sendEvent(target, &commit);
+            }
+            start = end;
+        }
+    }
+
+    // The entry chosen from the open list, as the author's click on it; a tab of a tab strip
+    // clicked.
     void pick(QWidget* widget, int index) {
+        if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            if (index >= tabs->count()) return refuse("no tab " + std::to_string(index));
+            return clickAt(tabs, tabs->tabRect(index).center());
+        }
         QComboBox* combo = comboOf(widget);
         auto* choice = object<toolkit::ComboBox>(combo);
         const int count = choice ? choice->getItemCount() : combo ? combo->count() : 0;
@@ -565,8 +637,19 @@ private:
         nested.clear();
     }
 
+    // The dialog's record list: the dialog itself, or the page in front of a sheet.
+    editor::BaseGameDatabaseDialog* recordsOf(OpenDialog& open) {
+        if (auto* records = dynamic_cast<editor::BaseGameDatabaseDialog*>(open.dialog)) return records;
+        for (QWidget* child : toolkit::getChildWindows(open.host)) {
+            if (!child->isVisible()) continue;
+            auto* page = object<editor::BaseGameDatabaseDialog>(child);
+            if (page && page->isPropertyPage()) return page;
+        }
+        return nullptr;
+    }
+
     void changeMaximum(OpenDialog& open, int count) {
-        auto* records = dynamic_cast<editor::BaseGameDatabaseDialog*>(open.dialog);
+        auto* records = recordsOf(open);
         if (!records || !records->getMaximumButton().getHWND()) return refuse("no maximum button");
         nested.push_back([count](QWidget* modal) {
             auto* dialog = dynamic_cast<editor::NumberSelectDialog*>(toolkit::findObject(modal));
@@ -592,6 +675,7 @@ private:
     }
 
     std::string valueOf(QWidget* widget) {
+        if (auto* pane = object<editor::NpcMessagePropertyPane>(widget)) return pane->getIdCaption();
         if (auto* pane = object<editor::BasePropertyPane>(widget)) {
             std::string names;
             for (const std::string& name : pane->visibleAttributes()) names += (names.empty() ? "" : " ") + name;
@@ -650,7 +734,7 @@ std::optional<DialogStep> parseDialogStep(const std::string& text) {
     static const std::set<std::string> bare = {"ok", "apply", "cancel", "close", "print-clipboard"};
     static const std::set<std::string> keyed = {"row", "rows", "type", "set", "pick", "check", "colour", "caret",
                                                 "select", "paste", "key", "menu"};
-    static const std::set<std::string> keyOnly = {"click", "print", "items", "state", "geometry"};
+    static const std::set<std::string> keyOnly = {"click", "print", "items", "state", "geometry", "caption"};
     DialogStep step;
     const size_t colon = text.find(':');
     step.word = text.substr(0, colon);

@@ -1,9 +1,9 @@
 #include "editor_fixtures.h"
 #include "editor_map_fixtures.h"
 
-#include <fstream>
 #include <string>
 
+#include "fixture_files.h"
 #include "floor_fixtures.h"
 
 namespace editor_fixtures {
@@ -11,14 +11,7 @@ namespace editor_fixtures {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool writeText(const fs::path& path, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
+using dkit::writeText;
 
 // The menu of a language file: the built-in menu's entries with command names and shortcuts,
 // a "shift" sub-menu, a nested rootMenu, an unknown id, a separator and an escaped title.
@@ -129,6 +122,76 @@ bool writeProject(const fs::path& folder) {
                     "<StringTable>\n\t<string name=\"From\">Data2</string>\n</StringTable>\n");
     // The map management and record dialog projects, in folders of their own.
     ok = ok && dkit::writeMapsProject(folder / "maps") && dkit::writeRecordDialogProject(folder / "record-dialog");
+    return ok && writeRecordsProject(folder / "records");
+}
+
+bool writeRecordsProject(const fs::path& folder) {
+    using dkit::list;
+    using dkit::writeUtf16ListFile;
+    const fs::path data = folder / "Data";
+    // Read only: hand-written lists.
+    bool ok = writeText(data / "Classes.xml", list("Classes", {"<data id=\"0\" name=\"Fighter\" />",
+                                                               "<data id=\"1\" name=\"Mage\" />",
+                                                               "<data id=\"2\" name=\"Priest\" />",
+                                                               "<data id=\"3\" name=\"Thief\" />"}));
+    ok &= writeText(data / "Items.xml", list("Items", {"<data id=\"0\" name=\"Sword\" />", "<data id=\"1\" name=\"Herb\" />",
+                                                       "<data id=\"2\" name=\"Key\" />"}));
+    ok &= writeText(data / "Enemies.xml",
+                    list("Enemies", {"<data id=\"0\" name=\"Slime\" />", "<data id=\"1\" name=\"Bat\" />"}));
+    ok &= writeText(data / "NovelScripts.xml",
+                    list("NovelScripts", {"<data id=\"0\" name=\"Opening\" />", "<data id=\"5\" name=\"Shop talk\" />"}));
+    ok &= writeText(folder / "Audio/BGM/battle.ogg", "not played");
+    // Written by the dialogs: in their writers' form.
+    ok &= writeUtf16ListFile(data / "Types.xml",
+                             "<Types>\n<WeaponTypes>\n"
+                             "\t<data id=\"1\" name=\"Sword\" name2=\"剣\" holdtype=\"1\" equippableClasses=\"0,2\" />\n"
+                             "\t<data id=\"2\" name=\"Bow\" name2=\"\" holdtype=\"0\" equippableClasses=\"\" />\n"
+                             "\t<data id=\"3\" name=\"Axe\" name2=\"\" holdtype=\"0\" equippableClasses=\"0,40\" />\n"
+                             "</WeaponTypes>\n<SpellTypes>\n"
+                             "\t<data id=\"1\" name=\"Black\" name2=\"\" shortName=\"B\" shortName2=\"黒\" />\n"
+                             "\t<data id=\"2\" name=\"White\" name2=\"\" shortName=\"W\" shortName2=\"\" />\n"
+                             "</SpellTypes>\n</Types>\n");
+    ok &= writeUtf16ListFile(
+        data / "TreasureBoxList.xml",
+        "<TreasureBoxList>\n"
+        "\t<data name=\"Chest A\" name2=\"宝箱\" type=\"1\" gold=\"100\" itemID=\"2\" open=\"0\"></data>\n"
+        "\t<data name=\"Purse\" name2=\"\" type=\"0\" gold=\"150000\" itemID=\"0\" open=\"1\"></data>\n"
+        "\t<data name=\"Odd\" name2=\"\" type=\"1\" gold=\"0\" itemID=\"77\" open=\"0\"></data>\n"
+        "</TreasureBoxList>\n");
+    ok &= writeUtf16ListFile(data / "Markers.xml",
+                             "<Markers>\n"
+                             "\t<data id=\"1\" name=\"Red\" name2=\"\" backgroundColor=\"#ff0000\" />\n"
+                             "\t<data id=\"2\" name=\"Blue\" name2=\"\" backgroundColor=\"#0000ff\" />\n"
+                             "</Markers>\n");
+    // The flag manager's own form: "id" first, no line end after the root's end tag.
+    ok &= writeUtf16ListFile(data / "FlagList.xml",
+                             "<FlagList>\n"
+                             "\t<Flag id=\"0\" name=\"met\" value=\"0\"></Flag>\n"
+                             "\t<Flag id=\"1\" name=\"door &amp; key\" value=\"1\"></Flag>\n"
+                             "\t<Flag id=\"3\" name=\"boss\" value=\"0\"></Flag>\n"
+                             "</FlagList>");
+    ok &= writeUtf16ListFile(
+        data / "NPCs.xml",
+        "<NPCs>\n"
+        "\t<NPC name=\"Guard\" name2=\"\" id=\"0\" enemyId=\"-1\">\n"
+        "\t<message id=\"1\" novel=\"-1\" name=\"Halt\" name2=\"\" type=\"1\" memorizable=\"0\">\n"
+        "\t\t<Condition id=\"10\" flagId=\"0\" flagValue=\"1\" flagEnabled=\"1\" />\n"
+        "\t\t<![CDATA[Halt!]]>\n\t\t<![CDATA[]]>\n\t</message>\n"
+        "</NPC>\n"
+        "\t<NPC name=\"Merchant\" name2=\"\" id=\"1\" enemyId=\"1\">\n"
+        "\t<item id=\"1\" gold=\"30\" />\n"
+        "\t<message id=\"1\" novel=\"5\" name=\"Hello\" name2=\"\" type=\"0\" memorizable=\"0\">\n"
+        "\t\t<Condition id=\"10\" />\n\t\t<![CDATA[]]>\n\t\t<![CDATA[]]>\n\t</message>\n"
+        "\t<message id=\"2\" novel=\"-1\" name=\"Trade\" name2=\"\" type=\"3\" memorizable=\"1\">\n"
+        "\t\t<Condition id=\"10\" />\n\t\t<Condition id=\"30\" giveItemId=\"2\" takeItemId=\"-1\" />\n"
+        "\t\t<![CDATA[Give me the key.]]>\n\t\t<![CDATA[]]>\n\t</message>\n"
+        "\t<message id=\"3\" novel=\"-1\" name=\"Fight\" name2=\"\" type=\"4\" memorizable=\"0\" bgm=\"lost.ogg\" "
+        "enemyId=\"77\">\n"
+        "\t\t<Condition id=\"10\" flagId=\"9\" flagValue=\"0\" flagEnabled=\"0\" />\n"
+        "\t\t<![CDATA[]]>\n\t\t<![CDATA[]]>\n\t</message>\n"
+        "</NPC>\n"
+        "\t<NPC name=\"Ghost\" name2=\"\" id=\"2\" enemyId=\"77\"></NPC>\n"
+        "</NPCs>\n");
     return ok;
 }
 

@@ -61,8 +61,8 @@ std::optional<int> parseResources(const std::string& open) {
     return kind;
 }
 
-// Runs open (which runs a modal window titled title) and, once that window shows, prepare on
-// it, then grabs it and presses Cancel. prepare answers an error text or nullopt.
+}  // namespace
+
 std::optional<std::string> grabModal(const char* title, const std::function<void()>& open,
                                      const std::function<std::optional<std::string>(QWidget*)>& prepare,
                                      QPixmap& picture) {
@@ -85,8 +85,6 @@ std::optional<std::string> grabModal(const char* title, const std::function<void
     if (!done && !error) error = std::string("the window ") + title + " did not show";
     return error;
 }
-
-}  // namespace
 
 bool isSheetShot(const std::string& open) { return parseDatabase(open) || parseResources(open); }
 

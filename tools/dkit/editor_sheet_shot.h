@@ -3,6 +3,7 @@
 // sheet opened on tab KEY (row ROW selected) through command 221, and of the resource manager
 // opened on kind KIND, each closed with Cancel once grabbed. Also the look-ups of those modal
 // windows that the drive shares.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,5 +30,11 @@ QWidget* visibleDialog(const char* title);
 toolkit::Dialog* frontSheetPage(QWidget* sheet);
 // Clicks the window's button with the text (OK, Cancel, Apply); false when it has none.
 bool pressDialogButton(QWidget* window, const char* text);
+// Runs `open`, which shows the modal window with the title; once it is the active modal
+// window, `prepare` readies it, the picture is taken and the window is closed with Cancel. An
+// error text (from `prepare`, or the window did not show), or nullopt.
+std::optional<std::string> grabModal(const char* title, const std::function<void()>& open,
+                                     const std::function<std::optional<std::string>(QWidget*)>& prepare,
+                                     QPixmap& picture);
 
 }  // namespace dkit

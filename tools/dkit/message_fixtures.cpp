@@ -3,52 +3,31 @@
 #include <string>
 
 #include "fixture_files.h"
-#include "foundation/text_conversion.h"
 
 namespace dkit {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// A list file as the list writer leaves it: FF FE, UTF-16LE, CR LF line ends.
-bool writeListFile(const fs::path& file, const std::string& text) {
-    std::string lines;
-    for (char c : text) {
-        if (c == '\n') lines += '\r';
-        lines += c;
-    }
-    const std::u16string wide = toWide("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + lines);
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : wide) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return writeText(file, bytes);
-}
-
-}  // namespace
-
 bool writeMessagesProject(const fs::path& folder) {
-    bool ok = writeListFile(folder / "Data/MessageTable.xml",
+    bool ok = writeUtf16ListFile(folder / "Data/MessageTable.xml",
                             "<MessageTable>\n"
                             "\t<message id=\"0\" name=\"Greeting\">\n\t<![CDATA[Hello\\!]]>\n\t<![CDATA[こんにちは]]>\n</message>\n"
                             "\t<message id=\"1\" name=\"say &quot;hi&quot;\">\n\t<![CDATA[Quote]]>\n\t<![CDATA[]]>\n</message>\n"
                             "\t<message id=\"2\" name=\"back\\slash\">\n\t<![CDATA[One]]>\n</message>\n"
                             "\t<message id=\"3\" name=\"Empty\">\n</message>\n"
                             "</MessageTable>\n");
-    ok &= writeListFile(folder / "Data/NovelScripts.xml",
+    ok &= writeUtf16ListFile(folder / "Data/NovelScripts.xml",
                         "<NovelScripts>\n"
                         "\t<data id=\"0\" name=\"Opening\" name2=\"\">\n"
                         "\t<![CDATA[<msg text=\"@message/Greeting\" />\n]]>\n</data>\n"
                         "\t<data id=\"1\" name=\"Ending\" name2=\"\">\n\t<![CDATA[]]>\n</data>\n"
                         "</NovelScripts>\n");
-    ok &= writeListFile(folder / "Data/Scripts.xml",
+    ok &= writeUtf16ListFile(folder / "Data/Scripts.xml",
                         "<Scripts>\n"
                         "\t<data id=\"5\" name=\"Intro\" name2=\"\">\n\t<![CDATA[wait(1);]]>\n</data>\n"
                         "\t<data id=\"2\" name=\"Boss\" name2=\"\">\n\t<![CDATA[]]>\n</data>\n"
                         "</Scripts>\n");
-    ok &= writeListFile(folder / "Data/Formulas.xml",
+    ok &= writeUtf16ListFile(folder / "Data/Formulas.xml",
                         "<Formulas>\n"
                         "\t<data id=\"1\" name=\"IsNight\" name2=\"\">\n\t<![CDATA[1]]>\n</data>\n"
                         "\t<data id=\"2\" name=\"HasKey\" name2=\"\">\n\t<![CDATA[0]]>\n</data>\n"

@@ -5,15 +5,24 @@
 #include "editor/database/marker_database_dialog.h"
 #include "editor/database/npc_dialog.h"
 #include "editor/database/treasure_box_dialog.h"
+#include "editor/database/type_database_sheet.h"
 // clang-format off
 #include "record_dialog_shots.h"
 // clang-format on
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <filesystem>
 
 #include "database/enemy_database.h"
 #include "database/item_database.h"
 #include "database/treasure_box_list.h"
+#include "editor_sheet_shot.h"
+#include "foundation/string_table.h"
+#include "toolkit/folder_chooser_dialog.h"
 
 namespace record_dialog_shots {
 
@@ -27,9 +36,42 @@ QPixmap grab(toolkit::Dialog& dialog) {
     return picture;
 }
 
+// "Select a Folder" on the project's Data folder, once the list shows its entries (the file
+// system model fills it in the background); closed with Cancel.
+QPixmap grabFolderChooser() {
+    toolkit::FolderChooserDialog chooser;
+    QPixmap picture;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(chooser.getCommonDialog());
+        auto* view = qobject_cast<QAbstractItemView*>(chooser.getShellListView());
+        if (!dialog || !dialog->isVisible() || !view) return;
+        if (view->model()->rowCount(view->rootIndex()) == 0 && ++ticks < 200) return;
+        timer.stop();
+        QCoreApplication::processEvents();
+        picture = dialog->grab();
+        dialog->reject();
+    });
+    timer.start();
+    std::error_code error;
+    chooser.showDialog(nullptr, "All Files", std::filesystem::absolute("Data", error).string());
+    return picture;
+}
+
 }  // namespace
 
 std::optional<QPixmap> shootRecordDialog(const std::string& name) {
+    if (name == "types") {
+        QPixmap picture;
+        const auto error = dkit::grabModal(
+            StringTable::getNarrow("Type Database").c_str(), [] { editor::runTypeDatabaseSheet(nullptr, {}); },
+            [](QWidget*) { return std::optional<std::string>(); }, picture);
+        if (error) return std::nullopt;
+        return picture;
+    }
+    if (name == "folder-chooser") return grabFolderChooser();
     if (name == "npcs") {
         MyrItemList::getInstance().load("Item.dat", 255);
         MyrEnemyList::getInstance().load("Enemy.dat", 255);

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures of the small record dialogs for `dkit editor shot --open NAME`: npcs, markers,
-// flags and treasure-boxes, each over the project's files as its menu command loads them.
+// flags, treasure-boxes and types (the type sheet on its start tab), each over the project's
+// files as its menu command loads them; and folder-chooser, "Select a Folder" on the project's
+// Data folder.
 #include <QPixmap>
 
 #include <optional>

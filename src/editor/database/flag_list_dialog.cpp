@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -30,12 +31,6 @@ std::u16string numberText(int value) {
 }
 
 }  // namespace
-
-bool FlagListDialog::FlagTable::onRButtonDown(int x, int y) {
-    const bool handled = TableComponent::onRButtonDown(x, y);
-    notifyParent(NM_RCLICK);
-    return handled;
-}
 
 FlagListDialog::FlagListDialog() = default;
 
@@ -71,6 +66,12 @@ bool FlagListDialog::onInitDialog() {
     table.endUpdate();
     centerOn(360, 500, nullptr);
     updateButtons();
+    setControlKey(table.getHWND(), "table");
+    setControlKey(nameField.getHWND(), "name");
+    setControlKey(newButton.getHWND(), "new");
+    setControlKey(deleteButton.getHWND(), "delete");
+    setControlKey(upButton.getHWND(), "up");
+    setControlKey(downButton.getHWND(), "down");
     return true;
 }
 

@@ -54,12 +54,6 @@ public:
     toolkit::DirectionButton& getDownButton() { return downButton; }
 
 private:
-    // The flag table tells its owner of right clicks.
-    class FlagTable : public toolkit::TableComponent {
-    public:
-        bool onRButtonDown(int x, int y) override;
-    };
-
     void appendRow(const std::u16string& number, const std::u16string& id, const std::u16string& name,
                    const std::u16string& value);
     void selectOnly(int row);
@@ -72,7 +66,8 @@ private:
     toolkit::DirectionButton upButton;
     toolkit::DirectionButton downButton;
     toolkit::TextField nameField;
-    FlagTable table;
+    // Tells the dialog of a right click (NM_RCLICK) once, when the button is released.
+    toolkit::TableComponent table;
 };
 
 }  // namespace editor

@@ -1,5 +1,6 @@
 #include "editor/database/marker_database_dialog.h"
 
+#include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -31,6 +32,10 @@ bool MarkerDatabaseDialog::onInitDialog() {
     createButtons(OkId | CancelId);
     initRows();
     centerOn(500, 500, nullptr);
+    setControlKey(getItemTable().getHWND(), "list");
+    setControlKey(getNameField().getHWND(), "name");
+    setControlKey(getIdLabel().getHWND(), "id");
+    setControlKey(colorPicker.getHWND(), "colour");
     return false;
 }
 

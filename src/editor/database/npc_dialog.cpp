@@ -8,6 +8,7 @@
 
 #include "database/enemy_database.h"
 #include "database/item_database.h"
+#include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
@@ -28,9 +29,7 @@ constexpr int kRow = 20;
 
 std::string text(const char* key) { return StringTable::getNarrow(key); }
 
-void nameWidget(WinApiWindow& window, const char* name) {
-    if (QWidget* widget = window.getHWND()) widget->setObjectName(QString::fromLatin1(name));
-}
+void nameWidget(WinApiWindow& window, const char* name) { setControlKey(window.getHWND(), name); }
 
 }  // namespace
 
@@ -88,6 +87,8 @@ void NPCDialog::nameControls() {
     nameWidget(messagePane.getDownButton(), "messages.down");
     nameWidget(messagePane.getDeselectButton(), "messages.deselect");
     NpcMessagePropertyPane& pane = messagePane.getPropertyPane();
+    // The pane paints its id row's caption ("ID" or "Duplicate ID").
+    nameWidget(pane, "message.id.label");
     nameWidget(pane.getIdField(), "message.id");
     nameWidget(pane.getNameField(0), "message.name");
     nameWidget(pane.getNameField(1), "message.name2");

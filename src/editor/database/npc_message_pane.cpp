@@ -298,7 +298,7 @@ void NpcMessagePane::showMessage(int i) {
     if (!message.getBgm().empty()) {
         bgm.selectByText(toMultiByte(message.getBgm()));
         if (bgm.getComboBox().getText() != toMultiByte(message.getBgm())) {
-            bgm.getComboBox().setSelectedIndex(0);
+            bgm.getComboBox().setSelectedIndex(-1);
             held.hold(kHeldBgm);
         }
     }
@@ -306,19 +306,21 @@ void NpcMessagePane::showMessage(int i) {
     held.holdIfDiffers(kHeldGold, message.getGold(), pane.getGoldField().getIntValue());
     const int give = itemEntry(message.getGiveItemId());
     const int take = itemEntry(message.getTakeItemId());
-    pane.getGiveCombo().setSelectedIndex(std::max(give, 0));
-    pane.getTakeCombo().setSelectedIndex(std::max(take, 0));
+    pane.getGiveCombo().setSelectedIndex(give);
+    pane.getTakeCombo().setSelectedIndex(take);
     if (give < 0) held.hold(kHeldGive);
     if (take < 0) held.hold(kHeldTake);
     pane.getMemorizableBox().setStateAndRepaint(message.isMemorizable());
     pane.setId(message.getId());
     held.holdIfDiffers(kHeldId, message.getId(), pane.getId());
     const int novel = message.getNovel() == -1 ? -1 : NovelScriptDatabase::getInstance().indexOf(message.getNovel());
-    novelChooser.getList().setSelectedIndex(novel + 1);
-    if (message.getNovel() != -1 && novel < 0) held.hold(kHeldNovel);
+    const bool novelShown = message.getNovel() == -1 || novel >= 0;
+    novelChooser.getList().setSelectedIndex(novelShown ? novel + 1 : -1);
+    if (!novelShown) held.hold(kHeldNovel);
     textEditor.setVisible(novelChooser.getList().getSelectedIndex() <= 0);
     for (int language = 0; language < 2; ++language) {
         pane.getNameField(language).setWideText(message.getName(language));
+        held.holdIfDiffers(kHeldName + language, message.getName(language), pane.getNameField(language).getWideText());
         textEditor.setText(language, message.getText(language));
     }
     pane.getFlagPane().showData(message);
@@ -332,7 +334,8 @@ void NpcMessagePane::storeInto(NPC::Message& message) {
     message.setId(held.pick(kHeldId, from.getId(), pane.getId()));
     message.setNovel(held.pick(kHeldNovel, from.getNovel(), novelChooser.getSelectedScriptId()));
     for (int language = 0; language < 2; ++language) {
-        message.setName(language, pane.getNameField(language).getWideText());
+        message.setName(language,
+                        held.pick(kHeldName + language, from.getName(language), pane.getNameField(language).getWideText()));
         message.setText(language, textEditor.getText(language));
     }
     // Condition values are set only when they change, so that a condition that the file holds
@@ -455,6 +458,9 @@ int NpcMessagePane::heldFieldOf(HWND control) {
     if (control == pane.getGoldField().getHWND()) return kHeldGold;
     if (control == pane.getGiveCombo().getHWND()) return kHeldGive;
     if (control == pane.getTakeCombo().getHWND()) return kHeldTake;
+    for (int language = 0; language < 2; ++language) {
+        if (control == pane.getNameField(language).getHWND()) return kHeldName + language;
+    }
     return -1;
 }
 

@@ -56,9 +56,11 @@ int EnemyComboBox::getEnemyId() {
 }
 
 bool EnemyComboBox::setEnemyId(int id) {
+    // "Default" for -1; no selection for an id no enemy has.
     const int index = id < 0 ? -1 : MyrEnemyList::getInstance().indexOf(id);
-    setSelectedIndex(index + 1);
-    return id == -1 || index >= 0;
+    const bool shown = id == -1 || index >= 0;
+    setSelectedIndex(shown ? index + 1 : -1);
+    return shown;
 }
 
 // ---- the flag test ----

@@ -29,8 +29,8 @@ public:
     void refill();
     // The id of the chosen enemy; -1 for "Default" or no selection.
     int getEnemyId();
-    // Selects the enemy of that id; "Default" for -1 or an id no enemy has. True when the id
-    // is shown as it is (-1, or an enemy of the list).
+    // Selects the enemy of that id, "Default" for -1, nothing for an id no enemy has. True when
+    // the id is shown as it is (-1, or an enemy of the list).
     bool setEnemyId(int id);
 };
 

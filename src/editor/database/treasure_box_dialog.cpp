@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "database/item_database.h"
+#include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
@@ -81,6 +82,14 @@ bool TreasureBoxListDialog::onInitDialog() {
     initRows();
     // The rows show every column from the start, not only after an edit.
     for (int i = 0; i < boxes.size() && i < table.getRowCount(); ++i) updateTreasureBoxRow(i, *boxes.get(i));
+    setControlKey(table.getHWND(), "list");
+    setControlKey(getNameField().getHWND(), "name");
+    setControlKey(itemBox.getHWND(), "item");
+    setControlKey(typeBox.getHWND(), "type");
+    setControlKey(goldField.getHWND(), "gold");
+    setControlKey(openBox.getHWND(), "open");
+    setControlKey(newButton.getHWND(), "new");
+    setControlKey(deleteButton.getHWND(), "delete");
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "database/class_database.h"
 #include "database/database_choices.h"
+#include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
@@ -57,6 +58,14 @@ void storeNames(BaseGameDatabaseDialog& page, SecondLanguageTextField& name2Fiel
     record.setName2(second ? name : other);
 }
 
+// The controls both pages have.
+void nameCommonControls(BaseGameDatabaseDialog& page, SecondLanguageTextField& name2Field) {
+    setControlKey(page.getItemTable().getHWND(), "list");
+    setControlKey(page.getNameField().getHWND(), "name");
+    setControlKey(page.getIdLabel().getHWND(), "id");
+    setControlKey(name2Field.getHWND(), "name2");
+}
+
 void placeList(BaseGameDatabaseDialog& page, LPARAM lParam) {
     if (!page.getItemTable().getHWND()) return;
     const int height = hiWord(static_cast<uintptr_t>(lParam));
@@ -88,12 +97,22 @@ bool TypeDatabaseDialog::onInitDialog() {
     classList.setBounds(298, 4, (26 + 2) * 4, 106);
     classList.setText(text("Equippable class"));
     initRows();
+    nameCommonControls(*this, name2Field);
+    setControlKey(holdTypeBox.getHWND(), "holdtype");
+    nameClassBoxes();
     return true;
 }
 
 bool TypeDatabaseDialog::onSetActive() {
     classList.refreshCaptions();
+    nameClassBoxes();
     return true;
+}
+
+void TypeDatabaseDialog::nameClassBoxes() {
+    for (int i = 0; i < classList.getBoxCount(); ++i) {
+        if (CheckBox* box = classList.getBox(i)) setControlKey(box->getHWND(), ("class." + std::to_string(i)).c_str());
+    }
 }
 
 void TypeDatabaseDialog::onSize(WPARAM wParam, LPARAM lParam) {
@@ -147,6 +166,9 @@ bool SpellTypeDatabaseDialog::onInitDialog() {
     shortNameFields[0].createPane(m_hWnd, kFieldX, 84, kFieldWidth, kRow);
     shortNameFields[1].createPane(m_hWnd, kFieldX, 104, kFieldWidth, kRow);
     initRows();
+    nameCommonControls(*this, name2Field);
+    setControlKey(shortNameFields[0].getHWND(), "short0");
+    setControlKey(shortNameFields[1].getHWND(), "short1");
     return true;
 }
 
@@ -190,7 +212,7 @@ bool runTypeDatabaseSheet(HWND owner, const std::function<void()>& afterClose) {
         TypeDatabaseDialog weapons;
         SpellTypeDatabaseDialog spells;
         PropertySheetDialog sheet;
-        sheet.initialize(owner, "Type Database", "IDD_DIALOG");
+        sheet.initialize(owner, text("Type Database").c_str(), "IDD_DIALOG");
         sheet.addPage(weapons, text("Weapons"));
         sheet.addPage(spells, text("Spells"));
         startTab = sheet.show(startTab);

@@ -44,6 +44,9 @@ public:
     toolkit::CheckBoxListView& getClassList() { return classList; }
 
 private:
+    // Box i answers to the key "class.i".
+    void nameClassBoxes();
+
     toolkit::SecondLanguageTextField name2Field;
     toolkit::ComboBox holdTypeBox;
     toolkit::CheckBoxListView classList{26, 2};
