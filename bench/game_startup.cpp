@@ -1,7 +1,8 @@
 // The game program's start-up and idle cost on the starter project, each run in a forked
 // process of its own (offscreen): the time from the fork to the end of the first painted frame
-// (five runs, the median; target 300 ms), and over three seconds of the real loop on the title
-// at 60 FPS the process's CPU time over the wall time (target 0.15). Exits 1 when one misses.
+// (five runs, the median; target 300 ms), and, after a second of warm-up, over three seconds of
+// the real loop on the title at 60 FPS the process's CPU time over the wall time (target 15 %).
+// Exits 1 when one misses.
 #include <QApplication>
 
 #include <sys/wait.h>
@@ -29,15 +30,15 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Ends the session after its first frame, or after `seconds` of the real loop; `figure` is
-// the milliseconds from `forked` to the end of the first frame, or the CPU over wall ratio.
+// Ends the session after its first frame, or after a second of warm-up (the title's picture,
+// music and message first shown) and `seconds` of the real loop after it; `figure` is the
+// milliseconds from `forked` to the end of the first frame, or the CPU over wall ratio.
 class BenchDriver : public game::app::PlayDriver {
 public:
     BenchDriver(Clock::time_point forked, double seconds) : forked(forked), seconds(seconds) {}
     void started(game::app::Delveran& game) override {
         if (seconds > 0) game.setRealPacing(true);
         wallStart = Clock::now();
-        cpuStart = processCpuSeconds();
     }
     void frameStart(int, game::app::Delveran&) override {}
     bool frameEnd(int, game::app::Delveran&) override {
@@ -46,6 +47,13 @@ public:
             return true;
         }
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        if (!measuring) {
+            if (wall < kWarmUpSeconds) return false;
+            measuring = true;
+            wallStart = Clock::now();
+            cpuStart = processCpuSeconds();
+            return false;
+        }
         if (wall < seconds) return false;
         figure = (processCpuSeconds() - cpuStart) / wall;
         return true;
@@ -57,8 +65,10 @@ public:
 private:
     Clock::time_point forked;
     double seconds;
+    static constexpr double kWarmUpSeconds = 1.0;
     Clock::time_point wallStart;
     double cpuStart = 0;
+    bool measuring = false;
 };
 
 // One session in a child process; the figure it sends back, or -1.
@@ -108,6 +118,6 @@ int main() {
         return 1;
     }
     reportFigure("fork to the first painted frame (median of 5)", starts[2], 300.0, "ms");
-    reportFigure("CPU over wall, 3 s on the title at 60 FPS", idle, 0.15, "");
+    reportFigure("CPU over wall, 3 s on the title at 60 FPS", idle * 100, 15.0, "%");
     return figureStatus();
 }

@@ -308,11 +308,17 @@ void Compiler::compileVarDecl(AST* list) {
                 return;
             }
         }
+        // The name is declared after its initializer: a use of it inside the initializer reads
+        // an outer variable of that name or is not declared, never the new variable's slot
+        // before it holds a value (typed as the initializer's class, which a method call
+        // would trust).
         Symbol* symbol = SymbolTable::getAt(nameType->left);
-        addEnvironment(symbol, declKind, nextSlot++);
+        const int slot = nextSlot++;
+        if (initial) compileExpr(initial);
+        else emitOp(OP_PUSHI, 0);
+        addEnvironment(symbol, declKind, slot);
         symbol->typeName = type;
-        if (!initial) emitOp(OP_PUSHI, 0);
-        compileStoreVar(nameType->left, initial);
+        compileStoreVar(nameType->left, nullptr);
         if (type == "int") emitOp(OP_CAST, 2);
         if (type == "Number") emitOp(OP_CAST, 4);
     }

@@ -60,6 +60,17 @@ TEST(CodeGenerator, DeclaredTypeBelongsToTheName) {
     EXPECT_EQ(compileBody(u"var n : Number = 1;"), (Lines{"PUSHI 1", "STOREG 1 a=1 mode=1  ; n", "CAST 4"}));
 }
 
+TEST(CodeGenerator, AVariableIsDeclaredAfterItsInitializer) {
+    FakeRegistry registry;
+    // Its own name in the initializer is not the new variable (whose slot holds no value yet,
+    // typed as the initializer's class): it is an outer variable of that name, or undeclared.
+    EXPECT_EQ(compileReport(u"var o = new Foo(o.f());"), "Error: E201 \"\"(1): o is undefined variable\n");
+    EXPECT_EQ(compileBody(u"var o = 1; function g() { var o = o + 1; }"),
+              (Lines{"PUSHI 8", "CAST 6", "STOREG 1 a=2 mode=2  ; g", "PUSHI 1", "STOREG 2 a=1 mode=1  ; o",
+                     "JUMP 16", "ENTRY 0  ; \"g\"", "FRAME 0", "LOADG 2 a=1 mode=1  ; o", "PUSHI 1", "ADD 0",
+                     "STOREL 0 a=1 mode=1  ; o", "PUSHI 1", "RET 1"}));
+}
+
 TEST(CodeGenerator, CallsAndReferences) {
     EXPECT_EQ(compileBody(u"var x = 1; x++; ++x;"),
               (Lines{"PUSHI 1", "STOREG 1 a=1 mode=1  ; x", "LOADG 1 a=1 mode=1  ; x",

@@ -26,6 +26,8 @@ target_compile_definitions(test_tools PRIVATE KIT_BUILT_FIXTURES="${CMAKE_BINARY
 
 # Pictures built in the test (too large ones, for instance) come from the fixtures' builder.
 target_sources(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtures.cpp)
+# The option reader every dkit command reads its arguments with, tested on its own.
+target_sources(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/dkit_options.cpp)
 target_include_directories(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
 target_link_libraries(test_tools PRIVATE media)
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "map/game_resource_manager.h"
 #include "map/resource_import.h"
 #include "media/picture_io.h"
@@ -33,28 +34,23 @@ int import(const std::vector<std::string>& args) {
     std::optional<fs::path> project, folder;
     int kind = 0;
     ClashAnswer answer = ClashAnswer::Skip;
-    std::vector<fs::path> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--project" && hasValue) {
-            project = args[++i];
-        } else if (arg == "--folder" && hasValue) {
-            folder = args[++i];
-        } else if (arg == "--kind" && hasValue) {
-            const std::string& value = args[++i];
-            if (value.size() != 1 || value[0] < '1' || value[0] > '9') return dkit::usageError("catalogue import");
-            kind = value[0] - '0';
-        } else if (arg == "--on-clash" && hasValue) {
-            const std::string& value = args[++i];
-            if (value != "skip" && value != "replace") return dkit::usageError("catalogue import");
+    dkit::OptionReader reader;
+    reader.path("--project", project)
+        .path("--folder", folder)
+        .value("--kind",
+               [&kind](const std::string& value) {
+                   if (value.size() != 1 || value[0] < '1' || value[0] > '9') return false;
+                   kind = value[0] - '0';
+                   return true;
+               })
+        .value("--on-clash", [&answer](const std::string& value) {
+            if (value != "skip" && value != "replace") return false;
             answer = value == "replace" ? ClashAnswer::Replace : ClashAnswer::Skip;
-        } else if (arg.starts_with("--")) {
-            return dkit::usageError("catalogue import");
-        } else {
-            files.emplace_back(arg);
-        }
-    }
+            return true;
+        });
+    std::vector<std::string> words;
+    if (!reader.read(args, words)) return dkit::usageError("catalogue import");
+    const std::vector<fs::path> files(words.begin(), words.end());
     if (!project || kind == 0 || folder.has_value() == !files.empty()) return dkit::usageError("catalogue import");
 
     picture_io::setProjectFolder(*project);

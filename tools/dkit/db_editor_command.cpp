@@ -23,6 +23,7 @@
 #include "database/state_database.h"
 #include "database/type_databases.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/field_formats.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
@@ -33,12 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A whole argument as a decimal int.
-bool parseNumber(const std::string& text, int& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 // A record text on one output line: UTF-8 with "\\", CR, LF and TAB escaped.
 std::string line(std::u16string_view text) {
@@ -134,15 +129,11 @@ int resave(const std::vector<std::string>& args) {
     std::optional<fs::path> project, out;
     std::vector<std::string> names;
     const std::map<std::string, ListFile> files = listFiles();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--project" || args[i] == "--out") && i + 1 < args.size()) {
-            std::optional<fs::path>& option = args[i] == "--project" ? project : out;
-            option = fs::path(args[++i]);
-        } else if (files.count(args[i]) || args[i] == "ResourceManager.xml") {
-            names.push_back(args[i]);
-        } else {
-            return dkit::usageError("db resave");
-        }
+    dkit::OptionReader reader;
+    reader.path("--project", project).path("--out", out);
+    if (!reader.read(args, names)) return dkit::usageError("db resave");
+    for (const std::string& name : names) {
+        if (!files.count(name) && name != "ResourceManager.xml") return dkit::usageError("db resave");
     }
     if (!project || !out || names.empty()) return dkit::usageError("db resave");
     for (const std::string& name : names) {
@@ -181,8 +172,12 @@ void printMessage(const NPC::Message& message) {
 }
 
 int npcs(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0] != "--project") return dkit::usageError("db npcs");
-    DataFolder data(args[1]);
+    std::optional<fs::path> project;
+    std::vector<std::string> words;
+    dkit::OptionReader reader;
+    reader.path("--project", project);
+    if (!reader.read(args, words) || !words.empty() || !project) return dkit::usageError("db npcs");
+    DataFolder data(*project);
     FlagDatabase::getInstance().load("FlagList.xml", 0);
     MyrItemList::getInstance().load("Item.dat", 0);
     NPCList& list = NPCList::getInstance();
@@ -203,13 +198,13 @@ int npcs(const std::vector<std::string>& args) {
 int flags(const std::vector<std::string>& args) {
     std::optional<fs::path> project, out;
     std::vector<std::u16string> added;
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--project") project = args[i + 1];
-        else if (args[i] == "--out") out = args[i + 1];
-        else if (args[i] == "--new") added.push_back(toWide(args[i + 1]));
-        else return dkit::usageError("db flags");
-    }
-    if (args.size() % 2 != 0 || !project || !out) return dkit::usageError("db flags");
+    std::vector<std::string> words;
+    dkit::OptionReader reader;
+    reader.path("--project", project).path("--out", out).value("--new", [&added](const std::string& value) {
+        added.push_back(toWide(value));
+        return true;
+    });
+    if (!reader.read(args, words) || !words.empty() || !project || !out) return dkit::usageError("db flags");
     DataFolder data(*project);
     FlagDatabase& list = FlagDatabase::getInstance();
     list.load("FlagList.xml", 0);
@@ -288,22 +283,23 @@ int choices(const std::vector<std::string>& args) {
     const ChoiceList* list = nullptr;
     std::vector<int> values, ids;
     std::optional<int> previous;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        int number = 0;
-        if (arg == "--project" && i + 1 < args.size()) {
-            project = args[++i];
-        } else if ((arg == "--value" || arg == "--id" || arg == "--previous") && i + 1 < args.size()) {
-            if (!parseNumber(args[++i], number)) return dkit::usageError("db choices");
-            if (arg == "--value") values.push_back(number);
-            else if (arg == "--id") ids.push_back(number);
-            else previous = number;
-        } else if (!list && lists.count(arg)) {
-            list = &lists.at(arg);
-        } else {
-            return dkit::usageError("db choices");
-        }
-    }
+    // Every --value and --id in command-line order.
+    auto collect = [](std::vector<int>& target) {
+        return [&target](const std::string& value) {
+            int number = 0;
+            if (!dkit::parseNumber(value, number)) return false;
+            target.push_back(number);
+            return true;
+        };
+    };
+    dkit::OptionReader reader;
+    reader.path("--project", project)
+        .value("--value", collect(values))
+        .value("--id", collect(ids))
+        .number("--previous", previous);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() != 1 || !lists.count(words[0])) return dkit::usageError("db choices");
+    list = &lists.at(words[0]);
     if (!project || !list || (!ids.empty() && !list->byId) || (previous && !list->afterRefill))
         return dkit::usageError("db choices");
     DataFolder data(*project);
@@ -330,10 +326,13 @@ int choices(const std::vector<std::string>& args) {
 // ---- db message-code, db paste-filter ----
 
 int messageCode(const std::vector<std::string>& args) {
-    const bool novel = !args.empty() && args[0] == "--novel";
-    if (args.size() < (novel ? 2u : 1u)) return dkit::usageError("db message-code");
-    for (size_t i = novel ? 1 : 0; i < args.size(); ++i) {
-        const std::u16string name = toWide(args[i]);
+    bool novel = false;
+    std::vector<std::string> names;
+    dkit::OptionReader reader;
+    reader.flag("--novel", novel);
+    if (!reader.read(args, names) || names.empty()) return dkit::usageError("db message-code");
+    for (const std::string& each : names) {
+        const std::u16string name = toWide(each);
         std::printf("%s\n", toMultiByte(novel ? novelCodeLine(name) : messageTableCodeLine(name)).c_str());
     }
     return 0;

@@ -12,6 +12,7 @@
 
 #include "database/game_data_startup.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/exception.h"
 #include "foundation/game_data_io.h"
 #include "foundation/game_resource_file.h"
@@ -111,12 +112,9 @@ std::string dumpLines(const std::u16string& text) {
 int dump(const std::vector<std::string>& args) {
     std::vector<std::string> paths;
     bool padded = false;
-    for (const auto& arg : args) {
-        if (arg == "--padded") padded = true;
-        else if (arg.rfind("--", 0) == 0) return dkit::usageError("db dump");
-        else paths.push_back(arg);
-    }
-    if (paths.size() != 1) return dkit::usageError("db dump");
+    dkit::OptionReader reader;
+    reader.flag("--padded", padded);
+    if (!reader.read(args, paths) || paths.size() != 1) return dkit::usageError("db dump");
     const fs::path path = paths[0];
     std::error_code ec;
     if (!fs::exists(path, ec)) return dkit::fail(paths[0] + ": no such file or folder");

@@ -36,6 +36,21 @@ OptionReader& OptionReader::text(std::string name, std::optional<std::string>& t
     });
 }
 
+OptionReader& OptionReader::path(std::string name, std::optional<std::filesystem::path>& target) {
+    return value(std::move(name), [&target](const std::string& text) {
+        target = text;
+        return true;
+    });
+}
+
+OptionReader& OptionReader::single(std::string name, std::optional<std::string>& target) {
+    return value(std::move(name), [&target](const std::string& text) {
+        if (target) return false;
+        target = text;
+        return true;
+    });
+}
+
 bool OptionReader::read(const std::vector<std::string>& args, std::vector<std::string>& positional) const {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -64,6 +79,17 @@ bool parseNumberPair(std::string_view text, char separator, std::pair<int, int>&
         return false;
     }
     out = pair;
+    return true;
+}
+
+bool parseSize(std::string_view text, int maximum, int& width, int& height) {
+    std::pair<int, int> size;
+    if (!parseNumberPair(text, 'x', size) || size.first < 1 || size.second < 1 || size.first > maximum ||
+        size.second > maximum) {
+        return false;
+    }
+    width = size.first;
+    height = size.second;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // value or a value its option refuses makes the whole reading fail, so each command answers
 // with its usage line instead of running on half-read arguments.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
 
     OptionReader& text(std::string name, std::string& target);
     OptionReader& text(std::string name, std::optional<std::string>& target);
+    OptionReader& path(std::string name, std::optional<std::filesystem::path>& target);
+    // "--name VALUE" given at most once: a second one refuses the reading.
+    OptionReader& single(std::string name, std::optional<std::string>& target);
 
     template <typename Integer>
     OptionReader& number(std::string name, Integer& target) {
@@ -39,6 +43,17 @@ public:
             Integer number{};
             if (!parseNumber(text, number)) return false;
             target = number;
+            return true;
+        });
+    }
+
+    // "--name N" with N a whole number within [low, high].
+    template <typename Target>
+    OptionReader& numberIn(std::string name, Target& target, long long low, long long high) {
+        return value(std::move(name), [&target, low, high](const std::string& text) {
+            long long number = 0;
+            if (!parseNumber(text, number) || number < low || number > high) return false;
+            target = static_cast<Target>(number);
             return true;
         });
     }
@@ -57,6 +72,9 @@ private:
 
 // "A<separator>B" into two ints ("3,4", "20x10").
 bool parseNumberPair(std::string_view text, char separator, std::pair<int, int>& out);
+
+// "WxH" with each of W and H from 1 to `maximum`.
+bool parseSize(std::string_view text, int maximum, int& width, int& height);
 
 // A decimal number with an optional fraction ("1.5", "60"), nothing before or after it.
 bool parseDecimal(std::string_view text, double& value);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor/database/database_extensions.h"
 #include "editor/frame/about_box.h"
 #include "editor/frame/accelerator_manager.h"
@@ -159,20 +160,23 @@ private:
     fs::path startFolder;
 };
 
-// Reads the options every project command shares; false (usage) for anything else.
-bool takeCommon(const std::vector<std::string>& args, size_t& i, Common& common) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size()) return false;
-    if (option == "--project") {
-        common.project = args[++i];
-    } else if (option == "--settings") {
-        common.settings = args[++i];
-    } else if (option == "--language") {
-        common.language = args[++i];
-    } else {
-        return false;
-    }
-    return true;
+// A reader of the options every project command shares: --project, --settings, --language.
+OptionReader commonReader(Common& common) {
+    OptionReader reader;
+    reader.value("--project",
+                 [&common](const std::string& value) {
+                     common.project = value;
+                     return true;
+                 })
+        .text("--settings", common.settings)
+        .text("--language", common.language);
+    return reader;
+}
+
+// Reads `args` with `reader`; no positional word is taken.
+bool readOptionsOnly(const OptionReader& reader, const std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    return reader.read(args, words) && words.empty();
 }
 
 bool isFolder(const fs::path& path) {
@@ -210,9 +214,7 @@ int fixturesCommand(const std::vector<std::string>& args) {
 
 int stringsCommand(const std::vector<std::string>& args) {
     Common common;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (!takeCommon(args, i, common)) return usageError("editor strings");
-    }
+    if (!readOptionsOnly(commonReader(common), args)) return usageError("editor strings");
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     Session session(common);
     editor::LanguageManager::getInstance().loadItems(session.paths.language);
@@ -226,13 +228,9 @@ int stringsCommand(const std::vector<std::string>& args) {
 int menuCommand(const std::vector<std::string>& args) {
     Common common;
     bool opened = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--opened") {
-            opened = true;
-        } else if (!takeCommon(args, i, common)) {
-            return usageError("editor menu");
-        }
-    }
+    OptionReader reader = commonReader(common);
+    reader.flag("--opened", opened);
+    if (!readOptionsOnly(reader, args)) return usageError("editor menu");
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     Session session(common);
     editor::AppFrame frame(session.paths);
@@ -265,36 +263,35 @@ int runCommand(const std::vector<std::string>& args) {
     enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--recover") {
-            recover = true;
-        } else if (option == "--start") {
-            start = true;
-        } else if (option == "--dump-menu") {
-            dumpMenu = true;
-        } else if ((option == "--select" || option == "--command") && i + 1 < args.size()) {
-            steps.emplace_back(option == "--command" ? CommandStep : SelectStep, args[++i]);
-        } else if (option == "--tree" && i + 1 < args.size() && isTreeStep(args[i + 1])) {
-            steps.emplace_back(TreeStep, args[++i]);
-        } else if (option == "--map-set" && i + 1 < args.size() && isTreeStep("map-set:" + args[i + 1])) {
-            steps.emplace_back(TreeStep, "map-set:" + args[++i]);
-        } else if (option == "--dump-tree") {
-            steps.emplace_back(DumpTreeStep, std::string());
-        } else if (option == "--list-temp") {
-            steps.emplace_back(ListTempStep, std::string());
-        } else if (option == "--answer" && i + 1 < args.size()) {
-            const std::string& answer = args[++i];
-            if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
-            else if (answer == "no") notifier->answers.push_back(platform::Answer::No);
-            else if (answer == "cancel") notifier->answers.push_back(platform::Answer::Cancel);
-            else return usageError("editor run");
-        } else if (option == "--game" && i + 1 < args.size()) {
-            game = args[++i];
-        } else if (!takeCommon(args, i, common)) {
-            return usageError("editor run");
-        }
-    }
+    // The steps run in command-line order.
+    auto step = [&steps](StepKind kind, std::string prefix = {}) {
+        return [&steps, kind, prefix](const std::vector<std::string>& values) {
+            const std::string text = values.empty() ? std::string() : prefix + values[0];
+            if (kind == TreeStep && !isTreeStep(text)) return false;
+            steps.emplace_back(kind, text);
+            return true;
+        };
+    };
+    OptionReader reader = commonReader(common);
+    reader.flag("--recover", recover)
+        .flag("--start", start)
+        .flag("--dump-menu", dumpMenu)
+        .values("--select", 1, step(SelectStep))
+        .values("--command", 1, step(CommandStep))
+        .values("--tree", 1, step(TreeStep))
+        .values("--map-set", 1, step(TreeStep, "map-set:"))
+        .values("--dump-tree", 0, step(DumpTreeStep))
+        .values("--list-temp", 0, step(ListTempStep))
+        .value("--answer",
+               [&notifier](const std::string& answer) {
+                   if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
+                   else if (answer == "no") notifier->answers.push_back(platform::Answer::No);
+                   else if (answer == "cancel") notifier->answers.push_back(platform::Answer::Cancel);
+                   else return false;
+                   return true;
+               })
+        .text("--game", game);
+    if (!readOptionsOnly(reader, args)) return usageError("editor run");
     for (const auto& [kind, text] : steps) {
         if (kind == CommandStep && !parseCommand(text)) return usageError("editor run");
     }
@@ -382,34 +379,28 @@ int runCommand(const std::vector<std::string>& args) {
     return status;
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
-    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0 && width <= 4096 &&
-           height <= 4096;
-}
-
 int shotCommand(const std::vector<std::string>& args) {
     Common common;
     std::optional<std::string> select, open, out;
     std::vector<std::string> steps, probes;
     int width = 800, height = 600;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--step" && i + 1 < args.size()) {
-            steps.push_back(args[++i]);
-        } else if (option == "--probe" && i + 1 < args.size()) {
-            probes.push_back(args[++i]);
-        } else if (option == "--select" && i + 1 < args.size()) {
-            select = args[++i];
-        } else if (option == "--open" && i + 1 < args.size()) {
-            open = args[++i];
-        } else if (option == "--size" && i + 1 < args.size()) {
-            if (!parseSize(args[++i], width, height)) return usageError("editor shot");
-        } else if (option.rfind("--", 0) != 0 && !out) {
-            out = option;
-        } else if (!takeCommon(args, i, common)) {
-            return usageError("editor shot");
-        }
-    }
+    OptionReader reader = commonReader(common);
+    reader.value("--step",
+                 [&steps](const std::string& value) {
+                     steps.push_back(value);
+                     return true;
+                 })
+        .value("--probe",
+               [&probes](const std::string& value) {
+                   probes.push_back(value);
+                   return true;
+               })
+        .text("--select", select)
+        .text("--open", open)
+        .value("--size", [&width, &height](const std::string& value) { return parseSize(value, 4096, width, height); });
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 1) return usageError("editor shot");
+    if (!words.empty()) out = words[0];
     if (!out) return usageError("editor shot");
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     out = fs::absolute(*out).string();
@@ -491,31 +482,35 @@ int aboutCommand(const std::vector<std::string>& args) {
     };
     std::vector<KeyStep> keys;
     std::vector<std::pair<int, std::string>> shots;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--bullets") {
-            bullets = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return usageError("editor about");
-        const std::string value = args[++i];
+    // "FRAME:REST" with FRAME a whole number.
+    auto framed = [](const std::string& value, int& frame, std::string& rest) {
         const size_t colon = value.find(':');
-        if (option == "--frames") {
-            frames = std::atoi(value.c_str());
-        } else if ((option == "--hold" || option == "--release" || option == "--shot") && colon != std::string::npos) {
-            const int frame = std::atoi(value.substr(0, colon).c_str());
-            const std::string rest = value.substr(colon + 1);
-            if (option == "--shot") {
-                shots.emplace_back(frame, rest);
-            } else {
-                const int key = keyOf(rest);
-                if (!key) return usageError("editor about");
-                keys.push_back({frame, key, option == "--hold"});
-            }
-        } else {
-            return usageError("editor about");
-        }
-    }
+        if (colon == std::string::npos || !parseNumber(value.substr(0, colon), frame)) return false;
+        rest = value.substr(colon + 1);
+        return true;
+    };
+    auto keyStep = [&keys, &framed](bool down) {
+        return [&keys, &framed, down](const std::string& value) {
+            int frame = 0;
+            std::string name;
+            if (!framed(value, frame, name) || !keyOf(name)) return false;
+            keys.push_back({frame, keyOf(name), down});
+            return true;
+        };
+    };
+    OptionReader reader;
+    reader.flag("--bullets", bullets)
+        .number("--frames", frames)
+        .value("--hold", keyStep(true))
+        .value("--release", keyStep(false))
+        .value("--shot", [&shots, &framed](const std::string& value) {
+            int frame = 0;
+            std::string file;
+            if (!framed(value, frame, file)) return false;
+            shots.emplace_back(frame, file);
+            return true;
+        });
+    if (!readOptionsOnly(reader, args)) return usageError("editor about");
     toolkit_gallery::pinFonts();
     auto application = startToolkitApplication();
     auto clock = std::make_shared<platform::FakeClock>();
@@ -628,9 +623,7 @@ const Registration aboutRegistration({"editor about",
 int runInEditorFrame(const std::vector<std::string>& commonArgs, const std::vector<platform::Answer>& answers,
                      const std::function<int(editor::AppFrame&)>& body) {
     Common common;
-    for (size_t i = 0; i < commonArgs.size(); ++i) {
-        if (!takeCommon(commonArgs, i, common)) return usageError("editor drive");
-    }
+    if (!readOptionsOnly(commonReader(common), commonArgs)) return usageError("editor drive");
     Session session(common);
     auto notifier = std::make_shared<RunNotifier>();
     notifier->answers.assign(answers.begin(), answers.end());

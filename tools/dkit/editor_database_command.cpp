@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor_database_command.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
@@ -296,23 +297,23 @@ int recordsCommand(const std::vector<std::string>& args) {
     std::optional<fs::path> project;
     std::optional<std::string> tag;
     std::vector<Step> steps;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        const bool flag = option == "--copy" || option == "--paste" || option == "--clear" || option == "--menu" ||
-                          option == "--save";
-        if (flag) {
-            steps.push_back({option, {}});
-            continue;
-        }
-        if (i + 1 >= args.size()) return usageError("editor records");
-        const std::string& value = args[++i];
-        if (option == "--project") project = value;
-        else if (option == "--list") tag = value;
-        else if (option == "--select" || option == "--name" || option == "--command" || option == "--drag" ||
-                 option == "--count")
-            steps.push_back({option, value});
-        else return usageError("editor records");
+    OptionReader reader;
+    reader.path("--project", project).text("--list", tag);
+    // The steps run in command-line order.
+    for (const char* name : {"--copy", "--paste", "--clear", "--menu", "--save"}) {
+        reader.values(name, 0, [&steps, name](const std::vector<std::string>&) {
+            steps.push_back({name, {}});
+            return true;
+        });
     }
+    for (const char* name : {"--select", "--name", "--command", "--drag", "--count"}) {
+        reader.value(name, [&steps, name](const std::string& value) {
+            steps.push_back({name, value});
+            return true;
+        });
+    }
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || !words.empty()) return usageError("editor records");
     if (!project || !tag) return usageError("editor records");
     if (!fs::is_directory(*project / "Data")) return fail((*project / "Data").string() + ": no such folder");
     const auto runners = byTag<int, RecordsRunner, const std::vector<Step>&>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "dkit_numbers.h"
 #include "editor_floor_fixtures.h"
 #include "editor/map/core/edit_steps.h"
@@ -53,19 +54,6 @@ struct Options {
     std::vector<std::string> steps;
 };
 
-bool parseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    int w = 0;
-    int h = 0;
-    if (!parseInt(std::string_view(text).substr(0, x), w) || !parseInt(std::string_view(text).substr(x + 1), h))
-        return false;
-    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 bool readScript(const fs::path& path, std::vector<std::string>& steps) {
     std::ifstream in(path);
     if (!in) return false;
@@ -82,24 +70,33 @@ bool readScript(const fs::path& path, std::vector<std::string>& steps) {
 int floorCommand(const std::vector<std::string>& args) {
     const char* name = "editor floor";
     Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--renders") options.renders = true;
-        else if (arg == "--scripts") options.scripts = true;
-        else if (!hasValue) return usageError(name);
-        else if (arg == "--project") options.project = args[++i];
-        else if (arg == "--open") options.open = args[++i];
-        else if (arg == "--map-folder") options.mapFolder = fs::path(args[++i]);
-        else if (arg == "--step") options.steps.push_back(args[++i]);
-        else if (arg == "--size") {
-            if (!parseSize(args[++i], options.width, options.height)) return usageError(name);
-        } else if (arg == "--script") {
-            if (!readScript(args[++i], options.steps)) return fail("cannot read " + args[i]);
-        } else {
-            return usageError(name);
-        }
-    }
+    std::optional<std::string> unreadScript;
+    OptionReader reader;
+    reader.flag("--renders", options.renders)
+        .flag("--scripts", options.scripts)
+        .value("--project",
+               [&options](const std::string& value) {
+                   options.project = value;
+                   return true;
+               })
+        .text("--open", options.open)
+        .path("--map-folder", options.mapFolder)
+        .value("--step",
+               [&options](const std::string& value) {
+                   options.steps.push_back(value);
+                   return true;
+               })
+        .value("--size", [&options](const std::string& value) { return parseSize(value, 8192, options.width, options.height); })
+        // A script that cannot be read ends the reading; it is reported as a failure, not a usage error.
+        .value("--script", [&options, &unreadScript](const std::string& value) {
+            if (readScript(value, options.steps)) return true;
+            unreadScript = value;
+            return false;
+        });
+    std::vector<std::string> words;
+    const bool read = reader.read(args, words);
+    if (unreadScript) return fail("cannot read " + *unreadScript);
+    if (!read || !words.empty()) return usageError(name);
     if (options.project.empty() || options.open.empty()) return usageError(name);
     std::vector<editor::EditStep> steps;
     for (size_t i = 0; i < options.steps.size(); ++i) {

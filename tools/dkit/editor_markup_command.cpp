@@ -3,12 +3,14 @@
 // without any window.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "database/editor_lists.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor/database/tag_markup.h"
 #include "foundation/text_conversion.h"
 #include "script/string_literal.h"
@@ -47,27 +49,44 @@ std::optional<uint32_t> parseColor(const std::string& text) {
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
+// An option whose value is written as in the editor's action texts: `take` gets the text.
+std::function<bool(const std::string&)> unescaped(std::function<bool(const std::u16string&)> take) {
+    return [take = std::move(take)](const std::string& value) {
+        const auto text = unescapeActionText(value);
+        return text && take(*text);
+    };
+}
+
+// An unescaped option's text into `target`.
+std::function<bool(const std::string&)> unescapedInto(std::u16string& target) {
+    return unescaped([&target](const std::u16string& text) {
+        target = text;
+        return true;
+    });
+}
+
+// Reads the options after the first `skip` words; no other word is taken.
+bool readOptionsAfter(const OptionReader& reader, const std::vector<std::string>& args, size_t skip) {
+    std::vector<std::string> words;
+    return reader.read(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(skip), args.end()), words) &&
+           words.empty();
+}
+
 int messageMarkup(const std::vector<std::string>& args) {
     if (args.size() < 2 || !isOneOf(messageTagNames(), args[1])) return usageError(kName);
     std::u16string color = u"#000000";  // an untouched picker holds black
     std::u16string src;
     std::u16string selection;
-    for (size_t i = 2; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) return usageError(kName);
-        const std::string& option = args[i];
-        const std::string& value = args[++i];
-        if (option == "--color") {
-            const auto parsed = parseColor(value);
-            if (!parsed) return usageError(kName);
-            color = colorText(*parsed);
-            continue;
-        }
-        const auto text = unescapeActionText(value);
-        if (!text) return usageError(kName);
-        if (option == "--src") src = *text;
-        else if (option == "--selection") selection = *text;
-        else return usageError(kName);
+    OptionReader reader;
+    reader.value("--color", [&color](const std::string& value) {
+        const auto parsed = parseColor(value);
+        if (parsed) color = colorText(*parsed);
+        return parsed.has_value();
+    });
+    for (auto [name, target] : {std::pair{"--src", &src}, std::pair{"--selection", &selection}}) {
+        reader.value(name, unescapedInto(*target));
     }
+    if (!readOptionsAfter(reader, args, 2)) return usageError(kName);
     return printText(messageWrapText(args[1], {{u"color", color}, {u"src", src}}, selection));
 }
 
@@ -76,27 +95,26 @@ int novelMarkup(const std::vector<std::string>& args) {
     std::vector<AttributeRow> rows;
     for (const std::string& attribute : novelRowAttributes()) rows.push_back({toWide(attribute), {}});
     ScriptChoice script;
-    for (size_t i = 2; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) return usageError(kName);
-        const std::string& option = args[i];
-        const auto value = unescapeActionText(args[++i]);
-        if (!value) return usageError(kName);
-        if (option == "--attr") {
-            const size_t equals = value->find(u'=');
-            if (equals == std::u16string::npos) return usageError(kName);
-            const std::u16string name = value->substr(0, equals);
-            // An attribute the pane has no row for is ignored, as a hidden row would be.
-            for (AttributeRow& row : rows) {
-                if (row.attribute == name) row.value = value->substr(equals + 1);
-            }
-        } else if (option == "--script") {
-            script = {true, *value};
-        } else if (option == "--code") {
-            script = {false, *value};
-        } else {
-            return usageError(kName);
-        }
-    }
+    OptionReader reader;
+    reader.value("--attr", unescaped([&rows](const std::u16string& value) {
+                     const size_t equals = value.find(u'=');
+                     if (equals == std::u16string::npos) return false;
+                     const std::u16string name = value.substr(0, equals);
+                     // An attribute the pane has no row for is ignored, as a hidden row would be.
+                     for (AttributeRow& row : rows) {
+                         if (row.attribute == name) row.value = value.substr(equals + 1);
+                     }
+                     return true;
+                 }))
+        .value("--script", unescaped([&script](const std::u16string& value) {
+                   script = {true, value};
+                   return true;
+               }))
+        .value("--code", unescaped([&script](const std::u16string& value) {
+                   script = {false, value};
+                   return true;
+               }));
+    if (!readOptionsAfter(reader, args, 2)) return usageError(kName);
     const TagText text = novelTagText(args[1], rows, script);
     if (text.refused()) return fail(text.refusal);
     return printText(text.text);

@@ -10,11 +10,14 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "key_chords.h"
 #include "editor/text/find_and_replace_pane.h"
 #include "editor/text/save_text_as_dialog.h"
@@ -35,24 +38,18 @@ namespace {
 
 constexpr const char* kName = "editor text";
 
-std::optional<int> parseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    size_t used = 0;
-    try {
-        const int value = std::stoi(text, &used);
-        if (used == text.size()) return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+// A whole number, or nothing.
+std::optional<int> numberOf(const std::string& text) {
+    int value = 0;
+    if (!parseNumber(text, value)) return std::nullopt;
+    return value;
 }
 
-std::optional<std::pair<int, int>> parsePair(const std::string& text, char separator) {
-    const size_t at = text.find(separator);
-    if (at == std::string::npos) return std::nullopt;
-    const auto a = parseNumber(text.substr(0, at));
-    const auto b = parseNumber(text.substr(at + 1));
-    if (!a || !b) return std::nullopt;
-    return std::make_pair(*a, *b);
+// "A<separator>B", or nothing.
+std::optional<std::pair<int, int>> pairOf(const std::string& text, char separator) {
+    std::pair<int, int> pair;
+    if (!parseNumberPair(text, separator, pair)) return std::nullopt;
+    return pair;
 }
 
 void sendMouse(QWidget* viewport, QEvent::Type type, QPoint point, Qt::MouseButtons buttons,
@@ -84,54 +81,60 @@ std::pair<std::string, std::optional<TextEncoding>> splitSaveTarget(const std::s
 }
 
 int parseOptions(const std::vector<std::string>& args, Options& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (a == "--new") options.file = std::string();
-        else if (a == "--single-line") options.singleLine = true;
-        else if (a == "--no-wrap") options.noWrap = true;
-        else if (a == "--line-numbers") options.lineNumbers = true;
-        else if (a == "--tab-marks") options.tabMarks = true;
-        else if (a == "--full-width-marks") options.fullWidthMarks = true;
-        else if (a == "--read-only") options.readOnly = true;
-        else if (a == "--frame") options.frame = true;
-        else if (a == "--clear-button") options.clearButton = true;
-        else if (a == "--escape-on-paste") options.escapeOnPaste = true;
-        else if (a == "--find-pane") options.findPane = true;
-        else if (a == "--print-text") options.printText = true;
-        else if (a == "--print-clipboard") options.printClipboard = true;
-        else if (a == "--print-menu") options.printMenu = true;
-        else if (a == "--size") {
-            const auto v = value();
-            const auto size = v ? parsePair(*v, 'x') : std::nullopt;
-            if (!size || size->first <= 0 || size->second <= 0) return 2;
-            options.width = size->first;
-            options.height = size->second;
-        } else if (a == "--placeholder" || a == "--keywords") {
-            const auto v = value();
-            const auto text = v ? unescapeActionText(*v) : std::nullopt;
-            if (!text) return 2;
-            (a == "--placeholder" ? options.placeholder : options.keywords) = *text;
-        } else if (a == "--syntax-kind") {
-            const auto v = value();
-            options.syntaxKind = v ? parseNumber(*v) : std::nullopt;
-            if (!options.syntaxKind) return 2;
-        } else if (a == "--ini" || a == "--save-as" || a == "--save-selection-as" || a == "--shot") {
-            const auto v = value();
-            if (!v || v->empty()) return 2;
-            (a == "--ini" ? options.ini : a == "--save-as" ? options.saveAs
-                                      : a == "--save-selection-as" ? options.saveSelectionAs
-                                                                    : options.shot) = *v;
-        } else if (a.rfind("--", 0) == 0) {
-            return 2;
-        } else if (!options.file && a.find(':') == std::string::npos) {
-            options.file = a;
-        } else {
-            options.actions.push_back(a);
-        }
+    OptionReader reader;
+    reader.values("--new", 0, [&options](const std::vector<std::string>&) {
+        options.file = std::string();
+        return true;
+    });
+    for (auto [name, target] : std::initializer_list<std::pair<const char*, bool*>>{
+             {"--single-line", &options.singleLine},
+             {"--no-wrap", &options.noWrap},
+             {"--line-numbers", &options.lineNumbers},
+             {"--tab-marks", &options.tabMarks},
+             {"--full-width-marks", &options.fullWidthMarks},
+             {"--read-only", &options.readOnly},
+             {"--frame", &options.frame},
+             {"--clear-button", &options.clearButton},
+             {"--escape-on-paste", &options.escapeOnPaste},
+             {"--find-pane", &options.findPane},
+             {"--print-text", &options.printText},
+             {"--print-clipboard", &options.printClipboard},
+             {"--print-menu", &options.printMenu}}) {
+        reader.flag(name, *target);
+    }
+    reader.value("--size", [&options](const std::string& value) {
+        return parseSize(value, INT_MAX, options.width, options.height);
+    });
+    for (auto [name, target] : std::initializer_list<std::pair<const char*, std::optional<std::u16string>*>>{
+             {"--placeholder", &options.placeholder}, {"--keywords", &options.keywords}}) {
+        reader.value(name, [target](const std::string& value) {
+            const auto text = unescapeActionText(value);
+            if (!text) return false;
+            *target = *text;
+            return true;
+        });
+    }
+    reader.value("--syntax-kind", [&options](const std::string& value) {
+        options.syntaxKind = numberOf(value);
+        return options.syntaxKind.has_value();
+    });
+    for (auto [name, target] : std::initializer_list<std::pair<const char*, std::optional<std::string>*>>{
+             {"--ini", &options.ini},
+             {"--save-as", &options.saveAs},
+             {"--save-selection-as", &options.saveSelectionAs},
+             {"--shot", &options.shot}}) {
+        reader.value(name, [target](const std::string& value) {
+            if (value.empty()) return false;
+            *target = value;
+            return true;
+        });
+    }
+    std::vector<std::string> words;
+    if (!reader.read(args, words)) return 2;
+    // The first word without a colon is the file (unless --new); the others are actions.
+    for (const std::string& word : words) {
+        if (!options.file && word.find(':') == std::string::npos) options.file = word;
+        else options.actions.push_back(word);
     }
     return options.file ? 0 : 2;
 }
@@ -151,7 +154,7 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
     QWidget* viewport = editor::viewportOf(host);
     auto textArgument = [&]() { return unescapeActionText(argument); };
     auto point = [&]() -> std::optional<QPoint> {
-        const auto pair = parsePair(argument.substr(0, argument.find(',', argument.find(',') + 1)), ',');
+        const auto pair = pairOf(argument.substr(0, argument.find(',', argument.find(',') + 1)), ',');
         if (!pair) return std::nullopt;
         return QPoint(pair->first, pair->second);
     };
@@ -172,7 +175,7 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
         std::string chord = argument;
         int count = 1;
         if (const size_t star = chord.find('*'); star != std::string::npos) {
-            const auto n = parseNumber(chord.substr(star + 1));
+            const auto n = numberOf(chord.substr(star + 1));
             if (!n || *n < 0) return "bad count";
             count = *n;
             chord.resize(star);
@@ -197,12 +200,12 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
             sendMouse(viewport, QEvent::MouseButtonRelease, *p, Qt::NoButton);
         }
     } else if (verb == "select") {
-        const auto pair = parsePair(argument, ',');
+        const auto pair = pairOf(argument, ',');
         if (!pair) return "bad range";
         editor.setSelection(pair->first, pair->second);
     } else if (verb == "drag-text") {
         const bool copy = argument.size() > 5 && argument.substr(argument.size() - 5) == ",copy";
-        const auto position = parseNumber(copy ? argument.substr(0, argument.size() - 5) : argument);
+        const auto position = numberOf(copy ? argument.substr(0, argument.size() - 5) : argument);
         if (!position) return "bad position";
         const text::TextRange r = editor.getSelectionRange();
         if (r.start == r.end) return "nothing selected";
@@ -222,7 +225,7 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
         editor.setDragRunner({});
     } else if (verb == "drop") {
         const size_t second = argument.find(':');
-        const auto position = parseNumber(argument.substr(0, second));
+        const auto position = numberOf(argument.substr(0, second));
         const auto text = second == std::string::npos ? std::nullopt : unescapeActionText(argument.substr(second + 1));
         if (!position || !text) return "bad drop";
         QMimeData data;
@@ -230,18 +233,18 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
         const toolkit::WindowPoint p = editor.clientPointOf(*position);
         editor::deliverDrop(viewport, QPoint(p.x, p.y), &data, Qt::CopyAction);
     } else if (verb == "wheel") {
-        const auto delta = parseNumber(argument);
+        const auto delta = numberOf(argument);
         if (!delta) return "bad delta";
         const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
         QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, *delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     } else if (verb == "scroll") {
-        const auto row = parseNumber(argument);
+        const auto row = numberOf(argument);
         if (!row) return "bad row";
         editor.setFirstVisibleRow(*row);
     } else if (verb == "bookmark") {
-        const auto line = parseNumber(argument);
+        const auto line = numberOf(argument);
         if (!line || *line < 1) return "bad line";
         editor.toggleBookmarkAt(*line - 1, true);
     } else if (verb == "highlight") {
@@ -253,11 +256,11 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
         info.setRegularExpression(regex);
         editor.setHighlight(info);
     } else if (verb == "command") {
-        const auto id = parseNumber(argument);
+        const auto id = numberOf(argument);
         if (!id) return "bad id";
         editor.forwardCommand(static_cast<toolkit::WPARAM>(*id), 0);
     } else if (verb == "resize") {
-        const auto size = parsePair(argument, 'x');
+        const auto size = pairOf(argument, 'x');
         if (!size || size->first <= 0 || size->second <= 0) return "bad size";
         parent.getHWND()->resize(size->first, size->second);
         host->resize(size->first, size->second);

@@ -13,6 +13,7 @@
 #include "database/npc_list.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "game/menus/bonus_division_window.h"
 #include "game/menus/shop_item_list.h"
 #include "game/menus/temple_window.h"
@@ -27,41 +28,20 @@ int printLine(const std::string& line) {
     return 0;
 }
 
-// "--project DIR" taken out of the arguments; the rest stays in order.
-struct ProjectArguments {
-    std::optional<std::string> project;
-    std::vector<std::string> rest;
-    bool ok = true;
-};
-
-ProjectArguments takeProject(const std::vector<std::string>& args) {
-    ProjectArguments out;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--project") {
-            out.rest.push_back(args[i]);
-            continue;
-        }
-        if (i + 1 >= args.size() || out.project) out.ok = false;
-        else out.project = args[++i];
-    }
-    out.ok = out.ok && out.project.has_value();
-    return out;
-}
-
 bool open(const std::string& project) { return dkit::openProject(project, nullptr, dkit::readOnlyOptions()); }
 
 int runSellingPrice(const std::vector<std::string>& args) {
     constexpr const char* kName = "facility selling-price";
-    ProjectArguments parsed = takeProject(args);
+    std::optional<std::string> project;
     bool unidentified = false;
     std::vector<std::string> words;
-    for (const std::string& word : parsed.rest) {
-        if (word == "--unidentified") unidentified = true;
-        else words.push_back(word);
-    }
+    dkit::OptionReader reader;
+    reader.single("--project", project).flag("--unidentified", unidentified);
     int32_t itemId = 0;
-    if (!parsed.ok || words.size() != 1 || !parseNumber(words[0], itemId)) return dkit::usageError(kName);
-    if (!open(*parsed.project)) return dkit::fail("not a project folder: " + *parsed.project);
+    if (!reader.read(args, words) || !project || words.size() != 1 || !parseNumber(words[0], itemId)) {
+        return dkit::usageError(kName);
+    }
+    if (!open(*project)) return dkit::fail("not a project folder: " + *project);
     const MyrItemModel* item = MyrItemList::getInstance().getById(itemId);
     if (!item) return dkit::fail("no item with id " + words[0]);
     return printLine(std::to_string(game::getSellingPrice(*item, unidentified)));
@@ -79,12 +59,17 @@ int runBonusPoints(const std::vector<std::string>& args) {
 
 int runDonation(const std::vector<std::string>& args) {
     constexpr const char* kName = "facility donation";
-    ProjectArguments parsed = takeProject(args);
+    std::optional<std::string> project;
+    std::vector<std::string> words;
+    dkit::OptionReader reader;
+    reader.single("--project", project);
     int index = 0;
-    if (!parsed.ok || parsed.rest.size() != 1 || !parseNumber(parsed.rest[0], index)) return dkit::usageError(kName);
-    if (!open(*parsed.project)) return dkit::fail("not a project folder: " + *parsed.project);
+    if (!reader.read(args, words) || !project || words.size() != 1 || !parseNumber(words[0], index)) {
+        return dkit::usageError(kName);
+    }
+    if (!open(*project)) return dkit::fail("not a project folder: " + *project);
     const MyrCharacter* patient = MyrCharacterList::getInstance().get(index);
-    if (!patient) return dkit::fail("no character at " + parsed.rest[0]);
+    if (!patient) return dkit::fail("no character at " + words[0]);
     return printLine(std::to_string(game::templeDonation(*patient)) +
                      (game::needsTemple(*patient) ? " listed" : " not-listed"));
 }
@@ -103,32 +88,37 @@ bool parseIds(const std::string& text, std::vector<int>& ids) {
 
 int runNpcMessage(const std::vector<std::string>& args) {
     constexpr const char* kName = "facility npc-message";
-    ProjectArguments parsed = takeProject(args);
-    if (!parsed.ok) return dkit::usageError(kName);
+    std::optional<std::string> project;
     std::optional<int> npcIndex;
     std::optional<std::pair<std::string, int64_t>> question;
     std::vector<int> read;
-    const std::vector<std::string>& rest = parsed.rest;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const std::string& flag = rest[i];
-        if (i + 1 >= rest.size()) return dkit::usageError(kName);
-        const std::string& value = rest[++i];
-        int64_t number = 0;
-        if (flag == "--read") {
-            if (!read.empty() || !parseIds(value, read)) return dkit::usageError(kName);
-        } else if (flag == "--npc") {
-            int index = 0;
-            if (npcIndex || !parseNumber(value, index)) return dkit::usageError(kName);
-            npcIndex = index;
-        } else if ((flag == "--type" || flag == "--gold" || flag == "--item") && !question && parseNumber(value, number)) {
-            question.emplace(flag, number);
-        } else {
-            return dkit::usageError(kName);
-        }
-    }
+    // One question: by message type, for gold or for an item.
+    auto asks = [&question](const char* name) {
+        return [&question, name](const std::string& value) {
+            int64_t number = 0;
+            if (question || !parseNumber(value, number)) return false;
+            question.emplace(name, number);
+            return true;
+        };
+    };
+    dkit::OptionReader reader;
+    reader.single("--project", project)
+        .value("--read", [&read](const std::string& value) { return read.empty() && parseIds(value, read); })
+        .value("--npc",
+               [&npcIndex](const std::string& value) {
+                   int index = 0;
+                   if (npcIndex || !parseNumber(value, index)) return false;
+                   npcIndex = index;
+                   return true;
+               })
+        .value("--type", asks("--type"))
+        .value("--gold", asks("--gold"))
+        .value("--item", asks("--item"));
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || !words.empty() || !project) return dkit::usageError(kName);
     if (!npcIndex || !question) return dkit::usageError(kName);
     if (question->first != "--gold" && (question->second < INT32_MIN || question->second > INT32_MAX)) return dkit::usageError(kName);
-    if (!open(*parsed.project)) return dkit::fail("not a project folder: " + *parsed.project);
+    if (!open(*project)) return dkit::fail("not a project folder: " + *project);
     NPC* npc = NPCList::getInstance().get(*npcIndex);
     if (!npc) return dkit::fail("no NPC at " + std::to_string(*npcIndex));
     for (NPC::Message& message : npc->getMessages())

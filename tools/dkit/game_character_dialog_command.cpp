@@ -18,6 +18,7 @@
 #include "database/skill_database.h"
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/text_conversion.h"
 #include "game/app/character_settings_dialog.h"
 #include "game_character_dialog.h"
@@ -113,14 +114,28 @@ int characterDialog(const std::vector<std::string>& args) {
     std::optional<fs::path> project;
     std::vector<Step> steps;
     bool closed = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (option == "--project" && hasValue) project = fs::absolute(args[++i]);
-        else if ((option == "--set" || option == "--skill" || option == "--member") && hasValue) steps.push_back({option, args[++i]});
-        else if ((option == "--ok" || option == "--close") && !closed) steps.push_back({option, {}}), closed = true;
-        else return dkit::usageError("game character-dialog");
+    dkit::OptionReader reader;
+    reader.value("--project", [&project](const std::string& value) {
+        project = fs::absolute(value);
+        return true;
+    });
+    // The dialog's steps run in command-line order; one --ok or --close ends them.
+    for (const char* name : {"--set", "--skill", "--member"}) {
+        reader.value(name, [&steps, name](const std::string& value) {
+            steps.push_back({name, value});
+            return true;
+        });
     }
+    for (const char* name : {"--ok", "--close"}) {
+        reader.values(name, 0, [&steps, &closed, name](const std::vector<std::string>&) {
+            if (closed) return false;
+            steps.push_back({name, {}});
+            closed = true;
+            return true;
+        });
+    }
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || !words.empty()) return dkit::usageError("game character-dialog");
     if (!project || !closed) return dkit::usageError("game character-dialog");
     toolkit_gallery::pinFonts();
     auto application = dkit::startToolkitApplication();

@@ -107,15 +107,14 @@ std::string escapeLineBreaks(const std::string& text) {
 // ---- game fixtures ----------------------------------------------------------------------------
 
 int fixtures(const std::vector<std::string>& args) {
-    if (args.size() == 2 && args[1] == "--api") {
-        media::ensureGuiApplication();
-        if (auto error = game_fixtures::writeApiProject(args[0])) return dkit::fail(*error);
-        return 0;
-    }
-    if (args.size() != 1) return dkit::usageError("game fixtures");
+    bool api = false;
+    std::vector<std::string> folders;
+    dkit::OptionReader reader;
+    reader.flag("--api", api);
+    if (!reader.read(args, folders) || folders.size() != 1) return dkit::usageError("game fixtures");
     media::ensureGuiApplication();
-    if (auto error = game_fixtures::writeProject(args[0])) return dkit::fail(*error);
-    return 0;
+    const auto error = api ? game_fixtures::writeApiProject(folders[0]) : game_fixtures::writeProject(folders[0]);
+    return error ? dkit::fail(*error) : 0;
 }
 
 // ---- game render-window -----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QKeyEvent>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/key_assignment.h"
 #include "foundation/text_conversion.h"
 #include "game/app/accelerator_manager.h"
@@ -194,6 +196,14 @@ struct DialogSession {
     int resolution = 0;
 };
 
+// An option's value made absolute into `target`.
+auto absoluteInto(std::optional<fs::path>& target) {
+    return [&target](const std::string& value) {
+        target = fs::absolute(value);
+        return true;
+    };
+}
+
 bool saveShot(ConfigDialog& dialog, const std::string& file) {
     QApplication::processEvents();
     return dialog.getHWND()->window()->grab().save(QString::fromStdString(file), "PNG");
@@ -205,31 +215,35 @@ int configDialog(const std::vector<std::string>& args) {
     double aspect = 4.0 / 3.0;
     std::vector<Step> steps;
     bool closed = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (option == "--ini" && hasValue) {
-            ini = fs::absolute(args[++i]);
-        } else if (option == "--screen" && hasValue) {
-            const std::string& size = args[++i];
-            const size_t x = size.find('x');
-            int width = 0, height = 0;
-            if (x == std::string::npos || !dkit::parseInt(size.substr(0, x), width) ||
-                !dkit::parseInt(size.substr(x + 1), height) || width <= 0 || height <= 0)
-                return dkit::usageError("game config-dialog");
-            aspect = double(width) / height;
-        } else if (option == "--shot" && hasValue) {
-            shot = args[++i];
-        } else if ((option == "--slider" || option == "--press" || option == "--button" || option == "--clear" ||
-                    option == "--resolution") && hasValue) {
-            steps.push_back({option, args[++i]});
-        } else if ((option == "--ok" || option == "--cancel") && !closed) {
-            steps.push_back({option, {}});
+    // The dialog's steps run in command-line order; one --ok or --cancel closes it.
+    auto step = [&steps](const char* name) {
+        return [&steps, name](const std::string& value) {
+            steps.push_back({name, value});
+            return true;
+        };
+    };
+    auto closing = [&steps, &closed](const char* name) {
+        return [&steps, &closed, name](const std::vector<std::string>&) {
+            if (closed) return false;
+            steps.push_back({name, {}});
             closed = true;
-        } else {
-            return dkit::usageError("game config-dialog");
-        }
-    }
+            return true;
+        };
+    };
+    dkit::OptionReader reader;
+    reader.value("--ini", absoluteInto(ini))
+        .value("--screen",
+               [&aspect](const std::string& value) {
+                   int width = 0, height = 0;
+                   if (!dkit::parseSize(value, INT_MAX, width, height)) return false;
+                   aspect = double(width) / height;
+                   return true;
+               })
+        .text("--shot", shot);
+    for (const char* name : {"--slider", "--press", "--button", "--clear", "--resolution"}) reader.value(name, step(name));
+    for (const char* name : {"--ok", "--cancel"}) reader.values(name, 0, closing(name));
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || !words.empty()) return dkit::usageError("game config-dialog");
     if (!ini || !closed) return dkit::usageError("game config-dialog");
     if (auto problem = checkIniFile(*ini)) return dkit::fail(*problem);
 
@@ -327,13 +341,12 @@ int configDialog(const std::vector<std::string>& args) {
 int dialogShot(const std::vector<std::string>& args) {
     std::optional<fs::path> ini, project;
     std::optional<std::string> which, out;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--ini" && i + 1 < args.size()) ini = fs::absolute(args[++i]);
-        else if (args[i] == "--project" && i + 1 < args.size()) project = fs::absolute(args[++i]);
-        else if (args[i].rfind("--", 0) != 0 && !which) which = args[i];
-        else if (args[i].rfind("--", 0) != 0 && !out) out = args[i];
-        else return dkit::usageError("game dialog-shot");
-    }
+    dkit::OptionReader reader;
+    reader.value("--ini", absoluteInto(ini)).value("--project", absoluteInto(project));
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 2) return dkit::usageError("game dialog-shot");
+    if (words.size() > 0) which = words[0];
+    if (words.size() > 1) out = words[1];
     if (!which || !out || (*which != "config" && *which != "script" && *which != "character") ||
         (*which == "character" && !project))
         return dkit::usageError("game dialog-shot");

@@ -308,17 +308,6 @@ private:
     game::NovelWindow* novel = nullptr;
 };
 
-// A whole number within [low, high] into `target`.
-template <typename Target>
-std::function<bool(const std::string&)> numberIn(Target& target, long long low, long long high) {
-    return [&target, low, high](const std::string& value) {
-        long long number = 0;
-        if (!parseNumber(value, number) || number < low || number > high) return false;
-        target = static_cast<Target>(number);
-        return true;
-    };
-}
-
 // "FRAME:PATH" with FRAME >= 1 and a path appended to `target`, the path named from here (the game
 // makes the project its working folder).
 std::function<bool(const std::string&)> framedPath(std::multimap<int, std::string>& target) {
@@ -351,8 +340,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
     dkit::OptionReader reader;
     reader.text("--project", options.project)
-        .value("--seed", numberIn(options.seed, 0, 0xFFFFFFFFLL))
-        .value("--frames", numberIn(options.frames, 1, 1000000))
+        .numberIn("--seed", options.seed, 0, 0xFFFFFFFFLL)
+        .numberIn("--frames", options.frames, 1, 1000000)
         .value("--key", [&options](const std::string& value) { return parseKeyOption(value, options); })
         .value("--shot", framedPath(options.shots))
         .value("--shot-window", framedPath(options.windowShots))
@@ -388,7 +377,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
                    return true;
                })
         .text("--novel", options.novel)
-        .value("--text-speed", numberIn(options.textSpeed, 0, 10))
+        .numberIn("--text-speed", options.textSpeed, 0, 10)
         .value("--dialog-answer",
                [&options](const std::string& value) {
                    options.dialogAnswers.push_back(toWide(value));
@@ -396,14 +385,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
                })
         .text("--ini", options.ini)
         .value("--window", [&options](const std::string& value) {
-            std::pair<int, int> size;
-            if (!dkit::parseNumberPair(value, 'x', size) || size.first < 1 || size.second < 1 || size.first > 8192 ||
-                size.second > 8192) {
-                return false;
-            }
-            options.width = size.first;
-            options.height = size.second;
-            return true;
+            return dkit::parseSize(value, 8192, options.width, options.height);
         });
     std::vector<std::string> positional;
     if (!reader.read(args, positional) || !positional.empty() || options.project.empty()) return std::nullopt;

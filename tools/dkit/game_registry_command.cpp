@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "game/script/dungeon_game_system.h"
 #include "rules/install_rules.h"
 #include "script/class_registry.h"
@@ -46,16 +47,18 @@ int engineRegistry(bool all) {
 int registry(const std::vector<std::string>& args) {
     bool all = false;
     std::string mode;
-    for (const std::string& arg : args) {
-        if (arg == "--all") {
-            all = true;
-        } else if ((arg == "--game" || arg == "--table" || arg == "--engine") && mode.empty()) {
-            mode = arg;
-        } else {
-            return dkit::usageError("game registry");
-        }
+    dkit::OptionReader reader;
+    reader.flag("--all", all);
+    // One listing: the game's, the table's or the engine's.
+    for (const char* name : {"--game", "--table", "--engine"}) {
+        reader.values(name, 0, [&mode, name](const std::vector<std::string>&) {
+            if (!mode.empty()) return false;
+            mode = name;
+            return true;
+        });
     }
-    if (mode.empty()) return dkit::usageError("game registry");
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || !words.empty() || mode.empty()) return dkit::usageError("game registry");
     if (mode == "--engine") return engineRegistry(all);
     clearScriptRegistries();
     registerBuiltinClasses();

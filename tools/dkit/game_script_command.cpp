@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -86,71 +88,70 @@ std::optional<int> slotOf(const std::string& name) {
     return found->second;
 }
 
+// A decimal within [low, high] into `target`.
+std::function<bool(const std::string&)> decimalIn(double& target, double low, double high) {
+    return [&target, low, high](const std::string& value) {
+        double number = 0;
+        if (!dkit::parseDecimal(value, number) || number < low || number > high) return false;
+        target = number;
+        return true;
+    };
+}
+
 // nullopt: a usage error.
 std::optional<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name.rfind("--", 0) != 0) {
-            if (!options.file.empty()) return std::nullopt;
-            options.file = name;
-            continue;
-        }
-        if (i + 1 >= args.size()) return std::nullopt;
-        const std::string& value = args[++i];
-        int frame = 0;
-        std::string rest;
-        if (name == "--project") {
-            options.project = value;
-        } else if (name == "--frames") {
-            if (!dkit::parseInt(value, options.frames) || options.frames < 0 || options.frames > 1000000) return std::nullopt;
-        } else if (name == "--key") {
-            if (!splitFrame(value, 1, frame, rest)) return std::nullopt;
-            const auto key = dkit::parseKeyName(rest);
-            if (!key || dkit::virtualKeyOf(*key) == 0) return std::nullopt;
-            options.keys.emplace(frame, *key);
-        } else if (name == "--shot") {
-            if (!splitFrame(value, 0, frame, rest) || rest.empty()) return std::nullopt;
-            std::error_code ignored;
-            options.shots.emplace(frame, std::filesystem::absolute(rest, ignored).string());
-        } else if (name == "--scale") {
-            char* end = nullptr;
-            options.scale = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(options.scale >= 1.0 && options.scale <= 3.0)) return std::nullopt;
-        } else if (name == "--aspect") {
-            char* end = nullptr;
-            options.aspect = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(options.aspect >= 0.5 && options.aspect <= 4.0)) return std::nullopt;
-        } else if (name == "--seed") {
-            uint32_t seed = 0;
-            if (!dkit::parseNumber(value, seed)) return std::nullopt;
-            options.seed = seed;
-        } else if (name == "--assign") {
-            const size_t equals = value.find('=');
-            if (equals == std::string::npos) return std::nullopt;
-            const auto slot = slotOf(value.substr(0, equals));
-            const auto key = dkit::parseKeyName(value.substr(equals + 1));
-            if (!slot || !key || !key->modifiers.empty() || dkit::virtualKeyOf(*key) == 0) return std::nullopt;
-            options.assignments[*slot] = dkit::virtualKeyOf(*key);
-        } else if (name == "--api") {
-            if (value != "game") return std::nullopt;
-            options.gameApi = true;
-        } else if (name == "--maze-level") {
-            if (!dkit::parseInt(value, options.mazeLevel) || options.mazeLevel < 0 || options.mazeLevel > 255)
-                return std::nullopt;
-        } else if (name == "--encounter-enemy") {
-            if (!dkit::parseInt(value, options.encounterEnemy)) return std::nullopt;
-        } else if (name == "--dialog-answer") {
-            options.dialogAnswers.push_back(toWide(value));
-        } else if (name == "--jscript-timeout") {
-            uint32_t ms = 0;
-            if (!dkit::parseNumber(value, ms) || ms < 1 || ms > 600000) return std::nullopt;
-            options.jscriptTimeout = ms;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.file.empty()) return std::nullopt;
+    dkit::OptionReader reader;
+    reader.text("--project", options.project)
+        .numberIn("--frames", options.frames, 0, 1000000)
+        .value("--key",
+               [&options](const std::string& value) {
+                   int frame = 0;
+                   std::string rest;
+                   if (!splitFrame(value, 1, frame, rest)) return false;
+                   const auto key = dkit::parseKeyName(rest);
+                   if (!key || dkit::virtualKeyOf(*key) == 0) return false;
+                   options.keys.emplace(frame, *key);
+                   return true;
+               })
+        .value("--shot",
+               [&options](const std::string& value) {
+                   int frame = 0;
+                   std::string rest;
+                   if (!splitFrame(value, 0, frame, rest) || rest.empty()) return false;
+                   std::error_code ignored;
+                   options.shots.emplace(frame, std::filesystem::absolute(rest, ignored).string());
+                   return true;
+               })
+        .value("--scale", decimalIn(options.scale, 1.0, 3.0))
+        .value("--aspect", decimalIn(options.aspect, 0.5, 4.0))
+        .number("--seed", options.seed)
+        .value("--assign",
+               [&options](const std::string& value) {
+                   const size_t equals = value.find('=');
+                   if (equals == std::string::npos) return false;
+                   const auto slot = slotOf(value.substr(0, equals));
+                   const auto key = dkit::parseKeyName(value.substr(equals + 1));
+                   if (!slot || !key || !key->modifiers.empty() || dkit::virtualKeyOf(*key) == 0) return false;
+                   options.assignments[*slot] = dkit::virtualKeyOf(*key);
+                   return true;
+               })
+        .value("--api",
+               [&options](const std::string& value) {
+                   options.gameApi = true;
+                   return value == "game";
+               })
+        .numberIn("--maze-level", options.mazeLevel, 0, 255)
+        .number("--encounter-enemy", options.encounterEnemy)
+        .value("--dialog-answer",
+               [&options](const std::string& value) {
+                   options.dialogAnswers.push_back(toWide(value));
+                   return true;
+               })
+        .numberIn("--jscript-timeout", options.jscriptTimeout, 1, 600000);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() != 1) return std::nullopt;
+    options.file = words[0];
     return options;
 }
 

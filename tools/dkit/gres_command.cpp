@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/exception.h"
 #include "foundation/file.h"
 #include "foundation/game_resource_file.h"
@@ -64,19 +65,15 @@ bool entryName(const std::string& relative, std::u16string& name) {
 int pack(const std::vector<std::string>& args) {
     std::set<std::string> textExtensions;
     std::vector<std::string> paths;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--text-ext") {
-            if (++i == args.size()) return dkit::usageError("gres pack");
-            for (std::string extension : split(args[i], ",")) {
-                if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
-                if (!extension.empty()) textExtensions.insert(lowerAscii(extension));
-            }
-        } else if (args[i].rfind("--", 0) == 0) {
-            return dkit::usageError("gres pack");
-        } else {
-            paths.push_back(args[i]);
+    dkit::OptionReader reader;
+    reader.value("--text-ext", [&textExtensions](const std::string& value) {
+        for (std::string extension : split(value, ",")) {
+            if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+            if (!extension.empty()) textExtensions.insert(lowerAscii(extension));
         }
-    }
+        return true;
+    });
+    if (!reader.read(args, paths)) return dkit::usageError("gres pack");
     if (paths.size() != 2) return dkit::usageError("gres pack");
     std::string folder = paths[0];
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -144,12 +141,14 @@ std::string loadArchive(GameResourceFile& archive, const std::string& path, bool
 }
 
 int list(const std::vector<std::string>& args) {
-    const bool stored = !args.empty() && args[0] == "--stored";
-    const size_t first = stored ? 1 : 0;
-    if (args.size() != first + 1 || args[first].rfind("--", 0) == 0) return dkit::usageError("gres list");
+    bool stored = false;
+    std::vector<std::string> files;
+    dkit::OptionReader reader;
+    reader.flag("--stored", stored);
+    if (!reader.read(args, files) || files.size() != 1) return dkit::usageError("gres list");
     GameResourceFile archive;
     // Names and sizes only: the data stays on disk.
-    if (std::string error = loadArchive(archive, args[first], false); !error.empty()) return dkit::fail(error);
+    if (std::string error = loadArchive(archive, files[0], false); !error.empty()) return dkit::fail(error);
     std::vector<std::pair<const std::u16string*, const GameResourceFile::ResourceData*>> order;
     for (const auto& [name, resource] : archive.getResources()) order.emplace_back(&name, &resource);
     // --stored: the order in which the entries lie in the file.
@@ -166,8 +165,8 @@ int list(const std::vector<std::string>& args) {
 }
 
 int extract(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0)
-        return dkit::usageError("gres extract");
+    std::vector<std::string> words;
+    if (!dkit::OptionReader().read(args, words) || words.size() != 2) return dkit::usageError("gres extract");
     // The index only: each entry's data is read when it is written, one at a time.
     GameResourceFile archive;
     if (std::string error = loadArchive(archive, args[0], false); !error.empty()) return dkit::fail(error);

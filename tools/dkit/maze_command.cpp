@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "maze_fixtures.h"
 
 namespace {
 
 int fixtures(const std::vector<std::string>& args) {
     bool tavern = false;
-    std::string folder;
-    for (const std::string& arg : args) {
-        if (arg == "--tavern") tavern = true;
-        else if (folder.empty() && !arg.empty() && arg[0] != '-') folder = arg;
-        else return dkit::usageError("maze fixtures");
+    std::vector<std::string> folders;
+    dkit::OptionReader reader;
+    reader.flag("--tavern", tavern);
+    if (!reader.read(args, folders) || folders.size() != 1 || folders[0].empty() || folders[0][0] == '-') {
+        return dkit::usageError("maze fixtures");
     }
-    if (folder.empty()) return dkit::usageError("maze fixtures");
-    if (const auto error = maze_fixtures::writeProject(folder, tavern)) return dkit::fail(*error);
+    if (const auto error = maze_fixtures::writeProject(folders[0], tavern)) return dkit::fail(*error);
     return 0;
 }
 

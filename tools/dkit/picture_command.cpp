@@ -137,27 +137,26 @@ int compare(const std::vector<std::string>& args) {
     std::optional<Rect> region;
     int tolerance = 0;
     std::string diffPath;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--tolerance" && i + 1 < args.size()) {
-            const std::string& value = args[++i];
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), tolerance);
-            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || tolerance < 0 || tolerance > 255)
-                return dkit::usageError("picture compare");
-        } else if (args[i] == "--diff" && i + 1 < args.size()) {
-            diffPath = args[++i];
-        } else if (args[i] == "--region" && i + 1 < args.size()) {
-            int x = 0, y = 0, w = 0, h = 0;
-            char end = 0;
-            if (std::sscanf(args[++i].c_str(), "%d,%d,%d,%d%c", &x, &y, &w, &h, &end) != 4 || x < 0 || y < 0 ||
-                w < 1 || h < 1)
-                return dkit::usageError("picture compare");
+    dkit::OptionReader reader;
+    reader.numberIn("--tolerance", tolerance, 0, 255)
+        .text("--diff", diffPath)
+        .value("--region", [&region](const std::string& value) {
+            // "X,Y,W,H": a corner inside the picture's quadrant and a size of at least 1 x 1.
+            int numbers[4] = {};
+            size_t start = 0;
+            for (int i = 0; i < 4; ++i) {
+                const size_t comma = i < 3 ? value.find(',', start) : value.size();
+                if (comma == std::string::npos || !dkit::parseNumber(std::string_view(value).substr(start, comma - start), numbers[i])) {
+                    return false;
+                }
+                start = comma + 1;
+            }
+            const auto [x, y, w, h] = numbers;
+            if (x < 0 || y < 0 || w < 1 || h < 1) return false;
             region = Rect(x, y, w, h);
-        } else if (args[i].rfind("--", 0) == 0) {
-            return dkit::usageError("picture compare");
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+            return true;
+        });
+    if (!reader.read(args, files)) return dkit::usageError("picture compare");
     if (files.size() != 2) return dkit::usageError("picture compare");
     media::ensureGuiApplication();
     Bitmap a, b;

@@ -7,6 +7,7 @@
 
 #include "database/game_data_startup.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/exception.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_data_io.h"
@@ -237,11 +238,10 @@ namespace {
 int run(const std::vector<std::string>& args) {
     std::string folder = ".";
     bool strict = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--strict") strict = true;
-        else if (args[i] == "--project" && i + 1 < args.size()) folder = args[++i];
-        else return dkit::usageError("project check");
-    }
+    dkit::OptionReader reader;
+    reader.flag("--strict", strict).text("--project", folder);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || !words.empty()) return dkit::usageError("project check");
     std::error_code ec;
     if (!fs::is_directory(fs::path(folder) / "Data", ec)) return dkit::fail("not a project folder: " + folder);
     Context context;

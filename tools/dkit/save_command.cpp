@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "database/save_id_list.h"
 #include "database/typing_word_list.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/text_conversion.h"
 #include "game/app/save_manager.h"
 #include "game/windows/play_events.h"
@@ -42,12 +44,16 @@ std::string withoutCarriageReturns(const std::u16string& text) {
 }
 
 int resave(const std::vector<std::string>& args) {
-    if (args.size() != 4 || args[0] != "--project") return dkit::usageError("save resave");
-    const std::filesystem::path project = args[1];
-    const std::filesystem::path input = args[2];
-    const std::filesystem::path output = args[3];
+    std::optional<std::string> projectText;
+    std::vector<std::string> files;
+    dkit::OptionReader reader;
+    reader.text("--project", projectText);
+    if (!reader.read(args, files) || !projectText || files.size() != 2) return dkit::usageError("save resave");
+    const std::filesystem::path project = *projectText;
+    const std::filesystem::path input = files[0];
+    const std::filesystem::path output = files[1];
     std::error_code error;
-    if (!std::filesystem::is_directory(project / "Data", error)) return dkit::fail(args[1] + ": holds no Data folder");
+    if (!std::filesystem::is_directory(project / "Data", error)) return dkit::fail(*projectText + ": holds no Data folder");
 
     // Map files are found as the game finds them: relative to the project folder.
     picture_io::setProjectFolder(std::filesystem::absolute(project, error));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "script/compiler.h"
@@ -23,16 +24,12 @@ bool readScript(const std::string& path, std::u16string& text) {
 int listing(const std::vector<std::string>& args) {
     std::filesystem::path root = std::filesystem::current_path();
     std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--root") {
-            if (++i == args.size()) return dkit::usageError("script listing");
-            root = std::filesystem::absolute(args[i]);
-        } else if (args[i].rfind("--", 0) == 0) {
-            return dkit::usageError("script listing");
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    dkit::OptionReader reader;
+    reader.value("--root", [&root](const std::string& value) {
+        root = std::filesystem::absolute(value);
+        return true;
+    });
+    if (!reader.read(args, files)) return dkit::usageError("script listing");
     if (files.size() != 1) return dkit::usageError("script listing");
     std::u16string text;
     if (!readScript(files[0], text)) return dkit::fail(files[0] + ": cannot be read as text");
@@ -49,7 +46,8 @@ int listing(const std::vector<std::string>& args) {
 }
 
 int tokens(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0) return dkit::usageError("script tokens");
+    std::vector<std::string> files;
+    if (!dkit::OptionReader().read(args, files) || files.size() != 1) return dkit::usageError("script tokens");
     std::u16string text;
     if (!readScript(args[0], text)) return dkit::fail(args[0] + ": cannot be read as text");
     Tokenizer tokenizer(std::move(text));

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor/text/completion.h"
 #include "editor/text/game_api_declarations.h"
 #include "editor/text/ide.h"
@@ -33,20 +34,18 @@ namespace dkit {
 
 namespace {
 
-std::optional<int> parseNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    return std::stoi(text);
+// A whole number of at least 0.
+std::optional<int> parseCount(const std::string& text) {
+    int value = 0;
+    if (!parseNumber(text, value) || value < 0) return std::nullopt;
+    return value;
 }
 
+// "A<separator>B", both at least 0.
 std::optional<std::pair<int, int>> parsePair(const std::string& text, char separator) {
-    const size_t at = text.find(separator);
-    if (at == std::string::npos) return std::nullopt;
-    const auto a = parseNumber(text.substr(0, at));
-    const auto b = parseNumber(text.substr(at + 1));
-    if (!a || !b) return std::nullopt;
-    return std::make_pair(*a, *b);
+    std::pair<int, int> pair;
+    if (!parseNumberPair(text, separator, pair) || pair.first < 0 || pair.second < 0) return std::nullopt;
+    return pair;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -78,15 +77,24 @@ struct Session {
     bool fixedClock = false;
 };
 
-// Takes the options shared by the commands; false on a usage error.
-bool takeCommon(const std::vector<std::string>& args, size_t& i, Session& session) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) return false;
-    if (a == "--project") session.project = absoluteFolder(args[++i]);
-    else if (a == "--header") session.header = toWide(args[++i]);
-    else if (a == "--footer") session.footer = toWide(args[++i]);
-    else return false;
-    return true;
+// A reader with the options the commands share: the project, and the header and footer.
+OptionReader sessionReader(Session& session) {
+    OptionReader reader;
+    reader.value("--project",
+                 [&session](const std::string& value) {
+                     session.project = absoluteFolder(value);
+                     return true;
+                 })
+        .value("--header",
+               [&session](const std::string& value) {
+                   session.header = toWide(value);
+                   return true;
+               })
+        .value("--footer", [&session](const std::string& value) {
+            session.footer = toWide(value);
+            return true;
+        });
+    return reader;
 }
 
 std::string escapeHint(const std::u16string& hint) {
@@ -120,13 +128,11 @@ int checkCommand(const std::vector<std::string>& args) {
     Session session;
     session.project = absoluteFolder(".");
     std::optional<std::string> script;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--fixed-clock") session.fixedClock = true;
-        else if (args[i].rfind("--", 0) == 0) {
-            if (!takeCommon(args, i, session)) return usageError("editor check");
-        } else if (!script) script = args[i];
-        else return usageError("editor check");
-    }
+    OptionReader reader = sessionReader(session);
+    reader.flag("--fixed-clock", session.fixedClock);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 1) return usageError("editor check");
+    if (!words.empty()) script = words[0];
     if (!script) return usageError("editor check");
     if (auto error = toolkit_gallery::pinFonts()) return fail(*error);
     const auto application = startToolkitApplication();
@@ -162,15 +168,12 @@ int completeCommand(const std::vector<std::string>& args) {
     session.project = absoluteFolder(".");
     std::optional<std::string> script, reference, hint;
     std::optional<std::pair<int, int>> caret;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--reference" && i + 1 < args.size()) reference = args[++i];
-        else if (args[i] == "--hint" && i + 1 < args.size()) hint = args[++i];
-        else if (args[i].rfind("--", 0) == 0) {
-            if (!takeCommon(args, i, session)) return usageError("editor complete");
-        } else if (!script) script = args[i];
-        else if (!caret && (caret = parsePair(args[i], ':'))) continue;
-        else return usageError("editor complete");
-    }
+    OptionReader reader = sessionReader(session);
+    reader.text("--reference", reference).text("--hint", hint);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 2) return usageError("editor complete");
+    if (words.size() > 0) script = words[0];
+    if (words.size() > 1) caret = parsePair(words[1], ':');
     if (!script || !caret || caret->first < 1 || caret->second < 1) return usageError("editor complete");
     const auto bytes = readFile(session.project / *script);
     if (!bytes) return fail("cannot read " + *script);
@@ -216,16 +219,17 @@ int outlineCommand(const std::vector<std::string>& args) {
     std::optional<std::string> script, pattern;
     std::optional<int> select;
     bool ignoreCase = false, rangeSelection = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--pattern" && i + 1 < args.size()) pattern = args[++i];
-        else if (args[i] == "--ignore-case") ignoreCase = true;
-        else if (args[i] == "--range-selection") rangeSelection = true;
-        else if (args[i] == "--select" && i + 1 < args.size()) {
-            select = parseNumber(args[++i]);
-            if (!select || *select < 1) return usageError("editor outline");
-        } else if (!script && args[i].rfind("--", 0) != 0) script = args[i];
-        else return usageError("editor outline");
-    }
+    OptionReader reader;
+    reader.text("--pattern", pattern)
+        .flag("--ignore-case", ignoreCase)
+        .flag("--range-selection", rangeSelection)
+        .value("--select", [&select](const std::string& value) {
+            select = parseCount(value);
+            return select && *select >= 1;
+        });
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 1) return usageError("editor outline");
+    if (!words.empty()) script = words[0];
     if (!script || (rangeSelection && !select)) return usageError("editor outline");
     const auto bytes = readFile(*script);
     if (!bytes) return fail("cannot read " + *script);
@@ -276,26 +280,34 @@ int ideCommand(const std::vector<std::string>& args) {
     std::optional<std::string> script, reference, ini, shot;
     int width = 640, height = 480;
     std::vector<std::pair<std::string, std::string>> actions;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--fixed-clock") session.fixedClock = true;
-        else if (a == "--reference" && hasValue) reference = args[++i];
-        else if (a == "--ini" && hasValue) ini = args[++i];
-        else if (a == "--shot" && hasValue) shot = args[++i];
-        else if (a == "--size" && hasValue) {
-            const auto size = parsePair(args[++i], 'x');
-            if (!size) return usageError("editor ide");
+    OptionReader reader = sessionReader(session);
+    reader.flag("--fixed-clock", session.fixedClock)
+        .text("--reference", reference)
+        .text("--ini", ini)
+        .text("--shot", shot)
+        .value("--size", [&width, &height](const std::string& value) {
+            const auto size = parsePair(value, 'x');
+            if (!size) return false;
             width = size->first;
             height = size->second;
-        } else if (a == "--run" || a == "--stop" || a == "--show-outline") actions.emplace_back(a, "");
-        else if ((a == "--error-line" || a == "--complete" || a == "--key" || a == "--font-size") && hasValue)
-            actions.emplace_back(a, args[++i]);
-        else if (a.rfind("--", 0) == 0) {
-            if (!takeCommon(args, i, session)) return usageError("editor ide");
-        } else if (!script) script = a;
-        else return usageError("editor ide");
+            return true;
+        });
+    // The actions run in command-line order.
+    for (const char* name : {"--run", "--stop", "--show-outline"}) {
+        reader.values(name, 0, [&actions, name](const std::vector<std::string>&) {
+            actions.emplace_back(name, "");
+            return true;
+        });
     }
+    for (const char* name : {"--error-line", "--complete", "--key", "--font-size"}) {
+        reader.value(name, [&actions, name](const std::string& value) {
+            actions.emplace_back(name, value);
+            return true;
+        });
+    }
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 1) return usageError("editor ide");
+    if (!words.empty()) script = words[0];
     if (!script) return usageError("editor ide");
     if (auto error = toolkit_gallery::pinFonts()) return fail(*error);
     const auto application = startToolkitApplication();
@@ -343,7 +355,7 @@ int ideCommand(const std::vector<std::string>& args) {
             side.onLButtonUp();
             ide->getOutline().refresh();
         } else if (action == "--error-line") {
-            const auto line = parseNumber(value);
+            const auto line = parseCount(value);
             if (!line || *line < 1) return usageError("editor ide");
             ide->getResultArea().jumpFromLine(*line - 1);
         } else if (action == "--complete") {
@@ -361,7 +373,7 @@ int ideCommand(const std::vector<std::string>& args) {
             std::string chord = value;
             int times = 1;
             if (const size_t star = chord.find('*'); star != std::string::npos) {
-                const auto n = parseNumber(chord.substr(star + 1));
+                const auto n = parseCount(chord.substr(star + 1));
                 if (!n) return usageError("editor ide");
                 times = *n;
                 chord.resize(star);
@@ -369,7 +381,7 @@ int ideCommand(const std::vector<std::string>& args) {
             for (int k = 0; k < times; ++k)
                 if (!current || !pressChord(current->getHWND(), chord)) return usageError("editor ide");
         } else if (action == "--font-size") {
-            const auto size = parseNumber(value);
+            const auto size = parseCount(value);
             if (!size) return usageError("editor ide");
             ide->getToolWindow().setFontSize(*size);
             toolkit::sendMessage(ide->getHWND(), toolkit::WM_VSCROLL, 0,

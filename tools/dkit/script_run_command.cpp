@@ -1,7 +1,7 @@
 // dkit script run [options] FILE: runs a script headless. The script runs on its own thread;
 // this command is its frame loop: every frame advances a virtual clock by 16 ms and resumes the
 // waiting script until it waits again or ends. trace() prints on stdout, message boxes on stderr.
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "dkit_commands.h"
 #include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -45,33 +46,25 @@ int runScript(const std::vector<std::string>& args) {
     bool seeded = false;
     int64_t seed = 0;
     std::string iniPath;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](int64_t& out) { return i + 1 < args.size() && parseNumber(args[++i], out); };
-        if (arg == "--seed") {
-            if (!value(seed)) return dkit::usageError(kName);
-            seeded = true;
-        } else if (arg == "--key") {
-            int64_t frame = 0;
-            if (!value(frame)) return dkit::usageError(kName);
-            keyFrames.insert(frame);
-        } else if (arg == "--max-frames") {
-            if (!value(maxFrames) || maxFrames < 0) return dkit::usageError(kName);
-        } else if (arg == "--timeout") {
-            if (!value(timeoutMs) || timeoutMs <= 0 || timeoutMs > 0x7FFFFFFF) return dkit::usageError(kName);
-        } else if (arg == "--show-frames") {
-            showFrames = true;
-        } else if (arg == "--no-global") {
-            noGlobal = true;
-        } else if (arg == "--ini") {
-            if (i + 1 >= args.size()) return dkit::usageError(kName);
-            iniPath = args[++i];
-        } else if (arg.rfind("--", 0) == 0) {
-            return dkit::usageError(kName);
-        } else {
-            files.push_back(arg);
-        }
-    }
+    dkit::OptionReader reader;
+    reader.value("--seed",
+                 [&seed, &seeded](const std::string& value) {
+                     seeded = parseNumber(value, seed);
+                     return seeded;
+                 })
+        .value("--key",
+               [&keyFrames](const std::string& value) {
+                   int64_t frame = 0;
+                   if (!parseNumber(value, frame)) return false;
+                   keyFrames.insert(frame);
+                   return true;
+               })
+        .numberIn("--max-frames", maxFrames, 0, INT64_MAX)
+        .numberIn("--timeout", timeoutMs, 1, 0x7FFFFFFF)
+        .flag("--show-frames", showFrames)
+        .flag("--no-global", noGlobal)
+        .text("--ini", iniPath);
+    if (!reader.read(args, files)) return dkit::usageError(kName);
     if (files.size() != 1) return dkit::usageError(kName);
 
     std::u16string text;

@@ -2,7 +2,7 @@
 // then steps the list of waiting scripts once per frame, printing "-- frame N" and the traces.
 // It shows the game's frame rule: only the newest waiting script advances, and an older one
 // goes on in the frame in which every newer one has ended.
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "media/script_threads.h"
@@ -29,19 +30,9 @@ void printLine(const std::string& line) {
 int runThreads(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     int64_t maxFrames = 1000;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--frames") {
-            if (i + 1 >= args.size()) return dkit::usageError(kName);
-            const std::string& text = args[++i];
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), maxFrames);
-            if (result.ec != std::errc() || result.ptr != text.data() + text.size() || maxFrames < 0)
-                return dkit::usageError(kName);
-        } else if (args[i].rfind("--", 0) == 0) {
-            return dkit::usageError(kName);
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    dkit::OptionReader reader;
+    reader.numberIn("--frames", maxFrames, 0, INT64_MAX);
+    if (!reader.read(args, files)) return dkit::usageError(kName);
     if (files.empty()) return dkit::usageError(kName);
     std::vector<std::u16string> texts;
     for (const std::string& file : files) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "dkit_numbers.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -47,19 +48,9 @@ int detect(const std::vector<std::string>& args) {
 int decode(const std::vector<std::string>& args) {
     int hint = encodingNumber(TextEncoding::Undefined);
     std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--hint") {
-            if (++i == args.size()) return dkit::usageError("text decode");
-            const std::string& value = args[i];
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), hint);
-            if (result.ec != std::errc() || result.ptr != value.data() + value.size())
-                return dkit::usageError("text decode");
-        } else if (args[i].rfind("--", 0) == 0) {
-            return dkit::usageError("text decode");
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    dkit::OptionReader reader;
+    reader.number("--hint", hint);
+    if (!reader.read(args, files)) return dkit::usageError("text decode");
     if (files.size() != 1) return dkit::usageError("text decode");
     // The file's bytes stay in memory (the detection reads them all); the text is decoded and
     // written a piece at a time, so the whole text never is.
@@ -126,21 +117,28 @@ struct TextArguments {
     }
 };
 
+// The reader of a command's flags and one-value options into `out`.
+dkit::OptionReader textReader(const std::vector<std::string>& flagNames, const std::vector<std::string>& valueNames,
+                              TextArguments& out) {
+    dkit::OptionReader reader;
+    for (const std::string& name : flagNames) {
+        reader.values(name, 0, [&out, name](const std::vector<std::string>&) {
+            out.flags.push_back(name);
+            return true;
+        });
+    }
+    for (const std::string& name : valueNames) {
+        reader.value(name, [&out, name](const std::string& value) {
+            out.values.emplace_back(name, value);
+            return true;
+        });
+    }
+    return reader;
+}
+
 bool parseTextArguments(const std::vector<std::string>& args, const std::vector<std::string>& flagNames,
                         const std::vector<std::string>& valueNames, TextArguments& out) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) {
-            out.positional.push_back(a);
-        } else if (std::find(flagNames.begin(), flagNames.end(), a) != flagNames.end()) {
-            out.flags.push_back(a);
-        } else if (std::find(valueNames.begin(), valueNames.end(), a) != valueNames.end() && i + 1 < args.size()) {
-            out.values.emplace_back(a, args[++i]);
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return textReader(flagNames, valueNames, out).read(args, out.positional);
 }
 
 using dkit::parseInt;
@@ -398,23 +396,13 @@ int readKeywords(text::TextModel& model, const std::string& path) {
 }
 
 int styles(const std::vector<std::string>& argv) {
-    // --select takes two values; the other options go through the common parser.
     int selectStart = -1, selectEnd = -1;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < argv.size(); ++i) {
-        if (argv[i] != "--select") {
-            rest.push_back(argv[i]);
-        } else if (i + 2 >= argv.size() || !parseInt(argv[i + 1], selectStart) || !parseInt(argv[i + 2], selectEnd) ||
-                   selectStart < 0 || selectEnd < 0) {
-            return dkit::usageError("text styles");
-        } else {
-            i += 2;
-        }
-    }
     TextArguments args;
-    if (!parseTextArguments(rest, {"--regex", "--ignore-case"}, {"--keywords", "--highlight", "--hint"}, args) ||
-        args.positional.size() != 1)
-        return dkit::usageError("text styles");
+    dkit::OptionReader reader = textReader({"--regex", "--ignore-case"}, {"--keywords", "--highlight", "--hint"}, args);
+    reader.values("--select", 2, [&selectStart, &selectEnd](const std::vector<std::string>& values) {
+        return parseInt(values[0], selectStart) && parseInt(values[1], selectEnd) && selectStart >= 0 && selectEnd >= 0;
+    });
+    if (!reader.read(argv, args.positional) || args.positional.size() != 1) return dkit::usageError("text styles");
     const std::vector<std::string>& files = args.positional;
     text::TextModel model("");
     if (const int status = openText(model, files[0], args)) return status == 2 ? dkit::usageError("text styles") : status;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "toolkit_command.h"
 #include "foundation/text_conversion.h"
 #include "media/bitmap.h"
@@ -47,22 +48,24 @@ int gallery(const std::vector<std::string>& args) {
     toolkit_gallery::Options options;
     std::optional<toolkit_gallery::GalleryPage> page;
     std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--controls" || args[i] == "--tables") {
-            if (page) return dkit::usageError("toolkit gallery");
-            page = args[i] == "--controls" ? toolkit_gallery::GalleryPage::Controls : toolkit_gallery::GalleryPage::Tables;
-        } else if (args[i] == "--theme" && i + 1 < args.size()) {
-            const std::string& theme = args[++i];
-            if (theme != "dark" && theme != "light") return dkit::usageError("toolkit gallery");
-            options.dark = theme == "dark";
-        } else if (args[i] == "--no-text") {
-            options.noText = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            return dkit::usageError("toolkit gallery");
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    // One page at most: the controls or the tables.
+    auto showPage = [&page](toolkit_gallery::GalleryPage shown) {
+        return [&page, shown](const std::vector<std::string>&) {
+            if (page) return false;
+            page = shown;
+            return true;
+        };
+    };
+    dkit::OptionReader reader;
+    reader.values("--controls", 0, showPage(toolkit_gallery::GalleryPage::Controls))
+        .values("--tables", 0, showPage(toolkit_gallery::GalleryPage::Tables))
+        .value("--theme",
+               [&options](const std::string& theme) {
+                   options.dark = theme == "dark";
+                   return theme == "dark" || theme == "light";
+               })
+        .flag("--no-text", options.noText);
+    if (!reader.read(args, files)) return dkit::usageError("toolkit gallery");
     if (files.size() != 1) return dkit::usageError("toolkit gallery");
     if (auto error = toolkit_gallery::pinFonts()) return dkit::fail(*error);
     const auto application = startToolkitApplication();

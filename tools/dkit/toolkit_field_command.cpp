@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/text_conversion.h"
 #include "platform/code_page.h"
 #include "platform/utf.h"
@@ -37,15 +38,11 @@ public:
     int changes = 0;
 };
 
-std::optional<int> parseInt(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    size_t used = 0;
-    try {
-        const int value = std::stoi(text, &used);
-        if (used == text.size()) return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+// A whole number, or nothing.
+std::optional<int> intOf(const std::string& text) {
+    int value = 0;
+    if (!parseNumber(text, value)) return std::nullopt;
+    return value;
 }
 
 int hexDigit(char c) {
@@ -152,25 +149,26 @@ int toolkitFieldCommand(const std::vector<std::string>& args) {
     std::optional<int> maxLength, maxLines;
     std::map<int, int> keyMap;
     std::vector<std::pair<std::string, std::u16string>> actions;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--multi-line") multiLine = true;
-        else if (a == "--file-name-safe") fileNameSafe = true;
-        else if (a == "--xml-safe") xmlSafe = true;
-        else if (a == "--read-only") readOnly = true;
-        else if (a == "--max-length" || a == "--max-lines") {
-            const std::optional<int> n = i + 1 < args.size() ? parseInt(args[++i]) : std::nullopt;
-            if (!n) return usageError(kName);
-            (a == "--max-length" ? maxLength : maxLines) = n;
-        } else if (a == "--key-map") {
-            const std::string pair = i + 1 < args.size() ? args[++i] : std::string();
+    OptionReader reader;
+    reader.flag("--multi-line", multiLine)
+        .flag("--file-name-safe", fileNameSafe)
+        .flag("--xml-safe", xmlSafe)
+        .flag("--read-only", readOnly)
+        .number("--max-length", maxLength)
+        .number("--max-lines", maxLines)
+        .value("--key-map", [&keyMap](const std::string& pair) {
             const size_t equals = pair.find('=');
-            if (equals == std::string::npos) return usageError(kName);
-            const auto from = parseInt(pair.substr(0, equals));
-            const auto to = parseInt(pair.substr(equals + 1));
-            if (!from || !to) return usageError(kName);
+            if (equals == std::string::npos) return false;
+            const auto from = intOf(pair.substr(0, equals));
+            const auto to = intOf(pair.substr(equals + 1));
+            if (!from || !to) return false;
             keyMap[*from] = *to;
-        } else if (a == "select-all") {
+            return true;
+        });
+    std::vector<std::string> words;
+    if (!reader.read(args, words)) return usageError(kName);
+    for (const std::string& a : words) {
+        if (a == "select-all") {
             actions.emplace_back(a, std::u16string());
         } else {
             const size_t colon = a.find(':');

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "toolkit/folder_chooser_dialog.h"
 #include "toolkit_command.h"
 
@@ -107,21 +108,19 @@ void drive(ReportingChooser& chooser, const Options& options) {
 
 int folderChooserCommand(const std::vector<std::string>& args) {
     Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if ((arg == "--enter" || arg == "--select") && i + 1 < args.size()) {
-            (arg == "--enter" ? options.enter.push_back(args[i + 1]) : void(options.select = args[i + 1]));
-            ++i;
-        } else if (arg == "--cancel") {
-            options.cancel = true;
-        } else if (arg == "--no-filter") {
-            options.noFilter = true;
-        } else if (arg.rfind("--", 0) == 0 || !options.folder.empty()) {
-            return usageError(kName);
-        } else {
-            options.folder = arg;
-        }
-    }
+    OptionReader reader;
+    reader
+        .value("--enter",
+               [&options](const std::string& value) {
+                   options.enter.push_back(value);
+                   return true;
+               })
+        .text("--select", options.select)
+        .flag("--cancel", options.cancel)
+        .flag("--no-filter", options.noFilter);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 1) return usageError(kName);
+    if (!words.empty()) options.folder = words[0];
     if (options.folder.empty()) return usageError(kName);
     std::error_code error;
     if (!fs::is_directory(options.folder, error)) return fail(options.folder + " is not a folder");

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "foundation/format_string.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/base_window.h"
@@ -83,20 +84,23 @@ int toolkitNumberCommand(const std::vector<std::string>& args) {
     std::optional<double> step;
     bool blankAtMinimum = false;
     std::vector<std::string> actions;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--range") {
-            if (i + 2 >= args.size() || !parseNumber(args[i + 1]) || !parseNumber(args[i + 2])) {
-                return usageError(kName);
-            }
-            range = std::make_pair(args[i + 1], args[i + 2]);
-            i += 2;
-        } else if (a == "--step") {
-            step = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
-            if (!step) return usageError(kName);
-        } else if (a == "--blank-at-minimum") {
-            blankAtMinimum = true;
-        } else if (a == "up" || a == "down" || a == "ctrl-up" || a == "ctrl-down") {
+    OptionReader reader;
+    reader.values("--range", 2,
+                  [&range](const std::vector<std::string>& values) {
+                      if (!parseNumber(values[0]) || !parseNumber(values[1])) return false;
+                      range = std::make_pair(values[0], values[1]);
+                      return true;
+                  })
+        .value("--step",
+               [&step](const std::string& value) {
+                   step = parseNumber(value);
+                   return step.has_value();
+               })
+        .flag("--blank-at-minimum", blankAtMinimum);
+    std::vector<std::string> words;
+    if (!reader.read(args, words)) return usageError(kName);
+    for (const std::string& a : words) {
+        if (a == "up" || a == "down" || a == "ctrl-up" || a == "ctrl-down") {
             actions.push_back(a);
         } else {
             const size_t colon = a.find(':');

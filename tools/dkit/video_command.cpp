@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "dkit_commands.h"
+#include "dkit_numbers.h"
+#include "dkit_options.h"
 #include "foundation/text_conversion.h"
 #include "media/qt_startup.h"
 #include "toolkit/toolkit_start.h"
@@ -23,18 +27,12 @@
 
 namespace {
 
+// A count from 1 to 100,000.
 bool parsePositive(const std::string& text, int& value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || end == nullptr || *end != '\0' || parsed <= 0 || parsed > 100000) return false;
-    value = static_cast<int>(parsed);
+    int parsed = 0;
+    if (!dkit::parseNumber(text, parsed) || parsed <= 0 || parsed > 100000) return false;
+    value = parsed;
     return true;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    return x != std::string::npos && parsePositive(text.substr(0, x), width) &&
-           parsePositive(text.substr(x + 1), height);
 }
 
 std::string rateText(double fps) {
@@ -46,32 +44,33 @@ std::string rateText(double fps) {
 
 int makeClip(const std::vector<std::string>& args) {
     video_fixtures::ClipOptions options;
-    std::string out;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        bool ok = true;
-        if (arg == "--size") ok = hasValue && parseSize(args[++i], options.width, options.height);
-        else if (arg == "--fps") ok = hasValue && parsePositive(args[++i], options.fps);
-        else if (arg == "--frames") ok = hasValue && parsePositive(args[++i], options.frames);
-        else if (arg == "--audio" && hasValue) {
-            const std::string& value = args[++i];
-            if (value == "pcm") options.audio = video_fixtures::ClipOptions::Audio::Pcm;
-            else if (value == "aac") options.audio = video_fixtures::ClipOptions::Audio::Aac;
-            else if (value == "none") options.audio = video_fixtures::ClipOptions::Audio::None;
-            else ok = false;
-        } else if (arg == "--container" && hasValue) {
-            const std::string& value = args[++i];
-            if (value == "mkv") options.container = video_fixtures::ClipOptions::Container::Mkv;
-            else if (value == "mp4") options.container = video_fixtures::ClipOptions::Container::Mp4;
-            else ok = false;
-        } else if (arg == "--subtitle-only") options.subtitleOnly = true;
-        else if (arg == "--sound-only") options.soundOnly = true;
-        else if (arg == "--sound-packet-frames") ok = hasValue && parsePositive(args[++i], options.soundPacketFrames);
-        else if (arg.rfind("--", 0) == 0 || !out.empty()) ok = false;
-        else out = arg;
-        if (!ok) return dkit::usageError("video make-clip");
-    }
+    using Clip = video_fixtures::ClipOptions;
+    auto positive = [](int& target) { return [&target](const std::string& value) { return parsePositive(value, target); }; };
+    dkit::OptionReader reader;
+    reader.value("--size", [&options](const std::string& value) { return dkit::parseSize(value, 100000, options.width, options.height); })
+        .value("--fps", positive(options.fps))
+        .value("--frames", positive(options.frames))
+        .value("--sound-packet-frames", positive(options.soundPacketFrames))
+        .value("--audio",
+               [&options](const std::string& value) {
+                   if (value == "pcm") options.audio = Clip::Audio::Pcm;
+                   else if (value == "aac") options.audio = Clip::Audio::Aac;
+                   else if (value == "none") options.audio = Clip::Audio::None;
+                   else return false;
+                   return true;
+               })
+        .value("--container",
+               [&options](const std::string& value) {
+                   if (value == "mkv") options.container = Clip::Container::Mkv;
+                   else if (value == "mp4") options.container = Clip::Container::Mp4;
+                   else return false;
+                   return true;
+               })
+        .flag("--subtitle-only", options.subtitleOnly)
+        .flag("--sound-only", options.soundOnly);
+    std::vector<std::string> words;
+    if (!reader.read(args, words) || words.size() > 1) return dkit::usageError("video make-clip");
+    const std::string out = words.empty() ? std::string() : words[0];
     if (out.empty()) return dkit::usageError("video make-clip");
     if (options.width % 2 != 0 || options.height % 2 != 0)
         return dkit::fail("video make-clip: width and height must be even");
