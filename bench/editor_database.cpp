@@ -450,7 +450,8 @@ public:
         std::filesystem::create_directories(folder);
         GameDataIO::getInstance().setDataFolder(folder);
         ScriptDatabase::getInstance().get(kLongScriptRow)->setScript(longScript());
-        if (!ScriptDatabase::getInstance().writeXmlFile("Scripts.xml")) std::fprintf(stderr, "Scripts.xml not written\n");
+        // Filled in memory, so the list has no file name yet and saves as "Scripts.xml".
+        if (!ScriptDatabase::getInstance().save()) std::fprintf(stderr, "Scripts.xml not written\n");
     }
     ~ScriptFolder() {
         std::error_code ignored;
