@@ -88,7 +88,7 @@ TEST_F(SheetTest, CharactersComeFromTheListElseTheSaveElseNowhere) {
     EXPECT_EQ(MyrCharacterList::getInstance().size(), 0);
     const std::vector<std::string> texts = messages();
     ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts.back().find("Save.xml could not be read; the Chars tab starts empty."), std::string::npos);
+    EXPECT_EQ(texts.back(), "Data/Save.xml could not be read; the Chars tab starts empty.");
 
     // Characters of an earlier opening do not come back without a save.
     write("Save.xml", "<Save><CharacterList><Character id=\"0\" name=\"Alice\"/></CharacterList></Save>");

@@ -125,8 +125,8 @@ TEST_F(DkitDatabaseSheet, UnreadableFilesKeepTheSheetOpen) {
     const DkitResult run = drive({"--open", "database", "--records", "--tab", "Attributes", "--select", "0", "--icon", "3",
                                   "--click", "iconPane", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
-    // The message names the file by the data folder's path.
-    EXPECT_NE(run.out.find("Data/Save.xml could not be read; the Chars tab starts empty.\n"), std::string::npos) << run.out;
+    // The message names the file as the project holds it.
+    EXPECT_TRUE(has(run.out, "message Data/Save.xml could not be read; the Chars tab starts empty.")) << run.out;
     EXPECT_TRUE(has(run.out, "records Chars 0"));
     EXPECT_FALSE(has(run.out, "closed ok"));
     EXPECT_TRUE(has(run.out, "closed cancel"));
