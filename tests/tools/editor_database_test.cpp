@@ -491,6 +491,26 @@ TEST_F(DkitRacesEnemies, DamageDiceAndThePictureButton) {
     EXPECT_FALSE(has(picture.out, "wrote Data/Enemies.xml")) << picture.out;
 }
 
+// In Japanese the sheet's buttons and the resource manager's title are translated: the drive
+// still presses OK and Cancel and finds the window (it used to wait for them for ever).
+TEST_F(DkitRacesEnemies, DriveRunsInAnotherLanguage) {
+    const fs::path languages = fixturePath("../../resources/Languages");
+    fs::create_directories(project / "Languages");
+    fs::copy_file(languages / "Japanese.xml", project / "Languages/Japanese.xml");
+    const std::vector<std::string> japanese = {"--language", "Languages/Japanese.xml"};
+    std::vector<std::string> sheet = japanese;
+    sheet.insert(sheet.end(), {"--open", "database:Enemies", "--select", "0", "--set", "goldField=11", "--ok"});
+    const DkitResult edited = drive(sheet);
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_TRUE(has(edited.out, "closed ok")) << edited.out;
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Slime\"", "gold"), "11");
+    std::vector<std::string> resources = japanese;
+    resources.insert(resources.end(), {"--open", "resources:4", "--cancel"});
+    const DkitResult cancelled = drive(resources);
+    ASSERT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_TRUE(has(cancelled.out, "closed cancel")) << cancelled.out;
+}
+
 // The sheet's tabs, the resource manager, the icon dialog and the shared components against
 // their goldens.
 TEST_F(DkitRacesEnemies, SheetPicturesMatchTheirGoldens) {

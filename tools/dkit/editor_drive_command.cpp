@@ -586,7 +586,7 @@ private:
     // The window's title: the sheet's, the resource manager's or a text database's.
     std::string title() const {
         switch (target.window) {
-        case Target::Resources: return "Resource Manager";
+        case Target::Resources: return StringTable::getNarrow("Resource Manager");
         case Target::Scripts: return StringTable::getNarrow("ScriptDatabase");
         case Target::Formulas: return StringTable::getNarrow("FormulaDatabase");
         case Target::Sheet: break;

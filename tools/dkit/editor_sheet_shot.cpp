@@ -158,6 +158,18 @@ bool pressDialogButton(QWidget* window, const char* text) {
             return true;
         }
     }
+    // A translated caption: the dialog's own button of that kind, by its id.
+    const std::string_view kind(text);
+    const int id = kind == "OK" ? toolkit::Dialog::OkId
+                   : kind == "Cancel" ? toolkit::Dialog::CancelId
+                   : kind == "Apply" ? toolkit::Dialog::ApplyId : 0;
+    for (QWidget* child : toolkit::getChildWindows(window)) {
+        if (id == 0 || toolkit::getDlgCtrlId(child) != id) continue;
+        if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) {
+            button->click(false);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -166,8 +178,9 @@ std::optional<std::string> shootSheet(editor::AppFrame& frame, const std::string
     editor::preloadDatabases();
     if (isComponentShot(open)) return shootComponents(open, picture);
     if (const std::optional<int> kind = parseResources(open)) {
+        const std::string title = StringTable::getNarrow("Resource Manager");
         return grabModal(
-            "Resource Manager", [&] { editor::editorExtensions().openResourceManager(frame.getHWND(), *kind); },
+            title.c_str(), [&] { editor::editorExtensions().openResourceManager(frame.getHWND(), *kind); },
             [](QWidget*) { return std::optional<std::string>(); }, picture);
     }
     if (const std::optional<TextDialogTarget> text = parseTextDialog(open)) {
