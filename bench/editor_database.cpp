@@ -203,8 +203,10 @@ bool reportSheetTargets(const RatioReporter& reporter) {
 
 }  // namespace
 
-// The item, skill and class pages' figures (defined at the end of this file).
+// The item, skill and class pages' figures and the script dialog's (defined at the end of this
+// file).
 bool reportPageTargets(const RatioReporter& reporter);
+bool reportScriptTargets(const RatioReporter& reporter);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -230,6 +232,7 @@ int main(int argc, char** argv) {
     }
     ok = reportSheetTargets(reporter) && ok;
     ok = reportPageTargets(reporter) && ok;
+    ok = reportScriptTargets(reporter) && ok;
     return ok ? 0 : 1;
 }
 
@@ -397,6 +400,132 @@ bool reportPageTargets(const RatioReporter& reporter) {
                    {"BM_LearningShow100", 10.0},              {"BM_LearningSort100", 2.0},
                    {"BM_TraitSetTraits64", 5.0}};
     bool ok = true;
+    for (const auto& target : targets) {
+        const double ms = reporter.timeOf(target.name);
+        std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
+        ok = ok && ms > 0 && ms <= target.target;
+    }
+    return ok;
+}
+
+// ---- the script database dialog ----
+// On a Scripts.xml of 1,000 scripts of 2 KB, row 10 holding a script of 10,000 lines: opening
+// to the first paint (at most 1.2x the list's own load of that file plus 150 ms), a row switch
+// onto the long script (at most 1.2x the IDE's setScriptText of that text alone) and Cancel's
+// restore of the 1,000 scripts (20 ms).
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "editor/database/list_snapshot.h"
+#include "editor/database/script_database_dialog.h"
+#include "editor/text/ide.h"
+#include "foundation/game_data_io.h"
+
+namespace {
+
+constexpr int kLongScriptRow = 10;
+
+std::u16string longScript() {
+    std::u16string text;
+    for (int line = 0; line < 10000; ++line) text += u"var total = total + " + toWide(std::to_string(line)) + u";\n";
+    return text;
+}
+
+// The scripts of the page benchmarks with the long one, written once into a scratch data folder
+// (removed at exit).
+class ScriptFolder {
+public:
+    ScriptFolder() : folder(std::filesystem::temp_directory_path() / ("bench_editor_database_" + std::to_string(::getpid()))) {
+        fillPageLists();
+        std::filesystem::create_directories(folder);
+        GameDataIO::getInstance().setDataFolder(folder);
+        ScriptDatabase::getInstance().get(kLongScriptRow)->setScript(longScript());
+        // Filled in memory, so the list has no file name yet and saves as "Scripts.xml".
+        if (!ScriptDatabase::getInstance().save()) std::fprintf(stderr, "Scripts.xml not written\n");
+    }
+    ~ScriptFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    std::filesystem::path folder;
+};
+
+void prepareScripts() { static ScriptFolder folder; }
+
+void BM_ScriptListLoad(benchmark::State& state) {
+    prepareScripts();
+    for (auto _ : state) benchmark::DoNotOptimize(loadScriptDatabase("Scripts.xml", 0));
+}
+
+void BM_ScriptDialogOpen(benchmark::State& state) {
+    prepareScripts();
+    openToFirstPaint<editor::ScriptDatabaseDialog>(state);
+}
+
+void BM_ScriptRowSwitchToLongScript(benchmark::State& state) {
+    prepareScripts();
+    editor::ScriptDatabaseDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    toolkit::Table& table = dialog.getItemTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.clearSelection();
+        table.selectRow(kLongScriptRow + 1);
+        state.ResumeTiming();
+        table.clearSelection();
+        table.selectRow(kLongScriptRow);
+    }
+    dialog.close(0);
+}
+
+// The same IDE as the dialog's, at its size, given the long text after a short one.
+void BM_IdeSetLongScript(benchmark::State& state) {
+    const std::u16string text = longScript();
+    QWidget parent;
+    parent.resize(editor::ScriptDatabaseDialog::kClientWidth, editor::ScriptDatabaseDialog::kClientHeight);
+    editor::IDE ide;
+    ide.setIniPath({});
+    ide.create(&parent);
+    ide.setBounds(editor::ScriptDatabaseDialog::kFieldX, 48, 666, 508);
+    parent.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ide.setScriptText(u"short();");
+        state.ResumeTiming();
+        ide.setScriptText(text);
+    }
+}
+
+void BM_ScriptCancelRestore1000(benchmark::State& state) {
+    prepareScripts();
+    loadScriptDatabase("Scripts.xml", 0);
+    editor::ListSnapshot<ScriptDatabase, ScriptData> snapshot;
+    snapshot.take();
+    for (auto _ : state) snapshot.restore();
+}
+
+BENCHMARK(BM_ScriptListLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptDialogOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptRowSwitchToLongScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdeSetLongScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptCancelRestore1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+bool reportScriptTargets(const RatioReporter& reporter) {
+    const double load = reporter.timeOf("BM_ScriptListLoad");
+    const double setText = reporter.timeOf("BM_IdeSetLongScript");
+    const struct {
+        const char* name;
+        double target;
+    } targets[] = {{"BM_ScriptDialogOpen/iterations:5", 1.2 * load + 150.0},
+                   {"BM_ScriptRowSwitchToLongScript", 1.2 * setText},
+                   {"BM_ScriptCancelRestore1000", 20.0}};
+    bool ok = load > 0 && setText > 0;
+    std::printf("%-36s %9.3f ms\n%-36s %9.3f ms\n", "BM_ScriptListLoad", load, "BM_IdeSetLongScript", setText);
     for (const auto& target : targets) {
         const double ms = reporter.timeOf(target.name);
         std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);

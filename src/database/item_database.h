@@ -52,8 +52,8 @@ public:
     int8_t getSt() const { return st; }
     void setSt(int8_t v) { st = v; }
     uint32_t getEquipmentFlags() const { return equipmentFlags; }
-    // Takes 16 bits; the high half is cleared.
-    void setEquipmentFlags(uint16_t v) { equipmentFlags = v; }
+    // All 32 bits: the file keeps the whole mask, also bits of classes past the editor's boxes.
+    void setEquipmentFlags(uint32_t v) { equipmentFlags = v; }
     uint8_t getSex() const { return sex; }
     void setSex(uint8_t v) { sex = v; }
     uint8_t getAlignmentFlags() const { return alignmentFlags; }

@@ -24,7 +24,9 @@
 #include "database/race_database.h"
 #include "database/skill_database.h"
 #include "database/state_database.h"
+#include "editor/database/attribute_page.h"
 #include "editor/database/database_sheet.h"
+#include "editor/database/enemy_table_page.h"
 #include "editor/database/pending_sheet_page.h"
 #include "foundation/game_data_io.h"
 #include "platform/recording_notifier.h"
@@ -88,7 +90,7 @@ TEST_F(SheetTest, CharactersComeFromTheListElseTheSaveElseNowhere) {
     EXPECT_EQ(MyrCharacterList::getInstance().size(), 0);
     const std::vector<std::string> texts = messages();
     ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts.back().find("Save.xml could not be read; the Chars tab starts empty."), std::string::npos);
+    EXPECT_EQ(texts.back(), "Data/Save.xml could not be read; the Chars tab starts empty.");
 
     // Characters of an earlier opening do not come back without a save.
     write("Save.xml", "<Save><CharacterList><Character id=\"0\" name=\"Alice\"/></CharacterList></Save>");
@@ -155,6 +157,64 @@ TEST_F(SheetTest, StartTabLazyPagesAndCancelRestoringMemory) {
     EXPECT_EQ(getDatabaseStartTab(), 4);
     EXPECT_EQ(refreshes, 2);
     EXPECT_TRUE(fs::is_empty(folder / "Data"));
+}
+
+QWidget* sheetChild(const char* text) {
+    for (QWidget* child : toolkit::getChildWindows(sheetHost())) {
+        if (toolkit::getWindowText(child) == text) return child;
+    }
+    return nullptr;
+}
+
+template <class Page>
+Page* frontPage() {
+    for (QWidget* child : toolkit::getChildWindows(sheetHost())) {
+        if (!child->isVisible()) continue;
+        if (auto* page = dynamic_cast<Page*>(toolkit::findObject(child))) return page;
+    }
+    return nullptr;
+}
+
+// The real pages in the sheet: Apply is off at opening, on after an edit, off after an Apply that
+// saved and still on after one that failed (an unread Attributes.xml refuses); leaving a tab
+// stores its record at once; Escape leaves the sheet open.
+TEST_F(SheetTest, ApplyFollowsEditsAndSavesAndLeavingATabStores) {
+    write("Attributes.xml", "<Attributes><data");
+    setDatabaseStartTab(databaseSheetTab("EnemyTables"));
+    std::vector<bool> applyEnabled;
+    std::u16string storedOnLeaving;
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(sheetHost(), nullptr);
+        QWidget* apply = sheetChild("Apply");
+        ASSERT_NE(apply, nullptr);
+        applyEnabled.push_back(apply->isEnabled());
+        auto* tables = frontPage<EnemyTableDialog>();
+        ASSERT_NE(tables, nullptr);
+        tables->getNameField().selectAll();
+        tables->getNameField().insertText("Cave");
+        applyEnabled.push_back(apply->isEnabled());
+        QTest::keyClick(tables->getNameField().getHWND(), Qt::Key_Escape);
+        openAfterEscape = sheetHost() != nullptr;
+        sheetHost()->findChild<QTabBar*>()->setCurrentIndex(databaseSheetTab("Attributes"));
+        storedOnLeaving = EnemyTableDatabase::getInstance().get(0)->getName();
+        clickSheetButton("Apply");
+        applyEnabled.push_back(apply->isEnabled());
+        auto* attributes = frontPage<AttributeDialog>();
+        ASSERT_NE(attributes, nullptr);
+        attributes->getNameField().selectAll();
+        attributes->getNameField().insertText("Fire");
+        clickSheetButton("Apply");
+        applyEnabled.push_back(apply->isEnabled());
+        clickSheetButton("Cancel");
+    });
+    EXPECT_FALSE(runDatabaseSheet(nullptr, [] {}));
+    EXPECT_EQ(applyEnabled, (std::vector<bool>{false, true, false, true}));
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(storedOnLeaving, u"Cave");
+    EXPECT_TRUE(fs::exists(folder / "Data/EnemyTables.xml"));
+    std::ifstream attributes(folder / "Data/Attributes.xml");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(attributes), {}), "<Attributes><data");
 }
 
 }  // namespace

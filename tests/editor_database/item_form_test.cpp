@@ -143,7 +143,7 @@ TEST(ItemForm, PicksAreStored) {
     m.setSpecialPower(9);
     m.setAlignmentFlags(5);
     m.setSkillFlags(0x87);
-    m.setEquipmentFlags(0x0135);
+    m.setEquipmentFlags(0x00410135);  // bits 5, 8, 16 and 22 have no box
     ItemForm form;
     form.show(m, context());
     form.skillOnUse = 3;
@@ -162,7 +162,7 @@ TEST(ItemForm, PicksAreStored) {
     EXPECT_EQ(m.getAlignmentFlags(), 2);
     EXPECT_EQ(m.getSkillFlags(), 0x85);  // only the critical-hit bit changed
     EXPECT_TRUE(m.isCurse());
-    EXPECT_EQ(m.getEquipmentFlags(), 0x0133u);  // the four boxes; bits 5 and 8 kept
+    EXPECT_EQ(m.getEquipmentFlags(), 0x00410133u);  // the four boxes; the bits without a box kept
     EXPECT_EQ(m.getPrice(), 250);
     EXPECT_EQ(m.getSubtype(), 7);
 }

@@ -31,6 +31,20 @@ std::vector<std::string> linesStarting(const std::string& out, const std::string
 
 bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
+// `dkit editor shot --open WHAT` of each (WHAT, golden) on the project against its golden
+// (tests/fixtures/editor/database/golden, scripts/update-goldens).
+void expectGoldens(const std::filesystem::path& scratch, const std::filesystem::path& project,
+                   const std::vector<std::pair<std::string, std::string>>& shots) {
+    for (const auto& [open, golden] : shots) {
+        const std::string out = (scratch / golden).string();
+        const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--open", open, out});
+        ASSERT_EQ(made.status, 0) << open << ": " << made.err;
+        const DkitResult compared =
+            runDkit({"picture", "compare", fixturePath("editor/database/golden/" + golden).string(), out, "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << open << ": " << compared.out << compared.err;
+    }
+}
+
 class DkitDatabaseSheet : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,8 +125,8 @@ TEST_F(DkitDatabaseSheet, UnreadableFilesKeepTheSheetOpen) {
     const DkitResult run = drive({"--open", "database", "--records", "--tab", "Attributes", "--select", "0", "--icon", "3",
                                   "--click", "iconPane", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
-    // The message names the file by the data folder's path.
-    EXPECT_NE(run.out.find("Data/Save.xml could not be read; the Chars tab starts empty.\n"), std::string::npos) << run.out;
+    // The message names the file as the project holds it.
+    EXPECT_TRUE(has(run.out, "message Data/Save.xml could not be read; the Chars tab starts empty.")) << run.out;
     EXPECT_TRUE(has(run.out, "records Chars 0"));
     EXPECT_FALSE(has(run.out, "closed ok"));
     EXPECT_TRUE(has(run.out, "closed cancel"));
@@ -457,31 +471,64 @@ TEST_F(DkitRacesEnemies, EnemyEditsTraitsAndTrapMoves) {
     EXPECT_EQ(attribute("ItemTables.xml", "name=\"Boss\"", "traps"), "3");
 }
 
-// The sheet's tabs and the resource manager against their goldens (scripts/update-goldens).
+// The damage dice reach the file; the picture button's resource manager, closed with OK, leaves
+// the catalogue's bytes and the enemy (whose picture number no entry has) as they were.
+TEST_F(DkitRacesEnemies, DamageDiceAndThePictureButton) {
+    const DkitResult dice =
+        drive({"--open", "database:Enemies", "--select", "0", "--set", "damageDice=2,6,1", "--select", "1", "--ok"});
+    ASSERT_EQ(dice.status, 0) << dice.err;
+    EXPECT_EQ(linesStarting(dice.out, "wrote"), (std::vector<std::string>{"wrote Data/Enemies.xml"}));
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Slime\"", "attackDice"), "2,6,1");
+
+    const std::string enemies = data("Enemies.xml"), catalogue = data("ResourceManager.xml");
+    const DkitResult picture = drive({"--open", "database:Enemies", "--select", "2", "--nested", "ok", "--click",
+                                      "pictureButton", "--select", "0", "--ok"});
+    ASSERT_EQ(picture.status, 0) << picture.err;
+    EXPECT_TRUE(has(picture.out, "dialog Resource Manager ok")) << picture.out;
+    EXPECT_TRUE(has(picture.out, "closed ok")) << picture.out;
+    EXPECT_EQ(data("ResourceManager.xml"), catalogue);
+    EXPECT_EQ(data("Enemies.xml"), enemies);
+    EXPECT_FALSE(has(picture.out, "wrote Data/Enemies.xml")) << picture.out;
+}
+
+// In Japanese the sheet's buttons and the resource manager's title are translated: the drive
+// still presses OK and Cancel and finds the window (it used to wait for them for ever).
+TEST_F(DkitRacesEnemies, DriveRunsInAnotherLanguage) {
+    const fs::path languages = fixturePath("../../resources/Languages");
+    fs::create_directories(project / "Languages");
+    fs::copy_file(languages / "Japanese.xml", project / "Languages/Japanese.xml");
+    const std::vector<std::string> japanese = {"--language", "Languages/Japanese.xml"};
+    std::vector<std::string> sheet = japanese;
+    sheet.insert(sheet.end(), {"--open", "database:Enemies", "--select", "0", "--set", "goldField=11", "--ok"});
+    const DkitResult edited = drive(sheet);
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_TRUE(has(edited.out, "closed ok")) << edited.out;
+    EXPECT_EQ(attribute("Enemies.xml", "name=\"Slime\"", "gold"), "11");
+    std::vector<std::string> resources = japanese;
+    resources.insert(resources.end(), {"--open", "resources:4", "--cancel"});
+    const DkitResult cancelled = drive(resources);
+    ASSERT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_TRUE(has(cancelled.out, "closed cancel")) << cancelled.out;
+}
+
+// The sheet's tabs, the resource manager, the icon dialog and the shared components against
+// their goldens.
 TEST_F(DkitRacesEnemies, SheetPicturesMatchTheirGoldens) {
     const fs::path sheetProject = folder / "sheet";
     ASSERT_EQ(runDkit({"editor", "fixtures", "--kind", "sheet", sheetProject.string()}).status, 0);
-    const struct {
-        const fs::path* project;
-        const char* open;
-        const char* golden;
-    } shots[] = {{&sheetProject, "database:Action:1", "action-1.png"},
-                 {&sheetProject, "database:EnemyTables:1", "enemy-tables-1.png"},
-                 {&sheetProject, "database:Attributes:0", "attributes-0.png"},
-                 {&project, "database:Races:0", "races-0.png"},
-                 {&project, "database:States:1", "states-1.png"},
-                 {&project, "database:Chars:0", "chars-0.png"},
-                 {&project, "database:ItemTables:0", "item-tables-0.png"},
-                 {&project, "database:Enemies:0", "enemies-0.png"},
-                 {&project, "resources:4", "resources-4.png"}};
-    for (const auto& shot : shots) {
-        const std::string out = (folder / shot.golden).string();
-        const DkitResult made = runDkit({"editor", "shot", "--project", shot.project->string(), "--open", shot.open, out});
-        ASSERT_EQ(made.status, 0) << shot.open << ": " << made.err;
-        const DkitResult compared = runDkit(
-            {"picture", "compare", fixturePath(std::string("editor/database/golden/") + shot.golden).string(), out, "--tolerance", "8"});
-        EXPECT_EQ(compared.status, 0) << shot.open << ": " << compared.out << compared.err;
-    }
+    expectGoldens(folder, sheetProject,
+                  {{"database:Action:1", "action-1.png"},
+                   {"database:EnemyTables:1", "enemy-tables-1.png"},
+                   {"database:Attributes:0", "attributes-0.png"},
+                   {"icon-dialog:17", "icon-dialog-17.png"},
+                   {"components", "components.png"}});
+    expectGoldens(folder, project,
+                  {{"database:Races:0", "races-0.png"},
+                   {"database:States:1", "states-1.png"},
+                   {"database:Chars:0", "chars-0.png"},
+                   {"database:ItemTables:0", "item-tables-0.png"},
+                   {"database:Enemies:0", "enemies-0.png"},
+                   {"resources:4", "resources-4.png"}});
     // A row past the list is refused.
     const DkitResult past = runDkit({"editor", "shot", "--project", project.string(), "--open", "database:Races:99",
                                      (folder / "past.png").string()});
@@ -604,6 +651,70 @@ TEST_F(DkitSkillsClasses, ItemKindRulesTheControlsAndTraitsAreEdited) {
     const std::string items = narrow(data("Items.xml"));
     EXPECT_NE(items.find("type=\"11\" dataId=\"2\" value=\"120\""), std::string::npos) << items;
     EXPECT_NE(items.find("type=\"31\" dataId=\"1\" value=\"1\""), std::string::npos) << items;
+}
+
+}  // namespace
+
+// ---- the script and formula databases driven; the pictures of the skills-items fixture ----
+namespace {
+
+TEST_F(DkitSkillsClasses, FormulaDialogCancelsAndApplies) {
+    const std::string before = data("Formulas.xml");
+    const DkitResult cancelled = drive({"--open", "formulas:1", "--set", "nameField=Resist2", "--cancel"});
+    ASSERT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_TRUE(has(cancelled.out, "open formulas 1")) << cancelled.out;
+    EXPECT_TRUE(has(cancelled.out, "closed cancel")) << cancelled.out;
+    EXPECT_TRUE(linesStarting(cancelled.out, "wrote").empty()) << cancelled.out;
+    EXPECT_EQ(data("Formulas.xml"), before);
+
+    // Apply is off until an edit, and off again once the edit is saved; only the text changes.
+    const DkitResult edited = drive({"--open", "formulas:1", "--dump", "--set", "formulaEditor=b.level * 4", "--dump",
+                                     "--apply", "--dump", "--cancel"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_TRUE(has(edited.out, "control nameField on Resist")) << edited.out;
+    EXPECT_TRUE(has(edited.out, "control formulaEditor on \"b.level * 4\"")) << edited.out;
+    EXPECT_EQ(linesStarting(edited.out, "control applyButton"),
+              (std::vector<std::string>{"control applyButton off -", "control applyButton on -", "control applyButton off -"}));
+    EXPECT_EQ(linesStarting(edited.out, "wrote"), (std::vector<std::string>{"wrote Data/Formulas.xml"}));
+    std::string expected = narrow(before);
+    const size_t text = expected.find("b.level * 3");
+    ASSERT_NE(text, std::string::npos) << expected;
+    expected.replace(text, 11, "b.level * 4");
+    EXPECT_EQ(narrow(data("Formulas.xml")), expected);
+
+    // Without a row the dialog opens on the first formula with the default example.
+    const DkitResult plain = drive({"--open", "formulas", "--dump"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(has(plain.out, "control nameField on AC normal")) << plain.out;
+    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"FormulaDatabase: Example\"").size(), 1u) << plain.out;
+}
+
+TEST_F(DkitSkillsClasses, ScriptDialogGrowsItsListOnlyOnOk) {
+    const std::string before = data("Scripts.xml");
+    const DkitResult cancelled = drive({"--open", "scripts", "--answer", "5", "--click", "maximumButton", "--cancel"});
+    ASSERT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_TRUE(linesStarting(cancelled.out, "wrote").empty()) << cancelled.out;
+    EXPECT_EQ(data("Scripts.xml"), before);
+
+    const DkitResult grown = drive({"--open", "scripts", "--answer", "5", "--click", "maximumButton", "--ok"});
+    ASSERT_EQ(grown.status, 0) << grown.err;
+    EXPECT_EQ(linesStarting(grown.out, "dialog").size(), 1u) << grown.out;
+    EXPECT_TRUE(has(grown.out, "closed ok")) << grown.out;
+    EXPECT_EQ(linesStarting(grown.out, "wrote"), (std::vector<std::string>{"wrote Data/Scripts.xml"}));
+    const std::string text = narrow(data("Scripts.xml"));
+    EXPECT_NE(text.find("id=\"3\""), std::string::npos) << text;
+    EXPECT_NE(text.find("id=\"4\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("id=\"5\""), std::string::npos) << text;
+}
+
+TEST_F(DkitSkillsClasses, PagePicturesMatchTheirGoldens) {
+    expectGoldens(folder, project,
+                  {{"database:Skills:1", "skills-1.png"},
+                   {"database:Items:1", "items-1.png"},
+                   {"database:Items:1:filter", "items-1-filter.png"},
+                   {"database:Classes:0", "classes-0.png"},
+                   {"scripts:0", "scripts-0.png"},
+                   {"formulas:1", "formulas-1.png"}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // dkit editor drive: a scripted run of the "Database" sheet (opened through command 221) on
-// the real pages, offscreen: steps run once the sheet shows, as the author's input would, and
-// every file of the project that a step changed is reported.
+// the real pages, of the resource manager or of the script and formula databases, offscreen:
+// steps run once the window shows, as the author's input would, and every file of the project
+// that a step changed is reported.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,17 +26,21 @@
 #include "database/skill_database.h"
 #include "database/state_database.h"
 #include "dkit_commands.h"
+#include "dkit_options.h"
 #include "editor/database/attribute_page.h"
 #include "editor/database/class_page.h"
 #include "editor/database/skill_page.h"
 #include "editor/database/database_sheet.h"
 #include "editor/database/enemy_action_page.h"
+#include "editor/database/formula_database_dialog.h"
+#include "editor/database/script_database_dialog.h"
 #include "editor/database/enemy_page.h"
 #include "editor/database/enemy_table_page.h"
 #include "editor/database/item_page.h"
 #include "editor/database/item_table_page.h"
 #include "editor/database/game_icon_pane.h"
 #include "editor/database/number_select_dialog.h"
+#include "editor/text/ide.h"
 #include "editor/text/text_field.h"
 #include "editor/database/party_char_page.h"
 #include "editor/database/race_page.h"
@@ -44,9 +49,11 @@
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
+#include "editor/frame/editor_main.h"
 #include "map/game_resource_manager.h"
 #include "editor_session.h"
 #include "editor_sheet_shot.h"
+#include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/dialog_host.h"
 #include "toolkit/handles.h"
@@ -89,10 +96,21 @@ bool splitAssignment(const std::string& text, std::string& name, std::string& va
     return true;
 }
 
+// The steps without a value, and those that take one.
+const std::vector<std::string>& bareSteps() {
+    static const std::vector<std::string> words = {"rows", "list", "dump", "ok", "apply", "cancel", "reopen", "records"};
+    return words;
+}
+
+const std::vector<std::string>& valueSteps() {
+    static const std::vector<std::string> words = {"tab",  "select", "set",    "click",        "items",  "files",  "folder",
+                                                   "menu", "sort",   "filter", "table-select", "answer", "nested", "icon"};
+    return words;
+}
+
 // Checks one step's form; false is a usage error.
 bool validStep(const Step& step) {
-    static const std::vector<std::string> bare = {"rows", "list", "dump", "ok", "apply", "cancel", "reopen", "records"};
-    if (std::find(bare.begin(), bare.end(), step.word) != bare.end()) return step.value.empty();
+    if (std::find(bareSteps().begin(), bareSteps().end(), step.word) != bareSteps().end()) return step.value.empty();
     std::string name, value;
     if (step.word == "tab") return editor::databaseSheetTab(step.value) >= 0;
     if (step.word == "select") return isNumber(step.value);
@@ -170,11 +188,14 @@ std::optional<uint32_t> parseMask(const std::string& text) {
 
 // A control of a page, by the name the steps use.
 struct Control {
-    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask, Scale, Dice };
+    enum Kind { Text, Choice, Number, Table, Button, Icon, Pane, Check, Abilities, Editor, Mask, Scale, Dice, Script, Static };
     std::string name;
     Kind kind;
     toolkit::BaseWindow* window;
     std::u16string placeholder = {};  // an editor's hint
+    toolkit::HWND handle = nullptr;   // a plain window (Static), which has no object
+
+    toolkit::HWND hwnd() const { return window ? window->getHWND() : handle; }
 };
 
 std::vector<Control> pageControls(toolkit::Dialog& page) {
@@ -232,14 +253,15 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"drainLevelField", Control::Number, &enemies->getDrainLevelField()});
         controls.push_back({"actionChoice", Control::Choice, &enemies->getChoice(EnemyForm::Action)});
         controls.push_back({"breathChoice", Control::Choice, &enemies->getChoice(EnemyForm::Breath)});
-        controls.push_back({"attackCountField", Control::Number, &enemies->getAttackCountField()});
-        controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
-        controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
         controls.push_back({"runnableCheck", Control::Check, &enemies->getRunnableCheck()});
         controls.push_back({"callForHelpCheck", Control::Check, &enemies->getCallForHelpCheck()});
         controls.push_back({"criticalCheck", Control::Check, &enemies->getCriticalCheck()});
-        controls.push_back({"registerableCheck", Control::Check, &enemies->getRegisterableCheck()});
         controls.push_back({"abilityList", Control::Abilities, &enemies->getAbilityList()});
+        controls.push_back({"registerableCheck", Control::Check, &enemies->getRegisterableCheck()});
+        controls.push_back({"hpDice", Control::Dice, &enemies->getHpDice()});
+        controls.push_back({"emergeDice", Control::Dice, &enemies->getEmergeDice()});
+        controls.push_back({"attackCountField", Control::Number, &enemies->getAttackCountField()});
+        controls.push_back({"damageDice", Control::Dice, &enemies->getDamageDice()});
         editor::TraitListView& traits = enemies->getTraitList();
         controls.push_back({"traitList", Control::Table, &traits.getTable()});
         controls.push_back({"traitList.kind", Control::Choice, &traits.getKindChoice()});
@@ -247,6 +269,13 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"traitList.value", Control::Number, &traits.getValueField()});
         controls.push_back({"traitList.plus", Control::Button, &traits.getToolbar().getPlusButton()});
         controls.push_back({"traitList.minus", Control::Button, &traits.getToolbar().getMinusButton()});
+        controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
+        controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
+        controls.push_back({"preview", Control::Pane, &enemies->getPreview()});
+        for (int language = 0; language < 2; ++language) {
+            controls.push_back({"descriptions" + std::to_string(language), Control::Editor,
+                                &enemies->getDescriptions().getEditor(language)});
+        }
     } else if (auto* skills = dynamic_cast<editor::MyrCharSkillDialog*>(&page)) {
         editor::SkillLightSourcePane& light = skills->getLightSourcePane();
         controls.push_back({"nameField", Control::Text, &skills->getNameField()});
@@ -395,6 +424,15 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"skillTable", Control::Table, &chars->getSkillTable()});
         controls.push_back({"stateList", Control::Mask, &chars->getStateList()});
     }
+    if (auto* scripts = dynamic_cast<editor::ScriptDatabaseDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &scripts->getNameField()});
+        controls.push_back({"name2Field", Control::Text, &scripts->getName2Field()});
+        controls.push_back({"scriptEditor", Control::Script, &scripts->getEditor()});
+    } else if (auto* formulas = dynamic_cast<editor::FormulaDatabaseDialog*>(&page)) {
+        controls.push_back({"nameField", Control::Text, &formulas->getNameField()});
+        controls.push_back({"formulaEditor", Control::Script, &formulas->getEditor()});
+        controls.push_back({"exampleText", Control::Static, nullptr, {}, formulas->getExampleLabel()});
+    }
     if (auto* resources = dynamic_cast<editor::GameResourceManagerDialog*>(&page)) {
         controls.push_back({"kindList", Control::Table, &resources->getKindList()});
         controls.push_back({"itemTable", Control::Table, &resources->getItemTable()});
@@ -409,6 +447,10 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
     // The record count's button, on the pages that have one.
     if (auto* records = dynamic_cast<BaseGameDatabaseDialog*>(&page); records && records->getMaximumButton().getHWND()) {
         controls.push_back({"maximumButton", Control::Button, &records->getMaximumButton()});
+    }
+    // The dialogs' own Apply (the sheet's belongs to the sheet, not to a page).
+    if (dynamic_cast<editor::ScriptDatabaseDialog*>(&page) || dynamic_cast<editor::FormulaDatabaseDialog*>(&page)) {
+        controls.push_back({"applyButton", Control::Button, &page.getApplyButton()});
     }
     return controls;
 }
@@ -428,12 +470,61 @@ FileStates fileStates(const fs::path& folder) {
     return states;
 }
 
+// What the drive opens: the sheet (on a tab, or the remembered one), the resource manager on a
+// kind, or a text database dialog on a row.
+struct Target {
+    enum Window { Sheet, Resources, Scripts, Formulas };
+    Window window = Sheet;
+    std::optional<int> tab;
+    int kind = 0;
+    std::optional<int> row;
+    std::string what;  // as given
+};
+
+// "database[:KEY]", "resources:KIND", "scripts[:ROW]", "formulas[:ROW]"; nullopt for anything else.
+std::optional<Target> parseTarget(const std::string& what) {
+    Target target;
+    target.what = what;
+    const size_t colon = what.find(':');
+    const std::string head = what.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? std::string() : what.substr(colon + 1);
+    if (colon != std::string::npos && rest.empty()) return std::nullopt;
+    if (head == "database") {
+        if (!rest.empty()) {
+            target.tab = editor::databaseSheetTab(rest);
+            if (*target.tab < 0) return std::nullopt;
+        }
+        return target;
+    }
+    if (head == "resources") {
+        if (!isNumber(rest) || std::atoi(rest.c_str()) < 1 || std::atoi(rest.c_str()) > getResourceTypeCount()) return std::nullopt;
+        target.window = Target::Resources;
+        target.kind = std::atoi(rest.c_str());
+        return target;
+    }
+    if (head == "scripts" || head == "formulas") {
+        target.window = head == "scripts" ? Target::Scripts : Target::Formulas;
+        if (!rest.empty()) {
+            if (!isNumber(rest)) return std::nullopt;
+            target.row = std::atoi(rest.c_str());
+        }
+        return target;
+    }
+    return std::nullopt;
+}
+
+// "resources 4", "scripts", "formulas 1": what the open line names.
+std::string announcedName(const Target& target) {
+    std::string name = target.what;
+    const size_t colon = name.find(':');
+    if (colon != std::string::npos) name[colon] = ' ';
+    return name;
+}
+
 class Drive {
 public:
-    // resourceKind: the resource manager on that kind instead of the sheet.
-    Drive(fs::path project, std::optional<int> tab, std::optional<int> resourceKind, std::deque<Step> steps)
-        : project(std::move(project)), openTab(tab), resourceKind(resourceKind), steps(std::move(steps)),
-          files(fileStates(this->project)) {
+    Drive(fs::path project, Target target, std::deque<Step> steps)
+        : project(std::move(project)), target(std::move(target)), steps(std::move(steps)), files(fileStates(this->project)) {
         installChoosers();
     }
     ~Drive() {
@@ -442,6 +533,9 @@ public:
     }
 
     int run(editor::AppFrame& frame) {
+        // The lists the editor program reads at its start (scripts and formulas among them).
+        editor::preloadDatabases();
+        files = fileStates(project);
         open(frame);
         while (!failed && next < steps.size()) {
             const Step& step = steps[next];
@@ -461,7 +555,7 @@ public:
 
 private:
     void open(editor::AppFrame& frame) {
-        if (openTab) editor::setDatabaseStartTab(*openTab);
+        if (target.tab) editor::setDatabaseStartTab(*target.tab);
         announced = false;
         closeWord.clear();
         // Two timers: Qt never fires a timer again while its own timeout still runs, and a step
@@ -475,25 +569,39 @@ private:
         QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
         driver.start();
         watcher.start();
-        if (resourceKind) editor::editorExtensions().openResourceManager(frame.getHWND(), *resourceKind);
-        else frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0);
+        switch (target.window) {
+        case Target::Resources: editor::editorExtensions().openResourceManager(frame.getHWND(), target.kind); break;
+        case Target::Scripts: editor::editorExtensions().openScriptDatabaseDialog(frame.getHWND(), target.row.value_or(0)); break;
+        case Target::Formulas: editor::editorExtensions().openFormulaDatabase(target.row.value_or(-1), {}, {}); break;
+        case Target::Sheet: frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0); break;
+        }
         driver.stop();
         watcher.stop();
         reportWrites();
         std::printf("closed %s\n", closeWord == "ok" ? "ok" : "cancel");
-        if (!resourceKind) std::printf("start-tab %d\n", editor::getDatabaseStartTab());
+        if (target.window == Target::Sheet) std::printf("start-tab %d\n", editor::getDatabaseStartTab());
         std::fflush(stdout);
     }
 
-    // The sheet's window, or the resource manager's.
-    toolkit::DialogHost* sheetHost() const {
-        return dynamic_cast<toolkit::DialogHost*>(visibleDialog(resourceKind ? "Resource Manager" : "Database"));
+    // The window's title: the sheet's, the resource manager's or a text database's.
+    std::string title() const {
+        switch (target.window) {
+        case Target::Resources: return StringTable::getNarrow("Resource Manager");
+        case Target::Scripts: return StringTable::getNarrow("ScriptDatabase");
+        case Target::Formulas: return StringTable::getNarrow("FormulaDatabase");
+        case Target::Sheet: break;
+        }
+        return "Database";
     }
 
-    QTabBar* tabs() { return sheetHost() && !resourceKind ? sheetHost()->findChild<QTabBar*>() : nullptr; }
+    // The window the drive opened, while it shows.
+    toolkit::DialogHost* sheetHost() const { return dynamic_cast<toolkit::DialogHost*>(visibleDialog(title().c_str())); }
 
+    QTabBar* tabs() { return sheetHost() && target.window == Target::Sheet ? sheetHost()->findChild<QTabBar*>() : nullptr; }
+
+    // The sheet's page in front, or the dialog itself.
     toolkit::Dialog* currentPage() {
-        if (resourceKind) return dynamic_cast<toolkit::Dialog*>(toolkit::findObject(sheetHost()));
+        if (target.window != Target::Sheet) return dynamic_cast<toolkit::Dialog*>(toolkit::findObject(sheetHost()));
         return frontSheetPage(sheetHost());
     }
 
@@ -527,7 +635,7 @@ private:
         busy = true;
         if (!announced) {
             announced = true;
-            if (resourceKind) std::printf("open resources %d\n", *resourceKind);
+            if (target.window != Target::Sheet) std::printf("open %s\n", announcedName(target).c_str());
             else std::printf("open database %s\n", editor::databaseSheetKeys()[static_cast<size_t>(tabs()->currentIndex())].c_str());
         }
         if (failed || next >= steps.size() || steps[next].word == "reopen") {
@@ -692,6 +800,9 @@ private:
             return numbers;
         }
         case Control::Icon: return std::to_string(static_cast<editor::GameIconPane*>(control.window)->getIcon());
+        case Control::Script:
+            return "\"" + escapeValue(toMultiByte(static_cast<editor::IDE*>(control.window)->getScriptText())) + "\"";
+        case Control::Static: return "\"" + escapeValue(toolkit::getWindowText(control.handle)) + "\"";
         default: return "-";
         }
     }
@@ -747,7 +858,7 @@ private:
         }
         if (step.word == "dump") {
             for (const Control& control : pageControls(*page)) {
-                const toolkit::HWND window = control.window->getHWND();
+                const toolkit::HWND window = control.hwnd();
                 const char* state = !window || !window->isVisible() ? "hidden" : window->isEnabled() ? "on" : "off";
                 std::printf("control %s %s %s\n", control.name.c_str(), state, controlValue(control).c_str());
             }
@@ -764,7 +875,7 @@ private:
         }
         const std::optional<Control> control = findControl(*page, name);
         if (!control) return fail(index, "no control " + name + " on this page");
-        if (control->window->getHWND() && !control->window->getHWND()->isEnabled()) return fail(index, name + " is disabled");
+        if (control->hwnd() && !control->hwnd()->isEnabled()) return fail(index, name + " is disabled");
         if (step.word == "set") return setControl(index, *control, value);
         if (step.word == "click") {
             if (control->kind == Control::Icon) return static_cast<editor::GameIconPane*>(control->window)->getButton().click(false);
@@ -959,6 +1070,13 @@ private:
             notifyCommand(*editor, toolkit::EN_CHANGE);
             return;
         }
+        case Control::Script: {
+            // The script editors keep LF line breaks.
+            std::string text = typedText(value);
+            text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+            static_cast<editor::IDE*>(control.window)->setScriptText(toWide(text));
+            return;
+        }
         case Control::Check: {
             if (value != "0" && value != "1") return fail(index, "the value must be 0 or 1");
             auto* box = static_cast<toolkit::StateButton*>(control.window);
@@ -1013,8 +1131,7 @@ private:
     }
 
     fs::path project;
-    std::optional<int> openTab;
-    std::optional<int> resourceKind;
+    Target target;
     std::vector<std::string> chosenFiles;
     std::deque<std::string> chosenFolders;
     editor::GameResourceManagerDialog::FileChooser savedFileChooser;
@@ -1040,73 +1157,63 @@ int driveCommand(const std::vector<std::string>& args) {
     std::deque<Step> steps;
     std::vector<platform::Answer> answers;
     fs::path project;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if ((option == "--project" || option == "--settings" || option == "--language") && i + 1 < args.size()) {
-            if (option == "--project") project = args[i + 1];
+    OptionReader reader;
+    for (const char* option : {"--project", "--settings", "--language"}) {
+        reader.value(option, [&, option](const std::string& value) {
+            if (std::string_view(option) == "--project") project = value;
             common.push_back(option);
-            common.push_back(args[++i]);
-        } else if (option == "--open" && i + 1 < args.size()) {
-            what = args[++i];
-        } else if (option.rfind("--", 0) == 0) {
-            Step step{option.substr(2), "", option};
-            static const std::vector<std::string> bare = {"rows", "list", "dump", "ok", "apply", "cancel", "reopen", "records"};
-            if (std::find(bare.begin(), bare.end(), step.word) == bare.end()) {
-                if (i + 1 >= args.size()) return usageError(kCommand);
-                step.value = args[++i];
-                step.text += " " + step.value;
-            }
-            if (!validStep(step)) return usageError(kCommand);
-            // Chooser answers are taken from the folder dkit started in (the run moves into
-            // the project).
-            if (step.word == "files" || step.word == "folder") step.value = fs::absolute(step.value).string();
-            if (step.word == "answer" && !isNumber(step.value)) {
-                answers.push_back(step.value == "yes" ? platform::Answer::Yes
-                                  : step.value == "no" ? platform::Answer::No : platform::Answer::Cancel);
-            }
-            steps.push_back(step);
-        } else {
-            return usageError(kCommand);
-        }
+            common.push_back(value);
+            return true;
+        });
     }
-    if (!what) return usageError(kCommand);
-    std::optional<int> tab;
-    std::optional<int> resourceKind;
-    if (what->rfind("resources:", 0) == 0) {
-        const std::string kind = what->substr(10);
-        if (!isNumber(kind) || std::atoi(kind.c_str()) < 1 || std::atoi(kind.c_str()) > getResourceTypeCount()) {
-            return usageError(kCommand);
+    reader.text("--open", what);
+    // Each step keeps its place among the others: the reader calls back in the order given.
+    const auto addStep = [&](const std::string& word, const std::string* value) {
+        Step step{word, value ? *value : std::string(), "--" + word + (value ? " " + *value : std::string())};
+        if (!validStep(step)) return false;
+        // Chooser answers are taken from the folder dkit started in (the run moves into the
+        // project).
+        if (step.word == "files" || step.word == "folder") step.value = fs::absolute(step.value).string();
+        if (step.word == "answer" && !isNumber(step.value)) {
+            answers.push_back(step.value == "yes" ? platform::Answer::Yes
+                              : step.value == "no" ? platform::Answer::No : platform::Answer::Cancel);
         }
-        resourceKind = std::atoi(kind.c_str());
-    } else if (what->rfind("database", 0) != 0) {
-        return usageError(kCommand);
-    } else if (what->size() > 8) {
-        if ((*what)[8] != ':') return usageError(kCommand);
-        tab = editor::databaseSheetTab(what->substr(9));
-        if (*tab < 0) return usageError(kCommand);
+        steps.push_back(step);
+        return true;
+    };
+    for (const std::string& word : bareSteps()) {
+        reader.values("--" + word, 0, [&addStep, word](const std::vector<std::string>&) { return addStep(word, nullptr); });
     }
+    for (const std::string& word : valueSteps()) {
+        reader.value("--" + word, [&addStep, word](const std::string& value) { return addStep(word, &value); });
+    }
+    std::vector<std::string> positional;
+    if (!reader.read(args, positional) || !positional.empty() || !what) return usageError(kCommand);
+    std::optional<Target> target = parseTarget(*what);
+    if (!target) return usageError(kCommand);
     std::error_code error;
     if (project.empty() || !fs::is_directory(project / "Data", error)) return fail(project.string() + ": not a project");
     // Made absolute here: the frame's run may change the working folder.
     const fs::path absoluteProject = fs::absolute(project, error);
     return runInEditorFrame(common, answers, [&](editor::AppFrame& frame) {
-        Drive drive(absoluteProject, tab, resourceKind, std::move(steps));
+        Drive drive(absoluteProject, std::move(*target), std::move(steps));
         return drive.run(frame);
     });
 }
 
 const Registration driveRegistration(
     {kCommand,
-     "editor drive --project DIR --open database[:KEY]|resources:KIND [--settings FILE] [--language PATH] STEP...",
-     "Opens the Database sheet (command 221), or the resource manager on kind KIND, offscreen and\n"
-     "runs the steps as the author would (--files PATH and --folder DIR answer the resource\n"
-     "manager's next file and folder choosers, --menu NAME=ITEM runs a row menu's item):\n"
+     "editor drive --project DIR --open database[:KEY]|resources:KIND|scripts[:ROW]|formulas[:ROW]\n"
+     "    [--settings FILE] [--language PATH] STEP...",
+     "Opens the Database sheet (command 221), the resource manager on kind KIND, or the script or\n"
+     "formula database (commands 234, 236) on row ROW, offscreen and runs the steps as the author\n"
+     "would (--files PATH and --folder DIR answer the resource manager's next file and folder\n"
+     "choosers, --menu NAME=ITEM runs a row menu's item):\n"
      "--tab KEY, --select ROW, --set NAME=VALUE, --click NAME, --table-select NAME=ROW[,ROW...],\n"
      "--sort NAME=COLUMN, --filter NAME=ENTRY, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none,\n"
-     "--items NAME,"
-     " --rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open, wrote,\n"
-     "message, question, dialog, control, row, item, record, records, closed and start-tab lines\n"
-     "(docs/database_sheet.md).",
+     "--items NAME, --rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open,\n"
+     "wrote, message, question, dialog, control, row, item, record, records, closed and start-tab\n"
+     "lines (docs/database_sheet.md).",
      driveCommand});
 
 }  // namespace

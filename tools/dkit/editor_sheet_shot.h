@@ -1,8 +1,10 @@
 #pragma once
-// `dkit editor shot --open database:KEY[:ROW]|resources:KIND`: pictures of the "Database"
-// sheet opened on tab KEY (row ROW selected) through command 221, and of the resource manager
-// opened on kind KIND, each closed with Cancel once grabbed. Also the look-ups of those modal
-// windows that the drive shares.
+// `dkit editor shot --open database:KEY[:ROW[:filter]]|resources:KIND|scripts[:ROW]|formulas[:ROW]`:
+// pictures of the "Database" sheet opened on tab KEY (row ROW selected, the filter pane shown)
+// through command 221, of the resource manager opened on kind KIND and of the script and formula
+// databases on row ROW, each closed with Cancel once grabbed; the component pictures
+// (editor_component_shots.h) go through here too. Also the look-ups of those modal windows that
+// the drive shares.
 #include <functional>
 #include <optional>
 #include <string>

@@ -56,7 +56,8 @@ void loadCharacters() {
         return;
     }
     if (parser.getLoadStatus() == XmlLoadStatus::Empty) return;
-    showMessage(GameDataIO::getInstance().getDataFolder() + "Save.xml could not be read; the Chars tab starts empty.");
+    // Named as the author sees it in the project, not by the data folder's full path.
+    showMessage(std::string_view("Data/Save.xml could not be read; the Chars tab starts empty."));
 }
 
 }  // namespace

@@ -47,10 +47,14 @@ std::string itemNameAt(int index) {
     return item ? toMultiByte(item->getLocalizedName()) : std::string("Null");
 }
 
-void createField(UpDownTextField& field, HWND parent, const char* key, int x, int y, int width, int minimum, int maximum) {
+// A number field with its caption beside the number, or above it when the caption is wider than
+// the field leaves room for; answers the height taken, the gap to the next row included.
+int createField(UpDownTextField& field, HWND parent, const char* key, int x, int y, int width, int minimum, int maximum) {
     field.createPane(parent, x, y, width, 20);
     field.localize(key);
     field.setRange(minimum, maximum);
+    field.fitLayout();
+    return field.getHeight() + kRow - 20;
 }
 
 const ResourceItem* pictureItem(int imageId) {
@@ -119,21 +123,17 @@ bool EnemyDatabaseDialog::onInitDialog() {
         y += 20 + kRow;
     }
     choices[EnemyForm::DropItem].setEnabled(false);
-    createField(followerRateField, window, "Enemies: Follower rate", kLeftX, y, 110, 0, 100);
-    y += kRow;
-    createField(goldField, window, "Gold", kLeftX, y, 110, 0, EnemyForm::kMaxMoney);
-    y += kRow;
-    createField(expField, window, "EXP", kLeftX, y, 110, 0, EnemyForm::kMaxMoney);
-    y += kRow;
+    y += createField(followerRateField, window, "Enemies: Follower rate", kLeftX, y, 110, 0, 100);
+    y += createField(goldField, window, "Gold", kLeftX, y, 110, 0, EnemyForm::kMaxMoney);
+    y += createField(expField, window, "EXP", kLeftX, y, 110, 0, EnemyForm::kMaxMoney);
     descriptionsButton.create(window, text("Open Descriptions"), kLeftX, y, 120, 20);
 
     y = 4;
-    createField(acField, window, "A.C.", kMiddleX, y, 116, -128, 127);
-    createField(autoHealingField, window, "Enemies: Auto healing", kMiddleX, y += kRow, 116, 0, 255);
-    createField(spellNullificationField, window, "Enemies: Spell nullification rate", kMiddleX, y += kRow, 116, 0, 255);
-    createField(friendlyRateField, window, "Enemies: Friendly rate", kMiddleX, y += kRow, 116, 0, 100);
-    createField(drainLevelField, window, "Enemies: Drain level", kMiddleX, y += kRow, 116, 0, 5);
-    y += kRow;
+    y += createField(acField, window, "A.C.", kMiddleX, y, 116, -128, 127);
+    y += createField(autoHealingField, window, "Enemies: Auto healing", kMiddleX, y, 116, 0, 255);
+    y += createField(spellNullificationField, window, "Enemies: Spell nullification rate", kMiddleX, y, 116, 0, 255);
+    y += createField(friendlyRateField, window, "Enemies: Friendly rate", kMiddleX, y, 116, 0, 100);
+    y += createField(drainLevelField, window, "Enemies: Drain level", kMiddleX, y, 116, 0, 5);
     actionGroup.create(window, text("Action"), kMiddleX, y, 116, 125);
     choices[EnemyForm::Action].createPane(window, kMiddleX + 4, y + 18, 108, 300);
     breathLabel.create(window, "Enemies: Breath", kMiddleX + 4, y + 40, 50, 20);

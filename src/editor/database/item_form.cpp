@@ -162,7 +162,7 @@ void ItemForm::store(MyrItemModel& record) const {
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int8_t>(std::clamp(abilities[i], -128, 127));
     record.setAbility(values);
     const uint32_t mask = HeldFields::mergeMask(record.getEquipmentFlags(), classMask, classBoxes());
-    if (mask != record.getEquipmentFlags()) record.setEquipmentFlags(static_cast<uint16_t>(mask));
+    if (mask != record.getEquipmentFlags()) record.setEquipmentFlags(mask);
     record.setDamageDice(damageDice);
 }
 

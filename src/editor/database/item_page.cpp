@@ -34,6 +34,8 @@ constexpr int kMiddleX = 262;
 constexpr int kMiddleWidth = 138;
 constexpr int kRightX = 402;
 constexpr int kRow = 20;
+// The two description windows' top: the trait table and its tool row end above it.
+constexpr int kDescriptionY = 390;
 
 std::string text(const char* key) { return StringTable::getNarrow(key); }
 
@@ -131,10 +133,10 @@ bool MyrItemDialog::onInitDialog() {
     registerableCheck.create(window, text("Items: Log Registerable"), 258, y, kLeftWidth, kRow);
 
     descriptionWindow.create(window);
-    descriptionWindow.setBounds(kLeftX, 390, 250, 46);
+    descriptionWindow.setBounds(kLeftX, kDescriptionY, 250, 46);
     description2Window.setSuffix(": " + text("Second Language"));
     description2Window.create(window);
-    description2Window.setBounds(387, 390, 250, 46);
+    description2Window.setBounds(387, kDescriptionY, 250, 46);
 
     // Second column.
     y = 4;
@@ -409,7 +411,8 @@ void MyrItemDialog::onSize(WPARAM wParam, LPARAM lParam) {
     if (!traitList.getHWND()) return;
     const int width = loWord(static_cast<uintptr_t>(lParam));
     const int height = hiWord(static_cast<uintptr_t>(lParam));
-    traitList.setSize(std::max(width - traitList.getX(), 0), std::max(height - 80 - traitList.getY(), 0));
+    const int bottom = std::min(height - 80, kDescriptionY - 4);
+    traitList.setSize(std::max(width - traitList.getX(), 0), std::max(bottom - traitList.getY(), 0));
 }
 
 }  // namespace editor

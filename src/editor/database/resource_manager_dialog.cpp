@@ -130,8 +130,10 @@ bool GameResourceManagerDialog::onInitDialog() {
     downButton.setDirection(1);
     scaleField.createPane(window, 8, 252, 120, 18);
     scaleField.localize(text("Image Scale"));
-    scaleField.setRange(0.0f, 2.0f);
+    // The step first: the range lays the number edit out, wide enough for "1.3" only with a
+    // fractional step.
     scaleField.setStep(0.1f);
+    scaleField.setRange(0.0f, 2.0f);
     flipCheck.create(window, "", 0, 0, 200, 18);
     flipCheck.localize("ResourceManager: Flip when moving in a dungeon");
     aspectCheck.create(window, "", 0, 0, 200, 18);

@@ -1,5 +1,7 @@
 #include "editor/database/skill_page.h"
 
+#include <algorithm>
+
 #include "database/database_choices.h"
 #include "database/editor_lists.h"
 #include "database/state_database.h"
@@ -19,6 +21,9 @@ namespace editor {
 using namespace toolkit;
 
 namespace {
+
+// The success rate field's and the resistance formula's width beside the rank column.
+constexpr int kSideWidth = 150;
 
 void fillChoice(ComboBox& box, int count, std::string (*name)(int)) {
     box.removeAllItems();
@@ -109,14 +114,14 @@ bool MyrCharSkillDialog::onInitDialog() {
     mpCostField.createPane(m_hWnd, 256, 24, 110, 20);
     mpCostField.setText(StringTable::getNarrow("MP") + StringTable::getNarrow("Cost"));
     mpCostField.setRange(0, SkillForm::kMpCostMax);
-    successRateField.createPane(m_hWnd, 374, 4, 150, 20);
+    successRateField.createPane(m_hWnd, 374, 4, kSideWidth, 20);
     successRateField.localize("SuccessRate");
     successRateField.setRange(0, SkillForm::kSuccessRateMax);
     resistanceFormulaPane.addRow(StringTable::getNarrow("Skills: Resistance formula"),
                                  StringTable::getNarrow("FormulaDatabase: Example"), "var a: Battler;\nvar b: Battler;");
     resistanceFormulaPane.setCaptionWidth(50);
     resistanceFormulaPane.create(m_hWnd);
-    resistanceFormulaPane.setBounds(374, 24, 150, resistanceFormulaPane.getPreferredHeight());
+    resistanceFormulaPane.setBounds(374, 24, kSideWidth, resistanceFormulaPane.getPreferredHeight());
     resistanceFormulaPane.setPickListener([this](int) {
         if (!showing) form.release(SkillForm::ResistanceFormula);
     });
@@ -296,6 +301,13 @@ void MyrCharSkillDialog::onSize(WPARAM wParam, LPARAM lParam) {
     for (CheckBoxListView* list : {&stateList, &attributeList}) {
         if (list->getHWND()) list->setLocation(width - list->getWidth(), list->getY());
     }
+    // The success rate and the resistance formula end before the right-aligned lists.
+    if (!stateList.getHWND() || !successRateField.getHWND()) return;
+    const int fieldWidth = std::clamp(stateList.getX() - 4 - successRateField.getX(), 0, kSideWidth);
+    successRateField.setSize(fieldWidth, successRateField.getHeight());
+    // The pane lays its rows out (the choice and its "..." button) on setBounds.
+    resistanceFormulaPane.setBounds(resistanceFormulaPane.getX(), resistanceFormulaPane.getY(), fieldWidth,
+                                    resistanceFormulaPane.getHeight());
 }
 
 }  // namespace editor

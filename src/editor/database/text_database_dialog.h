@@ -36,6 +36,9 @@ public:
     // The IDE's one event here: its text changed (the editor may report a shown text late, so
     // only a text other than the one shown counts).
     void onIdeEvent() override {
+        // While a record's text is being shown the change is the shown text itself (comparing
+        // would copy a long script out of the editor once more on every row switch).
+        if (showingText) return;
         if (editor.getScriptText() != shownText) this->markChanged();
     }
     bool onOk() override { return saveOrSay(); }
@@ -92,7 +95,9 @@ protected:
     void showText(const std::u16string& text) {
         if (!editor.getHWND()) return;
         shownText = text;
+        showingText = true;
         editor.setScriptText(text);
+        showingText = false;
     }
     std::u16string storedText() const { return editor.getScriptText(); }
 
@@ -113,6 +118,7 @@ private:
     ListSnapshot<Database, Model> snapshot;
     int editorY = 0;
     std::u16string shownText;
+    bool showingText = false;
 };
 
 }  // namespace editor

@@ -1,7 +1,6 @@
 // The record pages' forms on any record a project file can hold: the first byte picks the
 // record kind (0 skill, 1 item, 2 class, 3 race, 4 and 5 state on rows 0 and 1, 6 character,
-// 7 item table, 8 enemy), the rest is one "data" element read by
-// the record's reader. The form shows it against a fixed context and stores it twice without
+// 7 item table, 8 enemy, 9 trap), the rest is one "data" element read by the record's reader. The form shows it against a fixed context and stores it twice without
 // an author action: nothing may crash, both stores give the same element, and what no
 // normalisation touches comes back as it was read.
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "database/character.h"
 #include "database/class_database.h"
+#include "database/editor_lists.h"
 #include "database/enemy_database.h"
 #include "database/item_database.h"
 #include "database/item_table_list.h"
@@ -25,6 +25,7 @@
 #include "editor/database/race_form.h"
 #include "editor/database/skill_form.h"
 #include "editor/database/state_form.h"
+#include "editor/database/trap_rows.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
 #include "../database/quiet_notifier.h"
@@ -132,6 +133,39 @@ void enemyCase(const Element& element) {
     storeTwice(record, [&](MyrEnemyData& enemy) { form.store(enemy, shown); }, nullptr);
 }
 
+// A trap's editors each store their one field as shown: what the boxes cannot show (a skill or
+// script no record has, a target past the box) stays, so the trap comes back as it was read.
+void trapCase(const Element& element) {
+    static const bool filled = [] {
+        SkillDatabase& skills = SkillDatabase::getInstance();
+        ScriptDatabase& scripts = ScriptDatabase::getInstance();
+        for (int id : {0, 1, 3, 300}) {
+            auto skill = std::make_unique<SkillModel>();
+            skill->setId(id);
+            skills.insert(std::move(skill), -1);
+        }
+        for (int id : {0, 2}) {
+            auto script = std::make_unique<ScriptData>();
+            script->setId(id);
+            scripts.insert(std::move(script), -1);
+        }
+        return true;
+    }();
+    (void)filled;
+    TreasureBoxTrapData record;
+    record.readXml(element);
+    const std::u16string read = textOf(record);
+    const editor::TrapRows::Editors shown = editor::TrapRows::editorsFor(record);
+    storeTwice(
+        record,
+        [&](TreasureBoxTrapData& trap) {
+            for (int field = editor::TrapRows::NameField; field <= editor::TrapRows::TargetField; ++field) {
+                editor::TrapRows::store(trap, static_cast<editor::TrapRows::Field>(field), shown);
+            }
+        },
+        &read);
+}
+
 // Items have no normalisation without an author's act: the element comes back as read.
 void itemCase(const Element& element) {
     MyrItemModel record;
@@ -162,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XMLParser parser;
     if (!parser.parse(text) || !parser.getRootElement()) return 0;
     const Element& element = *parser.getRootElement();
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
     case 0: skillCase(element); break;
     case 2: classCase(element); break;
     case 3: raceCase(element); break;
@@ -171,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 6: characterCase(element); break;
     case 7: itemTableCase(element); break;
     case 8: enemyCase(element); break;
+    case 9: trapCase(element); break;
     default: itemCase(element); break;
     }
     return 0;
