@@ -23,23 +23,18 @@ void BM_DecodeCp932(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
 
+// What load() does after reading the file: detection, then the lines (from the bytes).
 void BM_ReadHierarchy(benchmark::State& state) {
     for (auto _ : state) {
-        std::u16string text;
-        decodeText(bytes(), text);
         MapHierarchy tree;
-        benchmark::DoNotOptimize(tree.read(text));
+        benchmark::DoNotOptimize(tree.readBytes(bytes()));
     }
 }
 BENCHMARK(BM_ReadHierarchy)->Unit(benchmark::kMillisecond);
 
 MapHierarchy& loaded() {
     static MapHierarchy tree;
-    if (tree.empty()) {
-        std::u16string text;
-        decodeText(bytes(), text);
-        tree.read(text);
-    }
+    if (tree.empty()) tree.readBytes(bytes());
     return tree;
 }
 
@@ -58,7 +53,7 @@ void BM_MoveFolder(benchmark::State& state) {
     MapHierarchy& tree = loaded();
     MapHierarchy::Item* root = tree.root();
     for (auto _ : state) {
-        MapHierarchy::Item* first = root->children.front().get();
+        MapHierarchy::Item* first = root->children.front();
         tree.moveInto(first, root);
     }
 }

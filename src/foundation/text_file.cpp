@@ -1,4 +1,5 @@
 #include "foundation/text_file.h"
+#include "foundation/text_body.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -298,6 +299,11 @@ TextEncoding decodeText(const void* bytes, size_t size, std::u16string& out, Tex
         std::string_view(reinterpret_cast<const char*>(p.d), p.n), codePageOf(p.encoding));
     if (text) out = std::move(*text);
     return p.encoding;
+}
+
+TextBody textBody(std::string_view bytes, TextEncoding hint) {
+    const Prepared p = prepare(bytes.data(), bytes.size(), hint);
+    return {p.encoding, std::string_view(reinterpret_cast<const char*>(p.d), p.n), codePageOf(p.encoding)};
 }
 
 TextEncoding decodeText(std::string_view bytes, std::u16string& out, TextEncoding hint) {
