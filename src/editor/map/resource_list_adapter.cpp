@@ -92,9 +92,19 @@ std::string ResourceListAdapter::getPath(int index) const {
 }
 
 int ResourceListAdapter::indexOfPath(std::string_view path) const {
+    // getPath(i) == path without making each row's path: a row outside the dungeon folder
+    // matches the part of the path after the kind's folder and "/".
+    const bool inKindFolder = path.size() > kindFolder.size() && path.starts_with(kindFolder) &&
+                              path[kindFolder.size()] == '/';
+    const std::string_view rest = inKindFolder ? path.substr(kindFolder.size() + 1) : std::string_view();
     for (int i = 0; i < getCount(); ++i) {
-        if (*items[static_cast<size_t>(i)] == path) return i;
-        if (getPath(i) == path) return i;
+        const std::string& text = *items[static_cast<size_t>(i)];
+        if (text == path) return i;
+        if (i == 0 && noneRow) {
+            if (path.empty()) return 0;  // the "None" row's path
+            continue;
+        }
+        if (inKindFolder && text == rest && !startsWithDungeonFolder(text)) return i;
     }
     return -1;
 }
