@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -125,6 +126,7 @@ namespace {
 struct WrittenTemporary {
     std::filesystem::path target;
     std::string temp;
+    bool replaces = false;  // the target existed when the content was written
 };
 
 // Checks the target and writes the content to a new temporary file beside it, with the mode of
@@ -155,7 +157,8 @@ std::optional<std::string> writeTemporary(const std::filesystem::path& path, con
 
     struct stat existing {};
     mode_t mode;
-    if (stat(target.c_str(), &existing) == 0) {
+    const bool replacing = stat(target.c_str(), &existing) == 0;
+    if (replacing) {
         mode = existing.st_mode & 07777;
     } else {
         if (!umaskRead) umaskRead = readUmask();
@@ -176,7 +179,7 @@ std::optional<std::string> writeTemporary(const std::filesystem::path& path, con
         unlink(temp.c_str());
         return reason(target, error);
     }
-    out = WrittenTemporary{target, std::move(temp)};
+    out = WrittenTemporary{target, std::move(temp), replacing};
     return std::nullopt;
 }
 
@@ -312,9 +315,15 @@ std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path&
 std::vector<std::optional<std::string>> AtomicSaveBatch::commit() {
     // One flush per file system for every file of the batch: their data are on the disk before
     // any name changes, as a single save's fsync makes sure for one file.
+    // Only files that replace one need it: a new name has no old content to keep, and a copy
+    // into a fresh folder (an export) then costs no flush of the whole file system.
+    std::set<std::filesystem::path> replacingFolders;
+    for (const WrittenTemporary& written : state->written)
+        if (written.replaces) replacingFolders.insert(written.target.has_parent_path() ? written.target.parent_path() : ".");
     std::map<dev_t, std::optional<std::string>> flushed;
     for (const auto& [folder, lock] : state->locks) {
         struct stat info {};
+        if (!replacingFolders.count(folder)) continue;
         if (stat(folder.c_str(), &info) != 0 || flushed.count(info.st_dev)) continue;
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 || syncfs(fd) != 0)
