@@ -47,9 +47,11 @@ public:
     std::optional<std::string> add(const std::filesystem::path& path,
                                    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
     // The bytes of the file `source` as the new content (copied inside the kernel where the file
-    // systems allow). Without `followLinks` a source that is a link is refused.
+    // systems allow). Without `followLinks` a source that is a link is refused. With
+    // `sourceMode` the file gets the source's permission bits, else those of the file it
+    // replaces (or the umask's).
     std::optional<std::string> addCopy(const std::filesystem::path& source, const std::filesystem::path& path,
-                                       bool followLinks);
+                                       bool followLinks, bool sourceMode = false);
     // One entry per file added since the last commit, in the order added: nullopt when the file
     // replaced its target, else the reason it did not.
     std::vector<std::optional<std::string>> commit();
