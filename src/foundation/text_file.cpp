@@ -214,7 +214,9 @@ Prepared prepare(const void* bytes, size_t size, TextEncoding hint) {
     if (!marked && hint == TextEncoding::Undefined) p.encoding = detect(p.d, p.n);
     // Every byte code page reads a 0 byte as the 0 character, where the text ends.
     if (p.encoding != TextEncoding::Unicode && p.encoding != TextEncoding::Utf16Be) {
-        if (const void* zero = std::memchr(p.d, 0, p.n)) p.n = static_cast<size_t>(static_cast<const Byte*>(zero) - p.d);
+        // (No bytes may come with no buffer at all, which memchr must not see.)
+        const void* zero = p.n > 0 ? std::memchr(p.d, 0, p.n) : nullptr;
+        if (zero) p.n = static_cast<size_t>(static_cast<const Byte*>(zero) - p.d);
     }
     return p;
 }

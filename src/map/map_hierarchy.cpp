@@ -346,9 +346,10 @@ bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& s
     }
     rootItem = newItem(2);
     setName(rootItem->name, fields.name);
-    // A line's 0x20 holds only for an item that gets children; the last line with 0x2 is the
-    // selection.
-    rootItem->expanded = rootItem->expandedOnce = (fields.state & 0x20) != 0;
+    // A line's 0x20 holds only for an item that gets children (known at the end); the last line
+    // with 0x2 is the selection.
+    std::vector<Item*> expandedLines;
+    if (fields.state & 0x20) expandedLines.push_back(rootItem);
     Item* selection = (fields.state & 0x2) ? rootItem : nullptr;
     // The open folders and the children each still takes.
     std::vector<std::pair<Item*, int>> open{{rootItem, std::max(fields.children, 0)}};
@@ -374,7 +375,7 @@ bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& s
         Item* item = newItem(imageOfLine(fields.state));
         setName(item->name, fields.name);
         item->parent = folder;
-        item->expanded = item->expandedOnce = (fields.state & 0x20) != 0;
+        if (fields.state & 0x20) expandedLines.push_back(item);
         if (fields.state & 0x2) selection = item;
         folder->children.push_back(item);
         if (fields.children > 0) open.emplace_back(item, fields.children);
@@ -384,10 +385,8 @@ bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& s
     while (lines.next(line)) unread += line.empty() ? 0 : 1;
     if (unread > 0) logWarningLine(u"MapHierarchy.ini: " + platform::utf8ToUtf16(std::to_string(unread)) +
                                    u" lines beyond the child counts were not read");
-    // Every item read is in the blocks (the slots not used yet are never expanded).
-    for (const auto& block : blocks)
-        for (size_t i = 0; i < kBlockSize; ++i)
-            if (block[i].children.empty()) block[i].expanded = block[i].expandedOnce = false;
+    for (Item* item : expandedLines)
+        if (!item->children.empty()) item->expanded = item->expandedOnce = true;
     select(selection);
     return true;
 }

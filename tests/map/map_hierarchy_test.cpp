@@ -80,6 +80,9 @@ TEST(MapHierarchyLines, BytesReadAsTheirDecodedText) {
         EXPECT_EQ(bytesError, textError) << bytes;
         EXPECT_EQ(fromBytes.write(), fromText.write()) << bytes;
     }
+    // No bytes and no buffer (an empty view): no map list, no fault.
+    MapHierarchy none;
+    EXPECT_FALSE(none.readBytes(std::string_view()));
 }
 
 TEST(MapHierarchyDocument, MovesKeepTheSelectionAndRefuseTheirOwnSubtree) {
