@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "figure_report.h"
 #include "foundation/text_file.h"
 #include "hierarchy_file.h"
 #include "map/map_hierarchy.h"
 #include "platform/code_page.h"
 #include "platform/utf.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -61,4 +63,17 @@ BENCHMARK(BM_MoveFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The read against the decode in CPU time (steadier on a shared machine); the rest absolute.
+    const double decode = reporter.cpuTimes["BM_DecodeCp932"];
+    if (decode > 0) reportFigure("read / CP932 decode (CPU time)", reporter.cpuTimes["BM_ReadHierarchy"] / decode, 3.0, "x");
+    const struct {
+        const char* name;
+        double target;
+    } targets[] = {{"BM_ReadHierarchy", 5.0}, {"BM_WriteFileBytes", 5.0}, {"BM_MapList", 2.0}, {"BM_MoveFolder", 2.0}};
+    for (const auto& target : targets) reportFigure(target.name, reporter.timeOf(target.name), target.target, "ms");
+    return figureStatus();
+}

@@ -313,7 +313,7 @@ MapHierarchy::Item* MapHierarchy::newItem(int image) {
         freeItems.pop_back();
     } else {
         if (blocks.empty() || blockUsed == kBlockSize) {
-            blocks.push_back(std::make_unique<Item[]>(kBlockSize));
+            blocks.push_back(std::unique_ptr<Item[]>(new Item[kBlockSize]));  // no zeroing first
             blockUsed = 0;
         }
         item = &blocks.back()[blockUsed++];
