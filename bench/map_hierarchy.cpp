@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "figure_report.h"
 #include "foundation/text_file.h"
 #include "hierarchy_file.h"
 #include "map/map_hierarchy.h"
 #include "platform/code_page.h"
 #include "platform/utf.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -23,23 +25,18 @@ void BM_DecodeCp932(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
 
+// What load() does after reading the file: detection, then the lines (from the bytes).
 void BM_ReadHierarchy(benchmark::State& state) {
     for (auto _ : state) {
-        std::u16string text;
-        decodeText(bytes(), text);
         MapHierarchy tree;
-        benchmark::DoNotOptimize(tree.read(text));
+        benchmark::DoNotOptimize(tree.readBytes(bytes()));
     }
 }
 BENCHMARK(BM_ReadHierarchy)->Unit(benchmark::kMillisecond);
 
 MapHierarchy& loaded() {
     static MapHierarchy tree;
-    if (tree.empty()) {
-        std::u16string text;
-        decodeText(bytes(), text);
-        tree.read(text);
-    }
+    if (tree.empty()) tree.readBytes(bytes());
     return tree;
 }
 
@@ -58,7 +55,7 @@ void BM_MoveFolder(benchmark::State& state) {
     MapHierarchy& tree = loaded();
     MapHierarchy::Item* root = tree.root();
     for (auto _ : state) {
-        MapHierarchy::Item* first = root->children.front().get();
+        MapHierarchy::Item* first = root->children.front();
         tree.moveInto(first, root);
     }
 }
@@ -66,4 +63,17 @@ BENCHMARK(BM_MoveFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The read against the decode in CPU time (steadier on a shared machine); the rest absolute.
+    const double decode = reporter.cpuTimes["BM_DecodeCp932"];
+    if (decode > 0) reportFigure("read / CP932 decode (CPU time)", reporter.cpuTimes["BM_ReadHierarchy"] / decode, 3.0, "x");
+    const struct {
+        const char* name;
+        double target;
+    } targets[] = {{"BM_ReadHierarchy", 5.0}, {"BM_WriteFileBytes", 5.0}, {"BM_MapList", 2.0}, {"BM_MoveFolder", 2.0}};
+    for (const auto& target : targets) reportFigure(target.name, reporter.timeOf(target.name), target.target, "ms");
+    return figureStatus();
+}

@@ -1,4 +1,5 @@
 #include "foundation/text_file.h"
+#include "foundation/text_body.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -213,7 +214,9 @@ Prepared prepare(const void* bytes, size_t size, TextEncoding hint) {
     if (!marked && hint == TextEncoding::Undefined) p.encoding = detect(p.d, p.n);
     // Every byte code page reads a 0 byte as the 0 character, where the text ends.
     if (p.encoding != TextEncoding::Unicode && p.encoding != TextEncoding::Utf16Be) {
-        if (const void* zero = std::memchr(p.d, 0, p.n)) p.n = static_cast<size_t>(static_cast<const Byte*>(zero) - p.d);
+        // (No bytes may come with no buffer at all, which memchr must not see.)
+        const void* zero = p.n > 0 ? std::memchr(p.d, 0, p.n) : nullptr;
+        if (zero) p.n = static_cast<size_t>(static_cast<const Byte*>(zero) - p.d);
     }
     return p;
 }
@@ -298,6 +301,11 @@ TextEncoding decodeText(const void* bytes, size_t size, std::u16string& out, Tex
         std::string_view(reinterpret_cast<const char*>(p.d), p.n), codePageOf(p.encoding));
     if (text) out = std::move(*text);
     return p.encoding;
+}
+
+TextBody textBody(std::string_view bytes, TextEncoding hint) {
+    const Prepared p = prepare(bytes.data(), bytes.size(), hint);
+    return {p.encoding, std::string_view(reinterpret_cast<const char*>(p.d), p.n), codePageOf(p.encoding)};
 }
 
 TextEncoding decodeText(std::string_view bytes, std::u16string& out, TextEncoding hint) {

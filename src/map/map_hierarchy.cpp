@@ -3,6 +3,7 @@
 #include "foundation/field_formats.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/text_file.h"
+#include "foundation/text_body.h"
 #include "platform/utf.h"
 #include "script/script_library.h"
 
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/file_logger.h"
@@ -24,6 +27,137 @@ std::u16string_view afterBlank(std::u16string_view text) {
     const size_t blank = text.find(u' ');
     return blank == std::u16string_view::npos ? std::u16string_view() : text.substr(blank + 1);
 }
+
+// The lines are parsed alike from decoded text (char16_t) and, for the code pages in which
+// every byte below 0x40 is a character of its own (CP932, UTF-8), from the file's bytes (char):
+// there digits, blanks, CR and LF are never part of another character.
+template <class Char>
+unsigned unit(Char c) {
+    return static_cast<std::make_unsigned_t<Char>>(c);
+}
+
+// Blanks, an optional sign and decimal digits that fit an int, then one blank; `at` moves
+// past them. False when the field is missing or malformed.
+template <class Char>
+bool readField(const Char*& at, const Char* end, int& value) {
+    const Char* p = at;
+    while (p < end && *p == Char(' ')) ++p;
+    bool negative = false;
+    if (p < end && (*p == Char('-') || *p == Char('+'))) negative = *p++ == Char('-');
+    const Char* digits = p;
+    uint64_t number = 0;
+    while (p < end && unit(*p) - '0' <= 9u) {
+        number = number * 10 + (unit(*p++) - '0');
+        if (number > uint64_t{INT32_MAX} + 1) return false;
+    }
+    if (p == digits || p >= end || *p != Char(' ')) return false;
+    if (!negative && number > uint64_t{INT32_MAX}) return false;
+    value = negative ? static_cast<int>(-static_cast<int64_t>(number)) : static_cast<int>(number);
+    at = p + 1;
+    return true;
+}
+
+// The first CR or LF at or after p, else end. Bytes go eight at a time: names are short, and
+// most lines end within the first word.
+template <class Char>
+const Char* findLineBreak(const Char* p, const Char* end) {
+    if constexpr (sizeof(Char) == 1) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHigh = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t cr = word ^ (kOnes * '\r');
+            const uint64_t lf = word ^ (kOnes * '\n');
+            if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) break;
+            p += 8;
+        }
+    }
+    while (p < end && *p != Char('\r') && *p != Char('\n')) ++p;
+    return p;
+}
+
+// A line's fields, the name still a view into the line.
+template <class Char>
+struct LineFields {
+    int children = 0;
+    int state = 0;
+    std::basic_string_view<Char> name;
+};
+
+// The child count, the state and the name up to the first CR or LF (not empty).
+template <class Char>
+bool parseFields(std::basic_string_view<Char> line, LineFields<Char>& out) {
+    const Char* at = line.data();
+    const Char* const end = at + line.size();
+    if (!readField(at, end, out.children) || !readField(at, end, out.state)) return false;
+    const Char* name = at;
+    at = findLineBreak(at, end);
+    out.name = std::basic_string_view<Char>(name, static_cast<size_t>(at - name));
+    return at != name;
+}
+
+// The lines of a text one after another, split as splitHierarchyLines splits them.
+template <class Char>
+class LineCursor {
+public:
+    using View = std::basic_string_view<Char>;
+
+    explicit LineCursor(View text) : text(text) {
+        const Char crlfText[] = {Char('\r'), Char('\n')};
+        crlf = text.find(View(crlfText, 2)) != View::npos;
+    }
+
+    bool next(View& line) {
+        if (at >= text.size()) return false;
+        size_t end = at;
+        for (;;) {
+            while (end < text.size() && text[end] != Char('\n')) ++end;
+            // In a CR LF text a LF without its CR belongs to the line.
+            if (end >= text.size() || !crlf || (end > at && text[end - 1] == Char('\r'))) break;
+            ++end;
+        }
+        if (end >= text.size()) {
+            line = text.substr(at);
+            at = text.size();
+        } else {
+            line = text.substr(at, crlf ? end - 1 - at : end - at);
+            at = end + 1;
+        }
+        return true;
+    }
+
+    // The next line with its fields (parsed false when they do not parse). The fields are read
+    // on the way: the line ends where the name stops when a separator stands there, so most
+    // lines are scanned once.
+    bool next(View& line, LineFields<Char>& fields, bool& parsed) {
+        if (at >= text.size()) return false;
+        const Char* const begin = text.data() + at;
+        const Char* const end = text.data() + text.size();
+        const Char* p = begin;
+        if (readField(p, end, fields.children) && readField(p, end, fields.state)) {
+            const Char* const name = p;
+            p = findLineBreak(p, end);
+            const bool separator =
+                crlf ? end - p >= 2 && p[0] == Char('\r') && p[1] == Char('\n') : p < end && *p == Char('\n');
+            if (p == end || separator) {
+                line = View(begin, static_cast<size_t>(p - begin));
+                at = static_cast<size_t>(p - text.data()) + (p == end ? 0 : crlf ? 2 : 1);
+                fields.name = View(name, static_cast<size_t>(p - name));
+                parsed = p != name;
+                return true;
+            }
+        }
+        next(line);
+        parsed = parseFields(line, fields);
+        return true;
+    }
+
+private:
+    View text;
+    bool crlf = false;
+    size_t at = 0;
+};
 
 }  // namespace
 
@@ -44,18 +178,9 @@ struct HierarchyNode {
 }  // namespace
 
 std::vector<std::u16string_view> splitHierarchyLines(std::u16string_view text) {
-    const std::u16string_view separator = text.find(u"\r\n") != std::u16string_view::npos ? u"\r\n" : u"\n";
     std::vector<std::u16string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find(separator, start);
-        if (end == std::u16string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + separator.size();
-    }
+    LineCursor<char16_t> cursor(text);
+    for (std::u16string_view line; cursor.next(line);) lines.push_back(line);
     return lines;
 }
 
@@ -134,26 +259,6 @@ bool isSafeMapName(std::string_view name) {
 
 namespace {
 
-// Blanks, an optional sign and decimal digits that fit an int, then one blank.
-bool readField(std::u16string_view& rest, int& value) {
-    size_t at = 0;
-    while (at < rest.size() && rest[at] == u' ') ++at;
-    bool negative = false;
-    if (at < rest.size() && (rest[at] == u'-' || rest[at] == u'+')) negative = rest[at++] == u'-';
-    const size_t digits = at;
-    int64_t number = 0;
-    while (at < rest.size() && rest[at] >= u'0' && rest[at] <= u'9') {
-        number = number * 10 + (rest[at++] - u'0');
-        if (number > int64_t{INT32_MAX} + 1) return false;
-    }
-    if (at == digits || at >= rest.size() || rest[at] != u' ') return false;
-    if (negative) number = -number;
-    if (number > INT32_MAX || number < INT32_MIN) return false;
-    value = static_cast<int>(number);
-    rest.remove_prefix(at + 1);
-    return true;
-}
-
 int imageOfLine(int state) {
     if (state < 8192) return 1;
     return ((state >> 12) & 0xF) == 3 ? 3 : 2;
@@ -170,58 +275,94 @@ void appendLine(std::u16string& out, const MapHierarchy& tree, const MapHierarch
 }  // namespace
 
 bool parseHierarchyLine(std::u16string_view line, HierarchyLine& out) {
-    HierarchyLine parsed;
-    if (!readField(line, parsed.children) || !readField(line, parsed.state)) return false;
-    parsed.name = std::u16string(line.substr(0, line.find_first_of(u"\r\n")));
-    if (parsed.name.empty()) return false;
-    out = std::move(parsed);
+    LineFields<char16_t> fields;
+    if (!parseFields(line, fields)) return false;
+    out.children = fields.children;
+    out.state = fields.state;
+    out.name = std::u16string(fields.name);
     return true;
 }
 
 int MapHierarchy::Item::indexInParent() const {
     if (!parent) return 0;
     for (size_t i = 0; i < parent->children.size(); ++i)
-        if (parent->children[i].get() == this) return static_cast<int>(i);
+        if (parent->children[i] == this) return static_cast<int>(i);
     return -1;
 }
 
-// Takes a subtree down from its leaves, so that no destructor recursion runs deep.
-void MapHierarchy::dismantle(std::unique_ptr<Item> top) const {
-    if (!top) return;
-    const std::vector<Item*> items = preOrder(top.get());
-    for (auto item = items.rbegin(); item != items.rend(); ++item) (*item)->children.clear();
-}
-
-MapHierarchy::~MapHierarchy() { clear(); }
+MapHierarchy::~MapHierarchy() = default;
 
 void MapHierarchy::clear() {
     selectedItem = nullptr;
-    dismantle(std::move(rootItem));
+    rootItem = nullptr;
+    freeItems.clear();
+    blocks.clear();
+    blockUsed = 0;
 }
 
-bool MapHierarchy::read(std::u16string_view text, std::string* error) {
+MapHierarchy::Item* MapHierarchy::newItem(std::u16string_view name, int image) {
+    Item* item = newItem(image);
+    item->name.assign(name);
+    return item;
+}
+
+MapHierarchy::Item* MapHierarchy::newItem(int image) {
+    Item* item;
+    if (!freeItems.empty()) {
+        item = freeItems.back();
+        freeItems.pop_back();
+    } else {
+        if (blocks.empty() || blockUsed == kBlockSize) {
+            blocks.push_back(std::unique_ptr<Item[]>(new Item[kBlockSize]));  // no zeroing first
+            blockUsed = 0;
+        }
+        item = &blocks.back()[blockUsed++];
+    }
+    item->image = image;
+    return item;
+}
+
+void MapHierarchy::release(Item* top) {
+    for (Item* item : preOrder(top)) {
+        item->name.clear();
+        item->image = 1;
+        item->expanded = item->expandedOnce = false;
+        item->parent = nullptr;
+        item->children.clear();
+        freeItems.push_back(item);
+    }
+}
+
+template <class Char, class SetName>
+bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& setName, std::string* error) {
     clear();
-    const std::vector<std::u16string_view> lines = splitHierarchyLines(text);
-    HierarchyLine line;
-    if (lines.empty() || !parseHierarchyLine(lines[0], line)) {
+    LineCursor<Char> lines(text);
+    std::basic_string_view<Char> line;
+    LineFields<Char> fields;
+    bool parsed = false;
+    if (!lines.next(line, fields, parsed) || !parsed) {
         if (error) *error = "no map list in the file";
         return false;
     }
-    rootItem = std::make_unique<Item>();
-    rootItem->name = std::move(line.name);
-    rootItem->image = 2;
-    std::vector<std::pair<Item*, int>> lineStates{{rootItem.get(), line.state}};
+    rootItem = newItem(2);
+    setName(rootItem->name, fields.name);
+    // A line's 0x20 holds only for an item that gets children (known at the end); the last line
+    // with 0x2 is the selection.
+    std::vector<Item*> expandedLines;
+    if (fields.state & 0x20) expandedLines.push_back(rootItem);
+    Item* selection = (fields.state & 0x2) ? rootItem : nullptr;
     // The open folders and the children each still takes.
-    std::vector<std::pair<Item*, int>> open{{rootItem.get(), std::max(line.children, 0)}};
-    size_t next = 1;
-    while (!open.empty() && next < lines.size()) {
+    std::vector<std::pair<Item*, int>> open{{rootItem, std::max(fields.children, 0)}};
+    bool more = true;
+    while ((more = lines.next(line, fields, parsed))) {
+        while (!open.empty() && open.back().second <= 0) open.pop_back();
+        if (open.empty()) break;
         auto& [folder, remaining] = open.back();
-        if (remaining <= 0) {
-            open.pop_back();
-            continue;
-        }
-        if (!parseHierarchyLine(lines[next++], line)) {
-            if (open.size() == 1) break;
+        if (!parsed) {
+            if (open.size() == 1) {
+                more = false;
+                break;
+            }
             open.pop_back();
             continue;
         }
@@ -231,25 +372,55 @@ bool MapHierarchy::read(std::u16string_view text, std::string* error) {
             if (error) *error = "folders nested deeper than 256 levels";
             return false;
         }
-        auto child = std::make_unique<Item>();
-        child->name = std::move(line.name);
-        child->image = imageOfLine(line.state);
-        Item* item = child.get();
-        adopt(folder, folder->children.size(), std::move(child));
-        lineStates.emplace_back(item, line.state);
-        if (line.children > 0) open.emplace_back(item, line.children);
+        Item* item = newItem(imageOfLine(fields.state));
+        setName(item->name, fields.name);
+        item->parent = folder;
+        if (fields.state & 0x20) expandedLines.push_back(item);
+        if (fields.state & 0x2) selection = item;
+        folder->children.push_back(item);
+        if (fields.children > 0) open.emplace_back(item, fields.children);
     }
-    size_t unread = 0;
-    for (size_t i = next; i < lines.size(); ++i) unread += lines[i].empty() ? 0 : 1;
+    // A line read when no folder took it any more is beyond the counts, like those after it.
+    size_t unread = more && !line.empty() ? 1 : 0;
+    while (lines.next(line)) unread += line.empty() ? 0 : 1;
     if (unread > 0) logWarningLine(u"MapHierarchy.ini: " + platform::utf8ToUtf16(std::to_string(unread)) +
                                    u" lines beyond the child counts were not read");
-    Item* selection = nullptr;
-    for (const auto& [item, state] : lineStates) {
-        if ((state & 0x20) && !item->children.empty()) item->expanded = item->expandedOnce = true;
-        if (state & 0x2) selection = item;
-    }
+    for (Item* item : expandedLines)
+        if (!item->children.empty()) item->expanded = item->expandedOnce = true;
     select(selection);
     return true;
+}
+
+bool MapHierarchy::read(std::u16string_view text, std::string* error) {
+    return readLines(text, [](std::u16string& name, std::u16string_view line) { name.assign(line); }, error);
+}
+
+bool MapHierarchy::readBytes(std::string_view bytes, std::string* error) {
+    const TextBody body = textBody(bytes);
+    const bool byteLines = body.encoding != TextEncoding::Unicode && body.encoding != TextEncoding::Utf16Be &&
+                           (body.codePage == platform::CodePage::ShiftJis || body.codePage == platform::CodePage::Utf8);
+    if (!byteLines) {
+        std::u16string text;
+        decodeText(bytes, text);
+        return read(text, error);
+    }
+    // A name of ASCII bytes is its characters; another is decoded alone, which gives what the
+    // whole text's decoding gives there, since the bytes around it stand alone.
+    const platform::CodePage codePage = body.codePage;
+    return readLines(
+        body.bytes,
+        [codePage](std::u16string& name, std::string_view line) {
+            name.resize(line.size());
+            for (size_t i = 0; i < line.size(); ++i) {
+                const auto byte = static_cast<unsigned char>(line[i]);
+                if (byte >= 0x80) {
+                    name = platform::decodeCodePage(line, codePage).value_or(std::u16string());
+                    return;
+                }
+                name[i] = byte;
+            }
+        },
+        error);
 }
 
 bool MapHierarchy::load(const std::filesystem::path& path, std::string* error) {
@@ -264,9 +435,7 @@ bool MapHierarchy::load(const std::filesystem::path& path, std::string* error) {
         }
         return false;
     }
-    std::u16string text;
-    decodeText(bytes, text);
-    return read(text, error);
+    return readBytes(bytes, error);
 }
 
 int MapHierarchy::stateOf(const Item* item) const {
@@ -276,15 +445,14 @@ int MapHierarchy::stateOf(const Item* item) const {
 
 std::vector<MapHierarchy::Item*> MapHierarchy::preOrder(const Item* item) const {
     std::vector<Item*> items;
-    const Item* start = item ? item : rootItem.get();
+    Item* start = const_cast<Item*>(item ? item : rootItem);
     if (!start) return items;
-    std::vector<const Item*> stack{start};
+    std::vector<Item*> stack{start};
     while (!stack.empty()) {
-        const Item* current = stack.back();
+        Item* current = stack.back();
         stack.pop_back();
-        items.push_back(const_cast<Item*>(current));
-        for (auto child = current->children.rbegin(); child != current->children.rend(); ++child)
-            stack.push_back(child->get());
+        items.push_back(current);
+        stack.insert(stack.end(), current->children.rbegin(), current->children.rend());
     }
     return items;
 }
@@ -326,51 +494,43 @@ void MapHierarchy::select(Item* item) {
         if (!ancestor->expanded) expand(ancestor);
 }
 
-void MapHierarchy::adopt(Item* parent, size_t at, std::unique_ptr<Item> child) {
+void MapHierarchy::adopt(Item* parent, size_t at, Item* child) {
     child->parent = parent;
-    parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(at), child);
 }
 
-std::unique_ptr<MapHierarchy::Item> MapHierarchy::detach(Item* item) {
+MapHierarchy::Item* MapHierarchy::detach(Item* item) {
     Item* parent = item->parent;
-    const int index = item->indexInParent();
-    std::unique_ptr<Item> owned = std::move(parent->children[static_cast<size_t>(index)]);
-    parent->children.erase(parent->children.begin() + index);
-    owned->parent = nullptr;
-    return owned;
+    parent->children.erase(parent->children.begin() + item->indexInParent());
+    item->parent = nullptr;
+    return item;
 }
 
 MapHierarchy::Item* MapHierarchy::insertAfter(Item* sibling, std::u16string name, bool folder) {
-    auto item = std::make_unique<Item>();
-    item->name = std::move(name);
-    item->image = folder ? 2 : 1;
-    Item* raw = item.get();
+    Item* item = newItem(name, folder ? 2 : 1);
     if (!rootItem) {
         item->image = 2;
-        rootItem = std::move(item);
+        rootItem = item;
     } else if (!sibling || !sibling->parent) {
-        adopt(rootItem.get(), rootItem->children.size(), std::move(item));
+        adopt(rootItem, rootItem->children.size(), item);
     } else {
-        adopt(sibling->parent, static_cast<size_t>(sibling->indexInParent()) + 1, std::move(item));
+        adopt(sibling->parent, static_cast<size_t>(sibling->indexInParent()) + 1, item);
     }
-    return raw;
+    return item;
 }
 
 MapHierarchy::Item* MapHierarchy::insertInto(Item* folder, std::u16string name, bool folder_) {
     if (!rootItem || !folder) return insertAfter(nullptr, std::move(name), folder_);
-    auto item = std::make_unique<Item>();
-    item->name = std::move(name);
-    item->image = folder_ ? 2 : 1;
-    Item* raw = item.get();
-    adopt(folder, folder->children.size(), std::move(item));
-    return raw;
+    Item* item = newItem(name, folder_ ? 2 : 1);
+    adopt(folder, folder->children.size(), item);
+    return item;
 }
 
 void MapHierarchy::remove(Item* item) {
     if (!item || !item->parent) return;
     for (const Item* inside = selectedItem; inside; inside = inside->parent)
         if (inside == item) selectedItem = nullptr;
-    dismantle(detach(item));
+    release(detach(item));
 }
 
 void MapHierarchy::expand(Item* item) {
@@ -393,9 +553,9 @@ bool MapHierarchy::canMove(const Item* item, const Item* target) {
 bool MapHierarchy::moveInto(Item* item, Item* folder) {
     if (!canMove(item, folder)) return false;
     Item* selection = selectedItem;
-    std::unique_ptr<Item> moved = detach(item);
-    for (Item* below : preOrder(moved.get())) below->expandedOnce = false;
-    adopt(folder, folder->children.size(), std::move(moved));
+    detach(item);
+    for (Item* below : preOrder(item)) below->expandedOnce = false;
+    adopt(folder, folder->children.size(), item);
     select(selection);
     return true;
 }
@@ -405,12 +565,12 @@ bool MapHierarchy::moveBefore(Item* item, Item* target) {
     Item* selection = selectedItem;
     Item* parent = target->parent;
     const int targetIndex = target->indexInParent();
-    const Item* previous = targetIndex > 0 ? parent->children[static_cast<size_t>(targetIndex) - 1].get() : nullptr;
-    std::unique_ptr<Item> moved = detach(item);
-    for (Item* below : preOrder(moved.get())) below->expandedOnce = false;
+    const Item* previous = targetIndex > 0 ? parent->children[static_cast<size_t>(targetIndex) - 1] : nullptr;
+    detach(item);
+    for (Item* below : preOrder(item)) below->expandedOnce = false;
     // The target's place after the item left.
     const size_t at = static_cast<size_t>(target->indexInParent());
-    adopt(parent, previous == item ? at + 1 : at, std::move(moved));
+    adopt(parent, previous == item ? at + 1 : at, item);
     select(selection);
     return true;
 }

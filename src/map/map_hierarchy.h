@@ -73,7 +73,8 @@ public:
         bool expanded = false;
         bool expandedOnce = false;
         Item* parent = nullptr;
-        std::vector<std::unique_ptr<Item>> children;
+        // Owned by the document, which keeps its items together in blocks.
+        std::vector<Item*> children;
 
         // Bit 0x2000 of the state: a folder picture.
         bool hasFolderImage() const { return image >= 2; }
@@ -90,8 +91,9 @@ public:
     // Replaces the tree by the text's. False, with the tree empty and the reason in `error`,
     // when the first line does not parse or folders nest deeper than kMaxDepth levels.
     bool read(std::u16string_view text, std::string* error = nullptr);
-    // read() over a file's bytes, the encoding detected; a missing or unreadable file fails
-    // with the system's reason.
+    // read() over a file's bytes, the encoding detected as readTextFile detects it.
+    bool readBytes(std::string_view bytes, std::string* error = nullptr);
+    // readBytes() over a file; a missing or unreadable file fails with the system's reason.
     bool load(const std::filesystem::path& path, std::string* error = nullptr);
     // The lines ("%d %d %s\n", UTF-8) of the item and everything below it; the whole tree for
     // null.
@@ -102,7 +104,7 @@ public:
     // Writes fileBytes atomically; false with the reason (the old file stays).
     bool save(const std::filesystem::path& path, std::string* error = nullptr) const;
 
-    Item* root() const { return rootItem.get(); }
+    Item* root() const { return rootItem; }
     bool empty() const { return !rootItem; }
     void clear();
     int stateOf(const Item* item) const;
@@ -142,10 +144,24 @@ public:
     std::vector<MapListEntry> mapList(const Item* item = nullptr) const;
 
 private:
-    void adopt(Item* parent, size_t at, std::unique_ptr<Item> child);
-    std::unique_ptr<Item> detach(Item* item);
-    void dismantle(std::unique_ptr<Item> top) const;
+    // A new item from the blocks (a freed one when there is one), without name.
+    Item* newItem(int image);
+    Item* newItem(std::u16string_view name, int image);
+    // read() over lines of decoded text (char16_t) or of bytes (char), setName(name, view)
+    // making each item's name from its line's.
+    template <class Char, class SetName>
+    bool readLines(std::basic_string_view<Char> text, const SetName& setName, std::string* error);
+    // The subtree's items back to the blocks for reuse.
+    void release(Item* top);
+    void adopt(Item* parent, size_t at, Item* child);
+    Item* detach(Item* item);
 
-    std::unique_ptr<Item> rootItem;
+    // Items live in blocks owned here: a file of thousands of lines costs a few allocations,
+    // and taking a tree down runs no recursion however deep it is.
+    static constexpr size_t kBlockSize = 256;
+    std::vector<std::unique_ptr<Item[]>> blocks;
+    size_t blockUsed = 0;
+    std::vector<Item*> freeItems;
+    Item* rootItem = nullptr;
     Item* selectedItem = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -125,23 +126,24 @@ namespace {
 struct WrittenTemporary {
     std::filesystem::path target;
     std::string temp;
+    bool replaces = false;  // the target existed when the content was written
 };
 
-// Checks the target and writes the content to a new temporary file beside it, with the mode of
-// the file it replaces (or the umask's). With `flush` the data reach the disk before it returns.
+// Checks the target (a link already followed to its final target) and writes the content to a
+// new temporary file beside it, with the mode of the file it replaces (or the umask's). With
+// `flush` the data reach the disk before it returns.
 // On failure nothing is left behind and the reason is returned.
 // Fills the open temporary file: nullopt, or a text that abandons the save. A failed write of
 // the file itself sets `writeError` (an errno value) instead.
 using Fill = std::function<std::optional<std::string>(int fd, int& writeError)>;
 
-std::optional<std::string> writeTemporary(const std::filesystem::path& path, const Fill& fill, bool flush,
+std::optional<std::string> writeTemporary(const std::filesystem::path& target, const Fill& fill, bool flush,
                                           WrittenTemporary& out, std::optional<mode_t>& umaskRead) {
-    const std::filesystem::path target = finalTarget(path);
     // Only a regular file is replaced: renaming over a FIFO, a device or a folder would change
     // what that name is.
     struct stat present {};
-    if (lstat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode))
-        return target.string() + ": not a regular file; it was not replaced";
+    const bool replacing = lstat(target.c_str(), &present) == 0;
+    if (replacing && !S_ISREG(present.st_mode)) return target.string() + ": not a regular file; it was not replaced";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
@@ -153,10 +155,9 @@ std::optional<std::string> writeTemporary(const std::filesystem::path& path, con
         return reason(target, error);
     };
 
-    struct stat existing {};
     mode_t mode;
-    if (stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
+    if (replacing) {
+        mode = present.st_mode & 07777;
     } else {
         if (!umaskRead) umaskRead = readUmask();
         mode = 0666 & ~*umaskRead;
@@ -176,7 +177,7 @@ std::optional<std::string> writeTemporary(const std::filesystem::path& path, con
         unlink(temp.c_str());
         return reason(target, error);
     }
-    out = WrittenTemporary{target, std::move(temp)};
+    out = WrittenTemporary{target, std::move(temp), replacing};
     return std::nullopt;
 }
 
@@ -204,10 +205,16 @@ Fill fillFrom(const std::function<std::optional<std::string>(const AtomicWrite&)
 }
 
 // The bytes of a file, copied inside the kernel where the file systems allow it.
-Fill fillCopyOf(const std::filesystem::path& source, bool followLinks) {
-    return [&source, followLinks](int fd, int& writeError) -> std::optional<std::string> {
+Fill fillCopyOf(const std::filesystem::path& source, bool followLinks, bool sourceMode) {
+    return [&source, followLinks, sourceMode](int fd, int& writeError) -> std::optional<std::string> {
         const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
         if (input < 0) return reason(source, errno);
+        struct stat from {};
+        if (sourceMode && (fstat(input, &from) != 0 || fchmod(fd, from.st_mode & 07777) != 0)) {
+            const int error = errno;
+            close(input);
+            return reason(source, error);
+        }
         std::optional<std::string> failure;
         bool kernelCopy = true;
         for (;;) {
@@ -250,8 +257,8 @@ void lockFolderFor(FolderSaveLock& lock, const std::filesystem::path& folder, co
     lock.lockShared();
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    const std::filesystem::path target = finalTarget(path);
+// The folder of a final target.
+std::filesystem::path folderOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path() : ".";
 }
 
@@ -260,12 +267,13 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 std::optional<std::string> saveFileAtomically(
     const std::filesystem::path& path,
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
-    const std::filesystem::path folder = folderOf(path);
+    const std::filesystem::path target = finalTarget(path);
+    const std::filesystem::path folder = folderOf(target);
     FolderSaveLock folderLock(folder);
-    lockFolderFor(folderLock, folder, finalTarget(path));
+    lockFolderFor(folderLock, folder, target);
     WrittenTemporary written;
     std::optional<mode_t> umaskRead;
-    if (auto error = writeTemporary(path, fillFrom(produce), true, written, umaskRead)) return error;
+    if (auto error = writeTemporary(target, fillFrom(produce), true, written, umaskRead)) return error;
     if (auto error = renameIntoPlace(written)) return error;
     noteFilesChanged();
     return std::nullopt;
@@ -292,19 +300,21 @@ std::optional<std::string> AtomicSaveBatch::add(
 }
 
 std::optional<std::string> AtomicSaveBatch::addCopy(const std::filesystem::path& source,
-                                                    const std::filesystem::path& path, bool followLinks) {
-    return addWith(path, fillCopyOf(source, followLinks));
+                                                    const std::filesystem::path& path, bool followLinks,
+                                                    bool sourceMode) {
+    return addWith(path, fillCopyOf(source, followLinks, sourceMode));
 }
 
 std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path& path, const Fill& fill) {
-    const std::filesystem::path folder = folderOf(path);
+    const std::filesystem::path target = finalTarget(path);
+    const std::filesystem::path folder = folderOf(target);
     auto& lock = state->locks[folder];
     if (!lock) {
         lock = std::make_unique<FolderSaveLock>(folder);
-        lockFolderFor(*lock, folder, finalTarget(path));
+        lockFolderFor(*lock, folder, target);
     }
     WrittenTemporary written;
-    if (auto error = writeTemporary(path, fill, false, written, state->umaskRead)) return error;
+    if (auto error = writeTemporary(target, fill, false, written, state->umaskRead)) return error;
     state->written.push_back(std::move(written));
     return std::nullopt;
 }
@@ -312,9 +322,15 @@ std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path&
 std::vector<std::optional<std::string>> AtomicSaveBatch::commit() {
     // One flush per file system for every file of the batch: their data are on the disk before
     // any name changes, as a single save's fsync makes sure for one file.
+    // Only files that replace one need it: a new name has no old content to keep, and a copy
+    // into a fresh folder (an export) then costs no flush of the whole file system.
+    std::set<std::filesystem::path> replacingFolders;
+    for (const WrittenTemporary& written : state->written)
+        if (written.replaces) replacingFolders.insert(written.target.has_parent_path() ? written.target.parent_path() : ".");
     std::map<dev_t, std::optional<std::string>> flushed;
     for (const auto& [folder, lock] : state->locks) {
         struct stat info {};
+        if (!replacingFolders.count(folder)) continue;
         if (stat(folder.c_str(), &info) != 0 || flushed.count(info.st_dev)) continue;
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 || syncfs(fd) != 0)
@@ -327,7 +343,8 @@ std::vector<std::optional<std::string>> AtomicSaveBatch::commit() {
     results.reserve(state->written.size());
     for (const WrittenTemporary& written : state->written) {
         struct stat info {};
-        const auto failed = stat(written.temp.c_str(), &info) == 0 ? flushed.find(info.st_dev) : flushed.end();
+        const auto failed = !flushed.empty() && stat(written.temp.c_str(), &info) == 0 ? flushed.find(info.st_dev)
+                                                                                       : flushed.end();
         if (failed != flushed.end() && failed->second) {
             unlink(written.temp.c_str());
             results.push_back(failed->second);

@@ -30,10 +30,12 @@ std::optional<std::string> saveFileAtomically(
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
 
 // Saves many files together, for copies of whole folders: `add` writes each file's content to
-// its temporary file at once; `commit` flushes each file system involved once for all of them
-// (one flush instead of one per file) and only then renames each over its target. So each file
-// is replaced whole or not at all, as by saveFileAtomically. A batch that ends without `commit`
-// removes its temporary files and replaces nothing.
+// its temporary file at once; `commit` flushes each file system where a file is replaced once
+// for all of them (one flush instead of one per file) and only then renames each over its
+// target. So each existing file is replaced whole or not at all, as by saveFileAtomically; a
+// file that did not exist gets its name only with its whole content, but is not waited for on
+// the disk (nothing older is at stake, and a copy into a new folder flushes nothing). A batch
+// that ends without `commit` removes its temporary files and replaces nothing.
 class AtomicSaveBatch {
 public:
     AtomicSaveBatch();
@@ -45,9 +47,11 @@ public:
     std::optional<std::string> add(const std::filesystem::path& path,
                                    const std::function<std::optional<std::string>(const AtomicWrite&)>& produce);
     // The bytes of the file `source` as the new content (copied inside the kernel where the file
-    // systems allow). Without `followLinks` a source that is a link is refused.
+    // systems allow). Without `followLinks` a source that is a link is refused. With
+    // `sourceMode` the file gets the source's permission bits, else those of the file it
+    // replaces (or the umask's).
     std::optional<std::string> addCopy(const std::filesystem::path& source, const std::filesystem::path& path,
-                                       bool followLinks);
+                                       bool followLinks, bool sourceMode = false);
     // One entry per file added since the last commit, in the order added: nullopt when the file
     // replaced its target, else the reason it did not.
     std::vector<std::optional<std::string>> commit();

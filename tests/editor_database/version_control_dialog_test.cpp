@@ -96,5 +96,34 @@ TEST_F(RecordDialogTest, VersionControlMaximumAndOkSave) {
     dialog.close(0);
 }
 
+// The template's marker menu and row drag reach the version records: the marked row keeps its
+// marker, the dropped record carries its fields and id and stays current.
+TEST_F(RecordDialogTest, VersionControlRowsTakeMarkersAndMove) {
+    write(folder / "Data/VersionControls.xml",
+          "<VersionControls><data id=\"1\" name=\"a\" targetVersionName=\"1\" />"
+          "<data id=\"2\" name=\"b\" targetVersionName=\"2\" /><data id=\"3\" name=\"c\" targetVersionName=\"3\" />"
+          "</VersionControls>");
+    VersionControlDialog dialog;
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    VersionControlDatabase& records = VersionControlDatabase::getInstance();
+    dialog.selectRecord(1);
+    dialog.runMenuCommand(BaseGameDatabaseDialog::kMarkerCommandBase + 2);
+    EXPECT_EQ(records.get(1)->getMarker(), 2);
+
+    ASSERT_TRUE(dialog.canMoveRow(1, 2));
+    dialog.onRowsMoved(1, 2);
+    EXPECT_EQ(dialog.getRecordTable().getItemText(1, 0), "001: c");
+    EXPECT_EQ(dialog.getRecordTable().getItemText(2, 0), "002: b");
+    EXPECT_EQ(records.get(2)->getId(), 2);
+    EXPECT_EQ(records.get(2)->getMarker(), 2);
+    EXPECT_EQ(dialog.getCurrentIndex(), 2);
+    EXPECT_EQ(dialog.getTargetField().getText(), "2");
+    // Editing after the move stores into the moved record.
+    dialog.getTargetField().setText("2.1");
+    dialog.selectRecord(0);
+    EXPECT_EQ(records.get(2)->getTargetVersionName(), u"2.1");
+    dialog.close(0);
+}
+
 }  // namespace
 }  // namespace record_test

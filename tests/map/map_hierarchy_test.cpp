@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/text_file.h"
 #include "platform/utf.h"
 
 namespace {
@@ -49,6 +50,39 @@ TEST(MapHierarchyLines, FieldsAreSignedIntsAndANonEmptyName) {
         EXPECT_EQ(line.state, c.state);
         EXPECT_EQ(line.name, c.name);
     }
+}
+
+// A file's bytes give the tree its decoded text gives: CP932 and UTF-8 lines are parsed from the
+// bytes with each name decoded alone; other encodings are decoded whole first.
+TEST(MapHierarchyLines, BytesReadAsTheirDecodedText) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "2 12384 Project\r\n0 4096 Town\r\n2 12384 Cave\r\n0 4098 B1\r\n0 4096 B2\r\n",
+        "2 8192 Project\n0 4096 A\rB\n0 4096 C",              // a lone CR ends a name
+        "2 8192 Project\r\n0 4096 A\nB\r\n0 4096 C\r\n",      // a LF inside a CR LF line
+        "2 8192 Project\r\n0 4096 \x92\x6e\x89\xba\r\n0 4096 ab\x81\r\n",  // CP932, a lead byte cut off
+        "1 8192 Project\n0 4096 \xe5\x9c\xb0\xe4\xb8\x8b\n",   // UTF-8
+        "\xef\xbb\xbf" "1 8192 Project\n0 4096 \xf0\x9f\x90\x89\n",
+        "\xff\xfe" "1\0 \0" "8\0" "1\0" "9\0" "2\0 \0P\0\n\0" "0\0 \0" "4\0" "0\0" "9\0" "6\0 \0A\0"s,
+        "2 8192 Project\r\n0 4096 A\0B\r\n0 4096 C\r\n"s,      // the text ends at a 0 byte
+        "3 12384 Cave\r\n0 4096 B1\r\nxyz\r\n0 4096 B2\r\n0 4096 B3\r\n",
+        "1 8192 Project\r\n0 4096 A\r\n0 4096 B\r\n",
+        "1 8192 Project\r\n\r\n",
+        "hello",
+        "",
+    };
+    for (const std::string& bytes : cases) {
+        std::u16string text;
+        decodeText(bytes, text);
+        MapHierarchy fromBytes, fromText;
+        std::string bytesError, textError;
+        EXPECT_EQ(fromBytes.readBytes(bytes, &bytesError), fromText.read(text, &textError)) << bytes;
+        EXPECT_EQ(bytesError, textError) << bytes;
+        EXPECT_EQ(fromBytes.write(), fromText.write()) << bytes;
+    }
+    // No bytes and no buffer (an empty view): no map list, no fault.
+    MapHierarchy none;
+    EXPECT_FALSE(none.readBytes(std::string_view()));
 }
 
 TEST(MapHierarchyDocument, MovesKeepTheSelectionAndRefuseTheirOwnSubtree) {

@@ -145,6 +145,10 @@ TEST_F(DkitEditorMapsProject, TreeStepsOnTheMapsProject) {
         {{"--select", "Town", "--tree", "new-folder:a\"b", "--tree", "new-folder:🐉"},
          {"title B1 - editor", kNoWall, kNoDoor, "title Town - editor", "beep", "title ab - editor",
           "message This name cannot be stored in the map list."}},
+        // A new folder whose label edit ends without a text keeps the default label.
+        {{"--select", "Town", "--tree", "new-folder", "--dump-tree"},
+         {"title B1 - editor", kNoWall, kNoDoor, "title Town - editor", "tree 5 8288 Project", "tree 0 4096 Town", "tree 0 8194 New folder", "tree 0 4096 Map05",
+          "tree 2 12384 Cave", "tree 0 4096 B1", "tree 0 4096 B2", "tree 1 8192 Attic", "tree 0 4096 地下室"}},
         // B2 has no file: a folder for the menu.
         {{"--select", "B2", "--tree", "edit", "--select", "Project", "--tree", "delete"},
          {"title B1 - editor", "greyed edit", "greyed delete"}},
@@ -160,6 +164,28 @@ TEST_F(DkitEditorMapsProject, TreeStepsOnTheMapsProject) {
                                   : "message A map name must not be empty.");
         EXPECT_EQ(lines[7], "tree 0 4098 B1");
     }
+}
+
+// "Open file location" opens the map folder in use.
+TEST_F(DkitEditorMapsProject, OpenLocationOpensTheMapFolder) {
+    EXPECT_EQ(run({"--tree", "open-location"}), (Lines{"title B1 - editor", "open " + maps().string()}));
+}
+
+// Renaming B1 through its properties: only the new working copies exist, and save-all leaves
+// Cellar1's files in the project, none of B1's, and the new name under Cave in the file.
+TEST_F(DkitEditorMapsProject, RenamingB1MovesItsFiles) {
+    Lines lines = run({"--select", "B1", "--map-set", "name=Cellar1", "--tree", "edit", "--list-temp", "--command",
+                       "203", "--answer", "yes"});
+    ASSERT_EQ(lines.size(), 6u) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[1].starts_with("data <Data name=\"Cellar1\" displayName=\"Cellar\" ")) << lines[1];
+    lines.erase(lines.begin() + 1);
+    EXPECT_EQ(lines, (Lines{"title B1 - editor", "title Cellar1 - editor", "temp Cellar1.map", "temp Cellar1.xml",
+                            "question Save all edits? -> yes"}));
+    for (const char* file : {"Cellar1.map", "Cellar1.xml"}) EXPECT_TRUE(fs::exists(maps() / file)) << file;
+    for (const char* file : {"B1.map", "B1.xml"}) EXPECT_FALSE(fs::exists(maps() / file)) << file;
+    EXPECT_EQ(readBytes(maps() / "MapHierarchy.ini"),
+              "4 8288 Project\r\n0 4096 Town\r\n0 4096 Map05\r\n2 12384 Cave\r\n0 4098 Cellar1\r\n0 4096 B2\r\n"
+              "1 8192 Attic\r\n0 4096 \x92\x6e\x89\xba\x8e\xba\r\n");
 }
 
 // OK without a change keeps every stored value, those no row or range offers included.

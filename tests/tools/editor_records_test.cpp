@@ -103,8 +103,9 @@ TEST_F(DkitEditorRecords, StepsOnTheDialog) {
         fresh();
         EXPECT_EQ(run(c.list, c.steps), c.expected) << c.list << " " << testing::PrintToString(c.steps);
     }
+    // No record is left: the name field no longer shows the removed record's name.
     fresh();
-    EXPECT_TRUE(inOrder(run("MessageTable", {"--count", "0"}), {"current -1"}));
+    EXPECT_EQ(run("MessageTable", {"--select", "0", "--count", "0"}), (Lines{"current -1", "name "}));
     // A larger count than the cap: 30 markers, numbered 1 to 30.
     const Lines capped = run("Markers", {"--count", "45"});
     ASSERT_GE(capped.size(), 30u);

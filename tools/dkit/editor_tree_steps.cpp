@@ -1,5 +1,8 @@
 #include "editor_tree_steps.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +51,20 @@ bool isTreeStep(const std::string& op) {
     return name == "rename" || name == "drop" || op == "expand" || op == "collapse";
 }
 
+namespace {
+
+// Cancels an open label edit of the tree as Esc does. Left open, it would end whenever the
+// window loses the focus, taking the default label or not as timing falls.
+void cancelLabelEdit(editor::MapTreePane& tree) {
+    toolkit::HWND edit = tree.getTree().getEditControl();
+    if (!edit) return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &escape);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
 void runTreeStep(editor::MapTreePort& port, const std::string& op) {
     auto* tree = dynamic_cast<editor::MapTreePane*>(&port);
     if (!tree) {
@@ -79,6 +96,7 @@ void runTreeStep(editor::MapTreePort& port, const std::string& op) {
             if (entry.command == editor::MapTreePane::kEdit || entry.command == editor::MapTreePane::kCreateMap)
                 driver = std::make_unique<MapEditDialogDriver>(std::exchange(pendingMapSettings(), {}));
             tree->runCommand(entry.command);
+            if (entry.command == editor::MapTreePane::kNewFolder && argument(op).empty()) cancelLabelEdit(*tree);
             tree->setNewFolderLabel({});
         }
     }

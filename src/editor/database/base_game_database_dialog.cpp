@@ -198,6 +198,11 @@ void BaseGameDatabaseDialog::setName(const std::u16string& name) {
     setUpdating(previous);
 }
 
+void BaseGameDatabaseDialog::showNoData() {
+    if (nameField.getHWND()) setName(u"");
+    if (idLabel.getHWND()) idLabel.setText("");
+}
+
 void BaseGameDatabaseDialog::toggleSidePane() {
     if (!sidePane) return;
     sidePane->setFilterListener(this);

@@ -70,6 +70,9 @@ public:
     virtual void onRowsMoved(int from, int to) = 0;
     virtual bool isCopyable(int i) { return i >= 0; }
     virtual bool isClearable(int i) { return isEditable(i); }
+    // The fields when no record is current any more (the list became empty): the name field
+    // and the id label are cleared; dialogs with more fields clear theirs too.
+    virtual void showNoData();
     // Called after each change of the name field's text.
     virtual void onNameChanged(const std::u16string& text) { (void)text; }
     // Row i shows "%03d: " and the name cut to its longest prefix of 200 CP932 bytes.

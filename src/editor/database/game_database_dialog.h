@@ -212,6 +212,8 @@ void GameDatabaseDialog<Database, Model>::setDataCount(int count) {
         itemTable.ensureVisible(first);
     }
     itemTable.endUpdate();
+    // No row is left to show: the fields must not keep the removed record's values.
+    if (rows == 0) showNoData();
 }
 
 template <class Database, class Model>

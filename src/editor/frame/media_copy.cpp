@@ -29,12 +29,6 @@ std::vector<fs::directory_entry> sortedEntries(const fs::path& folder, std::erro
     return entries;
 }
 
-// A file of the copy whose content waits in the batch for its rename.
-struct PendingCopy {
-    fs::path source;
-    fs::path target;
-};
-
 // The content of the regular file source as the new content of a save.
 std::function<std::optional<std::string>(const platform::AtomicWrite&)> contentOf(const fs::path& source,
                                                                                   const fs::path& destination,
@@ -61,8 +55,7 @@ void keepPermissions(const fs::path& source, const fs::path& destination) {
 }
 
 void copyInto(const fs::path& root, const fs::path& source, const fs::path& destination, bool rename,
-              const MediaCopyFilter& skip, MediaCopyReport& report, platform::AtomicSaveBatch& batch,
-              std::vector<PendingCopy>& pending) {
+              const MediaCopyFilter& skip, MediaCopyReport& report, platform::AtomicSaveBatch& batch) {
     std::error_code error;
     fs::create_directories(destination, error);
     if (error || !fs::is_directory(destination, error)) {
@@ -80,13 +73,11 @@ void copyInto(const fs::path& root, const fs::path& source, const fs::path& dest
         if (status.type() == fs::file_type::symlink) {
             report.leftOut.push_back(entry.path().string() + ": a link");
         } else if (status.type() == fs::file_type::directory) {
-            copyInto(root, entry.path(), destination / entry.path().filename(), rename, skip, report, batch, pending);
+            copyInto(root, entry.path(), destination / entry.path().filename(), rename, skip, report, batch);
         } else if (status.type() == fs::file_type::regular) {
             const fs::path target = destination / exportFileName(entry.path().filename(), rename);
-            if (auto failure = batch.addCopy(entry.path(), target, false))
-                report.leftOut.push_back(*failure);
-            else
-                pending.push_back({entry.path(), target});
+            // The copy keeps the source's permission bits.
+            if (auto failure = batch.addCopy(entry.path(), target, false, true)) report.leftOut.push_back(*failure);
         } else {
             report.leftOut.push_back(entry.path().string() + ": not a regular file");
         }
@@ -134,16 +125,12 @@ MediaCopyReport copyMediaFolder(const fs::path& source, const fs::path& destinat
     // Thousands of files: one flush of the disk for all of them rather than one per file.
     MediaCopyReport report;
     platform::AtomicSaveBatch batch;
-    std::vector<PendingCopy> pending;
-    copyInto(source, source, destination, rename, skip, report, batch, pending);
-    const std::vector<std::optional<std::string>> renamed = batch.commit();
-    for (size_t i = 0; i < pending.size(); ++i) {
-        if (renamed[i]) {
-            report.leftOut.push_back(*renamed[i]);
-        } else {
-            keepPermissions(pending[i].source, pending[i].target);
+    copyInto(source, source, destination, rename, skip, report, batch);
+    for (const std::optional<std::string>& failure : batch.commit()) {
+        if (failure)
+            report.leftOut.push_back(*failure);
+        else
             ++report.copied;
-        }
     }
     return report;
 }

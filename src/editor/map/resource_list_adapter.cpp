@@ -44,8 +44,12 @@ ResourceListAdapter::ResourceListAdapter(int kind, const Listener* listener)
                        : (kind == ResourceBackgroundMusic || kind == ResourceBackgroundSound ||
                           kind == ResourceSoundEffect || kind == ResourceBackground || kind == ResourceFloor ||
                           kind == ResourceCeiling);
+    const std::vector<int> kinds = shownKinds(kind);
+    size_t rows = 1;
+    for (int shown : kinds) rows += static_cast<size_t>(getResourceList(shown).getCount());
+    names.reserve(rows);
     if (noneRow) add(StringTable::getNarrow("None"));
-    for (int shown : shownKinds(kind)) {
+    for (int shown : kinds) {
         const ResourceItemList& list = getResourceList(shown);
         const std::string prefix = shown == kind ? std::string() : platform::utf16ToUtf8(getResourceFolder(shown)) + "/";
         for (int i = 0; i < list.getCount(); ++i) add(prefix + getResourceFileName(list, i));
@@ -68,14 +72,21 @@ std::string ResourceListAdapter::getDisplayText(int index) const {
     return text.substr(slash + 1) + " (" + folder + ")";
 }
 
+ResourceListAdapter::~ResourceListAdapter() {
+    // From the last row: each removal is then no move of the rows after it.
+    while (getCount() > 0) remove(getCount() - 1);
+}
+
 void ResourceListAdapter::add(const std::string& text) {
-    if (!names.insert(text).second) return;
-    ArrayAdapter::add(new std::string(text));
+    if (names.count(text)) return;
+    auto* row = new std::string(text);
+    ArrayAdapter::add(row);
+    names.insert(*row);
 }
 
 void ResourceListAdapter::remove(int index) {
     if (!valid(index)) return;
-    names.erase(*items[static_cast<size_t>(index)]);
+    names.erase(std::string_view(*items[static_cast<size_t>(index)]));
     ArrayAdapter::remove(index);
 }
 
@@ -92,9 +103,19 @@ std::string ResourceListAdapter::getPath(int index) const {
 }
 
 int ResourceListAdapter::indexOfPath(std::string_view path) const {
+    // getPath(i) == path without making each row's path: a row outside the dungeon folder
+    // matches the part of the path after the kind's folder and "/".
+    const bool inKindFolder = path.size() > kindFolder.size() && path.starts_with(kindFolder) &&
+                              path[kindFolder.size()] == '/';
+    const std::string_view rest = inKindFolder ? path.substr(kindFolder.size() + 1) : std::string_view();
     for (int i = 0; i < getCount(); ++i) {
-        if (*items[static_cast<size_t>(i)] == path) return i;
-        if (getPath(i) == path) return i;
+        const std::string& text = *items[static_cast<size_t>(i)];
+        if (text == path) return i;
+        if (i == 0 && noneRow) {
+            if (path.empty()) return 0;  // the "None" row's path
+            continue;
+        }
+        if (inKindFolder && text == rest && !startsWithDungeonFolder(text)) return i;
     }
     return -1;
 }

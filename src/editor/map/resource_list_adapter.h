@@ -3,9 +3,9 @@
 // resource kind and, for the dungeon texture kinds, the files of the related texture kinds
 // ("Graphics/Dungeon/Ceilings/rock.png" in a floor list). Rows are UTF-8 texts, each at most
 // once; the adapter converts between a row and the path the floor model stores. No widget.
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "toolkit/adapter.h"
 
@@ -24,6 +24,7 @@ public:
 
     // Builds every row from the catalogue at once; the listener (not owned) may be null.
     ResourceListAdapter(int kind, const Listener* listener = nullptr);
+    ~ResourceListAdapter() override;
 
     int getKind() const { return kind; }
     bool hasNoneEntry() const;
@@ -49,7 +50,8 @@ public:
 private:
     bool valid(int index) const { return index >= 0 && index < getCount(); }
     const Listener* listener;
-    std::set<std::string, std::less<>> names;
+    // The rows' texts (views of the rows the adapter owns), so that each is added once.
+    std::unordered_set<std::string_view> names;
     int kind;
     bool noneRow;
     std::string kindFolder;

@@ -1,6 +1,7 @@
 // MapHierarchy.ini from arbitrary bytes: when the editor's document reads them, its written
 // lines read again give the same items and states (the root's picture aside, which reading
-// always makes a closed folder); the game's lenient reading takes the same bytes.
+// always makes a closed folder); the game's lenient reading takes the same bytes, and reading
+// the bytes without decoding them first gives the same tree.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,7 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decodeText(data, size, text);
     (void)hierarchyMapNames(text);
     MapHierarchy tree;
-    if (!tree.read(text)) return 0;
+    const bool read = tree.read(text);
+    // The file's bytes read straight give the same tree.
+    MapHierarchy fromBytes;
+    if (fromBytes.readBytes(std::string_view(reinterpret_cast<const char*>(data), size)) != read ||
+        (read && fromBytes.write() != tree.write()))
+        std::abort();
+    if (!read) return 0;
     const std::string lines = tree.write();
     MapHierarchy again;
     if (!again.read(platform::utf8ToUtf16(lines))) std::abort();
