@@ -252,13 +252,18 @@ public:
     }
 
     static std::u16string recordText(const Model& record) {
-        if constexpr (DatabaseRecord<Model>) return record.toXmlElement()->writeElement();
-        else return record.writeXml();
+        std::u16string text;
+        appendRecordText(record, text);
+        return text;
     }
-    // recordText appended to out.
+    // recordText appended to out: records that write their text directly do, the others
+    // through their element.
     static void appendRecordText(const Model& record, std::u16string& out) {
-        if constexpr (DatabaseRecord<Model>) appendElementXml(out, *record.toXmlElement(), nullptr);
-        else out += record.writeXml();
+        if constexpr (DatabaseRecord<Model>) {
+            if (!record.appendXmlText(out)) appendElementXml(out, *record.toXmlElement(), nullptr);
+        } else {
+            out += record.writeXml();
+        }
     }
 
 protected:
