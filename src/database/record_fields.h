@@ -238,10 +238,10 @@ struct RecordFields {
             if (!xml) return;
             const auto& array = model.*Member;
             appendAttributeStart(out, xml);
-            if constexpr (std::is_same_v<T, int8_t> && count == kAbilityCount) out += abilitiesToString(array.data());
-            else if constexpr (sizeof(T) == 1 && std::is_unsigned_v<T>) out += joinByteList(array.data(), count);
-            else if constexpr (sizeof(T) == 2) out += joinWordList(array.data(), count);
-            else out += joinIntList(array.data(), count);
+            if constexpr (std::is_same_v<T, int8_t> && count == kAbilityCount) appendJoinedList(out, array.data(), count);
+            else if constexpr (sizeof(T) == 1 && std::is_unsigned_v<T>) appendJoinedList(out, array.data(), count);
+            else if constexpr (sizeof(T) == 2) appendJoinedList(out, array.data(), count);
+            else appendJoinedList(out, array.data(), count);
             out += u'"';
         }
         constexpr size_t datSize() const { return count * sizeof(T); }
