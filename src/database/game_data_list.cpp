@@ -161,22 +161,35 @@ void appendListText(std::u16string& out, std::u16string_view root, const std::ve
     out += u">\r\n";
 }
 
+bool writeListFile(const std::string& fileName, std::u16string_view root, size_t count,
+                   const std::function<void(size_t, std::u16string&)>& appendRecord) {
+    // Records are gathered in one buffer handed to the blocks whenever it holds a block's
+    // worth, so no record text is allocated on its own.
+    constexpr size_t kGather = 1 << 15;  // a full block: written without a copy into it
+    return writeUtf16File(fileName, [&](Utf16Blocks& blocks) {
+        std::u16string gathered = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<";
+        gathered.reserve(2 * kGather);
+        gathered += root;
+        gathered += u">\r\n";
+        for (size_t i = 0; i < count; ++i) {
+            gathered += u'\t';
+            appendRecord(i, gathered);
+            gathered += u"\r\n";
+            if (gathered.size() >= kGather) {
+                blocks.text(gathered);
+                gathered.clear();
+            }
+        }
+        gathered += u"</";
+        gathered += root;
+        gathered += u">\r\n";
+        blocks.text(gathered);
+    });
+}
+
 bool writeListFile(const std::string& fileName, std::u16string_view root,
                    const std::vector<std::u16string>& records) {
-    // The bytes of appendListText after the declaration, piece by piece.
-    return writeUtf16File(fileName, [&](Utf16Blocks& blocks) {
-        blocks.text(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<");
-        blocks.text(root);
-        blocks.text(u">\r\n");
-        for (const auto& r : records) {
-            blocks.text(u"\t");
-            blocks.text(r);
-            blocks.text(u"\r\n");
-        }
-        blocks.text(u"</");
-        blocks.text(root);
-        blocks.text(u">\r\n");
-    });
+    return writeListFile(fileName, root, records.size(), [&](size_t i, std::u16string& out) { out += records[i]; });
 }
 
 bool namesXmlFile(const std::string& path) { return path.find(".xml") != std::string::npos; }

@@ -22,6 +22,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_writer.h"
 
 namespace database_detail {
 
@@ -56,6 +57,10 @@ ReadStatus readDatRecords(const std::string& path, size_t recordSize,
 // when the file cannot be written.
 bool writeListFile(const std::string& fileName, std::u16string_view root,
                    const std::vector<std::u16string>& records);
+// The same with the record texts made one at a time: `appendRecord(i, out)` appends the text
+// of record i (of `count`) to out. No record text is kept once written.
+bool writeListFile(const std::string& fileName, std::u16string_view root, size_t count,
+                   const std::function<void(size_t, std::u16string&)>& appendRecord);
 
 // Writes FF FE and the text as UTF-16LE to data folder + fileName (the folder is created),
 // atomically. False (after a message naming the file and the reason) on failure.
@@ -247,8 +252,18 @@ public:
     }
 
     static std::u16string recordText(const Model& record) {
-        if constexpr (DatabaseRecord<Model>) return record.toXmlElement()->writeElement();
-        else return record.writeXml();
+        std::u16string text;
+        appendRecordText(record, text);
+        return text;
+    }
+    // recordText appended to out: records that write their text directly do, the others
+    // through their element.
+    static void appendRecordText(const Model& record, std::u16string& out) {
+        if constexpr (DatabaseRecord<Model>) {
+            if (!record.appendXmlText(out)) appendElementXml(out, *record.toXmlElement(), nullptr);
+        } else {
+            out += record.writeXml();
+        }
     }
 
 protected:
@@ -338,7 +353,8 @@ protected:
     }
 
     bool writeXmlFile(const std::string& name) {
-        return database_detail::writeListFile(name, database_detail::listRootName(getTagName(), name), recordTexts());
+        return database_detail::writeListFile(name, database_detail::listRootName(getTagName(), name), records.size(),
+                                              [this](size_t i, std::u16string& out) { appendRecordText(*records[i], out); });
     }
 
     static std::unique_ptr<Model> readRecord(const Element& element) {

@@ -1,10 +1,13 @@
 #include "database/item_database.h"
 
+#include "foundation/xml_writer.h"
+
 #include "database/attribute_database.h"
 #include "database/state_database.h"
 #include "database/type_databases.h"
 #include "foundation/file_logger.h"
 #include "foundation/language_setting.h"
+#include "foundation/xml_writer.h"
 
 static_assert(datFieldsFit(MyrItemModel::fields(), MyrItemModel::kDatRecordSize));
 
@@ -17,6 +20,22 @@ std::unique_ptr<Element> MyrItemModel::toXmlElement() const {
     element->setShortEmptyTag(false);
     if (traits.size() > 0) element->appendChild(traits.toXmlElement());
     return element;
+}
+
+bool MyrItemModel::appendXmlText(std::u16string& out) const {
+    if (!writesFieldsDirectly()) return false;
+    // The element toXmlElement makes: no short empty tag, and the traits as its one child,
+    // written one level in.
+    appendStartTagText(out);
+    if (traits.size() == 0) {
+        out += u"></data>";
+        return true;
+    }
+    out += u">\r\n";
+    Element holder(u"data");
+    appendElementXml(out, *holder.appendChild(traits.toXmlElement()), nullptr);
+    out += u"\r\n</data>";
+    return true;
 }
 
 void MyrItemModel::fromXmlElement(const Element& element) {

@@ -26,6 +26,7 @@ public:
 
     std::unique_ptr<Element> toXmlElement() const override;
     void fromXmlElement(const Element& element) override;
+    bool appendXmlText(std::u16string& out) const override;
 
     uint8_t getType() const { return type; }
     void setType(uint8_t v) { type = v; }

@@ -21,6 +21,9 @@
 #include <tuple>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <stdexcept>
 
@@ -28,6 +31,7 @@
 #include "foundation/dice.h"
 #include "foundation/field_formats.h"
 #include "foundation/xml_element.h"
+#include "foundation/xml_writer.h"
 #include "platform/code_page.h"
 
 // Little-endian reads at a byte offset of a `.dat` record (explicit byte reads: no packed
@@ -70,6 +74,20 @@ struct MemberType<T C::*> {
     using Type = T;
 };
 
+// ` name="` of an attribute written straight into a record's text.
+inline void appendAttributeStart(std::u16string& out, const char16_t* name) {
+    out += u' ';
+    out += name;
+    out += u"=\"";
+}
+
+// ` name="value"` with the value escaped as the element writer escapes attribute values.
+inline void appendAttributeText(std::u16string& out, const char16_t* name, std::u16string_view value) {
+    appendAttributeStart(out, name);
+    appendEscapedXml(out, value, true, 2, nullptr);
+    out += u'"';
+}
+
 template <class Model>
 struct RecordFields {
     using WriteIf = bool (*)(const Model&);
@@ -109,6 +127,12 @@ struct RecordFields {
             if (!xml || (writeIf && !writeIf(model))) return;
             element.setAttribute(xml, decimalText(get(model)));
         }
+        void appendXml(const Model& model, std::u16string& out) const {
+            if (!xml || (writeIf && !writeIf(model))) return;
+            appendAttributeStart(out, xml);
+            appendDecimal(out, get(model));
+            out += u'"';
+        }
         constexpr size_t datSize() const {
             return datForm == DatInt::Natural ? sizeof(T) : 2;
         }
@@ -147,6 +171,9 @@ struct RecordFields {
         void writeXml(const Model& model, Element& element) const {
             if (xml) element.setAttribute(xml, model.*Member);
         }
+        void appendXml(const Model& model, std::u16string& out) const {
+            if (xml) appendAttributeText(out, xml, model.*Member);
+        }
         constexpr size_t datSize() const { return size_t(datBytes); }
         void readDat(Model& model, std::span<const uint8_t> record) const {
             if (dat >= 0) set(model, readDatText(record, size_t(dat), size_t(datBytes)));
@@ -166,6 +193,9 @@ struct RecordFields {
         }
         void writeXml(const Model& model, Element& element) const {
             if (xml) element.setAttribute(xml, formatByteTriple(model.*Member));
+        }
+        void appendXml(const Model& model, std::u16string& out) const {
+            if (xml) appendAttributeText(out, xml, formatByteTriple(model.*Member));
         }
         constexpr size_t datSize() const { return 3; }
         void readDat(Model& model, std::span<const uint8_t> record) const {
@@ -204,6 +234,16 @@ struct RecordFields {
             else if constexpr (sizeof(T) == 2) element.setAttribute(xml, joinWordList(array.data(), count));
             else element.setAttribute(xml, joinIntList(array.data(), count));
         }
+        void appendXml(const Model& model, std::u16string& out) const {
+            if (!xml) return;
+            const auto& array = model.*Member;
+            appendAttributeStart(out, xml);
+            if constexpr (std::is_same_v<T, int8_t> && count == kAbilityCount) appendJoinedList(out, array.data(), count);
+            else if constexpr (sizeof(T) == 1 && std::is_unsigned_v<T>) appendJoinedList(out, array.data(), count);
+            else if constexpr (sizeof(T) == 2) appendJoinedList(out, array.data(), count);
+            else appendJoinedList(out, array.data(), count);
+            out += u'"';
+        }
         constexpr size_t datSize() const { return count * sizeof(T); }
         void readDat(Model& model, std::span<const uint8_t> record) const {
             if (dat < 0) return;
@@ -222,6 +262,32 @@ void readXmlFields(Model& model, const Element& element, const Table& table) {
 template <class Model, class Table>
 void writeXmlFields(const Model& model, Element& element, const Table& table) {
     std::apply([&](const auto&... field) { (field.writeXml(model, element), ...); }, table);
+}
+
+template <class Model, class Table>
+void appendXmlFields(const Model& model, std::u16string& out, const Table& table) {
+    std::apply([&](const auto&... field) { (field.appendXml(model, out), ...); }, table);
+}
+
+// Whether every field of the table can append itself to a record's text.
+template <class Model, class Field>
+concept AppendsXmlText = requires(const Field& field, const Model& model, std::u16string& out) {
+    field.appendXml(model, out);
+};
+template <class Model, class Table>
+constexpr bool appendsXmlText = []<size_t... I>(std::index_sequence<I...>) {
+    return (AppendsXmlText<Model, std::tuple_element_t<I, Table>> && ...);
+}(std::make_index_sequence<std::tuple_size_v<Table>>{});
+
+// Whether no two fields of the table, nor a field and an attribute of the record's base
+// ("id", "marker", "name", "name2"), share a name: only then is writing the fields one after
+// the other the same as setting them on an element.
+template <class Table>
+bool xmlNamesAreUnique(const Table& table) {
+    std::vector<std::u16string_view> names{u"id", u"marker", u"name", u"name2"};
+    std::apply([&](const auto&... field) { ((field.xml ? names.push_back(field.xml) : void()), ...); }, table);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
 template <class Model, class Table>
@@ -279,5 +345,39 @@ public:
     void fromXmlElement(const Element& element) override {
         BaseDatabaseModel::fromXmlElement(element);
         readXmlFields(static_cast<Derived&>(*this), element, Derived::fields());
+    }
+    // The record's text straight from its fields, when the element would be this class's own
+    // (Derived writes no other, and the record is not of a further derived class).
+    bool appendXmlText(std::u16string& out) const override {
+        using OwnWriter = std::unique_ptr<Element> (FieldDatabaseModel::*)() const;
+        if constexpr (!std::is_same_v<decltype(&Derived::toXmlElement), OwnWriter> || !kAppendsText) {
+            (void)out;
+            return false;
+        } else {
+            if (!writesFieldsDirectly()) return false;
+            appendStartTagText(out);
+            out += u" />";
+            return true;
+        }
+    }
+
+protected:
+    static constexpr bool kAppendsText = appendsXmlText<Derived, decltype(Derived::fields())>;
+    // Whether appendStartTagText gives the start tag of toXmlElement's element.
+    bool writesFieldsDirectly() const {
+        if constexpr (!kAppendsText) {
+            return false;
+        } else {
+            static const bool unique = xmlNamesAreUnique(Derived::fields());
+            return unique && typeid(*this) == typeid(Derived);
+        }
+    }
+    // "<data" and every attribute, without the tag's end.
+    void appendStartTagText(std::u16string& out) const {
+        if constexpr (kAppendsText) {
+            out += u"<data";
+            appendBaseAttributes(out);
+            appendXmlFields(static_cast<const Derived&>(*this), out, Derived::fields());
+        }
     }
 };

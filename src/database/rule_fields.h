@@ -38,6 +38,12 @@ struct RuleFields {
         void writeXml(const Model& model, Element& element) const {
             if (xml) element.setAttribute(xml, decimalText(static_cast<int64_t>(model.*Member)));
         }
+        void appendXml(const Model& model, std::u16string& out) const {
+            if (!xml) return;
+            appendAttributeStart(out, xml);
+            appendDecimal(out, static_cast<int64_t>(model.*Member));
+            out += u'"';
+        }
         constexpr size_t datSize() const { return sizeof(T); }
         void readDat(Model& model, std::span<const uint8_t> record) const {
             if (dat < 0) return;
@@ -61,6 +67,9 @@ struct RuleFields {
         void writeXml(const Model& model, Element& element) const {
             if (xml) element.setAttribute(xml, model.*Member == one ? u"1" : u"0");
         }
+        void appendXml(const Model& model, std::u16string& out) const {
+            if (xml) appendAttributeText(out, xml, model.*Member == one ? u"1" : u"0");
+        }
         constexpr size_t datSize() const { return 1; }
         void readDat(Model& model, std::span<const uint8_t> record) const {
             if (dat >= 0) model.*Member = record[size_t(dat)];
@@ -77,6 +86,7 @@ struct EncodedTextField {
 
     void readXml(Model& model, const Element& element) const;
     void writeXml(const Model& model, Element& element) const;
+    void appendXml(const Model& model, std::u16string& out) const;
     constexpr size_t datSize() const { return 0; }
     void readDat(Model&, std::span<const uint8_t>) const {}
     int dat = -1;
@@ -93,4 +103,9 @@ void EncodedTextField<Model>::readXml(Model& model, const Element& element) cons
 template <class Model>
 void EncodedTextField<Model>::writeXml(const Model& model, Element& element) const {
     if (!(model.*member).empty()) element.setAttribute(xml, encodeDescription(model.*member));
+}
+
+template <class Model>
+void EncodedTextField<Model>::appendXml(const Model& model, std::u16string& out) const {
+    if (!(model.*member).empty()) appendAttributeText(out, xml, encodeDescription(model.*member));
 }

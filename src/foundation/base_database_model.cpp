@@ -3,6 +3,7 @@
 #include "foundation/field_formats.h"
 #include "foundation/language_setting.h"
 #include "foundation/xml_element.h"
+#include "foundation/xml_writer.h"
 
 std::unique_ptr<Element> BaseDatabaseModel::toXmlElement() const {
     auto element = std::make_unique<Element>(u"data");
@@ -14,6 +15,22 @@ std::unique_ptr<Element> BaseDatabaseModel::toXmlElement() const {
     element->setAttribute(u"name", name);
     element->setAttribute(u"name2", name2);
     return element;
+}
+
+bool BaseDatabaseModel::appendXmlText(std::u16string&) const { return false; }
+
+void BaseDatabaseModel::appendBaseAttributes(std::u16string& out) const {
+    out += u" id=\"";
+    appendDecimal(out, id);
+    if (marker != -1) {
+        out += u"\" marker=\"";
+        appendDecimal(out, marker);
+    }
+    out += u"\" name=\"";
+    appendEscapedXml(out, name, true, 2, nullptr);
+    out += u"\" name2=\"";
+    appendEscapedXml(out, name2, true, 2, nullptr);
+    out += u'"';
 }
 
 void BaseDatabaseModel::fromXmlElement(const Element& element) {

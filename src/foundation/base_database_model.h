@@ -19,6 +19,9 @@ public:
     virtual std::unique_ptr<Element> toXmlElement() const;
     // Reads "id" and "marker" (default -1), "name" and "name2" (default empty).
     virtual void fromXmlElement(const Element& element);
+    // Appends the text toXmlElement()->writeElement() would give, without building the
+    // element; false (nothing appended) when this record has no such writer.
+    virtual bool appendXmlText(std::u16string& out) const;
 
     int32_t getId() const { return id; }
     void setId(int32_t value) { id = value; }
@@ -31,6 +34,9 @@ public:
     std::u16string getOtherLanguageName() const;
 
 protected:
+    // The attributes of toXmlElement as text: ` id="..."` and so on, values escaped.
+    void appendBaseAttributes(std::u16string& out) const;
+
     int32_t id = -1;
     int32_t marker = -1;
     std::u16string name;

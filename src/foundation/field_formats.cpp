@@ -2,6 +2,7 @@
 #include "foundation/short_parameter_name.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -33,14 +34,61 @@ void parseList(std::u16string_view text, T* array, size_t maxCount) {
     });
 }
 
+// The decimal of value written forward from p; returns the end. Room: 20 characters.
+char16_t* writeDecimal(char16_t* p, int64_t value) {
+    if (value < 0) *p++ = u'-';
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char16_t digits[20];
+    char16_t* d = digits + 20;
+    do {
+        *--d = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    while (d < digits + 20) *p++ = *d++;
+    return p;
+}
+
+// The decimals of 0..255, for byte lists.
+struct ByteDecimals {
+    char16_t digits[256][3] = {};
+    uint8_t length[256] = {};
+    constexpr ByteDecimals() {
+        for (int v = 0; v < 256; ++v) {
+            const int n = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+            length[v] = static_cast<uint8_t>(n);
+            for (int i = n - 1, rest = v; i >= 0; --i, rest /= 10) digits[v][i] = static_cast<char16_t>(u'0' + rest % 10);
+        }
+    }
+};
+constexpr ByteDecimals kByteDecimals;
+
+// Lists are long (a class holds lists of a hundred numbers): the items are written straight
+// into room sized for the longest, without a string append per item.
+template <class T>
+void appendList(std::u16string& out, const T* array, size_t n) {
+    // The longest item of the type ("-128", "-32768", "-2147483648") and its comma.
+    constexpr size_t kItem = sizeof(T) == 1 ? 5 : sizeof(T) == 2 ? 7 : 12;
+    static_assert(sizeof(T) <= 4);
+    const size_t start = out.size();
+    out.resize(start + n * kItem);
+    char16_t* const first = out.data() + start;
+    char16_t* p = first;
+    for (size_t i = 0; i < n; ++i) {
+        if (i) *p++ = u',';
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            const uint8_t v = array[i];
+            for (uint8_t k = 0; k < kByteDecimals.length[v]; ++k) *p++ = kByteDecimals.digits[v][k];
+        } else {
+            p = writeDecimal(p, static_cast<int64_t>(array[i]));
+        }
+    }
+    out.resize(start + static_cast<size_t>(p - first));
+}
+
 template <class T>
 std::u16string joinList(const T* array, size_t n) {
     std::u16string out;
-    out.reserve(n * 4);
-    for (size_t i = 0; i < n; ++i) {
-        if (i) out.push_back(u',');
-        appendDecimal(out, static_cast<int64_t>(array[i]));
-    }
+    appendList(out, array, n);
     return out;
 }
 
@@ -110,6 +158,12 @@ void parseByteList(std::u16string_view text, int8_t* array, size_t maxCount) { p
 void parseWordList(std::u16string_view text, uint16_t* array, size_t maxCount) { parseList(text, array, maxCount); }
 void parseIntList(std::u16string_view text, uint32_t* array, size_t maxCount) { parseList(text, array, maxCount); }
 void parseIntList(std::u16string_view text, int32_t* array, size_t maxCount) { parseList(text, array, maxCount); }
+
+void appendJoinedList(std::u16string& out, const uint8_t* array, size_t n) { appendList(out, array, n); }
+void appendJoinedList(std::u16string& out, const int8_t* array, size_t n) { appendList(out, array, n); }
+void appendJoinedList(std::u16string& out, const uint16_t* array, size_t n) { appendList(out, array, n); }
+void appendJoinedList(std::u16string& out, const uint32_t* array, size_t n) { appendList(out, array, n); }
+void appendJoinedList(std::u16string& out, const int32_t* array, size_t n) { appendList(out, array, n); }
 
 std::u16string joinByteList(const uint8_t* array, size_t n) { return joinList(array, n); }
 std::u16string joinWordList(const uint16_t* array, size_t n) { return joinList(array, n); }

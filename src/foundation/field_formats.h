@@ -50,6 +50,12 @@ std::u16string joinByteList(const uint8_t* array, size_t n);
 std::u16string joinWordList(const uint16_t* array, size_t n);
 std::u16string joinIntList(const uint32_t* array, size_t n);
 std::u16string joinIntList(const int32_t* array, size_t n);
+// The same texts appended to out (a record's text is written in one buffer).
+void appendJoinedList(std::u16string& out, const uint8_t* array, size_t n);
+void appendJoinedList(std::u16string& out, const int8_t* array, size_t n);
+void appendJoinedList(std::u16string& out, const uint16_t* array, size_t n);
+void appendJoinedList(std::u16string& out, const uint32_t* array, size_t n);
+void appendJoinedList(std::u16string& out, const int32_t* array, size_t n);
 
 // Text form of dice: "%d,%d,%d" of number, sides and bonus.
 std::u16string formatByteTriple(const Dice& dice);

@@ -1,9 +1,154 @@
 #include "foundation/xml_element.h"
 
 #include <climits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "foundation/text_conversion.h"
 #include "platform/case_fold.h"
+
+// ---- Node storage --------------------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KIT_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KIT_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define KIT_POISON(p, n) ((void)(p), (void)(n))
+#define KIT_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+// Every thread carves node blocks from 64 KB slabs and keeps the blocks it frees on its own
+// list for its next nodes. Slabs are never returned: they stay reachable from one list for
+// the whole process (a document may outlive the thread that built it). A thread that ends
+// hands its free blocks to a shared list, which a thread whose own list is empty takes over
+// before it carves a new slab. Under AddressSanitizer free blocks are poisoned, so a use of
+// a deleted node is still caught.
+constexpr size_t kBlockBytes = (sizeof(Element) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                               alignof(std::max_align_t);
+constexpr size_t kBlocksPerSlab = 65536 / kBlockBytes;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SharedPool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<char[]>> slabs;
+    FreeBlock* free = nullptr;
+};
+
+SharedPool& sharedPool() {
+    static SharedPool* pool = new SharedPool;  // never destroyed: nodes of static documents outlive exit
+    return *pool;
+}
+
+void pushBlock(FreeBlock*& list, void* block) {
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = list;
+    list = b;
+}
+
+struct ThreadPool {
+    FreeBlock* free = nullptr;
+    char* cursor = nullptr;
+    char* limit = nullptr;
+
+    // Gives every block this thread holds to the shared list.
+    void handOver() {
+        // The uncarved rest of the slab is given back as free blocks too.
+        while (cursor && cursor + kBlockBytes <= limit) {
+            KIT_UNPOISON(cursor, sizeof(FreeBlock));
+            pushBlock(free, cursor);
+            KIT_POISON(cursor, sizeof(FreeBlock));
+            cursor += kBlockBytes;
+        }
+        if (!free) return;
+        SharedPool& shared = sharedPool();
+        std::lock_guard lock(shared.mutex);
+        FreeBlock* last = free;
+        KIT_UNPOISON(last, sizeof(FreeBlock));
+        while (last->next) {
+            FreeBlock* next = last->next;
+            KIT_POISON(last, sizeof(FreeBlock));
+            last = next;
+            KIT_UNPOISON(last, sizeof(FreeBlock));
+        }
+        last->next = shared.free;
+        KIT_POISON(last, sizeof(FreeBlock));
+        shared.free = free;
+        free = nullptr;
+        cursor = limit = nullptr;
+    }
+
+    void* take() {
+        if (!free) refill();
+        if (free) {
+            FreeBlock* b = free;
+            KIT_UNPOISON(b, kBlockBytes);
+            free = b->next;
+            return b;
+        }
+        void* block = cursor;
+        cursor += kBlockBytes;
+        KIT_UNPOISON(block, kBlockBytes);
+        return block;
+    }
+
+    void give(void* block) {
+        KIT_UNPOISON(block, sizeof(FreeBlock));
+        pushBlock(free, block);
+        KIT_POISON(block, kBlockBytes);
+    }
+
+private:
+    void refill();
+};
+
+// The pool is trivially destructible, so a node deleted late in the exit of a thread (a static
+// document) still finds it; this object hands its blocks over when the thread ends.
+thread_local ThreadPool threadPool;
+
+struct PoolHandOver {
+    bool armed = false;
+    ~PoolHandOver() { threadPool.handOver(); }
+};
+thread_local PoolHandOver poolHandOver;
+
+void ThreadPool::refill() {
+    poolHandOver.armed = true;
+    if (cursor && cursor + kBlockBytes <= limit) return;
+    SharedPool& shared = sharedPool();
+    std::lock_guard lock(shared.mutex);
+    if (shared.free) {
+        free = std::exchange(shared.free, nullptr);
+        return;
+    }
+    shared.slabs.push_back(std::make_unique_for_overwrite<char[]>(kBlocksPerSlab * kBlockBytes));
+    cursor = shared.slabs.back().get();
+    limit = cursor + kBlocksPerSlab * kBlockBytes;
+    KIT_POISON(cursor, kBlocksPerSlab * kBlockBytes);
+}
+
+}  // namespace
+
+void* Element::operator new(std::size_t size) {
+    if (size != sizeof(Element)) return ::operator new(size);
+    return threadPool.take();
+}
+
+void Element::operator delete(void* block, std::size_t size) {
+    if (!block) return;
+    if (size != sizeof(Element)) {
+        ::operator delete(block);
+        return;
+    }
+    threadPool.give(block);
+}
 
 // ---- Node ----------------------------------------------------------------------------------
 
@@ -111,6 +256,7 @@ void Element::copyOwnFields(const Element& other) {
     text = other.text;
     name = other.name;
     attributes = other.attributes;
+    nameFilterValid = false;
     cdata = other.cdata;
     shortEmptyTag = other.shortEmptyTag;
     caseSensitive = other.caseSensitive;
@@ -174,7 +320,41 @@ const std::u16string* Element::findAttribute(std::u16string_view attributeName) 
     return a ? &a->value : nullptr;
 }
 
+namespace {
+
+// The bit of a name in the filter, from its length and its first, middle and last
+// characters: cheap enough to cost less than the search it saves, and names of one element
+// (field names like "elem1" .. "elem9") mostly differ in one of them.
+unsigned nameBit(std::u16string_view name) {
+    if (name.empty()) return 0;
+    const uint32_t hash = static_cast<uint32_t>(name.size()) * 0x9E3779B1u ^ name.front() * 0x85EBCA77u ^
+                          name[name.size() / 2] * 0xC2B2AE3Du ^ name.back() * 0x27D4EB2Fu;
+    return (hash ^ (hash >> 15) ^ (hash >> 24)) & 255u;
+}
+
+}  // namespace
+
+bool Element::mayHaveAttribute(std::u16string_view attributeName) {
+    if (!nameFilterValid) {
+        for (uint64_t& word : nameFilter) word = 0;
+        for (const XmlAttribute& a : attributes) {
+            const unsigned bit = nameBit(a.name);
+            nameFilter[bit >> 6] |= uint64_t{1} << (bit & 63);
+        }
+        nameFilterValid = true;
+    }
+    const unsigned bit = nameBit(attributeName);
+    const uint64_t mask = uint64_t{1} << (bit & 63);
+    const bool maybe = (nameFilter[bit >> 6] & mask) != 0;
+    nameFilter[bit >> 6] |= mask;  // the caller sets it either way
+    return maybe;
+}
+
 void Element::setAttribute(std::u16string_view attributeName, std::u16string_view value) {
+    if (!mayHaveAttribute(attributeName)) {
+        attributes.push_back({std::u16string(attributeName), std::u16string(value)});
+        return;
+    }
     for (XmlAttribute& a : attributes) {
         if (std::u16string_view(a.name) == attributeName) {
             a.value.assign(value);
@@ -234,6 +414,7 @@ bool Element::removeAttribute(std::u16string_view attributeName) {
     const XmlAttribute* a = lookup(attributeName);
     if (!a) return false;
     attributes.erase(attributes.begin() + (a - attributes.data()));
+    nameFilterValid = false;
     return true;
 }
 

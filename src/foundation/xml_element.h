@@ -4,6 +4,7 @@
 // subtree. Attributes keep the order in which they were first set, so files are written back in
 // a stable order. No operation of the tree recurses: deep trees cannot overflow the stack.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +74,11 @@ public:
     Element& operator=(const Element& other);
     ~Element() override = default;
 
+    // Pooled storage for `Element` objects; objects of another size (a derived class) go to
+    // the general allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     // Copies name, text, attributes, flags and a deep copy of the children of `other`; this
     // element's own children are deleted. The element stays where it is in its tree (its owner
     // keeps owning it). Copying an ancestor of this element is allowed.
@@ -103,10 +109,14 @@ public:
     // Every attribute in the order in which it was first set.
     const std::vector<XmlAttribute>& getAttributes() const { return attributes; }
     // Replaces all attributes at once (the reader's fast path); names must be unique.
-    void setAttributes(std::vector<XmlAttribute> list) { attributes = std::move(list); }
+    void setAttributes(std::vector<XmlAttribute> list) {
+        attributes = std::move(list);
+        nameFilterValid = false;
+    }
     // Hands every attribute over and leaves none (the reader reuses their strings).
     std::vector<XmlAttribute> releaseAttributes() {
         lookupStart.store(0, std::memory_order_relaxed);
+        nameFilterValid = false;
         return std::exchange(attributes, {});
     }
     void setCaseSensitive(bool flag) { caseSensitive = flag; }
@@ -157,6 +167,8 @@ public:
 private:
     void copyOwnFields(const Element& other);
     const XmlAttribute* lookup(std::u16string_view attributeName) const;
+    // Whether `attributeName` may be set already; false means surely not.
+    bool mayHaveAttribute(std::u16string_view attributeName);
 
     std::u16string text;
     std::u16string name;
@@ -164,6 +176,11 @@ private:
     bool cdata = false;
     bool shortEmptyTag = false;
     bool caseSensitive = true;
+    // One bit per attribute name set (a hash picks the bit), so that setting a new name
+    // mostly skips the search for an existing one. Rebuilt on first use after the attributes
+    // were replaced or removed; the reader never needs it.
+    bool nameFilterValid = false;
+    uint64_t nameFilter[4] = {};
     // Where the next name lookup starts: just after the attribute found last. Records are read
     // field by field in the order they were written, so each lookup then hits at once. Names
     // are unique, so the starting point never changes which attribute is found.

@@ -39,8 +39,21 @@ std::vector<uint8_t> baseDat() {
     return bytes;
 }
 
+// A list writes a record's text straight from its fields where it can; that text must be its
+// element's, byte for byte.
+template <class Model>
+void expectListTextIsElementText(const Model& model, const std::string& label) {
+    if constexpr (std::derived_from<Model, BaseDatabaseModel>) {
+        std::u16string direct;
+        if (model.appendXmlText(direct)) {
+            EXPECT_EQ(direct, model.toXmlElement()->writeElement()) << label;
+        }
+    }
+}
+
 template <class Model>
 std::unique_ptr<Element> elementOf(const Model& model) {
+    expectListTextIsElementText(model, "a decoded record");
     auto element = parseElement(writeRecord(model));
     EXPECT_TRUE(element);
     return element;
@@ -107,13 +120,23 @@ void checkXmlField(const Field& field, const Element& defaultElement, const std:
     for (const std::u16string value : {u"7", u"1", u"0"}) {
         const auto element = parseElement(Base<Model>::element);
         element->setAttribute(field.xml, value);
-        const std::u16string written = writeRecord(readRecord<Model>(element->writeElement()));
+        const Model read = readRecord<Model>(element->writeElement());
+        expectListTextIsElementText(read, name);
+        const std::u16string written = writeRecord(read);
         // What the writer writes reads back to the same record.
         EXPECT_EQ(writeRecord(readRecord<Model>(written)), written) << name;
         const auto back = parseElement(written);
         reached = reached || (back && back->getAttribute(field.xml, u"") != defaultElement.getAttribute(field.xml, u""));
     }
     EXPECT_TRUE(reached) << name << ": its attribute is not read or not written";
+}
+
+template <class Field>
+void setTrickyAttribute(Element&, const Field&, std::u16string_view) {}
+
+template <SimpleField Field>
+void setTrickyAttribute(Element& element, const Field& field, std::u16string_view text) {
+    if (field.xml) element.setAttribute(field.xml, text);
 }
 
 template <class Model>
@@ -128,6 +151,21 @@ void checkFieldTable(const std::string& label) {
             (checkXmlField<Model>(field, *defaultElement, label), ...);
         },
         Model::fields());
+
+    // Every text holding each character the writer escapes (and a line break, and a letter
+    // beyond ASCII), the marker set: the list's text is still the element's.
+    {
+        const std::u16string tricky = u"a&b<c>\"d'e\r\nf\u00e9\\";
+        auto element = parseElement(Base<Model>::element);
+        ASSERT_TRUE(element);
+        for (const char16_t* base : {u"name", u"name2"}) element->setAttribute(base, tricky);
+        element->setAttribute(u"marker", u"3");
+        std::apply([&](const auto&... field) { (setTrickyAttribute(*element, field, tricky), ...); }, Model::fields());
+        Model model;
+        if constexpr (std::derived_from<Model, BaseDatabaseModel>) model.fromXmlElement(*element);
+        else model.readXml(*element);
+        expectListTextIsElementText(model, label + " with escaped texts");
+    }
 
     // All `.dat` fields at once: the decoded record survives a write and read unchanged.
     std::vector<uint8_t> full(Model::kDatRecordSize, 0x21);

@@ -50,3 +50,29 @@ TEST_F(ParameterNameTest, ChangeParameterNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Number lists are written into room sized for each type's longest item: the extremes of every
+// type, a list appended after other text, and an empty list.
+TEST(NumberLists, JoinWritesEveryTypesExtremes) {
+    const uint8_t bytes[] = {0, 9, 10, 99, 100, 255};
+    const int8_t abilities[] = {-128, -1, 0, 7, 100, 127};
+    const uint16_t words[] = {0, 65535, 10000};
+    const uint32_t naturals[] = {4294967295u, 0, 42};
+    const int32_t integers[] = {-2147483647 - 1, 2147483647, -5};
+    EXPECT_EQ(joinByteList(bytes, 6), u"0,9,10,99,100,255");
+    EXPECT_EQ(abilitiesToString(abilities), u"-128,-1,0,7,100,127");
+    EXPECT_EQ(joinWordList(words, 3), u"0,65535,10000");
+    EXPECT_EQ(joinIntList(naturals, 3), u"4294967295,0,42");
+    EXPECT_EQ(joinIntList(integers, 3), u"-2147483648,2147483647,-5");
+    EXPECT_EQ(joinByteList(bytes, 0), u"");
+
+    std::u16string out = u"a=\"";
+    appendJoinedList(out, integers, 3);
+    appendJoinedList(out, bytes, 0);
+    appendJoinedList(out, abilities, 2);
+    EXPECT_EQ(out, u"a=\"-2147483648,2147483647,-5-128,-1");
+}
+
+}  // namespace

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/text_conversion.h"
 
 namespace {
 
@@ -37,6 +42,47 @@ TEST(XmlElement, AttributesKeepFirstOrderAndLastValue) {
     EXPECT_EQ(e.getAttribute(u"n"), u"-5");
     e.setIntAttribute(u"m", INT_MIN);
     EXPECT_EQ(e.getAttribute(u"m"), u"-2147483648");
+}
+
+// Setting a name already present must replace its value in place, whatever way the present
+// attributes came in (one by one, all at once, a copy, after a removal), also with hundreds of
+// names, where the quick "surely new" check has to admit it cannot tell.
+TEST(XmlElement, SettingAPresentNameReplacesItInEveryState) {
+    auto nameOf = [](int i) { return u"field" + toWide(std::to_string(i)); };
+    constexpr int count = 300;
+    Element built(u"data");
+    for (int i = 0; i < count; ++i) built.setAttribute(nameOf(i), u"a");
+
+    Element bulk(u"data");
+    std::vector<XmlAttribute> list;
+    for (int i = 0; i < count; ++i) list.push_back({nameOf(i), u"a"});
+    bulk.setAttributes(std::move(list));
+
+    Element copied(u"data");
+    copied.setAttribute(u"field0", u"stale");
+    copied = built;
+
+    Element removed(built);
+    ASSERT_TRUE(removed.removeAttribute(nameOf(count - 1)));
+    removed.setAttribute(nameOf(count - 1), u"a");  // back at the end, once
+
+    for (Element* e : {&built, &bulk, &copied, &removed}) {
+        for (int i = 0; i < count; ++i) e->setAttribute(nameOf(i), u"b");
+        const std::vector<XmlAttribute>& attributes = e->getAttributes();
+        ASSERT_EQ(attributes.size(), size_t{count});
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(attributes[size_t(i)].name, nameOf(i));
+            EXPECT_EQ(attributes[size_t(i)].value, u"b");
+        }
+    }
+
+    // A record handed over by the reader is empty; names set afterwards are new.
+    std::vector<XmlAttribute> taken = bulk.releaseAttributes();
+    EXPECT_EQ(taken.size(), size_t{count});
+    bulk.setAttribute(u"field1", u"c");
+    bulk.setAttribute(u"field1", u"d");
+    ASSERT_EQ(bulk.getAttributes().size(), 1u);
+    EXPECT_EQ(bulk.getAttribute(u"field1"), u"d");
 }
 
 TEST(XmlElement, IntAttributeReadsLeadingDigitsAndSaturates) {
@@ -180,6 +226,41 @@ TEST(XmlElement, DeepTreesNeedNoRecursion) {
     Element copy(*root);
     EXPECT_EQ(copy.findElement(u"a"), &copy);
     root.reset();  // destruction must not recurse either
+}
+
+// Nodes come from per-thread pools: trees built on some threads and torn down on others (a
+// document handed to the main thread, threads that end while their nodes live on) must keep
+// every node apart from every other.
+TEST(XmlElement, TreesOutliveAndCrossTheThreadsThatBuiltThem) {
+    constexpr int threads = 4;
+    constexpr int perTree = 3000;
+    auto build = [](int tag) {
+        auto root = element(u"list");
+        for (int i = 0; i < perTree; ++i) root->appendChild(element(u"data"))->setIntAttribute(u"tag", tag * perTree + i);
+        return root;
+    };
+    auto check = [](const Element& root, int tag) {
+        int i = 0;
+        for (const Element* c = root.getFirstChild(); c; c = c->getNextSibling(), ++i)
+            if (c->getIntAttribute(u"tag") != tag * perTree + i) return false;
+        return i == perTree;
+    };
+    std::vector<std::unique_ptr<Element>> trees(threads);
+    {
+        std::vector<std::thread> builders;
+        for (int t = 0; t < threads; ++t) builders.emplace_back([&, t] { trees[size_t(t)] = build(t); });
+        for (std::thread& b : builders) b.join();
+    }
+    // The builders have ended; their trees live on, and new trees take the blocks freed here.
+    for (int t = 0; t < threads; t += 2) trees[size_t(t)].reset();
+    std::vector<std::unique_ptr<Element>> fresh;
+    for (int t = 0; t < threads; ++t) fresh.push_back(build(threads + t));
+    for (int t = 1; t < threads; t += 2) EXPECT_TRUE(check(*trees[size_t(t)], t));
+    // Torn down on another thread than the one that built them.
+    std::thread([&] {
+        for (int t = 1; t < threads; t += 2) trees[size_t(t)].reset();
+    }).join();
+    for (int t = 0; t < threads; ++t) EXPECT_TRUE(check(*fresh[size_t(t)], threads + t));
 }
 
 TEST(XmlElementSearch, FindElementByAttributeStopsAtAMismatchedTag) {
