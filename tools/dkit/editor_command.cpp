@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -193,23 +194,30 @@ int shortcutCommand(const std::vector<std::string>& args) {
 }
 
 int fixturesCommand(const std::vector<std::string>& args) {
-    if (args.size() == 3 && args[0] == "--kind" && args[1] == "sheet") {
-        return writeSheetProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    // The fixture projects by kind; without --kind the editor's own (with its maps and records).
+    static const std::pair<const char*, bool (*)(const std::filesystem::path&)> kinds[] = {
+        {"sheet", writeSheetProject},           {"skills-items", writeSkillsItemsProject},
+        {"races-enemies", writeRacesEnemiesProject}, {"events", writeEventsProject},
+        {"messages", writeMessagesProject}};
+    std::optional<std::string> kind;
+    std::vector<std::string> positional;
+    if (!OptionReader().single("--kind", kind).read(args, positional) || positional.size() != 1) {
+        return usageError("editor fixtures");
     }
-    if (args.size() == 3 && args[0] == "--kind" && args[1] == "skills-items") {
-        return writeSkillsItemsProject(args[2]) ? 0 : fail("the fixture project could not be written");
+    // The writers name files below the folder; a relative folder is taken from where dkit runs.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(positional.front(), error);
+    if (error) return fail(positional.front() + ": not a usable folder name");
+    bool written = false;
+    if (!kind) {
+        written = editor_fixtures::writeProject(folder);
+    } else {
+        const auto found = std::find_if(std::begin(kinds), std::end(kinds),
+                                        [&kind](const auto& entry) { return *kind == entry.first; });
+        if (found == std::end(kinds)) return usageError("editor fixtures");
+        written = found->second(folder);
     }
-    if (args.size() == 3 && args[0] == "--kind" && args[1] == "races-enemies") {
-        return writeRacesEnemiesProject(args[2]) ? 0 : fail("the fixture project could not be written");
-    }
-    if (args.size() == 3 && args[0] == "--kind" && args[1] == "events") {
-        return writeEventsProject(args[2]) ? 0 : fail("the fixture project could not be written");
-    }
-    if (args.size() == 3 && args[0] == "--kind" && args[1] == "messages") {
-        return writeMessagesProject(args[2]) ? 0 : fail("the fixture project could not be written");
-    }
-    if (args.size() != 1) return usageError("editor fixtures");
-    return editor_fixtures::writeProject(args[0]) ? 0 : fail("the fixture project could not be written");
+    return written ? 0 : fail("the fixture project could not be written");
 }
 
 int stringsCommand(const std::vector<std::string>& args) {
@@ -562,9 +570,13 @@ const Registration shortcutRegistration({"editor shortcut", "editor shortcut TEX
                                          "Prints TEXT<tab>0xCODE per text: the key code the editor's menus bind\n"
                                          "for a shortcut text (a single-letter key token upper-cased).",
                                          shortcutCommand});
-const Registration fixturesRegistration({"editor fixtures", "editor fixtures [--kind sheet] DIR",
-                                         "Writes the editor frame's fixture project into DIR (--kind sheet: the\n"
-                                         "Database sheet's, docs/database_sheet.md).",
+const Registration fixturesRegistration({"editor fixtures",
+                                         "editor fixtures [--kind sheet|skills-items|races-enemies|events|messages] DIR",
+                                         "Writes the editor frame's fixture project into DIR, with DIR/maps and\n"
+                                         "DIR/records (docs/map_management.md, docs/record_dialogs.md); --kind writes\n"
+                                         "another one: the Database sheet's (docs/database_sheet.md), the skill and\n"
+                                         "item pages', the race and enemy pages', the events' (docs/events.md) or the\n"
+                                         "message table's (docs/editor_dialog.md).",
                                          fixturesCommand});
 const Registration stringsRegistration({"editor strings", "editor strings --project DIR [--settings FILE] [--language PATH]",
                                         "Prints the editor's string table after it is read again: KEY<tab>TEXT in\n"
@@ -596,7 +608,9 @@ const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"
                                      "    [--open about|menu:N|floor|palette|export|system|string-table|string-table-2|\n"
                                      "            version-control|create-project|html-template|novel-scripts|\n"
-                                     "            message-table|database:KEY[:ROW]|resources:KIND|map-properties|\n"
+                                     "            message-table|database:KEY[:ROW[:filter]]|resources:KIND|scripts[:ROW]|\n"
+                                     "            formulas[:ROW]|icon-dialog[:N]|components|types|treasure-boxes|\n"
+                                     "            markers|flags|npcs|folder-chooser|map-properties|\n"
                                      "            new-map|tree-menu|records:TAG|records-menu:TAG|change-maximum:TAG|\n"
                                      "            event:X,Y|warp:X,Y|event-table|tile-settings[:I]|area-pane|\n"
                                      "            photo-to-map:PICTURE|map-generator:SEED]\n"
@@ -605,8 +619,10 @@ const Registration shotRegistration({"editor shot",
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
                                      "steps (docs/floor_editor.md; each probe prints `probe X,Y RRGGBB`), or one\n"
                                      "of the project dialogs (docs/editor_exports.md); database:KEY[:ROW] the\n"
-                                     "Database sheet on tab KEY with row ROW selected, resources:KIND the\n"
-                                     "resource manager on kind KIND (docs/database_sheet.md); the map properties\n"
+                                     "Database sheet on tab KEY with row ROW selected (and its filter pane),\n"
+                                     "resources:KIND the resource manager on kind KIND, the script and formula\n"
+                                     "databases, the icon dialog and the shared components\n"
+                                     "(docs/database_sheet.md); the record dialogs (docs/record_dialogs.md); the map properties\n"
                                      "dialog on the open map or for a new one, the map tree's menu on the selected\n"
                                      "item, a record dialog, its row menu or its count dialog on the list TAG, or\n"
                                      "a dialog or pane of the floor editor (docs/floor_panes_and_dialogs.md).",
