@@ -140,16 +140,22 @@ int main(int argc, char** argv) {
     const double outline = medianMicroseconds(9, [&] { ide.getOutline().refresh(); });
 
     // 3. Run against the bare compile.
+    // Both sides run once before they are timed: the first build of a process pays for memory the
+    // later ones reuse, and the figure is the author's steady state of pressing Run again.
     ide.setScriptText(twoThousand);
-    const double bare = medianMicroseconds(5, [&] {
+    const auto bareCompile = [&] {
         Interpreter interpreter;
         interpreter.setIncludeGlobalScript(true);
         interpreter.compileScript(twoThousand + u"\r\n");
-    });
-    const double run = medianMicroseconds(5, [&] {
+    };
+    const auto runUntilShown = [&] {
         ide.run();
         awaitBuild(ide);
-    });
+    };
+    bareCompile();
+    runUntilShown();
+    const double bare = medianMicroseconds(11, bareCompile);
+    const double run = medianMicroseconds(11, runUntilShown);
 
     report("Ctrl+Space, 2,000 lines, every global shown", open / 1000, "ms", 10);
     report("one more letter (close, refresh, narrowed)", letter / 1000, "ms", 5);
