@@ -164,6 +164,25 @@ TEST_F(FrameTest, UnbuiltCommandsSayNotAvailableYet) {
     EXPECT_TRUE(notifier->takeCalls().empty());
 }
 
+// Command 237 gives the marker database the window that came with it as owner (a database
+// dialog's "Edit Marker"), a control's top-level window for a control, else the main window.
+TEST_F(FrameTest, MarkerDatabaseIsOwnedByTheWindowThatSentTheCommand) {
+    AppFrame& window = open();
+    notifier->takeCalls();
+    std::vector<toolkit::HWND> owners;
+    editorExtensions().markerDatabaseOpener = [&owners](toolkit::HWND owner) { owners.push_back(owner); };
+    toolkit::Dialog dialog;
+    ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
+    toolkit::BaseWindow control;
+    control.create(window.getHWND());
+    for (toolkit::HWND sender : {dialog.getHWND(), control.getHWND(), static_cast<toolkit::HWND>(nullptr)}) {
+        window.onCommand(static_cast<toolkit::WPARAM>(makeCommand(237, 0)), reinterpret_cast<toolkit::LPARAM>(sender));
+    }
+    EXPECT_EQ(owners, (std::vector<toolkit::HWND>{dialog.getHWND(), window.getHWND(), window.getHWND()}));
+    EXPECT_TRUE(notifier->takeCalls().empty());
+    dialog.close(0);
+}
+
 TEST_F(FrameTest, LanguageSwitchRecaptionsEveryBoundWindow) {
     AppFrame& window = open();
     toolkit::BaseWindow first, second, third;

@@ -87,11 +87,8 @@ void installRecordDialogExtensions(EditorExtensions& extensions) {
     };
     extensions.flagManagerOpener = runFlagManager;
     extensions.setCommandDialog(223, [runFlagManager](int, AppFrame& frame) { runFlagManager(frame.getHWND()); });
-    // A database dialog's "Edit Marker" sends 237 while it runs modally: it owns the dialog.
-    extensions.setCommandDialog(237, [](int, AppFrame& frame) {
-        toolkit::HWND owner = QApplication::activeModalWidget();
-        runMarkerDatabaseDialog(owner && toolkit::isWindow(owner) ? owner : frame.getHWND());
-    });
+    // A database dialog's "Edit Marker" sends 237 with its own window, which then owns the dialog.
+    extensions.markerDatabaseOpener = [](toolkit::HWND owner) { runMarkerDatabaseDialog(owner); };
 }
 
 // ---- the NPC database (232) ----

@@ -6,7 +6,9 @@
 #include "editor/frame/pending_pane.h"
 #include "foundation/string_table.h"
 #include "platform/notifier.h"
+#include "toolkit/handles.h"
 #include "toolkit/resource_manager.h"
+#include "toolkit/window_registry.h"
 
 namespace editor {
 
@@ -92,6 +94,13 @@ void EditorExtensions::openFlagManager(toolkit::HWND owner) {
     }
     platform::notifier().showMessage(AppFrame::kCaption, "FlagListDialog " + StringTable::getNarrow("is not available yet."),
                                      platform::NotifyIcon::Information);
+}
+
+bool EditorExtensions::openMarkerDatabase(toolkit::HWND sender, AppFrame& frame) {
+    if (!markerDatabaseOpener) return runCommandDialog(237, 0, frame);
+    // A control (a tool bar) stands for its top-level window.
+    markerDatabaseOpener(sender && toolkit::isWindow(sender) ? toolkit::getRootWindow(sender) : frame.getHWND());
+    return true;
 }
 
 void EditorExtensions::openMessageTableDialog(toolkit::HWND owner) {

@@ -180,6 +180,15 @@ public:
     void openFlagManager(toolkit::HWND owner);
     std::function<void(toolkit::HWND)> flagManagerOpener;
 
+    // ---- the marker database (src/editor/database) ----
+public:
+    // Runs the marker database dialog (command 237) modally. `sender` is the window that came
+    // with the command: a live window (a database dialog's "Edit Marker") owns the dialog, else
+    // the main window does. The opener installDatabaseExtensions set, else the command dialog
+    // registered for 237; false when there is neither.
+    bool openMarkerDatabase(toolkit::HWND sender, AppFrame& frame);
+    std::function<void(toolkit::HWND owner)> markerDatabaseOpener;
+
     // ---- the message table (src/editor/database) ----
 public:
     // Shows the one message table window (modeless) over owner's root owner: the opener that

@@ -164,6 +164,9 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
         if (editorExtensions().runCommandDialog(id, argument, *this)) return;
         if (!(id == CmdRotate ? mapEditor->rotate() : mapEditor->reflect())) notAvailable(id);
         return;
+    case CmdOpenMarkerDatabase:
+        if (!editorExtensions().openMarkerDatabase(reinterpret_cast<toolkit::HWND>(lParam), *this)) notAvailable(id);
+        return;
     case CmdCreate: openCreateProjectDialog(); return;
     case CmdExportProject: exportProject(); return;
     case CmdOpenSystemDialog: openSystemDialog(); return;
@@ -180,7 +183,6 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
     case CmdOpenScriptDatabase:
     case CmdOpenNovelScriptDatabase:
     case CmdOpenFormulaDatabase:
-    case CmdOpenMarkerDatabase:
     case CmdOpenTypeDatabase:
         if (!editorExtensions().runCommandDialog(id, argument, *this)) notAvailable(id);
         return;
