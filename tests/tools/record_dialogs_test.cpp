@@ -347,8 +347,9 @@ TEST_F(RecordDialogs, OkOnTheStarterProjectChangesNothing) {
 }
 
 // The dialogs against goldens looked at by eye: each at its start, the spell page, an On Fight
-// message and the wide layout. ("Select a Folder" has none: it shows the absolute path, the
-// home folder and the files' dates.)
+// message and the wide layout. "Select a Folder" shows the absolute path, the home folder and the
+// files' dates, so only its own strip (the folder name with "Data", "Select Folder", "Cancel") is
+// compared.
 TEST_F(RecordDialogs, DialogsMatchTheirGoldens) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> shots = {
         {"dialog-types.png", {"shot", "--open", "types"}},
@@ -361,6 +362,13 @@ TEST_F(RecordDialogs, DialogsMatchTheirGoldens) {
         {"dialog-npcs-wide.png", {"dialog", "--size", "1300x600", "npcs", "row:1", "shot:"}},
     };
     for (const auto& [golden, how] : shots) EXPECT_TRUE(editorPictureMatchesGolden(golden, how, project, folder));
+    const std::string chooser = (folder / "dialog-folder-chooser.png").string();
+    const DkitResult made = runDkit({"editor", "shot", "--project", project.string(), "--settings",
+                                     (folder / "editor.ini").string(), "--open", "folder-chooser", chooser});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const DkitResult compared = runDkit({"picture", "compare", fixturePath("editor/golden/dialog-folder-chooser.png").string(),
+                                         chooser, "--region", "0,340,612,68", "--tolerance", "8"});
+    EXPECT_EQ(compared.status, 0) << compared.out << compared.err;
 }
 
 }  // namespace
