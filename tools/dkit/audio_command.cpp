@@ -380,8 +380,7 @@ int runScript(const std::string& file, const std::filesystem::path& project, uin
         try {
             vm.compileScript(toWide(*bytes));
         } catch (const CompileException& e) {
-            const std::string report = e.reportUtf8();
-            std::fwrite(report.data(), 1, report.size(), stderr);
+            dkit::printReport(stderr, e.reportUtf8());
             status = 1;
         }
         if (status == 0 && vm.start()) {

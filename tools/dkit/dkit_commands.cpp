@@ -28,6 +28,11 @@ int fail(const std::string& message) {
     return 1;
 }
 
+void printReport(std::FILE* stream, const std::string& report) {
+    std::fwrite(report.data(), 1, report.size(), stream);
+    if (!report.empty() && report.back() != '\n') std::fputc('\n', stream);
+}
+
 int usageError(const std::string& commandName) {
     auto it = table().find(commandName);
     if (it != table().end())

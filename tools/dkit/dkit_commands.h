@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,5 +27,7 @@ int run(int argc, char** argv);
 // Shared reporting: "dkit: <message>" on stderr and exit status 1 / 2.
 int fail(const std::string& message);
 int usageError(const std::string& commandName);
+// Writes a compiler's report as it stands, ending it with a line end when it has none.
+void printReport(std::FILE* stream, const std::string& report);
 
 }  // namespace dkit

@@ -38,7 +38,7 @@ int listing(const std::vector<std::string>& args) {
     try {
         compiler.compile(std::move(text), toWide(std::filesystem::absolute(files[0]).string()));
     } catch (const CompileException& e) {
-        std::fputs(e.reportUtf8().c_str(), stdout);
+        dkit::printReport(stdout, e.reportUtf8());
         return 1;
     }
     std::fputs(formatListing(compiler).c_str(), stdout);

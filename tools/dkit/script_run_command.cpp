@@ -105,8 +105,7 @@ int runScript(const std::vector<std::string>& args) {
         try {
             vm.compileScript(text);
         } catch (const CompileException& e) {
-            const std::string report = e.reportUtf8();
-            std::fwrite(report.data(), 1, report.size(), stderr);
+            dkit::printReport(stderr, e.reportUtf8());
             status = 1;
         }
         if (status == 0) {
