@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,6 +29,15 @@ inline std::string hexColor(uint32_t color, HexDigits digits = HexDigits::lower)
     char text[8];
     std::snprintf(text, sizeof text, form, color & 0xFFu, (color >> 8) & 0xFFu, (color >> 16) & 0xFFu);
     return text;
+}
+
+// "#RRGGBB" (digits in either case) as a colour 0x00BBGGRR; nothing else is one.
+inline std::optional<uint32_t> parseHexColor(std::string_view text) {
+    uint32_t rgb = 0;
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    const auto end = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
+    if (end.ec != std::errc() || end.ptr != text.data() + 7 || text[1] == '-' || text[1] == '+') return std::nullopt;
+    return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
 }
 
 // The int form, by the name most commands use.

@@ -2,6 +2,8 @@
 #include "database/enemy_action_database.h"
 // clang-format off
 #include "editor_dialog_driver.h"
+
+#include "dkit_numbers.h"
 // clang-format on
 
 #include <algorithm>
@@ -146,8 +148,7 @@ std::optional<std::vector<int>> countList(const std::string& text, size_t expect
 }
 
 bool isColourText(const std::string& text) {
-    return text.size() == 7 && text[0] == '#' &&
-           std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return parseHexColor(text).has_value();
 }
 
 std::string escaped(std::u16string_view text) { return escapeActionText(text); }

@@ -33,22 +33,6 @@ bool isOneOf(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// "#RRGGBB" in either case as a 0x00BBGGRR colour.
-std::optional<uint32_t> parseColor(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    uint32_t rgb = 0;
-    for (size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) return std::nullopt;
-        rgb = rgb << 4 | static_cast<uint32_t>(digit);
-    }
-    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-}
-
 // An option whose value is written as in the editor's action texts: `take` gets the text.
 std::function<bool(const std::string&)> unescaped(std::function<bool(const std::u16string&)> take) {
     return [take = std::move(take)](const std::string& value) {
@@ -79,7 +63,7 @@ int messageMarkup(const std::vector<std::string>& args) {
     std::u16string selection;
     OptionReader reader;
     reader.value("--color", [&color](const std::string& value) {
-        const auto parsed = parseColor(value);
+        const auto parsed = dkit::parseHexColor(value);
         if (parsed) color = colorText(*parsed);
         return parsed.has_value();
     });

@@ -42,8 +42,9 @@ struct Options {
 
 // "#RRGGBB" into a colour.
 bool colorOf(const std::string& value, COLORREF& target) {
-    if (value.size() != 7 || value[0] != '#') return false;
-    target = parseColorCode(toWide(value));
+    const std::optional<uint32_t> color = dkit::parseHexColor(value);
+    if (!color) return false;
+    target = *color;
     return true;
 }
 

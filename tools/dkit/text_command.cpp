@@ -350,16 +350,16 @@ int replace(const std::vector<std::string>& argv) {
 }
 
 
+// "#RRGGBB" as the engine's colour (the same 0x00BBGGRR layout).
 bool parseHexColor(std::u16string_view value, text::ColorRef& out) {
-    if (value.size() != 7 || value[0] != u'#') return false;
-    unsigned rgbValue = 0;
-    for (char16_t c : value.substr(1)) {
-        const int digit = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10
-                          : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
-        if (digit < 0) return false;
-        rgbValue = rgbValue * 16 + static_cast<unsigned>(digit);
+    std::string narrow;
+    for (char16_t c : value) {
+        if (c > 0x7F) return false;
+        narrow += static_cast<char>(c);
     }
-    out = text::rgb(rgbValue >> 16, (rgbValue >> 8) & 0xFF, rgbValue & 0xFF);
+    const std::optional<uint32_t> color = dkit::parseHexColor(narrow);
+    if (!color) return false;
+    out = *color;
     return true;
 }
 
