@@ -148,7 +148,7 @@ int dump(const std::vector<std::string>& args) {
 
 const dkit::Registration packRegistration({
     "db pack",
-    "dkit db pack DATA_DIR OUT.gamedata",
+    "db pack DATA_DIR OUT.gamedata",
     "Loads the databases of DATA_DIR as the game's start-up does (without padding) and writes an\n"
     "archive with one TEXT entry \"DATABASE\" holding the database document.",
     pack,
@@ -156,7 +156,7 @@ const dkit::Registration packRegistration({
 
 const dkit::Registration dumpRegistration({
     "db dump",
-    "dkit db dump PATH [--padded]",
+    "db dump PATH [--padded]",
     "Runs the game's data start-up on PATH (a data folder: loose files only; an archive: its\n"
     "document, with its folder for the lists the document lacks) and prints every database in\n"
     "start-up order as \"[Tag] n\" and one line per record. --padded applies the game's minimum\n"

@@ -47,11 +47,13 @@ int run(int argc, char** argv) {
     if (args.empty()) { printUsage(stderr); return 2; }
     if (args[0] == "--help" || args[0] == "-h") { printUsage(stdout); return 0; }
     if (args[0] == "help") {
-        if (args.size() != 2) { printUsage(stderr); return 2; }
-        // "help text" lists every command of the group; "help text detect" one command.
+        if (args.size() != 2 && args.size() != 3) { printUsage(stderr); return 2; }
+        // "help text" lists every command of the group; "help text detect" (or "help 'text
+        // detect'") one command.
+        const std::string asked = args.size() == 3 ? args[1] + " " + args[2] : args[1];
         bool any = false;
         for (const auto& [name, command] : table()) {
-            if (name == args[1] || name.rfind(args[1] + " ", 0) == 0) {
+            if (name == asked || name.rfind(asked + " ", 0) == 0) {
                 std::printf("usage: %s\n%s\n", command.usage.c_str(), command.help.c_str());
                 any = true;
             }

@@ -132,23 +132,23 @@ int runNpcMessage(const std::vector<std::string>& args) {
 }
 
 const dkit::Registration sellingPriceCommand(
-    {"facility selling-price", "dkit facility selling-price --project DIR ITEM [--unidentified]",
+    {"facility selling-price", "facility selling-price --project DIR ITEM [--unidentified]",
      "Prints the price the shop pays for one piece of the item (by id): the project's\n"
      "\"Shop_sellingPrice\" in Scripts/Formula.txt when it answers a number, else half\n"
      "the price (a quarter unidentified); a negative price counts as 0.",
      runSellingPrice});
 const dkit::Registration bonusPointsCommand(
-    {"facility bonus-points", "dkit facility bonus-points X R",
+    {"facility bonus-points", "facility bonus-points X R",
      "Prints the bonus points of a new character for the draw X (0..35534) and the low\n"
      "pick R (0..3).",
      runBonusPoints});
 const dkit::Registration donationCommand(
-    {"facility donation", "dkit facility donation --project DIR CHARACTER",
+    {"facility donation", "facility donation --project DIR CHARACTER",
      "Prints the temple's donation for the character (list index) and whether the\n"
      "temple lists it as a patient (\"listed\" or \"not-listed\").",
      runDonation});
 const dkit::Registration npcMessageCommand(
-    {"facility npc-message", "dkit facility npc-message --project DIR --npc N (--type T | --gold G | --item I) [--read ID,...]",
+    {"facility npc-message", "facility npc-message --project DIR --npc N (--type T | --gold G | --item I) [--read ID,...]",
      "Prints the id of the message the NPC (list index) says: by message type, for an\n"
      "amount of gold given or for an item given, with the listed messages marked read;\n"
      "\"none\" when nothing applies.",

@@ -245,7 +245,7 @@ int extract(const std::vector<std::string>& args) {
 
 const dkit::Registration packCommand({
     "gres pack",
-    "dkit gres pack [--text-ext EXT,...] DIR OUT",
+    "gres pack [--text-ext EXT,...] DIR OUT",
     "Packs every file under DIR into the archive OUT, named by its path relative to DIR with\n"
     "\"/\", in sorted order. Files whose extension is listed become TEXT entries (read with\n"
     "encoding detection, stored as UTF-8); all others FILE entries with their bytes.",
@@ -254,7 +254,7 @@ const dkit::Registration packCommand({
 
 const dkit::Registration listCommand({
     "gres list",
-    "dkit gres list [--stored] ARCHIVE",
+    "gres list [--stored] ARCHIVE",
     "Prints one line per entry of ARCHIVE, in name order (--stored: in the order the entries are\n"
     "stored): TEXT or FILE, the data size and the name, separated by TABs.",
     list,
@@ -262,7 +262,7 @@ const dkit::Registration listCommand({
 
 const dkit::Registration extractCommand({
     "gres extract",
-    "dkit gres extract ARCHIVE DIR",
+    "gres extract ARCHIVE DIR",
     "Writes every entry of ARCHIVE below DIR (TEXT entries without their terminating zero\n"
     "byte). Names that are empty, absolute, hold a drive or a \"..\" component or a component\n"
     "longer than the file system allows are refused, and existing files are not overwritten;\n"

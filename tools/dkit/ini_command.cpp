@@ -62,7 +62,7 @@ int remove(const std::vector<std::string>& args) {
 
 const dkit::Registration getCommand({
     "ini get",
-    "dkit ini get FILE SECTION KEY [DEFAULT]",
+    "ini get FILE SECTION KEY [DEFAULT]",
     "Prints the value of KEY in SECTION of the ini file FILE (letter case ignored), or DEFAULT\n"
     "(empty when not given) when the file, the section or the key is missing.",
     get,
@@ -70,7 +70,7 @@ const dkit::Registration getCommand({
 
 const dkit::Registration setCommand({
     "ini set",
-    "dkit ini set FILE SECTION KEY VALUE",
+    "ini set FILE SECTION KEY VALUE",
     "Writes KEY=VALUE into SECTION of FILE, creating the file, the section and the key when\n"
     "missing. A new file is CP932 with CR LF; a value CP932 cannot hold turns the file into\n"
     "UTF-16LE. Comments and other lines are kept.",
@@ -79,7 +79,7 @@ const dkit::Registration setCommand({
 
 const dkit::Registration deleteCommand({
     "ini delete",
-    "dkit ini delete FILE SECTION [KEY]",
+    "ini delete FILE SECTION [KEY]",
     "Removes KEY from SECTION of FILE, or without KEY the whole section with all its lines.",
     remove,
 });

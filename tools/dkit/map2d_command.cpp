@@ -329,46 +329,46 @@ int walk(const std::vector<std::string>& args) {
 }
 
 const dkit::Registration fixturesCommand({
-    "map2d fixtures", "dkit map2d fixtures DIR",
+    "map2d fixtures", "map2d fixtures DIR",
     "Writes the fixture 2D project: maps under Project2D (Town, Tiny, Narrow, Loop, Field.unit), the tile\n"
     "sheet, the event-floor picture and the data files.",
     fixtures,
 });
 const dkit::Registration infoCommand({
-    "map2d info", "dkit map2d info [--project DIR] MAP",
+    "map2d info", "map2d info [--project DIR] MAP",
     "Prints the map's size, layers, endian flag, loop mode and enemy table, then its music, tile\n"
     "sheets, event count and area count. MAP is a stored path inside the project.",
     info,
 });
 const dkit::Registration resaveCommand({
-    "map2d resave", "dkit map2d resave [--project DIR] MAP OUT",
+    "map2d resave", "map2d resave [--project DIR] MAP OUT",
     "Loads MAP and saves it as OUT.map and OUT.xml (stored paths inside the project).",
     resave,
 });
 const dkit::Registration importCommand({
-    "map2d import", "dkit map2d import [--project DIR] UNIT OUT [--images A.png,B.png]",
+    "map2d import", "map2d import [--project DIR] UNIT OUT [--images A.png,B.png]",
     "Imports a foreign map unit, gives its layers the named tile sheets (one name: every layer), and\n"
     "saves OUT.map and OUT.xml.",
     importUnit,
 });
 const dkit::Registration renderCommand({
-    "map2d render", "dkit map2d render [--project DIR] MAP OUT.png",
+    "map2d render", "map2d render [--project DIR] MAP OUT.png",
     "Draws the whole map (every layer, automatic tiles included) into a PNG.",
     render,
 });
 const dkit::Registration viewCommand({
-    "map2d view", "dkit map2d view [--project DIR] MAP OUT.png --at X,Y [--frames N]",
+    "map2d view", "map2d view [--project DIR] MAP OUT.png --at X,Y [--frames N]",
     "Places the walking figure on cell X,Y (setting its covered state), runs N frames of 16 ms and\n"
     "writes the 320 x 240 view around it.",
     view,
 });
 const dkit::Registration passabilityCommand({
-    "map2d passability", "dkit map2d passability [--project DIR] MAP",
+    "map2d passability", "map2d passability [--project DIR] MAP",
     "Prints one line per row: # blocked, . free, R free and under a roof.",
     passability,
 });
 const dkit::Registration walkCommand({
-    "map2d walk", "dkit map2d walk [--project DIR] MAP --at X,Y --keys KEY[*N],... [--archive-mode]",
+    "map2d walk", "map2d walk [--project DIR] MAP --at X,Y --keys KEY[*N],... [--archive-mode]",
     "Walks the figure from X,Y. Each KEY (left, right, up, down, enter, ctrl, w, or several joined by\n"
     "+) goes down for one frame; then frames of 16 ms run until the figure stands, no script\n"
     "waits and the roof's box transition has ended. While scripts wait a frame steps them, otherwise it updates the map. Prints each\n"

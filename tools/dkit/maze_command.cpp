@@ -22,7 +22,7 @@ int fixtures(const std::vector<std::string>& args) {
 
 const dkit::Registration fixturesCommand({
     "maze fixtures",
-    "dkit maze fixtures DIR [--tavern]",
+    "maze fixtures DIR [--tavern]",
     "Writes the exploring fixture project: databases, Project/B1F.map and B2F.map, the 2D town, the scripts\n"
     "and (without --tavern) Data/Save.xml with its variants under Saves/.",
     fixtures,

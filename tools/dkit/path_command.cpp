@@ -23,7 +23,7 @@ int resolve(const std::vector<std::string>& args) {
 
 const dkit::Registration resolveCommand({
     "path resolve",
-    "dkit path resolve ROOT STORED",
+    "path resolve ROOT STORED",
     "Prints the real path under the project folder ROOT of the path STORED as a project file\n"
     "keeps it: '\\' separates like '/', names match ignoring letter case, missing names are kept\n"
     "as given. Absolute paths, drive letters, \"..\" and links leading outside ROOT fail.",

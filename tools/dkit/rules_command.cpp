@@ -346,32 +346,32 @@ int runPartyRoundtrip(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration startupCommand({"rules startup", "dkit rules startup PROJECT [--ini FILE] [--language 0|1] [--key KEY]...",
+const dkit::Registration startupCommand({"rules startup", "rules startup PROJECT [--ini FILE] [--language 0|1] [--key KEY]...",
                                          "Runs the game's start-up on PROJECT (a folder holding Data/): one line per\n"
                                          "database with its record count and source, the ini file created from the\n"
                                          "archive when --ini names one, and the text of each --key. Exit 1 names the\n"
                                          "data files that could not be read.",
                                          runStartup});
-const dkit::Registration attackCommand({"rules attack", "dkit rules attack PROJECT [--seed N] [--trace] [--group K] [--defend] ATTACKER TARGET",
+const dkit::Registration attackCommand({"rules attack", "rules attack PROJECT [--seed N] [--trace] [--group K] [--defend] ATTACKER TARGET",
                                         "One melee exchange: hit chance, swings, hits, damage, level drain, critical\n"
                                         "chance and roll, then the target's HP and states. A battler is c:N (character\n"
                                         "N of the character list) or e:ID (a new enemy of that id).",
                                         runAttack});
-const dkit::Registration skillCommand({"rules skill", "dkit rules skill PROJECT [--seed N] [--trace] [--item] CASTER SKILL TARGET...",
+const dkit::Registration skillCommand({"rules skill", "rules skill PROJECT [--seed N] [--trace] [--item] CASTER SKILL TARGET...",
                                        "Uses a skill (by name or id) on the targets and prints the message (\"----\"\n"
                                        "between targets), each target's HP and states and the caster's spell points\n"
                                        "of the skill's type and level before and after. --item uses it as an item.",
                                        runSkill});
-const dkit::Registration levelUpCommand({"rules levelup", "dkit rules levelup PROJECT [--seed N] [--trace] [--times K] CHARACTER",
+const dkit::Registration levelUpCommand({"rules levelup", "rules levelup PROJECT [--seed N] [--trace] [--times K] CHARACTER",
                                          "Levels a character up K times (default 1) with the messages of each level,\n"
                                          "then prints its HP, abilities and maximum spell points.",
                                          runLevelUp});
-const dkit::Registration enemiesCommand({"rules enemies", "dkit rules enemies PROJECT [--seed N] [--trace] ENEMY_ID",
+const dkit::Registration enemiesCommand({"rules enemies", "rules enemies PROJECT [--seed N] [--trace] ENEMY_ID",
                                          "Builds the enemy side of a battle against ENEMY_ID: each group with its\n"
                                          "enemies' names and HP, then the experience, gold, item table and counts.",
                                          runEnemies});
 
-const dkit::Registration partyRoundtripCommand({"rules party-roundtrip", "dkit rules party-roundtrip SAVE.xml OUT.xml",
+const dkit::Registration partyRoundtripCommand({"rules party-roundtrip", "rules party-roundtrip SAVE.xml OUT.xml",
                                                 "Reads the CharacterList and PartyList sections of a save file through the\n"
                                                 "character and party lists, writes them back in place as the game's save does\n"
                                                 "and copies everything else unchanged to OUT. A save in the game's layout\n"

@@ -88,7 +88,7 @@ int resave(const std::vector<std::string>& args) {
 
 const dkit::Registration idsCommand({
     "save ids",
-    "dkit save ids TEXT",
+    "save ids TEXT",
     "Prints the pairs of a packed id list as the save's reader reads them, one \"KEY VALUE\" line per pair\n"
     "in ascending key order.",
     ids,
@@ -96,7 +96,7 @@ const dkit::Registration idsCommand({
 
 const dkit::Registration resaveCommand({
     "save resave",
-    "dkit save resave --project DIR IN.xml OUT.xml",
+    "save resave --project DIR IN.xml OUT.xml",
     "Loads the project's data (no ini written), reads IN.xml through the game's save loader as if it were\n"
     "Data/Save.xml and writes the save to OUT.xml (play time as loaded). Prints the upgrade report, then\n"
     "every line the load logged.",

@@ -67,7 +67,7 @@ int tokens(const std::vector<std::string>& args) {
 
 const dkit::Registration listingCommand({
     "script listing",
-    "dkit script listing [--root DIR] FILE",
+    "script listing [--root DIR] FILE",
     "Compiles FILE with its includes and prints one instruction per line: index, name, b,\n"
     "then a= and mode= when not 0, then after \";\" the text the operand stands for. Include\n"
     "names are looked up in the game archive, then under DIR (default: the current folder).\n"
@@ -77,7 +77,7 @@ const dkit::Registration listingCommand({
 
 const dkit::Registration tokensCommand({
     "script tokens",
-    "dkit script tokens FILE",
+    "script tokens FILE",
     "Prints the editor tokenizer's tokens of FILE, one per line: line, type and the text in\n"
     "double quotes. Types: 301 number, 303 string, 305 identifier, a reserved word's code, a\n"
     "character code, -1 at the end.",

@@ -151,7 +151,7 @@ int runScript(const std::vector<std::string>& args) {
 
 const dkit::Registration runCommand({
     kName,
-    "dkit script run [--seed N] [--key FRAME]... [--max-frames N] [--timeout MS] [--show-frames] [--ini FILE] [--no-global] FILE",
+    "script run [--seed N] [--key FRAME]... [--max-frames N] [--timeout MS] [--show-frames] [--ini FILE] [--no-global] FILE",
     "Runs the script FILE headless on a script thread, frame by frame on a virtual clock (16 ms a\n"
     "frame). trace() prints on stdout, message boxes go to stderr.\n"
     "  --seed N        seeds the random source (Math.random)\n"

@@ -64,7 +64,7 @@ int runThreads(const std::vector<std::string>& args) {
 
 const dkit::Registration threadsCommand({
     kName,
-    "dkit script threads [--frames N] FILE...",
+    "script threads [--frames N] FILE...",
     "Starts each script FILE in order as the game starts a script (it runs until it first waits),\n"
     "then steps the waiting scripts once per frame on a virtual clock (16 ms a frame), printing\n"
     "\"-- frame N\" and the traces, until none waits or N frames (default 1000) have run.",

@@ -76,7 +76,7 @@ int decode(const std::vector<std::string>& args) {
 
 const dkit::Registration detectCommand({
     "text detect",
-    "dkit text detect FILE",
+    "text detect FILE",
     "Prints the encoding found in FILE as its number and name, for example \"3 UTF-8\".\n"
     "Byte-order marks decide first; otherwise the bytes are scored as Shift_JIS, UTF-8,\n"
     "EUC-JP and Big5.",
@@ -85,7 +85,7 @@ const dkit::Registration detectCommand({
 
 const dkit::Registration decodeCommand({
     "text decode",
-    "dkit text decode [--hint N] FILE",
+    "text decode [--hint N] FILE",
     "Writes the text of FILE as UTF-8 to standard output, line ends unchanged. --hint N\n"
     "names the encoding instead of detecting it (0 ANSI, 1 Unicode, 2 UTF-16BE, 3 UTF-8,\n"
     "4 UTF-8(BOM), 5 Shift_JIS, 6 BIG5, 7 EUC_JP, 8 Binary, 9 ISO-2022-JP); a byte-order\n"
@@ -461,7 +461,7 @@ int hint(const std::vector<std::string>& argv) {
 
 const dkit::Registration infoCommand({
     "text info",
-    "dkit text info [--hint N] FILE",
+    "text info [--hint N] FILE",
     "Prints the encoding, the line endings, the number of lines and of UTF-16 units of FILE as\n"
     "\"<code> <name> <line endings> <n> lines <n> units\", and \"incomplete: <reason>\" when its\n"
     "text is not the whole file (a 0 character, an odd byte, bytes that are not text).",
@@ -470,7 +470,7 @@ const dkit::Registration infoCommand({
 
 const dkit::Registration wrapCommand({
     "text wrap",
-    "dkit text wrap FILE --width N [--tab N] [--no-wrap] [--no-justify] [--space-widths]",
+    "text wrap FILE --width N [--tab N] [--no-wrap] [--no-justify] [--space-widths]",
     "Lays FILE out in rows of N cells (wide characters and surrogate pairs take two) and prints\n"
     "each row as \"<line>.<row>\\t<text>\", then \"<n> rows\". --space-widths adds the width of a\n"
     "space in each row (wider in justified rows).",
@@ -479,14 +479,14 @@ const dkit::Registration wrapCommand({
 
 const dkit::Registration sentencesCommand({
     "text sentences",
-    "dkit text sentences [--hint N] FILE",
+    "text sentences [--hint N] FILE",
     "Prints each sentence of FILE as \"<start>-<end>\\t<text>\" (UTF-16 positions).",
     sentences,
 });
 
 const dkit::Registration bookmarksCommand({
     "text bookmarks",
-    "dkit text bookmarks FILE [--toggle LINE]...",
+    "text bookmarks FILE [--toggle LINE]...",
     "Toggles the bookmarks of the given lines (from 0) of FILE, prints its bookmarks one per\n"
     "line and writes them to the per-user Lists/Files.xml.",
     bookmarks,
@@ -494,7 +494,7 @@ const dkit::Registration bookmarksCommand({
 
 const dkit::Registration convertCommand({
     "text convert",
-    "dkit text convert [--hint N] [--to ENCODING] FILE OUT",
+    "text convert [--hint N] [--to ENCODING] FILE OUT",
     "Writes the text of FILE to OUT in its own encoding or the one named by --to (a code or a\n"
     "name such as UTF-8 or Shift_JIS). A character the encoding cannot hold is an error and\n"
     "OUT is not created.",
@@ -503,7 +503,7 @@ const dkit::Registration convertCommand({
 
 const dkit::Registration findCommand({
     "text find",
-    "dkit text find FILE PATTERN [--regex] [--ignore-case] [--backward]",
+    "text find FILE PATTERN [--regex] [--ignore-case] [--backward]",
     "Presses Find Next from the start of FILE (the end with --backward) until the selection no\n"
     "longer moves, and prints each match as \"<line>:<column>\\t<start>-<end>\\t<text>\", then\n"
     "\"<n> matches\". PATTERN is literal text unless --regex is given.",
@@ -512,7 +512,7 @@ const dkit::Registration findCommand({
 
 const dkit::Registration replaceCommand({
     "text replace",
-    "dkit text replace FILE PATTERN REPLACEMENT OUT [--regex] [--ignore-case] [--backward] [--each]",
+    "text replace FILE PATTERN REPLACEMENT OUT [--regex] [--ignore-case] [--backward] [--each]",
     "Replaces every match of PATTERN in FILE (with --each, presses Replace until nothing changes)\n"
     "and writes the text to OUT in FILE's encoding; prints \"<n> replaced\". REPLACEMENT takes\n"
     "\\n, \\r, \\t and, with --regex, $&, $1..$99, $`, $' and $$.",
@@ -521,7 +521,7 @@ const dkit::Registration replaceCommand({
 
 const dkit::Registration stylesCommand({
     "text styles",
-    "dkit text styles FILE [--keywords KEYS] [--highlight TEXT [--regex] [--ignore-case]] [--select START END]",
+    "text styles FILE [--keywords KEYS] [--highlight TEXT [--regex] [--ignore-case]] [--select START END]",
     "Prints the style runs of each line of FILE as \"<line> <start>-<end> text=#rrggbb\n"
     "back=#rrggbb kind=<k>[ bar=#rrggbb] \"<text>\"\". KEYS holds one \"key<TAB>#rrggbb\" per line\n"
     "(default: the script editor's keywords); --highlight marks search hits, --select a selection.",
@@ -530,7 +530,7 @@ const dkit::Registration stylesCommand({
 
 const dkit::Registration hintCommand({
     "text hint",
-    "dkit text hint REFERENCE NAME [--receiver CLASS]",
+    "text hint REFERENCE NAME [--receiver CLASS]",
     "Prints the hint text that the class reference REFERENCE gives for NAME (a member of CLASS\n"
     "with --receiver, else a global function or a class name), CR LF kept.",
     hint,

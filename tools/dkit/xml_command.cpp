@@ -28,7 +28,7 @@ int normalize(const std::vector<std::string>& args) {
 
 const dkit::Registration normalizeCommand({
     "xml normalize",
-    "dkit xml normalize IN OUT",
+    "xml normalize IN OUT",
     "Reads the XML file IN (detecting its encoding and checking it against the declaration)\n"
     "and writes it to OUT in the encoding its declaration names, in the canonical layout: one\n"
     "TAB per level, CR LF line ends, attributes in their order. Errors are reported with row,\n"
