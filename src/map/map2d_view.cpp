@@ -135,8 +135,15 @@ void Map2D::drawView(Graphics& graphics) {
         surface.fillRect(left + boxWidth, top, viewWidth - left - boxWidth, boxHeight);
     }
 
-    surface.drawString(toWide(formatNarrowString("Map:%s\r\nW:%d H:%d", getPath().c_str(), columns, rows)), 8, 8);
-    if (player) surface.drawString(toWide(formatNarrowString("MX:%d MY:%d", player->getColumn(), player->getRow())), 8, 28);
+    // The position goes below the two lines of the map's path and size, a line for each.
+    constexpr int kTextLeft = 8, kTextTop = 8;
+    surface.drawString(toWide(formatNarrowString("Map:%s\r\nW:%d H:%d", getPath().c_str(), columns, rows)), kTextLeft,
+                       kTextTop);
+    if (player) {
+        const int line = surface.getFontHeight() + surface.getLineSpacing();
+        surface.drawString(toWide(formatNarrowString("MX:%d MY:%d", player->getColumn(), player->getRow())), kTextLeft,
+                           kTextTop + 2 * line);
+    }
 
     graphics.drawBitmap(surface.getImage().getBitmap(), Rect(0, 0, graphics.getWidth(), graphics.getHeight()),
                         Rect(0, 0, viewWidth, viewHeight));

@@ -96,7 +96,10 @@ bool TextArea::isMultiLine() const {
 
 bool TextArea::createEdit(HWND parent, int id, uint32_t style) {
     destroy();
-    dialogCode = 4;
+    // A multi-line area wants every key (Enter is a new line, Tab a tab); a one-line field keeps
+    // its own answer (a TextField's wants tab, arrows and characters), so that Enter reaches
+    // its dialog.
+    if (style & ES_MULTILINE) dialogCode = DLGC_WANTALLKEYS;
     if (readOnly) style |= ES_READONLY;
     QWidget* edit = createEditControl(parent, style, id);
     if (!edit) return false;
@@ -344,10 +347,16 @@ bool TextArea::onKeyDown(WPARAM key, LPARAM) {
         selectAll();
         return true;
     }
-    if (readOnly) return true;
     if (auto it = keyTranslation.find(static_cast<int>(key)); it != keyTranslation.end()) {
         key = static_cast<WPARAM>(it->second);
     }
+    // Tab moves on from a one-line field, also when a sheet page sends it for Enter (no
+    // character follows then); the typed Tab's character is swallowed in onChar.
+    if (!isMultiLine() && key == VK_TAB) {
+        moveFocusFrom(getKeyState(VK_SHIFT) >= 0, m_hWnd);
+        return true;
+    }
+    if (readOnly) return true;
     if (!isMultiLine()) return key == VK_RETURN;
     if (key == VK_TAB) {
         insertText(std::u16string(u"\t"));
@@ -367,10 +376,7 @@ bool TextArea::onChar(WPARAM ch, LPARAM) {
         ch = static_cast<WPARAM>(it->second);
     }
     if (ch == 13) return true;
-    if (!isMultiLine() && ch == 9) {
-        moveFocusFrom(getKeyState(VK_SHIFT) >= 0, m_hWnd);
-        return true;
-    }
+    if (!isMultiLine() && ch == 9) return true;
     if (getKeyState(VK_CONTROL) < 0) return false;
     if (readOnly) return true;
     const auto c = static_cast<char16_t>(ch);

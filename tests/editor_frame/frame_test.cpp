@@ -210,7 +210,16 @@ TEST_F(FrameTest, LanguageSwitchRecaptionsEveryBoundWindow) {
     const std::string original = text;
     text.insert(text.find(marker), "\t\t<item DefaultText=\"Only Japanese\" text=\"日本語だけ\" />\n");
     std::ofstream(project / "Languages/Japanese.xml") << text;
+    // The side tab of the map tree, found by its page.
+    auto mapTab = [&]() -> std::u16string {
+        const toolkit::ChannelPane& pane = window.getRightPane();
+        for (int i = 0; i < pane.getTabCount(); ++i)
+            if (pane.getTab(i)->page == dynamic_cast<toolkit::Component*>(&window.getMapTree())) return pane.getTab(i)->title;
+        return u"(none)";
+    };
+    EXPECT_EQ(mapTab(), u"Map");
     command(CmdLanguage, 1);
+    EXPECT_EQ(mapTab(), u"マップ");
     EXPECT_EQ(first.getText(), "マップ");
     EXPECT_EQ(second.getText(), "マップ");
     EXPECT_EQ(third.getText(), "日本語だけ");
@@ -222,6 +231,7 @@ TEST_F(FrameTest, LanguageSwitchRecaptionsEveryBoundWindow) {
     std::ofstream(project / "Languages/Japanese.xml") << original;
     command(CmdLanguage, 0);
     EXPECT_EQ(first.getText(), "Map");
+    EXPECT_EQ(mapTab(), u"Map");
 }
 
 TEST_F(FrameTest, UndoKeysBelongToTheFocusedTextField) {

@@ -113,7 +113,13 @@ TEST_F(TavernTest, ASixthMemberClosesTheRosterAndInspectShowsEachMembersSheet) {
     }
     TavernWindow& tavern = open();
     choose(tavern, TavernWindow::kAdd);
-    for (int i = 0; i < 6; ++i) step(tavern, {'Z'});
+    // The roster keeps clear of the party status window, which grows with every member.
+    for (int i = 0; i < 6; ++i) {
+        const auto* roster = game::findChildOfType(tavern, game::kCharacterListWindowId);
+        ASSERT_NE(roster, nullptr) << i;
+        EXPECT_LE(roster->getAbsoluteY() + roster->getHeight(), tavern.statusWindow->getAbsoluteY()) << i;
+        step(tavern, {'Z'});
+    }
     EXPECT_EQ(getActiveParty()->getMemberCount(), 6);
     step(tavern);
     EXPECT_EQ(tavern.getState(), TavernWindow::kMenu);

@@ -1,5 +1,5 @@
 // The 2D map's update and view: water animation, the camera, the box transition and its bands,
-// black margins, looping views of small maps, and whole maps saved as pictures.
+// black margins, the info lines, looping views of small maps, and whole maps saved as pictures.
 #include "map/map2d_file.h"
 #include "map/player_character.h"
 #include "map2d_test_support.h"
@@ -120,6 +120,41 @@ TEST_F(Map2DTest, MarginsOfASmallMapAreBlackAfterALargeOne) {
     EXPECT_EQ(pixelAt(view, 10, 120), 0u);
     EXPECT_EQ(pixelAt(view, 319, 120), 0u);
     EXPECT_NE(pixelAt(view, 100, 120), 0u);
+}
+
+// The figure's cell is written below the map's size: the rows a change of the size alters all
+// lie above the rows a change of the cell alters (a grass map looks the same everywhere).
+TEST_F(Map2DTest, TheInfoLinesDoNotOverlap) {
+    // The view of a grass map of the given width with the figure at column x.
+    const auto draw = [](int columns, int x, Graphics& view) {
+        Map2D map;
+        makeGrassMap(map, columns, 30);
+        PlayerCharacter figure;
+        map.setPlayer(&figure);
+        figure.setColumn(x);
+        figure.setRow(15);
+        map.drawView(view);
+    };
+    // The rows at the top left where two views differ.
+    const auto changedRows = [](Graphics& a, Graphics& b) {
+        std::vector<int> rows;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 8; x < 120; ++x)
+                if (pixelAt(a, x, y) != pixelAt(b, x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    Graphics base(320, 240), wider(320, 240), moved(320, 240);
+    draw(40, 20, base);
+    draw(41, 20, wider);
+    draw(40, 21, moved);
+    const std::vector<int> size = changedRows(base, wider);
+    const std::vector<int> cell = changedRows(base, moved);
+    ASSERT_FALSE(size.empty());
+    ASSERT_FALSE(cell.empty());
+    EXPECT_LT(size.back(), cell.front());
 }
 
 TEST_F(Map2DTest, ALoopingMapSmallerThanTheViewFillsIt) {

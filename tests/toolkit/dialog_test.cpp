@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -12,7 +13,10 @@
 
 #include "toolkit/dialog.h"
 #include "toolkit/dialog_host.h"
+#include "toolkit/handles.h"
 #include "toolkit/property_sheet.h"
+#include "toolkit/text_area.h"
+#include "toolkit/up_down_text_field.h"
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
@@ -323,6 +327,57 @@ TEST(PropertySheets, AFailedSaveKeepsTheSheetOpen) {
     EXPECT_EQ(run.sheet.show(0), 1);
     EXPECT_EQ(run.pages[0].saves, 3);
     EXPECT_EQ(run.pages[1].saves, 3);
+}
+
+// A page of text entries: a one-line field, a number field and a multi-line area.
+class FieldPage : public Dialog {
+public:
+    bool onInitDialog() override {
+        name.createPane(m_hWnd, 5, 5, 100, 20);
+        count.createPane(m_hWnd, 5, 30, 100, 20);
+        notes.createPane(m_hWnd, 5, 55, 100, 60);
+        last.create(m_hWnd, 10, "last", 5, 120, 80, 21);
+        return true;
+    }
+    TextField name;
+    UpDownTextField count;
+    TextArea notes;
+    Button last;
+};
+
+// One-line fields answer as text fields do: Enter, which a page turns into Tab, and Tab move
+// the focus on one control (never two); a multi-line area still wants every key.
+TEST(PropertySheets, EnterMovesOnFromOneLineFieldsAndIsANewLineInAnArea) {
+    FieldPage page;
+    PropertySheetDialog sheet;
+    sheet.initialize(nullptr, "Sheet", "IDD_DIALOG");
+    sheet.addPage(page, "Fields");
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitForWindowExposed(page.getHWND()->window());
+        DialogHost* host = findDialogHost(page.getHWND()->parentWidget());
+        host->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host));
+        page.name.setText("a");
+        const struct { const char* step; HWND from; Qt::Key key; Qt::KeyboardModifiers modifiers; HWND to; } moves[] = {
+            {"Enter in the name", page.name.getHWND(), Qt::Key_Return, {}, page.count.getInner().getHWND()},
+            {"Tab in the name", page.name.getHWND(), Qt::Key_Tab, {}, page.count.getInner().getHWND()},
+            {"Shift+Tab in the number", page.count.getInner().getHWND(), Qt::Key_Backtab, Qt::ShiftModifier,
+             page.name.getHWND()},
+        };
+        for (const auto& move : moves) {
+            setFocus(move.from);
+            ASSERT_EQ(QApplication::focusWidget(), move.from) << move.step;
+            QTest::keyClick(move.from, move.key, move.modifiers);
+            EXPECT_EQ(QApplication::focusWidget(), move.to) << move.step;
+        }
+        EXPECT_EQ(page.name.getText(), "a");
+        EXPECT_TRUE(host->isVisible());
+        // The area still wants every key; the field wants tab, arrows and characters.
+        EXPECT_EQ(sendMessage(page.notes.getHWND(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+        EXPECT_EQ(sendMessage(page.name.getHWND(), WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_WANTTAB | DLGC_WANTARROWS);
+        host->close();
+    });
+    sheet.show(0);
 }
 
 }  // namespace

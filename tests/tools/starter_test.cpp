@@ -1,7 +1,7 @@
 // The starter project from outside: its lists convert with the expected counts and lose nothing,
 // the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
-// look as their goldens, music and effects are audible and short, and the program files are
-// found beside the programs.
+// look as their goldens (the courtyard in the game too), music and effects are audible and
+// short, and the program files are found beside the programs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,6 +203,36 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     EXPECT_NE(save.find("location=\"B1.map\" x=\"7\" y=\"14\" direction=\"1\" active=\"1\" characterIDs=\"0,1,2,3,4,5\""),
               std::string::npos)
         << save;
+}
+
+// The party walks from B1 through the east door into the courtyard: the game draws its path,
+// flowers and wall as the editor's view does (the game animates the ground layer's tiles 0 to
+// 3 as water, and the courtyard uses none of them), the same in every frame of the animation.
+TEST_F(Starter, TheGameDrawsTheCourtyardsTiles) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "460",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return",
+                            "70:Return", "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down",
+                            "125:Return", "160:Return", "190:Up", "220:Right", "250:Up", "280:Up", "310:Up", "340:Return"}) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    // Half a second apart: two frames of the water's cycle.
+    const char* frames[] = {"420", "455"};
+    for (const char* frame : frames) {
+        args.push_back("--shot");
+        args.push_back(std::string(frame) + ":" + (scratch / (std::string(frame) + ".png")).string());
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_NE(play.out.find("position Garden.map 1 6 E"), std::string::npos) << play.out;
+    const fs::path golden = fixturePath("starter") / "golden" / "garden-game.png";
+    for (const char* frame : frames) {
+        const DkitResult same = runDkit({"picture", "compare", "--tolerance", "8",
+                                         (scratch / (std::string(frame) + ".png")).string(), golden.string()});
+        EXPECT_EQ(same.status, 0) << frame << ": " << same.out << same.err;
+    }
 }
 
 // The walkthrough in the kit's first language, with the kit's program files found from the

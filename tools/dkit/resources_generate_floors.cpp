@@ -228,8 +228,9 @@ bool buildFloor(Output& out, const FloorSpec& spec) {
 
 // ---- the courtyard -----------------------------------------------------------------------------
 
-// Tiles of garden.png (see the picture generator).
-enum Tile : uint16_t { kGrass = 0, kPath = 1, kFlowers = 2, kStone = 3, kTrunk = 4, kTreeTop = 5, kGate = 6, kSignPost = 7,
+// Tiles of garden.png (see the picture generator). The ground layer holds none of 0 to 3: the
+// game animates those as water and rewrites the cells.
+enum Tile : uint16_t { kGrass = 16, kPath = 18, kFlowers = 19, kStone = 20, kTrunk = 4, kTreeTop = 5, kGate = 6, kSignPost = 7,
                        kWater = 8, kBench = 13, kWell = 14, kIvy = 15, kGrassDark = 17 };
 
 bool buildGarden(Output& out) {

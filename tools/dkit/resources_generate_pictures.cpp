@@ -355,9 +355,11 @@ bool cloud(Output& out) {
 }
 
 // The courtyard's sheet: 8 × 4 tiles of 16 × 16.
-//   row 0: 0 grass, 1 path, 2 flowers, 3 wall, 4 trunk, 5 tree top (drawn over), 6 gate, 7 sign
+//   row 0: 0-3 water (the frames the game cycles through on a 2D map's ground layer: every ground
+//          cell of 0 to 3 is rewritten each frame, so the courtyard draws none of them), 4 trunk,
+//          5 tree top (drawn over), 6 gate, 7 sign
 //   row 1: 8 water, the automatic tile's pieces in 9-12 (shore corners), 13 bench, 14 well, 15 ivy
-//   rows 2-3: spare grass shades.
+//   row 2: 16 grass, 17 dark grass, 18 path, 19 flowers, 20 wall; the rest spare grass shades.
 bool tileSheet(Output& out) {
     Picture p(128, 64);
     p.paint(0, 0, 128, 64, kKey);
@@ -368,19 +370,29 @@ bool tileSheet(Output& out) {
         p.paint(x, y, 16, 16, base);
         for (int i = 0; i < 10; ++i) p.paint(x + static_cast<int>(n.next() % 15), y + static_cast<int>(n.next() % 14), 1, 2, shade(base, 130));
     };
-    grass(0, rgb(70, 140, 60), 3);
+    const unsigned water = rgb(50, 100, 200), ripple = rgb(120, 170, 240);
+    // The animated water: its ripples drift right by two pixels a frame; frame 3 shows as 1.
+    for (int step = 0; step < 4; ++step) {
+        auto [x, y] = tile(step);
+        const int drift = 2 * (step == 3 ? 1 : step);
+        p.paint(x, y, 16, 16, water);
+        p.paint(x + 1 + drift, y + 5, 5, 1, ripple);
+        p.paint(x + 7 + drift, y + 11, 4, 1, ripple);
+    }
+    for (int t = 16; t < 32; ++t) grass(t, shade(rgb(70, 140, 60), 80 + (t % 4) * 10), 100u + static_cast<uint32_t>(t));
+    grass(16, rgb(70, 140, 60), 3);
     {
-        auto [x, y] = tile(1);
+        auto [x, y] = tile(18);
         p.paint(x, y, 16, 16, rgb(190, 170, 120));
         frame(p, x, y, 16, 16, rgb(170, 150, 100));
     }
-    grass(2, rgb(70, 140, 60), 5);
+    grass(19, rgb(70, 140, 60), 5);
     {
-        auto [x, y] = tile(2);
+        auto [x, y] = tile(19);
         for (auto [dx, dy] : {std::pair{3, 4}, {10, 3}, {6, 10}, {12, 12}}) disc(p, x + dx, y + dy, 1, rgb(240, 220, 80));
     }
     {
-        auto [x, y] = tile(3);
+        auto [x, y] = tile(20);
         p.paint(x, y, 16, 16, rgb(70, 65, 60));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 2; ++c) p.paint(x + c * 8 + (r % 2) * 4 - 4 + 1, y + r * 4 + 1, 6, 2, rgb(140, 130, 120));
@@ -409,12 +421,12 @@ bool tileSheet(Output& out) {
     }
     // The bank is paler than the path beside the pond, with a dark line at the water, so that it
     // shows against path and grass alike.
-    const unsigned water = rgb(50, 100, 200), shore = rgb(225, 212, 165), waterline = rgb(120, 100, 70);
+    const unsigned shore = rgb(225, 212, 165), waterline = rgb(120, 100, 70);
     {
         auto [x, y] = tile(8);
         p.paint(x, y, 16, 16, water);
-        p.paint(x + 3, y + 5, 5, 1, rgb(120, 170, 240));
-        p.paint(x + 9, y + 11, 4, 1, rgb(120, 170, 240));
+        p.paint(x + 3, y + 5, 5, 1, ripple);
+        p.paint(x + 9, y + 11, 4, 1, ripple);
     }
     // Shore pieces: 8 × 8 quarters with the bank on the outer sides (north-west, north-east,
     // south-west, south-east tiles).
@@ -445,7 +457,6 @@ bool tileSheet(Output& out) {
         p.paint(x, y, 16, 16, rgb(70, 65, 60));
         for (int i = 0; i < 16; i += 4) disc(p, x + i + 2, y + (i * 7) % 12 + 2, 2, rgb(50, 120, 50));
     }
-    for (int t = 16; t < 32; ++t) grass(t, shade(rgb(70, 140, 60), 80 + (t % 4) * 10), 100u + static_cast<uint32_t>(t));
     return out.keyed("starter/Graphics/Tile/garden.png", p, kKey);
 }
 

@@ -99,6 +99,7 @@ bool AppFrame::onCreate() {
     for (PanePort* page : {static_cast<PanePort*>(mapTree.get()), eventTable.get()}) {
         setWindowSize(page->window(), page->getPreferredWidth() > 0 ? page->getPreferredWidth() : kSidePageWidth, 0);
     }
+    // Captioned in the chosen language by rebuildMenu, once the language file is loaded.
     rightPane.addTab(tabTitle("Map"), componentOf(*mapTree));
     rightPane.addTab(tabTitle("Event"), componentOf(*eventTable));
     leftPane.addTab(tabTitle("Tile"), componentOf(*tilePalette));
@@ -175,6 +176,7 @@ bool AppFrame::saveSettings() {
 
 void AppFrame::rebuildMenu() {
     reloadStringTables(paths.project, paths.program);
+    captionSideTabs();
     LanguageManager& language = LanguageManager::getInstance();
     const Element* menu = language.getMenuElement();
     if (!menu) return;
@@ -184,6 +186,20 @@ void AppFrame::rebuildMenu() {
     menuView.build(*menuBar, menuModel, [this](int command) { onCommand(static_cast<WPARAM>(command), 0); },
                    [this] { updateMenuState(); });
     layout();
+}
+
+void AppFrame::captionSideTabs() {
+    const struct {
+        ChannelPane& pane;
+        PanePort* page;
+        const char* key;
+    } tabs[] = {{rightPane, mapTree.get(), "Map"}, {rightPane, eventTable.get(), "Event"}, {leftPane, tilePalette.get(), "Tile"}};
+    for (const auto& tab : tabs) {
+        if (!tab.page) continue;
+        // Found by page: a tab keeps its caption wherever it was moved.
+        for (int i = 0; i < tab.pane.getTabCount(); ++i)
+            if (tab.pane.getTab(i)->page == componentOf(*tab.page)) tab.pane.setTabTitle(i, tabTitle(tab.key));
+    }
 }
 
 void AppFrame::updateMenuState() {

@@ -58,6 +58,8 @@ public:
     // False when a settings write failed.
     bool saveSettings();
     void rebuildMenu();
+    // The side panes' tabs ("Map", "Event", "Tile") in the current language.
+    void captionSideTabs();
     void updateMenuState();
     void layout();
     void updateToolBarState();

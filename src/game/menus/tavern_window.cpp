@@ -135,6 +135,7 @@ void TavernWindow::addStep() {
         setState(kMenu);
         return;
     }
+    fitAboveStatus(*roster);
     if (!roster->hasChoice()) return;
     const int row = roster->cursorIndex;
     const int character = roster->getCharacterIndex(row);
@@ -145,6 +146,13 @@ void TavernWindow::addStep() {
     } else {
         roster->resetScroll();
     }
+    fitAboveStatus(*roster);
+}
+
+void TavernWindow::fitAboveStatus(MyrCharacterListWindow& roster) {
+    if (!statusWindow || !statusWindow->isVisible()) return;
+    const int room = statusWindow->getAbsoluteY() - roster.getAbsoluteY();
+    if (roster.getHeight() > room) roster.setSize(roster.getWidth(), std::max(room, 0));
 }
 
 void TavernWindow::removeStep() {

@@ -33,6 +33,9 @@ private:
     void inspectStep();
     // The roster among the children, null when none is open.
     MyrCharacterListWindow* findRoster();
+    // The roster reaches down to the party status window's top and no further: its place is
+    // fixed, while the status window grows upwards with every member added.
+    void fitAboveStatus(MyrCharacterListWindow& roster);
 
     int state = kMenu;
 };
