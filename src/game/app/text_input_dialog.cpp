@@ -39,6 +39,8 @@ bool TextInputDialog::onInitDialog() {
     toolkit::HWND self = getHWND();
     self->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     if (!field.createPane(self, kFieldX, kFieldY, kFieldWidth, kFieldHeight)) return false;
+    // The field takes Enter and Esc itself (onKeyDown), before the dialog would.
+    field.setDialogCode(toolkit::DLGC_WANTALLKEYS);
     field.setLimitText(0);
     if (maxLength > 0) field.setMaxLength(maxLength);
     field.setText(toMultiByte(result));
