@@ -19,50 +19,40 @@
 
 namespace editor_export_shots {
 
-namespace {
-
-QPixmap grab(toolkit::Dialog& dialog) {
-    toolkit::Dialog::showModeless(nullptr, dialog);
-    QCoreApplication::processEvents();
-    QPixmap picture = dialog.getHWND()->window()->grab();
-    dialog.close(0);
-    return picture;
-}
-
-}  // namespace
+using record_dialog_shots::grabModeless;
 
 std::optional<QPixmap> shootDialog(const std::string& name, const editor::EditorPaths& paths) {
     if (name == "export") {
         editor::ExportProjectDialog dialog(paths.project);
         dialog.setPath("/tmp/export");
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "system") {
         editor::SystemDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "string-table" || name == "string-table-2") {
         editor::StringTableDialog dialog(paths.project, paths.program, name == "string-table-2");
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "version-control") {
         editor::VersionControlDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "create-project") {
         editor::CreateProjectDialog dialog("/tmp/projects", paths.project);
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "html-template") {
         editor::MapPageTemplateStore store;
         store.loadFile({});
         editor::MapTemplateDialog dialog(store);
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "novel-scripts") {
         NovelScriptDatabase::loadList("NovelScripts.xml", 0);
         editor::NovelScriptDatabaseDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "message-table") {
         // The one window of the run, as menu command 233 opens it.

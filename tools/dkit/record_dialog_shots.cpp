@@ -26,15 +26,15 @@
 
 namespace record_dialog_shots {
 
-namespace {
-
-QPixmap grab(toolkit::Dialog& dialog) {
+QPixmap grabModeless(toolkit::Dialog& dialog) {
     toolkit::Dialog::showModeless(nullptr, dialog);
     QCoreApplication::processEvents();
     QPixmap picture = dialog.getHWND()->window()->grab();
     dialog.close(0);
     return picture;
 }
+
+namespace {
 
 // "Select a Folder" on the project's Data folder, once the list shows its entries (the file
 // system model fills it in the background); closed with Cancel.
@@ -79,22 +79,22 @@ std::optional<QPixmap> shootRecordDialog(const std::string& name) {
         FlagDatabase::getInstance().load("FlagList.xml", 0);
         loadNpcList("NPCs.xml", 1);
         editor::NPCDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "markers") {
         editor::MarkerDatabaseDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "flags") {
         FlagDatabase::getInstance().load("FlagList.xml", 0);
         editor::FlagListDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     if (name == "treasure-boxes") {
         MyrItemList::getInstance().load("Item.dat", 0);
         loadTreasureBoxList("TreasureBoxList.xml", 0);
         editor::TreasureBoxListDialog dialog;
-        return grab(dialog);
+        return grabModeless(dialog);
     }
     return std::nullopt;
 }

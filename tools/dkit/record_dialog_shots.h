@@ -8,7 +8,14 @@
 #include <optional>
 #include <string>
 
+namespace toolkit {
+class Dialog;
+}
+
 namespace record_dialog_shots {
+
+// Shows the dialog modeless, grabs its window and closes it.
+QPixmap grabModeless(toolkit::Dialog& dialog);
 
 // The dialog NAME alone, on its first record; nullopt for another name.
 std::optional<QPixmap> shootRecordDialog(const std::string& name);
