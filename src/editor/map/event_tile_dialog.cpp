@@ -178,9 +178,6 @@ bool BaseEventTileDialog::onInitDialog() {
 
     createStaticText(self, text("Name"), kLeft, 4, 46, 20);
     nameField.createPane(self, 50, 4, 104, 20);
-    // A one-line field takes characters and arrows only: Enter, which the sheet turns into Tab
-    // here, and Tab move the focus on to the next control.
-    nameField.setDialogCode(DLGC_WANTCHARS | DLGC_WANTARROWS);
     for (int i = 0; i < kFlagCount; ++i)
         flagBoxes[static_cast<size_t>(i)].create(self, text(kFlagTexts[i]), kLeft, 24 + 20 * i, kColumn, 20);
     createSeparatorLabel(self, text("Display Position"), kLeft, 124, kColumn, 20);
