@@ -85,8 +85,9 @@ LayoutResult layoutLines(TextDocument& document, const TextMetrics& metrics, con
         const int oldRows = line.rowCount;
         if (measure) {
             maxWidth = std::max(maxWidth, layoutLine(text, line, metrics, wrapWidth));
-        } else if (line.rowCount == 0) {
-            // A line never laid out still gets its one row.
+        } else {
+            // Too narrow (or too wide) to measure: each line is one row. A line keeps no rows of an
+            // earlier measure, which no longer match its text once it was edited.
             const int next = k + 1 < entries ? document.getWrapInfo(k + 1)->start : line.start;
             line.rowStarts = {0, next - line.start};
             line.rowCount = 1;

@@ -140,7 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editor->setReadOnly(options & 32);
     QWidget* host = editor->getHWND();
     QWidget* viewport = editor::viewportOf(host);
-    auto anyPoint = [&] { return QPoint(in.number(width + 100) - 50, in.number(height + 100) - 50); };
+    // Every read is its own statement: the order of reads inside one call's arguments differs between
+    // compilers, and an input must replay the same way in each build.
+    auto anyPoint = [&] {
+        const int x = in.number(width + 100) - 50;
+        return QPoint(x, in.number(height + 100) - 50);
+    };
+    auto press = [&](QEvent::Type type) {
+        const QPoint at = anyPoint();
+        mouse(viewport, type, at, in.byte() & 1 ? Qt::RightButton : Qt::LeftButton);
+    };
     for (int step = 0; !in.done() && step < 200; ++step) {
         switch (in.byte() % 12) {
         case 0: {
@@ -169,13 +178,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             QInputMethodEvent event(QString::fromStdU16String(in.units(in.byte() % 6)), {});
             if (in.byte() & 1) {
-                event.setCommitString(QString::fromStdU16String(in.units(in.byte() % 6)), in.number(40) - 20,
-                                      in.number(40));
+                const QString commit = QString::fromStdU16String(in.units(in.byte() % 6));
+                const int from = in.number(40) - 20;
+                event.setCommitString(commit, from, in.number(40));
             }
             QApplication::sendEvent(host, &event);
             break;
         }
-        case 4: mouse(viewport, QEvent::MouseButtonPress, anyPoint(), in.byte() & 1 ? Qt::RightButton : Qt::LeftButton); break;
+        case 4: press(QEvent::MouseButtonPress); break;
         case 5: mouse(viewport, QEvent::MouseMove, anyPoint(), Qt::NoButton); break;
         // Right releases stay out: after a right press they open the (modal) context menu.
         case 6: mouse(viewport, QEvent::MouseButtonRelease, anyPoint(), Qt::LeftButton); break;
@@ -195,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 editor::deliverDrop(viewport, to, &dropped, Qt::CopyAction);
             } else {
                 const int length = static_cast<int>(editor->getDocumentText().size());
-                editor->setSelection(in.number(length + 1), in.number(length + 1));
+                const int anchor = in.number(length + 1);
+                editor->setSelection(anchor, in.number(length + 1));
                 editor->setDragRunner(editor::makePointDropRunner(viewport, [to] { return to; }, in.byte() & 1));
                 const text::TextRange r = editor->getSelectionRange();
                 const toolkit::WindowPoint p = editor->clientPointOf(r.start);
@@ -206,7 +217,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
         }
-        case 10: host->resize(1 + in.number(500), 1 + in.number(400)); break;
+        case 10: {
+            const int w = 1 + in.number(500);
+            host->resize(w, 1 + in.number(400));
+            break;
+        }
         default: {
             const int what = in.byte() % 3;
             if (what == 0) editor->undo();
