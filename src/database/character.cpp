@@ -152,7 +152,11 @@ int32_t MyrCharacter::addParam(std::u16string_view name, int32_t change) {
     return Battler::addParam(lowered, change);
 }
 
-void MyrCharacter::addGold(int64_t amount) { gold = static_cast<int32_t>(std::clamp<int64_t>(int64_t{gold} + amount, 0, kMaxGold)); }
+void MyrCharacter::addGold(int64_t amount) {
+    // Any amount beyond a purse's range fills or empties it; bounding it first keeps the sum in range.
+    const int64_t bounded = std::clamp<int64_t>(amount, -int64_t{1} << 40, int64_t{1} << 40);
+    gold = static_cast<int32_t>(std::clamp<int64_t>(int64_t{gold} + bounded, 0, kMaxGold));
+}
 
 std::u16string MyrCharacter::getAlignmentName() const {
     static constexpr const char16_t* kNames[] = {u"Good", u"Neutral", u"Evil"};

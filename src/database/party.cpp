@@ -210,7 +210,8 @@ int32_t MyrParty::divideGold(int64_t amount, bool onlyMovable) {
 
 bool MyrParty::payGold(int64_t amount) {
     if (amount < 1) {
-        divideGold(-amount, true);
+        // The most negative amount has no positive counterpart; any share of it fills every purse.
+        divideGold(amount == INT64_MIN ? INT64_MAX : -amount, true);
         return true;
     }
     std::vector<MyrCharacter*> members;

@@ -106,6 +106,9 @@ TEST_F(PartyRulesTest, GoldIsSharedAndPaid) {
     EXPECT_EQ(character(0).getGold(), 15);
     EXPECT_EQ(character(1).getGold(), 0);
     EXPECT_EQ(character(2).getGold(), 6);
+    // Paying the most negative amount (a script's -1e300 saturates to it) shares out the most.
+    EXPECT_TRUE(party.payGold(INT64_MIN));
+    EXPECT_EQ(character(0).getGold(), 99999999);
 }
 
 TEST_F(PartyRulesTest, PayingMatchesTakingOnePieceAtATime) {
