@@ -220,7 +220,7 @@ TEST_F(NpcDialogTest, AddCopiesTheShownMessageAndTheItemPaneAppendsARow) {
     pane().addMessage();
     ASSERT_EQ(pane().getMessages().size(), 2u);
     EXPECT_EQ(pane().getTable().getSelectedIndex(), 1);
-    EXPECT_EQ(properties().getId(), 2);
+    EXPECT_EQ(properties().getMessageId(), 2);
     properties().getNameField(0).setWideText(u"Tip");
     pick(properties().getTypeCombo(), NPC::Message::OnGiveGold);
     EXPECT_TRUE(properties().getGoldField().isVisible());
