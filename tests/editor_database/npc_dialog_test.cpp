@@ -151,6 +151,25 @@ TEST_F(NpcDialogTest, BrowsingAndOkKeepTheFileByteForByte) {
     EXPECT_TRUE(notifier->takeCalls().empty());
 }
 
+// The one-line name fields cut a name at its first control character: showing such a name
+// keeps it whole, until the author edits that field.
+TEST_F(NpcDialogTest, NamesTheFieldsCannotShowSurviveBrowsing) {
+    npc(2).setName(0, u"Gh\tost");
+    npc(2).setName(1, u"\u0004shade");
+    open();
+    selectNpc(2);
+    EXPECT_EQ(dialog.getName(), u"Gh");
+    selectNpc(0);
+    EXPECT_EQ(npc(2).getName(0), u"Gh\tost");
+    EXPECT_EQ(npc(2).getName(1), u"\u0004shade");
+    EXPECT_FALSE(applyEnabled());
+    selectNpc(2);
+    dialog.getNameField().setText("Ghoul");
+    selectNpc(0);
+    EXPECT_EQ(npc(2).getName(0), u"Ghoul");
+    EXPECT_EQ(npc(2).getName(1), u"\u0004shade");
+}
+
 // Apply is enabled exactly while the author has unsaved edits: showing records is none.
 TEST_F(NpcDialogTest, ApplyFollowsTheAuthorsEditsOnly) {
     open();
@@ -220,7 +239,7 @@ TEST_F(NpcDialogTest, AddCopiesTheShownMessageAndTheItemPaneAppendsARow) {
     pane().addMessage();
     ASSERT_EQ(pane().getMessages().size(), 2u);
     EXPECT_EQ(pane().getTable().getSelectedIndex(), 1);
-    EXPECT_EQ(properties().getId(), 2);
+    EXPECT_EQ(properties().getMessageId(), 2);
     properties().getNameField(0).setWideText(u"Tip");
     pick(properties().getTypeCombo(), NPC::Message::OnGiveGold);
     EXPECT_TRUE(properties().getGoldField().isVisible());

@@ -32,7 +32,7 @@ TEST(DiceWindow, PreviewTexts) {
 TEST(DiceWindow, KeepsAStoredValueTheFieldCannotShow) {
     QWidget parent;
     DiceWindow dice;
-    ASSERT_TRUE(dice.create(&parent, 0, 0, 90));
+    ASSERT_TRUE(dice.createDice(&parent, 0, 0, 90));
     EXPECT_EQ(dice.getWidth(), 150);
     dice.setDice(Dice(0, 6, 4));
     EXPECT_EQ(dice.getField(0).getIntValue(), 1);  // the field's range starts at 1
@@ -44,7 +44,7 @@ TEST(DiceWindow, KeepsAStoredValueTheFieldCannotShow) {
 
     DiceWindow narrow;
     narrow.setPreviewVisible(false);
-    ASSERT_TRUE(narrow.create(&parent, 0, 0, 90));
+    ASSERT_TRUE(narrow.createDice(&parent, 0, 0, 90));
     EXPECT_EQ(narrow.getWidth(), 90);
 }
 

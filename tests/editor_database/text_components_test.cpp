@@ -69,9 +69,9 @@ TEST(DescriptionsPane, LayoutAndUntouchedText) {
     EXPECT_EQ(pane.getEditor(1).getY(), 100);
     EXPECT_EQ(pane.getEditor(1).getHeight(), 80);
     const std::u16string text = u"line one\r\nline two\\n";
-    pane.setText(1, text);
-    EXPECT_EQ(pane.getText(1), text);
-    EXPECT_EQ(pane.getText(0), u"");
+    pane.setLanguageText(1, text);
+    EXPECT_EQ(pane.getLanguageText(1), text);
+    EXPECT_EQ(pane.getLanguageText(0), u"");
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ public:
         abilities.setRange(3, 99);
         abilities.build(window, "Ability", 8, 8, 116, 88);
         for (int i = 0; i < editor::AbilityListView::kCount; ++i) abilities.setValue(i, 8 + i);
-        dice.create(window, 8, 104, 120);
+        dice.createDice(window, 8, 104, 120);
         dice.setDice(Dice(2, 6, 0));
         plainDice.setPreviewVisible(false);
-        plainDice.create(window, 8, 128, 120);
+        plainDice.createDice(window, 8, 128, 120);
         plainDice.setDice(Dice(3, 0, 5));
 
         const auto makeClassList = [window](toolkit::CheckBoxListView& list, int y) {
@@ -74,7 +74,7 @@ public:
         description.updateCaption();
         descriptions.create(window);
         descriptions.setBounds(480, 8, 172, 200);
-        descriptions.setText(0, u"First language text");
+        descriptions.setLanguageText(0, u"First language text");
         descriptions.setVisible(true);
 
         encounters.create(window);

@@ -38,14 +38,14 @@ void DescriptionsPane::layoutEditors() {
     if (editors[1].getHWND()) editors[1].setBounds(0, half, width, half - 20);
 }
 
-void DescriptionsPane::setText(int language, const std::u16string& text) {
+void DescriptionsPane::setLanguageText(int language, const std::u16string& text) {
     if (language < 0 || language > 1) return;
     givenTexts[language] = text;
     editors[language].setText(std::u16string_view(text));
     shownTexts[language] = editors[language].getDocumentText();
 }
 
-std::u16string DescriptionsPane::getText(int language) const {
+std::u16string DescriptionsPane::getLanguageText(int language) const {
     if (language < 0 || language > 1) return {};
     const std::u16string& text = editors[language].getDocumentText();
     return text == shownTexts[language] ? givenTexts[language] : text;

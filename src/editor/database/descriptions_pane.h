@@ -1,7 +1,7 @@
 #pragma once
 // DescriptionsPane: a floating pane with a "Description" caption over two text editors, the
-// long description in the first and in the second data language. getText answers what setText
-// stored until the author edits that editor.
+// long description in the first and in the second data language. getLanguageText answers what
+// setLanguageText stored until the author edits that editor.
 #include <string>
 
 #include "editor/text/text_editor.h"
@@ -20,8 +20,8 @@ public:
     // size only when shown.
     void setBounds(int x, int y, int width, int height) override;
     // language 0 or 1; other indices are ignored (getText answers empty).
-    void setText(int language, const std::u16string& text);
-    std::u16string getText(int language) const;
+    void setLanguageText(int language, const std::u16string& text);
+    std::u16string getLanguageText(int language) const;
 
     TextEditor& getEditor(int language) { return editors[language]; }
 

@@ -23,7 +23,7 @@ std::string dicePreviewText(const Dice& dice) {
 DiceWindow::DiceWindow() = default;
 DiceWindow::~DiceWindow() = default;
 
-bool DiceWindow::create(toolkit::HWND parent, int x, int y, int width) {
+bool DiceWindow::createDice(toolkit::HWND parent, int x, int y, int width) {
     if (!toolkit::GroupComponent::create(parent)) return false;
     setBounds(x, y, previewVisible ? width + width * 2 / 3 : width, 18);
     const int w = width / 3;

@@ -22,7 +22,7 @@ public:
     ~DiceWindow() override;
 
     // At (x, y), 18 high; the width grows by two thirds when the preview is visible.
-    bool create(toolkit::HWND parent, int x, int y, int width);
+    bool createDice(toolkit::HWND parent, int x, int y, int width);
     void setPreviewVisible(bool visible);
     void setDice(const Dice& dice);
     Dice getDice() const;

@@ -150,14 +150,14 @@ bool EnemyDatabaseDialog::onInitDialog() {
 
     y = 4;
     diceGroup.create(window, text("Dice"), kDiceX, y, 178, 100);
-    hpDice.create(window, kDiceX + 4, y + 18, 170);
-    emergeDice.create(window, kDiceX + 4, y + 38, 170);
+    hpDice.createDice(window, kDiceX + 4, y + 18, 170);
+    emergeDice.createDice(window, kDiceX + 4, y + 38, 170);
     attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 50, 18);
     attackLabel.localize("AT:");
     damageLabel.create(window, text("Damage Dice"), kDiceX + 56, y + 58, 100, 18);
     attackCountField.createPane(window, kDiceX + 4, y + 78, 50, 18);
     attackCountField.setRange(1, EnemyForm::kMaxAttacks);
-    damageDice.create(window, kDiceX + 56, y + 78, 120);
+    damageDice.createDice(window, kDiceX + 56, y + 78, 120);
 
     traitList.create(window);
     traitList.setBounds(kPreviewX, 110, EnemyGraphicsPane::kWidth, 140);
@@ -303,8 +303,8 @@ void EnemyDatabaseDialog::showData(MyrEnemyData& record) {
     const bool second = secondLanguage();
     setName(record.getLocalizedName());
     name2Field.setText(toMultiByte(record.getOtherLanguageName()));
-    descriptions.setText(0, record.getDescription());
-    descriptions.setText(1, record.getOtherDescription());
+    descriptions.setLanguageText(0, record.getDescription());
+    descriptions.setLanguageText(1, record.getOtherDescription());
     (void)second;
     getIdLabel().setText("ID: " + std::to_string(record.getId()));
     const EnemyForm::Controls shown = form.show(record);
@@ -358,8 +358,8 @@ EnemyForm::Controls EnemyDatabaseDialog::readControls() {
 void EnemyDatabaseDialog::storeData(MyrEnemyData& record) {
     const std::u16string name = getName();
     const std::u16string other = name2Field.getWideText();
-    const std::u16string description = descriptions.getText(0);
-    const std::u16string otherDescription = descriptions.getText(1);
+    const std::u16string description = descriptions.getLanguageText(0);
+    const std::u16string otherDescription = descriptions.getLanguageText(1);
     if (secondLanguage()) {
         record.setName2(name);
         record.setName(other);

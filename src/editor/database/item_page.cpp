@@ -166,7 +166,7 @@ bool MyrItemDialog::onInitDialog() {
     createNumber(attackCountField, window, ItemForm::AttackCount, kMiddleX + 4, y + 34, 130);
     attackCountField.localize(text("AttackCount"));
     createStaticText(window, text("DamageDice"), kMiddleX + 4, y + 54, 130, kRow);
-    damageDice.create(window, kMiddleX + 4, y + 74, 130);
+    damageDice.createDice(window, kMiddleX + 4, y + 74, 130);
     damageDice.setPreviewVisible(false);
 
     // Third column.

@@ -48,7 +48,7 @@ public:
 
     TextEditor& getTextEditor() { return textEditor; }
     RulerPane& getRuler() { return ruler; }
-    void setText(std::u16string_view text) { textEditor.setText(text); }
+    void setMessageText(std::u16string_view text) { textEditor.setText(text); }
     std::u16string getMessageText() const { return textEditor.getDocumentText(); }
     void setTextEditorListener(TextEditorListener* listener) { textEditor.setListener(listener); }
     void setFont(const LogFont& logFont) { textEditor.setFont(logFont); }

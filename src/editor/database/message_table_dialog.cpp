@@ -165,7 +165,7 @@ void MessageTableDialog::showData(MessageTableData& record) {
     setName(record.getLocalizedName());
     idLabel.setText("ID: " + std::to_string(record.getId()));
     setCodeText(record.getLocalizedName());
-    for (int i = 0; i < 2; ++i) editors[i].setText(record.getMessage(i));
+    for (int i = 0; i < 2; ++i) editors[i].setMessageText(record.getMessage(i));
     filling = previous;
 }
 

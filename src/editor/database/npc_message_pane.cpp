@@ -111,7 +111,7 @@ void NpcMessagePane::LanguageTextEditor::showPage(int language) {
     }
 }
 
-void NpcMessagePane::LanguageTextEditor::setText(int language, const std::u16string& value) {
+void NpcMessagePane::LanguageTextEditor::setLanguageText(int language, const std::u16string& value) {
     filling = true;
     pages[language == 0 ? 0 : 1].setText(value);
     filling = false;
@@ -311,8 +311,8 @@ void NpcMessagePane::showMessage(int i) {
     if (give < 0) held.hold(kHeldGive);
     if (take < 0) held.hold(kHeldTake);
     pane.getMemorizableBox().setStateAndRepaint(message.isMemorizable());
-    pane.setId(message.getId());
-    held.holdIfDiffers(kHeldId, message.getId(), pane.getId());
+    pane.setMessageId(message.getId());
+    held.holdIfDiffers(kHeldId, message.getId(), pane.getMessageId());
     const int novel = message.getNovel() == -1 ? -1 : NovelScriptDatabase::getInstance().indexOf(message.getNovel());
     const bool novelShown = message.getNovel() == -1 || novel >= 0;
     novelChooser.getList().setSelectedIndex(novelShown ? novel + 1 : -1);
@@ -321,7 +321,7 @@ void NpcMessagePane::showMessage(int i) {
     for (int language = 0; language < 2; ++language) {
         pane.getNameField(language).setWideText(message.getName(language));
         held.holdIfDiffers(kHeldName + language, message.getName(language), pane.getNameField(language).getWideText());
-        textEditor.setText(language, message.getText(language));
+        textEditor.setLanguageText(language, message.getText(language));
     }
     pane.getFlagPane().showData(message);
     filling = false;
@@ -331,12 +331,12 @@ void NpcMessagePane::showMessage(int i) {
 void NpcMessagePane::storeInto(NPC::Message& message) {
     NpcMessagePropertyPane& pane = propertyPane;
     const NPC::Message& from = shownMessage;
-    message.setId(held.pick(kHeldId, from.getId(), pane.getId()));
+    message.setId(held.pick(kHeldId, from.getId(), pane.getMessageId()));
     message.setNovel(held.pick(kHeldNovel, from.getNovel(), novelChooser.getSelectedScriptId()));
     for (int language = 0; language < 2; ++language) {
         message.setName(language,
                         held.pick(kHeldName + language, from.getName(language), pane.getNameField(language).getWideText()));
-        message.setText(language, textEditor.getText(language));
+        message.setText(language, textEditor.getLanguageText(language));
     }
     // Condition values are set only when they change, so that a condition that the file holds
     // without the attribute is written back as it was.
@@ -371,9 +371,9 @@ void NpcMessagePane::addMessage() {
     const int row = table.insertRow(u"", -1);
     setRow(row);
     selectOnly(row);
-    const int id = getUniqueId(propertyPane.getId());
+    const int id = getUniqueId(propertyPane.getMessageId());
     filling = true;
-    propertyPane.setId(id);
+    propertyPane.setMessageId(id);
     filling = false;
     held.release(kHeldId);
     storeMessage(row);

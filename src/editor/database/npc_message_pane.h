@@ -67,8 +67,8 @@ public:
 
         // Shows the page of language 0 or 1 (as a click on its tab does).
         void showPage(int language);
-        std::u16string getText(int language) const { return pages[language == 0 ? 0 : 1].getDocumentText(); }
-        void setText(int language, const std::u16string& text);
+        std::u16string getLanguageText(int language) const { return pages[language == 0 ? 0 : 1].getDocumentText(); }
+        void setLanguageText(int language, const std::u16string& text);
         Page& getPage(int language) { return pages[language == 0 ? 0 : 1]; }
         toolkit::RadioButton& getTab(int language) { return tabs[language == 0 ? 0 : 1]; }
 

@@ -205,7 +205,7 @@ bool NpcMessagePropertyPane::onCommand(HWND control, int id, int code) {
 }
 
 std::string NpcMessagePropertyPane::getIdCaption() {
-    const int id = getId();
+    const int id = getMessageId();
     return listener.getUniqueId(id) == id ? std::string("ID") : text("Duplicate ID");
 }
 

@@ -89,8 +89,8 @@ public:
     // Gold only for On Give Gold, give and take only for On Give Item, enemy and battle music
     // only for On Fight (by the type combo).
     void updateVisibility();
-    int getId() { return idField.getIntValue(); }
-    void setId(int id) { idField.setValue(id); }
+    int getMessageId() { return idField.getIntValue(); }
+    void setMessageId(int id) { idField.setValue(id); }
     // The painted caption of the id row: "ID", or "Duplicate ID" while another message has it.
     std::string getIdCaption();
     // The row caption painted at the control of that key ("name", "type", "enemy", "bgm",

@@ -101,7 +101,7 @@ bool MyrCharSkillDialog::onInitDialog() {
         spec.box->createPane(m_hWnd, 138, spec.y + 20, 110, spec.height);
     }
     diceLabel.create(m_hWnd, StringTable::getNarrow("Effect") + StringTable::getNarrow("Dice"), 138, 268, 110, 20);
-    effectDiceWindow.create(m_hWnd, 138, 288, 110);
+    effectDiceWindow.createDice(m_hWnd, 138, 288, 110);
     descriptionWindow.create(m_hWnd);
     descriptionWindow.setBounds(138, 390, 250, 46);
     descriptionWindow.setLimit(kDescriptionBytes);

@@ -41,7 +41,7 @@ public:
     // another floor was opened); no selection, buttons and views follow.
     void refresh();
 
-    void applyTheme();
+    void applyTheme() override;
     void updateRow(int row);
     void updateButtons();
     void clearTextViews();

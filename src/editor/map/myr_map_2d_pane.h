@@ -35,7 +35,7 @@ public:
     void setMargins(int left, int top);
     int getMarginLeft() const { return originX; }
     int getMarginTop() const { return originY; }
-    void setFontHeight(int height) { fontHeight = height; }
+    void setFontHeight(int height) override { fontHeight = height; }
     void setColors(COLORREF text, COLORREF background) { textColor = text, backgroundColor = background; }
 
     // BaseDedOzozor: the grid is the floor; the margins widen the scroll range.

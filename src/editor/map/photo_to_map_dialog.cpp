@@ -60,7 +60,7 @@ void PhotoImageWindow::setOffsets(int x, int y) {
     updateGrid();
 }
 
-void PhotoImageWindow::setBackgroundColor(int red, int green, int blue) {
+void PhotoImageWindow::setPhotoBackground(int red, int green, int blue) {
     removed.setBackground(static_cast<uint32_t>(red & 0xFF) << 16 | static_cast<uint32_t>(green & 0xFF) << 8 |
                           static_cast<uint32_t>(blue & 0xFF));
     if (getHWND()) repaint(nullptr, false);
@@ -240,7 +240,7 @@ void PhotoToMapDialog::onCommand(HWND control, int id, int code) {
         if (picturePane.getHWND()) picturePane.repaint(nullptr, false);
     } else if (control && (control == colorFields[0].getHWND() || control == colorFields[1].getHWND() ||
                            control == colorFields[2].getHWND())) {
-        picturePane.setBackgroundColor(colorFields[0].getIntValue(), colorFields[1].getIntValue(),
+        picturePane.setPhotoBackground(colorFields[0].getIntValue(), colorFields[1].getIntValue(),
                                        colorFields[2].getIntValue());
     }
     Dialog::onCommand(control, id, code);

@@ -37,7 +37,7 @@ public:
     bool isLoaded() const { return loaded; }
     void setTileSize(int size);
     void setOffsets(int x, int y);
-    void setBackgroundColor(int red, int green, int blue);
+    void setPhotoBackground(int red, int green, int blue);
     void updateGrid();
     int getColumnCount() const { return columnCount; }
     int getRowCount() const { return rowCount; }

@@ -6,20 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "../database/quiet_notifier.h"
 #include "editor/database/catalogue_edit.h"
 #include "platform/notifier.h"
 
-namespace {
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto installed = platform::setNotifier(std::make_shared<SilentNotifier>());
+    static const auto installed = platform::setNotifier(std::make_shared<QuietNotifier>());
     (void)installed;
     size_t split = 0;
     while (split < size && data[split] != 0) ++split;

@@ -10,26 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "../database/quiet_notifier.h"
 #include "database/flag_database.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/notifier.h"
 
-namespace {
-
-class Quiet : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
     static const fs::path folder = [] {
-        platform::setNotifier(std::make_shared<Quiet>());
+        platform::setNotifier(std::make_shared<QuietNotifier>());
         fs::path made = fs::temp_directory_path() / ("fuzz-flag-table-" + std::to_string(::getpid())) / "Data";
         fs::create_directories(made);
         GameDataIO::getInstance().setDataFolder(made);

@@ -5,25 +5,15 @@
 #include <memory>
 #include <string_view>
 
+#include "../database/quiet_notifier.h"
 #include "database/item_database.h"
 #include "editor/frame/item_id_import.h"
 #include "foundation/exception.h"
 #include "platform/notifier.h"
 
-namespace {
-
-class Quiet : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        platform::setNotifier(std::make_shared<Quiet>());
+        platform::setNotifier(std::make_shared<QuietNotifier>());
         MyrItemList::getInstance().load("none.xml", 8);
         return true;
     }();

@@ -3,21 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "../database/quiet_notifier.h"
 #include "editor/frame/menu_builder.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
-
-namespace {
-
-class QuietNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -10,24 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "../database/quiet_notifier.h"
 #include "editor/frame/string_table_file.h"
 #include "platform/notifier.h"
-
-namespace {
-
-class Quiet : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
     static const fs::path folder = [] {
-        platform::setNotifier(std::make_shared<Quiet>());
+        platform::setNotifier(std::make_shared<QuietNotifier>());
         fs::path made = fs::temp_directory_path() / ("fuzz-string-table-" + std::to_string(::getpid()));
         fs::create_directories(made);
         return made;

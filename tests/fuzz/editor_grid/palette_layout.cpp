@@ -20,10 +20,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const editor::PaletteGrid own = editor::sheetGrid(width, height, tile);
     layout.setGrid(own.columns > 0 ? own : reflowed);
     while (size > 0) {
+        // One read per statement: the arguments of one call run in an order the compiler picks.
         switch (take(3)) {
-        case 0: layout.click(take(2000) - 100, take(2000) - 100); break;
-        case 1: layout.wheel(take(2) - 1, take(10), take(10)); break;
-        case 2: layout.scrollTo(take(200) - 20, take(5000) - 20, take(10), take(10)); break;
+        case 0: {
+            const int x = take(2000) - 100;
+            const int y = take(2000) - 100;
+            layout.click(x, y);
+            break;
+        }
+        case 1: {
+            const int delta = take(2) - 1;
+            const int pageColumns = take(10);
+            const int pageRows = take(10);
+            layout.wheel(delta, pageColumns, pageRows);
+            break;
+        }
+        case 2: {
+            const int column = take(200) - 20;
+            const int row = take(5000) - 20;
+            const int pageColumns = take(10);
+            const int pageRows = take(10);
+            layout.scrollTo(column, row, pageColumns, pageRows);
+            break;
+        }
         default: layout.selectTile(take(100000) - 50, true); break;
         }
         const int index = layout.getSelectedIndex();

@@ -30,13 +30,24 @@ public:
     Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
     bool done() const { return at >= size; }
     int byte() { return at < size ? data[at++] : 0; }
-    int number(int limit) { return limit <= 0 ? 0 : ((byte() << 8) | byte()) % limit; }
+    int number(int limit) {
+        if (limit <= 0) return 0;
+        const int high = byte();
+        const int low = byte();
+        return ((high << 8) | low) % limit;
+    }
     std::u16string units(int count) {
         std::u16string text;
         for (int i = 0; i < count && !done(); ++i) {
             const int kind = byte() % 8;
             const char16_t samples[] = {u'a', u' ', u'\r', u'\n', u'\t', 0xD842, 0xDFB7, u'"'};
-            text += kind < 7 ? samples[byte() % 8] : static_cast<char16_t>(byte() | (byte() << 8));
+            if (kind < 7) {
+                text += samples[byte() % 8];
+            } else {
+                const int low = byte();
+                const int high = byte();
+                text += static_cast<char16_t>(low | (high << 8));
+            }
         }
         return text;
     }

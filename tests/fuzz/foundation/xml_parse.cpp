@@ -7,20 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "../database/quiet_notifier.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
 
 namespace {
-
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override {
-        return answer;
-    }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
 
 void check(bool condition, const char* what) {
     if (condition) return;
@@ -31,7 +23,7 @@ void check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool silenced = (platform::setNotifier(std::make_shared<SilentNotifier>()), true);
+    static const bool silenced = (platform::setNotifier(std::make_shared<QuietNotifier>()), true);
     (void)silenced;
 
     std::u16string text;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../database/quiet_notifier.h"
+#include "../input_bytes.h"
 #include "database/character.h"
 #include "database/class_database.h"
 #include "database/enemy_database.h"
@@ -28,26 +29,15 @@
 
 namespace {
 
-class Bytes {
-public:
-    Bytes(const uint8_t* data, size_t size) : data(data), size(size) {}
-    uint32_t byte() { return at < size ? data[at++] : 0; }
-    int32_t signedByte() { return static_cast<int8_t>(byte()); }
-    std::string n(uint32_t value) { return std::to_string(value); }
-    std::string s(int32_t value) { return std::to_string(value); }
-    std::string dice() { return n(byte() % 4) + "," + n(byte() % 8) + "," + n(byte()); }
-    std::string list(int count, bool isSigned) {
-        std::string text;
-        for (int i = 0; i < count; ++i) text += (i ? "," : "") + (isSigned ? s(signedByte()) : n(byte()));
-        return text;
-    }
-    bool empty() const { return at >= size; }
+std::string dice(InputBytes& in) {
+    return join({in.n(in.byte() % 4), ",", in.n(in.byte() % 8), ",", in.n(in.byte())});
+}
 
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-};
+std::string list(InputBytes& in, int count, bool isSigned) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "," : "") + (isSigned ? in.s(in.signedByte()) : in.n(in.byte()));
+    return text;
+}
 
 template <class List>
 void fill(const std::string& text) {
@@ -66,42 +56,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    Bytes in(data, size);
-    fill<StateDatabase>("<States><data name=\"Dead\" deathState=\"1\" actionRestriction=\"1\" priority=\"100\"/>"
-                        "<data name=\"Sleep\" actionRestriction=\"1\" recoverRateOnAction=\"" + in.n(in.byte() % 101) +
-                        "\" priority=\"2\"/><data name=\"Poison\"/></States>");
-    fill<MyrCharClassList>("<Classes><data id=\"0\" name=\"A\" baseAbility=\"1,0,0,0,0,0\" abilityFlags=\"" + in.n(in.byte()) +
-                           "\" thiefLevel=\"" + in.n(in.byte() % 8) + "\"/></Classes>");
-    fill<MyrCharRace>("<Races><data id=\"0\" name=\"R\" flags=\"" + in.n(in.byte() % 2) + "\"/></Races>");
-    fill<SkillDatabase>("<Skills><data id=\"0\" name=\"S\"/><data id=\"1\" name=\"T\" range=\"" + in.n(in.byte() % 8) +
-                        "\" specialType=\"" + in.n(in.byte() % 8) + "\" effectValueDice=\"" + in.dice() + "\"/></Skills>");
-    fill<MyrItemList>("<Items><data id=\"0\" name=\"0\"/><data id=\"1\" name=\"W\" type=\"0\" equipmentFlags=\"7\" range=\"" +
-                      in.n(in.byte() % 4) + "\" damageDice=\"" + in.dice() + "\"/><data id=\"2\" name=\"P\" type=\"7\" skillOnUse=\"" +
-                      in.n(in.byte() % 3) + "\" brokenRateOnUse=\"" + in.n(in.byte()) + "\"/></Items>");
-    const std::string enemyFields = "hpDice=\"" + in.dice() + "\" emergeCountDice=\"0,0," + in.n(in.byte() % 12) + "\" ac=\"" +
-                                    in.s(in.signedByte()) + "\" attackCount=\"" + in.n(in.byte() % 4) + "\" attackDice=\"" +
-                                    in.dice() + "\" exp=\"" + in.n(in.byte()) + "\" gold=\"" + in.s(in.signedByte()) +
-                                    "\" friendlyRate=\"" + in.n(in.byte()) + "\" race=\"0\" itemTableID=\"" + in.n(in.byte() % 2) +
-                                    "\" breath=\"" + in.n(in.byte() % 3) + "\" drainLevel=\"" + in.n(in.byte() % 3) + "\"";
-    fill<MyrEnemyList>("<Enemies><data id=\"0\" name=\"E\" " + enemyFields + " followingEnemyID=\"" + in.n(in.byte() % 3) +
-                       "\" followingEnemyEmergeRate=\"" + in.n(in.byte()) + "\"/><data id=\"1\" name=\"F\" " + enemyFields +
-                       " followingEnemyID=\"255\"/></Enemies>");
-    fill<ItemTableList>("<ItemTables><data id=\"0\" gold=\"" + in.s(in.signedByte()) + "\" goldVariance=\"" + in.s(in.signedByte()) +
-                        "\" traps=\"" + in.n(in.byte()) + "\" rangeTable0=\"" + in.list(3, false) + "\" rangeTable1=\"" +
-                        in.list(3, false) + "\" rangeTable2=\"" + in.list(3, false) + "\"/></ItemTables>");
-    fill<TreasureBoxTrapList>("<TrapList><Trap name=\"N\" skillID=\"" + in.n(in.byte() % 3) + "\" target=\"" + in.n(in.byte() % 4) +
-                              "\" contentsObtainable=\"" + in.n(in.byte() % 2) + "\"/><Trap name=\"\"/><Trap name=\"T\" skillID=\"1\"/>"
-                              "</TrapList>");
+    InputBytes in(data, size);
+    fill<StateDatabase>(join({"<States><data name=\"Dead\" deathState=\"1\" actionRestriction=\"1\" priority=\"100\"/>"
+                              "<data name=\"Sleep\" actionRestriction=\"1\" recoverRateOnAction=\"", in.n(in.byte() % 101),
+                              "\" priority=\"2\"/><data name=\"Poison\"/></States>"}));
+    fill<MyrCharClassList>(join({"<Classes><data id=\"0\" name=\"A\" baseAbility=\"1,0,0,0,0,0\" abilityFlags=\"", in.n(in.byte()),
+                                 "\" thiefLevel=\"", in.n(in.byte() % 8), "\"/></Classes>"}));
+    fill<MyrCharRace>(join({"<Races><data id=\"0\" name=\"R\" flags=\"", in.n(in.byte() % 2), "\"/></Races>"}));
+    fill<SkillDatabase>(join({"<Skills><data id=\"0\" name=\"S\"/><data id=\"1\" name=\"T\" range=\"", in.n(in.byte() % 8),
+                              "\" specialType=\"", in.n(in.byte() % 8), "\" effectValueDice=\"", dice(in), "\"/></Skills>"}));
+    fill<MyrItemList>(join({"<Items><data id=\"0\" name=\"0\"/><data id=\"1\" name=\"W\" type=\"0\" equipmentFlags=\"7\" range=\"",
+                            in.n(in.byte() % 4), "\" damageDice=\"", dice(in), "\"/><data id=\"2\" name=\"P\" type=\"7\" skillOnUse=\"",
+                            in.n(in.byte() % 3), "\" brokenRateOnUse=\"", in.n(in.byte()), "\"/></Items>"}));
+    const std::string enemyFields = join({"hpDice=\"", dice(in), "\" emergeCountDice=\"0,0,", in.n(in.byte() % 12), "\" ac=\"",
+                                          in.s(in.signedByte()), "\" attackCount=\"", in.n(in.byte() % 4), "\" attackDice=\"",
+                                          dice(in), "\" exp=\"", in.n(in.byte()), "\" gold=\"", in.s(in.signedByte()),
+                                          "\" friendlyRate=\"", in.n(in.byte()), "\" race=\"0\" itemTableID=\"", in.n(in.byte() % 2),
+                                          "\" breath=\"", in.n(in.byte() % 3), "\" drainLevel=\"", in.n(in.byte() % 3), "\""});
+    fill<MyrEnemyList>(join({"<Enemies><data id=\"0\" name=\"E\" ", enemyFields, " followingEnemyID=\"", in.n(in.byte() % 3),
+                             "\" followingEnemyEmergeRate=\"", in.n(in.byte()), "\"/><data id=\"1\" name=\"F\" ", enemyFields,
+                             " followingEnemyID=\"255\"/></Enemies>"}));
+    fill<ItemTableList>(join({"<ItemTables><data id=\"0\" gold=\"", in.s(in.signedByte()), "\" goldVariance=\"", in.s(in.signedByte()),
+                              "\" traps=\"", in.n(in.byte()), "\" rangeTable0=\"", list(in, 3, false), "\" rangeTable1=\"",
+                              list(in, 3, false), "\" rangeTable2=\"", list(in, 3, false), "\"/></ItemTables>"}));
+    fill<TreasureBoxTrapList>(join({"<TrapList><Trap name=\"N\" skillID=\"", in.n(in.byte() % 3), "\" target=\"", in.n(in.byte() % 4),
+                                    "\" contentsObtainable=\"", in.n(in.byte() % 2), "\"/><Trap name=\"\"/><Trap name=\"T\" skillID=\"1\"/>"
+                                    "</TrapList>"}));
     const int members = static_cast<int>(in.byte() % 7);
     std::string characters = "<CharacterList>";
     std::string ids;
     for (int i = 0; i < members; ++i) {
         const uint32_t maxHp = in.byte() % 100 + 1;
-        characters += "<Character name=\"C" + in.n(uint32_t(i)) + "\" race=\"0\" class=\"0\" alignment=\"" + in.n(in.byte() % 3) +
-                      "\" level=\"" + in.n(in.byte() % 40 + 1) + "\" HP=\"" + in.n(in.byte() % (maxHp + 1)) + "\" maxHP=\"" +
-                      in.n(maxHp) + "\" status=\"" + in.n(in.byte() % 8) + "\" party=\"0\" itemID=\"" + in.n(in.byte() % 3) +
-                      ",255,255,255,255,255,255,255\" itemState=\"" + in.n(in.byte() & 0xC0) + ",0,0,0,0,0,0,0\" ability=\"" +
-                      in.list(6, true) + "\"/>";
+        characters += join({"<Character name=\"C", in.n(uint32_t(i)), "\" race=\"0\" class=\"0\" alignment=\"", in.n(in.byte() % 3),
+                            "\" level=\"", in.n(in.byte() % 40 + 1), "\" HP=\"", in.n(in.byte() % (maxHp + 1)), "\" maxHP=\"",
+                            in.n(maxHp), "\" status=\"", in.n(in.byte() % 8), "\" party=\"0\" itemID=\"", in.n(in.byte() % 3),
+                            ",255,255,255,255,255,255,255\" itemState=\"", in.n(in.byte() & 0xC0), ",0,0,0,0,0,0,0\" ability=\"",
+                            list(in, 6, true), "\"/>"});
         ids += (i ? "," : "") + in.n(uint32_t(i));
     }
     for (int i = members; i < 6; ++i) ids += (ids.empty() ? "" : ",") + std::string("-1");

@@ -114,10 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapHistoryList& records = MapHistoryList::getInstance();
     records.clear();
     const bool recordNamed = (in.byte() & 1) != 0;
-    MapHistory& record = records.enter(recordNamed ? u"F.map" : u"Other.map", static_cast<int>(in.byte() % 101),
-                                       static_cast<int>(in.byte() % 101));
+    // One read per statement: the arguments of one call run in an order the compiler picks.
+    const int recordWidth = static_cast<int>(in.byte() % 101);
+    const int recordHeight = static_cast<int>(in.byte() % 101);
+    MapHistory& record = records.enter(recordNamed ? u"F.map" : u"Other.map", recordWidth, recordHeight);
     const int marks = static_cast<int>(in.byte());
-    for (int i = 0; i < marks; ++i) record.mark(static_cast<int>(in.byte() % 100), static_cast<int>(in.byte() % 100), uint8_t(in.byte()));
+    for (int i = 0; i < marks; ++i) {
+        const int x = static_cast<int>(in.byte() % 100);
+        const int y = static_cast<int>(in.byte() % 100);
+        record.mark(x, y, uint8_t(in.byte()));
+    }
 
     static const char* const kTrees[] = {"1 8192 Cave\r\n0 0 F\r\n", "2 8192 Cave\n0 0 F\n0 0 Other\n", "", "\n\nx\n0 0 F\n",
                                          "0 0 F\r\n0 8192 \r\n"};

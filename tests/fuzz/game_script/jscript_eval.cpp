@@ -15,10 +15,15 @@
 
 namespace {
 
+// The fuzzed statement runs under 50 ms; loading the empty file runs under the engine's usual
+// limit, since a busy machine may pause the process for longer than 50 ms and the load would
+// then fail through no fault of its own.
+constexpr uint32_t kStatementLimitMs = 50;
+constexpr uint32_t kLoadLimitMs = 5000;
+
 // A project folder holding an empty script, loaded to make each fresh heap.
 bool prepare() {
     platform::setNotifier(std::make_shared<platform::RecordingNotifier>());
-    game::JScript::setTimeLimit(50);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kit-fuzz-jscript";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "empty.js").flush();
@@ -35,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.reserve(size / 2);
     for (size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
     game::JScript script;
+    game::JScript::setTimeLimit(kLoadLimitMs);
     if (!script.load(u"empty.js")) std::abort();
+    game::JScript::setTimeLimit(kStatementLimitMs);
     (void)script.executeStatement(text);
     (void)toMultiByte(script.executeStatement(u"'x'"));
     return 0;

@@ -6,23 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "../database/quiet_notifier.h"
 #include "map/game_resource_manager.h"
 #include "map/sprite.h"
 #include "map/sprite_list.h"
 #include "platform/notifier.h"
 
-namespace {
-// Parse reports are not shown.
-class SilentNotifier : public platform::Notifier {
-public:
-    void showMessage(const std::string&, const std::string&, platform::NotifyIcon) override {}
-    bool askYesNo(const std::string&, const std::string&, platform::NotifyIcon, bool answer) override { return answer; }
-    bool openWithDesktop(const std::string&) override { return false; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto installed = platform::setNotifier(std::make_shared<SilentNotifier>());
+    // Parse reports are not shown.
+    static const auto installed = platform::setNotifier(std::make_shared<QuietNotifier>());
     (void)installed;
     std::u16string text;
     text.reserve(size);

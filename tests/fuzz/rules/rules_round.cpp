@@ -22,34 +22,20 @@
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
 #include "../database/quiet_notifier.h"
+#include "../input_bytes.h"
 #include "rules/battle_rules.h"
 #include "rules/enemy_party.h"
 #include "rules/skill_effects.h"
 
 namespace {
 
-// Reads the input a byte at a time; 0 once it is used up.
-class Bytes {
-public:
-    Bytes(const uint8_t* data, size_t size) : data(data), size(size) {}
-    uint32_t byte() { return at < size ? data[at++] : 0; }
-    int32_t signedByte() { return static_cast<int8_t>(byte()); }
-    uint32_t word() { return byte() | (byte() << 8); }
-    int32_t number() { return static_cast<int32_t>(word() | (word() << 16)); }
-    std::string n(uint32_t value) { return std::to_string(value); }
-    std::string s(int32_t value) { return std::to_string(value); }
-    std::string dice() { return n(byte()) + "," + n(byte()) + "," + n(byte()); }
-    std::string abilities() {
-        std::string text;
-        for (int i = 0; i < 6; ++i) text += (i ? "," : "") + s(signedByte());
-        return text;
-    }
+std::string dice(InputBytes& in) { return join({in.n(in.byte()), ",", in.n(in.byte()), ",", in.n(in.byte())}); }
 
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-};
+std::string abilities(InputBytes& in) {
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += (i ? "," : "") + in.s(in.signedByte());
+    return text;
+}
 
 template <class List>
 void fill(const std::string& text) {
@@ -75,48 +61,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    Bytes in(data, size);
-    fill<MyrCharRace>("<Races><data id=\"0\" baseAbility=\"" + in.abilities() + "\" attributeEffectivenessRates=\"" +
-                      in.s(int16_t(in.word())) + "," + in.s(int16_t(in.word())) + "\" stateResistance=\"" +
-                      in.n(in.byte()) + "," + in.n(in.byte()) + "," + in.n(in.byte()) + "\"/></Races>");
-    fill<MyrCharClassList>("<Classes><data id=\"0\" baseAbility=\"" + in.abilities() + "\" levelUpHP=\"" + in.n(in.byte()) +
-                           "\" abilityFlags=\"" + in.n(in.byte()) + "\" skillIDs=\"1\" skillLevels=\"" + in.n(in.byte()) +
-                           "\" levelUpEXPs=\"" + in.n(in.word()) + "," + in.n(in.word()) + "\"/></Classes>");
-    fill<MyrItemList>("<Items><data id=\"0\"/><data id=\"1\" type=\"" + in.n(in.byte() % 9) + "\" ac=\"" + in.s(in.signedByte()) +
-                      "\" damageDice=\"" + in.dice() + "\" at=\"" + in.s(in.signedByte()) + "\" st=\"" + in.s(in.signedByte()) +
-                      "\" skillFlags=\"" + in.n(in.byte()) + "\" equipmentFlags=\"1\" healingPoint=\"" + in.s(in.signedByte()) +
-                      "\"><traits><trait type=\"11\" dataId=\"0\" value=\"" + in.s(in.number()) +
-                      "\"/><trait type=\"15\" dataId=\"1\" value=\"" + in.s(in.number()) +
-                      "\"/><trait type=\"16\" dataId=\"0\" value=\"" + in.s(in.number()) +
-                      "\"/><trait type=\"36\" dataId=\"0\" value=\"" + in.s(in.number()) + "\"/></traits></data></Items>");
-    fill<SkillDatabase>("<Skills><data id=\"0\" effectValueDice=\"" + in.dice() + "\"/><data id=\"1\" type=\"" +
-                        in.n(in.byte() % 6) + "\" specialType=\"" + in.n(in.byte() % 8) + "\" range=\"" + in.n(in.byte() % 7) +
-                        "\" abilityIndex=\"" + in.n(in.byte() % 11) + "\" effectValueDice=\"" + in.dice() + "\" stateFlags=\"" +
-                        in.n(in.word()) + "\" successRate=\"" + in.n(in.byte()) + "\" mpCost=\"" + in.n(in.byte() % 3) +
-                        "\" rank=\"" + in.n(in.byte() % 8) + "\" attributeFlags=\"" + in.n(in.word()) + "\" usablePlace=\"" +
-                        in.n(in.byte() % 3) + "\"/></Skills>");
-    fill<StateDatabase>("<States><data deathState=\"1\" nextStateID=\"" + in.n(in.word()) + "\" priority=\"" + in.n(in.byte()) +
-                        "\"/><data actionRestriction=\"" + in.n(in.byte() % 2) + "\" recoverRateOnAction=\"" + in.n(in.byte()) +
-                        "\" recoverRateOnAttack=\"" + in.n(in.byte()) + "\" failureRateOnAttack=\"" + in.n(in.byte()) +
-                        "\" failureRateOnMagic=\"" + in.n(in.byte()) + "\" hpChangeValueOnAction=\"" + in.s(in.signedByte()) +
-                        "\" hpChangeRateOnAction=\"" + in.s(in.signedByte()) + "\" nextStateID=\"" + in.n(in.word()) +
-                        "\" priority=\"" + in.n(in.byte()) + "\"/><data deathState=\"" + in.n(in.byte() % 2) +
-                        "\" actionRestriction=\"1\" nextStateID=\"" + in.n(in.word()) + "\"/></States>");
-    fill<EnemyActionList>("<Actions><data id=\"0\" type=\"" + in.n(in.byte() % 4) + "\" commandSkillIDs=\"" +
-                          in.n(in.byte() % 3) + "," + in.n(in.byte() % 3) + "\"/></Actions>");
-    fill<MyrEnemyList>("<Enemies><data id=\"0\" name=\"Foe\" hpDice=\"" + in.dice() + "\" emergeCountDice=\"" + in.dice() +
-                       "\" ac=\"" + in.s(in.signedByte()) + "\" attackCount=\"" + in.n(in.byte()) + "\" attackDice=\"" +
-                       in.dice() + "\" actionID=\"0\" skillFlags=\"" + in.n(in.byte()) + "\" drainLevel=\"" + in.n(in.byte()) +
-                       "\" breath=\"" + in.n(in.byte()) + "\" followingEnemyID=\"" + in.n(in.byte() % 2 ? 0 : 255) +
-                       "\" followingEnemyEmergeRate=\"" + in.n(in.byte()) + "\" ability=\"" + in.abilities() +
-                       "\"><traits><trait type=\"11\" dataId=\"0\" value=\"" + in.s(in.number()) +
-                       "\"/></traits></data></Enemies>");
+    InputBytes in(data, size);
+    fill<MyrCharRace>(join({"<Races><data id=\"0\" baseAbility=\"", abilities(in), "\" attributeEffectivenessRates=\"",
+                            in.s(int16_t(in.word())), ",", in.s(int16_t(in.word())), "\" stateResistance=\"",
+                            in.n(in.byte()), ",", in.n(in.byte()), ",", in.n(in.byte()), "\"/></Races>"}));
+    fill<MyrCharClassList>(join({"<Classes><data id=\"0\" baseAbility=\"", abilities(in), "\" levelUpHP=\"", in.n(in.byte()),
+                                 "\" abilityFlags=\"", in.n(in.byte()), "\" skillIDs=\"1\" skillLevels=\"", in.n(in.byte()),
+                                 "\" levelUpEXPs=\"", in.n(in.word()), ",", in.n(in.word()), "\"/></Classes>"}));
+    fill<MyrItemList>(join({"<Items><data id=\"0\"/><data id=\"1\" type=\"", in.n(in.byte() % 9), "\" ac=\"", in.s(in.signedByte()),
+                            "\" damageDice=\"", dice(in), "\" at=\"", in.s(in.signedByte()), "\" st=\"", in.s(in.signedByte()),
+                            "\" skillFlags=\"", in.n(in.byte()), "\" equipmentFlags=\"1\" healingPoint=\"", in.s(in.signedByte()),
+                            "\"><traits><trait type=\"11\" dataId=\"0\" value=\"", in.s(in.number()),
+                            "\"/><trait type=\"15\" dataId=\"1\" value=\"", in.s(in.number()),
+                            "\"/><trait type=\"16\" dataId=\"0\" value=\"", in.s(in.number()),
+                            "\"/><trait type=\"36\" dataId=\"0\" value=\"", in.s(in.number()), "\"/></traits></data></Items>"}));
+    fill<SkillDatabase>(join({"<Skills><data id=\"0\" effectValueDice=\"", dice(in), "\"/><data id=\"1\" type=\"",
+                              in.n(in.byte() % 6), "\" specialType=\"", in.n(in.byte() % 8), "\" range=\"", in.n(in.byte() % 7),
+                              "\" abilityIndex=\"", in.n(in.byte() % 11), "\" effectValueDice=\"", dice(in), "\" stateFlags=\"",
+                              in.n(in.word()), "\" successRate=\"", in.n(in.byte()), "\" mpCost=\"", in.n(in.byte() % 3),
+                              "\" rank=\"", in.n(in.byte() % 8), "\" attributeFlags=\"", in.n(in.word()), "\" usablePlace=\"",
+                              in.n(in.byte() % 3), "\"/></Skills>"}));
+    fill<StateDatabase>(join({"<States><data deathState=\"1\" nextStateID=\"", in.n(in.word()), "\" priority=\"", in.n(in.byte()),
+                              "\"/><data actionRestriction=\"", in.n(in.byte() % 2), "\" recoverRateOnAction=\"", in.n(in.byte()),
+                              "\" recoverRateOnAttack=\"", in.n(in.byte()), "\" failureRateOnAttack=\"", in.n(in.byte()),
+                              "\" failureRateOnMagic=\"", in.n(in.byte()), "\" hpChangeValueOnAction=\"", in.s(in.signedByte()),
+                              "\" hpChangeRateOnAction=\"", in.s(in.signedByte()), "\" nextStateID=\"", in.n(in.word()),
+                              "\" priority=\"", in.n(in.byte()), "\"/><data deathState=\"", in.n(in.byte() % 2),
+                              "\" actionRestriction=\"1\" nextStateID=\"", in.n(in.word()), "\"/></States>"}));
+    fill<EnemyActionList>(join({"<Actions><data id=\"0\" type=\"", in.n(in.byte() % 4), "\" commandSkillIDs=\"",
+                                in.n(in.byte() % 3), ",", in.n(in.byte() % 3), "\"/></Actions>"}));
+    fill<MyrEnemyList>(join({"<Enemies><data id=\"0\" name=\"Foe\" hpDice=\"", dice(in), "\" emergeCountDice=\"", dice(in),
+                             "\" ac=\"", in.s(in.signedByte()), "\" attackCount=\"", in.n(in.byte()), "\" attackDice=\"",
+                             dice(in), "\" actionID=\"0\" skillFlags=\"", in.n(in.byte()), "\" drainLevel=\"", in.n(in.byte()),
+                             "\" breath=\"", in.n(in.byte()), "\" followingEnemyID=\"", in.n(in.byte() % 2 ? 0 : 255),
+                             "\" followingEnemyEmergeRate=\"", in.n(in.byte()), "\" ability=\"", abilities(in),
+                             "\"><traits><trait type=\"11\" dataId=\"0\" value=\"", in.s(in.number()),
+                             "\"/></traits></data></Enemies>"}));
     const int32_t maxHp = in.number();
-    const std::string character = "<Character name=\"Hero\" race=\"0\" class=\"0\" alignment=\"" + in.n(in.byte() % 4) +
-                                  "\" level=\"" + in.n(in.word()) + "\" maxHP=\"" + in.s(maxHp) + "\" HP=\"" + in.s(in.number()) +
-                                  "\" age=\"" + in.s(in.signedByte()) + "\" status=\"" + in.n(in.word()) + "\" itemID=\"1,255,1\" itemState=\"" +
-                                  in.n(in.byte()) + "\" skillID=\"2\" mageMP=\"9,9,9,9,9,9,9,9,9\" mageMaxMP=\"9,9,9,9,9,9,9,9,9\" party=\"-1\" ability=\"" +
-                                  in.abilities() + "\"/>";
+    const std::string character = join({"<Character name=\"Hero\" race=\"0\" class=\"0\" alignment=\"", in.n(in.byte() % 4),
+                                        "\" level=\"", in.n(in.word()), "\" maxHP=\"", in.s(maxHp), "\" HP=\"", in.s(in.number()),
+                                        "\" age=\"", in.s(in.signedByte()), "\" status=\"", in.n(in.word()), "\" itemID=\"1,255,1\" itemState=\"",
+                                        in.n(in.byte()), "\" skillID=\"2\" mageMP=\"9,9,9,9,9,9,9,9,9\" mageMaxMP=\"9,9,9,9,9,9,9,9,9\" party=\"-1\" ability=\"",
+                                        abilities(in), "\"/>"});
     XMLParser parser;
     MyrCharacter hero;
     if (parser.parse(std::u16string(character.begin(), character.end())) && parser.getRootElement())

@@ -16,7 +16,12 @@ public:
     Input(const uint8_t* data, size_t size) : data(data), size(size) {}
     bool more() const { return at < size; }
     uint8_t byte() { return at < size ? data[at++] : 0; }
-    int number(int limit) { return limit <= 0 ? 0 : (byte() | (byte() << 8)) % limit; }
+    int number(int limit) {
+        if (limit <= 0) return 0;
+        const int low = byte();
+        const int high = byte();
+        return (low | (high << 8)) % limit;
+    }
     // A short text from a small alphabet with line breaks, blanks, a surrogate pair and CJK.
     std::u16string text(size_t maxLength) {
         static const char16_t alphabet[] = u"ab xy_.\r\n\t/<!->#(\u3042\u4E00\uFF11\U00020BB7";
