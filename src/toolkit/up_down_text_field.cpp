@@ -6,6 +6,7 @@
 
 #include "foundation/format_string.h"
 #include "foundation/text_conversion.h"
+#include "toolkit/focus_walk.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
 #include "toolkit/system_colors.h"
@@ -65,6 +66,12 @@ UpDownTextField::InnerTextField::~InnerTextField() = default;
 
 bool UpDownTextField::InnerTextField::onKeyDown(WPARAM key, LPARAM lParam) {
     sendMessage(getParent(), WM_KEYDOWN, key, lParam);
+    // Tab, also the one a sheet page sends for Enter (no Tab key is down then), leaves the
+    // whole field: the walk starts at the field, not at the edit inside it.
+    if (key == VK_TAB) {
+        moveFocusFrom(getKeyState(VK_SHIFT) >= 0, getParent());
+        return true;
+    }
     const bool handled = TextField::onKeyDown(key, lParam);
     // The single-line widget ignores Up and Down; left unhandled they would reach the field a
     // second time through the widget parent chain.
