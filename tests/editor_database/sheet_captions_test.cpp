@@ -1,7 +1,7 @@
 // Every caption and text of the sheet's rule tabs (Chars, Races, Enemies, Action, States,
 // Attributes, EnemyTables, ItemTables) and of the resource manager has an entry in both
-// language files, so that no window shows a bare string-table key; the captions of the Items
-// and Enemies tabs are shown whole in both languages.
+// language files, so that no window shows a bare string-table key; the captions of every tab are
+// shown whole in both languages.
 #include <QApplication>
 #include <QLabel>
 #include <QTabBar>
@@ -28,6 +28,7 @@
 #include "platform/recording_notifier.h"
 #include "toolkit/check_box.h"
 #include "toolkit/handles.h"
+#include "toolkit/label.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/up_down_text_field.h"
 #include "toolkit/window_registry.h"
@@ -134,6 +135,10 @@ std::string cutCaptions(QWidget* sheet) {
         if (auto* check = dynamic_cast<toolkit::CheckBox*>(object); check && !check->getName().empty()) {
             const int needed = check->getBoxWidth() + measureStringWidth(toWide(check->getName()), check->getFont()) + 5;
             if (needed > check->getWidth()) cut += "\n  check box " + check->getName();
+        } else if (auto* label = dynamic_cast<toolkit::Label*>(object)) {
+            if (measureStringWidth(toWide(label->getText()), label->getFont()) > label->getWidth()) {
+                cut += "\n  label " + label->getText();
+            }
         } else if (auto* field = dynamic_cast<toolkit::UpDownTextField*>(object)) {
             const std::string caption = field->getText();
             const int width = measureStringWidth(toWide(caption), field->getFont());
@@ -146,16 +151,18 @@ std::string cutCaptions(QWidget* sheet) {
     return cut;
 }
 
-TEST_P(SheetCaptionsTest, ItemAndEnemyCaptionsAreShownWhole) {
+TEST_P(SheetCaptionsTest, PageCaptionsAreShownWhole) {
     std::string cut;
     QTimer::singleShot(0, [&cut] {
         QWidget* sheet = QApplication::activeModalWidget();
         ASSERT_NE(sheet, nullptr);
         auto* tabs = sheet->findChild<QTabBar*>();
-        for (const char* key : {"Items", "Enemies"}) {
+        for (const char* key : {"Chars", "Skills", "Items", "Classes", "Races", "Enemies", "Action", "States", "Attributes",
+                                "EnemyTables", "ItemTables"}) {
             tabs->setCurrentIndex(databaseSheetTab(key));
             QApplication::processEvents();
-            cut += cutCaptions(sheet);
+            const std::string tabCuts = cutCaptions(sheet);
+            if (!tabCuts.empty()) cut += std::string("\n ") + key + ":" + tabCuts;
         }
         sheet->close();
     });

@@ -155,9 +155,9 @@ bool EnemyDatabaseDialog::onInitDialog() {
     diceGroup.create(window, text("Dice"), kDiceX, y, 178, 100);
     hpDice.create(window, kDiceX + 4, y + 18, 170);
     emergeDice.create(window, kDiceX + 4, y + 38, 170);
-    attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 50, 18);
+    attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 56, 18);
     attackLabel.localize("AT:");
-    damageLabel.create(window, text("Damage Dice"), kDiceX + 56, y + 58, 100, 18);
+    damageLabel.create(window, text("Damage Dice"), kDiceX + 62, y + 58, 100, 18);
     attackCountField.createPane(window, kDiceX + 4, y + 78, 50, 18);
     attackCountField.setRange(1, EnemyForm::kMaxAttacks);
     damageDice.create(window, kDiceX + 56, y + 78, 120);
