@@ -52,7 +52,9 @@ bool handleDialogKey(QWidget* target, QKeyEvent* key) {
     case VK_TAB:
         if (dialogCode & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) {
             if (virtualKey == VK_TAB) return false;
-            // Enter rewritten to Tab by a page: the control gets Tab.
+            // Enter rewritten to Tab by a page: a multi-line edit keeps its Enter (a new line);
+            // any other control gets Tab.
+            if ((dialogCode & DLGC_WANTALLKEYS) && (dialogCode & DLGC_HASSETSEL)) return false;
             sendMessage(focused, WM_KEYDOWN, VK_TAB, keyData);
             return true;
         }

@@ -156,6 +156,7 @@ enum : int {
     DLGC_WANTARROWS = 0x0001,
     DLGC_WANTTAB = 0x0002,
     DLGC_WANTALLKEYS = 0x0004,
+    DLGC_HASSETSEL = 0x0008,  // an edit: text that takes a selection
     DLGC_BUTTON = 0x2000,
     DLGC_WANTCHARS = 0x0080,
 };

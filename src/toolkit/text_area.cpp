@@ -96,10 +96,11 @@ bool TextArea::isMultiLine() const {
 
 bool TextArea::createEdit(HWND parent, int id, uint32_t style) {
     destroy();
-    // A multi-line area wants every key (Enter is a new line, Tab a tab); a one-line field keeps
+    // A multi-line area wants every key (Enter is a new line, Tab a tab) and says it is an
+    // edit, so that a page that sends Tab for Enter leaves it its Enter; a one-line field keeps
     // its own answer (a TextField's wants tab, arrows and characters), so that Enter reaches
     // its dialog.
-    if (style & ES_MULTILINE) dialogCode = DLGC_WANTALLKEYS;
+    if (style & ES_MULTILINE) dialogCode = DLGC_WANTALLKEYS | DLGC_HASSETSEL;
     if (readOnly) style |= ES_READONLY;
     QWidget* edit = createEditControl(parent, style, id);
     if (!edit) return false;

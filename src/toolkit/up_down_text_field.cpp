@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "foundation/format_string.h"
 #include "foundation/text_conversion.h"
+#include "toolkit/focus_walk.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
 #include "toolkit/system_colors.h"
@@ -24,6 +27,32 @@ constexpr COLORREF kArrowCover = 0xFFC896;
 constexpr COLORREF kArrowShadow = 0x696969;
 constexpr COLORREF kArrowPressedFrame = 0x808080;
 constexpr COLORREF kDisabledBackground = 0xF0F0F0;
+// The caption band above the number: one line, and this much more for each further line.
+constexpr int kCaptionBand = 18;
+constexpr int kCaptionLineHeight = 16;
+
+// The caption in lines no wider than width, broken at spaces (a word wider than width stands on
+// a line of its own).
+std::vector<std::u16string> wrapCaption(const std::u16string& caption, const LogFont& font, int width) {
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    size_t start = 0;
+    while (start <= caption.size()) {
+        size_t end = caption.find(u' ', start);
+        if (end == std::u16string::npos) end = caption.size();
+        const std::u16string word = caption.substr(start, end - start);
+        const std::u16string joined = line.empty() ? word : line + u' ' + word;
+        if (!line.empty() && measureStringWidth(joined, font) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        start = end + 1;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
 
 void frameRect(Graphics& g, const Rect& r, COLORREF color) {
     if (r.width <= 0 || r.height <= 0) return;
@@ -65,6 +94,12 @@ UpDownTextField::InnerTextField::~InnerTextField() = default;
 
 bool UpDownTextField::InnerTextField::onKeyDown(WPARAM key, LPARAM lParam) {
     sendMessage(getParent(), WM_KEYDOWN, key, lParam);
+    // Tab, also the one a sheet page sends for Enter (no Tab key is down then), leaves the
+    // whole field: the walk starts at the field, not at the edit inside it.
+    if (key == VK_TAB) {
+        moveFocusFrom(getKeyState(VK_SHIFT) >= 0, getParent());
+        return true;
+    }
     const bool handled = TextField::onKeyDown(key, lParam);
     // The single-line widget ignores Up and Down; left unhandled they would reach the field a
     // second time through the widget parent chain.
@@ -172,17 +207,20 @@ int UpDownTextField::computeTextWidth() const {
 }
 
 void UpDownTextField::fitLayout() {
-    const int captionWidth = measureStringWidth(toWide(getText()), font);
+    const std::u16string caption = toWide(getText());
+    const int captionWidth = measureStringWidth(caption, font);
     if (getWidth() >= computeTextWidth() + captionWidth + 23) return;
-    inner.setBounds(1, 22, getWidth() - 15, kEditHeight);
-    labelBand = 18;
+    // Above the number, in as many lines as the field's width needs.
+    const int lines = static_cast<int>(wrapCaption(caption, font, getWidth()).size());
+    labelBand = kCaptionBand + kCaptionLineHeight * (lines - 1);
     layout = 2;
-    setSize(getWidth(), 36);
+    inner.setBounds(1, labelBand + 4, getWidth() - 15, kEditHeight);
+    setSize(getWidth(), labelBand + 18);
 }
 
 void UpDownTextField::onSize(int width, int height) {
     if (layout == 2) {
-        inner.setBounds(1, 22, width - 15, kEditHeight);
+        inner.setBounds(1, labelBand + 4, width - 15, kEditHeight);
     } else {
         const int textWidth = computeTextWidth();
         inner.setBounds(width - 15 - textWidth, (height - kEditHeight) / 2 + 1, textWidth, kEditHeight);
@@ -192,7 +230,8 @@ void UpDownTextField::onSize(int width, int height) {
 
 Rect UpDownTextField::getArrowColumn() const {
     const int height = getHeight();
-    return {getWidth() - kArrowWidth, layout == 1 ? 0 : 18, kArrowWidth, (height / 2 / layout) * 2};
+    if (layout == 2) return {getWidth() - kArrowWidth, labelBand, kArrowWidth, 18};
+    return {getWidth() - kArrowWidth, 0, kArrowWidth, (height / 2) * 2};
 }
 
 void UpDownTextField::forwardCommand(WPARAM wParam, LPARAM lParam) {
@@ -258,7 +297,11 @@ bool UpDownTextField::onKeyUp(WPARAM, LPARAM) {
 bool UpDownTextField::onLButtonDown(int x, int y) {
     upState = 0;
     downState = 0;
-    if (x < getWidth() - 16) return false;
+    // A click into the field beside its number (its caption or blank frame) goes to the number.
+    if (x < getWidth() - 16) {
+        setFocus();
+        return false;
+    }
     const Rect column = getArrowColumn();
     if (y < column.y || y >= column.y + column.height) return false;
     const bool down = y >= column.y + column.height / 2;
@@ -339,7 +382,11 @@ void UpDownTextField::paint(Graphics& g) {
         g.setFillColor(labelBackground);
         if (layout == 2) {
             g.fillRect(0, 0, width, labelBand);
-            g.drawString(toWide(caption), 0, 2);
+            int y = 2;
+            for (const std::u16string& line : wrapCaption(toWide(caption), font, width)) {
+                g.drawString(line, 0, y);
+                y += kCaptionLineHeight;
+            }
         } else {
             const int editX = inner.getHWND() ? inner.getX() : 0;
             g.fillRect(0, 0, editX, height);

@@ -1,7 +1,9 @@
 // Every caption and text of the sheet's rule tabs (Chars, Races, Enemies, Action, States,
 // Attributes, EnemyTables, ItemTables) and of the resource manager has an entry in both
-// language files, so that no window shows a bare string-table key.
+// language files, so that no window shows a bare string-table key; the captions of every tab are
+// shown whole in both languages.
 #include <QApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,10 +23,14 @@
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "map/game_resource_manager.h"
 #include "platform/recording_notifier.h"
+#include "toolkit/check_box.h"
 #include "toolkit/handles.h"
+#include "toolkit/label.h"
 #include "toolkit/language_lookup.h"
+#include "toolkit/up_down_text_field.h"
 #include "toolkit/window_registry.h"
 
 namespace {
@@ -112,6 +118,56 @@ TEST_P(SheetCaptionsTest, RuleTabsAndResourceManagerShowNoBareKey) {
     std::string list;
     for (const std::string& key : missing) list += "\n  " + key;
     EXPECT_TRUE(missing.empty()) << GetParam() << " lacks:" << list;
+}
+
+// The captions of the page shown that do not fit their controls, one line each.
+std::string cutCaptions(QWidget* sheet) {
+    std::string cut;
+    for (QWidget* widget : sheet->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(sheet)) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (QFontMetrics(label->font()).horizontalAdvance(label->text()) > label->width()) {
+                cut += "\n  label " + label->text().toStdString();
+            }
+            continue;
+        }
+        toolkit::WinApiWindow* object = toolkit::findObject(widget);
+        if (auto* check = dynamic_cast<toolkit::CheckBox*>(object); check && !check->getName().empty()) {
+            const int needed = check->getBoxWidth() + measureStringWidth(toWide(check->getName()), check->getFont()) + 5;
+            if (needed > check->getWidth()) cut += "\n  check box " + check->getName();
+        } else if (auto* label = dynamic_cast<toolkit::Label*>(object)) {
+            if (measureStringWidth(toWide(label->getText()), label->getFont()) > label->getWidth()) {
+                cut += "\n  label " + label->getText();
+            }
+        } else if (auto* field = dynamic_cast<toolkit::UpDownTextField*>(object)) {
+            const std::string caption = field->getText();
+            const int width = measureStringWidth(toWide(caption), field->getFont());
+            // Beside the number it ends where the number starts; above it, it has its lines.
+            const bool fits = field->getLayout() == 1 ? width <= field->getInner().getX()
+                                                      : width <= field->getWidth() * ((field->getHeight() - 36) / 16 + 1);
+            if (!fits) cut += "\n  number " + caption;
+        }
+    }
+    return cut;
+}
+
+TEST_P(SheetCaptionsTest, PageCaptionsAreShownWhole) {
+    std::string cut;
+    QTimer::singleShot(0, [&cut] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        ASSERT_NE(sheet, nullptr);
+        auto* tabs = sheet->findChild<QTabBar*>();
+        for (const char* key : {"Chars", "Skills", "Items", "Classes", "Races", "Enemies", "Action", "States", "Attributes",
+                                "EnemyTables", "ItemTables"}) {
+            tabs->setCurrentIndex(databaseSheetTab(key));
+            QApplication::processEvents();
+            const std::string tabCuts = cutCaptions(sheet);
+            if (!tabCuts.empty()) cut += std::string("\n ") + key + ":" + tabCuts;
+        }
+        sheet->close();
+    });
+    runDatabaseSheet(nullptr, [] {});
+    EXPECT_TRUE(cut.empty()) << GetParam() << " cuts:" << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SheetCaptionsTest,

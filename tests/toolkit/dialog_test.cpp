@@ -345,8 +345,9 @@ public:
     Button last;
 };
 
-// One-line fields answer as text fields do: Enter, which a page turns into Tab, and Tab move
-// the focus on one control (never two); a multi-line area still wants every key.
+// One-line fields and number fields answer as text fields do: Enter, which a page turns into
+// Tab, and Tab move the focus on one control (never two); a multi-line area keeps its Enter as
+// a line break and its Tab as a tab.
 TEST(PropertySheets, EnterMovesOnFromOneLineFieldsAndIsANewLineInAnArea) {
     FieldPage page;
     PropertySheetDialog sheet;
@@ -363,17 +364,27 @@ TEST(PropertySheets, EnterMovesOnFromOneLineFieldsAndIsANewLineInAnArea) {
             {"Tab in the name", page.name.getHWND(), Qt::Key_Tab, {}, page.count.getInner().getHWND()},
             {"Shift+Tab in the number", page.count.getInner().getHWND(), Qt::Key_Backtab, Qt::ShiftModifier,
              page.name.getHWND()},
+            {"Enter in the number", page.count.getInner().getHWND(), Qt::Key_Return, {}, page.notes.getHWND()},
+            {"Tab in the number", page.count.getInner().getHWND(), Qt::Key_Tab, {}, page.notes.getHWND()},
         };
         for (const auto& move : moves) {
             setFocus(move.from);
             ASSERT_EQ(QApplication::focusWidget(), move.from) << move.step;
             QTest::keyClick(move.from, move.key, move.modifiers);
             EXPECT_EQ(QApplication::focusWidget(), move.to) << move.step;
+            if (move.modifiers & Qt::ShiftModifier) QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
         }
         EXPECT_EQ(page.name.getText(), "a");
         EXPECT_TRUE(host->isVisible());
-        // The area still wants every key; the field wants tab, arrows and characters.
-        EXPECT_EQ(sendMessage(page.notes.getHWND(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+        // Enter in the area is a line break, Tab a tab; the focus stays.
+        setFocus(page.notes.getHWND());
+        QTest::keyClicks(page.notes.getHWND(), "x");
+        QTest::keyClick(page.notes.getHWND(), Qt::Key_Return);
+        QTest::keyClicks(page.notes.getHWND(), "y");
+        QTest::keyClick(page.notes.getHWND(), Qt::Key_Tab);
+        EXPECT_EQ(page.notes.getWideText(), u"x\r\ny\t");
+        EXPECT_EQ(QApplication::focusWidget(), page.notes.getHWND());
+        EXPECT_TRUE(host->isVisible());
         EXPECT_EQ(sendMessage(page.name.getHWND(), WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_WANTTAB | DLGC_WANTARROWS);
         host->close();
     });

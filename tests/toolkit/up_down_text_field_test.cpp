@@ -270,6 +270,45 @@ TEST(UpDownTextField, TabEntersTheNumberAndShiftTabLeavesIt) {
     tab(false);
     tab(false);
     EXPECT_EQ(QApplication::focusWidget(), after.getHWND());
+    // A click into the field's frame beside the number (its blank left part) takes the number.
+    QTest::mouseClick(field.getHWND(), Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(QApplication::focusWidget(), field.getInner().getHWND());
+    EXPECT_EQ(field.getInner().getSelectionEnd(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A caption too wide to stand beside the number goes above it, in as many lines as the field's
+// width needs; the number, its frame and the arrows sit under the caption band.
+TEST(UpDownTextField, ACaptionTooWideGoesAboveTheNumberInLines) {
+    const struct { const char* caption; int width; int height; } cases[] = {
+        {"Rate", 116, 20},                          // beside the number
+        {"Spell rate of it", 116, 36},              // one line above
+        {"Spell nullification rate", 116, 52},      // two lines above
+        {"Spellnullificationratethatnowordbreaks", 60, 36},  // one word: one line, however long
+    };
+    for (const auto& c : cases) {
+        FieldScene s;
+        s.field.setBounds(10, 10, c.width, 20);
+        s.field.setRange(0, 255);
+        s.field.localize(c.caption);
+        s.field.fitLayout();
+        EXPECT_EQ(s.field.getHeight(), c.height) << c.caption;
+        if (c.height == 20) continue;
+        const int band = c.height - 18;
+        EXPECT_EQ(s.field.getInner().getY(), band + 4) << c.caption;
+        EXPECT_EQ(s.field.getArrowColumn().y, band) << c.caption;
+        EXPECT_EQ(s.field.getArrowColumn().height, 18) << c.caption;
+        // Caption ink on the last line of the band, nothing of it beyond the field's width.
+        const QImage image = s.field.getHWND()->grab().toImage();
+        bool inked = false;
+        for (int x = 0; x < c.width && !inked; ++x) {
+            for (int y = band - 16; y < band; ++y) inked = inked || qGray(image.pixel(x, y)) < 128;
+        }
+        EXPECT_TRUE(inked) << c.caption;
+    }
 }
 
 }  // namespace

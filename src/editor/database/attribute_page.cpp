@@ -17,7 +17,7 @@ bool AttributeDialog::onInitDialog() {
     nameField.setMaxLength(kNameBytes);
     name2Field.createPane(m_hWnd, 138, y, 80, 20);
     name2Field.setMaxLength(kNameBytes);
-    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Icon"), 226, 4, 40, 15);
+    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Icon"), 226, 4, 70, 15);
     iconPane.create(m_hWnd);
     iconPane.setBounds(226, 22, 36, 36);
     iconPane.addChangeListener(static_cast<toolkit::ChangeListener*>(this));

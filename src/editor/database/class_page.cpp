@@ -58,7 +58,8 @@ bool MyrCharClassDialog::onInitDialog() {
                                   {&thiefLevelField, "Thief Level", 112},
                                   {&detectionLevelField, "Detection Level", 134}};
     for (const NumberSpec& spec : numbers) {
-        spec.field->createPane(m_hWnd, 138, spec.y, 120, 20);
+        // Up to the experience group, so that "Detection Level" stands whole beside its number.
+        spec.field->createPane(m_hWnd, 138, spec.y, 127, 20);
         spec.field->localize(spec.key);
         spec.field->setRange(0, ClassForm::kLevelFieldMax);
     }

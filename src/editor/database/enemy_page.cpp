@@ -127,6 +127,7 @@ bool EnemyDatabaseDialog::onInitDialog() {
     y += createField(goldField, window, "Gold", kLeftX, y, 110, 0, EnemyForm::kMaxMoney);
     y += createField(expField, window, "EXP", kLeftX, y, 110, 0, EnemyForm::kMaxMoney);
     descriptionsButton.create(window, text("Open Descriptions"), kLeftX, y, 120, 20);
+    const int leftBottom = y + kRow;
 
     y = 4;
     y += createField(acField, window, "A.C.", kMiddleX, y, 116, -128, 127);
@@ -146,15 +147,17 @@ bool EnemyDatabaseDialog::onInitDialog() {
     abilityList.setRange(0, 99);
     abilityList.build(window, "Option", kMiddleX, y, 116, 88);
     y += 92;
-    registerableCheck.create(window, "Enemies: Log Registerable", kMiddleX, y, 116, 18);
+    // Under the first two columns, up to the preview: its caption is longer than one column.
+    registerableCheck.create(window, "Enemies: Log Registerable", kLeftX, std::max(leftBottom, y), kPreviewX - 4 - kLeftX,
+                             18);
 
     y = 4;
     diceGroup.create(window, text("Dice"), kDiceX, y, 178, 100);
     hpDice.createDice(window, kDiceX + 4, y + 18, 170);
     emergeDice.createDice(window, kDiceX + 4, y + 38, 170);
-    attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 50, 18);
+    attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 56, 18);
     attackLabel.localize("AT:");
-    damageLabel.create(window, text("Damage Dice"), kDiceX + 56, y + 58, 100, 18);
+    damageLabel.create(window, text("Damage Dice"), kDiceX + 62, y + 58, 100, 18);
     attackCountField.createPane(window, kDiceX + 4, y + 78, 50, 18);
     attackCountField.setRange(1, EnemyForm::kMaxAttacks);
     damageDice.createDice(window, kDiceX + 56, y + 78, 120);

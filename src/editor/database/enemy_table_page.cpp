@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -33,9 +34,12 @@ bool EnemyTableTable::onCreate() {
     table.addColumn(StringTable::getNarrow("Priority"), 72);
     table.addColumn(StringTable::getNarrow("Leading Enemy"), 142);
     table.addColumn("ID", 30);
-    numberField.createPane(m_hWnd, 0, 320, 32, 20);
+    numberField.createPane(m_hWnd, 0, 320, numberWidth, 20);
+    // As wide as a priority of three digits and the arrows need (the tool row keeps the width).
+    numberWidth = std::max(numberWidth, numberField.computeTextWidth() + 15);
+    numberField.setBounds(0, 320, numberWidth, 20);
     numberField.setToolTip(StringTable::getNarrow("Priority"), 500);
-    choice.createPane(m_hWnd, 32, 320, 270 - 32 - kToolbarWidth, 300);
+    choice.createPane(m_hWnd, numberWidth, 320, 270 - numberWidth - kToolbarWidth, 300);
     toolbar.create(m_hWnd);
     toolbar.setItemTable(&table);
     toolbar.setListener(this);

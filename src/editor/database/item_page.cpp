@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "database/class_database.h"
 #include "database/database_choices.h"
@@ -15,6 +17,8 @@
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
+#include "media/log_font.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
 #include "toolkit/messages.h"
@@ -27,14 +31,14 @@ using namespace toolkit;
 namespace {
 
 constexpr int kLeftX = 138;
-constexpr int kLeftWidth = 120;
-constexpr int kValueX = 176;
-constexpr int kValueWidth = 82;
-constexpr int kMiddleX = 262;
+constexpr int kLeftWidth = 132;
+// The narrowest caption column of the first column's rows (their captions may need more).
+constexpr int kMinimumCaptionWidth = 38;
+constexpr int kMiddleX = 274;
 constexpr int kMiddleWidth = 138;
-constexpr int kRightX = 402;
+constexpr int kRightX = 414;
 constexpr int kRow = 20;
-// The two description windows' top: the trait table and its tool row end above it.
+// The two description windows' highest top: the trait table and its tool row end above it.
 constexpr int kDescriptionY = 390;
 
 std::string text(const char* key) { return StringTable::getNarrow(key); }
@@ -50,6 +54,24 @@ void createNumber(UpDownTextField& field, HWND parent, ItemForm::Field which, in
     field.createPane(parent, x, y, width, kRow);
     const ItemForm::NumberRange range = ItemForm::numberRange(which);
     field.setRange(range.minimum, range.maximum);
+}
+
+// A number field captioned with key: the caption beside the number, or above it when the two do
+// not fit side by side; answers the height taken.
+int createCaptionedNumber(UpDownTextField& field, HWND parent, ItemForm::Field which, const std::string& key, int x,
+                          int y, int width) {
+    createNumber(field, parent, which, x, y, width);
+    field.localize(key);
+    field.fitLayout();
+    return field.getHeight();
+}
+
+// The width of the caption column beside the first column's choices and numbers: the widest of
+// their captions, so that none is cut.
+int captionColumnWidth(std::initializer_list<const char*> keys) {
+    int width = kMinimumCaptionWidth;
+    for (const char* key : keys) width = std::max(width, measureStringWidth(toWide(text(key)), LogFont{}) + 4);
+    return width;
 }
 
 }  // namespace
@@ -102,55 +124,50 @@ bool MyrItemDialog::onInitDialog() {
     y += kRow;
     kindChoice.createPane(window, kLeftX, y, kLeftWidth, 200);
     y += kRow;
-    createStaticText(window, text("Subtype"), kLeftX, y, kValueX - kLeftX, kRow);
-    subtypeChoice.createPane(window, kValueX, y, kValueWidth, 200);
+    const int captionWidth = captionColumnWidth({"Subtype", "Stock", "Price", "Alignment", "Items: Skill"});
+    const int valueX = kLeftX + captionWidth;
+    const int valueWidth = kLeftWidth - captionWidth;
+    createStaticText(window, text("Subtype"), kLeftX, y, captionWidth, kRow);
+    subtypeChoice.createPane(window, valueX, y, valueWidth, 200);
     y += kRow;
-    createStaticText(window, text("Stock"), kLeftX, y, kValueX - kLeftX, kRow);
-    createNumber(stockField, window, ItemForm::Stock, kValueX, y, kValueWidth);
+    createStaticText(window, text("Stock"), kLeftX, y, captionWidth, kRow);
+    createNumber(stockField, window, ItemForm::Stock, valueX, y, valueWidth);
     y += kRow;
-    createStaticText(window, text("Price"), kLeftX, y, kValueX - kLeftX, kRow);
-    createNumber(priceField, window, ItemForm::Price, kValueX, y, kValueWidth);
+    createStaticText(window, text("Price"), kLeftX, y, captionWidth, kRow);
+    createNumber(priceField, window, ItemForm::Price, valueX, y, valueWidth);
     y += kRow;
-    createStaticText(window, text("Alignment"), kLeftX, y, kValueX - kLeftX, kRow);
-    alignmentChoice.createPane(window, kValueX, y, kValueWidth, 120);
+    createStaticText(window, text("Alignment"), kLeftX, y, captionWidth, kRow);
+    alignmentChoice.createPane(window, valueX, y, valueWidth, 120);
     y += kRow;
-    createNumber(healingField, window, ItemForm::Healing, kLeftX, y, kLeftWidth);
-    healingField.localize("Items: Auto healing");
-    y += kRow;
+    y += createCaptionedNumber(healingField, window, ItemForm::Healing, "Items: Auto healing", kLeftX, y, kLeftWidth);
     createSeparatorLabel(window, text("Items: Effects"), kLeftX, y, kLeftWidth, kRow);
     y += kRow;
     spButton.create(window, "SP...", kLeftX, y, 38, kRow);
     spButton.setToolTip(text("SpecialPower"), 500);
     specialPowerChoice.createPane(window, kLeftX + 38, y, kLeftWidth - 38, 300);
     y += kRow;
-    createStaticText(window, text("Items: Skill"), kLeftX, y, kValueX - kLeftX, kRow);
-    skillOnUseChoice.createPane(window, kValueX, y, kValueWidth, 300);
+    createStaticText(window, text("Items: Skill"), kLeftX, y, captionWidth, kRow);
+    skillOnUseChoice.createPane(window, valueX, y, valueWidth, 300);
     y += kRow;
-    createNumber(breakingRateField, window, ItemForm::BreakingRate, kLeftX, y, kLeftWidth);
-    breakingRateField.localize("Items: Breaking rate");
-    y += kRow;
+    y += createCaptionedNumber(breakingRateField, window, ItemForm::BreakingRate, "Items: Breaking rate", kLeftX, y,
+                               kLeftWidth);
+    const int leftBottom = y;
+    // Placed once the second column is laid out (made here for the order of Tab).
     usableForClassesCheck.create(window, text("Items: Usable for equippable classes"), kLeftX, y, kLeftWidth, kRow);
-    registerableCheck.create(window, text("Items: Log Registerable"), 258, y, kLeftWidth, kRow);
-
+    registerableCheck.create(window, text("Items: Log Registerable"), kMiddleX, y, kMiddleWidth, kRow);
     descriptionWindow.create(window);
-    descriptionWindow.setBounds(kLeftX, kDescriptionY, 250, 46);
     description2Window.setSuffix(": " + text("Second Language"));
     description2Window.create(window);
-    description2Window.setBounds(387, kDescriptionY, 250, 46);
 
     // Second column.
     y = 4;
     createSeparatorLabel(window, text("Equipment"), kMiddleX, y, kMiddleWidth, kRow);
     y += kRow;
-    createNumber(acField, window, ItemForm::Ac, kMiddleX, y, kMiddleWidth);
-    acField.localize("A.C.");
-    y += kRow;
-    createNumber(hitBonusField, window, ItemForm::HitBonus, kMiddleX, y, kMiddleWidth);
-    hitBonusField.localize(text("ST(HitBonus)"));
-    y += kRow;
-    createNumber(breathResistanceField, window, ItemForm::BreathResistance, kMiddleX, y, kMiddleWidth);
-    breathResistanceField.localize("Breath Resistance");
-    y += kRow + 2;
+    y += createCaptionedNumber(acField, window, ItemForm::Ac, "A.C.", kMiddleX, y, kMiddleWidth);
+    y += createCaptionedNumber(hitBonusField, window, ItemForm::HitBonus, text("ST(HitBonus)"), kMiddleX, y, kMiddleWidth);
+    y += createCaptionedNumber(breathResistanceField, window, ItemForm::BreathResistance, "Breath Resistance", kMiddleX,
+                               y, kMiddleWidth);
+    y += 2;
     abilityList.setRange(-99, 99);
     abilityList.build(window, "", kMiddleX, y, kMiddleWidth, 64);
     y += 64;
@@ -168,6 +185,15 @@ bool MyrItemDialog::onInitDialog() {
     createStaticText(window, text("DamageDice"), kMiddleX + 4, y + 54, 130, kRow);
     damageDice.createDice(window, kMiddleX + 4, y + 74, 130);
     damageDice.setPreviewVisible(false);
+    y += 100 + 4;
+    registerableCheck.setBounds(kMiddleX, y, kMiddleWidth, kRow);
+    y += kRow;
+    // Under the first two columns (its caption is longer than one), the descriptions below all.
+    y = std::max(leftBottom, y);
+    usableForClassesCheck.setBounds(kLeftX, y, kMiddleX + kMiddleWidth - kLeftX, kRow);
+    descriptionY = std::max(kDescriptionY, y + kRow + 4);
+    descriptionWindow.setBounds(kLeftX, descriptionY, 250, 46);
+    description2Window.setBounds(387, descriptionY, 250, 46);
 
     // Third column.
     classList.setAdapter(new ClassDatabaseAdapter(ItemForm::kMaskBoxes));
@@ -411,7 +437,7 @@ void MyrItemDialog::onSize(WPARAM wParam, LPARAM lParam) {
     if (!traitList.getHWND()) return;
     const int width = loWord(static_cast<uintptr_t>(lParam));
     const int height = hiWord(static_cast<uintptr_t>(lParam));
-    const int bottom = std::min(height - 80, kDescriptionY - 4);
+    const int bottom = std::min(height - 80, descriptionY - 4);
     traitList.setSize(std::max(width - traitList.getX(), 0), std::max(bottom - traitList.getY(), 0));
 }
 

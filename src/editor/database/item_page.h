@@ -81,6 +81,8 @@ private:
 
     ItemForm form;
     bool showing = false;
+    // The description windows' top: below the columns above them.
+    int descriptionY = 390;
     int shownSkillOnUse = -1;
     toolkit::SecondLanguageTextField name2Field;
     TextField uncertainName1;

@@ -28,14 +28,14 @@ bool MyrCharRaceDialog::onInitDialog() {
     toolkit::createSeparatorLabel(m_hWnd, StringTable::getNarrow("Flags"), 138, flagsY, 110, 20);
     undeadCheck.create(m_hWnd, "Undead", 138, flagsY + 20, 110, 20);
     undeadCheck.localize("Undead Race");
-    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Attributes Efficiency"), 260, 4, 110, 20);
+    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Attributes Efficiency"), 260, 4, 130, 20);
     for (int i = 0; i < kFields; ++i) {
         toolkit::UpDownTextField& field = attributeEfficiencyFields[size_t(i)];
         field.createPane(m_hWnd, 260, 26 + 22 * i, 110, 20);
         field.setRange(RaceForm::kEfficiencyMin, RaceForm::kEfficiencyMax);
     }
-    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("State Resistivity"), 378, 4, 110, 20);
-    for (int i = 0; i < kFields; ++i) stateResistivityFields[size_t(i)].createPane(m_hWnd, 378, 26 + 22 * i, 110, 20);
+    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("State Resistivity"), 394, 4, 130, 20);
+    for (int i = 0; i < kFields; ++i) stateResistivityFields[size_t(i)].createPane(m_hWnd, 394, 26 + 22 * i, 110, 20);
     onSetActive();
     initRows();
     return true;

@@ -15,6 +15,9 @@ MyrCharStateDialog::~MyrCharStateDialog() = default;
 
 namespace {
 
+// The rows of the removal conditions: wide enough for their longest captions beside a number.
+constexpr int kRemovalWidth = 228;
+
 void createNumber(toolkit::UpDownTextField& field, toolkit::HWND parent, const std::string& key, int x, int y,
                   int width, int minimum, int maximum) {
     field.createPane(parent, x, y, width, 20);
@@ -35,7 +38,7 @@ bool MyrCharStateDialog::onInitDialog() {
     const int y = createNameField(138, 4, 120, 20, false);
     nameField.setMaxLength(kNameBytes);
     name2Field.createPane(m_hWnd, 138, y + 3, 120, 20);
-    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Icon"), 266, 4, 40, 15);
+    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Icon"), 266, 4, 70, 15);
     iconPane.create(m_hWnd);
     iconPane.setBounds(266, 26, 36, 36);
     iconPane.addChangeListener(static_cast<toolkit::ChangeListener*>(this));
@@ -67,8 +70,8 @@ bool MyrCharStateDialog::onInitDialog() {
         }
     }
     actionGroup.create(m_hWnd, StringTable::getNarrow("Action"), 338, 4, 200, 180);
-    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Restriction"), 346, 24, 64, 20);
-    actionRestrictionChoice.createPane(m_hWnd, 410, 24, 120, 100);
+    toolkit::createStaticText(m_hWnd, StringTable::getNarrow("Restriction"), 346, 24, 70, 20);
+    actionRestrictionChoice.createPane(m_hWnd, 416, 24, 114, 100);
     actionRestrictionChoice.addItem(StringTable::getNarrow("None"));
     actionRestrictionChoice.addItem(StringTable::getNarrow("Immovable"));
     actionRestrictionChoice.setSelectedIndex(0);
@@ -78,20 +81,20 @@ bool MyrCharStateDialog::onInitDialog() {
     createNumber(hpValueField, m_hWnd, "%) +", 346 + hpRateField.getWidth() + 2, 68, 80, StateForm::kHpValueMin,
                  StateForm::kHpValueMax);
     hpValueField.fitLayout();
-    failureRateLabel.create(m_hWnd, "", 346, 90, 64, 20);
+    failureRateLabel.create(m_hWnd, "", 346, 90, 180, 20);
     failureRateLabel.localize("States: Failure rate");
     createCaptioned(attackFailureField, m_hWnd, "Attack", 346, 112);
     createCaptioned(spellFailureField, m_hWnd, "Spell", 346, 134);
     createCaptioned(skillFailureField, m_hWnd, "Waza", 346, 156);
-    removalGroup.create(m_hWnd, StringTable::getNarrow("Removal Conditions"), 338, 206, 180, 160);
-    wearingOffLabel.create(m_hWnd, "", 342, 226, 168, 20);
+    removalGroup.create(m_hWnd, StringTable::getNarrow("Removal Conditions"), 338, 206, 240, 160);
+    wearingOffLabel.create(m_hWnd, "", 342, 226, kRemovalWidth, 20);
     wearingOffLabel.localize("States: Wearing off rate");
-    createNumber(damageRecoveryField, m_hWnd, "States: Wearing off when receiving damage", 342, 248, 168, 0, 100);
-    createNumber(actionRecoveryField, m_hWnd, "States: Wearing off when one action finished", 342, 270, 168, 0, 100);
-    createNumber(stepRecoveryField, m_hWnd, "States: Wearing off when one step on the map", 342, 292, 168, 0, 100);
-    battleOverCheck.create(m_hWnd, "", 342, 314, 168, 20);
+    createNumber(damageRecoveryField, m_hWnd, "States: Wearing off when receiving damage", 342, 248, kRemovalWidth, 0, 100);
+    createNumber(actionRecoveryField, m_hWnd, "States: Wearing off when one action finished", 342, 270, kRemovalWidth, 0, 100);
+    createNumber(stepRecoveryField, m_hWnd, "States: Wearing off when one step on the map", 342, 292, kRemovalWidth, 0, 100);
+    battleOverCheck.create(m_hWnd, "", 342, 314, kRemovalWidth, 20);
     battleOverCheck.localize("States: Wearing off when battle is over");
-    townCheck.create(m_hWnd, "", 342, 336, 168, 20);
+    townCheck.create(m_hWnd, "", 342, 336, kRemovalWidth, 20);
     townCheck.localize("States: Wearing off when returning town");
     initRows();
     return true;

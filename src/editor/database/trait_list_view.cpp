@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kKindWidth = 90;
 constexpr int kDataWidth = 70;
+constexpr int kMinimumDataWidth = 40;
 constexpr int kValueWidth = 50;
 constexpr int kDropDownHeight = 200;
 
@@ -53,10 +54,12 @@ LRESULT TraitListView::forwardSize(WPARAM, LPARAM) {
         table.setColumnWidth(TraitDetailColumn, std::max(0, width - 36 - 80 - 4));
     }
     const int y = height - bar;
+    // The data choice gives up width first, so that the buttons stay within a narrow view.
+    const int dataWidth = std::clamp(width - kKindWidth - kValueWidth - kToolbarWidth, kMinimumDataWidth, kDataWidth);
     if (kindChoice.getHWND()) kindChoice.setBounds(0, y, kKindWidth, kDropDownHeight);
-    if (choice.getHWND()) choice.setBounds(kKindWidth, y, kDataWidth, kDropDownHeight);
-    if (numberField.getHWND()) numberField.setBounds(kKindWidth + kDataWidth, y, kValueWidth, bar);
-    if (toolbar.getHWND()) toolbar.setBounds(kKindWidth + kDataWidth + kValueWidth, y, kToolbarWidth, bar);
+    if (choice.getHWND()) choice.setBounds(kKindWidth, y, dataWidth, kDropDownHeight);
+    if (numberField.getHWND()) numberField.setBounds(kKindWidth + dataWidth, y, kValueWidth, bar);
+    if (toolbar.getHWND()) toolbar.setBounds(kKindWidth + dataWidth + kValueWidth, y, kToolbarWidth, bar);
     return 0;
 }
 

@@ -72,7 +72,7 @@ LRESULT TextEditor::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         focused = false;
         onKillFocus();
         return 0;
-    case WM_GETDLGCODE: return isMultiLine() ? static_cast<LRESULT>(DLGC_WANTALLKEYS) : kDialogCodeSingleLine;
+    case WM_GETDLGCODE: return isMultiLine() ? static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_HASSETSEL) : kDialogCodeSingleLine;
     case WM_SETTEXT:
         setText(std::string(reinterpret_cast<const char*>(lParam)));
         return 1;
