@@ -8,11 +8,15 @@
 #include "script/script_library.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <system_error>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -44,14 +48,41 @@ bool readField(const Char*& at, const Char* end, int& value) {
     while (p < end && *p == Char(' ')) ++p;
     bool negative = false;
     if (p < end && (*p == Char('-') || *p == Char('+'))) negative = *p++ == Char('-');
-    const Char* digits = p;
+    const Char* const digits = p;
+    while (p < end && *p == Char('0')) ++p;  // leading zeros add nothing
+    // Past them an int has at most ten digits: reading stops at eleven, and a twelfth digit
+    // left under p fails as any character but the blank does.
+    const Char* const stop = p + std::min<std::ptrdiff_t>(end - p, 11);
     uint64_t number = 0;
-    while (p < end && unit(*p) - '0' <= 9u) {
-        number = number * 10 + (unit(*p++) - '0');
-        if (number > uint64_t{INT32_MAX} + 1) return false;
-    }
+    while (p < stop && unit(*p) - '0' <= 9u) number = number * 10 + (unit(*p++) - '0');
     if (p == digits || p >= end || *p != Char(' ')) return false;
-    if (!negative && number > uint64_t{INT32_MAX}) return false;
+    if (number > uint64_t{INT32_MAX} + (negative ? 1 : 0)) return false;
+    value = negative ? static_cast<int>(-static_cast<int64_t>(number)) : static_cast<int>(number);
+    at = p + 1;
+    return true;
+}
+
+// readField in a line that goes on to a CR or LF: that character stops every scan, so none
+// needs to look for the end.
+template <class Char>
+[[gnu::always_inline]] inline bool readFieldBeforeBreak(const Char*& at, int& value) {
+    const Char* p = at;
+    // A map's child count: a lone 0.
+    if (p[0] == Char('0') && p[1] == Char(' ')) {
+        value = 0;
+        at = p + 2;
+        return true;
+    }
+    while (*p == Char(' ')) ++p;
+    bool negative = false;
+    if (*p == Char('-') || *p == Char('+')) negative = *p++ == Char('-');
+    const Char* const digits = p;
+    while (*p == Char('0')) ++p;  // leading zeros add nothing
+    const Char* const significant = p;
+    uint64_t number = 0;  // wraps past 19 digits, which fail on their count
+    while (unit(*p) - '0' <= 9u) number = number * 10 + (unit(*p++) - '0');
+    if (p == digits || *p != Char(' ') || p - significant > 10) return false;
+    if (number > uint64_t{INT32_MAX} + (negative ? 1 : 0)) return false;
     value = negative ? static_cast<int>(-static_cast<int64_t>(number)) : static_cast<int>(number);
     at = p + 1;
     return true;
@@ -69,12 +100,40 @@ const Char* findLineBreak(const Char* p, const Char* end) {
             std::memcpy(&word, p, sizeof word);
             const uint64_t cr = word ^ (kOnes * '\r');
             const uint64_t lf = word ^ (kOnes * '\n');
-            if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) break;
+            // Each mask's lowest bit marks its first match exactly (a borrow only runs upward).
+            const uint64_t found = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh;
+            if (found) {
+                if constexpr (std::endian::native == std::endian::little) return p + std::countr_zero(found) / 8;
+                break;
+            }
             p += 8;
         }
     }
     while (p < end && *p != Char('\r') && *p != Char('\n')) ++p;
     return p;
+}
+
+// ASCII bytes widened into `out`; false (out partly written) at the first byte that is not.
+// Eight bytes are checked at a time.
+bool widenAscii(std::string_view bytes, char16_t* out) {
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & kHigh) return false;
+        for (size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char16_t>(bytes[i + k]);
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+        out[i] = static_cast<char16_t>(bytes[i]);
+    }
+    return true;
+}
+
+// A name that is not all ASCII, decoded alone into the store.
+[[gnu::noinline]] std::u16string_view decodeName(NameStore& names, std::string_view name, platform::CodePage codePage) {
+    return names.add(platform::decodeCodePage(name, codePage).value_or(std::u16string()));
 }
 
 // A line's fields, the name still a view into the line.
@@ -108,6 +167,9 @@ public:
         crlf = text.find(View(crlfText, 2)) != View::npos;
     }
 
+    // Units not read yet.
+    size_t remaining() const { return text.size() - at; }
+
     bool next(View& line) {
         if (at >= text.size()) return false;
         size_t end = at;
@@ -130,30 +192,36 @@ public:
     // The next line with its fields (parsed false when they do not parse). The fields are read
     // on the way: the line ends where the name stops when a separator stands there, so most
     // lines are scanned once.
-    bool next(View& line, LineFields<Char>& fields, bool& parsed) {
+    [[gnu::always_inline]] bool next(View& line, LineFields<Char>& fields, bool& parsed) {
         if (at >= text.size()) return false;
         const Char* const begin = text.data() + at;
         const Char* const end = text.data() + text.size();
+        // Most lines: fields, a name, and the text's separator at the first CR or LF.
+        const Char* const lineBreak = findLineBreak(begin, end);
         const Char* p = begin;
-        if (readField(p, end, fields.children) && readField(p, end, fields.state)) {
-            const Char* const name = p;
-            p = findLineBreak(p, end);
-            const bool separator =
-                crlf ? end - p >= 2 && p[0] == Char('\r') && p[1] == Char('\n') : p < end && *p == Char('\n');
-            if (p == end || separator) {
-                line = View(begin, static_cast<size_t>(p - begin));
-                at = static_cast<size_t>(p - text.data()) + (p == end ? 0 : crlf ? 2 : 1);
-                fields.name = View(name, static_cast<size_t>(p - name));
-                parsed = p != name;
+        if (lineBreak != end && readFieldBeforeBreak(p, fields.children) && readFieldBeforeBreak(p, fields.state)) {
+            const bool separator = crlf ? end - lineBreak >= 2 && lineBreak[0] == Char('\r') && lineBreak[1] == Char('\n')
+                                        : *lineBreak == Char('\n');
+            if (separator) {
+                line = View(begin, static_cast<size_t>(lineBreak - begin));
+                at = static_cast<size_t>(lineBreak - text.data()) + (crlf ? 2 : 1);
+                fields.name = View(p, static_cast<size_t>(lineBreak - p));
+                parsed = p != lineBreak;
                 return true;
             }
         }
+        return nextParsedAlone(line, fields, parsed);
+    }
+
+private:
+    // The next line when it is not one of the most (the last line without a separator, a CR or
+    // LF that is not the separator, fields that do not parse).
+    [[gnu::noinline]] bool nextParsedAlone(View& line, LineFields<Char>& fields, bool& parsed) {
         next(line);
         parsed = parseFields(line, fields);
         return true;
     }
 
-private:
     View text;
     bool crlf = false;
     size_t at = 0;
@@ -259,7 +327,7 @@ bool isSafeMapName(std::string_view name) {
 
 namespace {
 
-int imageOfLine(int state) {
+std::uint8_t imageOfLine(int state) {
     if (state < 8192) return 1;
     return ((state >> 12) & 0xF) == 3 ? 3 : 2;
 }
@@ -268,7 +336,7 @@ void appendLine(std::u16string& out, const MapHierarchy& tree, const MapHierarch
     const std::string numbers =
         std::to_string(item.children.size()) + " " + std::to_string(tree.stateOf(&item)) + " ";
     out.append(numbers.begin(), numbers.end());
-    out += item.name;
+    out += item.name();
     out += u'\n';
 }
 
@@ -290,41 +358,55 @@ int MapHierarchy::Item::indexInParent() const {
     return -1;
 }
 
-MapHierarchy::~MapHierarchy() = default;
+MapHierarchy::~MapHierarchy() { destroyItems(); }
 
 void MapHierarchy::clear() {
     selectedItem = nullptr;
     rootItem = nullptr;
     freeItems.clear();
+    destroyItems();
+    names.clear();
+}
+
+void MapHierarchy::destroyItems() {
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        std::destroy_n(blocks[b], b + 1 == blocks.size() ? blockUsed : kBlockSize);
+        ::operator delete(blocks[b]);
+    }
     blocks.clear();
+    blockUsed = kBlockSize;
+}
+
+void MapHierarchy::addBlock() {
+    blocks.reserve(blocks.size() + 1);
+    // Raw storage: each item is made when it is taken.
+    blocks.push_back(static_cast<Item*>(::operator new(kBlockSize * sizeof(Item))));
     blockUsed = 0;
 }
 
-MapHierarchy::Item* MapHierarchy::newItem(std::u16string_view name, int image) {
-    Item* item = newItem(image);
-    item->name.assign(name);
-    return item;
-}
-
-MapHierarchy::Item* MapHierarchy::newItem(int image) {
+inline MapHierarchy::Item* MapHierarchy::newItem(std::uint8_t image) {
     Item* item;
-    if (!freeItems.empty()) {
+    if (!freeItems.empty()) [[unlikely]] {
         item = freeItems.back();
         freeItems.pop_back();
     } else {
-        if (blocks.empty() || blockUsed == kBlockSize) {
-            blocks.push_back(std::unique_ptr<Item[]>(new Item[kBlockSize]));  // no zeroing first
-            blockUsed = 0;
-        }
-        item = &blocks.back()[blockUsed++];
+        if (blockUsed == kBlockSize) [[unlikely]]
+            addBlock();
+        item = new (blocks.back() + blockUsed++) Item();
     }
     item->image = image;
     return item;
 }
 
+MapHierarchy::Item* MapHierarchy::newItem(std::u16string_view name, std::uint8_t image) {
+    Item* item = newItem(image);
+    item->setName(names.add(name));
+    return item;
+}
+
 void MapHierarchy::release(Item* top) {
     for (Item* item : preOrder(top)) {
-        item->name.clear();
+        item->setName({});
         item->image = 1;
         item->expanded = item->expandedOnce = false;
         item->parent = nullptr;
@@ -333,9 +415,8 @@ void MapHierarchy::release(Item* top) {
     }
 }
 
-template <class Char, class SetName>
-bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& setName, std::string* error) {
-    clear();
+template <class Char, class NameOf>
+bool MapHierarchy::readLines(std::basic_string_view<Char> text, const NameOf& nameOf, std::string* error) {
     LineCursor<Char> lines(text);
     std::basic_string_view<Char> line;
     LineFields<Char> fields;
@@ -345,40 +426,59 @@ bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& s
         return false;
     }
     rootItem = newItem(2);
-    setName(rootItem->name, fields.name);
+    rootItem->setName(nameOf(fields.name));
+    // A folder's children are taken at once: as many as its count, no more than the lines left
+    // can hold (a line and its separator are at least six units).
+    const auto takeChildren = [&](Item* folder, int count) {
+        folder->children.reserve(std::min(static_cast<size_t>(count), lines.remaining() / 6 + 1));
+    };
+    takeChildren(rootItem, std::max(fields.children, 0));
     // A line's 0x20 holds only for an item that gets children (known at the end); the last line
     // with 0x2 is the selection.
     std::vector<Item*> expandedLines;
     if (fields.state & 0x20) expandedLines.push_back(rootItem);
     Item* selection = (fields.state & 0x2) ? rootItem : nullptr;
-    // The open folders and the children each still takes.
-    std::vector<std::pair<Item*, int>> open{{rootItem, std::max(fields.children, 0)}};
+    // The innermost open folder and the children it still takes; the open folders around it.
+    Item* folder = rootItem;
+    int remaining = std::max(fields.children, 0);
+    std::vector<std::pair<Item*, int>> outer;
     bool more = true;
     while ((more = lines.next(line, fields, parsed))) {
-        while (!open.empty() && open.back().second <= 0) open.pop_back();
-        if (open.empty()) break;
-        auto& [folder, remaining] = open.back();
+        while (remaining <= 0 && !outer.empty()) {
+            std::tie(folder, remaining) = outer.back();
+            outer.pop_back();
+        }
+        if (remaining <= 0) break;
         if (!parsed) {
-            if (open.size() == 1) {
+            // A line that does not parse closes its folder; in the root it ends the reading.
+            if (outer.empty()) {
                 more = false;
                 break;
             }
-            open.pop_back();
+            std::tie(folder, remaining) = outer.back();
+            outer.pop_back();
             continue;
         }
         --remaining;
-        if (open.size() > kMaxDepth) {
+        if (outer.size() >= kMaxDepth) {
             clear();
             if (error) *error = "folders nested deeper than 256 levels";
             return false;
         }
         Item* item = newItem(imageOfLine(fields.state));
-        setName(item->name, fields.name);
+        item->setName(nameOf(fields.name));
         item->parent = folder;
-        if (fields.state & 0x20) expandedLines.push_back(item);
-        if (fields.state & 0x2) selection = item;
+        if (fields.state & 0x20) [[unlikely]]
+            expandedLines.push_back(item);
+        if (fields.state & 0x2) [[unlikely]]
+            selection = item;
         folder->children.push_back(item);
-        if (fields.children > 0) open.emplace_back(item, fields.children);
+        if (fields.children > 0) {
+            takeChildren(item, fields.children);
+            outer.emplace_back(folder, remaining);
+            folder = item;
+            remaining = fields.children;
+        }
     }
     // A line read when no folder took it any more is beyond the counts, like those after it.
     size_t unread = more && !line.empty() ? 1 : 0;
@@ -392,7 +492,8 @@ bool MapHierarchy::readLines(std::basic_string_view<Char> text, const SetName& s
 }
 
 bool MapHierarchy::read(std::u16string_view text, std::string* error) {
-    return readLines(text, [](std::u16string& name, std::u16string_view line) { name.assign(line); }, error);
+    clear();
+    return readLines(text, [this](std::u16string_view name) { return names.add(name); }, error);
 }
 
 bool MapHierarchy::readBytes(std::string_view bytes, std::string* error) {
@@ -407,18 +508,13 @@ bool MapHierarchy::readBytes(std::string_view bytes, std::string* error) {
     // A name of ASCII bytes is its characters; another is decoded alone, which gives what the
     // whole text's decoding gives there, since the bytes around it stand alone.
     const platform::CodePage codePage = body.codePage;
+    clear();
     return readLines(
         body.bytes,
-        [codePage](std::u16string& name, std::string_view line) {
-            name.resize(line.size());
-            for (size_t i = 0; i < line.size(); ++i) {
-                const auto byte = static_cast<unsigned char>(line[i]);
-                if (byte >= 0x80) {
-                    name = platform::decodeCodePage(line, codePage).value_or(std::u16string());
-                    return;
-                }
-                name[i] = byte;
-            }
+        [this, codePage](std::string_view name) {
+            if (!widenAscii(name, names.room(name.size()))) [[unlikely]]
+                return decodeName(names, name, codePage);
+            return names.keep(name.size());
         },
         error);
 }
@@ -467,9 +563,9 @@ std::optional<std::string> MapHierarchy::fileBytes(std::string* error) const {
     std::u16string text;
     for (const Item* item : preOrder()) {
         bool lossy = false;
-        platform::encodeCodePage(item->name, platform::CodePage::ShiftJis, &lossy);
+        platform::encodeCodePage(item->name(), platform::CodePage::ShiftJis, &lossy);
         if (lossy) {
-            if (error) *error = "\"" + platform::utf16ToUtf8(item->name) + "\" cannot be stored in code page 932";
+            if (error) *error = "\"" + platform::utf16ToUtf8(item->name()) + "\" cannot be stored in code page 932";
             return std::nullopt;
         }
         appendLine(text, *this, *item);
@@ -506,7 +602,7 @@ MapHierarchy::Item* MapHierarchy::detach(Item* item) {
     return item;
 }
 
-MapHierarchy::Item* MapHierarchy::insertAfter(Item* sibling, std::u16string name, bool folder) {
+MapHierarchy::Item* MapHierarchy::insertAfter(Item* sibling, std::u16string_view name, bool folder) {
     Item* item = newItem(name, folder ? 2 : 1);
     if (!rootItem) {
         item->image = 2;
@@ -519,8 +615,8 @@ MapHierarchy::Item* MapHierarchy::insertAfter(Item* sibling, std::u16string name
     return item;
 }
 
-MapHierarchy::Item* MapHierarchy::insertInto(Item* folder, std::u16string name, bool folder_) {
-    if (!rootItem || !folder) return insertAfter(nullptr, std::move(name), folder_);
+MapHierarchy::Item* MapHierarchy::insertInto(Item* folder, std::u16string_view name, bool folder_) {
+    if (!rootItem || !folder) return insertAfter(nullptr, name, folder_);
     Item* item = newItem(name, folder_ ? 2 : 1);
     adopt(folder, folder->children.size(), item);
     return item;
@@ -577,6 +673,6 @@ bool MapHierarchy::moveBefore(Item* item, Item* target) {
 
 std::vector<MapHierarchy::MapListEntry> MapHierarchy::mapList(const Item* item) const {
     std::vector<MapListEntry> entries;
-    for (const Item* current : preOrder(item)) entries.push_back({current->name, current->hasFolderImage()});
+    for (const Item* current : preOrder(item)) entries.push_back({std::u16string(current->name()), current->hasFolderImage()});
     return entries;
 }

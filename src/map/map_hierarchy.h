@@ -3,12 +3,15 @@
 // "<childCount> <state> <name>", the name running to the end of the line (blanks included).
 // The game's lenient line reader and the editor's document `MapHierarchy` share one split of
 // the text into lines. No Qt.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "map/name_store.h"
 
 // Whether a map name from outside (the map tree's file, a command line) may be joined into a
 // path: not empty, valid UTF-8, no "/", "\\" or "..", no control character (below U+0020 or
@@ -68,17 +71,29 @@ bool parseHierarchyLine(std::u16string_view line, HierarchyLine& out);
 class MapHierarchy {
 public:
     struct Item {
-        std::u16string name;
-        int image = 1;
-        bool expanded = false;
-        bool expandedOnce = false;
         Item* parent = nullptr;
         // Owned by the document, which keeps its items together in blocks.
         std::vector<Item*> children;
+        // 1 map, 2 closed folder, 3 open folder.
+        std::uint8_t image = 1;
+        bool expanded = false;
+        bool expandedOnce = false;
 
+        // The name, kept in the document's name store (MapHierarchy::rename changes it).
+        std::u16string_view name() const { return {nameText, nameSize}; }
         // Bit 0x2000 of the state: a folder picture.
         bool hasFolderImage() const { return image >= 2; }
         int indexInParent() const;
+
+    private:
+        friend class MapHierarchy;
+        void setName(std::u16string_view text) {
+            nameText = text.data();
+            nameSize = static_cast<std::uint32_t>(text.size());
+        }
+        // A name is a line of the file or a name the author typed: far below 4 GB.
+        std::uint32_t nameSize = 0;
+        const char16_t* nameText = nullptr;
     };
 
     static constexpr int kMaxDepth = 256;
@@ -116,12 +131,14 @@ public:
     void select(Item* item);
 
     // A new item: the root when the tree is empty, else right after `sibling`.
-    Item* insertAfter(Item* sibling, std::u16string name, bool folder);
+    Item* insertAfter(Item* sibling, std::u16string_view name, bool folder);
     // A new item as the folder's last child.
-    Item* insertInto(Item* folder, std::u16string name, bool folder_);
+    Item* insertInto(Item* folder, std::u16string_view name, bool folder_);
     // Removes the item with its subtree (not the root); a selection inside it is dropped.
     void remove(Item* item);
-    void rename(Item* item, std::u16string name) { item->name = std::move(name); }
+    // The new name goes to the name store (the old one's room comes back when the tree is read
+    // again or cleared).
+    void rename(Item* item, std::u16string_view name) { item->setName(names.add(name)); }
     // The author's expansion: folders take picture 3 (2 when collapsed); expanding sets
     // 0x20 and 0x40, collapsing clears 0x20.
     void expand(Item* item);
@@ -145,23 +162,31 @@ public:
 
 private:
     // A new item from the blocks (a freed one when there is one), without name.
-    Item* newItem(int image);
-    Item* newItem(std::u16string_view name, int image);
-    // read() over lines of decoded text (char16_t) or of bytes (char), setName(name, view)
-    // making each item's name from its line's.
-    template <class Char, class SetName>
-    bool readLines(std::basic_string_view<Char> text, const SetName& setName, std::string* error);
+    Item* newItem(std::uint8_t image);
+    Item* newItem(std::u16string_view name, std::uint8_t image);
+    // read() over lines of decoded text (char16_t) or of bytes (char), nameOf(view) giving each
+    // item's name in the store from its line's.
+    template <class Char, class NameOf>
+    bool readLines(std::basic_string_view<Char> text, const NameOf& nameOf, std::string* error);
     // The subtree's items back to the blocks for reuse.
     void release(Item* top);
     void adopt(Item* parent, size_t at, Item* child);
     Item* detach(Item* item);
+    // A new last block, its items not made yet.
+    [[gnu::noinline]] void addBlock();
+    // Every item of the blocks destroyed, their storage freed.
+    void destroyItems();
 
     // Items live in blocks owned here: a file of thousands of lines costs a few allocations,
-    // and taking a tree down runs no recursion however deep it is.
-    static constexpr size_t kBlockSize = 256;
-    std::vector<std::unique_ptr<Item[]>> blocks;
-    size_t blockUsed = 0;
+    // and taking a tree down runs no recursion however deep it is. Blocks stay well below the
+    // size the allocator maps from the system on its own, so that reading again reuses them.
+    // Only the last block has room left; its first blockUsed items exist (kBlockSize when
+    // there is no block).
+    static constexpr size_t kBlockSize = 1024;
+    std::vector<Item*> blocks;
+    size_t blockUsed = kBlockSize;
     std::vector<Item*> freeItems;
+    NameStore names;
     Item* rootItem = nullptr;
     Item* selectedItem = nullptr;
 };

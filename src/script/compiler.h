@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,10 @@
 #include "script/compile_exception.h"
 #include "script/instruction.h"
 #include "script/symbol_table.h"
+
+namespace platform {
+class PathResolver;
+}
 
 union SCRIPTYYSTYPE;
 
@@ -117,6 +122,10 @@ public:
     void setWorkingFolder(std::filesystem::path folder) { workingFolder = std::move(folder); }
     const std::filesystem::path& getWorkingFolder() const { return workingFolder; }
     void setIncludeLoader(IncludeLoader loader) { includeLoader = std::move(loader); }
+    // A resolver of the working folder that outlives the compiler, so that its folder listings
+    // serve many compiles (they are looked at again when they change); used while its root is
+    // the working folder. Without one each search lists the folders afresh.
+    void setPathResolver(std::shared_ptr<const platform::PathResolver> resolver) { pathResolver = std::move(resolver); }
 
     const CodeGenerator& getOutput() const { return output; }
     const std::vector<std::string>& getNames() const { return names; }
@@ -239,6 +248,7 @@ private:
     int parseErrorLine = -1;
     bool tooDeep = false;
     std::filesystem::path workingFolder;
+    std::shared_ptr<const platform::PathResolver> pathResolver;
     IncludeLoader includeLoader;
 };
 

@@ -1,5 +1,6 @@
 // Finding the file of a script or an #include: the game archive first, then the disk.
 #include <filesystem>
+#include <optional>
 
 #include "foundation/game_resource_file.h"
 #include "foundation/text_conversion.h"
@@ -56,7 +57,10 @@ bool Compiler::searchScript(std::u16string_view name, const std::filesystem::pat
         }
     }
 
-    const platform::PathResolver resolver(workingFolder);
+    std::optional<platform::PathResolver> fresh;
+    const platform::PathResolver& resolver = pathResolver && pathResolver->getRoot() == workingFolder
+                                                 ? *pathResolver
+                                                 : fresh.emplace(workingFolder);
     std::filesystem::path file = resolveOnDisk(resolver, name);
     if (file.empty() && !beside.empty()) file = resolveOnDisk(platform::PathResolver(beside), name);
     if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(name));

@@ -45,6 +45,10 @@ void Interpreter::setWorkingFolder(std::filesystem::path folder) {
     state->compiler->setWorkingFolder(std::move(folder));
 }
 
+void Interpreter::setPathResolver(std::shared_ptr<const platform::PathResolver> resolver) {
+    state->compiler->setPathResolver(std::move(resolver));
+}
+
 // ---- compiling and building ---------------------------------------------------------------
 
 void Interpreter::refuseWhileAbandoned(const char* what) {

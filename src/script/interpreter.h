@@ -22,6 +22,10 @@
 class Compiler;
 class BoundFunction;
 
+namespace platform {
+class PathResolver;
+}
+
 namespace interpreter {
 // A script error: a wrong argument count of a native, a bad argument, a failure of the machine.
 class InterpreterException : public Exception {
@@ -69,6 +73,8 @@ public:
     // The project folder compileFile, includes and "Scripts/Global.txt" are looked up in (the
     // current folder by default).
     void setWorkingFolder(std::filesystem::path folder);
+    // Compiler::setPathResolver: a resolver of the working folder kept across compiles.
+    void setPathResolver(std::shared_ptr<const platform::PathResolver> resolver);
     // Compiles the text (with "Scripts/Global.txt" when enabled) and builds it; a compile
     // error is thrown as CompileException and leaves no program. While a thread body that
     // stop() had to leave running has not ended, compileScript, build, resetStack, runToEnd

@@ -212,7 +212,7 @@ TEST_F(MapTree, NewFoldersAndTheirLabels) {
         pane->setNewFolderLabel(c.label);
         ASSERT_TRUE(pane->runCommand(MapTreePane::kNewFolder));
         EXPECT_EQ(take(), c.events) << c.label;
-        EXPECT_EQ(pane->getSelectedItem()->name, platform::utf8ToUtf16(c.shown));
+        EXPECT_EQ(pane->getSelectedItem()->name(), platform::utf8ToUtf16(c.shown));
         // Right after the map it was made on.
         EXPECT_EQ(pane->getSelectedItem()->indexInParent(), 1);
         pane->getDocument().remove(pane->getSelectedItem());

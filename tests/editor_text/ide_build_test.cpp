@@ -2,6 +2,8 @@
 // than a compile error, the stop-music hook and `trace`.
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -109,6 +111,29 @@ TEST_F(IdeTest, RunDuringABuildStartsANewOne) {
     platform::MainThread::waitUntil([] { return false; }, 20);
     platform::MainThread::serve();
     EXPECT_EQ(output(), "Make End !! (Elapsed time 0 m/s)\r\n");
+}
+
+// The IDE keeps its project folder's listings from build to build; each Run still finds
+// Scripts/Global.txt as the project holds it then (any letter case), and a new project folder's.
+TEST_F(IdeTest, EachRunTakesTheGlobalScriptTheProjectHoldsThen) {
+    const auto run = [&] {
+        ide->setScriptText(u"Player.goForward();\n");
+        ide->run();
+        await();
+        return output();
+    };
+    const std::string made = "Make End !! (Elapsed time 0 m/s)\r\n";
+    EXPECT_EQ(run(), made);
+    write("Scripts/GLOBAL.TXT", "Player.jump();\n");
+    EXPECT_EQ(run(), "Error: E206 \"Scripts/GLOBAL.TXT\"(1): jump is not declared method\r\n");
+    std::filesystem::remove(project / "Scripts/GLOBAL.TXT");
+    EXPECT_EQ(run(), made);
+
+    const std::filesystem::path other = project / "other";
+    std::filesystem::create_directories(other / "scripts");
+    std::ofstream(other / "scripts/global.txt", std::ios::binary) << "Player.fly();\n";
+    ide->setProjectFolder(other);
+    EXPECT_EQ(run(), "Error: E206 \"scripts/global.txt\"(1): fly is not declared method\r\n");
 }
 
 TEST_F(IdeTest, TraceAppendsItsTextToTheLastIde) {

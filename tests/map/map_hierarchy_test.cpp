@@ -21,7 +21,7 @@ const char16_t* const mapsText = u"4 12384 Project\r\n0 4096 Town\r\n0 4096 Map0
 
 Item* find(const MapHierarchy& tree, std::u16string_view name) {
     for (Item* item : tree.preOrder())
-        if (item->name == name) return item;
+        if (item->name() == name) return item;
     return nullptr;
 }
 
@@ -41,10 +41,37 @@ TEST(MapHierarchyLines, FieldsAreSignedIntsAndANonEmptyName) {
         {u"x 4096 A", false, 0, 0, u""},
         {u"0 2147483648 A", false, 0, 0, u""},
         {u"0 -2147483648 A", true, 0, INT32_MIN, u"A"},
+        {u"0 -2147483649 A", false, 0, 0, u""},
+        {u"0 99999999999 A", false, 0, 0, u""},
+        {u"0 999999999999 A", false, 0, 0, u""},
+        {u"0 18446744073709551617 A", false, 0, 0, u""},  // 2^64 + 1
+        {u"000000000000000000012 -0002147483647 A", true, 12, -INT32_MAX, u"A"},
+        {u"0 -0 A", true, 0, 0, u"A"},
+        {u"+0 0 A", true, 0, 0, u"A"},
+        {u"0 0 ", false, 0, 0, u""},
+        {u"0  0  A", true, 0, 0, u" A"},
+        {u"0 0", false, 0, 0, u""},
+        {u"0 12384 Cave", true, 0, 12384, u"Cave"},
     };
     for (const Case& c : cases) {
         HierarchyLine line;
         ASSERT_EQ(parseHierarchyLine(c.line, line), c.ok) << platform::utf16ToUtf8(c.line);
+        // A document reads the line alike from text and from bytes, in the middle of a file
+        // (where its separator ends every scan) and as its last line.
+        for (const char16_t* after : {u"\n", u""}) {
+            const std::u16string text = u"1 8192 R\n" + c.line + after;
+            MapHierarchy fromText, fromBytes;
+            ASSERT_TRUE(fromText.read(text));
+            ASSERT_TRUE(fromBytes.readBytes(platform::utf16ToUtf8(text)));
+            for (const MapHierarchy* tree : {&fromText, &fromBytes}) {
+                const auto& children = tree->root()->children;
+                ASSERT_EQ(children.size(), c.ok ? 1u : 0u) << platform::utf16ToUtf8(c.line);
+                if (c.ok) {
+                    EXPECT_EQ(children[0]->name(), c.name);
+                    EXPECT_EQ(children[0]->hasFolderImage(), c.state >= 8192);
+                }
+            }
+        }
         if (!c.ok) continue;
         EXPECT_EQ(line.children, c.children);
         EXPECT_EQ(line.state, c.state);
@@ -165,6 +192,21 @@ TEST(MapHierarchyDocument, DeepTreesReadAndGo) {
     EXPECT_EQ(tree.root()->children.size(), 100000u);
 }
 
+// Names read from the file stay right while later names fill the store past its first block and
+// removed items are taken again.
+TEST(MapHierarchyDocument, NamesStayWhileTheTreeChanges) {
+    MapHierarchy tree;
+    ASSERT_TRUE(tree.readBytes("3 8192 P\r\n1 8192 Dir\r\n0 4096 A\r\n0 4096 \x92\x6e\x89\xba\r\n0 4096 Town\r\n"));
+    Item* dir = find(tree, u"Dir");
+    const std::u16string longName(3000, u'x');
+    for (size_t i = 1; i <= 2000; ++i) tree.insertInto(dir, std::u16string_view(longName).substr(0, i), false);
+    tree.remove(dir);
+    Item* town = find(tree, u"Town");
+    for (int i = 0; i < 3000; ++i) tree.rename(town, i % 2 ? u"Town" : u"Village");
+    tree.insertInto(tree.root(), u"Dir2", true);
+    EXPECT_EQ(tree.write(), "3 8192 P\n0 4096 地下\n0 4096 Town\n0 8192 Dir2\n");
+}
+
 TEST(MapHierarchyDocument, SavesAtomicallyOrKeepsTheOldFile) {
     const fs::path folder = fs::temp_directory_path() / ("map_hierarchy_" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -172,18 +214,18 @@ TEST(MapHierarchyDocument, SavesAtomicallyOrKeepsTheOldFile) {
     std::ofstream(file, std::ios::binary) << "old";
     MapHierarchy tree;
     ASSERT_TRUE(tree.read(mapsText));
-    find(tree, u"Keep")->name = u"地下室";
+    tree.rename(find(tree, u"Keep"), u"地下室");
     ASSERT_TRUE(tree.save(file));
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.substr(bytes.size() - 15), "0 4096 \x92\x6e\x89\xba\x8e\xba\r\n");
 
     std::string error;
-    find(tree, u"Town")->name = u"🐉";
+    tree.rename(find(tree, u"Town"), u"🐉");
     EXPECT_FALSE(tree.save(file, &error));
     EXPECT_EQ(error, "\"🐉\" cannot be stored in code page 932");
     if (geteuid() != 0) {
-        find(tree, u"🐉")->name = u"Town";
+        tree.rename(find(tree, u"🐉"), u"Town");
         chmod(folder.c_str(), 0555);
         EXPECT_FALSE(tree.save(file, &error));
         chmod(folder.c_str(), 0755);

@@ -39,7 +39,7 @@ int hierarchy(const std::vector<std::string>& args) {
     for (const MapHierarchy::Item* item : tree.preOrder()) {
         int depth = 0;
         for (const MapHierarchy::Item* above = item->parent; above; above = above->parent) ++depth;
-        const std::string name = platform::utf16ToUtf8(item->name);
+        const std::string name = platform::utf16ToUtf8(item->name());
         const char* kind = item->hasFolderImage() || !item->parent ? "folder" : isSafeMapName(name) ? "map" : "bad-map";
         std::printf("%d %d %s %s\n", depth, tree.stateOf(item), kind, name.c_str());
     }

@@ -14,7 +14,7 @@ using Item = MapHierarchy::Item;
 namespace {
 
 bool isBadMap(const Item* item) {
-    return item->parent && !item->hasFolderImage() && !isSafeMapName(platform::utf16ToUtf8(item->name));
+    return item->parent && !item->hasFolderImage() && !isSafeMapName(platform::utf16ToUtf8(item->name()));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void HierarchyTreePane::show() {
     for (const Item* item : items) {
         const TreeItemHandle parent = item->parent ? handles[item->parent] : TVI_ROOT;
         const TreeItemHandle handle =
-            tree.insertItem(platform::utf16ToUtf8(item->name), parent, TVI_LAST, reinterpret_cast<LPARAM>(item));
+            tree.insertItem(platform::utf16ToUtf8(item->name()), parent, TVI_LAST, reinterpret_cast<LPARAM>(item));
         handles[item] = handle;
         // A name that could leave the map folder is shown greyed; it is never opened.
         if (isBadMap(item)) {
@@ -74,20 +74,20 @@ Item* HierarchyTreePane::itemOf(TreeItemHandle handle) const {
 bool HierarchyTreePane::isFolder(const Item* item) const {
     if (!item || !item->parent || item->hasFolderImage()) return true;
     std::error_code error;
-    return !std::filesystem::is_regular_file(path.parent_path() / (platform::utf16ToUtf8(item->name) + ".map"), error);
+    return !std::filesystem::is_regular_file(path.parent_path() / (platform::utf16ToUtf8(item->name()) + ".map"), error);
 }
 
 std::vector<std::string> HierarchyTreePane::getMapList() const {
     std::vector<std::string> maps;
     for (const Item* item : document.preOrder())
-        if (!isBadMap(item) && !isFolder(item)) maps.push_back(platform::utf16ToUtf8(item->name));
+        if (!isBadMap(item) && !isFolder(item)) maps.push_back(platform::utf16ToUtf8(item->name()));
     return maps;
 }
 
 bool HierarchyTreePane::selectByName(const std::string& name) {
     const std::u16string wanted = platform::utf8ToUtf16(name);
     for (const Item* item : document.preOrder()) {
-        if (item->name != wanted) continue;
+        if (item->name() != wanted) continue;
         const TreeItemHandle handle = handles.count(item) ? handles[item] : TreeItemHandle{};
         if (!isNull(handle) && tree.getSelectedItem() != handle) tree.selectItem(handle);
         else selectionChanged(handle);
@@ -99,7 +99,7 @@ bool HierarchyTreePane::selectByName(const std::string& name) {
 void HierarchyTreePane::selectionChanged(TreeItemHandle handle) {
     const Item* chosen = itemOf(handle);
     if (showing || !listener || !chosen || isBadMap(chosen)) return;
-    listener->openMap(platform::utf16ToUtf8(chosen->name), isFolder(chosen));
+    listener->openMap(platform::utf16ToUtf8(chosen->name()), isFolder(chosen));
 }
 
 void HierarchyTreePane::showContextMenu() {
@@ -110,7 +110,7 @@ void HierarchyTreePane::showContextMenu() {
     menu.addItem("Export this map as HTML...", kExportMapAsHtml);
     const WindowPoint at = getCursorPos();
     if (menu.trackPopup(getHWND(), at.x, at.y, TPM_RETURNCMD) == kExportMapAsHtml) {
-        listener->exportMapAsHtml(platform::utf16ToUtf8(item->name), isFolder(item));
+        listener->exportMapAsHtml(platform::utf16ToUtf8(item->name()), isFolder(item));
     }
 }
 

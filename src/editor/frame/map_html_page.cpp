@@ -191,9 +191,9 @@ std::vector<std::string> mapsUnder(const std::string& hierarchy, const std::stri
     const std::u16string wanted = toWide(item);
     std::vector<std::string> maps;
     for (const MapHierarchy::Item* found : tree.preOrder()) {
-        if (found->name != wanted) continue;
+        if (found->name() != wanted) continue;
         for (const MapHierarchy::Item* below : tree.preOrder(found))
-            if (!below->hasFolderImage() && below->children.empty()) maps.push_back(toMultiByte(below->name));
+            if (!below->hasFolderImage() && below->children.empty()) maps.push_back(toMultiByte(below->name()));
         break;
     }
     return maps;

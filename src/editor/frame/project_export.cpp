@@ -148,7 +148,7 @@ std::vector<MapListItem> mapListOf(const std::string& hierarchy) {
     MapHierarchy tree;
     tree.read(toWide(hierarchy));
     for (const MapHierarchy::Item* item : tree.preOrder())
-        maps.push_back({toMultiByte(item->name), item->hasFolderImage() || !item->children.empty()});
+        maps.push_back({toMultiByte(item->name()), item->hasFolderImage() || !item->children.empty()});
     return maps;
 }
 

@@ -20,7 +20,7 @@ using namespace toolkit;
 
 namespace {
 
-std::string utf8(const std::u16string& text) { return platform::utf16ToUtf8(text); }
+std::string utf8(std::u16string_view text) { return platform::utf16ToUtf8(text); }
 
 std::string menuText(const char* key, bool dots) { return StringTable::getNarrow(key) + (dots ? "..." : ""); }
 
@@ -45,12 +45,12 @@ LRESULT MapTreePane::forwardSize(WPARAM, LPARAM) {
 }
 
 bool MapTreePane::isBadMap(const Item* item) {
-    return item && item->parent && !item->hasFolderImage() && !isSafeMapName(utf8(item->name));
+    return item && item->parent && !item->hasFolderImage() && !isSafeMapName(utf8(item->name()));
 }
 
 bool MapTreePane::isFolder(const Item* item) const {
     if (!item || !item->parent || item->hasFolderImage() || isBadMap(item)) return true;
-    return !editor.mapFileExists(utf8(item->name));
+    return !editor.mapFileExists(utf8(item->name()));
 }
 
 MapTreePane::Item* MapTreePane::itemOf(TreeItemHandle handle) const {
@@ -61,7 +61,7 @@ MapTreePane::Item* MapTreePane::itemOf(TreeItemHandle handle) const {
 MapTreePane::Item* MapTreePane::findItem(const std::string& name) const {
     const std::u16string wanted = platform::utf8ToUtf16(name);
     for (Item* item : document.preOrder())
-        if (item->name == wanted) return item;
+        if (item->name() == wanted) return item;
     return nullptr;
 }
 
@@ -73,7 +73,7 @@ void MapTreePane::mirror() {
     const std::vector<Item*> items = document.preOrder();
     for (Item* item : items) {
         const TreeItemHandle parent = item->parent ? handles[item->parent] : TVI_ROOT;
-        const TreeItemHandle handle = tree.insertItem(utf8(item->name), parent, TVI_LAST, reinterpret_cast<LPARAM>(item));
+        const TreeItemHandle handle = tree.insertItem(utf8(item->name()), parent, TVI_LAST, reinterpret_cast<LPARAM>(item));
         handles[item] = handle;
         tree.setItemStateImage(handle, item->image);
         if (isBadMap(item)) {
@@ -126,7 +126,7 @@ bool MapTreePane::saveHierarchy(std::string* error) {
 std::vector<std::string> MapTreePane::getMapList() const {
     std::vector<std::string> maps;
     for (const Item* item : document.preOrder())
-        if (!isFolder(item)) maps.push_back(utf8(item->name));
+        if (!isFolder(item)) maps.push_back(utf8(item->name()));
     return maps;
 }
 
@@ -162,13 +162,13 @@ void MapTreePane::onSelectionChanged(TreeItemHandle handle) {
     if (!item) return;
     if (document.selected() != item) document.select(item);
     // A bad map behaves as a folder: it is never opened.
-    if (listener) listener->openMap(utf8(item->name), isFolder(item));
+    if (listener) listener->openMap(utf8(item->name()), isFolder(item));
 }
 
 bool MapTreePane::isCommandEnabled(int command) const {
     const Item* selected = document.selected();
     switch (command) {
-    case kEdit: return selected && !isFolder(selected) && utf8(selected->name) == editor.getMapName();
+    case kEdit: return selected && !isFolder(selected) && utf8(selected->name()) == editor.getMapName();
     case kCreateMap:
     case kNewFolder:
     case kOpenLocation: return true;
@@ -206,7 +206,7 @@ bool MapTreePane::runCommand(int command) {
     case kDelete: return deleteItem(selected);
     case kOpenLocation: return platform::notifier().openWithDesktop(editor.getMapFolder().string());
     case kExportHtml:
-        if (listener) listener->exportMapAsHtml(utf8(selected->name), isFolder(selected));
+        if (listener) listener->exportMapAsHtml(utf8(selected->name()), isFolder(selected));
         return true;
     default: return false;
     }
@@ -228,12 +228,12 @@ bool MapTreePane::deleteItem(Item* item) {
     const std::set<const Item*> insideSet(inside.begin(), inside.end());
     std::set<std::u16string> namedOutside;
     for (const Item* other : document.preOrder())
-        if (!insideSet.count(other)) namedOutside.insert(platform::foldCase(other->name));
+        if (!insideSet.count(other)) namedOutside.insert(platform::foldCase(other->name()));
     const std::u16string openMap = platform::foldCase(platform::utf8ToUtf16(editor.getMapName()));
     for (const Item* map : inside) {
-        if (isFolder(map) || namedOutside.count(platform::foldCase(map->name))) continue;
-        if (!openMap.empty() && platform::foldCase(map->name) == openMap) editor.forgetMap();
-        editor.deleteMapFiles(utf8(map->name));
+        if (isFolder(map) || namedOutside.count(platform::foldCase(map->name()))) continue;
+        if (!openMap.empty() && platform::foldCase(map->name()) == openMap) editor.forgetMap();
+        editor.deleteMapFiles(utf8(map->name()));
     }
     Item* parent = item->parent;
     document.remove(item);

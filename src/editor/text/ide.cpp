@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/main_thread.h"
 #include "platform/notifier.h"
+#include "platform/path_resolver.h"
 #include "platform/settings_path.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
@@ -191,12 +192,9 @@ IDE::IDE() : guard(std::make_shared<Guard>(Guard{this})) {
 
 IDE::~IDE() {
     guard->ide = nullptr;
-    for (auto& job : jobs) {
-        job->stop();
-        // A job still compiling past the stop limit is left to end on its own; it holds only its
-        // copies, and its result finds no IDE.
-        if (!job->isFinished()) (void)job.release();
-    }
+    // A build still compiling past the stop limit ends on its own: it holds only its copies, and
+    // its result finds no IDE.
+    for (auto& job : jobs) job->stop();
     jobs.clear();
     destroy();
     deleteEditors();
@@ -397,6 +395,9 @@ void IDE::run() {
     const std::u16string name = fileNameOf(*currentEditor);
     input.sourceName = name.empty() ? u"Untitled.txt" : name;
     input.workingFolder = projectFolder;
+    if (!scriptResolver || scriptResolver->getRoot() != projectFolder)
+        scriptResolver = std::make_shared<const platform::PathResolver>(projectFolder);
+    input.resolver = scriptResolver;
     input.clock = buildClock;
     input.hook = buildHook;
     building = true;

@@ -173,6 +173,8 @@ private:
 
     std::string iniPath;
     std::filesystem::path projectFolder;
+    // The project folder's resolver, kept for every build while the folder stays the same.
+    std::shared_ptr<const platform::PathResolver> scriptResolver;
     std::function<int64_t()> buildClock;
     std::function<void()> buildHook;
     std::function<void()> stopMusicHook;

@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "editor/text/build_threads.h"
+#include "foundation/thread.h"
+#include "platform/clock.h"
 #include "platform/main_thread.h"
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
@@ -17,6 +20,7 @@ BuildOutcome runBuild(const BuildInput& input) {
         interpreter->setSourceName(input.sourceName);
         interpreter->setIncludeGlobalScript(true);
         interpreter->setWorkingFolder(input.workingFolder);
+        interpreter->setPathResolver(input.resolver);
         if (input.hook) input.hook();
         interpreter->compileScript(input.text + u"\r\n" + input.footer, input.header);
         outcome.hasProgram = interpreter->hasProgram();
@@ -34,16 +38,35 @@ BuildOutcome runBuild(const BuildInput& input) {
     return outcome;
 }
 
-BuildJob::BuildJob(BuildInput input, Deliver deliver) : input(std::move(input)), deliver(std::move(deliver)) {}
+BuildJob::BuildJob(BuildInput input, Deliver deliver) : state(std::make_shared<State>()) {
+    state->input = std::move(input);
+    state->deliver = std::move(deliver);
+}
 
 BuildJob::~BuildJob() { stop(); }
 
-int32_t BuildJob::run() {
-    BuildOutcome outcome = runBuild(input);
-    // The interpreter is released on the main thread with the outcome.
-    platform::MainThread::post([deliver = deliver, outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); });
-    finished = true;
-    return 0;
+void BuildJob::start() {
+    if (started) return;
+    started = true;
+    runOnBuildThread([state = state] {
+        BuildOutcome outcome = runBuild(state->input);
+        // The interpreter is released on the main thread with the outcome.
+        platform::MainThread::post(
+            [deliver = state->deliver, outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); });
+        state->finished = true;
+        platform::MainThread::notifyWaiters();
+    });
+}
+
+void BuildJob::stop() {
+    if (!started) return;
+    platform::Clock& clock = platform::realClock();
+    const uint32_t startMs = clock.nowMs();
+    while (!state->finished.load()) {
+        Thread::pumpMessagesWhileWaiting();
+        if (platform::MainThread::waitUntil([&] { return state->finished.load(); }, 1)) return;
+        if (clock.nowMs() - startMs > Thread::defaultStopLimitMs) return;
+    }
 }
 
 }  // namespace editor

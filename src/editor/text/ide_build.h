@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "foundation/thread.h"
-
 class Interpreter;
+
+namespace platform {
+class PathResolver;
+}
 
 namespace editor {
 
@@ -22,6 +24,9 @@ struct BuildInput {
     std::u16string footer;
     std::u16string sourceName;
     std::filesystem::path workingFolder;
+    // The IDE's resolver of the project folder: its listings serve every build (the global
+    // script and includes are found without listing the folders each time).
+    std::shared_ptr<const platform::PathResolver> resolver;
     std::function<int64_t()> clock;
     // Runs on the worker before the compile (tests hold or fail a build with it).
     std::function<void()> hook;
@@ -40,19 +45,32 @@ struct BuildOutcome {
 // Compiles as the worker does, on the calling thread.
 BuildOutcome runBuild(const BuildInput& input);
 
-class BuildJob : public Thread {
+// One build on a build thread (runOnBuildThread).
+class BuildJob {
 public:
     using Deliver = std::function<void(BuildOutcome)>;
     // deliver runs on the main thread with the outcome (posted with platform::MainThread).
     BuildJob(BuildInput input, Deliver deliver);
-    ~BuildJob() override;
-    int32_t run() override;
-    bool isFinished() const { return finished.load(); }
+    // stop().
+    ~BuildJob();
+    BuildJob(const BuildJob&) = delete;
+    BuildJob& operator=(const BuildJob&) = delete;
+
+    void start();
+    // Waits until the build has ended, serving the main thread's queue, for at most
+    // Thread::defaultStopLimitMs; a build still running then ends on its own (it holds only
+    // its copies).
+    void stop();
+    bool isFinished() const { return state->finished.load(); }
 
 private:
-    BuildInput input;
-    Deliver deliver;
-    std::atomic<bool> finished{false};
+    struct State {
+        BuildInput input;
+        Deliver deliver;
+        std::atomic<bool> finished{false};
+    };
+    std::shared_ptr<State> state;  // shared with the build thread
+    bool started = false;
 };
 
 }  // namespace editor

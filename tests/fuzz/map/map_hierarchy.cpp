@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (items.size() != reread.size()) std::abort();
     for (size_t i = 0; i < items.size(); ++i) {
         const int mask = i == 0 ? 0x0FFF : 0xFFFF;
-        if (items[i]->name != reread[i]->name || items[i]->children.size() != reread[i]->children.size() ||
+        if (items[i]->name() != reread[i]->name() || items[i]->children.size() != reread[i]->children.size() ||
             (tree.stateOf(items[i]) & mask) != (again.stateOf(reread[i]) & mask))
             std::abort();
     }
