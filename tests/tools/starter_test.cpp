@@ -1,11 +1,13 @@
 // The starter project from outside: its lists convert with the expected counts and lose nothing,
 // the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
 // look as their goldens (the courtyard in the game too), music and effects are audible and
-// short, and the program files are found beside the programs.
+// short, the program files are found beside the programs, and the tour plays from the title to
+// the ending.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "run_dkit.h"
@@ -28,7 +30,7 @@ TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const DkitResult convert = runDkit({"db", "convert", (starter / "Data").string(), out.string()});
     ASSERT_EQ(convert.status, 0) << convert.out << convert.err;
     const struct { const char* list; int count; } expected[] = {
-        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 14}, {"Classes", 4},
+        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 17}, {"Classes", 4},
         {"Enemies", 13},   {"EnemyTables", 4}, {"Items", 21}, {"ItemTables", 4}, {"TileSettings", 1}, {"EventFloor", 16},
         {"TrapList", 4},   {"FlagList", 4}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
         {"Formulas", 3},   {"TreasureBoxList", 2}, {"Markers", 2}};
@@ -277,6 +279,109 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
     }
     EXPECT_EQ(next, expected.size()) << play.out;
     EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
+    const fs::path golden = fixturePath("starter") / "golden";
+    for (const auto& [frame, name] : shots) {
+        const DkitResult same =
+            runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
+        EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+    }
+}
+
+// One leg of a key script: `count` presses of `key`, `gap` frames apart; a leg without a key
+// waits `count` frames.
+struct Leg {
+    const char* key;
+    int count;
+    int gap;
+};
+
+// The frames of a key script that starts at frame 20, as "FRAME:KEY".
+std::vector<std::string> keyFrames(std::span<const Leg> legs) {
+    std::vector<std::string> keys;
+    int frame = 20;
+    for (const Leg& leg : legs) {
+        if (!leg.key) {
+            frame += leg.count;
+            continue;
+        }
+        for (int i = 0; i < leg.count; ++i, frame += leg.gap) keys.push_back(std::to_string(frame) + ":" + leg.key);
+    }
+    return keys;
+}
+
+// The tour of docs/starter.md with the tavern's six characters, from the title to the ending:
+// B1's secret door, the chest with the bronze key and the locked door it opens, B2's dark hall,
+// chest, shutter and fountain, B3's half doors, the Hall of Bones and the Crypt Lord. The fights
+// are fought by Return alone (the front row attacks, the back row defends); each chest after a
+// fight is left alone. No error and no missing text on the way; the ending's novel is shown.
+TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    const Leg legs[] = {
+        {"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},  // the party of six
+        {"Return", 2, 30},                                                 // "Goto Maze"; the arrival message
+        {"Up", 2, 10}, {"Return", 1, 10}, {"Up", 7, 10}, {"Right", 1, 10}, {"Up", 3, 10},  // north, then east to (10, 4)
+        {"A", 1, 30}, {"Return", 2, 30}, {"Up", 2, 20},                    // search: the secret door; into the hidden room
+        {"Return", 2, 40},                                                 // open the chest: the bronze key
+        {"Down", 1, 20}, {"Up", 1, 20}, {"Return", 1, 20}, {"Up", 6, 20},  // back west along the corridor
+        {"Return", 1, 30}, {nullptr, 60}, {"Return", 1, 30},               // the locked door opens
+        {"Right", 1, 20}, {"Up", 2, 20}, {"Left", 1, 20}, {"Up", 1, 30}, {nullptr, 40}, {"Return", 1, 60},  // stairs down
+        {"Left", 1, 20}, {"Up", 9, 20}, {"Return", 1, 30},                 // B2: east through the dark hall and the door
+        {"Left", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Return", 1, 60}, {"Return", 1, 40},  // the damp chest
+        {"Right", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // back into the dark
+        {"Left", 1, 20}, {"Up", 5, 20}, {"Return", 1, 30}, {"Up", 1, 20},  // south through the shutter
+        {"Right", 1, 20}, {"Up", 6, 20}, {nullptr, 40},                    // west: a cultist on the third step
+        {"Return", 33, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the fight; leave its chest
+        {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 1, 20}, {"Return", 1, 40}, {nullptr, 20},  // onto the fountain
+        {"Return", 1, 40}, {"Return", 2, 20},                              // drink: every wound heals
+        {"Left", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 4, 20},  // past the pit
+        {"Return", 42, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // a giant spider; leave its chest
+        {"Up", 7, 20}, {nullptr, 30}, {"Return", 2, 60},                   // the stairs down
+        {"Up", 1, 20}, {"Left", 1, 20}, {"Up", 2, 20}, {"Return", 1, 30},  // B3: the first half door
+        {"Up", 3, 20}, {"Right", 1, 20}, {"Up", 1, 20}, {"Return", 1, 30}, // the second one, into the Hall of Bones
+        {"Return", 44, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // its gargoyles; leave their chest
+        {"Up", 3, 20}, {"Right", 1, 20}, {"Up", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // west to the guardian
+        {nullptr, 30}, {"Return", 2, 20},                                  // "The Crypt Lord rises"
+        {"Return", 81, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
+        {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
+    };
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6610",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const std::string& key : keyFrames(legs)) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const std::pair<const char*, const char*> shots[] = {{"6440", "ending.png"}, {"6600", "ending-last.png"}};
+    for (const auto& [frame, name] : shots) {
+        args.push_back("--shot");
+        args.push_back(std::string(frame) + ":" + (scratch / name).string());
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"scene Maze",
+                                               "message 隠し扉を見つけた!",
+                                               "message 青銅の鍵を見つけた。",
+                                               "message 青銅の鍵で扉を開けた。",
+                                               "position B2.map 2 3 S",
+                                               "battle end 1:VICTORY",
+                                               "message 泉の水を飲んだ。傷がすっかり癒えた。",
+                                               "position B3.map 1 2 S",
+                                               "message 骨の玉座から墓所の王が立ち上がった!",
+                                               "enemies 墓所の王 x1",
+                                               "battle end 1:VICTORY",
+                                               "scene Ending",
+                                               "message 墓所の王は塵に還った。",
+                                               "message おしまい。"};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
+        if (next < expected.size() && event == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << "missed: " << (next < expected.size() ? expected[next] : "") << "\n" << play.out;
     const fs::path golden = fixturePath("starter") / "golden";
     for (const auto& [frame, name] : shots) {
         const DkitResult same =
