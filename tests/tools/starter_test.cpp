@@ -170,9 +170,12 @@ TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
 
 // The walkthrough from the title into B1 plays the starter through `dkit game play`: the title
 // menu's first entry, the town's tavern, all six characters into the party, out of the tavern,
-// the town's "Goto Maze", and the save written there.
+// the town's "Goto Maze", and the save written there. The kit's program files go into the copy,
+// so that the texts are the same whether or not the build has copied them beside the programs.
 TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "130",
                                      "--ini", (scratch / "game.ini").string(), "--command", "130:100"};
     for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return", "70:Return",
@@ -182,8 +185,8 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     }
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {"scene Title", "scene Town", "menu Add Character|Remove Character|Inspect|DivvyGold|Leave",
-                                               "menu Add Character|Remove Character|Inspect|DivvyGold|Leave", "scene Maze",
+    const std::vector<std::string> expected = {"scene Title", "scene Town", "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
+                                               "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る", "scene Maze",
                                                "position B1.map 7 14 N", "save 0"};
     size_t next = 0;
     int rosterRows = 0;
@@ -292,7 +295,7 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
 struct Leg {
     const char* key;
     int count;
-    int gap;
+    int gap = 0;
 };
 
 // The frames of a key script that starts at frame 20, as "FRAME:KEY".
