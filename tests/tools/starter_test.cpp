@@ -1,8 +1,8 @@
 // The starter project from outside: its lists convert with the expected counts and lose nothing,
 // the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
 // look as their goldens (the courtyard in the game too), music and effects are audible and
-// short, the program files are found beside the programs, and the tour plays from the title to
-// the ending.
+// short, the program files are found beside the programs, the tour plays from the title to the
+// ending, and a party that falls ends at the game-over scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -391,6 +391,35 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
             runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
         EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
     }
+}
+
+// A party that falls in a fight ends at the game-over scene: its dead members no longer count as
+// able to move (the battle went round its turns for ever once every member was dead). The Crypt
+// Lord, made far stronger, meets the party as it enters the maze.
+TEST_F(Starter, AFallenPartyEndsAtTheGameOverScene) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    replaceFirst(project / "Data/Enemies.xml", "attackDice=\"1,6,1\" emergeCountDice=\"0,0,1\" hpDice=\"3,8,6\"",
+                 "attackDice=\"3,6,9\" emergeCountDice=\"0,0,1\" hpDice=\"9,8,90\"");
+    replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"The Crypt Lord\");");
+    const Leg legs[] = {{"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},
+                        {"Return", 1, 30}, {"Return", 113, 15}};
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1840",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const std::string& key : keyFrames(legs)) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"battle begin", "battle end 0:LOSE", "scene GameOver", "message パーティは全滅した……"};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && next < expected.size() && line.substr(blank + 1) == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << play.out;
 }
 
 }  // namespace
