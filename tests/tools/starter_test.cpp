@@ -2,7 +2,8 @@
 // the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
 // look as their goldens (the courtyard in the game too), music and effects are audible and
 // short, the program files are found beside the programs, the tour plays from the title to the
-// ending, and a party that falls ends at the game-over scene.
+// ending (a chest naming its item in the player's language), and a party that falls ends at the
+// game-over scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,6 +313,17 @@ std::vector<std::string> keyFrames(std::span<const Leg> legs) {
     return keys;
 }
 
+// The tour from the title to B1's locked door, which the bronze key opens.
+const Leg kToTheLockedDoor[] = {
+    {"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},  // the party of six
+    {"Return", 2, 30},                                                 // "Goto Maze"; the arrival message
+    {"Up", 2, 10}, {"Return", 1, 10}, {"Up", 7, 10}, {"Right", 1, 10}, {"Up", 3, 10},  // north, then east to (10, 4)
+    {"A", 1, 30}, {"Return", 2, 30}, {"Up", 2, 20},                    // search: the secret door; into the hidden room
+    {"Return", 2, 40},                                                 // open the chest: the bronze key
+    {"Down", 1, 20}, {"Up", 1, 20}, {"Return", 1, 20}, {"Up", 6, 20},  // back west along the corridor
+    {"Return", 1, 30}, {nullptr, 60}, {"Return", 1, 30},               // the locked door opens
+};
+
 // The tour of docs/starter.md with the tavern's six characters, from the title to the ending:
 // B1's secret door, the chest with the bronze key and the locked door it opens, B2's dark hall,
 // chest, shutter and fountain, B3's half doors, the Hall of Bones and the Crypt Lord. The fights
@@ -321,14 +333,8 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     for (const char* folder : {"Languages", "Resources"})
         fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
-    const Leg legs[] = {
-        {"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},  // the party of six
-        {"Return", 2, 30},                                                 // "Goto Maze"; the arrival message
-        {"Up", 2, 10}, {"Return", 1, 10}, {"Up", 7, 10}, {"Right", 1, 10}, {"Up", 3, 10},  // north, then east to (10, 4)
-        {"A", 1, 30}, {"Return", 2, 30}, {"Up", 2, 20},                    // search: the secret door; into the hidden room
-        {"Return", 2, 40},                                                 // open the chest: the bronze key
-        {"Down", 1, 20}, {"Up", 1, 20}, {"Return", 1, 20}, {"Up", 6, 20},  // back west along the corridor
-        {"Return", 1, 30}, {nullptr, 60}, {"Return", 1, 30},               // the locked door opens
+    std::vector<Leg> legs(std::begin(kToTheLockedDoor), std::end(kToTheLockedDoor));
+    legs.insert(legs.end(), {
         {"Right", 1, 20}, {"Up", 2, 20}, {"Left", 1, 20}, {"Up", 1, 30}, {nullptr, 40}, {"Return", 1, 60},  // stairs down
         {"Left", 1, 20}, {"Up", 9, 20}, {"Return", 1, 30},                 // B2: east through the dark hall and the door
         {"Left", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Return", 1, 60}, {"Return", 1, 40},  // the damp chest
@@ -348,7 +354,7 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {nullptr, 30}, {"Return", 2, 20},                                  // "The Crypt Lord rises"
         {"Return", 81, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
-    };
+    });
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6610",
                                      "--ini", (scratch / "game.ini").string()};
     for (const std::string& key : keyFrames(legs)) {
@@ -391,6 +397,35 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
             runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
         EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
     }
+}
+
+// In the second language the hidden room's chest names its key in English, as the project's
+// string tables give it (a box passes its item's first-language name), and the rest of B1's
+// texts follow the language.
+TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    writeBytes(scratch / "game.ini", "[Language]\r\nindex=1\r\n");
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "820",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const std::string& key : keyFrames(kToTheLockedDoor)) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"message You climb down into the old undercroft.", "message Found a secret door!",
+                                               "message You found Bronze Key.", "message The bronze key turns in the lock."};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
+        if (next < expected.size() && event == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << play.out;
 }
 
 // A party that falls in a fight ends at the game-over scene: its dead members no longer count as
