@@ -1,11 +1,14 @@
 // The starter project from outside: its lists convert with the expected counts and lose nothing,
 // the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
 // look as their goldens (the courtyard in the game too), music and effects are audible and
-// short, and the program files are found beside the programs.
+// short, the program files are found beside the programs, the tour plays from the title to the
+// ending (a chest naming its item in the player's language), and a party that falls ends at the
+// game-over scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "run_dkit.h"
@@ -28,7 +31,7 @@ TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const DkitResult convert = runDkit({"db", "convert", (starter / "Data").string(), out.string()});
     ASSERT_EQ(convert.status, 0) << convert.out << convert.err;
     const struct { const char* list; int count; } expected[] = {
-        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 14}, {"Classes", 4},
+        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 17}, {"Classes", 4},
         {"Enemies", 13},   {"EnemyTables", 4}, {"Items", 21}, {"ItemTables", 4}, {"TileSettings", 1}, {"EventFloor", 16},
         {"TrapList", 4},   {"FlagList", 4}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
         {"Formulas", 3},   {"TreasureBoxList", 2}, {"Markers", 2}};
@@ -168,9 +171,12 @@ TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
 
 // The walkthrough from the title into B1 plays the starter through `dkit game play`: the title
 // menu's first entry, the town's tavern, all six characters into the party, out of the tavern,
-// the town's "Goto Maze", and the save written there.
+// the town's "Goto Maze", and the save written there. The kit's program files go into the copy,
+// so that the texts are the same whether or not the build has copied them beside the programs.
 TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "130",
                                      "--ini", (scratch / "game.ini").string(), "--command", "130:100"};
     for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return", "70:Return",
@@ -180,8 +186,8 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     }
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {"scene Title", "scene Town", "menu Add Character|Remove Character|Inspect|DivvyGold|Leave",
-                                               "menu Add Character|Remove Character|Inspect|DivvyGold|Leave", "scene Maze",
+    const std::vector<std::string> expected = {"scene Title", "scene Town", "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
+                                               "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る", "scene Maze",
                                                "position B1.map 7 14 N", "save 0"};
     size_t next = 0;
     int rosterRows = 0;
@@ -283,6 +289,172 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
             runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
         EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
     }
+}
+
+// One leg of a key script: `count` presses of `key`, `gap` frames apart; a leg without a key
+// waits `count` frames.
+struct Leg {
+    const char* key;
+    int count;
+    int gap = 0;
+};
+
+// The frames of a key script that starts at frame 20, as "FRAME:KEY".
+std::vector<std::string> keyFrames(std::span<const Leg> legs) {
+    std::vector<std::string> keys;
+    int frame = 20;
+    for (const Leg& leg : legs) {
+        if (!leg.key) {
+            frame += leg.count;
+            continue;
+        }
+        for (int i = 0; i < leg.count; ++i, frame += leg.gap) keys.push_back(std::to_string(frame) + ":" + leg.key);
+    }
+    return keys;
+}
+
+// The tour from the title to B1's locked door, which the bronze key opens.
+const Leg kToTheLockedDoor[] = {
+    {"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},  // the party of six
+    {"Return", 2, 30},                                                 // "Goto Maze"; the arrival message
+    {"Up", 2, 10}, {"Return", 1, 10}, {"Up", 7, 10}, {"Right", 1, 10}, {"Up", 3, 10},  // north, then east to (10, 4)
+    {"A", 1, 30}, {"Return", 2, 30}, {"Up", 2, 20},                    // search: the secret door; into the hidden room
+    {"Return", 2, 40},                                                 // open the chest: the bronze key
+    {"Down", 1, 20}, {"Up", 1, 20}, {"Return", 1, 20}, {"Up", 6, 20},  // back west along the corridor
+    {"Return", 1, 30}, {nullptr, 60}, {"Return", 1, 30},               // the locked door opens
+};
+
+// The tour of docs/starter.md with the tavern's six characters, from the title to the ending:
+// B1's secret door, the chest with the bronze key and the locked door it opens, B2's dark hall,
+// chest, shutter and fountain, B3's half doors, the Hall of Bones and the Crypt Lord. The fights
+// are fought by Return alone (the front row attacks, the back row defends); each chest after a
+// fight is left alone. No error and no missing text on the way; the ending's novel is shown.
+TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    std::vector<Leg> legs(std::begin(kToTheLockedDoor), std::end(kToTheLockedDoor));
+    legs.insert(legs.end(), {
+        {"Right", 1, 20}, {"Up", 2, 20}, {"Left", 1, 20}, {"Up", 1, 30}, {nullptr, 40}, {"Return", 1, 60},  // stairs down
+        {"Left", 1, 20}, {"Up", 9, 20}, {"Return", 1, 30},                 // B2: east through the dark hall and the door
+        {"Left", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Return", 1, 60}, {"Return", 1, 40},  // the damp chest
+        {"Right", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // back into the dark
+        {"Left", 1, 20}, {"Up", 5, 20}, {"Return", 1, 30}, {"Up", 1, 20},  // south through the shutter
+        {"Right", 1, 20}, {"Up", 6, 20}, {nullptr, 40},                    // west: a cultist on the third step
+        {"Return", 33, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the fight; leave its chest
+        {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 1, 20}, {"Return", 1, 40}, {nullptr, 20},  // onto the fountain
+        {"Return", 1, 40}, {"Return", 2, 20},                              // drink: every wound heals
+        {"Left", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 4, 20},  // past the pit
+        {"Return", 42, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // a giant spider; leave its chest
+        {"Up", 7, 20}, {nullptr, 30}, {"Return", 2, 60},                   // the stairs down
+        {"Up", 1, 20}, {"Left", 1, 20}, {"Up", 2, 20}, {"Return", 1, 30},  // B3: the first half door
+        {"Up", 3, 20}, {"Right", 1, 20}, {"Up", 1, 20}, {"Return", 1, 30}, // the second one, into the Hall of Bones
+        {"Return", 44, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // its gargoyles; leave their chest
+        {"Up", 3, 20}, {"Right", 1, 20}, {"Up", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // west to the guardian
+        {nullptr, 30}, {"Return", 2, 20},                                  // "The Crypt Lord rises"
+        {"Return", 81, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
+        {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
+    });
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6610",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const std::string& key : keyFrames(legs)) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const std::pair<const char*, const char*> shots[] = {{"6440", "ending.png"}, {"6600", "ending-last.png"}};
+    for (const auto& [frame, name] : shots) {
+        args.push_back("--shot");
+        args.push_back(std::string(frame) + ":" + (scratch / name).string());
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"scene Maze",
+                                               "message 隠し扉を見つけた!",
+                                               "message 青銅の鍵を見つけた。",
+                                               "message 青銅の鍵で扉を開けた。",
+                                               "position B2.map 2 3 S",
+                                               "battle end 1:VICTORY",
+                                               "message 泉の水を飲んだ。傷がすっかり癒えた。",
+                                               "position B3.map 1 2 S",
+                                               "message 骨の玉座から墓所の王が立ち上がった!",
+                                               "enemies 墓所の王 x1",
+                                               "battle end 1:VICTORY",
+                                               "scene Ending",
+                                               "message 墓所の王は塵に還った。",
+                                               "message おしまい。"};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
+        if (next < expected.size() && event == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << "missed: " << (next < expected.size() ? expected[next] : "") << "\n" << play.out;
+    const fs::path golden = fixturePath("starter") / "golden";
+    for (const auto& [frame, name] : shots) {
+        const DkitResult same =
+            runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
+        EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+    }
+}
+
+// In the second language the hidden room's chest names its key in English, as the project's
+// string tables give it (a box passes its item's first-language name), and the rest of B1's
+// texts follow the language.
+TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    writeBytes(scratch / "game.ini", "[Language]\r\nindex=1\r\n");
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "820",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const std::string& key : keyFrames(kToTheLockedDoor)) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"message You climb down into the old undercroft.", "message Found a secret door!",
+                                               "message You found Bronze Key.", "message The bronze key turns in the lock."};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
+        if (next < expected.size() && event == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << play.out;
+}
+
+// A party that falls in a fight ends at the game-over scene: its dead members no longer count as
+// able to move (the battle went round its turns for ever once every member was dead). The Crypt
+// Lord, made far stronger, meets the party as it enters the maze.
+TEST_F(Starter, AFallenPartyEndsAtTheGameOverScene) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    replaceFirst(project / "Data/Enemies.xml", "attackDice=\"1,6,1\" emergeCountDice=\"0,0,1\" hpDice=\"3,8,6\"",
+                 "attackDice=\"3,6,9\" emergeCountDice=\"0,0,1\" hpDice=\"9,8,90\"");
+    replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"The Crypt Lord\");");
+    const Leg legs[] = {{"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},
+                        {"Return", 1, 30}, {"Return", 113, 15}};
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1840",
+                                     "--ini", (scratch / "game.ini").string()};
+    for (const std::string& key : keyFrames(legs)) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> expected = {"battle begin", "battle end 0:LOSE", "scene GameOver", "message パーティは全滅した……"};
+    size_t next = 0;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && next < expected.size() && line.substr(blank + 1) == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << play.out;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace resources_generate {
 namespace {
 
 // Wall kinds and floor kinds used below.
-enum Wall { kOpen = 0, kWall = 1, kDoor = 2, kNeSecretDoor = 7, kHalfDoor = 8, kSwShutter = 12 };
+enum Wall { kOpen = 0, kWall = 1, kDoor = 2, kSecretDoor = 5, kHalfDoor = 8, kSwShutter = 12 };
 enum Kind { kPassage = 0, kPerson = 1, kTreasure = 2, kSign = 3, kStairs = 4, kDarkness = 5, kWarp = 6, kPit = 7,
             kFountain = 8, kLock = 9, kGuardian = 10 };
 
@@ -44,7 +44,7 @@ struct AreaSpec {
     const char16_t* name;
     int number, room, enemyTable;
     char letter;  // every cell of this room letter
-    const char16_t* description;
+    const char16_t* description;  // for a room with an enemy table, a script run on arrival
 };
 struct FloorSpec {
     const char* file;
@@ -90,7 +90,7 @@ std::vector<FloorSpec> floors() {
                      "#####HHHHH######",
                      "#####HHHHH######",
                  },
-                 {{7, 12, D::North, kDoor}, {4, 8, D::West, kDoor}, {10, 4, D::East, kNeSecretDoor},
+                 {{7, 12, D::North, kDoor}, {4, 8, D::West, kDoor}, {10, 4, D::East, kSecretDoor},
                   {4, 4, D::West, kDoor}, {9, 13, D::East, kDoor}},
                  {},
                  {{u"Stairs Up", u"", 7, 15, kStairs, 0, 0, u"upstairs();"},
@@ -151,7 +151,9 @@ std::vector<FloorSpec> floors() {
                  {},
                  {{u"Stairs Up", u"", 1, 1, kStairs, 0, 0, u"stairs(\"B2.map\", 13, 14, 8);"},
                   {u"Guardian", u"", 2, 8, kGuardian, 0, 0, u"guardian();"}},
-                 {{u"Hall of Bones", 1, 1, 2, 'C', u"A room: its dead rise once for whoever enters."}}};
+                 // The game runs a room's description as a script on arrival, and a script that is
+                 // still running there stands in for the room's encounter: so none here.
+                 {{u"Hall of Bones", 1, 1, 2, 'C', u""}}};
     return {b1, b2, b3};
 }
 
