@@ -276,9 +276,8 @@ void TextEditor::updateLineNumberWidth() {
 }
 
 std::string TextEditor::getStatusText() const {
-    const std::u16string& all = getDocumentText();
     const int index = caret.caretIndex;
-    const unsigned unit = index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : 0;
+    const unsigned unit = getDocument().getChar(index);
     char code[16];
     std::snprintf(code, sizeof code, "%#04x", unit);
     std::string status = getDocument().getEncodingName() + ". " + code + ". Row " +
@@ -396,7 +395,7 @@ Edges TextEditor::getClearButtonEdges() const {
 }
 
 bool TextEditor::isClearButtonShown() const {
-    return clearButton && (!m_hWnd || isEnabled()) && !getDocumentText().empty() && !isReadOnly();
+    return clearButton && (!m_hWnd || isEnabled()) && getDocument().getLength() != 0 && !isReadOnly();
 }
 
 int TextEditor::viewWidth() const {

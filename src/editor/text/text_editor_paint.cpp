@@ -362,7 +362,7 @@ void TextEditor::paintDecorations(QPainter& painter) {
     const int width = viewWidth();
     const int height = viewHeight();
     const int textLeft = getTextLeft();
-    if (!placeholderText.empty() && getDocumentText().empty()) {
+    if (!placeholderText.empty() && getDocument().getLength() == 0) {
         const text::CharStyle style{undefinedColor, backgroundColor, 0, 1};
         const float spaceWidth = static_cast<float>(getCharWidth(u' '));
         if (isMultiLine()) {
