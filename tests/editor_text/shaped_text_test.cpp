@@ -53,7 +53,8 @@ TEST(ShapedTextCache, RightAlignedNumbersAsDrawText) {
     const QFont font = editorFont();
     editor::ShapedTextCache cache;
     cache.setFont(font);
-    for (const QString& number : {QStringLiteral("7"), QStringLiteral("1234"), QStringLiteral("123456789012")}) {
+    for (const QString& number : {QStringLiteral("7"), QStringLiteral("1234"), QStringLiteral("90817"),
+                                  QStringLiteral("123456789012"), QStringLiteral("12a")}) {
         const QRect box(0, 2, 40, 16);  // the last one does not fit and is clipped
         const QImage expected = drawn(font, [&](QPainter& p) { p.drawText(box, Qt::AlignRight | Qt::AlignTop, number); });
         EXPECT_EQ(drawn(font, [&](QPainter& p) { cache.drawRightAligned(p, box, number); }), expected)

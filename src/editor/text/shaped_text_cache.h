@@ -38,6 +38,9 @@ private:
 
     // The shaped piece, or nullptr when drawText must draw it.
     const Shaped* shape(QPainter& painter, const QString& text);
+    // Draws a number of ASCII digits from the digits' own shapes (a line number is new text on
+    // every row, but its digits are not); false, and nothing drawn, for other text.
+    bool drawDigitsRightAligned(QPainter& painter, const QRect& box, const QString& text);
 
     QFont font;
     bool decorated = false;

@@ -324,7 +324,10 @@ public:
     };
     Hit hitTest(int x, int y) const;
     void setCaretFromPoint(int x, int y);
-    void updateCaretPosition();
+    // Places the caret at its index's pixels and repaints its old and new places. After a blit the
+    // caret's pixels moved with the text to its new place: `blitted` repaints only that place,
+    // and only when the caret was not shown when the blitted pixels were painted.
+    void updateCaretPosition(bool blitted = false);
     int getCaretX() const { return caretX; }
     int getCaretY() const { return caretY; }
     int getGoalX() const { return goalX; }

@@ -134,14 +134,14 @@ WindowPoint TextEditor::clientPointOf(int index) const {
     return {x, rowTop(row) + getRowHeight() / 2};
 }
 
-void TextEditor::updateCaretPosition() {
+void TextEditor::updateCaretPosition(bool blitted) {
     if (!m_hWnd || caret.caretLine >= getDocument().getEntryCount()) return;
     const int row = getDocument().getRowOf(caret.caretLine, caret.caretColumn);
     QWidget* client = viewportOf(m_hWnd);
-    if (client) client->update(caretX - 1, caretY, 4, getRowHeight());
+    if (client && !blitted) client->update(caretX - 1, caretY, 4, getRowHeight());
     caretY = rowTop(row);
     caretX = static_cast<int>(walkRowTo(caret.caretLine, row, caret.caretColumn, nullptr, 0));
-    if (client) client->update(caretX - 1, caretY, 4, getRowHeight());
+    if (client && (!blitted || !caretShown)) client->update(caretX - 1, caretY, 4, getRowHeight());
     caretShown = true;
     if (QApplication::instance() && hasFocus()) {
         client->setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly());

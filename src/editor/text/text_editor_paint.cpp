@@ -135,8 +135,9 @@ QImage TextEditor::renderImage() {
 
 void TextEditor::fillBox(QPainter& painter, int x, int y, int width, int height, COLORREF color, COLORREF runBack) {
     if (width <= 0 || height <= 0) return;
-    // With a background picture, the fills of runs on the plain background stay transparent.
-    if (backgroundImage && runBack == backgroundColor) return;
+    // A run on the plain background needs no fill: the rows' part was filled with it before its
+    // rows were painted (and with a background picture, these fills stay transparent).
+    if (runBack == backgroundColor) return;
     painter.fillRect(x, y, width, height, toQColor(color));
 }
 
@@ -148,7 +149,7 @@ void TextEditor::paintRows(QPainter& painter, const Rect& dirty) {
     shapedText.setFont(widths.getFont());
     const int rowHeight = std::max(1, getRowHeight());
     int firstRow = (dirty.y - margins.top) / rowHeight + scroll.topRow;
-    const int lastRow = dirty.bottom() / rowHeight + scroll.topRow;
+    const int lastRow = std::max(0, dirty.bottom() - margins.top) / rowHeight + scroll.topRow;
     if (firstRow < 0) firstRow = 0;
     const int gutter = getGutterWidth();
     if (gutter > 0) {
@@ -210,7 +211,6 @@ int TextEditor::paintLine(QPainter& painter, int row, int lastRow) {
     int taken = 0;
     const int rows = std::max(1, info->rowCount);
     for (int r = k; r < rows; ++r) {
-        if (!backgroundImage) painter.fillRect(textLeft, y, rightEdge - textLeft, rowHeight, toQColor(backgroundColor));
         if (!line.empty() && r + 1 < static_cast<int>(info->rowStarts.size())) {
             const int s = info->rowStarts[static_cast<size_t>(r)];
             const int e = std::min(info->rowStarts[static_cast<size_t>(r) + 1], static_cast<int>(line.size()));

@@ -103,16 +103,15 @@ bool TextEditor::scrollBy(int dx, int dy) {
             // rows that move would keep the rows they leave).
             const QRect textArea(0, area.top, viewWidth(), std::max(0, area.bottom - area.top));
             client->scroll(0, -dv * rowHeight, textArea);
-            // Rows below the text area (the bottom margin) and the caret's old place are painted again.
+            // Rows below the text area (the bottom margin) are painted again; the caret moved
+            // with the pixels.
             client->update(0, area.bottom, viewWidth(), viewHeight() - area.bottom);
-            client->update(caretX - 1, caretY, 4, getRowHeight());
         } else {
             client->update();
         }
     }
     updateScrollBars();
-    updateCaretPosition();
-    if (client && blit) client->update(caretX - 1, caretY, 4, getRowHeight());
+    updateCaretPosition(client && blit);
     return true;
 }
 
