@@ -1,7 +1,9 @@
 // Scrolling: the bar codes, scrollBy's limits, the wheel with partial deltas, resizing keeps the
 // top line, and auto-scroll while selecting below the text.
+#include <QAbstractScrollArea>
 #include <QBackingStore>
 #include <QImage>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -93,6 +95,21 @@ TEST_F(ScrollTest, ScrolledWindowMatchesAFreshPaint) {
             const QImage window = shown->copy(QRect(at, viewport()->size())).convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(window, editor->renderImage()) << height << " " << step << " top " << top();
         }
+    }
+}
+
+// In a long text a page glides in steps too small to move the thumb: the bar is set once at
+// the end, to the rows the page moved.
+TEST_F(ScrollTest, GlidingPageLeavesTheBarAtTheNewTop) {
+    std::u16string lines;
+    for (int i = 0; i < 20000; ++i) lines += u"line\r\n";
+    setText(lines);
+    const QScrollBar* bar = static_cast<QAbstractScrollArea*>(host())->verticalScrollBar();
+    for (const char* step : {"PageDown", "PageDown", "PageUp"}) {
+        const int before = top();
+        key(step);
+        EXPECT_EQ(std::abs(top() - before), 20) << step;
+        EXPECT_EQ(bar->value(), top()) << step;
     }
 }
 

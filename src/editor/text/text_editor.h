@@ -516,6 +516,8 @@ protected:
     int timerId = 0;
     int autoScrollDistance = 0;
     int wheelRemainder = 0;
+    // The rows of each step while PageUp or PageDown glides; 0 otherwise.
+    int glideStep = 0;
     int blinkTimer = 0;
     std::set<int> heldKeys;
     char16_t pendingHigh = 0;

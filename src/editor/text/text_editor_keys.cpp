@@ -313,6 +313,7 @@ void TextEditor::moveCaretByKey(int vk) {
         const int n = scroll.pageRows;
         const int step = std::max(2, n / 5);
         const int direction = vk == VK_PRIOR ? -1 : 1;
+        glideStep = step;
         for (int i = 0; i < n / step; ++i) {
             scrollBy(0, direction * step);
             update();
@@ -321,6 +322,8 @@ void TextEditor::moveCaretByKey(int vk) {
             scrollBy(0, direction);
             update();
         }
+        glideStep = 0;
+        updateScrollBars();
         if (scroll.topRow == 0) setCaretFromPoint(goalX, 0);
         else if (scroll.topRow >= scroll.maxTopRow) setCaretFromPoint(goalX, viewHeight());
         else setCaretFromPoint(goalX, y);

@@ -71,7 +71,11 @@ void pushBar(QAbstractScrollArea* area, bool vertical, bool shown, int total, in
 
 void TextEditor::updateScrollBars() {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd)) {
-        pushBar(area, true, style & WS_VSCROLL, scroll.totalRows, scroll.pageRows, scroll.topRow);
+        // A glide's step that moves the thumb by less than a pixel leaves the bar (and its
+        // repaint) to the glide's end.
+        const bool thumbStays =
+            glideStep > 0 && scroll.totalRows / glideStep > std::max(1, area->verticalScrollBar()->height());
+        if (!thumbStays) pushBar(area, true, style & WS_VSCROLL, scroll.totalRows, scroll.pageRows, scroll.topRow);
         pushBar(area, false, style & WS_HSCROLL, scroll.contentWidth, scroll.viewWidth, scroll.scrollX);
     }
     scroll.deriveMaxima();
