@@ -30,6 +30,12 @@ int layoutLine(std::u16string_view lineText, WrapInfo& line, const TextMetrics& 
     line.rowStarts.clear();
     line.rowStarts.push_back(0);
     line.rowCount = 1;
+    // No unit is narrower than nothing, so a line whose whole width fits is one row.
+    const int whole = metrics.getRunWidth(lineText.substr(0, static_cast<size_t>(end)));
+    if (whole <= wrapWidth) {
+        line.rowStarts.push_back(end < length ? end + 1 - start : end - start);
+        return whole;
+    }
     int rowStart = start;
     int x = 0;
     bool freeAdd = true;  // the first character of a row goes in without a test

@@ -271,6 +271,24 @@ int TextEditor::getCharWidth(char16_t unit) const {
 
 int TextEditor::getPairWidth(char16_t high, char16_t low) const { return widths.measurePair(high, low); }
 
+int TextEditor::getRunWidth(std::u16string_view units) const {
+    int width = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
+            width += getPairWidth(unit, units[i + 1]);
+            ++i;
+        } else if (const int cached = unit > u'\r' && unit != 0x3000 ? widths.getEntry(unit) : 0; cached != 0) {
+            // As getCharWidth reads a unit the table holds; the units it maps (breaks, TAB, the
+            // full-width space, lone surrogates, selectors) go through it.
+            width += cached;
+        } else {
+            width += getCharWidth(unit);
+        }
+    }
+    return width;
+}
+
 void TextEditor::updateLineNumberWidth() {
     lineNumberWidth = std::max(3, decimalDigits(getDocument().getLineCount())) * getCharWidth(u'9') + 8;
 }

@@ -246,6 +246,7 @@ public:
     int setCharFormat(const CharFormat& format);
     int getCharWidth(char16_t unit) const override;
     int getPairWidth(char16_t high, char16_t low) const override;
+    int getRunWidth(std::u16string_view units) const override;
     int getRowHeight() const { return lineHeight + lineSpacing; }
     int getLineHeight() override { return getRowHeight(); }
     int getFontLineHeight() const { return lineHeight; }
