@@ -74,6 +74,8 @@ public:
     virtual bool selectNextSentence() { return false; }
     virtual bool selectCurrentSentence() { return false; }
     virtual void scrollCaretLineToQuarter() {}
+    // `passed` is a view into the document: valid during the call, and only until the hook
+    // asks for the whole text (which closes the edit gap and may move it).
     virtual int readerHook(std::u16string_view /*passed*/) { return 0; }
 };
 
