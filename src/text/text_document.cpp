@@ -319,10 +319,16 @@ int TextDocument::getRowOf(int line, int column) const {
     return w.firstRow + w.getRowOf(column);
 }
 
-int TextDocument::getRowAfter(int line) const {
-    if (line < 0 || line >= getEntryCount()) return -1;
-    const WrapInfo& w = lines[static_cast<size_t>(line)];
-    return w.firstRow + w.rowCount;
+int TextDocument::numberRows(int from, int row, int stopAfter) {
+    const size_t n = lines.size();
+    for (size_t k = static_cast<size_t>(std::max(from, 0)); k < n; ++k) {
+        WrapInfo& w = lines[k];
+        if (stopAfter >= 0 && static_cast<int>(k) > stopAfter && w.firstRow == row)
+            return lines[n - 1].firstRow + lines[n - 1].rowCount;
+        w.firstRow = row;
+        row += w.rowCount;
+    }
+    return row;
 }
 
 std::string TextDocument::getEncodingName() const { return ::getEncodingName(encoding); }

@@ -100,8 +100,10 @@ public:
     // Entries including the sentinel.
     int getEntryCount() const { return static_cast<int>(lines.size()); }
     int getRowOf(int line, int column) const;
-    // The display row after an entry's last one (firstRow + rowCount); -1 for a missing entry.
-    int getRowAfter(int line) const;
+    // Numbers the rows of the entries from `from` on, the first at `row`, and returns the row
+    // after the last entry. With `stopAfter` >= 0 it stops at the first entry past that one whose
+    // number is already right (every later one then follows from it).
+    int numberRows(int from, int row, int stopAfter);
     // The entries whose firstRow may not follow from the entry before them (lines were added or
     // removed there since the last layout): first > last when every entry follows. The layout
     // stops renumbering at an entry past this range whose firstRow is already right.

@@ -106,15 +106,8 @@ LayoutResult layoutLines(TextDocument& document, const TextMetrics& metrics, con
     // number is already right: every entry after it follows from it as before.
     const TextDocument::RowBreaks breaks = document.getRowBreaks();
     const bool breaksCovered = breaks.first >= firstLine;
-    for (int k = std::max(lastLine, firstLine); k < entries; ++k) {
-        WrapInfo& line = *document.getWrapInfo(k);
-        if (breaksCovered && k > breaks.last && line.firstRow == counter) {
-            counter = document.getRowAfter(entries - 1);
-            break;
-        }
-        line.firstRow = counter;
-        counter += line.rowCount;
-    }
+    counter = document.numberRows(std::max(lastLine, firstLine), counter,
+                                  breaksCovered ? std::max(breaks.last, 0) : -1);
     if (breaksCovered)
         document.setRowBreaks(TextDocument::RowBreaks());
     else if (breaks.first <= breaks.last)
