@@ -31,7 +31,8 @@ const ShapedTextCache::Shaped* ShapedTextCache::shape(QPainter& painter, const Q
         shaped.baseline = line.y() + line.ascent();
         shaped.advance = line.horizontalAdvance();
         shaped.height = line.height();
-        found = pieces.insert(text, std::move(shaped));
+        // The key is copied: the caller's text may be a view of units it owns.
+        found = pieces.insert(QString(text.constData(), text.size()), std::move(shaped));
     }
     return found->whole ? &*found : nullptr;
 }
@@ -65,7 +66,11 @@ bool ShapedTextCache::drawDigitsRightAligned(QPainter& painter, const QRect& box
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9') return false;
-        digits[i] = shape(painter, QString(QChar(c)));
+        static const QString kDigits[10] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                            QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                            QStringLiteral("9")};
+        digits[i] = shape(painter, kDigits[c - u'0']);
         if (!digits[i] || digits[i]->height > box.height()) return false;
         advance += digits[i]->advance;
     }

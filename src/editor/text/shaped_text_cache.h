@@ -19,7 +19,8 @@ class ShapedTextCache {
 public:
     // Takes the painting font; what was shaped in another font is dropped.
     void setFont(const QFont& font);
-    // As QPainter::drawText(x, baseline, text): the pen's colour, the left end at x.
+    // As QPainter::drawText(x, baseline, text): the pen's colour, the left end at x. The text may
+    // be raw data of the caller's (QString::fromRawData): what the cache keeps, it copies.
     void draw(QPainter& painter, int x, int baseline, const QString& text);
     // As QPainter::drawText(box, Qt::AlignRight | Qt::AlignTop, text).
     void drawRightAligned(QPainter& painter, const QRect& box, const QString& text);

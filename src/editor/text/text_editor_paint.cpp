@@ -267,11 +267,17 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
             return;
         }
         fillBox(painter, ix, y, w, lineHeight, style.backColor, style.backColor);
+        // The segment's units are read where they lie (the cache copies what it keeps); breaks
+        // are left out.
+        const char16_t* units = line.data() + start + from;
+        const qsizetype count = to - from;
         QString segment;
-        segment.reserve(to - from);
-        for (int i = from; i < to; ++i) {
-            const char16_t c = line[static_cast<size_t>(start + i)];
-            if (c != u'\r' && c != u'\n') segment += QChar(c);
+        if (std::none_of(units, units + count, [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
+            segment = QString::fromRawData(reinterpret_cast<const QChar*>(units), count);
+        } else {
+            segment.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                if (units[i] != u'\r' && units[i] != u'\n') segment += QChar(units[i]);
         }
         painter.setPen(textColor);
         shapedText.draw(painter, ix, y + ascent, segment);
