@@ -5,7 +5,8 @@
 // band, the blit's strip); its other figures force a whole synchronous repaint. Offscreen, fonts pinned, IPAGothic 12 pixels, wrap and line
 // numbers on, the script keyword table.
 //  1. typing one key in the middle of a 100,000-line text: the key alone at most 300 us; key
-//     plus the paint of its band at most 1,000 us and at most 1.5 x QPlainTextEdit;
+//     plus the paint of its band at most 1,000 us and at most 1.5 x QPlainTextEdit (shown
+//     besides, without targets: Enter with its undo, and a key with Left and Right);
 //  2. a full repaint at the middle with colours, tab marks, a 3-line selection and a pattern
 //     highlight: at most 5 ms and at most 2.0 x QPlainTextEdit;
 //  3. opening a 10 MB UTF-16LE file with the full layout and the first paint: at most 150 ms,
@@ -167,6 +168,18 @@ void typing(benchmark::State& state) {
             setup.editor->undo();
         });
     }
+    const double enter = medianMicroseconds(51, [&] {
+        sendKey(setup.editor->getHWND(), Qt::Key_Return, QStringLiteral("\r"));
+        setup.editor->undo();
+    });
+    const double arrows = medianMicroseconds(51, [&] {
+        sendKey(setup.editor->getHWND(), Qt::Key_X, QStringLiteral("x"));
+        sendKey(setup.editor->getHWND(), Qt::Key_Left, QString());
+        sendKey(setup.editor->getHWND(), Qt::Key_Right, QString());
+        setup.editor->undo();
+    });
+    state.counters["enter_us"] = enter;
+    state.counters["key_arrows_us"] = arrows;
     state.counters["key_us"] = keyAlone = alone;
     state.counters["key_paint_us"] = keyPainted = painted;
 }

@@ -42,30 +42,63 @@ bool TextDocument::open(const std::u16string& path, TextEncoding hint) {
 }
 
 bool TextDocument::save(const std::u16string& path) {
-    if (!writeTextFile(std::filesystem::path(toMultiByte(path)), text, encoding)) return false;
+    if (!writeTextFile(std::filesystem::path(toMultiByte(path)), getText(), encoding)) return false;
     fileName = path;
     return true;
 }
 
 void TextDocument::clear() {
-    text.clear();
+    buffer.clear();
+    gapStart = gapLength = 0;
     rebuildIndex();
 }
 
 void TextDocument::setText(std::u16string_view newText) {
-    text.assign(newText);
+    buffer.assign(newText);
+    gapStart = buffer.size();
+    gapLength = 0;
     rebuildIndex();
 }
 
 void TextDocument::assignFile(std::u16string&& newText, TextEncoding newEncoding, std::u16string path) {
-    text = std::move(newText);
+    buffer = std::move(newText);
+    gapStart = buffer.size();
+    gapLength = 0;
     encoding = newEncoding;
     fileName = std::move(path);
     rebuildIndex();
 }
 
+const std::u16string& TextDocument::getText() const {
+    closeGap();
+    return buffer;
+}
+
+void TextDocument::moveGap(size_t position) const {
+    if (gapLength != 0 && position != gapStart) {
+        char16_t* d = buffer.data();
+        if (position < gapStart)
+            std::memmove(d + position + gapLength, d + position, (gapStart - position) * sizeof(char16_t));
+        else
+            std::memmove(d + gapStart, d + gapStart + gapLength, (position - gapStart) * sizeof(char16_t));
+    }
+    gapStart = position;
+}
+
+void TextDocument::closeGap() const {
+    if (gapLength == 0) return;
+    moveGap(buffer.size() - gapLength);
+    buffer.resize(gapStart);
+    gapLength = 0;
+}
+
 void TextDocument::rebuildIndex() {
+    closeGap();
     lines.clear();
+    shiftFrom = 0;
+    pendingShift = 0;
+    rowBreaks = RowBreaks();
+    const std::u16string& text = buffer;
     lines.reserve(text.size() / 100 + 2);
     size_t lineStart = 0;
     int loneCr = 0, loneLf = 0, pairs = 0;
@@ -102,62 +135,148 @@ void TextDocument::rebuildIndex() {
 
 // Whether a line starts at `position` (1 .. length) in a full scan of the text.
 bool TextDocument::isLineStartAt(size_t position) const {
-    const char16_t before = text[position - 1];
+    const char16_t before = unitAt(position - 1);
     if (before == u'\n') return true;
-    return before == u'\r' && (position == text.size() || text[position] != u'\n');
+    return before == u'\r' && (position == static_cast<size_t>(getLength()) || unitAt(position) != u'\n');
+}
+
+size_t TextDocument::firstEntryAbove(size_t first, size_t last, int position) const {
+    while (first < last) {
+        const size_t middle = first + (last - first) / 2;
+        if (startOf(middle) <= position)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    return first;
+}
+
+WrapInfo& TextDocument::settledEntry(int line) const {
+    WrapInfo& entry = lines.at(static_cast<size_t>(line));
+    const size_t through = static_cast<size_t>(line) + 1;
+    if (pendingShift != 0 && through > shiftFrom) {
+        for (size_t i = shiftFrom; i < through; ++i) lines[i].start += pendingShift;
+        shiftFrom = through;
+        if (shiftFrom == lines.size()) pendingShift = 0;
+    }
+    return entry;
+}
+
+// Makes the entries before `entry` exact and leaves the shift pending from `entry` on.
+void TextDocument::moveShiftTo(size_t entry) {
+    if (pendingShift != 0) {
+        for (size_t i = shiftFrom; i < entry; ++i) lines[i].start += pendingShift;
+        for (size_t i = entry; i < shiftFrom; ++i) lines[i].start -= pendingShift;
+    }
+    shiftFrom = entry;
 }
 
 void TextDocument::replace(TextRange range, std::u16string_view newText) {
+    // A view into this document's own text would move under the edit.
+    if (!newText.empty() && newText.data() >= buffer.data() && newText.data() < buffer.data() + buffer.size()) {
+        const std::u16string copy(newText);
+        replace(range, copy);
+        return;
+    }
     const size_t a = static_cast<size_t>(range.start);
     const size_t b = static_cast<size_t>(range.end);
-    text.replace(a, b - a, newText);
     const size_t e = a + newText.size();
-    const long delta = static_cast<long>(newText.size()) - static_cast<long>(b - a);
+    const int delta = static_cast<int>(static_cast<long>(newText.size()) - static_cast<long>(b - a));
 
     // Line starts at old positions a .. b depend on edited units (a start depends on the unit
-    // before it and the one at it); every other start keeps its status and moves by delta.
-    // Entry 0 (at 0) and the sentinel are kept; the sentinel is set again below.
-    const auto starts = [](const WrapInfo& w, int value) { return w.start < value; };
-    auto first = std::lower_bound(lines.begin() + 1, lines.end() - 1, static_cast<int>(a), starts);
-    auto last = std::upper_bound(lines.begin() + 1, lines.end() - 1, static_cast<int>(b),
-                                 [](int value, const WrapInfo& w) { return value < w.start; });
-    first = lines.erase(first, last);
-    for (auto it = first; it != lines.end() - 1; ++it) it->start = static_cast<int>(it->start + delta);
-    lines.back().start = static_cast<int>(text.size());
+    // before it and the one at it); every other start keeps its status and moves by delta,
+    // which stays pending for the entries after the edit. Entry 0 (at 0) and the sentinel are
+    // kept; the sentinel moves with the text's end.
+    const size_t sentinel = lines.size() - 1;
+    const size_t first = firstEntryAbove(1, sentinel, static_cast<int>(a) - 1);
+    const size_t last = firstEntryAbove(first, sentinel, static_cast<int>(b));
+    moveShiftTo(first);
+    lines.erase(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(last));
+    pendingShift += delta;
+
+    moveGap(a);
+    gapLength += b - a;
+    if (gapLength < newText.size()) {
+        const size_t length = buffer.size() - gapLength;
+        const size_t spare = std::max<size_t>(1024, std::min<size_t>(length / 16, size_t{1} << 20));
+        const size_t grow = newText.size() - gapLength + spare;
+        buffer.insert(gapStart + gapLength, grow, u'\0');
+        gapLength += grow;
+    }
+    std::copy(newText.begin(), newText.end(), buffer.begin() + static_cast<long>(a));
+    gapStart = e;
+    gapLength -= newText.size();
 
     std::vector<WrapInfo> added;
-    for (size_t p = std::max<size_t>(a, 1); p <= e && p <= text.size(); ++p)
+    for (size_t p = std::max<size_t>(a, 1); p <= e && p <= static_cast<size_t>(getLength()); ++p)
         if (isLineStartAt(p)) added.emplace_back(static_cast<int>(p));
     if (!added.empty())
-        lines.insert(first, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        lines.insert(lines.begin() + static_cast<long>(first), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+    shiftFrom = first + added.size();
+    if (pendingShift == 0) shiftFrom = lines.size();
+
+    // Entries first .. first + added (the one after the new ones included) no longer follow
+    // from the entry before them; a recorded range moves with the entries it names.
+    const int removed = static_cast<int>(last - first);
+    const int count = static_cast<int>(added.size());
+    if (removed == 0 && count == 0) return;
+    const int firstIndex = static_cast<int>(first);
+    const auto moved = [&](int entry, bool upper) {
+        if (entry >= firstIndex + removed) return entry + count - removed;
+        if (entry >= firstIndex) return upper ? firstIndex + count : firstIndex;
+        return entry;
+    };
+    if (rowBreaks.first <= rowBreaks.last) {
+        rowBreaks.first = std::min(moved(rowBreaks.first, false), firstIndex);
+        rowBreaks.last = std::max(moved(rowBreaks.last, true), firstIndex + count);
+    } else {
+        rowBreaks = RowBreaks{firstIndex, firstIndex + count};
+    }
 }
 
 std::u16string TextDocument::getText(TextRange range) const {
-    if (range.start < 0 || range.start >= getLength() || range.end <= range.start) return {};
-    return text.substr(static_cast<size_t>(range.start),
-                       static_cast<size_t>(std::min(range.end, getLength()) - range.start));
+    const int length = getLength();
+    if (range.start < 0 || range.start >= length || range.end <= range.start) return {};
+    const size_t from = static_cast<size_t>(range.start);
+    const size_t to = static_cast<size_t>(std::min(range.end, length));
+    std::u16string out;
+    out.reserve(to - from);
+    if (from < gapStart) out.append(buffer, from, std::min(to, gapStart) - from);
+    if (to > gapStart) {
+        const size_t after = std::max(from, gapStart);
+        out.append(buffer, after + gapLength, to - after);
+    }
+    return out;
+}
+
+std::u16string_view TextDocument::getView(int start, int end) const {
+    const size_t length = static_cast<size_t>(getLength());
+    const size_t from = std::min(static_cast<size_t>(std::max(start, 0)), length);
+    const size_t to = std::clamp(static_cast<size_t>(std::max(end, 0)), from, length);
+    if (from < gapStart && gapStart < to) moveGap(gapStart - from < to - gapStart ? from : to);
+    const size_t at = from < gapStart || from == to ? from : from + gapLength;
+    return std::u16string_view(buffer.data() + at, to - from);
 }
 
 char16_t TextDocument::getChar(int position) const {
     if (position < 0 || position >= getLength()) return 0;
-    return text[static_cast<size_t>(position)];
+    return unitAt(static_cast<size_t>(position));
 }
 
 std::u16string TextDocument::getLine(int line) const {
-    if (line < 0 || line + 1 >= getEntryCount() || text.empty()) return {};
-    const int start = lines[static_cast<size_t>(line)].start;
-    const int end = lines[static_cast<size_t>(line) + 1].start;
-    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    if (line < 0 || line + 1 >= getEntryCount() || getLength() == 0) return {};
+    return getText(TextRange{startOf(static_cast<size_t>(line)), startOf(static_cast<size_t>(line) + 1)});
 }
 
-int TextDocument::copyLine(int line, char* buffer, int size) const {
+int TextDocument::copyLine(int line, char* out, int size) const {
     const std::u16string wide = getLine(line);
     if (wide.empty()) return 0;
     const std::string narrow = toMultiByte(wide);
-    if (buffer && size > 0) {
+    if (out && size > 0) {
         const size_t count = std::min(static_cast<size_t>(size) - 1, narrow.size());
-        std::memcpy(buffer, narrow.data(), count);
-        buffer[count] = '\0';
+        std::memcpy(out, narrow.data(), count);
+        out[count] = '\0';
     }
     return static_cast<int>(narrow.size());
 }
@@ -170,9 +289,7 @@ int TextDocument::getLineIndex(int key, bool byRow) const {
                                    [](int value, const WrapInfo& w) { return value < w.firstRow; });
         index = static_cast<int>(it - lines.begin()) - 1;
     } else {
-        auto it = std::upper_bound(lines.begin(), lines.end(), key,
-                                   [](int value, const WrapInfo& w) { return value < w.start; });
-        index = static_cast<int>(it - lines.begin()) - 1;
+        index = static_cast<int>(firstEntryAbove(0, lines.size(), key)) - 1;
         if (index >= getEntryCount() - 1 && getEntryCount() >= 2) index = getEntryCount() - 2;
     }
     return std::max(index, 0);
@@ -180,26 +297,38 @@ int TextDocument::getLineIndex(int key, bool byRow) const {
 
 int TextDocument::getLineStart(int line) const {
     if (line < 0 || line >= getEntryCount()) return -1;
-    return lines[static_cast<size_t>(line)].start;
+    return startOf(static_cast<size_t>(line));
 }
 
 int TextDocument::getLineStartOf(int position) const { return getLineStart(getLineIndex(position)); }
 
 int TextDocument::getLineLength(int line) const {
     if (line < 0 || line + 1 >= getEntryCount()) return 0;
-    return lines[static_cast<size_t>(line) + 1].start - lines[static_cast<size_t>(line)].start;
+    return startOf(static_cast<size_t>(line) + 1) - startOf(static_cast<size_t>(line));
 }
 
 void TextDocument::getLineAndColumn(int position, int* line, int* column) const {
     const int index = getLineIndex(position);
     if (line) *line = index;
-    if (column && index < getEntryCount()) *column = position - lines[static_cast<size_t>(index)].start;
+    if (column && index < getEntryCount()) *column = position - startOf(static_cast<size_t>(index));
 }
 
 int TextDocument::getRowOf(int line, int column) const {
     if (lines.empty() || line < 0 || line >= getEntryCount()) return 0;
     const WrapInfo& w = lines[static_cast<size_t>(line)];
     return w.firstRow + w.getRowOf(column);
+}
+
+int TextDocument::numberRows(int from, int row, int stopAfter) {
+    const size_t n = lines.size();
+    for (size_t k = static_cast<size_t>(std::max(from, 0)); k < n; ++k) {
+        WrapInfo& w = lines[k];
+        if (stopAfter >= 0 && static_cast<int>(k) > stopAfter && w.firstRow == row)
+            return lines[n - 1].firstRow + lines[n - 1].rowCount;
+        w.firstRow = row;
+        row += w.rowCount;
+    }
+    return row;
 }
 
 std::string TextDocument::getEncodingName() const { return ::getEncodingName(encoding); }

@@ -19,16 +19,23 @@ int measureAt(const TextMetrics& metrics, const char16_t* d, int i, int end, int
     return metrics.getCharWidth(d[i]);
 }
 
-// Rows of one line; returns the width of its last row.
-int layoutLine(const std::u16string& text, WrapInfo& line, const TextMetrics& metrics, int wrapWidth) {
-    const char16_t* d = text.data();
-    const int length = static_cast<int>(text.size());
-    const int start = line.start;
+// Rows of one line (`lineText`: its units, break included); returns the width of its last row.
+int layoutLine(std::u16string_view lineText, WrapInfo& line, const TextMetrics& metrics, int wrapWidth) {
+    // Indexes below are relative to the line's start.
+    const char16_t* d = lineText.data();
+    const int length = static_cast<int>(lineText.size());
+    const int start = 0;
     int end = start;
     while (end < length && !isLineBreak(d[end])) ++end;
     line.rowStarts.clear();
     line.rowStarts.push_back(0);
     line.rowCount = 1;
+    // No unit is narrower than nothing, so a line whose whole width fits is one row.
+    const int whole = metrics.getRunWidth(lineText.substr(0, static_cast<size_t>(end)));
+    if (whole <= wrapWidth) {
+        line.rowStarts.push_back(end < length ? end + 1 - start : end - start);
+        return whole;
+    }
     int rowStart = start;
     int x = 0;
     bool freeAdd = true;  // the first character of a row goes in without a test
@@ -79,28 +86,32 @@ LayoutResult layoutLines(TextDocument& document, const TextMetrics& metrics, con
     const int wrapWidth = wordWrap ? geometry.textAreaWidth : 99999;
     int maxWidth = geometry.textAreaWidth;
     const bool measure = geometry.averageCharWidth < geometry.clientWidth && geometry.clientWidth < 4096;
-    const std::u16string& text = document.getText();
     for (int k = firstLine; k < lastLine; ++k) {
         WrapInfo& line = *document.getWrapInfo(k);
         const int oldRows = line.rowCount;
+        const int next = k + 1 < entries ? document.getLineStart(k + 1) : document.getLength();
         if (measure) {
-            maxWidth = std::max(maxWidth, layoutLine(text, line, metrics, wrapWidth));
+            maxWidth = std::max(maxWidth, layoutLine(document.getView(line.start, next), line, metrics, wrapWidth));
         } else {
             // Too narrow (or too wide) to measure: each line is one row. A line keeps no rows of an
             // earlier measure, which no longer match its text once it was edited.
-            const int next = k + 1 < entries ? document.getWrapInfo(k + 1)->start : line.start;
-            line.rowStarts = {0, next - line.start};
+            line.rowStarts = {0, (k + 1 < entries ? next : line.start) - line.start};
             line.rowCount = 1;
         }
         line.firstRow = counter;
         counter += line.rowCount;
         if (line.rowCount != oldRows) result.rowCountChanged = true;
     }
-    for (int k = std::max(lastLine, firstLine); k < entries; ++k) {
-        WrapInfo& line = *document.getWrapInfo(k);
-        line.firstRow = counter;
-        counter += line.rowCount;
-    }
+    // Renumbering stops at the first entry past the lines that were added or removed whose
+    // number is already right: every entry after it follows from it as before.
+    const TextDocument::RowBreaks breaks = document.getRowBreaks();
+    const bool breaksCovered = breaks.first >= firstLine;
+    counter = document.numberRows(std::max(lastLine, firstLine), counter,
+                                  breaksCovered ? std::max(breaks.last, 0) : -1);
+    if (breaksCovered)
+        document.setRowBreaks(TextDocument::RowBreaks());
+    else if (breaks.first <= breaks.last)
+        document.setRowBreaks(TextDocument::RowBreaks{breaks.first, std::min(breaks.last, firstLine - 1)});
     result.info.totalRows = counter > 0 ? counter - 1 : 0;
     result.info.pageRows = std::max(0, std::min(geometry.visibleRowCount, result.info.totalRows));
     result.info.contentWidth = maxWidth;
@@ -135,8 +146,7 @@ float getSpaceWidth(const TextDocument& document, const TextMetrics& metrics, in
     const int from = info.rowStarts[static_cast<size_t>(row)];
     const int to = std::min(info.rowStarts[static_cast<size_t>(row) + 1], lineLength);
     if (to <= from) return plain;
-    const std::u16string_view rowText =
-        std::u16string_view(document.getText()).substr(static_cast<size_t>(info.start + from), static_cast<size_t>(to - from));
+    const std::u16string_view rowText = document.getView(info.start + from, info.start + to);
     int spaces = static_cast<int>(std::count(rowText.begin(), rowText.end(), u' '));
     if (spaces == 0) return plain;
     const int fixed = measureRow(metrics, rowText) - spaces * metrics.getCharWidth(u' ');

@@ -8,6 +8,19 @@ bool isWideUnit(char16_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
+int TextMetrics::getRunWidth(std::u16string_view units) const {
+    int width = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size()) {
+            width += getPairWidth(units[i], units[i + 1]);
+            ++i;
+        } else {
+            width += getCharWidth(units[i]);
+        }
+    }
+    return width;
+}
+
 int FixedCellMetrics::getCharWidth(char16_t unit) const {
     if (unit == u'\r' || unit == u'\n') return 0;
     if (unit == u'\t') return tabSize * cellWidth;

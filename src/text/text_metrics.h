@@ -2,6 +2,7 @@
 // Character widths in pixels, as the layout asks for them. The editor widget answers from its
 // font's width cache; tests and dkit use fixed cells.
 #include <cstdint>
+#include <string_view>
 
 namespace text {
 
@@ -12,6 +13,10 @@ public:
     virtual int getCharWidth(char16_t unit) const = 0;
     // A surrogate pair measured as one character.
     virtual int getPairWidth(char16_t high, char16_t low) const = 0;
+    // The widths of the units summed, a high surrogate and the unit after it measured as a pair
+    // (as the layout measures a row). A metrics with a table overrides it to read the table in
+    // one loop: the layout asks it for every line.
+    virtual int getRunWidth(std::u16string_view units) const;
 };
 
 // One cell per unit; two for East Asian wide and full-width units and for a surrogate pair;

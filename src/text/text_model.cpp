@@ -5,10 +5,12 @@
 namespace text {
 
 namespace {
-// Whether position p falls between the two halves of a surrogate pair of text.
-bool splitsSurrogatePair(const std::u16string& text, int p) {
-    return p > 0 && p < static_cast<int>(text.size()) && text[p - 1] >= 0xD800 && text[p - 1] <= 0xDBFF &&
-           text[p] >= 0xDC00 && text[p] <= 0xDFFF;
+// Whether position p falls between the two halves of a surrogate pair of the text.
+bool splitsSurrogatePair(const TextDocument& document, int p) {
+    if (p <= 0 || p >= document.getLength()) return false;
+    const char16_t before = document.getChar(p - 1);
+    const char16_t at = document.getChar(p);
+    return before >= 0xD800 && before <= 0xDBFF && at >= 0xDC00 && at <= 0xDFFF;
 }
 }  // namespace
 
@@ -162,10 +164,9 @@ void TextModel::setSelection(int anchor, int caretPosition) {
     // No end lies inside a character: a selection grows to hold a split pair whole, and a caret
     // goes before it. Edits can join two lone halves around the caret (a pasted high half before
     // a low one, a deletion between them), and callers may name any unit.
-    const std::u16string& all = document.getText();
     const int lower = std::min(anchor, caretPosition);
-    if (splitsSurrogatePair(all, anchor)) anchor += (anchor == lower) ? -1 : 1;
-    if (splitsSurrogatePair(all, caretPosition)) caretPosition += (caretPosition == lower) ? -1 : 1;
+    if (splitsSurrogatePair(document, anchor)) anchor += (anchor == lower) ? -1 : 1;
+    if (splitsSurrogatePair(document, caretPosition)) caretPosition += (caretPosition == lower) ? -1 : 1;
     const TextRange oldRange = getSelectionRange();
     const TextRange newRange{std::min(anchor, caretPosition), std::max(anchor, caretPosition)};
     notifyRepaint(RepaintArea{false, oldRange.start, oldRange.end});
@@ -197,10 +198,10 @@ std::u16string TextModel::getSelectedText() const { return document.getText(getS
 void TextModel::selectLines() {
     const TextRange range = getSelectionRange();
     const int start = document.getLineStartOf(range.start);
-    const std::u16string& text = document.getText();
-    size_t end = static_cast<size_t>(std::max(document.getLineStartOf(range.end), 0));
-    while (end < text.size() && !isLineBreak(text[end])) ++end;
-    select(std::max(start, 0), static_cast<int>(end));
+    int end = std::max(document.getLineStartOf(range.end), 0);
+    const int length = document.getLength();
+    while (end < length && !isLineBreak(document.getChar(end))) ++end;
+    select(std::max(start, 0), end);
 }
 
 void TextModel::toggleComment() {

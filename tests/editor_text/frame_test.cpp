@@ -67,6 +67,20 @@ TEST_F(EditorTest, WidthsOfSpecialUnits) {
     EXPECT_EQ(editor->getWidthCache().getEntry(u'A'), editor->getWidthCache().measure(u'A'));
     EXPECT_GT(editor->getPairWidth(0xD842, 0xDFB7), 0);
     EXPECT_EQ(editor->getRowHeight(), 12 + 4);
+
+    // A run's width (what the layout asks for a whole line) is its units' widths summed, with
+    // and without the full-width space mark.
+    const std::u16string run = {u'a', u'\t', u'b', u'\r', u'\n', 0x3000, 0x30C0, 0xD842, 0xDFB7,
+                                0xFE00, 0xDC00, u'x', u' ', 0xD842};
+    for (bool mark : {true, false}) {
+        editor->setShowFullWidthSpaceMark(mark);
+        const int summed = editor->getCharWidth(u'a') + editor->getCharWidth(u'\t') + editor->getCharWidth(u'b') +
+                           editor->getCharWidth(0x3000) + editor->getCharWidth(0x30C0) +
+                           editor->getPairWidth(0xD842, 0xDFB7) + editor->getCharWidth(0xFE00) +
+                           editor->getCharWidth(0xDC00) + editor->getCharWidth(u'x') + editor->getCharWidth(u' ') +
+                           editor->getCharWidth(0xD842);
+        EXPECT_EQ(editor->getRunWidth(run), summed) << mark;
+    }
 }
 
 TEST_F(EditorTest, SingleLineEditorKeepsNoWidthTable) {

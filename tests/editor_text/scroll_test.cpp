@@ -1,7 +1,9 @@
 // Scrolling: the bar codes, scrollBy's limits, the wheel with partial deltas, resizing keeps the
 // top line, and auto-scroll while selecting below the text.
+#include <QAbstractScrollArea>
 #include <QBackingStore>
 #include <QImage>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -68,28 +70,46 @@ TEST_F(ScrollTest, WheelSumsPartialNotches) {
 }
 
 // What the window shows after blits, page steps and caret moves (its backing store) equals a
-// fresh paint of the whole editor: the painted parts leave nothing stale.
+// fresh paint of the whole editor: the painted parts leave nothing stale, also when the last
+// row is cut by the window's bottom edge.
 TEST_F(ScrollTest, ScrolledWindowMatchesAFreshPaint) {
-    make(300, 20 * 16 + 2);
+    for (const int height : {20 * 16 + 2, 20 * 16 + 9}) {
+        make(300, height);
+        std::u16string lines;
+        for (int i = 0; i < 199; ++i) lines += u"row \u30C0\u30F3 " + std::u16string(static_cast<size_t>(i % 7), u'x') + u"\r\n";
+        setText(lines);
+        editor->setShowLineNumbers(true);
+        editor->setSelection(40, 40);
+        QBackingStore* store = viewport()->backingStore();
+        auto* shown = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+        if (!shown) GTEST_SKIP() << "the window system keeps no image of the window";
+        const char* steps[] = {"PageDown", "PageDown", "Down", "type", "PageUp", "wheel", "Ctrl+End", "PageUp", "wheel",
+                               "BackSpace"};
+        for (const std::string step : steps) {
+            if (step == "wheel") wheel(-120);
+            else if (step == "type") type(u"ab\u30C0");
+            else key(step);
+            QEvent request(QEvent::UpdateRequest);
+            QApplication::sendEvent(viewport()->window(), &request);
+            const QPoint at = viewport()->mapTo(viewport()->window(), QPoint(0, 0));
+            const QImage window = shown->copy(QRect(at, viewport()->size())).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(window, editor->renderImage()) << height << " " << step << " top " << top();
+        }
+    }
+}
+
+// In a long text a page glides in steps too small to move the thumb: the bar is set once at
+// the end, to the rows the page moved.
+TEST_F(ScrollTest, GlidingPageLeavesTheBarAtTheNewTop) {
     std::u16string lines;
-    for (int i = 0; i < 199; ++i) lines += u"row \u30C0\u30F3 " + std::u16string(static_cast<size_t>(i % 7), u'x') + u"\r\n";
+    for (int i = 0; i < 20000; ++i) lines += u"line\r\n";
     setText(lines);
-    editor->setShowLineNumbers(true);
-    editor->setSelection(40, 40);
-    QBackingStore* store = viewport()->backingStore();
-    auto* shown = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    if (!shown) GTEST_SKIP() << "the window system keeps no image of the window";
-    const char* steps[] = {"PageDown", "PageDown", "Down", "type", "PageUp", "wheel", "Ctrl+End", "PageUp", "wheel",
-                           "BackSpace"};
-    for (const std::string step : steps) {
-        if (step == "wheel") wheel(-120);
-        else if (step == "type") type(u"ab\u30C0");
-        else key(step);
-        QEvent request(QEvent::UpdateRequest);
-        QApplication::sendEvent(viewport()->window(), &request);
-        const QPoint at = viewport()->mapTo(viewport()->window(), QPoint(0, 0));
-        const QImage window = shown->copy(QRect(at, viewport()->size())).convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(window, editor->renderImage()) << step << " top " << top();
+    const QScrollBar* bar = static_cast<QAbstractScrollArea*>(host())->verticalScrollBar();
+    for (const char* step : {"PageDown", "PageDown", "PageUp"}) {
+        const int before = top();
+        key(step);
+        EXPECT_EQ(std::abs(top() - before), 20) << step;
+        EXPECT_EQ(bar->value(), top()) << step;
     }
 }
 

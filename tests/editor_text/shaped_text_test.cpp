@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "editor/text/shaped_text_cache.h"
 
@@ -23,12 +24,16 @@ QImage drawn(const QFont& font, const std::function<void(QPainter&)>& draw) {
     return image;
 }
 
+// The font as a painter holds it once set (the cache draws only in the painter's own font).
 QFont editorFont(bool underline = false) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(12);
     font.setKerning(false);
     font.setUnderline(underline);
-    return font;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    return painter.font();
 }
 
 TEST(ShapedTextCache, DrawsAsDrawText) {
@@ -46,14 +51,33 @@ TEST(ShapedTextCache, DrawsAsDrawText) {
                     << piece.toStdString() << " underline " << underline << " pass " << pass;
             }
         }
+        EXPECT_EQ(cache.size() > 0, !underline);  // the plain font's pieces went through the cache
     }
+}
+
+// A piece given as raw data of the caller's buffer is kept under a copy: the buffer changing
+// afterwards neither loses the piece nor makes another text find it.
+TEST(ShapedTextCache, RawDataPiecesAreKeptUnderACopy) {
+    const QFont font = editorFont();
+    editor::ShapedTextCache cache;
+    cache.setFont(font);
+    std::u16string buffer = u"alpha";
+    const auto raw = [&] { return QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), 5); };
+    (void)drawn(font, [&](QPainter& p) { cache.draw(p, 3, 15, raw()); });
+    buffer = u"omega";
+    for (const QString& piece : {QStringLiteral("alpha"), QStringLiteral("omega")}) {
+        const QImage expected = drawn(font, [&](QPainter& p) { p.drawText(3, 15, piece); });
+        EXPECT_EQ(drawn(font, [&](QPainter& p) { cache.draw(p, 3, 15, piece); }), expected) << piece.toStdString();
+    }
+    EXPECT_EQ(cache.size(), 2);
 }
 
 TEST(ShapedTextCache, RightAlignedNumbersAsDrawText) {
     const QFont font = editorFont();
     editor::ShapedTextCache cache;
     cache.setFont(font);
-    for (const QString& number : {QStringLiteral("7"), QStringLiteral("1234"), QStringLiteral("123456789012")}) {
+    for (const QString& number : {QStringLiteral("7"), QStringLiteral("1234"), QStringLiteral("90817"),
+                                  QStringLiteral("123456789012"), QStringLiteral("12a")}) {
         const QRect box(0, 2, 40, 16);  // the last one does not fit and is clipped
         const QImage expected = drawn(font, [&](QPainter& p) { p.drawText(box, Qt::AlignRight | Qt::AlignTop, number); });
         EXPECT_EQ(drawn(font, [&](QPainter& p) { cache.drawRightAligned(p, box, number); }), expected)

@@ -65,8 +65,8 @@ TEST(TextDocument, IncrementalUpdatesEqualAFullRebuild) {
         std::u16string inserted;
     };
     const Case cases[] = {
-        {u"ab\ncd\nef", {3, 6}, u""},      // the Part's removal example
-        {u"abc", {1, 1}, u"x\ny"},        // the insertion example
+        {u"ab\ncd\nef", {3, 6}, u""},      // a whole line removed
+        {u"abc", {1, 1}, u"x\ny"},        // a break inserted mid-line
         {u"a\r\nb", {2, 3}, u""},         // only the LF of a CR LF: a lone CR stays a break
         {u"a\rb", {2, 2}, u"\n"},         // an LF after a CR joins it
         {u"a\r\nb", {2, 2}, u"x"},        // splitting a pair into two breaks
@@ -96,6 +96,55 @@ TEST(TextDocument, IncrementalUpdatesEqualAFullRebuild) {
     EXPECT_EQ(lineStarts(d), (std::vector<int>{0, 3, 6}));
     // Statistics wait for the next rebuild.
     EXPECT_EQ(d.getLineEndings().mask, 0);
+}
+
+// Edits far apart, back and forth, one larger than the spare room, and one that inserts a piece
+// of the document's own text: every read that leaves the edit gap in place, the views and the
+// line index agree with the same edits made on a plain string.
+TEST(TextDocument, ReadsAcrossTheEditGapAgreeWithAPlainString) {
+    std::u16string plain;
+    for (int i = 0; i < 300; ++i) plain += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r\n";
+    TextDocument d;
+    d.setText(plain);
+    struct Edit {
+        TextRange range;
+        std::u16string text;
+    };
+    const std::u16string big(3000, u'z');
+    const Edit edits[] = {
+        {{1500, 1500}, u"x"},         {{1501, 1501}, u"y\n"},     {{10, 12}, u""},
+        {{2000, 2005}, u"\r"},        {{5, 5}, big},              {{4000, 4100}, u"\n\n"},
+        {{0, 3}, u"A"},               {{1499, 1502}, u""},        {{3, 3}, u"\r\n"},
+    };
+    const auto agree = [&] {
+        ASSERT_EQ(d.getLength(), static_cast<int>(plain.size()));
+        TextDocument rebuilt;
+        rebuilt.setText(plain);
+        ASSERT_EQ(lineStarts(d), lineStarts(rebuilt));
+        for (int line = 0; line < d.getLineCount(); line += 37) EXPECT_EQ(d.getLine(line), rebuilt.getLine(line));
+        for (int p : {0, 1, 1499, 1500, 1501, 2003, 4000, d.getLength() - 1}) {
+            if (p >= d.getLength()) continue;
+            EXPECT_EQ(d.getChar(p), plain[static_cast<size_t>(p)]) << p;
+            EXPECT_EQ(d.getText(TextRange{p - 3, p + 3}), rebuilt.getText(TextRange{p - 3, p + 3})) << p;
+        }
+    };
+    for (const Edit& e : edits) {
+        d.replace(e.range, e.text);
+        plain.replace(static_cast<size_t>(e.range.start), static_cast<size_t>(e.range.end - e.range.start), e.text);
+        SCOPED_TRACE(e.range.start);
+        agree();
+        // A view across the last edit, then the whole text.
+        const size_t at = static_cast<size_t>(e.range.start) + e.text.size();
+        const size_t from = at < 20 ? 0 : at - 20;
+        EXPECT_EQ(d.getView(static_cast<int>(at) - 20, static_cast<int>(at) + 20), plain.substr(from, at + 20 - from));
+    }
+    d.replace({0, 0}, d.getView(6, 16));
+    plain.insert(0, plain.substr(6, 10));
+    agree();
+    EXPECT_EQ(d.getText(), plain);
+    d.replace({100, 100}, u"q");
+    plain.insert(100, u"q");
+    EXPECT_EQ(d.getText(), plain);
 }
 
 TEST(TextDocument, CopyLineGivesUtf8AndKeepsTheLastByte) {

@@ -31,7 +31,8 @@ const ShapedTextCache::Shaped* ShapedTextCache::shape(QPainter& painter, const Q
         shaped.baseline = line.y() + line.ascent();
         shaped.advance = line.horizontalAdvance();
         shaped.height = line.height();
-        found = pieces.insert(text, std::move(shaped));
+        // The key is copied: the caller's text may be a view of units it owns.
+        found = pieces.insert(QString(text.constData(), text.size()), std::move(shaped));
     }
     return found->whole ? &*found : nullptr;
 }
@@ -47,6 +48,7 @@ void ShapedTextCache::draw(QPainter& painter, int x, int baseline, const QString
 }
 
 void ShapedTextCache::drawRightAligned(QPainter& painter, const QRect& box, const QString& text) {
+    if (drawDigitsRightAligned(painter, box, text)) return;
     const Shaped* shaped = shape(painter, text);
     // drawText clips to the box: a piece that does not fit is left to it.
     if (!shaped || shaped->advance > box.width() || shaped->height > box.height()) {
@@ -55,6 +57,30 @@ void ShapedTextCache::drawRightAligned(QPainter& painter, const QRect& box, cons
     }
     const QPointF origin(box.x() + box.width() - shaped->advance, box.y());
     for (const QGlyphRun& run : shaped->runs) painter.drawGlyphRun(origin, run);
+}
+
+bool ShapedTextCache::drawDigitsRightAligned(QPainter& painter, const QRect& box, const QString& text) {
+    if (text.size() < 2 || text.size() > 10) return false;
+    const Shaped* digits[10];
+    qreal advance = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        static const QString kDigits[10] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                            QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                            QStringLiteral("9")};
+        digits[i] = shape(painter, kDigits[c - u'0']);
+        if (!digits[i] || digits[i]->height > box.height()) return false;
+        advance += digits[i]->advance;
+    }
+    if (advance > box.width()) return false;
+    qreal x = box.x() + box.width() - advance;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        for (const QGlyphRun& run : digits[i]->runs) painter.drawGlyphRun(QPointF(x, box.y()), run);
+        x += digits[i]->advance;
+    }
+    return true;
 }
 
 }  // namespace editor

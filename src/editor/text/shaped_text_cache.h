@@ -19,7 +19,8 @@ class ShapedTextCache {
 public:
     // Takes the painting font; what was shaped in another font is dropped.
     void setFont(const QFont& font);
-    // As QPainter::drawText(x, baseline, text): the pen's colour, the left end at x.
+    // As QPainter::drawText(x, baseline, text): the pen's colour, the left end at x. The text may
+    // be raw data of the caller's (QString::fromRawData): what the cache keeps, it copies.
     void draw(QPainter& painter, int x, int baseline, const QString& text);
     // As QPainter::drawText(box, Qt::AlignRight | Qt::AlignTop, text).
     void drawRightAligned(QPainter& painter, const QRect& box, const QString& text);
@@ -38,6 +39,9 @@ private:
 
     // The shaped piece, or nullptr when drawText must draw it.
     const Shaped* shape(QPainter& painter, const QString& text);
+    // Draws a number of ASCII digits from the digits' own shapes (a line number is new text on
+    // every row, but its digits are not); false, and nothing drawn, for other text.
+    bool drawDigitsRightAligned(QPainter& painter, const QRect& box, const QString& text);
 
     QFont font;
     bool decorated = false;

@@ -271,14 +271,31 @@ int TextEditor::getCharWidth(char16_t unit) const {
 
 int TextEditor::getPairWidth(char16_t high, char16_t low) const { return widths.measurePair(high, low); }
 
+int TextEditor::getRunWidth(std::u16string_view units) const {
+    int width = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
+            width += getPairWidth(unit, units[i + 1]);
+            ++i;
+        } else if (const int cached = unit > u'\r' && unit != 0x3000 ? widths.getEntry(unit) : 0; cached != 0) {
+            // As getCharWidth reads a unit the table holds; the units it maps (breaks, TAB, the
+            // full-width space, lone surrogates, selectors) go through it.
+            width += cached;
+        } else {
+            width += getCharWidth(unit);
+        }
+    }
+    return width;
+}
+
 void TextEditor::updateLineNumberWidth() {
     lineNumberWidth = std::max(3, decimalDigits(getDocument().getLineCount())) * getCharWidth(u'9') + 8;
 }
 
 std::string TextEditor::getStatusText() const {
-    const std::u16string& all = getDocumentText();
     const int index = caret.caretIndex;
-    const unsigned unit = index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : 0;
+    const unsigned unit = getDocument().getChar(index);
     char code[16];
     std::snprintf(code, sizeof code, "%#04x", unit);
     std::string status = getDocument().getEncodingName() + ". " + code + ". Row " +
@@ -396,7 +413,7 @@ Edges TextEditor::getClearButtonEdges() const {
 }
 
 bool TextEditor::isClearButtonShown() const {
-    return clearButton && (!m_hWnd || isEnabled()) && !getDocumentText().empty() && !isReadOnly();
+    return clearButton && (!m_hWnd || isEnabled()) && getDocument().getLength() != 0 && !isReadOnly();
 }
 
 int TextEditor::viewWidth() const {

@@ -74,6 +74,8 @@ public:
     virtual bool selectNextSentence() { return false; }
     virtual bool selectCurrentSentence() { return false; }
     virtual void scrollCaretLineToQuarter() {}
+    // `passed` is a view into the document: valid during the call, and only until the hook
+    // asks for the whole text (which closes the edit gap and may move it).
     virtual int readerHook(std::u16string_view /*passed*/) { return 0; }
 };
 
@@ -246,6 +248,7 @@ public:
     int setCharFormat(const CharFormat& format);
     int getCharWidth(char16_t unit) const override;
     int getPairWidth(char16_t high, char16_t low) const override;
+    int getRunWidth(std::u16string_view units) const override;
     int getRowHeight() const { return lineHeight + lineSpacing; }
     int getLineHeight() override { return getRowHeight(); }
     int getFontLineHeight() const { return lineHeight; }
@@ -324,7 +327,10 @@ public:
     };
     Hit hitTest(int x, int y) const;
     void setCaretFromPoint(int x, int y);
-    void updateCaretPosition();
+    // Places the caret at its index's pixels and repaints its old and new places. After a blit the
+    // caret's pixels moved with the text to its new place: `blitted` repaints only that place,
+    // and only when the caret was not shown when the blitted pixels were painted.
+    void updateCaretPosition(bool blitted = false);
     int getCaretX() const { return caretX; }
     int getCaretY() const { return caretY; }
     int getGoalX() const { return goalX; }
@@ -513,6 +519,8 @@ protected:
     int timerId = 0;
     int autoScrollDistance = 0;
     int wheelRemainder = 0;
+    // The rows of each step while PageUp or PageDown glides; 0 otherwise.
+    int glideStep = 0;
     int blinkTimer = 0;
     std::set<int> heldKeys;
     char16_t pendingHigh = 0;

@@ -76,7 +76,7 @@ LRESULT TextEditor::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SETTEXT:
         setText(std::string(reinterpret_cast<const char*>(lParam)));
         return 1;
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(getDocumentText().size());
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(getDocument().getLength());
     case WM_KEYDOWN: return onKeyDown(wParam, lParam) ? 1 : 0;
     case WM_KEYUP:
         onKeyUp(wParam, lParam);
@@ -188,7 +188,7 @@ std::vector<TextEditor::MenuEntry> TextEditor::getContextMenuEntries() const {
             entry("&Paste", "Ctrl+V", CMD_PASTE, clipboardText && writable),
             entry("&Delete", "Del", CMD_DELETE, selected && writable),
             MenuEntry{},
-            entry("Select &All", "Ctrl+A", CMD_SELECT_ALL, !getDocumentText().empty())};
+            entry("Select &All", "Ctrl+A", CMD_SELECT_ALL, getDocument().getLength() != 0)};
 }
 
 void TextEditor::buildContextMenu(PopupMenu& menu) {
@@ -280,12 +280,11 @@ WindowPoint TextEditor::posFromChar(int index) const {
     const text::TextDocument& document = getDocument();
     index = std::clamp(index, 0, document.getLength());
     const int start = document.getLineStartOf(index);
-    const std::u16string& all = getDocumentText();
     int x = 0;
     for (int i = start; i < index; ++i) {
-        const char16_t c = all[static_cast<size_t>(i)];
+        const char16_t c = document.getChar(i);
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < index) {
-            x += getPairWidth(c, all[static_cast<size_t>(i) + 1]);
+            x += getPairWidth(c, document.getChar(i + 1));
             ++i;
         } else {
             x += getCharWidth(c);

@@ -195,63 +195,56 @@ void TextEditor::deleteBackward(bool word) {
         beep();
         return;
     }
-    const std::u16string& all = getDocumentText();
+    const text::TextDocument& document = getDocument();
     if (r.start == r.end) {
         if (word) {
+            const std::u16string& all = getDocumentText();
             r.start = wordBreakProc(all, r.start, static_cast<int>(all.size()), 4);
         } else {
             --r.start;
-            if (r.start > 0 && isLowSurrogate(all[static_cast<size_t>(r.start)]) &&
-                isHighSurrogate(all[static_cast<size_t>(r.start) - 1])) {
+            if (r.start > 0 && isLowSurrogate(document.getChar(r.start)) && isHighSurrogate(document.getChar(r.start - 1)))
                 --r.start;
-            }
-            if (r.start > 0 && all[static_cast<size_t>(r.start)] == u'\n' &&
-                all[static_cast<size_t>(r.start) - 1] == u'\r') {
-                --r.start;
-            }
+            if (r.start > 0 && document.getChar(r.start) == u'\n' && document.getChar(r.start - 1) == u'\r') --r.start;
         }
-        readerHook(std::u16string_view(all).substr(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start)));
+        readerHook(document.getView(r.start, r.end));
     }
     replaceRange(u"", r, true);
 }
 
 void TextEditor::deleteForward(bool word) {
-    const std::u16string& all = getDocumentText();
-    const int length = static_cast<int>(all.size());
+    const text::TextDocument& document = getDocument();
+    const int length = document.getLength();
     text::TextRange r = getSelectionRange();
     if (r.end >= length) return;
     if (word) {
-        r.end = wordBreakProc(all, r.end, length, 5);
+        r.end = wordBreakProc(getDocumentText(), r.end, length, 5);
     } else {
         ++r.end;
-        if (r.end < length && all[static_cast<size_t>(r.end) - 1] == u'\r' && all[static_cast<size_t>(r.end)] == u'\n') {
+        if (r.end < length && document.getChar(r.end - 1) == u'\r' && document.getChar(r.end) == u'\n') ++r.end;
+        if (r.end < length && isHighSurrogate(document.getChar(r.end - 1)) && isLowSurrogate(document.getChar(r.end)))
             ++r.end;
-        }
-        if (r.end < length && isHighSurrogate(all[static_cast<size_t>(r.end) - 1]) &&
-            isLowSurrogate(all[static_cast<size_t>(r.end)])) {
-            ++r.end;
-        }
     }
     replaceRange(u"", r, true);
 }
 
 void TextEditor::insertNewLine() {
     const text::TextRange r = getSelectionRange();
-    const std::u16string& all = getDocumentText();
+    const text::TextDocument& document = getDocument();
     std::u16string s = lineEndString();
-    const int lineStart = r.start > 0 ? text::lineStartIn(all, r.start - 1) : 0;
+    int lineStart = r.start;
+    while (lineStart > 0 && !isBreak(document.getChar(lineStart - 1))) --lineStart;
     for (int i = lineStart; i < r.start; ++i) {
-        const char16_t c = all[static_cast<size_t>(i)];
+        const char16_t c = document.getChar(i);
         if (c != u'\t' && c != u' ') break;
         s += c;
     }
-    if (r.start == r.end && r.start > 0 && all[static_cast<size_t>(r.start) - 1] == u'{') s += u'\t';
+    if (r.start == r.end && r.start > 0 && document.getChar(r.start - 1) == u'{') s += u'\t';
     replaceSelection(s, true);
 }
 
 void TextEditor::moveCaretByKey(int vk) {
-    const std::u16string& all = getDocumentText();
-    const int length = static_cast<int>(all.size());
+    const text::TextDocument& document = getDocument();
+    const int length = document.getLength();
     if (length == 0) return;
     const text::TextRange selection = getSelectionRange();
     if (selection.start != selection.end) invalidateRange(selection.start, selection.end);
@@ -270,21 +263,21 @@ void TextEditor::moveCaretByKey(int vk) {
     case VK_LEFT:
         if (pos <= 0) break;
         if (ctrl) {
-            pos = wordBreakProc(all, pos, length, 4);
+            pos = wordBreakProc(getDocumentText(), pos, length, 4);
         } else {
             --pos;
-            if (pos > 0 && isLowSurrogate(all[static_cast<size_t>(pos)]) && isHighSurrogate(all[static_cast<size_t>(pos) - 1])) --pos;
-            if (pos > 0 && all[static_cast<size_t>(pos)] == u'\n' && all[static_cast<size_t>(pos) - 1] == u'\r') --pos;
+            if (pos > 0 && isLowSurrogate(document.getChar(pos)) && isHighSurrogate(document.getChar(pos - 1))) --pos;
+            if (pos > 0 && document.getChar(pos) == u'\n' && document.getChar(pos - 1) == u'\r') --pos;
         }
         break;
     case VK_RIGHT:
         if (pos >= length) break;
         if (ctrl) {
-            pos = wordBreakProc(all, pos, length, 5);
+            pos = wordBreakProc(getDocumentText(), pos, length, 5);
         } else {
             if (pos < length - 1) {
-                if (isHighSurrogate(all[static_cast<size_t>(pos)]) && isLowSurrogate(all[static_cast<size_t>(pos) + 1])) ++pos;
-                else if (all[static_cast<size_t>(pos)] == u'\r' && all[static_cast<size_t>(pos) + 1] == u'\n') ++pos;
+                if (isHighSurrogate(document.getChar(pos)) && isLowSurrogate(document.getChar(pos + 1))) ++pos;
+                else if (document.getChar(pos) == u'\r' && document.getChar(pos + 1) == u'\n') ++pos;
             }
             ++pos;
         }
@@ -293,7 +286,7 @@ void TextEditor::moveCaretByKey(int vk) {
     case VK_DOWN: {
         const bool up = vk == VK_UP;
         if (ctrl && shift) {
-            const text::TextRange r = text::sentenceRange(all, c, up ? -1 : 1);
+            const text::TextRange r = text::sentenceRange(getDocumentText(), c, up ? -1 : 1);
             if (r.end < length) pos = up ? r.start : r.end;
             break;
         }
@@ -320,6 +313,7 @@ void TextEditor::moveCaretByKey(int vk) {
         const int n = scroll.pageRows;
         const int step = std::max(2, n / 5);
         const int direction = vk == VK_PRIOR ? -1 : 1;
+        glideStep = step;
         for (int i = 0; i < n / step; ++i) {
             scrollBy(0, direction * step);
             update();
@@ -328,6 +322,8 @@ void TextEditor::moveCaretByKey(int vk) {
             scrollBy(0, direction);
             update();
         }
+        glideStep = 0;
+        updateScrollBars();
         if (scroll.topRow == 0) setCaretFromPoint(goalX, 0);
         else if (scroll.topRow >= scroll.maxTopRow) setCaretFromPoint(goalX, viewHeight());
         else setCaretFromPoint(goalX, y);
@@ -340,7 +336,7 @@ void TextEditor::moveCaretByKey(int vk) {
             pos = 0;
         } else {
             int i = pos - 1;
-            while (i >= 0 && !isBreak(all[static_cast<size_t>(i)])) --i;
+            while (i >= 0 && !isBreak(document.getChar(i))) --i;
             pos = i + 1;
         }
         break;
@@ -348,7 +344,7 @@ void TextEditor::moveCaretByKey(int vk) {
         if (ctrl) {
             pos = length;
         } else {
-            while (pos < length && !isBreak(all[static_cast<size_t>(pos)])) ++pos;
+            while (pos < length && !isBreak(document.getChar(pos))) ++pos;
         }
         break;
     default: break;
@@ -357,7 +353,7 @@ void TextEditor::moveCaretByKey(int vk) {
         if (vk == VK_HOME || vk == VK_END || vk == VK_LEFT || vk == VK_RIGHT) {
             const int from = std::min(selection.start, pos);
             const int to = std::max(selection.start, pos);
-            readerHook(std::u16string_view(all).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+            readerHook(document.getView(from, to));
         }
         anchor = pos;
     }
@@ -409,7 +405,7 @@ void TextEditor::insertTypedUnit(char16_t unit) {
 
 void TextEditor::indentBlock(bool outdent) {
     selectLines(caret.anchorLine, caret.caretLine, false);
-    const int length = static_cast<int>(getDocumentText().size());
+    const int length = getDocument().getLength();
     const text::TextRange range{caret.anchorIndex, std::min(caret.caretIndex, length)};
     std::u16string block = getDocument().getText(range);
     std::u16string result;
@@ -437,18 +433,19 @@ void TextEditor::indentBlock(bool outdent) {
 bool TextEditor::tryCloseBrace() {
     const text::TextRange r = getSelectionRange();
     if (r.start != r.end) return false;
-    const std::u16string& all = getDocumentText();
-    const int start = r.start > 0 ? text::lineStartIn(all, r.start - 1) : 0;
+    const text::TextDocument& document = getDocument();
+    int start = r.start;
+    while (start > 0 && !isBreak(document.getChar(start - 1))) --start;
     int end = start;
     bool tab = false;
-    while (end < static_cast<int>(all.size()) && !isBreak(all[static_cast<size_t>(end)])) {
-        const char16_t c = all[static_cast<size_t>(end)];
+    while (end < document.getLength() && !isBreak(document.getChar(end))) {
+        const char16_t c = document.getChar(end);
         if (c != u'\t' && c != u' ') return false;
         tab |= c == u'\t';
         ++end;
     }
     if (!tab) return false;
-    std::u16string line = all.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    std::u16string line = document.getText(text::TextRange{start, end});
     line.erase(line.find(u'\t'), 1);
     line += u'}';
     replaceRange(line, {start, end}, true);
@@ -463,8 +460,7 @@ void TextEditor::onImeComposition(const ImeComposition& composition) {
             const text::TextDocument& document = getDocument();
             const int lineStart = document.getLineStart(caret.caretLine);
             int lineEnd = lineStart;
-            const std::u16string& all = getDocumentText();
-            while (lineEnd < static_cast<int>(all.size()) && !isBreak(all[static_cast<size_t>(lineEnd)])) ++lineEnd;
+            while (lineEnd < document.getLength() && !isBreak(document.getChar(lineEnd))) ++lineEnd;
             const int from = std::clamp(caret.caretIndex + composition.replacementStart, lineStart, lineEnd);
             const int to = std::clamp(from + std::max(0, composition.replacementLength), from, lineEnd);
             replaceRange(composition.commit, {from, to}, true);

@@ -134,14 +134,14 @@ WindowPoint TextEditor::clientPointOf(int index) const {
     return {x, rowTop(row) + getRowHeight() / 2};
 }
 
-void TextEditor::updateCaretPosition() {
+void TextEditor::updateCaretPosition(bool blitted) {
     if (!m_hWnd || caret.caretLine >= getDocument().getEntryCount()) return;
     const int row = getDocument().getRowOf(caret.caretLine, caret.caretColumn);
     QWidget* client = viewportOf(m_hWnd);
-    if (client) client->update(caretX - 1, caretY, 4, getRowHeight());
+    if (client && !blitted) client->update(caretX - 1, caretY, 4, getRowHeight());
     caretY = rowTop(row);
     caretX = static_cast<int>(walkRowTo(caret.caretLine, row, caret.caretColumn, nullptr, 0));
-    if (client) client->update(caretX - 1, caretY, 4, getRowHeight());
+    if (client && (!blitted || !caretShown)) client->update(caretX - 1, caretY, 4, getRowHeight());
     caretShown = true;
     if (QApplication::instance() && hasFocus()) {
         client->setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly());
@@ -167,16 +167,15 @@ void TextEditor::setCaretFromPoint(int x, int y) {
 }
 
 void TextEditor::selectLines(int a, int b, bool withLineEnd) {
-    const std::u16string& all = getDocumentText();
-    if (all.empty()) return;
     const text::TextDocument& document = getDocument();
+    const int length = document.getLength();
+    if (length == 0) return;
     const int start = document.getLineStart(std::min(a, b));
     int end = document.getLineStart(std::max(a, b));
-    const int length = static_cast<int>(all.size());
-    while (end < length && all[static_cast<size_t>(end)] != u'\r' && all[static_cast<size_t>(end)] != u'\n') ++end;
+    while (end < length && !text::isLineBreak(document.getChar(end))) ++end;
     if (withLineEnd) {
-        if (end < length && all[static_cast<size_t>(end)] == u'\r') ++end;
-        if (end < length && all[static_cast<size_t>(end)] == u'\n') ++end;
+        if (end < length && document.getChar(end) == u'\r') ++end;
+        if (end < length && document.getChar(end) == u'\n') ++end;
     }
     select(start, end);
 }
@@ -211,7 +210,7 @@ bool TextEditor::selectSentenceFrom(int index) {
 }
 
 bool TextEditor::selectSentenceAtMouse() {
-    if (getDocumentText().empty() || !m_hWnd) return false;
+    if (getDocument().getLength() == 0 || !m_hWnd) return false;
     const WindowPoint p = getMousePosition();
     if (p.x < 0 || p.y < 0 || p.x >= viewWidth() || p.y >= viewHeight()) return false;
     setCaretPosition(hitTest(p.x, p.y).index);

@@ -135,8 +135,9 @@ QImage TextEditor::renderImage() {
 
 void TextEditor::fillBox(QPainter& painter, int x, int y, int width, int height, COLORREF color, COLORREF runBack) {
     if (width <= 0 || height <= 0) return;
-    // With a background picture, the fills of runs on the plain background stay transparent.
-    if (backgroundImage && runBack == backgroundColor) return;
+    // A run on the plain background needs no fill: the rows' part was filled with it before its
+    // rows were painted (and with a background picture, these fills stay transparent).
+    if (runBack == backgroundColor) return;
     painter.fillRect(x, y, width, height, toQColor(color));
 }
 
@@ -148,7 +149,7 @@ void TextEditor::paintRows(QPainter& painter, const Rect& dirty) {
     shapedText.setFont(widths.getFont());
     const int rowHeight = std::max(1, getRowHeight());
     int firstRow = (dirty.y - margins.top) / rowHeight + scroll.topRow;
-    const int lastRow = dirty.bottom() / rowHeight + scroll.topRow;
+    const int lastRow = std::max(0, dirty.bottom() - margins.top) / rowHeight + scroll.topRow;
     if (firstRow < 0) firstRow = 0;
     const int gutter = getGutterWidth();
     if (gutter > 0) {
@@ -210,7 +211,6 @@ int TextEditor::paintLine(QPainter& painter, int row, int lastRow) {
     int taken = 0;
     const int rows = std::max(1, info->rowCount);
     for (int r = k; r < rows; ++r) {
-        if (!backgroundImage) painter.fillRect(textLeft, y, rightEdge - textLeft, rowHeight, toQColor(backgroundColor));
         if (!line.empty() && r + 1 < static_cast<int>(info->rowStarts.size())) {
             const int s = info->rowStarts[static_cast<size_t>(r)];
             const int e = std::min(info->rowStarts[static_cast<size_t>(r) + 1], static_cast<int>(line.size()));
@@ -267,11 +267,17 @@ float TextEditor::drawRun(QPainter& painter, float x, int y, const std::u16strin
             return;
         }
         fillBox(painter, ix, y, w, lineHeight, style.backColor, style.backColor);
+        // The segment's units are read where they lie (the cache copies what it keeps); breaks
+        // are left out.
+        const char16_t* units = line.data() + start + from;
+        const qsizetype count = to - from;
         QString segment;
-        segment.reserve(to - from);
-        for (int i = from; i < to; ++i) {
-            const char16_t c = line[static_cast<size_t>(start + i)];
-            if (c != u'\r' && c != u'\n') segment += QChar(c);
+        if (std::none_of(units, units + count, [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
+            segment = QString::fromRawData(reinterpret_cast<const QChar*>(units), count);
+        } else {
+            segment.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                if (units[i] != u'\r' && units[i] != u'\n') segment += QChar(units[i]);
         }
         painter.setPen(textColor);
         shapedText.draw(painter, ix, y + ascent, segment);
@@ -362,7 +368,7 @@ void TextEditor::paintDecorations(QPainter& painter) {
     const int width = viewWidth();
     const int height = viewHeight();
     const int textLeft = getTextLeft();
-    if (!placeholderText.empty() && getDocumentText().empty()) {
+    if (!placeholderText.empty() && getDocument().getLength() == 0) {
         const text::CharStyle style{undefinedColor, backgroundColor, 0, 1};
         const float spaceWidth = static_cast<float>(getCharWidth(u' '));
         if (isMultiLine()) {

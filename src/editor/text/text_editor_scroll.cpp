@@ -71,7 +71,11 @@ void pushBar(QAbstractScrollArea* area, bool vertical, bool shown, int total, in
 
 void TextEditor::updateScrollBars() {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd)) {
-        pushBar(area, true, style & WS_VSCROLL, scroll.totalRows, scroll.pageRows, scroll.topRow);
+        // A glide's step that moves the thumb by less than a pixel leaves the bar (and its
+        // repaint) to the glide's end.
+        const bool thumbStays =
+            glideStep > 0 && scroll.totalRows / glideStep > std::max(1, area->verticalScrollBar()->height());
+        if (!thumbStays) pushBar(area, true, style & WS_VSCROLL, scroll.totalRows, scroll.pageRows, scroll.topRow);
         pushBar(area, false, style & WS_HSCROLL, scroll.contentWidth, scroll.viewWidth, scroll.scrollX);
     }
     scroll.deriveMaxima();
@@ -103,16 +107,15 @@ bool TextEditor::scrollBy(int dx, int dy) {
             // rows that move would keep the rows they leave).
             const QRect textArea(0, area.top, viewWidth(), std::max(0, area.bottom - area.top));
             client->scroll(0, -dv * rowHeight, textArea);
-            // Rows below the text area (the bottom margin) and the caret's old place are painted again.
+            // Rows below the text area (the bottom margin) are painted again; the caret moved
+            // with the pixels.
             client->update(0, area.bottom, viewWidth(), viewHeight() - area.bottom);
-            client->update(caretX - 1, caretY, 4, getRowHeight());
         } else {
             client->update();
         }
     }
     updateScrollBars();
-    updateCaretPosition();
-    if (client && blit) client->update(caretX - 1, caretY, 4, getRowHeight());
+    updateCaretPosition(client && blit);
     return true;
 }
 

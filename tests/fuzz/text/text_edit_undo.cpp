@@ -1,7 +1,7 @@
-// Random edits of a writable text model with wrapping on: after every step the line index
-// equals a full rebuild, the rows cover every line and number up, bookmarks stay sorted and
-// word and sentence results lie in the text; at the end undoing everything gives the original
-// text back and redoing everything the final one.
+// Random edits of a writable text model with wrapping on: after every step the text read in
+// pieces (across the edit gap) and the line index equal a full rebuild, the rows cover every
+// line and number up, bookmarks stay sorted and word and sentence results lie in the text; at
+// the end undoing everything gives the original text back and redoing everything the final one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -41,11 +41,28 @@ private:
     size_t at = 0;
 };
 
-void check(const text::TextModel& model) {
+// The reads that leave the gap and the pending line shifts as the last edit left them agree
+// with a full rebuild; `whole` then also compares them with the whole text (which closes the
+// gap, so only some steps do it) and `viewed` reads one line through a view.
+void check(const text::TextModel& model, bool whole, int viewed) {
     const text::TextDocument& d = model.getDocument();
+    std::u16string pieced;
+    for (int k = 0; k + 1 < d.getEntryCount(); ++k) pieced += d.getLine(k);
+    if (static_cast<int>(pieced.size()) != d.getLength()) std::abort();
+    for (int p = 0; p < d.getLength(); p += 7)
+        if (d.getChar(p) != pieced[static_cast<size_t>(p)]) std::abort();
     text::TextDocument rebuilt;
-    rebuilt.setText(d.getText());
+    rebuilt.setText(pieced);
     if (rebuilt.getEntryCount() != d.getEntryCount()) std::abort();
+    for (int k = 0; k < d.getEntryCount(); ++k) {
+        if (d.getLineStart(k) != rebuilt.getLineStart(k)) std::abort();
+        if (d.getLineIndex(d.getLineStart(k)) != rebuilt.getLineIndex(d.getLineStart(k))) std::abort();
+    }
+    if (viewed >= 0 && d.getLineCount() > 0) {
+        const int line = viewed % d.getLineCount();
+        if (d.getView(d.getLineStart(line), d.getLineStart(line + 1)) != d.getLine(line)) std::abort();
+    }
+    if (whole && d.getText() != pieced) std::abort();
     int expectedRow = 0;
     for (int k = 0; k < d.getEntryCount(); ++k) {
         const text::WrapInfo& w = *d.getWrapInfo(k);
@@ -80,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string original = in.text(60);
     model.getDocument().setText(original);
     model.layout(0, 0);
-    check(model);
+    check(model, true, -1);
 
     for (int step = 0; step < 64 && in.more(); ++step) {
         const int length = model.getDocument().getLength();
@@ -123,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 10: model.undo(); break;
         default: model.redo(); break;
         }
-        check(model);
+        check(model, step % 3 == 2, step % 2 ? step : -1);
     }
 
     // The final text is the end of the history (an undo may have left a redo tail).
@@ -131,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string final = model.getDocumentText();
     while (model.canUndo()) model.undo();
     if (model.getDocumentText() != original) std::abort();
-    check(model);
+    check(model, true, 0);
     while (model.canRedo()) model.redo();
     if (model.getDocumentText() != final) std::abort();
-    check(model);
+    check(model, true, 0);
     return 0;
 }
