@@ -66,6 +66,27 @@ TEST_F(MarkerDialogTest, OpensOnRowZeroFromTheFileAndOkSavesTheShownMarker) {
     EXPECT_EQ(dialog.getMaxDataCount(), 30);
 }
 
+// The one-line name field cuts a name at its first control character: browsing keeps the
+// name whole, an edit of the field replaces it.
+TEST_F(MarkerDialogTest, ANameTheFieldCannotShowSurvivesBrowsing) {
+    MarkerDatabaseDialog dialog;
+    const auto select = [&](int row) {
+        dialog.getItemTable().clearSelection();
+        dialog.getItemTable().selectRow(row);
+    };
+    ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
+    marker(1).setName(u"Bl\tue");
+    select(1);
+    EXPECT_EQ(dialog.getNameField().getWideText(), u"Bl");
+    select(0);
+    EXPECT_EQ(marker(1).getName(0), u"Bl\tue");
+    select(1);
+    dialog.getNameField().setText("Navy");
+    select(0);
+    EXPECT_EQ(marker(1).getName(0), u"Navy");
+    dialog.close(0);
+}
+
 TEST_F(MarkerDialogTest, CancelReadsTheFileAgain) {
     MarkerDatabaseDialog dialog;
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));

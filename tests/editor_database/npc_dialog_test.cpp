@@ -158,7 +158,7 @@ TEST_F(NpcDialogTest, NamesTheFieldsCannotShowSurviveBrowsing) {
     npc(2).setName(1, u"\u0004shade");
     open();
     selectNpc(2);
-    EXPECT_EQ(dialog.getName(), u"Gh");
+    EXPECT_EQ(dialog.getNameField().getWideText(), u"Gh");
     selectNpc(0);
     EXPECT_EQ(npc(2).getName(0), u"Gh\tost");
     EXPECT_EQ(npc(2).getName(1), u"\u0004shade");

@@ -64,9 +64,9 @@ private:
     bool dirty = false;
     bool filling = false;
     bool enemyHeld = false;
-    // A name the one-line field cannot show (it cuts at a control character) is kept until the
-    // author edits that field: first and second language.
-    bool nameHeld[2] = {false, false};
+    // A second-language name the one-line field cannot show (it cuts at a control character)
+    // is kept until the author edits that field (the first is kept by the base dialog).
+    bool secondNameHeld = false;
     // Where the item pane starts (under the names and the enemy).
     int itemsY = 0;
 };
