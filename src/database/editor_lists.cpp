@@ -63,7 +63,7 @@ std::unique_ptr<Element> TextDatabaseModel::toXmlElement() const {
 void TextDatabaseModel::fromXmlElement(const Element& element) {
     BaseDatabaseModel::fromXmlElement(element);
     const Element* child = element.findTextChild();
-    text = child ? fromCDataText(child->getNodeText()) : std::u16string();
+    text = child ? fromCDataText(std::u16string(child->getNodeText())) : std::u16string();
 }
 
 ScriptDatabase& ScriptDatabase::getInstance() { return singleton<ScriptDatabase>(); }

@@ -3,8 +3,8 @@
 void MyrFloorData::readXml(const Element& element) {
     readXmlFields(*this, element, fields());
     const auto sections = element.collectCDataChildren();
-    if (sections.size() > 0) scriptBefore = restoreCDataText(sections[0]->getNodeText());
-    if (sections.size() > 1) scriptAfter = restoreCDataText(sections[1]->getNodeText());
+    if (sections.size() > 0) scriptBefore = restoreCDataText(std::u16string(sections[0]->getNodeText()));
+    if (sections.size() > 1) scriptAfter = restoreCDataText(std::u16string(sections[1]->getNodeText()));
 }
 
 std::unique_ptr<Element> MyrFloorData::toElement() const {

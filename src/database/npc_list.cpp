@@ -173,7 +173,7 @@ void NPC::readXml(const Element& element) {
     enemyId = element.getIntAttribute(u"enemyId", 0);
     // One walk of the subtree finds the messages and the items in document order.
     for (const Element* node = nextInPreOrder(&element, &element); node; node = nextInPreOrder(node, &element)) {
-        const std::u16string& tag = node->name16();
+        const std::u16string_view tag = node->name16();
         if (tag == u"message") messages.emplace_back(node, int(messages.size()) + 1);
         else if (tag == u"item") items.emplace_back().readXml(*node);
     }

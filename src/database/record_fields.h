@@ -116,7 +116,7 @@ struct RecordFields {
 
         void readXml(Model& model, const Element& element) const {
             if (!xml) return;
-            const std::u16string* value = element.findAttribute(xml);
+            const XmlText* value = element.findAttribute(xml);
             if (!value) {
                 if (!keepWhenAbsent) set(model, readDefault);
                 return;
@@ -165,7 +165,7 @@ struct RecordFields {
         }
         void readXml(Model& model, const Element& element) const {
             if (!xml) return;
-            const std::u16string* value = element.findAttribute(xml);
+            const XmlText* value = element.findAttribute(xml);
             set(model, value ? std::u16string_view(*value) : std::u16string_view());
         }
         void writeXml(const Model& model, Element& element) const {
@@ -188,7 +188,7 @@ struct RecordFields {
 
         void readXml(Model& model, const Element& element) const {
             if (!xml) return;
-            const std::u16string* value = element.findAttribute(xml);
+            const XmlText* value = element.findAttribute(xml);
             model.*Member = parseIntTriple(value ? std::u16string_view(*value) : std::u16string_view());
         }
         void writeXml(const Model& model, Element& element) const {
@@ -219,7 +219,7 @@ struct RecordFields {
         void readXml(Model& model, const Element& element) const {
             if (!xml) return;
             const char16_t* name = oldTrigger && element.hasAttribute(oldTrigger) ? oldName : xml;
-            const std::u16string* value = element.findAttribute(name);
+            const XmlText* value = element.findAttribute(name);
             const std::u16string_view text = value ? std::u16string_view(*value) : std::u16string_view();
             auto& array = model.*Member;
             if constexpr (sizeof(T) == 1) parseByteList(text, array.data(), count);

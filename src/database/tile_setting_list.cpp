@@ -15,7 +15,7 @@ void TileSettingData::readXml(const Element& element) {
     if (n == 0) return;
     if (attributes.size() < n) attributes.resize(n);
     // Only the first n items are read, however long the text is.
-    const std::u16string* text = element.findAttribute(u"attributes");
+    const XmlText* text = element.findAttribute(u"attributes");
     if (!text || text->empty()) return;
     const std::u16string_view items(*text);
     size_t start = 0;

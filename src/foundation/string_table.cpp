@@ -160,7 +160,7 @@ bool StringTable::loadDocument() {
 void StringTable::load() {
     if (!loadDocument()) return;
     for (const Element* element : parser->getElements(u"string")) {
-        if (const std::u16string* id = element->findAttribute(u"id"))
+        if (const XmlText* id = element->findAttribute(u"id"))
             set(*id, element->getAttribute(u"text"));
         else
             set(element->getAttribute(u"name"), element->getInnerText());
@@ -173,7 +173,7 @@ void StringTable::readElement(const Element* element) {
         std::u16string key = entry->getAttribute(u"name");
         std::u16string text = entry->getInnerText();
         if (key.empty()) {
-            if (const std::u16string* id = entry->findAttribute(u"id")) {
+            if (const XmlText* id = entry->findAttribute(u"id")) {
                 key = *id;
                 text = entry->getAttribute(u"text");
             }

@@ -253,9 +253,15 @@ Element& Element::operator=(const Element& other) {
 }
 
 void Element::copyOwnFields(const Element& other) {
+    store = other.store;
     text = other.text;
     name = other.name;
-    attributes = other.attributes;
+    // A copy keeps a list of its own: a parsed list's room may be reused once its element is
+    // gone (see XmlTextStore::rewindLists).
+    const std::span<const XmlAttribute> list = other.getAttributes();
+    attributes.assign(list.begin(), list.end());
+    parsedAttributes = nullptr;
+    parsedCount = 0;
     nameFilterValid = false;
     cdata = other.cdata;
     shortEmptyTag = other.shortEmptyTag;
@@ -298,24 +304,25 @@ bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 }  // namespace
 
 const XmlAttribute* Element::lookup(std::u16string_view attributeName) const {
-    const size_t count = attributes.size();
+    const std::span<const XmlAttribute> list = getAttributes();
+    const size_t count = list.size();
     size_t i = lookupStart.load(std::memory_order_relaxed);
     if (i >= count) i = 0;
     for (size_t k = 0; k < count; ++k, ++i) {
         if (i == count) i = 0;
-        const XmlAttribute& a = attributes[i];
-        if (a.name.size() == attributeName.size() && std::u16string_view(a.name) == attributeName) {
+        const XmlAttribute& a = list[i];
+        if (a.name.size() == attributeName.size() && a.name.view() == attributeName) {
             lookupStart.store(static_cast<uint32_t>(i + 1), std::memory_order_relaxed);
             return &a;
         }
     }
     if (!caseSensitive)
-        for (const XmlAttribute& a : attributes)
+        for (const XmlAttribute& a : list)
             if (platform::equalsFolded(a.name, attributeName)) return &a;
     return nullptr;
 }
 
-const std::u16string* Element::findAttribute(std::u16string_view attributeName) const {
+const XmlText* Element::findAttribute(std::u16string_view attributeName) const {
     const XmlAttribute* a = lookup(attributeName);
     return a ? &a->value : nullptr;
 }
@@ -350,18 +357,26 @@ bool Element::mayHaveAttribute(std::u16string_view attributeName) {
     return maybe;
 }
 
+void Element::ownAttributes() {
+    if (!parsedAttributes) return;
+    attributes.assign(parsedAttributes, parsedAttributes + parsedCount);
+    parsedAttributes = nullptr;
+    parsedCount = 0;
+}
+
 void Element::setAttribute(std::u16string_view attributeName, std::u16string_view value) {
+    ownAttributes();
     if (!mayHaveAttribute(attributeName)) {
-        attributes.push_back({std::u16string(attributeName), std::u16string(value)});
+        attributes.push_back({XmlText(attributeName), XmlText(value)});
         return;
     }
     for (XmlAttribute& a : attributes) {
-        if (std::u16string_view(a.name) == attributeName) {
+        if (a.name.view() == attributeName) {
             a.value.assign(value);
             return;
         }
     }
-    attributes.push_back({std::u16string(attributeName), std::u16string(value)});
+    attributes.push_back({XmlText(attributeName), XmlText(value)});
 }
 
 void Element::setIntAttribute(std::u16string_view attributeName, int value) {
@@ -381,7 +396,7 @@ void Element::setIntAttribute(std::u16string_view attributeName, int value) {
 std::u16string Element::getAttribute(std::u16string_view attributeName,
                                      std::u16string_view defaultValue) const {
     const XmlAttribute* a = lookup(attributeName);
-    return a ? a->value : std::u16string(defaultValue);
+    return a ? a->value.str() : std::u16string(defaultValue);
 }
 
 int Element::getIntAttribute(std::u16string_view attributeName, int defaultValue) const {
@@ -406,11 +421,24 @@ int parseIntAttributeValue(std::u16string_view v) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+std::vector<XmlAttribute> Element::releaseAttributes() {
+    ownAttributes();
+    lookupStart.store(0, std::memory_order_relaxed);
+    nameFilterValid = false;
+    std::vector<XmlAttribute> out = std::exchange(attributes, {});
+    for (XmlAttribute& a : out) {
+        if (!a.name.isOwned()) a.name.assign(a.name.view());
+        if (!a.value.isOwned()) a.value.assign(a.value.view());
+    }
+    return out;
+}
+
 bool Element::hasAttribute(std::u16string_view attributeName) const {
     return lookup(attributeName) != nullptr;
 }
 
 bool Element::removeAttribute(std::u16string_view attributeName) {
+    ownAttributes();
     const XmlAttribute* a = lookup(attributeName);
     if (!a) return false;
     attributes.erase(attributes.begin() + (a - attributes.data()));
@@ -449,21 +477,22 @@ void Element::addTextChild(std::u16string_view value) {
 void Element::setCData(std::u16string_view value) {
     if (!name.empty()) return;
     cdata = true;
-    text.clear();
-    text.reserve(value.size());
+    std::u16string escaped;
+    escaped.reserve(value.size());
     size_t start = 0;
     for (;;) {
         const size_t at = value.find(u"]]>", start);
         if (at == std::u16string_view::npos) break;
-        text.append(value.substr(start, at - start));
-        text.append(u"]]&gt;");
+        escaped.append(value.substr(start, at - start));
+        escaped.append(u"]]&gt;");
         start = at + 3;
     }
-    text.append(value.substr(start));
+    escaped.append(value.substr(start));
+    text.assign(escaped);
 }
 
 std::u16string Element::getInnerText() const {
-    std::u16string out = text;
+    std::u16string out(text.view());
     for (const Element* n = getFirstChild(); n; n = nextInPreOrder(n, this)) out += n->text;
     return out;
 }

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "foundation/xml_text.h"
 
 class Element;
 
@@ -58,8 +61,8 @@ private:
 };
 
 struct XmlAttribute {
-    std::u16string name;
-    std::u16string value;
+    XmlText name;
+    XmlText value;
 };
 
 // A node of the tree. Kinds: an element has a non-empty name; a text node has an empty name
@@ -68,7 +71,7 @@ class Element : public Node {
 public:
     // A text node.
     Element() = default;
-    explicit Element(std::u16string name) : name(std::move(name)) {}
+    explicit Element(std::u16string_view name) : name(name) {}
     // A detached deep copy.
     Element(const Element& other);
     Element& operator=(const Element& other);
@@ -88,10 +91,10 @@ public:
     bool isTextNode() const { return name.empty() && !cdata; }
     bool isCData() const { return cdata; }
     bool isElementNode() const { return !name.empty(); }
-    std::u16string getName() const { return name; }
-    std::u16string getTagName() const { return name; }
-    const std::u16string& name16() const { return name; }
-    void setName(std::u16string newName) { name = std::move(newName); }
+    std::u16string getName() const { return name.str(); }
+    std::u16string getTagName() const { return name.str(); }
+    std::u16string_view name16() const { return name; }
+    void setName(std::u16string_view newName) { name.assign(newName); }
 
     // Attributes. Names compare exactly; with the case-sensitive flag cleared, a lookup that
     // finds no exact match falls back to a case-insensitive search (platform::equalsFolded).
@@ -105,20 +108,22 @@ public:
     bool hasAttribute(std::u16string_view attributeName) const;
     bool removeAttribute(std::u16string_view attributeName);
     // The value or null.
-    const std::u16string* findAttribute(std::u16string_view attributeName) const;
+    const XmlText* findAttribute(std::u16string_view attributeName) const;
     // Every attribute in the order in which it was first set.
-    const std::vector<XmlAttribute>& getAttributes() const { return attributes; }
-    // Replaces all attributes at once (the reader's fast path); names must be unique.
+    std::span<const XmlAttribute> getAttributes() const {
+        return parsedAttributes ? std::span<const XmlAttribute>(parsedAttributes, parsedCount)
+                                : std::span<const XmlAttribute>(attributes);
+    }
+    // Replaces all attributes at once; names must be unique, and the strings copies of their
+    // own (as every XmlText made from a string is).
     void setAttributes(std::vector<XmlAttribute> list) {
+        parsedAttributes = nullptr;
+        parsedCount = 0;
         attributes = std::move(list);
         nameFilterValid = false;
     }
-    // Hands every attribute over and leaves none (the reader reuses their strings).
-    std::vector<XmlAttribute> releaseAttributes() {
-        lookupStart.store(0, std::memory_order_relaxed);
-        nameFilterValid = false;
-        return std::exchange(attributes, {});
-    }
+    // Hands every attribute over, each string a copy of its own, and leaves none.
+    std::vector<XmlAttribute> releaseAttributes();
     void setCaseSensitive(bool flag) { caseSensitive = flag; }
     bool isCaseSensitive() const { return caseSensitive; }
 
@@ -132,7 +137,7 @@ public:
     // No effect on an element.
     void setCData(std::u16string_view value);
     // The node's own text (text and CDATA nodes).
-    const std::u16string& getNodeText() const { return text; }
+    std::u16string_view getNodeText() const { return text; }
     // Own text followed by the inner text of every descendant in document order.
     std::u16string getInnerText() const;
     // CDATA node: its inner text; other nodes: the inner text of the first CDATA child.
@@ -165,14 +170,24 @@ public:
     std::u16string writeElement() const;
 
 private:
+    friend class XmlMachine;
     void copyOwnFields(const Element& other);
     const XmlAttribute* lookup(std::u16string_view attributeName) const;
     // Whether `attributeName` may be set already; false means surely not.
     bool mayHaveAttribute(std::u16string_view attributeName);
+    // Before a change: the parsed attributes become the element's own list.
+    void ownAttributes();
 
-    std::u16string text;
-    std::u16string name;
+    XmlText text;
+    XmlText name;
     std::vector<XmlAttribute> attributes;
+    // A parsed element's attributes, in its store, until one is changed (then `attributes`
+    // holds them); null otherwise.
+    const XmlAttribute* parsedAttributes = nullptr;
+    uint32_t parsedCount = 0;
+    // The text of the parsed document this node's views point into (null for a node built in
+    // code); shared by every node of that document, so a node taken out of it keeps its text.
+    std::shared_ptr<XmlTextStore> store;
     bool cdata = false;
     bool shortEmptyTag = false;
     bool caseSensitive = true;

@@ -12,8 +12,8 @@ Element* findElementById(const XMLParser& document, std::u16string_view attribut
         Element* element = pending.back();
         pending.pop_back();
         if (element->isElementNode()) {
-            const std::u16string* text = element->findAttribute(attributeName);
-            if ((text ? std::u16string_view(*text) : std::u16string_view()) == value) return element;
+            const XmlText* text = element->findAttribute(attributeName);
+            if ((text ? text->view() : std::u16string_view()) == value) return element;
         }
         children.clear();
         for (Element* child = element->getFirstChild(); child; child = child->getNextSibling()) children.push_back(child);

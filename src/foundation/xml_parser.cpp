@@ -1,8 +1,13 @@
 #include "foundation/xml_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/exception.h"
 #include "foundation/text_conversion.h"
@@ -42,19 +47,42 @@ inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 std::u16string decimal(size_t value) { return toWide(std::to_string(value)); }
 
+// The first position from `i` on whose unit is `a` or `b`, or `n`: eight units at a time where
+// the processor has SSE2 (the runs of text and values between two markup characters).
+inline size_t findEither(const char16_t* s, size_t i, size_t n, char16_t a, char16_t b) {
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+    while (i + 8 <= n) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB)));
+        if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)) / 2);
+        i += 8;
+    }
+#endif
+    while (i < n && s[i] != a && s[i] != b) ++i;
+    return i;
+}
+
 }  // namespace
 
 // ---- The state machine -------------------------------------------------------------------
 
 class XmlMachine {
 public:
-    XmlMachine(XMLParser& parser, std::u16string_view text, bool checkEncoding)
-        : parser(parser), s(text.data()), n(text.size()), checkEncoding(checkEncoding) {}
+    // Reads the text of `store`, which the nodes it makes share.
+    XmlMachine(XMLParser& parser, std::shared_ptr<XmlTextStore> textStore, bool checkEncoding)
+        : parser(parser),
+          store(std::move(textStore)),
+          s(store->text.data()),
+          n(store->text.size()),
+          checkEncoding(checkEncoding) {}
 
     // Runs over the whole text. Throws ParserException; `pos` is then the failing character.
     void run();
 
     XMLParser& parser;
+    std::shared_ptr<XmlTextStore> store;
     const char16_t* s;
     size_t n;
     // Whether the declaration is checked against the encoding `load` detected in these bytes.
@@ -64,24 +92,39 @@ public:
     int state = 0;
     int kind = 0;
     std::u16string buffer;
-    // Where character data goes: the buffer in text, the attribute's value inside a value.
+    // Where character data goes: the buffer in text, `value` inside an attribute value.
     std::u16string* sink = &buffer;
-    std::u16string tagName;
+    // The data of a text run or a value starts at `dataStart` of the text; while its decoded
+    // form (in the buffer or `value`) is as long as the run, no reference was decoded and the
+    // node takes a view of the text itself.
+    size_t dataStart = 0;
+    bool inText = false;
+    std::u16string value;
+    // The attribute of `pending` whose value is being read.
+    size_t valueIndex = 0;
+    size_t tagStart = 0;
+    std::u16string_view tagName;
     std::u16string attributeName;
     std::u16string entityName;
     bool entityPending = false;
     char16_t quote = 0;
     std::vector<XmlAttribute> pending;
+    // The decoded text from `start` to `pos`, as a view that lasts as long as the store.
+    std::u16string_view lasting(std::u16string_view decoded, size_t start) {
+        if (decoded.size() == pos - start) return {s + start, decoded.size()};
+        return store->keep(decoded);
+    }
+    // Makes a node of the parser's kind whose strings are views into the store.
+    std::unique_ptr<Element> makeNode(std::u16string_view name);
 
     std::unique_ptr<Element> root;
     Element* current = nullptr;
     std::vector<Element*> open;
 
-    // Streaming a list: its element once opened, and the attributes of the record handed over
-    // last, whose strings the next record's attributes take over (records repeat their names,
-    // and their values are of much the same lengths, so most need no allocation).
+    // Streaming a list: its element once opened, and where the attribute lists of the open
+    // record begin in the store (their room is reused once the record is handed over).
     Element* listElement = nullptr;
-    std::vector<XmlAttribute> spareAttributes;
+    XmlTextStore::ListMark recordMark{};
 
     // Finding a repeated attribute name in a tag without comparing every pair. Records of a
     // list name their attributes in the same order, so while a tag's names repeat those of the
@@ -91,7 +134,7 @@ public:
     // `tagSerial`. It doubles whenever it is half full, so a tag with any number of attributes
     // is read in linear time. The names are kept per depth (a record's children come between
     // two records) and copied only when they change.
-    std::vector<std::vector<std::u16string>> namesAtDepth;
+    std::vector<std::vector<std::u16string_view>> namesAtDepth;
     bool followingPrevious = true;
     std::vector<uint32_t> slotTag = std::vector<uint32_t>(256);
     std::vector<uint32_t> slotIndex = std::vector<uint32_t>(256);
@@ -99,7 +142,6 @@ public:
     // The slot of the name: the one holding it, or the free one where it belongs.
     size_t findSlot(std::u16string_view name) const;
     void growSlots();
-    size_t lastAttributeCount = 0;
 
     bool sawDeclaration = false;
     std::u16string declaration;
@@ -121,16 +163,35 @@ private:
     void closeElement();
     void readDeclaration();
     // After "=": the attribute of that name receives the value that follows, starting with
-    // `first` (the part of it already read).
-    void startValue(std::u16string_view name, std::u16string_view first = {});
-    // Appends a new attribute to `pending` and makes its value the sink.
-    void addAttribute(std::u16string_view name, std::u16string_view value);
+    // `first` (the part of it already read, just before `pos`).
+    // `complete`: `first` is the whole value (its closing quote at `pos`).
+    void startValue(std::u16string_view name, std::u16string_view first = {}, bool complete = false);
+    void beginValue(std::u16string_view first, bool complete) {
+        if (complete) {
+            pending[valueIndex].value = XmlText::borrow(first);
+            return;
+        }
+        value.assign(first);
+        dataStart = pos - first.size();
+        sink = &value;
+    }
+    // Appends a new attribute to `pending` whose value is read next.
+    void addAttribute(std::u16string_view name);
+    // The closing quote of a value: the attribute takes what was read.
+    void finishValue();
     // Inside a tag at the start of an attribute name: reads `name="value"` at once when it is
     // written so (without a reference in the value), else as far as the steps of states 6 to 8
     // would, leaving the machine in the state they would have reached.
     void readAttribute();
     // Forgets the attributes of the previous tag.
     void startTag();
+    // Just after "<": a start tag's name followed by ">" or a blank, or an end tag's name
+    // followed by ">", is read at once, as states 1 and 2 would read it; anything else is left
+    // to them.
+    void readPlainTag();
+    // At the start of character data: a run without a reference that ends at "<" becomes its
+    // text node at once; anything else is left to the steps of state 0.
+    void readPlainText();
 };
 
 bool XmlMachine::entityChar(char16_t c, char16_t terminator) {
@@ -158,28 +219,37 @@ void XmlMachine::data(char16_t c, char16_t terminator) {
         entityName.clear();
         ++pos;
     } else {
-        size_t end = pos + 1;
-        while (end < n && s[end] != terminator && s[end] != u'&') ++end;
+        const size_t end = findEither(s, pos + 1, n, terminator, u'&');
         sink->append(s + pos, end - pos);
         pos = end;
     }
 }
 
+std::unique_ptr<Element> XmlMachine::makeNode(std::u16string_view name) {
+    std::unique_ptr<Element> node = parser.createElement(std::u16string());
+    node->store = store;
+    node->name = XmlText::borrow(name);
+    return node;
+}
+
 void XmlMachine::addText() {
     if (!current) return;
     if (std::none_of(buffer.begin(), buffer.end(), [](char16_t c) { return c > 32; })) return;
-    std::unique_ptr<Element> node = parser.createElement(std::u16string());
-    node->setText(buffer);
+    std::unique_ptr<Element> node = makeNode({});
+    node->text = XmlText::borrow(lasting(buffer, dataStart));
     current->appendChild(std::move(node));
 }
 
 void XmlMachine::addCData() {
-    // The buffer holds "[CDATA[" + content + "]]". An empty section is kept too: records that
-    // write two CDATA texts read them by position, so dropping an empty first one would move
-    // the second into its place.
+    // The buffer holds "[CDATA[" + content + "]]", a copy of the text before the ">" at `pos`.
+    // An empty section is kept too: records that write two CDATA texts read them by position,
+    // so dropping an empty first one would move the second into its place. The content cannot
+    // hold "]]>", so it needs none of setCData's escaping.
     if (!current || buffer.size() < 9) return;
-    std::unique_ptr<Element> node = parser.createElement(std::u16string());
-    node->setCData(std::u16string_view(buffer).substr(7, buffer.size() - 9));
+    std::unique_ptr<Element> node = makeNode({});
+    const size_t length = buffer.size() - 9;
+    node->text = XmlText::borrow({s + pos - 2 - length, length});
+    node->cdata = true;
     current->appendChild(std::move(node));
 }
 
@@ -197,7 +267,7 @@ size_t XmlMachine::findSlot(std::u16string_view name) const {
     for (char16_t c : name) hash = (hash ^ c) * 16777619u;
     const size_t mask = slotTag.size() - 1;
     size_t slot = (hash ^ (hash >> 16)) & mask;
-    while (slotTag[slot] == tagSerial && pending[slotIndex[slot]].name != name) slot = (slot + 1) & mask;
+    while (slotTag[slot] == tagSerial && pending[slotIndex[slot]].name.view() != name) slot = (slot + 1) & mask;
     return slot;
 }
 
@@ -212,29 +282,25 @@ void XmlMachine::growSlots() {
     }
 }
 
-void XmlMachine::addAttribute(std::u16string_view name, std::u16string_view value) {
-    if (pending.empty()) pending.reserve(lastAttributeCount);
-    const size_t index = pending.size();
-    if (current && current == listElement && index < spareAttributes.size()) {
-        pending.push_back(std::move(spareAttributes[index]));
-        XmlAttribute& a = pending.back();
-        a.name.assign(name);
-        a.value.assign(value);
-    } else {
-        pending.emplace_back(XmlAttribute{std::u16string(name), std::u16string(value)});
-    }
-    sink = &pending.back().value;
+void XmlMachine::addAttribute(std::u16string_view name) {
+    valueIndex = pending.size();
+    pending.push_back(XmlAttribute{XmlText::borrow(name), XmlText()});
 }
 
-void XmlMachine::startValue(std::u16string_view name, std::u16string_view first) {
+void XmlMachine::finishValue() {
+    pending[valueIndex].value = XmlText::borrow(lasting(value, dataStart));
+    sink = &buffer;
+}
+
+void XmlMachine::startValue(std::u16string_view name, std::u16string_view first, bool complete) {
     const size_t index = pending.size();
     if (followingPrevious) {
         const size_t depth = open.size();
         if (depth < namesAtDepth.size() && index < namesAtDepth[depth].size()) {
-            const std::u16string& expected = namesAtDepth[depth][index];
-            if (expected.size() == name.size() &&
-                std::memcmp(expected.data(), name.data(), name.size() * sizeof(char16_t)) == 0) {
-                addAttribute(name, first);
+            const std::u16string_view expected = namesAtDepth[depth][index];
+            if (expected == name) {
+                addAttribute(name);
+                beginValue(first, complete);
                 return;
             }
         }
@@ -254,14 +320,14 @@ void XmlMachine::startValue(std::u16string_view name, std::u16string_view first)
     const size_t slot = findSlot(name);
     if (slotTag[slot] == tagSerial) {
         // A repeated name keeps its first place and takes the last value.
-        XmlAttribute& same = pending[slotIndex[slot]];
-        same.value.assign(first);
-        sink = &same.value;
+        valueIndex = slotIndex[slot];
+        beginValue(first, complete);
         return;
     }
     slotTag[slot] = tagSerial;
     slotIndex[slot] = static_cast<uint32_t>(index);
-    addAttribute(name, first);
+    addAttribute(name);
+    beginValue(first, complete);
 }
 
 void XmlMachine::readAttribute() {
@@ -282,12 +348,12 @@ void XmlMachine::readAttribute() {
         return;
     }
     quote = s[pos];
-    size_t stop = ++pos;
-    while (stop < n && s[stop] != quote && s[stop] != u'&') ++stop;
-    startValue(name, std::u16string_view(s + pos, stop - pos));
+    const size_t begin = ++pos;
+    const size_t stop = findEither(s, begin, n, quote, u'&');
     pos = stop;
-    if (stop < n && s[stop] == quote) {
-        sink = &buffer;
+    const bool complete = stop < n && s[stop] == quote;
+    startValue(name, std::u16string_view(s + begin, stop - begin), complete);
+    if (complete) {
         state = 5;
         ++pos;
     } else {
@@ -296,20 +362,63 @@ void XmlMachine::readAttribute() {
     }
 }
 
+void XmlMachine::readPlainTag() {
+    if (pos >= n) return;
+    const bool endTag = s[pos] == u'/';
+    const size_t start = endTag ? pos + 1 : pos;
+    if (start >= n || !isNameStart(s[start])) return;
+    size_t end = start + 1;
+    while (end < n && isNameChar(s[end])) ++end;
+    if (end >= n) return;
+    const char16_t next = s[end];
+    if (next != u'>' && (endTag || !isBlank(next))) return;
+    kind = endTag ? 4 : 3;
+    tagStart = start;
+    tagName = {s + start, end - start};
+    pos = end;  // where an error of the tag is reported
+    if (next == u'>') {
+        completeTag();
+        state = 0;
+    } else {
+        state = 5;
+    }
+    ++pos;
+}
+
+void XmlMachine::readPlainText() {
+    // Mostly the blanks between two tags: find the first other character, then the end.
+    size_t end = pos;
+    while (end < n && isBlank(s[end])) ++end;
+    const bool blank = end == n || s[end] == u'<' || s[end] == u'&';
+    end = findEither(s, end, n, u'<', u'&');
+    if (end >= n || s[end] != u'<') {
+        data(s[pos], u'<');
+        return;
+    }
+    if (current && !blank) {
+        std::unique_ptr<Element> node = makeNode({});
+        node->text = XmlText::borrow({s + pos, end - pos});
+        current->appendChild(std::move(node));
+    }
+    pos = end;
+}
+
 void XmlMachine::openElement() {
     if (open.size() >= kXmlMaxOpenElements) fail(661, u"Elements are nested too deeply.");
-    std::unique_ptr<Element> element = parser.createElement(tagName);
-    lastAttributeCount = pending.size();
+    std::unique_ptr<Element> element = makeNode(tagName);
     const size_t depth = open.size();
     if (depth >= namesAtDepth.size()) namesAtDepth.resize(depth + 1);
-    std::vector<std::u16string>& names = namesAtDepth[depth];
+    std::vector<std::u16string_view>& names = namesAtDepth[depth];
     if (followingPrevious) {
         names.resize(pending.size());  // every name read matched: at most a shorter list
     } else {
         names.clear();
-        for (const XmlAttribute& a : pending) names.push_back(a.name);
+        for (const XmlAttribute& a : pending) names.push_back(a.name.view());
     }
-    element->setAttributes(std::move(pending));
+    if (listElement && current == listElement) recordMark = store->listMark();
+    // The list goes into the store with the text; `pending` keeps its room for the next tag.
+    element->parsedAttributes = store->keep(pending);
+    element->parsedCount = static_cast<uint32_t>(pending.size());
     pending.clear();
     Element* raw = element.get();
     if (parser.recordSink && !listElement &&
@@ -325,15 +434,18 @@ void XmlMachine::openElement() {
 
 void XmlMachine::closeElement() {
     if (!current) fail(647, std::u16string(kXmlNoElementMessage));
-    if (current->name16() != tagName)
-        fail(654, std::u16string(kXmlTagMismatchMessage) + tagName + u" -> " + current->name16());
+    if (current->name16() != tagName) {
+        std::u16string message(kXmlTagMismatchMessage);
+        message.append(tagName).append(u" -> ").append(current->name16());
+        fail(654, std::move(message));
+    }
     current->setShortEmptyTag(kind == 2);
     if (!open.empty()) open.pop_back();
     Element* parent = current->getParent();
     if (listElement && parent == listElement) {
         parser.recordSink->record(*current);
-        spareAttributes = current->releaseAttributes();
         listElement->removeChild(current);
+        store->rewindLists(recordMark);
     }
     if (parent) current = parent;
 }
@@ -341,7 +453,7 @@ void XmlMachine::closeElement() {
 void XmlMachine::readDeclaration() {
     auto value = [&](std::u16string_view name) -> std::u16string {
         for (const XmlAttribute& a : pending)
-            if (a.name == name) return a.value;
+            if (a.name == name) return a.value.str();
         return {};
     };
     const std::u16string version = value(u"version");
@@ -398,19 +510,29 @@ void XmlMachine::run() {
         const char16_t c = s[pos];
         switch (state) {
         case 0:  // character data
+            if (!inText) {
+                inText = true;
+                dataStart = pos;
+            }
             if (c == u'<' && !entityPending) {
                 if (!buffer.empty()) addText();
                 buffer.clear();
+                inText = false;
                 startTag();
                 state = 1;
                 ++pos;
+                readPlainTag();
+            } else if (!entityPending && c != u'&' && buffer.empty()) {
+                readPlainText();
             } else {
                 data(c, u'<');
             }
             break;
         case 1:  // after "<"
+            tagStart = pos + 1;
             if (isNameStart(c)) {
                 buffer.push_back(c);
+                tagStart = pos;
                 kind = 3;
                 state = 2;
             } else if (c == u'/') {
@@ -435,7 +557,7 @@ void XmlMachine::run() {
                 pos = end;
                 break;
             }
-            tagName.swap(buffer);
+            tagName = {s + tagStart, buffer.size()};
             buffer.clear();
             if (c == u'>') {
                 completeTag();
@@ -506,7 +628,7 @@ void XmlMachine::run() {
             } else if (c == u'=') {
                 attributeName.swap(buffer);
                 buffer.clear();
-                startValue(attributeName);
+                startValue(store->keep(attributeName));
                 attributeName.clear();
                 state = 7;
                 ++pos;
@@ -517,12 +639,13 @@ void XmlMachine::run() {
         case 7:  // after "="
             if (c != u'\'' && c != u'"') fail(373);
             quote = c;
+            dataStart = pos + 1;
             state = 8;
             ++pos;
             break;
         case 8:  // attribute value
             if (c == quote && !entityPending) {
-                sink = &buffer;
+                finishValue();
                 state = 5;
                 ++pos;
             } else {
@@ -587,7 +710,7 @@ void XmlMachine::run() {
         default: fail(0);
         }
     }
-    if (!open.empty()) fail(660, u"Element is not closed: " + open.back()->name16());
+    if (!open.empty()) fail(660, std::u16string(u"Element is not closed: ").append(open.back()->name16()));
 }
 
 // ---- XMLParser -----------------------------------------------------------------------------
@@ -596,7 +719,8 @@ XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() = default;
 
 std::unique_ptr<Element> XMLParser::createElement(std::u16string name) {
-    return std::make_unique<Element>(std::move(name));
+    // The reader asks for nameless nodes and gives them views of its own.
+    return name.empty() ? std::make_unique<Element>() : std::make_unique<Element>(name);
 }
 
 void XMLParser::clear() {
@@ -651,11 +775,14 @@ void XMLParser::report(const std::u16string& text) const {
     }
 }
 
-XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool reportMissingRoot,
+XMLParser::Outcome XMLParser::parseDocument(std::u16string&& document, bool reportMissingRoot,
                                             bool checkEncoding) {
     attemptDeclaredEncoding = XmlEncoding::None;
     if (recordSink) recordSink->restart();
-    XmlMachine machine(*this, text, checkEncoding);
+    auto store = std::make_shared<XmlTextStore>();
+    store->text = std::move(document);
+    const std::u16string_view text = store->text;
+    XmlMachine machine(*this, store, checkEncoding);
     try {
         machine.run();
         if (!machine.root) {
@@ -678,7 +805,7 @@ XMLParser::Outcome XMLParser::parseDocument(std::u16string_view text, bool repor
 }
 
 bool XMLParser::parse(std::u16string_view text) {
-    return parseDocument(text, true, false) == Outcome::Parsed;
+    return parseDocument(std::u16string(text), true, false) == Outcome::Parsed;
 }
 
 bool XMLParser::load(std::u16string_view widePath) {
@@ -718,7 +845,7 @@ bool XMLParser::load(const std::filesystem::path& file) {
     // (UTF-16 without byte-order mark), is retried in the declared encoding; any other error
     // has been reported and ends here.
     try {
-        switch (parseDocument(text, false, true)) {
+        switch (parseDocument(std::move(text), false, true)) {
         case Outcome::Parsed: loadStatus = XmlLoadStatus::Loaded; return true;
         case Outcome::Reported: return failed();
         case Outcome::NoRoot: break;
@@ -731,7 +858,7 @@ bool XMLParser::load(const std::filesystem::path& file) {
     if (retried == TextEncoding::Undefined) return failed();
     detectedEncoding = toXmlEncoding(retried);
     try {
-        if (parseDocument(again, true, true) == Outcome::Parsed) {
+        if (parseDocument(std::move(again), true, true) == Outcome::Parsed) {
             loadStatus = XmlLoadStatus::Loaded;
             return true;
         }

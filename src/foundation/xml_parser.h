@@ -126,7 +126,8 @@ private:
     enum class Outcome { Parsed, NoRoot, Reported };
     // Throws ParserException (kind 4, with the full report) for an encoding mismatch when
     // `checkEncoding` is set; reports every other error itself.
-    Outcome parseDocument(std::u16string_view text, bool reportMissingRoot, bool checkEncoding);
+    // The nodes of the tree keep views into the text, which the tree keeps.
+    Outcome parseDocument(std::u16string&& text, bool reportMissingRoot, bool checkEncoding);
     void report(const std::u16string& text) const;
 
     std::unique_ptr<Element> root;

@@ -102,7 +102,7 @@ void AreaModel::readXML(const Element& element) {
     cells.clear();
     name = element.getAttribute(u"name");
     number = element.getIntAttribute(u"number", 0);
-    if (const std::u16string* coordinates = element.findAttribute(u"coordinates")) {
+    if (const XmlText* coordinates = element.findAttribute(u"coordinates")) {
         const std::u16string_view text = *coordinates;
         size_t i = 0;
         while (i < text.size()) {
@@ -136,7 +136,8 @@ void AreaModel::readXML(const Element& element) {
     teleportIntrusionBlock = element.getIntAttribute(u"teleportIntrusionBlock", 0) != 0;
     description.clear();
     if (const Element* text = element.findTextChild())
-        description = text->isCData() ? restoreCDataText(text->getNodeText()) : text->getNodeText();
+        description = text->isCData() ? restoreCDataText(std::u16string(text->getNodeText()))
+                                      : std::u16string(text->getNodeText());
 }
 
 AreaModel* AreaManager::getArea(int index) {

@@ -80,7 +80,8 @@ std::unique_ptr<GameEvent> EventManager::makeEvent(const Element& element) {
     std::u16string name2 = element.getAttribute(u"name2");
     std::u16string script;
     if (const Element* text = element.findTextChild())
-        script = text->isCData() ? restoreCDataText(text->getNodeText()) : text->getNodeText();
+        script = text->isCData() ? restoreCDataText(std::u16string(text->getNodeText()))
+                                      : std::u16string(text->getNodeText());
 
     std::unique_ptr<GameEvent> event =
         makeEvent(std::move(name), std::move(name2), x, y, std::move(script), type, trigger, move, direction);

@@ -177,7 +177,7 @@ bool GameResourceManager::readDocument(const Element* root) {
         const Element* listElement = root->findElement(kinds[kind - 1].listName);
         if (!listElement) continue;
         if (kind == ResourceEnemyImage) {
-            if (const std::u16string* scale = listElement->findAttribute(u"scale")) {
+            if (const XmlText* scale = listElement->findAttribute(u"scale")) {
                 double value = 0;
                 // A value a float cannot hold would be written back as "inf", which no reader takes.
                 if (parseLeadingNumber(toMultiByte(*scale), value) && std::isfinite(static_cast<float>(value)))
@@ -192,7 +192,7 @@ bool GameResourceManager::readDocument(const Element* root) {
             const auto control = std::find_if(stored.begin(), stored.end(), [](char16_t c) { return c < 0x20; });
             stored.erase(control, stored.end());
             std::string path = toMultiByte(stored);
-            const std::u16string& tag = child->name16();
+            const std::u16string_view tag = child->name16();
             std::unique_ptr<ResourceItem> item;
             // Every entry of the background list is a background entry and no other list holds
             // one: the writer names entries by their list, so a misplaced tag would otherwise read

@@ -72,7 +72,7 @@ inline std::vector<std::u16string> differingAttributes(const Element& a, const E
     std::vector<std::u16string> names;
     for (const auto& attribute : a.getAttributes())
         if (b.hasAttribute(attribute.name) && b.getAttribute(attribute.name, u"") != attribute.value)
-            names.push_back(attribute.name);
+            names.push_back(attribute.name.str());
     return names;
 }
 

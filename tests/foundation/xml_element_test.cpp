@@ -16,7 +16,7 @@ std::unique_ptr<Element> element(const char16_t* name) { return std::make_unique
 
 std::vector<std::u16string> names(const std::vector<Element*>& list) {
     std::vector<std::u16string> out;
-    for (const Element* e : list) out.push_back(e->isTextNode() ? u"#" + e->getNodeText() : e->getName());
+    for (const Element* e : list) out.push_back(e->isTextNode() ? u"#" + std::u16string(e->getNodeText()) : e->getName());
     return out;
 }
 
@@ -68,7 +68,7 @@ TEST(XmlElement, SettingAPresentNameReplacesItInEveryState) {
 
     for (Element* e : {&built, &bulk, &copied, &removed}) {
         for (int i = 0; i < count; ++i) e->setAttribute(nameOf(i), u"b");
-        const std::vector<XmlAttribute>& attributes = e->getAttributes();
+        const auto attributes = e->getAttributes();
         ASSERT_EQ(attributes.size(), size_t{count});
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(attributes[size_t(i)].name, nameOf(i));

@@ -135,7 +135,7 @@ public:
     }
 
     int integer(const Element& element, const char16_t* name, int fallback, int low, int high) {
-        const std::u16string* value = element.findAttribute(name);
+        const XmlText* value = element.findAttribute(name);
         if (!value) return fallback;
         int number = 0;
         if (!parseInt(toMultiByte(*value), number) || number < low || number > high)
@@ -148,7 +148,7 @@ public:
     }
 
     void noteOrder(const Element& element) {
-        const std::u16string tag = u"<" + element.name16();
+        const std::u16string tag = std::u16string(u"<").append(element.name16());
         size_t found = text.find(tag, searchFrom);
         if (found == std::u16string::npos) found = std::min(searchFrom, text.size());
         // Start tags are found in order, so the line feeds are counted once, not per element.
@@ -198,7 +198,7 @@ void bounds(SpecReader& spec, const Element& e, game::GameWindow& window, int w,
 }
 
 game::GameWindow* buildWindow(SpecReader& spec, const Element& e) {
-    const std::u16string& name = e.name16();
+    const std::u16string_view name = e.name16();
     const game::LayoutMetrics& m = game::layoutMetrics();
     if (name == u"menu") {
         auto menu = std::make_unique<game::MenuWindow>();

@@ -27,7 +27,7 @@ void collectItems(const Element* element, std::unordered_map<std::string, const 
     for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         if (child->name16() == u"item") {
-            const std::u16string* key = child->findAttribute(u"DefaultText");
+            const XmlText* key = child->findAttribute(u"DefaultText");
             if (!key || key->empty()) key = child->findAttribute(u"default");
             if (key && !key->empty()) items[toMultiByte(*key)] = child;
         }

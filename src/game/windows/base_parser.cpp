@@ -107,7 +107,7 @@ void BaseParser::openElement() {
 void BaseParser::closeElement(const std::u16string& name) {
     if (!current) throw ParserException(std::u16string(kXmlNoElementMessage), __LINE__, 0);
     if (current->name16() != name)
-        throw ParserException(std::u16string(kXmlTagMismatchMessage) + name + u" -> " + current->name16(), __LINE__, 0);
+        throw ParserException(std::u16string(kXmlTagMismatchMessage) + name + u" -> " + std::u16string(current->name16()), __LINE__, 0);
     current->setShortEmptyTag(kind == kEmptyTag);
     if (!openElements.empty()) openElements.pop_back();
     if (current->getParent()) current = current->getParent();

@@ -84,7 +84,7 @@ void MessagePage::addChildren(const Element& parent) {
     // The parser limits the nesting, so the recursion is bounded.
     for (Element* child = parent.getFirstChild(); child; child = child->getNextSibling()) {
         const int p = static_cast<int>(text.size());
-        const std::u16string& name = child->name16();
+        const std::u16string_view name = child->name16();
         if (child->isTextNode()) {
             appendWithoutCR(text, child->getInnerText());
         } else if (name == u"hat") {
@@ -101,7 +101,7 @@ void MessagePage::addChildren(const Element& parent) {
             addChildren(*child);
             spans[index].end = static_cast<int>(text.size());
         } else if (name == u"playse" || name == u"playbgs" || name == u"playbgm") {
-            MessageRun run = makeRun(p, name);
+            MessageRun run = makeRun(p, std::u16string(name));
             run.element = *child;
             runs.push_back(std::move(run));
         } else if (name == u"script") {
@@ -111,7 +111,7 @@ void MessagePage::addChildren(const Element& parent) {
             // A tag the window does not know shows as written, with its content.
             appendWithoutCR(text, child->writeStartTag());
             addChildren(*child);
-            if (!child->isShortEmptyTag()) text += u"</" + name + u">";
+            if (!child->isShortEmptyTag()) text.append(u"</").append(name).append(u">");
         }
     }
 }

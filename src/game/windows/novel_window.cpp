@@ -51,8 +51,8 @@ int findByNameOrId(const List& list, std::u16string_view key) {
 }
 
 std::u16string attribute(const Element& element, std::u16string_view name) {
-    const std::u16string* value = element.findAttribute(name);
-    return value ? *value : std::u16string();
+    const XmlText* value = element.findAttribute(name);
+    return value ? value->str() : std::u16string();
 }
 
 // The message text of an exception as the box shows it.
@@ -222,9 +222,9 @@ void NovelWindow::refreshTexts() {
 }
 
 bool NovelWindow::conditionHolds(const Element& element) const {
-    const std::u16string* cond = element.findAttribute(u"cond");
+    const XmlText* cond = element.findAttribute(u"cond");
     if (!cond) return true;
-    std::u16string formula = *cond;
+    std::u16string formula = cond->str();
     if (startsWith(formula, kFormulaPrefix)) {
         const std::u16string key = formula.substr(kFormulaPrefix.size());
         const FormulaDatabase& formulas = FormulaDatabase::getInstance();
@@ -268,7 +268,7 @@ NovelWindow::Handler NovelWindow::findHandler(const std::u16string& name) {
 
 std::u16string NovelWindow::localizedText(const Element& element, std::u16string_view name, std::u16string_view name2) {
     std::u16string text;
-    const std::u16string* second = element.findAttribute(name2);
+    const XmlText* second = element.findAttribute(name2);
     if (LanguageSetting::getInstance().isSecondLanguage() && second) text = *second;
     if (text.empty()) text = attribute(element, name);
     if (startsWith(text, kMessagePrefix)) {
@@ -294,11 +294,11 @@ void NovelWindow::applyElementBounds(GameWindow& window, const Element& element)
     int top = window.getAbsoluteY();
     int w = window.getWidth();
     int h = window.getHeight();
-    if (const std::u16string* value = element.findAttribute(u"x")) left = parseLength(*value, m.screenWidth);
-    if (const std::u16string* value = element.findAttribute(u"y")) top = parseLength(*value, m.screenHeight);
+    if (const XmlText* value = element.findAttribute(u"x")) left = parseLength(*value, m.screenWidth);
+    if (const XmlText* value = element.findAttribute(u"y")) top = parseLength(*value, m.screenHeight);
     window.setLocation(left, top);
-    if (const std::u16string* value = element.findAttribute(u"width")) w = parseLength(*value, m.screenWidth);
-    if (const std::u16string* value = element.findAttribute(u"height")) h = parseLength(*value, m.screenHeight);
+    if (const XmlText* value = element.findAttribute(u"width")) w = parseLength(*value, m.screenWidth);
+    if (const XmlText* value = element.findAttribute(u"height")) h = parseLength(*value, m.screenHeight);
     if (w != window.getWidth() || h != window.getHeight()) window.setBounds(left, top, w, h);
 }
 
@@ -415,7 +415,7 @@ void NovelWindow::tagStopSe(Element&) { gameAudio().stopSound(); }
 
 void NovelWindow::tagScript(Element& element) {
     std::u16string text;
-    if (const std::u16string* src = element.findAttribute(u"src")) {
+    if (const XmlText* src = element.findAttribute(u"src")) {
         const ScriptDatabase& scripts = ScriptDatabase::getInstance();
         const int index = findByNameOrId(scripts, *src);
         if (index < 0) throwNotFound(*src, u" <- Coundn't find this novel id.");
@@ -447,7 +447,7 @@ std::u16string NovelWindow::getLog() {
         for (int index = 0; index >= 0 && index < count; ++index) {
             if (!seen.emplace(index, next).second) break;
             const Element& element = *elements[static_cast<size_t>(index)];
-            const std::u16string& name = element.name16();
+            const std::u16string_view name = element.name16();
             if (name == u"menu") {
                 const std::vector<Element*> items = element.getChildren();
                 if (next >= queue.size() || queue[next] < 0 || queue[next] >= static_cast<int>(items.size())) break;
