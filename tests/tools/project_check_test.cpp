@@ -68,6 +68,32 @@ TEST_F(ProjectCheck, EachFaultGivesItsProblemLine) {
     EXPECT_FALSE(fs::exists(project / "Game.ini"));
 }
 
+// Ids that the lists' loaders renumber (a type or marker id below 1, a shared id) are problems:
+// every reference to the written id would miss its record. So is an item of a weapon type that
+// does not exist.
+TEST_F(ProjectCheck, IdsTheLoaderRenumbersAndUnknownWeaponTypesAreProblems) {
+    const fs::path project = copyFolder(resourcesFolder() / "starter", scratch, "starter");
+    replaceFirst(project / "Data/Types.xml", "<data id=\"4\" name=\"杖\"", "<data id=\"3\" name=\"杖\"");
+    replaceFirst(project / "Data/Types.xml", "<data id=\"1\" name=\"魔術\"", "<data id=\"0\" name=\"魔術\"");
+    replaceFirst(project / "Data/Markers.xml", "<data id=\"2\"", "<data id=\"-3\"");
+    replaceFirst(project / "Data/FlagList.xml", "name=\"boss defeated\" id=\"3\"", "name=\"boss defeated\"");
+    replaceFirst(project / "Data/Items.xml", "subtype=\"4\"", "subtype=\"9\"");
+
+    const DkitResult check = runDkit({"project", "check", "--project", project.string()});
+    EXPECT_EQ(check.status, 1);
+    const std::vector<std::string> expected = {
+        "ids: WeaponTypes 3 at position 3 is read as id 4 (the loader keeps ids unique and at least 1)",
+        "ids: SpellTypes 0 at position 0 is read as id 1 (the loader keeps ids unique and at least 1)",
+        "ids: Markers -3 at position 1 is read as id 2 (the loader keeps ids unique and at least 1)",
+        "ids: FlagList without id at position 3 is read as id 3 (the loader keeps ids unique and at least 0)",
+        "reference: Items 4 names WeaponTypes 9, which does not exist",
+    };
+    std::vector<std::string> problems;
+    for (const std::string& line : linesOf(check.out))
+        if (line.rfind("ids: ", 0) == 0 || line.rfind("reference: ", 0) == 0) problems.push_back(line);
+    EXPECT_EQ(problems, expected) << check.out;
+}
+
 TEST_F(ProjectCheck, AFolderWithoutDataIsNoProject) {
     const DkitResult check = runDkit({"project", "check", "--project", scratch.string()});
     EXPECT_EQ(check.status, 1);

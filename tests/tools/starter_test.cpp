@@ -1,9 +1,9 @@
 // The starter project from outside: its lists convert with the expected counts and lose nothing,
-// the start-up reads its texts in both languages, floors and the courtyard resave unchanged and
-// look as their goldens (the courtyard in the game too), music and effects are audible and
-// short, the program files are found beside the programs, the tour plays from the title to the
-// ending (a chest naming its item in the player's language), and a party that falls ends at the
-// game-over scene.
+// its type and marker ids survive the editor's OK, the start-up reads its texts in both
+// languages, floors and the courtyard resave unchanged and look as their goldens (the courtyard
+// in the game too), music and effects are audible and short, the program files are found
+// beside the programs, the tour plays from the title to the ending (a chest naming its item in
+// the player's language), and a party that falls ends at the game-over scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <span>
 #include <utility>
 
+#include "foundation/xml_parser.h"
 #include "run_dkit.h"
 #include "starter_support.h"
 
@@ -43,6 +44,45 @@ TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const DkitResult converted = runDkit({"db", "dump", out.string()});
     ASSERT_EQ(original.status, 0) << original.err;
     EXPECT_EQ(original.out, converted.out);
+}
+
+// The ids written in a list of a data file, in file order: the "data" children of its element
+// `list` (the encoding the file declares, UTF-8 as written by hand or UTF-16 as the editor saves).
+std::vector<int> writtenIds(const fs::path& file, const char16_t* list) {
+    XMLParser parser;
+    std::vector<int> ids;
+    if (!parser.load(file) || !parser.getRootElement()) {
+        ADD_FAILURE() << "cannot read " << file;
+        return ids;
+    }
+    const Element* element = parser.findElement(list);
+    if (!element) return ids;
+    for (const Element* record : element->getChildElements()) ids.push_back(record->getIntAttribute(u"id", -1));
+    return ids;
+}
+
+// The types and markers dialogs, opened and closed with OK on a copy, write back the ids the
+// files hold: the starter numbers these lists from 1 as their loaders do (numbered from 0, the
+// first id was renumbered on load and the editor's OK wrote the new numbers, so items naming a
+// weapon type found another or none). The project check sees no renumbered id either.
+TEST_F(Starter, TypeAndMarkerIdsSurviveTheEditorsOk) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const struct { const char* file; const char16_t* list; } lists[] = {
+        {"Data/Types.xml", u"WeaponTypes"}, {"Data/Types.xml", u"SpellTypes"}, {"Data/Markers.xml", u"Markers"}};
+    std::vector<std::vector<int>> before;
+    for (const auto& l : lists) before.push_back(writtenIds(project / l.file, l.list));
+    for (const char* what : {"types", "markers"}) {
+        const DkitResult ok = runDkit({"editor", "dialog", "--project", project.string(), "--settings",
+                                       (scratch / "editor.ini").string(), what, "ok"});
+        ASSERT_EQ(ok.status, 0) << what << ": " << ok.err;
+        EXPECT_NE(ok.out.find("saved Data/"), std::string::npos) << ok.out;
+    }
+    for (size_t i = 0; i < std::size(lists); ++i) {
+        EXPECT_FALSE(before[i].empty()) << lists[i].file;
+        EXPECT_EQ(writtenIds(project / lists[i].file, lists[i].list), before[i]) << lists[i].file;
+    }
+    const DkitResult check = runDkit({"project", "check", "--project", project.string()});
+    EXPECT_EQ(check.out.find("ids: "), std::string::npos) << check.out;
 }
 
 TEST_F(Starter, StartUpReadsTheTownTextsInBothLanguages) {

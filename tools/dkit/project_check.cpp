@@ -255,6 +255,7 @@ int run(const std::vector<std::string>& args) {
     checkMaps(context);
     checkNamedFiles(context);
     checkProgramFiles(context);
+    checkIds(context);
     checkReferences(context);
     checkTexts(context);
     checkScripts(context);
@@ -270,10 +271,11 @@ const dkit::Registration registration({
     "project check", "project check [--project DIR] [--strict]",
     "Reads a project as the game does (start-up, maps, catalogue, sprites, automatic tiles) without\n"
     "writing into it, and prints one line per problem: unread files, maps that do not load, pictures\n"
-    "and sounds named but missing (or found only ignoring letter case), records naming records that\n"
-    "do not exist, messages that do not exist or do not parse, and scripts that do not compile once\n"
-    "the game's script API is registered. Missing files of fixed name give notes, which count as\n"
-    "problems with --strict. Ends with a summary line; exit 1 with problems.",
+    "and sounds named but missing (or found only ignoring letter case), ids the loader renumbers\n"
+    "(below a list's first id or shared), records naming records that do not exist, messages that\n"
+    "do not exist or do not parse, and scripts that do not compile once the game's script API is\n"
+    "registered. Missing files of fixed name give notes, which count as problems with --strict.\n"
+    "Ends with a summary line; exit 1 with problems.",
     run});
 
 }  // namespace

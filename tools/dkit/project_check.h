@@ -52,10 +52,14 @@ void checkStartup(Context& context);
 void checkMaps(Context& context);
 void checkNamedFiles(Context& context);
 void checkProgramFiles(Context& context);
+void checkIds(Context& context);
 void checkReferences(Context& context);
 void checkTexts(Context& context);
 void checkScripts(Context& context);
 
+// The records of a list: the children of the element `element` of Data/FILE (null: of its root;
+// "WeaponTypes" falls back to the root, as its reader does). Empty when the file is missing.
+std::vector<const Element*> listRecords(Context& context, const std::string& file, const char16_t* element);
 // Text helpers: UTF-8 of a wide text with line breaks as blanks.
 std::string oneLine(std::u16string_view text);
 std::string oneLine(std::string_view text);

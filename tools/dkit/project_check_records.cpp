@@ -1,8 +1,9 @@
-// dkit project check: records that name other records (characters, classes, items, enemies,
-// tables, boxes, events, areas, maps, NPCs) name ones that exist. Each field's own "none" value
-// is allowed.
+// dkit project check: records that name other records (characters, classes, items and their
+// weapon types, enemies, tables, boxes, events, areas, maps, NPCs) name ones that exist. Each
+// field's own "none" value is allowed.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "foundation/text_conversion.h"
 #include "map/game_resource_manager.h"
@@ -63,8 +64,15 @@ void classesSkillsItems(Checker& c) {
     }
     for (const Record& r : c.context.records("Skills.xml"))
         c.require(c.at("Skills", r), "Formulas", r.element->getIntAttribute(u"resistanceFormula", 0), 0);
-    for (const Record& r : c.context.records("Items.xml"))
+    std::set<int> weaponTypes;
+    for (const Element* e : listRecords(c.context, "Types.xml", u"WeaponTypes"))
+        weaponTypes.insert(e->getIntAttribute(u"id", -1));
+    for (const Record& r : c.context.records("Items.xml")) {
         c.require(c.at("Items", r), "Skills", r.element->getIntAttribute(u"skillOnUse", 0), 0);
+        // Subtype 0 is an item of no weapon type.
+        const int subtype = r.element->getIntAttribute(u"subtype", 0);
+        if (subtype != 0 && weaponTypes.count(subtype) == 0) c.complain(c.at("Items", r), "WeaponTypes", subtype);
+    }
 }
 
 void enemies(Checker& c) {
