@@ -1,7 +1,8 @@
 // Every caption and text of the sheet's rule tabs (Chars, Races, Enemies, Action, States,
 // Attributes, EnemyTables, ItemTables) and of the resource manager has an entry in both
 // language files, so that no window shows a bare string-table key; the captions and column
-// headers of every tab, of the NPC dialog and of the type sheet are shown whole in both languages.
+// headers of every tab, of the NPC dialog, the type sheet and the resource manager are shown whole
+// in both languages.
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,8 +34,10 @@
 #include "media/graphics.h"
 #include "map/game_resource_manager.h"
 #include "platform/recording_notifier.h"
+#include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/check_box_list_view.h"
+#include "toolkit/glyph_buttons.h"
 #include "toolkit/handles.h"
 #include "toolkit/label.h"
 #include "toolkit/language_lookup.h"
@@ -162,6 +165,12 @@ std::string cutCaptions(QWidget* sheet) {
             if (17 + measureStringWidth(toWide(radio->getName()), radio->getFont()) > radio->getWidth()) {
                 cut += "\n  radio button " + radio->getName();
             }
+        } else if (auto* button = dynamic_cast<toolkit::Button*>(object);
+                   button && !dynamic_cast<toolkit::GlyphButton*>(object) && button->getText().size() > 3) {
+            // A push button's caption, centred, within its frame (a glyph button draws no caption).
+            if (measureStringWidth(toWide(button->getText()), button->getFont()) + 4 > button->getWidth()) {
+                cut += "\n  button " + button->getText();
+            }
         } else if (auto* boxes = dynamic_cast<toolkit::CheckBoxListView*>(object)) {
             if (boxes->getTitleWidth() > boxes->getWidth()) cut += "\n  box list " + boxes->getText();
         } else if (auto* chooser = dynamic_cast<BaseDatabaseModelSelectionPane*>(object); chooser && !chooser->getCaption().empty()) {
@@ -210,7 +219,7 @@ TEST_P(SheetCaptionsTest, PageCaptionsAreShownWhole) {
     EXPECT_TRUE(cut.empty()) << GetParam() << " cuts:" << cut;
 }
 
-TEST_P(SheetCaptionsTest, NpcDialogAndTypeSheetCaptionsAreShownWhole) {
+TEST_P(SheetCaptionsTest, NpcTypeAndResourceDialogCaptionsAreShownWhole) {
     // One NPC with one message, so that the message's property pane is filled.
     std::ofstream(folder / "Data/NPCs.xml", std::ios::binary)
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NPCs><NPC name=\"Guard\" name2=\"\" id=\"0\" enemyId=\"-1\">"
@@ -234,6 +243,14 @@ TEST_P(SheetCaptionsTest, NpcDialogAndTypeSheetCaptionsAreShownWhole) {
         sheet->close();
     });
     runTypeDatabaseSheet(nullptr, {});
+    QTimer::singleShot(0, [&cut] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        const std::string resourceCuts = cutCaptions(window);
+        if (!resourceCuts.empty()) cut += "\n Resources:" + resourceCuts;
+        window->close();
+    });
+    runResourceManager(nullptr, ResourceEnemyImage);
     NPCList::getInstance().clear();
     EXPECT_TRUE(cut.empty()) << GetParam() << " cuts:" << cut;
 }
