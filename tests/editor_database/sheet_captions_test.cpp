@@ -235,21 +235,19 @@ TEST_P(SheetCaptionsTest, NpcTypeAndResourceDialogCaptionsAreShownWhole) {
         if (!npcCuts.empty()) cut += "\n NPCs:" + npcCuts;
         npcs.close(0);
     }
-    QTimer::singleShot(0, [&cut] {
-        QWidget* sheet = QApplication::activeModalWidget();
-        ASSERT_NE(sheet, nullptr);
-        const std::string typeCuts = cutCaptions(sheet);
-        if (!typeCuts.empty()) cut += "\n Types:" + typeCuts;
-        sheet->close();
-    });
+    // The cuts of the modal window about to open, which is then closed.
+    auto noteModalCuts = [&cut](const char* name) {
+        QTimer::singleShot(0, [&cut, name] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            const std::string windowCuts = cutCaptions(window);
+            if (!windowCuts.empty()) cut += std::string("\n ") + name + ":" + windowCuts;
+            window->close();
+        });
+    };
+    noteModalCuts("Types");
     runTypeDatabaseSheet(nullptr, {});
-    QTimer::singleShot(0, [&cut] {
-        QWidget* window = QApplication::activeModalWidget();
-        ASSERT_NE(window, nullptr);
-        const std::string resourceCuts = cutCaptions(window);
-        if (!resourceCuts.empty()) cut += "\n Resources:" + resourceCuts;
-        window->close();
-    });
+    noteModalCuts("Resources");
     runResourceManager(nullptr, ResourceEnemyImage);
     NPCList::getInstance().clear();
     EXPECT_TRUE(cut.empty()) << GetParam() << " cuts:" << cut;
