@@ -2,6 +2,7 @@
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/menu.h"
 #include "toolkit/system_colors.h"
 
@@ -73,6 +74,8 @@ void CheckBoxListView::paint(Graphics& g) {
     g.drawRoundRect(0, 0, w, TitleHeight, 4, 4);
     g.drawString(getTextWide(), 2, 3);
 }
+
+int CheckBoxListView::getTitleWidth() const { return 2 + measureStringWidth(getTextWide(), font) + 2 + MenuButtonWidth; }
 
 int CheckBoxListView::getBoxCount() const { return grid.getAdapter() ? grid.getAdapter()->getCount() : 0; }
 

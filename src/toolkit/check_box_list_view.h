@@ -45,6 +45,8 @@ public:
     CheckBox* getBox(int index) const;
     GridView& getGrid() { return grid; }
     Button& getMenuButton() { return menuButton; }
+    // The width the title and the "..." button beside it need to be shown whole.
+    int getTitleWidth() const;
     // Box i's caption becomes the adapter's item text i (the names may have changed).
     void refreshCaptions();
 

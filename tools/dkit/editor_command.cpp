@@ -139,10 +139,23 @@ public:
         GameDataIO::getInstance().setDataFolder(paths.project / "Data");
         std::string stored = editor::getSettingString("View", "Language", "");
         paths.language = common.language ? *common.language : stored.empty() ? "Languages/English.xml" : stored;
+        chosenLanguage = common.language.has_value();
         editor::LanguageManager& language = editor::LanguageManager::getInstance();
         language.setFolders(paths.project, paths.program);
         toolkit::setLanguageLookup(&language);
         editor::registerToolBarPictures();
+    }
+    // Loads the chosen language file and the string tables, as the main window does when it
+    // opens: for the windows a command shows without one. A file named by --language that cannot
+    // be loaded is an error (the main window would quietly fall back to English).
+    std::optional<std::string> loadLanguage() {
+        editor::LanguageManager& language = editor::LanguageManager::getInstance();
+        if (!language.loadItems(paths.language)) {
+            if (chosenLanguage) return language.getLastError();
+            language.loadItems("Languages/English.xml");
+        }
+        editor::reloadStringTables(paths.project, paths.program);
+        return std::nullopt;
     }
     ~Session() {
         toolkit::setLanguageLookup(nullptr);
@@ -156,6 +169,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> application;
+    bool chosenLanguage = false;
     fs::path settingsFile;
     fs::path ownSettings;
     fs::path startFolder;
@@ -225,8 +239,7 @@ int stringsCommand(const std::vector<std::string>& args) {
     if (!readOptionsOnly(commonReader(common), args)) return usageError("editor strings");
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     Session session(common);
-    editor::LanguageManager::getInstance().loadItems(session.paths.language);
-    editor::reloadStringTables(session.paths.project, session.paths.program);
+    if (auto error = session.loadLanguage()) return fail(*error);
     for (const auto& [key, text] : StringTable::getInstance().getTable()) {
         std::printf("%s\t%s\n", escapeLine(toMultiByte(key)).c_str(), escapeLine(toMultiByte(text)).c_str());
     }
@@ -413,6 +426,8 @@ int shotCommand(const std::vector<std::string>& args) {
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     out = fs::absolute(*out).string();
     Session session(common);
+    // The windows shot without the main window (and the main window itself) show the chosen language.
+    if (auto error = session.loadLanguage()) return fail(*error);
     auto previous = platform::setNotifier(std::make_shared<RunNotifier>());
     QPixmap picture;
     if (auto dialog = open ? editor_export_shots::shootDialog(*open, session.paths) : std::nullopt) {

@@ -12,6 +12,7 @@
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
 #include "dkit_numbers.h"
+#include "editor_sheet_shot.h"
 #include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/event_tile_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
@@ -41,14 +42,6 @@ void whenVisible(toolkit::Dialog& dialog, std::function<void()> fn) {
     timer->start(1);
 }
 
-void pressSheetButton(toolkit::Dialog& page, const char* text) {
-    for (QWidget* child : toolkit::getChildWindows(toolkit::findDialogHost(page.getHWND()->parentWidget()))) {
-        if (toolkit::getWindowText(child) != text) continue;
-        if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) button->click(false);
-        return;
-    }
-}
-
 }  // namespace
 
 bool isFloorDialogShot(const std::string& open) {
@@ -75,7 +68,8 @@ std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::
             page.getPalette().selectTile(kind, true);
             QCoreApplication::processEvents();
             picture = page.getHWND()->window()->grab();
-            pressSheetButton(page, "Cancel");
+            // By its id when the caption is translated.
+            pressDialogButton(toolkit::findDialogHost(page.getHWND()->parentWidget()), "Cancel");
         });
         sheet.show(0);
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include "database/event_floor_list.h"
 #include "dkit_commands.h"
 #include "dkit_options.h"
+#include "editor_sheet_shot.h"
 #include "editor/map/event_tile_dialog.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
@@ -178,12 +179,9 @@ private:
                     escaped(page.getFooterEditor().getDocumentText()).c_str());
     }
 
+    // By its caption, or by its id when the caption is translated.
     void pressSheetButton(const char* text) {
-        for (QWidget* child : toolkit::getChildWindows(toolkit::findDialogHost(page.getHWND()->parentWidget()))) {
-            if (toolkit::getWindowText(child) != text) continue;
-            if (auto* button = dynamic_cast<toolkit::StateButton*>(toolkit::findObject(child))) button->click(false);
-            return;
-        }
+        pressDialogButton(toolkit::findDialogHost(page.getHWND()->parentWidget()), text);
     }
 
     RecordingPage& page;

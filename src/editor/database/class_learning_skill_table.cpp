@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include "editor/database/held_fields.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "platform/notifier.h"
 #include "toolkit/handles.h"
 #include "toolkit/messages.h"
@@ -32,12 +34,17 @@ bool ClassLearningSkillTable::onCreate() {
     GroupComponent::onCreate();
     table.create(m_hWnd);
     table.setStyle(table.getStyle() | static_cast<int>(LVS_SHOWSELALWAYS));
-    table.addColumn("No", 28);
-    table.addColumn("LV", 26);
-    table.addColumn(StringTable::getNarrow("Learning Skills"), 80);
-    table.addColumn("ID", 24);
-    table.addColumn(StringTable::getNarrow("Rank"), 38);
-    table.addColumn(StringTable::getNarrow("Type"), 50);
+    // A header is drawn 4 pixels in: a column is as wide as its header needs, its usual width at
+    // least. The narrow number columns leave the skill name room within the table's width.
+    auto addColumn = [this](const std::string& title, int width) {
+        table.addColumn(title, std::max(width, 4 + measureStringWidth(toWide(title), table.getFont()) + 6));
+    };
+    addColumn("No", 24);
+    addColumn("LV", 24);
+    addColumn(StringTable::getNarrow("Learning Skills"), 80);
+    addColumn("ID", 24);
+    addColumn(StringTable::getNarrow("Rank"), 34);
+    addColumn(StringTable::getNarrow("Type"), 46);
     numberField.createPane(m_hWnd, 0, 320, 32, 20);
     numberField.setRange(1, 99);
     numberField.setToolTip(StringTable::getNarrow("Level"), 500);

@@ -7,6 +7,7 @@
 #include "editor/frame/editor_extensions.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/handles.h"
 #include "toolkit/messages.h"
 #include "toolkit/system_colors.h"
@@ -40,7 +41,8 @@ void BaseDatabaseModelSelectionPane::setBounds(int x, int y, int width, int heig
 
 void BaseDatabaseModelSelectionPane::layout() {
     if (!list.getHWND() || !openButton.getHWND()) return;
-    const int x0 = caption.empty() ? 0 : captionWidth;
+    // The caption keeps its usual width, or as much as its text and ":" need, with a small gap.
+    const int x0 = caption.empty() ? 0 : std::max(captionWidth, measureStringWidth(toWide(caption + ":"), font) + 4);
     const int listWidth = std::max(getWidth() - openButton.getWidth() - x0, 0);
     list.setBounds(x0, 0, listWidth, list.getHeight());
     openButton.setBounds(x0 + listWidth, 0, openButton.getWidth(), openButton.getHeight());

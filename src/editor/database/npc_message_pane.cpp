@@ -9,6 +9,7 @@
 #include "editor/database/npc_item_pane.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
 #include "toolkit/message_dispatch.h"
@@ -81,8 +82,13 @@ NpcMessagePane::LanguageTextEditor::~LanguageTextEditor() { LanguageTextEditor::
 bool NpcMessagePane::LanguageTextEditor::onCreate() {
     GroupComponent::onCreate();
     const char* captions[] = {"First Language", "Second Language"};
+    int x = 0;
     for (int i = 0; i < 2; ++i) {
-        tabs[i].create(m_hWnd, 1 + i, text(captions[i]), 100 * i, 0, 100, kStrip);
+        tabs[i].create(m_hWnd, 1 + i, text(captions[i]), x, 0, 100, kStrip);
+        // As wide as the mark and the caption need (17 pixels before the caption), 100 at least.
+        const int width = std::max(100, 17 + measureStringWidth(toWide(tabs[i].getName()), tabs[i].getFont()) + 4);
+        tabs[i].setBounds(x, 0, width, kStrip);
+        x += width;
         Page& page = pages[i];
         page.create(m_hWnd);
         page.setTabSize(2);

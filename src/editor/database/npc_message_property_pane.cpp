@@ -1,5 +1,6 @@
 #include "editor/database/npc_message_property_pane.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "database/enemy_database.h"
@@ -70,7 +71,11 @@ NpcMessagePropertyPane::FlagConditionPane::~FlagConditionPane() = default;
 bool NpcMessagePropertyPane::FlagConditionPane::onCreate() {
     GroupComponent::onCreate();
     checkBox.create(m_hWnd, 1, text("Flag"), 0, 0, 50, kRow);
-    flagCombo.create(m_hWnd, 2, 54, 0, 70, 120);
+    // The box is as wide as its caption needs; the flag list gives way, to end where it did.
+    checkBox.fitToText();
+    const int boxWidth = std::max(checkBox.getWidth(), 50);
+    checkBox.setSize(boxWidth, kRow);
+    flagCombo.create(m_hWnd, 2, boxWidth + 4, 0, 120 - boxWidth, 120);
     const FlagDatabase& flags = FlagDatabase::getInstance();
     for (int i = 0; i < flags.size(); ++i) flagCombo.addItem(toMultiByte(flags.getNameAt(i)));
     flagCombo.setSelectedIndex(0);

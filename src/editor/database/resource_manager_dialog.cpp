@@ -8,6 +8,7 @@
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "map/resource_import.h"
+#include "media/graphics.h"
 #include "media/image_manager.h"
 #include "media/picture_io.h"
 #include "platform/notifier.h"
@@ -122,8 +123,12 @@ bool GameResourceManagerDialog::onInitDialog() {
     itemTable.addColumn("ID", 20);
     itemTable.addColumn("Type", 36);
     itemTable.addColumn(text("Filename"), 200);
+    // The import buttons keep their widths, or grow to show their captions whole.
     importButton.create(window, text("Import"), 184, 4, 70, 18);
-    importFolderButton.create(window, text("Import Folder..."), 258, 4, 100, 18);
+    importButton.setSize(std::max(70, measureStringWidth(toWide(importButton.getText()), importButton.getFont()) + 12), 18);
+    importFolderButton.create(window, text("Import Folder..."), 188 + importButton.getWidth(), 4, 100, 18);
+    importFolderButton.setSize(
+        std::max(100, measureStringWidth(toWide(importFolderButton.getText()), importFolderButton.getFont()) + 12), 18);
     upButton.create(window);
     upButton.setDirection(0);
     downButton.create(window);

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "database/class_database.h"
 #include "database/database_choices.h"
 #include "editor/database/control_keys.h"
@@ -94,8 +96,9 @@ bool TypeDatabaseDialog::onInitDialog() {
     holdTypeBox.addItem(text("Two-handed"));
     classList.setAdapter(new ClassNameAdapter());
     classList.create(m_hWnd);
-    classList.setBounds(298, 4, (26 + 2) * 4, 106);
     classList.setText(text("Equippable class"));
+    // Four boxes wide, or wider when the title needs it.
+    classList.setBounds(298, 4, std::max((26 + 2) * 4, classList.getTitleWidth()), 106);
     initRows();
     nameCommonControls(*this, name2Field);
     setControlKey(holdTypeBox.getHWND(), "holdtype");

@@ -46,7 +46,8 @@ bool ExportProjectDialog::onInitDialog() {
     tree.create(window);
     tree.setTreeStyle(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_FULLROWSELECT);
     tree.setBounds(0, kTreeY, 300, 300);
-    renameCheck.create(window, "Export: Export files with the extension changed to dat", 4, 326, 300, 20);
+    // Ends before the Export button.
+    renameCheck.create(window, "Export: Export files with the extension changed to dat", 4, 326, 290, 20);
     fillTree(project);
     createButtons(OkId | CancelId);
     getOkButton().setText(StringTable::getNarrow("Export"));

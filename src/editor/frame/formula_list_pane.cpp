@@ -1,13 +1,16 @@
 #include "editor/frame/formula_list_pane.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "database/editor_lists.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
+#include "toolkit/window_registry.h"
 
 namespace editor {
 
@@ -39,13 +42,26 @@ bool FormulaListPane::create(HWND parent) {
     return true;
 }
 
+int FormulaListPane::captionSpace() const {
+    int space = captionWidth;
+    for (const Row& row : rows) {
+        if (!row.label) continue;
+        const WinApiWindow* label = findObject(row.label);
+        const int needed = measureStringWidth(getWindowTextWide(row.label), label ? label->getFont() : LogFont{}) + 4;
+        space = std::max(space, needed);
+    }
+    return space;
+}
+
 void FormulaListPane::layoutRows(int width) {
     group.setBounds(0, 0, width, getPreferredHeight());
+    // A long caption takes room from the picker, which keeps 60 pixels at least.
+    const int caption = std::min(captionSpace(), std::max(captionWidth, width - 4 - 24 - 60));
     for (size_t i = 0; i < rows.size(); ++i) {
         const int y = kRowHeight / 2 + static_cast<int>(i) * kRowHeight;
         Row& row = rows[i];
-        if (row.label) moveWindow(row.label, 4, y, captionWidth, kRowHeight);
-        row.picker->setBounds(4 + captionWidth, y, width - captionWidth - 4 - 24, 200);
+        if (row.label) moveWindow(row.label, 4, y, caption, kRowHeight);
+        row.picker->setBounds(4 + caption, y, std::max(width - caption - 4 - 24, 0), 200);
         row.button->setBounds(width - 24, y, 20, kRowHeight);
     }
 }

@@ -51,6 +51,8 @@ private:
         toolkit::HWND label = nullptr;
     };
     void layoutRows(int width);
+    // The captions' column: the width set, or as much as the widest shown caption needs.
+    int captionSpace() const;
     toolkit::GroupBox group;
     std::vector<Row> rows;
     int captionWidth = 70;

@@ -8,6 +8,7 @@
 #include "foundation/file_logger.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "map/sprite_list.h"
 #include "toolkit/messages.h"
 #include "toolkit/key_table.h"
@@ -20,7 +21,8 @@ using namespace toolkit;
 namespace {
 
 constexpr const char16_t* kPicturePath = u"Graphics/System/eventFloor.png";
-constexpr int kLeft = 4, kColumn = 150, kRight = 162, kRightWidth = 460;
+// The left column is wide enough for the longest check box caption in either language.
+constexpr int kLeft = 4, kColumn = 170, kRight = 182, kRightWidth = 460;
 // Resource kinds of the texture picker by display position: floor, wall, ceiling.
 constexpr int kTextureKinds[3] = {6, 8, 7};
 constexpr const char* kFlagTexts[BaseEventTileDialog::kFlagCount] = {
@@ -69,7 +71,9 @@ bool BaseEventTileDialog::GameResourcePane::onCreate() {
     caption = text("Texture");
     HWND self = getHWND();
     label.create(self, caption, 0, 0, 40, 20);
-    fileBox.create(self, 0, 40, 0, 80, 300);
+    // The caption keeps its 40 pixels, or as many as its text needs.
+    labelWidth = std::max(40, measureStringWidth(toWide(caption), label.getFont()) + 4);
+    fileBox.create(self, 0, labelWidth, 0, 80, 300);
     browseButton.create(self, "...", 0, 0, 20, 20);
     reload();
     return true;
@@ -79,8 +83,8 @@ LRESULT BaseEventTileDialog::GameResourcePane::forwardSize(WPARAM wParam, LPARAM
     const int width = loWord(static_cast<uintptr_t>(lParam));
     const int height = hiWord(static_cast<uintptr_t>(lParam));
     if (label.getHWND()) {
-        label.setBounds(0, 0, 40, height);
-        fileBox.setBounds(40, 0, std::max(width - 40 - 20, 0), height + 300);
+        label.setBounds(0, 0, labelWidth, height);
+        fileBox.setBounds(labelWidth, 0, std::max(width - labelWidth - 20, 0), height + 300);
         browseButton.setBounds(width - 20, 0, 20, 20);
     }
     return GroupComponent::forwardSize(wParam, lParam);
@@ -204,7 +208,7 @@ bool BaseEventTileDialog::onInitDialog() {
     palette.create(self);
     palette.setBounds(kRight, 4, kRightWidth, paletteHeight);
     const int y = 4 + paletteHeight;
-    createStaticText(self, text("Default Script"), kRight, y, 120, 20);
+    createStaticText(self, text("Default Script"), kRight, y, 342 - kRight - 4, 20);
     createStaticText(self, text("Header"), 342, y, 120, 20);
     headerEditor.create(self);
     const int headerHeight = std::max(320 - paletteHeight, 20);

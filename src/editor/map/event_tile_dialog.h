@@ -61,6 +61,7 @@ public:
         ResourceListAdapter* adapter() const;
         std::string caption;
         toolkit::Label label;
+        int labelWidth = 40;
         toolkit::ComboBoxLight fileBox;
         toolkit::Button browseButton;
         int kind = 6;
