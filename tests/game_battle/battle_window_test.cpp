@@ -100,6 +100,20 @@ TEST_F(BattleTest, ChestWithoutAllowedTrapTakesNoGold) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(member(i).getGold(), 100) << i;
 }
 
+TEST_F(BattleTest, ASprungTrapShowsWhatItDidBeforeTheContents) {
+    // The Goblin's chest holds the needle; opened unsafely, it hurts whoever opened it.
+    TreasureBoxTrapList::getInstance().get(0)->setSkillId(3);
+    BattleHarnessOptions options;
+    options.enemyId = kGoblin;
+    options.tokens = {"=Open"};
+    const auto run = play(options);
+    ASSERT_EQ(run.result, u"1:VICTORY");
+    EXPECT_TRUE(inOrder(run.transcript, {"chest begin", "message Oops!  Poison Needle", "message Gorm takes 5 damage!",
+                                         "message Each survivor gets 0 G.P.", "chest end"}))
+        << dump(run);
+    EXPECT_EQ(member(0).getHP(), 55);
+}
+
 TEST_F(BattleTest, LostBeforeItStarts) {
     for (int partyId : {4, 99}) {  // only dead members; no active party at all
         activateParty(partyId);

@@ -82,6 +82,8 @@ private:
     MyrParty* party = nullptr;
     const ItemTableData* itemTable = nullptr;
     int trap = -1;
+    // While the effect of a sprung trap is read: the phase that follows it (5 or 8), else -1.
+    int afterTrap = -1;
     int64_t extraGold = 0;
     int actingMember = 0;
     int chestLevel = 0;
