@@ -229,6 +229,8 @@ void TreasureBoxWindow::setPrompt(std::u16string value) {
     prompt->setText(std::move(value));
 }
 
+std::u16string TreasureBoxWindow::getPromptText() { return prompt->isVisible() ? prompt->getText() : std::u16string(); }
+
 bool TreasureBoxWindow::isMessageRead() { return messageWindow->document.isFinished(); }
 
 void TreasureBoxWindow::setPhase(int p) {

@@ -55,6 +55,8 @@ public:
     MenuWindow& getCommandMenu() { return *commandMenu; }
     MenuWindow& getTrapMenu() { return *trapMenu; }
     MessageWindow& getMessageWindow() { return *messageWindow; }
+    // The prompt as the player reads it (empty while hidden).
+    std::u16string getPromptText();
     // The trap's name in the current data language (the other one when empty); "Null" for an
     // index outside the trap list.
     static std::u16string getTrapName(int index);
