@@ -65,6 +65,13 @@ std::u16string expandedText(std::u16string_view key) {
     return text;
 }
 
+// The same for an author's text, which is no key the kit is missing when the table lacks it.
+std::u16string expandedAuthorText(std::u16string_view own) {
+    std::u16string text = StringTable::getInstance().getAuthorText(own);
+    StringTable::getInstance().expand(text);
+    return text;
+}
+
 }  // namespace
 
 Buff::Buff(int32_t parameterId, int32_t value, int32_t skillId)
@@ -316,6 +323,9 @@ bool Battler::canAct() const {
 }
 
 bool Battler::canMove() const {
+    // The fallen (no HP left, or a dead-type state) never move with the party, whatever their
+    // states restrict: otherwise a party of corpses would fight on and share gold and experience.
+    if (isDead()) return false;
     if (canAct()) return true;
     bool held = false;
     forEachSetState(getStates(), kMaxStateBits, [&](int32_t, const StateModel& state) {
@@ -375,9 +385,10 @@ std::u16string Battler::recoverStates(int32_t kind) {
         if (!cured) continue;
         newMask &= ~static_cast<int32_t>(1u << i);
         StringTable::getInstance().set(u"[state]", state.getLocalizedName());
-        std::u16string key = state.getMessage(1, firstLanguage);
-        if (key.empty()) key = u"[name]'s [state] state is cured!";
-        const std::u16string text = expandedText(key);
+        // The state's own message is the author's text; the kit's default is a kit key.
+        const std::u16string own = state.getMessage(1, firstLanguage);
+        const std::u16string text =
+            own.empty() ? expandedText(u"[name]'s [state] state is cured!") : expandedAuthorText(own);
         if (text.empty()) continue;
         if (!message.empty()) message += u'\n';
         message += text;

@@ -182,8 +182,8 @@ public:
     bool isLevitating() const;
     // False when down or when a set state forbids acting.
     bool canAct() const;
-    // Whether the battler moves with the party: it can act, or its blocking states can wear
-    // off in a fight.
+    // Whether the battler moves with the party: it is not down, and it can act or its blocking
+    // states can wear off in a fight.
     bool canMove() const;
     // HP per action or step: the regeneration plus what the set states among the first 16
     // change.

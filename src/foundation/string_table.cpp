@@ -64,6 +64,11 @@ std::vector<std::u16string> StringTable::getMissingKeys() const {
 
 bool StringTable::contains(std::u16string_view key) const { return table.find(key) != table.end(); }
 
+std::u16string StringTable::getAuthorText(std::u16string_view text) const {
+    const auto it = table.find(text);
+    return it != table.end() ? it->second : std::u16string(text);
+}
+
 void StringTable::set(std::u16string_view key, std::u16string_view text) {
     if (!missingKeys.empty()) {
         if (const auto missing = missingKeys.find(key); missing != missingKeys.end()) missingKeys.erase(missing);

@@ -31,6 +31,10 @@ public:
     // The text of key; a missing key is first added with itself as its text.
     const std::u16string& get(std::u16string_view key);
     bool contains(std::u16string_view key) const;
+    // An author's text used as a key (a state's message): its entry when the table has one,
+    // else the text itself. Nothing is added or recorded as missing: the project wrote the
+    // text, the kit lacks nothing.
+    std::u16string getAuthorText(std::u16string_view text) const;
     void set(std::u16string_view key, std::u16string_view text);
     // Sets the entry of key to the decimal text of number ("-5"); the narrow key is converted
     // with the current code page.

@@ -2,7 +2,9 @@
 
 #include "database/event_floor_list.h"
 #include "database/item_database.h"
+#include "database/party.h"
 #include "database/treasure_box_list.h"
+#include "foundation/string_table.h"
 #include "foundation/utilities.h"
 #include "foundation/xml_element.h"
 #include "media/script_threads.h"
@@ -35,6 +37,11 @@ bool TreasureBoxEvent::run() {
     if (!box || box->isOpen()) return true;
     action = u"open";
     box->setOpen(true);
+    // The box's gold is shared out like a chest's after a battle: divided among the members who
+    // can move, paid to those who can act. [gold] tells the kind's script each one's share.
+    int32_t share = 0;
+    if (MyrParty* party = getActiveParty(); party && box->getGold() != 0) share = party->divideGold(box->getGold(), true);
+    StringTable::getInstance().setNumber(u"[gold]", share);
     std::u16string text;
     if (const MyrFloorData* kind = MyrFloorList::getInstance().get(type)) text = kind->getScriptBefore();
     startScript(replaceAllWide(text, u"[itemName]", getItemName(box->getItemId())));

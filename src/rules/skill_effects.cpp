@@ -40,6 +40,15 @@ std::u16string expandedText(std::u16string_view key) {
     return text;
 }
 
+// A state's own message, else the kit's default key, expanded. The own message is the author's
+// text: the table may translate it but never records it as missing.
+std::u16string expandedStateText(const std::u16string& own, std::u16string_view fallbackKey) {
+    if (own.empty()) return expandedText(fallbackKey);
+    std::u16string text = texts().getAuthorText(own);
+    texts().expand(text);
+    return text;
+}
+
 void appendLine(std::u16string& message, const std::u16string& line) {
     if (line.empty()) return;
     if (!message.empty()) message += u'\n';
@@ -257,10 +266,10 @@ std::u16string inflictStates(Battler& target, int32_t mask, bool inflict, bool n
                 current = 0;
                 target.setStates(0);
                 target.setHPValue(1);
-                message = expandedText(key.empty() ? u"[target] is revived!" : key);
+                message = expandedStateText(key, u"[target] is revived!");
                 break;
             }
-            appendLine(message, expandedText(key.empty() ? u"[target]'s [state] state is cured!" : key));
+            appendLine(message, expandedStateText(key, u"[target]'s [state] state is cured!"));
             current &= ~bit;
             continue;
         }
@@ -274,16 +283,16 @@ std::u16string inflictStates(Battler& target, int32_t mask, bool inflict, bool n
         }
         code = 1;
         texts().set(u"[state]", state.getLocalizedName());
-        std::u16string key = state.getMessage(0, firstLanguage);
-        if (key.empty()) key = i == 0 ? u"[target] is killed!" : u"[target] is [state]!";
+        const std::u16string key = state.getMessage(0, firstLanguage);
+        const std::u16string_view fallbackKey = i == 0 ? u"[target] is killed!" : u"[target] is [state]!";
         if (deadType) {
             target.damage(target.getHP());
-            message = expandedText(key);
+            message = expandedStateText(key, fallbackKey);
             current = bit;
             break;
         }
         current |= bit;
-        appendLine(message, expandedText(key));
+        appendLine(message, expandedStateText(key, fallbackKey));
     }
     target.setStates(static_cast<int32_t>(current));
     if (target.isDead()) target.getBuffs().clear();

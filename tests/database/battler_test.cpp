@@ -186,7 +186,7 @@ TEST_F(BattlerTest, ActingMovingAndRecovery) {
     };
     const Case cases[] = {
         {0, 30, true, true},  {1 << 1, 30, true, true}, {1 << 2, 30, false, true},
-        {1 << 3, 30, false, false}, {0, 0, false, true}, {1 << 4, 30, false, true},
+        {1 << 3, 30, false, false}, {0, 0, false, false}, {1 << 4, 30, false, false}, {1 << 2, 0, false, false},
     };
     for (const Case& c : cases) {
         TestBattler b;

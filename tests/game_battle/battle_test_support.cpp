@@ -40,7 +40,9 @@ void BattleWorldTest::SetUp() {
     fillList<SkillDatabase>(u"<Skills><data id=\"0\" name=\"None\"/>"
                             u"<data id=\"1\" name=\"Cure\" type=\"3\" range=\"3\" abilityIndex=\"7\" effectValueDice=\"0,0,5\" "
                             u"successRate=\"100\" usablePlace=\"0\"/>"
-                            u"<data id=\"2\" name=\"Warp\" range=\"5\" specialType=\"5\" usablePlace=\"0\"/></Skills>");
+                            u"<data id=\"2\" name=\"Warp\" range=\"5\" specialType=\"5\" usablePlace=\"0\"/>"
+                            u"<data id=\"3\" name=\"Needle\" range=\"0\" abilityIndex=\"7\" effectValueDice=\"0,0,5\" "
+                            u"successRate=\"100\"/></Skills>");
     fillList<MyrItemList>(u"<Items><data id=\"0\" name=\"Reserved\"/>"
                           u"<data id=\"1\" name=\"Sword\" type=\"0\" equipmentFlags=\"7\" range=\"0\" damageDice=\"0,0,9\"/>"
                           u"<data id=\"2\" name=\"Spear\" type=\"0\" equipmentFlags=\"7\" range=\"2\"/>"

@@ -10,7 +10,9 @@
 #include "database/party.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
+#include "foundation/string_table.h"
 #include "game/battle/battle_entry.h"
+#include "game/battle/treasure_box_window.h"
 #include "game/menus/field_services.h"
 #include "game/windows/game_list.h"
 #include "game/windows/menu_window.h"
@@ -98,6 +100,49 @@ TEST_F(BattleTest, ChestWithoutAllowedTrapTakesNoGold) {
     // Gold 0 with a variance below 0 and no enemy gold shares nothing and takes nothing.
     EXPECT_TRUE(inOrder(run.transcript, {"message Each survivor gets 0 G.P."})) << dump(run);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(member(i).getGold(), 100) << i;
+}
+
+TEST_F(BattleTest, ASprungTrapShowsWhatItDidBeforeTheContents) {
+    // The Goblin's chest holds the needle; opened unsafely, it hurts whoever opened it.
+    TreasureBoxTrapList::getInstance().get(0)->setSkillId(3);
+    BattleHarnessOptions options;
+    options.enemyId = kGoblin;
+    options.tokens = {"=Open"};
+    const auto run = play(options);
+    ASSERT_EQ(run.result, u"1:VICTORY");
+    EXPECT_TRUE(inOrder(run.transcript, {"chest begin", "message Oops!  Poison Needle", "message Gorm takes 5 damage!",
+                                         "message Each survivor gets 0 G.P.", "chest end"}))
+        << dump(run);
+    EXPECT_EQ(member(0).getHP(), 55);
+}
+
+// The prompts that ask who acts are the program's texts in both languages.
+TEST_F(BattleTest, TheChestsPromptsAreInTheProgramsTables) {
+    StringTable& table = StringTable::getInstance();
+    const std::filesystem::path previousFile = table.getFilePath();
+    const struct {
+        const char* file;
+        std::u16string inspect, disarm, open;
+    } tables[] = {{"StringTable.xml", u"誰が調べますか?", u"誰が罠を外しますか?", u"誰が開けますか?"},
+                  {"StringTable2.xml", u"Who will inspect?", u"Who will disarm?", u"Who will open?"}};
+    for (const auto& t : tables) {
+        table.clear();
+        table.setFilePath(std::filesystem::path(KIT_SOURCE_DIR) / "resources/Resources" / t.file);
+        table.load();
+        game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
+        auto* chest = new game::TreasureBoxWindow(1, 0, 1);  // the Goblin's table: a trap, so the menu
+        root.appendComponent(chest);
+        chest->setPhase(1);
+        EXPECT_EQ(chest->getPromptText(), t.inspect) << t.file;
+        chest->setPhase(2);
+        EXPECT_EQ(chest->getPromptText(), t.disarm) << t.file;
+        chest->setPhase(0);
+        chest->setPhase(4);
+        EXPECT_EQ(chest->getPromptText(), t.open) << t.file;
+        root.deleteComponent(chest);
+    }
+    table.clear();
+    table.setFilePath(previousFile);
 }
 
 TEST_F(BattleTest, LostBeforeItStarts) {

@@ -48,12 +48,17 @@ TEST_F(PartyStatusTest, HeightNamesAndCellsOfBothStyles) {
     EXPECT_EQ(window.getCell(1, 4), u"  60");
     character(2).setStates(2);
     EXPECT_EQ(window.getCell(2, 4), u"Poison");
+    // A member brought to 0 HP carries state 0 and shows it, not "O.K.".
+    character(1).damage(1000);
+    EXPECT_EQ(window.getCell(1, 3), u"   0");
+    EXPECT_EQ(window.getCell(1, 4), u"Dead");
     EXPECT_EQ(window.getCell(6, 0), u"");
 
     // Cards: the armour class with the class name, the maximum HP in the last column.
     game::GameWindowStyle::getInstance().setPartyStyle(1);
     EXPECT_EQ(window.getCell(1, 2).substr(0, 7), u"AC:" + window.getCell(1, 2).substr(3, 2) + u"  ");
     EXPECT_EQ(window.getCell(2, 2).substr(window.getCell(2, 2).size() - 6), u"Poison");
+    EXPECT_EQ(window.getCell(1, 2).substr(window.getCell(1, 2).size() - 4), u"Dead");
     EXPECT_EQ(window.getCell(1, 4), u"  60");
     EXPECT_EQ(window.getVisibleRowCount(), 3);
     EXPECT_EQ(window.getHeight(), 3 * (m.fontSize * 7 / 2) + 2 * m.marginTop);

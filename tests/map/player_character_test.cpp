@@ -2,6 +2,10 @@
 // across a counter), the own-cell event, the covered state; and the treasure boxes it opens.
 #include <array>
 
+#include "database/character.h"
+#include "database/party.h"
+#include "foundation/string_table.h"
+#include "foundation/xml_element.h"
 #include "foundation/xml_parser.h"
 #include "map/player_character.h"
 #include "map/treasure_box_event.h"
@@ -197,6 +201,30 @@ TEST_F(Map2DTest, TreasureBoxesOpenOnceForEveryEventOfTheirNumber) {
     EXPECT_TRUE(traces().empty());
     EXPECT_EQ(getItemName(3), u"Herb");
     EXPECT_EQ(getItemName(99), u"");
+}
+
+TEST_F(Map2DTest, AnOpenedBoxSharesItsGoldAmongTheLiving) {
+    Map2D map;
+    XMLParser parser;
+    ASSERT_TRUE(parser.parse(u"<CharacterList><Character name=\"A\" HP=\"5\" maxHP=\"5\" gold=\"1\"/>"
+                                       u"<Character name=\"B\" HP=\"0\" maxHP=\"5\" gold=\"1\"/>"
+                                       u"<Character name=\"C\" HP=\"5\" maxHP=\"5\" gold=\"1\"/></CharacterList>"));
+    MyrCharacterList::getInstance().readXml(parser.getRootElement(), 0);
+    auto party = std::make_unique<MyrParty>(0);
+    for (int id : {0, 1, 2}) party->setCharacterId(id, id);
+    party->setActive(true);
+    MyrPartyList::getInstance().insert(std::move(party), -1);
+    getTreasureBox(0)->setGold(51);
+    TreasureBoxEvent box(u"A", u"", 1, 1, 2, 0);
+    EXPECT_TRUE(box.run());
+    // The fallen member neither counts nor takes a share.
+    const int gold[] = {26, 1, 26};
+    for (int id : {0, 1, 2}) EXPECT_EQ(MyrCharacterList::getInstance().getById(id)->getGold(), gold[id]) << id;
+    EXPECT_EQ(StringTable::getInstance().get(u"[gold]"), u"25");
+    EXPECT_TRUE(box.run());  // opened once: no second share
+    EXPECT_EQ(MyrCharacterList::getInstance().getById(0)->getGold(), 26);
+    MyrPartyList::getInstance().clear();
+    MyrCharacterList::getInstance().clear();
 }
 
 TEST_F(Map2DTest, TreasureBoxElementsKeepTheirNumberAndTrigger) {

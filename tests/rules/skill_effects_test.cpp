@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/character.h"
 #include "database/party.h"
 #include "database/skill_database.h"
@@ -12,6 +14,7 @@
 #include "foundation/random.h"
 #include "foundation/field_formats.h"
 #include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
 #include "script/formula_calculator.h"
 #include "test_battler.h"
 
@@ -152,6 +155,28 @@ TEST_F(SkillEffectsTest, StatesInflictedCuredAndRaised) {
     dead.setStates(1);
     EXPECT_EQ(rules::applySkill(mage, weak, dead, true), u"");
     EXPECT_EQ(dead.getStates(), 16);
+}
+
+// A state's own message is the author's text: translated when the table has it, but never a
+// text the kit is missing; the kit's default message is, until a table gives it.
+TEST_F(SkillEffectsTest, OwnStateMessagesAreNoMissingTexts) {
+    StateModel& sleep = *StateDatabase::getInstance().get(3);
+    for (bool first : {true, false}) {
+        sleep.setMessage(0, first, u"[target] dozes off.");
+        sleep.setMessage(1, first, u"[target] wakes.");
+    }
+    StringTable& table = StringTable::getInstance();
+    table.clear();
+    table.set(u"[target] wakes.", u"[target] wakes up!");
+    TestBattler orc;
+    orc.name = u"Orc";
+    EXPECT_EQ(rules::inflictStates(orc, 1 << 3, true, true, nullptr), u"Orc dozes off.");
+    EXPECT_EQ(rules::inflictStates(orc, 1 << 3, false, false, nullptr), u"Orc wakes up!");
+    EXPECT_EQ(rules::inflictStates(orc, 1 << 2, true, true, nullptr), u"Orc is Fog!");
+    const std::vector<std::u16string> missing = table.getMissingKeys();
+    for (const char16_t* own : {u"[target] dozes off.", u"[target] wakes."})
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), own), 0) << toMultiByte(own);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), u"[target] is [state]!"), 1);
 }
 
 TEST_F(SkillEffectsTest, BuffsLightAndLevitation) {

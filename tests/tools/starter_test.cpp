@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -468,25 +469,31 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     EXPECT_EQ(next, expected.size()) << play.out;
 }
 
-// A party that falls in a fight ends at the game-over scene: its dead members no longer count as
-// able to move (the battle went round its turns for ever once every member was dead). The Crypt
-// Lord, made far stronger, meets the party as it enters the maze.
-TEST_F(Starter, AFallenPartyEndsAtTheGameOverScene) {
-    const fs::path project = copyFolder(starter, scratch, "starter");
+// The copy with the program's resources meets a far stronger Crypt Lord as it enters the maze
+// and falls; change edits the copy's files before the play.
+DkitResult playTheFallenParty(const fs::path& project, const std::function<void(const fs::path&)>& change = {}) {
     for (const char* folder : {"Languages", "Resources"})
         fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
     replaceFirst(project / "Data/Enemies.xml", "attackDice=\"1,6,1\" emergeCountDice=\"0,0,1\" hpDice=\"3,8,6\"",
                  "attackDice=\"3,6,9\" emergeCountDice=\"0,0,1\" hpDice=\"9,8,90\"");
     replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"The Crypt Lord\");");
+    if (change) change(project);
     const Leg legs[] = {{"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},
                         {"Return", 1, 30}, {"Return", 113, 15}};
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1840",
-                                     "--ini", (scratch / "game.ini").string()};
+                                     "--ini", (project.parent_path() / "game.ini").string()};
     for (const std::string& key : keyFrames(legs)) {
         args.push_back("--key");
         args.push_back(key);
     }
-    const DkitResult play = runDkit(args);
+    return runDkit(args);
+}
+
+// A party that falls in a fight ends at the game-over scene: its dead members no longer count as
+// able to move (the battle went round its turns for ever once every member was dead). The Crypt
+// Lord, made far stronger, meets the party as it enters the maze.
+TEST_F(Starter, AFallenPartyEndsAtTheGameOverScene) {
+    const DkitResult play = playTheFallenParty(copyFolder(starter, scratch, "starter"));
     ASSERT_EQ(play.status, 0) << play.err;
     const std::vector<std::string> expected = {"battle begin", "battle end 0:LOSE", "scene GameOver", "message パーティは全滅した……"};
     size_t next = 0;
@@ -495,6 +502,22 @@ TEST_F(Starter, AFallenPartyEndsAtTheGameOverScene) {
         if (blank != std::string::npos && next < expected.size() && line.substr(blank + 1) == expected[next]) ++next;
     }
     EXPECT_EQ(next, expected.size()) << play.out;
+}
+
+// The play reports a battle text that the kit looks up as a key and no table gives, even one
+// that begins with a variable, and nothing else of a fight in which the members die.
+TEST_F(Starter, AMissingBattleTextIsReportedButNoStateMessage) {
+    const DkitResult play = playTheFallenParty(copyFolder(starter, scratch, "starter"), [](const fs::path& project) {
+        replaceFirst(project / "Resources/StringTable.xml", "<string name=\"[name] attacks [target]\">",
+                     "<string name=\"gone\">");
+    });
+    ASSERT_EQ(play.status, 0) << play.err;
+    std::vector<std::string> missing;
+    for (const std::string& line : linesOf(play.out)) {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && line.compare(blank + 1, 12, "text-missing") == 0) missing.push_back(line.substr(blank + 1));
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{"text-missing [name] attacks [target]"}) << play.out;
 }
 
 }  // namespace

@@ -289,14 +289,11 @@ private:
         novel = nullptr;
     }
 
+    // Each key once. The table lists its missing keys in key order, so a later key may sort
+    // before those already told: what was told is remembered by key, not by count.
     void reportMissingTexts() {
-        const auto missing = StringTable::getInstance().getMissingKeys();
-        for (size_t i = reportedMissing; i < missing.size(); ++i) {
-            const std::u16string& key = missing[i];
-            if (!key.empty() && key.front() == u'[') continue;
-            game::reportPlayEvent("text-missing", key);
-        }
-        reportedMissing = missing.size();
+        for (const std::u16string& key : StringTable::getInstance().getMissingKeys())
+            if (reportedMissing.insert(key).second) game::reportPlayEvent("text-missing", key);
     }
 
     const Options& options;
@@ -304,7 +301,7 @@ private:
     std::string project;
     platform::FakeClock& clock;
     std::string startFolder = std::filesystem::current_path().string();
-    size_t reportedMissing = 0;
+    std::set<std::u16string> reportedMissing;
     game::NovelWindow* novel = nullptr;
 };
 

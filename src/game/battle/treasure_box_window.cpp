@@ -229,6 +229,8 @@ void TreasureBoxWindow::setPrompt(std::u16string value) {
     prompt->setText(std::move(value));
 }
 
+std::u16string TreasureBoxWindow::getPromptText() { return prompt->isVisible() ? prompt->getText() : std::u16string(); }
+
 bool TreasureBoxWindow::isMessageRead() { return messageWindow->document.isFinished(); }
 
 void TreasureBoxWindow::setPhase(int p) {
@@ -255,6 +257,7 @@ void TreasureBoxWindow::setPhase(int p) {
         setFocusedComponent(partyWindow);
         break;
     case 3:
+        afterTrap = -1;
         setPrompt(u"");
         messageWindow->clear();
         messageWindow->setText(battle_text::byId(2) + u"  " + getTrapName(trap));
@@ -423,6 +426,14 @@ void TreasureBoxWindow::disarmTrap() {
 }
 
 void TreasureBoxWindow::springTrap() {
+    // The trap has gone off and its effect is being read: then the contents, or nothing.
+    if (afterTrap >= 0) {
+        if (!isMessageRead()) return;
+        const int next = afterTrap;
+        afterTrap = -1;
+        setPhase(next);
+        return;
+    }
     MyrCharacter* member = nullptr;
     if (partyWindow && party && partyWindow->cursorIndex >= 0 && partyWindow->cursorIndex < party->getMemberCount())
         member = party->getMember(partyWindow->cursorIndex);
@@ -432,6 +443,7 @@ void TreasureBoxWindow::springTrap() {
         return;
     }
     std::u16string script;
+    std::u16string effect;
     if (const ScriptData* data = ScriptDatabase::getInstance().getById(record->getScriptId())) script = data->getScript();
     if (const SkillModel* skill = SkillDatabase::getInstance().getById(record->getSkillId())) {
         std::vector<Battler*> targets;
@@ -447,14 +459,27 @@ void TreasureBoxWindow::springTrap() {
                 if (MyrCharacter* each = party->getMember(slot)) targets.push_back(each);
             break;
         }
-        if (skill->getSpecialType() == kSpecialNone)
-            battle_text::setVariable(u"[msg]", rules::useSkillOn(*member, *skill, targets));
-        else if (skill->getSpecialType() == kSpecialTeleport)
+        if (skill->getSpecialType() == kSpecialNone) {
+            effect = rules::useSkillOn(*member, *skill, targets);
+            battle_text::setVariable(u"[msg]", effect);
+        } else if (skill->getSpecialType() == kSpecialTeleport) {
             fieldServices().teleportRandomly();
+        }
         if (script.empty()) battle_text::setVariable(u"[skill]", skill->getLocalizedName());
     }
-    if (!script.empty()) startScript(script);
-    setPhase(record->isContentsObtainable() ? 5 : 8);
+    const int next = record->isContentsObtainable() ? 5 : 8;
+    if (!script.empty()) {
+        startScript(script);  // the script tells the trap's story itself
+    } else if (!effect.empty()) {
+        // What the trap did to whom is read before the chest opens or closes: the contents
+        // would otherwise clear it unseen.
+        messageWindow->clear();
+        messageWindow->setText(effect);
+        setFocusedComponent(messageWindow);
+        afterTrap = next;
+        return;
+    }
+    setPhase(next);
 }
 
 void TreasureBoxWindow::openContents() {

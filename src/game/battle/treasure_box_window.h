@@ -55,6 +55,8 @@ public:
     MenuWindow& getCommandMenu() { return *commandMenu; }
     MenuWindow& getTrapMenu() { return *trapMenu; }
     MessageWindow& getMessageWindow() { return *messageWindow; }
+    // The prompt as the player reads it (empty while hidden).
+    std::u16string getPromptText();
     // The trap's name in the current data language (the other one when empty); "Null" for an
     // index outside the trap list.
     static std::u16string getTrapName(int index);
@@ -82,6 +84,8 @@ private:
     MyrParty* party = nullptr;
     const ItemTableData* itemTable = nullptr;
     int trap = -1;
+    // While the effect of a sprung trap is read: the phase that follows it (5 or 8), else -1.
+    int afterTrap = -1;
     int64_t extraGold = 0;
     int actingMember = 0;
     int chestLevel = 0;

@@ -27,12 +27,13 @@ std::u16string formatted(const char* format, int value) {
     return toWide(buffer);
 }
 
-// The chosen battle command's name, else the top state's name ("O.K." for none).
+// The chosen battle command's name, else the top state's name ("O.K." for none). State 0 is a
+// state like any other: it is the one a fallen member gets, and must read as such.
 std::u16string conditionText(const MyrCharacter& member) {
     const BattleAction& command = member.getCommand();
     if (command.actorGroup != -1) return command.getTypeName();
     const int state = StateDatabase::getInstance().getDominantState(member.getStates());
-    if (state <= 0) return u"O.K.";
+    if (state < 0) return u"O.K.";
     const StateModel* model = StateDatabase::getInstance().get(state);
     return model ? model->getLocalizedName() : u"O.K.";
 }
