@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "foundation/text_conversion.h"
 #include "media/log_font.h"
@@ -85,6 +86,7 @@ bool isDecimalPointAllowed(const TextArea& edit) { return decimalPointEdits().co
 
 void TextArea::destroy() {
     snapshot.reset();
+    givenText.reset();
     BaseWindow::destroy();
 }
 
@@ -109,7 +111,10 @@ bool TextArea::createEdit(HWND parent, int id, uint32_t style) {
     snapshot.reset();
     // The kept text goes before anyone hears of the change.
     if (auto* line = lineOf(edit)) {
-        QObject::connect(line, &QLineEdit::textChanged, line, [this] { snapshot.reset(); });
+        QObject::connect(line, &QLineEdit::textChanged, line, [this] {
+            snapshot.reset();
+            if (!settingText) givenText.reset();
+        });
         QObject::connect(line, &QLineEdit::textChanged, line, [this] { notifyChange(); });
     } else if (auto* box = boxOf(edit)) {
         QObject::connect(box->document(), &QTextDocument::contentsChange, box, [this] { snapshot.reset(); });
@@ -163,17 +168,26 @@ size_t TextArea::textBytes() const {
     return *snapshot->bytes;
 }
 
-std::u16string TextArea::getWideText() const { return wideText(); }
+std::u16string TextArea::getWideText() const { return givenText ? *givenText : wideText(); }
 
 std::string TextArea::getName() const { return toMultiByte(getWideText()); }
 
 TextFilter TextArea::currentFilter() const { return {fileNameSafe, xmlSafe, isMultiLine()}; }
 
 void TextArea::setText(const std::string& text) {
-    const std::u16string filtered = filterText(toWide(text), currentFilter());
+    const std::u16string given = toWide(text);
+    const std::u16string filtered = filterText(given, currentFilter());
     noteEnteringText(m_hWnd, QStringView(filtered), true);
     if (auto* line = lineOf(m_hWnd)) {
+        // Kept before the widget's change is heard of, so the parent's EN_UPDATE reads it.
+        TextFilter keeping = currentFilter();
+        keeping.multiLine = true;  // the file-name and XML rules without the control cut
+        std::u16string kept = filterText(given, keeping);
+        givenText.reset();
+        if (kept != filtered) givenText = std::move(kept);
+        const bool outer = std::exchange(settingText, true);
         line->setText(QString::fromStdU16String(filtered));
+        settingText = outer;
     } else if (auto* box = boxOf(m_hWnd)) {
         box->setPlainText(toWidgetText(normalizeLineBreaks(filtered)));
     }
@@ -202,7 +216,9 @@ void TextArea::setHintText(const std::string& text) {
     if (auto* box = boxOf(m_hWnd)) box->setPlaceholderText(QString::fromStdString(text));
 }
 
-int TextArea::getTextLength() const { return static_cast<int>(textBytes()); }
+int TextArea::getTextLength() const {
+    return givenText ? static_cast<int>(platform::cp932Length(*givenText)) : static_cast<int>(textBytes());
+}
 
 int TextArea::getLineCount() const { return static_cast<int>(countLines(wideText())); }
 

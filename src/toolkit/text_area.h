@@ -5,7 +5,11 @@
 // bytes (a line break 2); a single-line field without a limit takes at most 32,767 typed,
 // pasted or committed characters, while setText is never limited. Each change sends the
 // parent WM_COMMAND EN_UPDATE, then EN_CHANGE. Narrow text is UTF-8; a multi-line text reads
-// back with CR LF line breaks. The field's own colours are its foreground (COLOR_WINDOWTEXT)
+// back with CR LF line breaks. A one-line widget cannot show a control character, so it shows
+// a text given by setText only up to the first one; the field keeps the whole text (after its
+// file-name and XML rules) and its getters answer it until its contents change otherwise
+// (typing, paste, cut, undo, an input method, insertText): showing a text never cuts it. The
+// field's own colours are its foreground (COLOR_WINDOWTEXT)
 // and its background (white); the parent may change them per paint by WM_CTLCOLOREDIT.
 #include <QString>
 #include <map>
@@ -26,7 +30,8 @@ public:
     bool create(HWND parent) override;
     bool createPane(HWND parent, int x, int y, int width, int height) override;
     std::string getName() const override;
-    // The whole text (UTF-8; a multi-line text with CR LF line breaks).
+    // The whole text (UTF-8; a multi-line text with CR LF line breaks); a one-line field's
+    // given text while it is kept.
     std::string getText() const override { return getName(); }
     void setText(const std::string& text) override;
     void setBackgroundColor(COLORREF color) override;
@@ -40,7 +45,7 @@ public:
     virtual bool onChar(WPARAM ch, LPARAM lParam);
 
     bool createEdit(HWND parent, int id, uint32_t style);
-    // CP932 bytes of the text (a line break 2).
+    // CP932 bytes of the text getWideText answers (a line break 2).
     int getTextLength() const;
     int getLineCount() const;
     int getIntValue() const;
@@ -110,6 +115,10 @@ private:
     };
     // Emptied by every change of the widget's text (its change signals).
     mutable std::optional<TextSnapshot> snapshot;
+    // The text setText gave a one-line field that shows less of it; dropped by any other change
+    // of the widget's text (settingText tells setText's own change apart).
+    std::optional<std::u16string> givenText;
+    bool settingText = false;
 };
 
 class TextField : public TextArea {

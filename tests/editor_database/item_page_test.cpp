@@ -140,6 +140,25 @@ TEST_F(ItemPageTest, BrowsingKeepsEveryItemAndTheKindRulesTheControls) {
     EXPECT_FALSE(page.matchesFilter(*pane, *MyrItemList::getInstance().get(1)));
 }
 
+// The one-line name fields show a name only up to a control character: browsing stores the
+// names whole, an edit of the second-language field stores the edit.
+TEST_F(ItemPageTest, NamesTheFieldsCannotShowSurviveBrowsing) {
+    MyrItemList::getInstance().get(3)->setName(u"Ri\tng");
+    MyrItemList::getInstance().get(3)->setName2(u"O\x04ther");
+    const std::vector<std::u16string> before = MyrItemList::getInstance().recordTexts();
+    selectOnly(page.getItemTable(), 3);
+    EXPECT_EQ(toolkit::getWindowTextWide(page.getName2Field().getHWND()), u"O");
+    for (int row : {0, 3, 1}) selectOnly(page.getItemTable(), row);
+    EXPECT_EQ(MyrItemList::getInstance().recordTexts(), before);
+
+    selectOnly(page.getItemTable(), 3);
+    page.getName2Field().selectAll();
+    page.getName2Field().insertText(std::u16string(u"Other"));
+    selectOnly(page.getItemTable(), 0);
+    EXPECT_EQ(item(3).getLocalizedName(), u"Ri\tng");
+    EXPECT_EQ(item(3).getOtherLanguageName(), u"Other");
+}
+
 TEST_F(ItemPageTest, WeaponKindNamesTheUncertainNamesAndSuggestsClasses) {
     selectOnly(page.getItemTable(), 1);
     EXPECT_EQ(page.getUncertainName1().getCaption(), u"Sword");

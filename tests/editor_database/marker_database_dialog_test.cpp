@@ -13,6 +13,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "toolkit/handles.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(MarkerDialogTest, ANameTheFieldCannotShowSurvivesBrowsing) {
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
     marker(1).setName(u"Bl\tue");
     select(1);
-    EXPECT_EQ(dialog.getNameField().getWideText(), u"Bl");
+    EXPECT_EQ(toolkit::getWindowTextWide(dialog.getNameField().getHWND()), u"Bl");  // shown cut
     select(0);
     EXPECT_EQ(marker(1).getName(0), u"Bl\tue");
     select(1);

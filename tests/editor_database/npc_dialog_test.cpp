@@ -20,6 +20,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "toolkit/handles.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/messages.h"
 
@@ -158,7 +159,7 @@ TEST_F(NpcDialogTest, NamesTheFieldsCannotShowSurviveBrowsing) {
     npc(2).setName(1, u"\u0004shade");
     open();
     selectNpc(2);
-    EXPECT_EQ(dialog.getNameField().getWideText(), u"Gh");
+    EXPECT_EQ(toolkit::getWindowTextWide(dialog.getNameField().getHWND()), u"Gh");  // shown cut
     selectNpc(0);
     EXPECT_EQ(npc(2).getName(0), u"Gh\tost");
     EXPECT_EQ(npc(2).getName(1), u"\u0004shade");

@@ -55,4 +55,44 @@ TEST(TextField, OneLineWithCaptionWhileEmpty) {
     parent.destroy();
 }
 
+// A given text with tabs or line breaks, which the single line drops, is answered whole until
+// the document changes otherwise; a change answers the document.
+TEST(TextField, AGivenTextIsAnsweredWholeUntilTheDocumentChanges) {
+    Parent parent;
+    ASSERT_TRUE(parent.createWindow());
+    editor::TextField field;
+    ASSERT_TRUE(field.create(parent.getHWND()));
+    field.getHWND()->setGeometry(0, 0, 160, 20);
+    parent.getHWND()->show();
+    field.setFocus();
+    const std::u16string given = u"Rusty\tBlade\r\n";
+    struct Case {
+        const char* edit;
+        void (*act)(editor::TextField&);
+        std::u16string after;
+    } cases[] = {
+        {"type", [](editor::TextField& f) { QTest::keyClick(f.getHWND(), Qt::Key_X); }, u"RustyBladex"},
+        {"undo",
+         [](editor::TextField& f) {
+             QTest::keyClick(f.getHWND(), Qt::Key_X);
+             f.undo();
+         },
+         u"RustyBlade"},
+        {"set on the editor", [](editor::TextField& f) { f.setText(std::u16string_view(u"a\tb")); }, u"ab"},
+    };
+    for (const Case& c : cases) {
+        field.setWideText(given);
+        EXPECT_EQ(field.getDocumentText(), u"RustyBlade") << c.edit;
+        EXPECT_EQ(field.getWideText(), given) << c.edit;
+        EXPECT_EQ(field.getName(), "Rusty\tBlade\r\n") << c.edit;
+        field.select(10, 10);
+        c.act(field);
+        EXPECT_EQ(field.getWideText(), c.after) << c.edit;
+    }
+    field.setWideText(u"plain");
+    EXPECT_EQ(field.getWideText(), u"plain");
+    field.destroy();
+    parent.destroy();
+}
+
 }  // namespace

@@ -10,10 +10,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "foundation/text_conversion.h"
 #include "media/log_font.h"
+#include "platform/code_page.h"
 #include "toolkit/beep.h"
 #include "toolkit/edit_control.h"
 #include "toolkit/handles.h"
@@ -101,14 +103,17 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
+// The widget shows a one-line text up to its first control character; the field still answers
+// the whole text it was given, but the file-name and XML rules apply to what it keeps.
 TEST(TextField, SetTextIsFilteredButNotLimited) {
     struct Case {
         bool fileNameSafe, xmlSafe;
-        std::string text, expected;
-    } cases[] = {{false, false, "ab\ncd", "ab"},
-                 {true, false, "a:b", "a"},
-                 {false, true, "a<b", "a b"},
-                 {false, false, "abcdefgh", "abcdefgh"}};
+        std::string text, shown, answered;
+    } cases[] = {{false, false, "ab\ncd", "ab", "ab\ncd"},
+                 {true, false, "a:b", "a", "a"},
+                 {true, false, "a\tb", "a", "a"},
+                 {false, true, "a<b\x04", "a b", "a b\x04"},
+                 {false, false, "abcdefgh", "abcdefgh", "abcdefgh"}};
     for (const Case& c : cases) {
         FieldScene s;
         TextField f;
@@ -117,7 +122,9 @@ TEST(TextField, SetTextIsFilteredButNotLimited) {
         f.setMaxLength(3);
         s.create(f);
         f.setText(c.text);
-        EXPECT_EQ(f.getText(), c.expected);
+        EXPECT_EQ(getWindowText(f.getHWND()), c.shown) << c.text;
+        EXPECT_EQ(f.getText(), c.answered) << c.text;
+        EXPECT_EQ(f.getTextLength(), static_cast<int>(c.answered.size())) << c.text;
         EXPECT_EQ(s.parent.editCodes(), (std::vector<int>{EN_UPDATE, EN_CHANGE}));
     }
 }
@@ -575,5 +582,62 @@ TEST(TextArea, KeptTextFollowsEveryChange) {
         EXPECT_EQ(f.getRemainingLength(), 96) << multiLine;
         f.destroy();
         EXPECT_EQ(f.getWideText(), u"") << multiLine;
+    }
+}
+
+// A given text the widget cannot show is answered whole until the user changes the field in
+// any way; from then on the field answers what it shows, until the program sets a text again.
+TEST(TextField, AGivenTextIsAnsweredWholeUntilTheUserEdits) {
+    const std::u16string given = u"O\x04ther";
+    struct Case {
+        const char* edit;
+        std::function<void(FieldScene&, TextField&)> act;
+        std::u16string after;
+    } cases[] = {
+        {"type", [](FieldScene&, TextField& f) { typeText(f.getHWND(), QStringLiteral("k")); }, u"Ok"},
+        {"backspace", [](FieldScene&, TextField& f) { QTest::keyClick(f.getHWND(), Qt::Key_Backspace); }, u""},
+        {"paste", [](FieldScene& s, TextField& f) { s.paste(f, QStringLiteral("x")); }, u"Ox"},
+        {"commit", [](FieldScene& s, TextField& f) { s.commit(f, QString(QChar(0x6F22))); }, u"O\x6F22"},
+        {"cut",
+         [](FieldScene&, TextField& f) {
+             f.selectAll();
+             sendMessage(f.getHWND(), WM_CUT, 0, 0);
+         },
+         u""},
+        {"undo",
+         [](FieldScene&, TextField& f) {
+             typeText(f.getHWND(), QStringLiteral("k"));
+             sendMessage(f.getHWND(), WM_UNDO, 0, 0);
+         },
+         u"O"},
+        {"insertText", [](FieldScene&, TextField& f) { f.insertText(std::u16string(u"y")); }, u"Oy"},
+    };
+    for (const Case& c : cases) {
+        ReadingParent parent;
+        FieldScene s;
+        TextField f;
+        ASSERT_TRUE(parent.createWindow());
+        parent.field = &f;
+        ASSERT_TRUE(f.createPane(parent.getHWND(), 10, 10, 200, 24));
+        showActive(parent.getHWND());
+        f.getHWND()->setFocus();
+        f.setText(toMultiByte(given));
+        EXPECT_EQ(getWindowTextWide(f.getHWND()), u"O") << c.edit;
+        EXPECT_EQ(f.getWideText(), given) << c.edit;
+        EXPECT_EQ(f.getName(), toMultiByte(given)) << c.edit;
+        // The parent hears of the set text with the whole text already answered.
+        ASSERT_FALSE(parent.seen.empty());
+        EXPECT_EQ(parent.seen.back().first, given) << c.edit;
+        f.setSelection(1, 1);
+        c.act(s, f);
+        EXPECT_EQ(f.getWideText(), c.after) << c.edit;
+        EXPECT_EQ(f.getTextLength(), static_cast<int>(platform::cp932Length(c.after))) << c.edit;
+        EXPECT_EQ(parent.seen.back().first, c.after) << c.edit;
+        f.setText(toMultiByte(given));
+        EXPECT_EQ(f.getWideText(), given) << c.edit;
+        f.setText("plain");
+        EXPECT_EQ(f.getWideText(), u"plain") << c.edit;
+        f.destroy();
+        EXPECT_EQ(f.getWideText(), u"") << c.edit;
     }
 }

@@ -99,7 +99,6 @@ void BaseGameDatabaseDialog::onCommand(HWND control, int id, int code) {
         return;
     }
     if (control && control == nameField.getHWND() && code == EN_UPDATE) {
-        if (!updating) heldName.reset();
         if (currentIndex != -1 && currentIndex < itemTable.getRowCount()) {
             const std::u16string name = nameField.getWideText();
             setRowText(name, currentIndex);
@@ -196,8 +195,6 @@ void BaseGameDatabaseDialog::refreshRows() {
 void BaseGameDatabaseDialog::setName(const std::u16string& name) {
     const bool previous = setUpdating(true);
     nameField.setText(toMultiByte(name));
-    heldName.reset();
-    if (nameField.getWideText() != name) heldName = name;
     setUpdating(previous);
 }
 

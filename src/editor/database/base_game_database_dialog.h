@@ -5,7 +5,6 @@
 // table's header that opens the side filter pane, the row drag and the refusal signal. The
 // record operations are virtual; GameDatabaseDialog<Database, Model> binds them to one list.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "editor/database/filter_pane.h"
@@ -107,10 +106,8 @@ public:
     // every row: nothing moves, the current row stays selected, the updating flag goes down.
     void cancelRowDrag();
 
-    // A name the one-line field cannot show (it cuts a text at a control character) is kept:
-    // getName answers it until the author edits the field.
     void setName(const std::u16string& text);
-    std::u16string getName() const { return heldName ? *heldName : nameField.getWideText(); }
+    std::u16string getName() const { return nameField.getWideText(); }
     int getInitialIndex() const { return initialIndex; }
     void setInitialIndex(int i) { initialIndex = i; }
     int getCurrentIndex() const { return currentIndex; }
@@ -160,7 +157,6 @@ protected:
     toolkit::HamburgerButton filterButton;
     toolkit::Label idLabel;
     toolkit::TextField nameField;
-    std::optional<std::u16string> heldName;
     toolkit::Table itemTable;
     int initialIndex = 0;
     int currentIndex = -1;

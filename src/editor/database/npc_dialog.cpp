@@ -144,7 +144,6 @@ void NPCDialog::showData(NPC& record) {
     getIdLabel().setText("ID: " + std::to_string(record.getId()));
     setName(record.getName(0));
     secondNameField.setText(toMultiByte(record.getName(1)));
-    secondNameHeld = secondNameField.getWideText() != record.getName(1);
     const int enemy = MyrEnemyList::getInstance().indexOf(record.getEnemyId());
     enemyCombo.setSelectedIndex(std::max(enemy, 0));
     enemyHeld = enemy < 0;
@@ -157,7 +156,7 @@ void NPCDialog::storeData(NPC& record) {
     // A store that changes the record is an edit (paste and clear store too).
     const std::u16string before = record.writeXml();
     record.setName(0, getName());
-    if (!secondNameHeld) record.setName(1, secondNameField.getWideText());
+    record.setName(1, secondNameField.getWideText());
     messagePane.storeData(record);
     if (!enemyHeld)
         if (const MyrEnemyData* enemy = MyrEnemyList::getInstance().get(enemyCombo.getSelectedIndex()))
@@ -178,7 +177,6 @@ void NPCDialog::onCommand(HWND control, int id, int code) {
                            (code == EN_CHANGE || code == EN_UPDATE);
         const bool enemy = control == enemyCombo.getHWND() && code == CBN_SELCHANGE;
         if (enemy) enemyHeld = false;
-        if (named && control == secondNameField.getHWND()) secondNameHeld = false;
         if (named || enemy) setDirty(true);
     }
     GameDatabaseDialog::onCommand(control, id, code);

@@ -64,9 +64,6 @@ private:
     bool dirty = false;
     bool filling = false;
     bool enemyHeld = false;
-    // A second-language name the one-line field cannot show (it cuts at a control character)
-    // is kept until the author edits that field (the first is kept by the base dialog).
-    bool secondNameHeld = false;
     // Where the item pane starts (under the names and the enemy).
     int itemsY = 0;
 };

@@ -326,7 +326,6 @@ void NpcMessagePane::showMessage(int i) {
     textEditor.setVisible(novelChooser.getList().getSelectedIndex() <= 0);
     for (int language = 0; language < 2; ++language) {
         pane.getNameField(language).setWideText(message.getName(language));
-        held.holdIfDiffers(kHeldName + language, message.getName(language), pane.getNameField(language).getWideText());
         textEditor.setLanguageText(language, message.getText(language));
     }
     pane.getFlagPane().showData(message);
@@ -340,8 +339,7 @@ void NpcMessagePane::storeInto(NPC::Message& message) {
     message.setId(held.pick(kHeldId, from.getId(), pane.getMessageId()));
     message.setNovel(held.pick(kHeldNovel, from.getNovel(), novelChooser.getSelectedScriptId()));
     for (int language = 0; language < 2; ++language) {
-        message.setName(language,
-                        held.pick(kHeldName + language, from.getName(language), pane.getNameField(language).getWideText()));
+        message.setName(language, pane.getNameField(language).getWideText());
         message.setText(language, textEditor.getLanguageText(language));
     }
     // Condition values are set only when they change, so that a condition that the file holds
@@ -464,9 +462,6 @@ int NpcMessagePane::heldFieldOf(HWND control) {
     if (control == pane.getGoldField().getHWND()) return kHeldGold;
     if (control == pane.getGiveCombo().getHWND()) return kHeldGive;
     if (control == pane.getTakeCombo().getHWND()) return kHeldTake;
-    for (int language = 0; language < 2; ++language) {
-        if (control == pane.getNameField(language).getHWND()) return kHeldName + language;
-    }
     return -1;
 }
 

@@ -125,8 +125,7 @@ private:
     private:
         NpcMessagePane& pane;
     };
-    // kHeldName + language: a name the single-line field cannot show (a line break in it).
-    enum Held : int { kHeldId, kHeldNovel, kHeldEnemy, kHeldBgm, kHeldGold, kHeldGive, kHeldTake, kHeldName };
+    enum Held : int { kHeldId, kHeldNovel, kHeldEnemy, kHeldBgm, kHeldGold, kHeldGive, kHeldTake };
 
     void showMessage(int i);
     // The controls into message i (held fields from the shown message); true when it changed.
