@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "battle_test_support.h"
 #include "database/character.h"
 #include "database/item_table_list.h"
 #include "database/party.h"
+#include "database/skill_database.h"
+#include "database/state_database.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "foundation/string_table.h"
@@ -114,6 +119,46 @@ TEST_F(BattleTest, ASprungTrapShowsWhatItDidBeforeTheContents) {
                                          "message Each survivor gets 0 G.P.", "chest end"}))
         << dump(run);
     EXPECT_EQ(member(0).getHP(), 55);
+}
+
+// The starter's traps each do something when sprung: the needle hurts and poisons whoever
+// opened the chest, the alarm's din hurts the whole party and the teleporter moves the party on
+// and leaves the contents behind.
+TEST_F(BattleTest, TheStartersTrapsHaveEffects) {
+    const std::filesystem::path data = std::filesystem::path(KIT_SOURCE_DIR) / "resources/starter/Data";
+    const auto text = [&](const char* name) {
+        std::ifstream in(data / name, std::ios::binary);
+        return toWide(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    constexpr int32_t kPoisoned = 64;
+    const struct {
+        int trap;
+        const char* sprung;
+    } cases[] = {{0, "message Oops!  毒針"}, {3, "message Oops!  警報"}, {2, "message Oops!  テレポーター"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trap);
+        TearDown();  // each trap springs on a fresh party
+        SetUp();
+        fillList<SkillDatabase>(text("Skills.xml"));
+        fillList<StateDatabase>(text("States.xml"));
+        fillList<TreasureBoxTrapList>(text("TrapList.xml"));
+        ItemTableList::getInstance().getById(1)->setTraps(1 << c.trap);
+        BattleHarnessOptions options;
+        options.enemyId = kGoblin;
+        options.tokens = {"=Open"};
+        const auto run = play(options);
+        EXPECT_TRUE(inOrder(run.transcript, {"chest begin", c.sprung, "chest end"})) << dump(run);
+        if (c.trap == 0) {
+            EXPECT_LT(member(0).getHP(), 60);
+            EXPECT_NE(member(0).getStates() & kPoisoned, 0);
+            EXPECT_TRUE(inOrder(run.transcript, {"message Gorm takes"})) << dump(run);
+        } else if (c.trap == 3) {
+            for (int i = 0; i < 4; ++i) EXPECT_LT(member(i).getHP(), member(i).getMaxHP()) << i;
+        } else {
+            EXPECT_EQ(run.result, u"3:TELEPORT");
+            for (const std::string& line : run.transcript) EXPECT_EQ(line.find("G.P."), std::string::npos) << line;
+        }
+    }
 }
 
 // The prompts that ask who acts are the program's texts in both languages.

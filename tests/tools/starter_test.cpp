@@ -33,7 +33,7 @@ TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const DkitResult convert = runDkit({"db", "convert", (starter / "Data").string(), out.string()});
     ASSERT_EQ(convert.status, 0) << convert.out << convert.err;
     const struct { const char* list; int count; } expected[] = {
-        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 17}, {"Classes", 4},
+        {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 20}, {"Classes", 4},
         {"Enemies", 13},   {"EnemyTables", 4}, {"Items", 21}, {"ItemTables", 4}, {"TileSettings", 1}, {"EventFloor", 16},
         {"TrapList", 4},   {"FlagList", 4}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
         {"Formulas", 3},   {"TreasureBoxList", 2}, {"Markers", 2}};
@@ -369,7 +369,8 @@ const Leg kToTheLockedDoor[] = {
 // B1's secret door, the chest with the bronze key and the locked door it opens, B2's dark hall,
 // chest, shutter and fountain, B3's half doors, the Hall of Bones and the Crypt Lord. The fights
 // are fought by Return alone (the front row attacks, the back row defends); each chest after a
-// fight is left alone. No error and no missing text on the way; the ending's novel is shown.
+// fight is left alone (the cultist's after asking who would inspect it). No error and no missing
+// text on the way; the ending's novel is shown.
 TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     for (const char* folder : {"Languages", "Resources"})
@@ -382,7 +383,8 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Right", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // back into the dark
         {"Left", 1, 20}, {"Up", 5, 20}, {"Return", 1, 30}, {"Up", 1, 20},  // south through the shutter
         {"Right", 1, 20}, {"Up", 6, 20}, {nullptr, 40},                    // west: a cultist on the third step
-        {"Return", 33, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the fight; leave its chest
+        {"Return", 33, 15}, {nullptr, 20},                                 // the fight
+        {"Return", 1, 20}, {"X", 1, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // its chest: inspect, cancel, leave
         {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 1, 20}, {"Return", 1, 40}, {nullptr, 20},  // onto the fountain
         {"Return", 1, 40}, {"Return", 2, 20},                              // drink: every wound heals
         {"Left", 1, 20}, {"Up", 1, 20}, {"Right", 1, 20}, {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 4, 20},  // past the pit
@@ -396,13 +398,15 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Return", 81, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
     });
-    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6610",
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6650",
                                      "--ini", (scratch / "game.ini").string()};
     for (const std::string& key : keyFrames(legs)) {
         args.push_back("--key");
         args.push_back(key);
     }
-    const std::pair<const char*, const char*> shots[] = {{"6440", "ending.png"}, {"6600", "ending-last.png"}};
+    // One Return on "Inspect" asks who inspects: the same press must not also pick the member.
+    const std::pair<const char*, const char*> shots[] = {
+        {"2452", "chest-inspect.png"}, {"6480", "ending.png"}, {"6640", "ending-last.png"}};
     for (const auto& [frame, name] : shots) {
         args.push_back("--shot");
         args.push_back(std::string(frame) + ":" + (scratch / name).string());

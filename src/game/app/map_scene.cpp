@@ -85,6 +85,10 @@ void MapScene::setStatusVisible(bool flag) {
 void MapScene::followShowStatus() {
     if (!statusWindow) return;
     statusWindow->setVisible(showStatus);
+    // A window that borrowed the status window and focused it (a chest asking who acts) updates
+    // it as its own child: updating it here too would read that frame's key press a second time.
+    GameWindow* owner = statusWindow->getParent();
+    if (owner && owner != &container && owner->getFocusedComponent() == statusWindow) return;
     statusWindow->update();
 }
 
