@@ -44,6 +44,8 @@ public:
     // The instance as a pointer to the C++ type `type` (this class's own type or a declared
     // base), or null when it is neither.
     virtual void* castTo(void* instance, std::type_index type) const = 0;
+    // The C++ type of this class's instances.
+    virtual std::type_index instanceType() const = 0;
     // Visits every member with the head of its chain, hidden ones and `constructor` included,
     // in byte order of the names.
     virtual void forEachMember(const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const = 0;

@@ -1164,6 +1164,23 @@ ClassInterface* Interpreter::lookupClass(CallCache& cache, std::string_view name
     return cache.cls;
 }
 
+namespace {
+
+// The instance a bound method of `cls` may run on: the receiver's own when the receiver is of that
+// class or of one derived from it, else null (the method then refuses the call). A variable typed
+// as one class can hold an object of another; a method must never run on a foreign instance.
+void* instanceFor(ClassInterface* cls, const OperandData& receiver) {
+    void* instance = receiver.getInstance();
+    if (!instance || !cls) return instance;
+    ClassInterface* own = receiver.getClassDef();
+    if (own == cls || receiver.getClassName() == cls->getName()) return instance;
+    auto* target = dynamic_cast<BoundClass*>(cls);
+    auto* bound = dynamic_cast<BoundClass*>(own);
+    return target && bound ? bound->castTo(instance, target->instanceType()) : nullptr;
+}
+
+}  // namespace
+
 void Interpreter::doMethodCall(const Instr& instr) {
     if (state->top < 1) fail(u"Exception: stack underflow");
     const int32_t classIndex = state->stack[static_cast<size_t>(state->top--)].toInt();
@@ -1189,7 +1206,7 @@ void Interpreter::doMethodCall(const Instr& instr) {
     bool accepted = false;
     try {
         if (cache.head) {
-            void* instance = state->callReceiver.getInstance();
+            void* instance = instanceFor(cls, state->callReceiver);
             for (BoundFunction* f = cache.head; f && !accepted; f = f->next.get()) accepted = f->call(*this, instance);
         } else if (cls) {
             accepted = cls->call(*this, method, state->callReceiver);

@@ -393,6 +393,7 @@ public:
         const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const override {
         for (const auto& [member, head] : functions) visit(member, *head);
     }
+    std::type_index instanceType() const override { return std::type_index(typeid(T)); }
     void* castTo(void* instance, std::type_index type) const override {
         if (!instance) return nullptr;
         if (type == std::type_index(typeid(T))) return instance;

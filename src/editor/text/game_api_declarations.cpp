@@ -91,6 +91,7 @@ public:
     }
     Object<OperandData>* scriptValues(void*) const override { return nullptr; }
     void* castTo(void* instance, std::type_index) const override { return instance; }
+    std::type_index instanceType() const override { return std::type_index(typeid(DeclaredClass)); }
     // The library's members (a class it registered already) with the declared ones over them.
     void forEachMember(
         const std::function<void(const std::string& member, const BoundFunction& head)>& visit) const override {
