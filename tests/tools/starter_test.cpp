@@ -28,6 +28,51 @@ protected:
     fs::path starter = resourcesFolder() / "starter";
 };
 
+// A picture `dkit game play` takes: at frame `frame` into a file `name` of the scratch folder.
+struct Shot {
+    const char* frame;
+    const char* name;
+};
+
+// Appends "--key" for each "FRAME:KEY" and "--shot FRAME:FOLDER/NAME" for each shot.
+void addKeysAndShots(std::vector<std::string>& args, const std::vector<std::string>& keys, std::span<const Shot> shots = {},
+                     const fs::path& folder = {}) {
+    for (const std::string& key : keys) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    for (const Shot& shot : shots) {
+        args.push_back("--shot");
+        args.push_back(std::string(shot.frame) + ":" + (folder / shot.name).string());
+    }
+}
+
+// Each shot in `folder` looks as the starter's golden of its name.
+void expectShotsMatchGoldens(std::span<const Shot> shots, const fs::path& folder) {
+    const fs::path golden = fixturePath("starter") / "golden";
+    for (const Shot& shot : shots) {
+        const DkitResult same =
+            runDkit({"picture", "compare", "--tolerance", "8", (folder / shot.name).string(), (golden / shot.name).string()});
+        EXPECT_EQ(same.status, 0) << shot.name << ": " << same.out << same.err;
+    }
+}
+
+// The transcript's events (its lines without their frame numbers) hold `expected` in this order,
+// other events between; with `faultFree`, no event is an error, a missing text or a box.
+void expectEventsInOrder(const std::string& transcript, const std::vector<std::string>& expected, bool faultFree) {
+    size_t next = 0;
+    for (const std::string& line : linesOf(transcript)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string event = line.substr(blank + 1);
+        if (faultFree) {
+            for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
+        }
+        if (next < expected.size() && event == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << "missed: " << (next < expected.size() ? expected[next] : "") << "\n" << transcript;
+}
+
 TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const fs::path out = scratch / "data";
     const DkitResult convert = runDkit({"db", "convert", (starter / "Data").string(), out.string()});
@@ -220,11 +265,9 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
         fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "130",
                                      "--ini", (scratch / "game.ini").string(), "--command", "130:100"};
-    for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return", "70:Return",
-                            "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down", "125:Return"}) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
+    addKeysAndShots(args, {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return",
+                           "70:Return", "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down",
+                           "125:Return"});
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
     const std::vector<std::string> expected = {"scene Title", "scene Town", "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
@@ -259,12 +302,9 @@ TEST_F(Starter, TheGameDrawsTheCourtyardsTiles) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "460",
                                      "--ini", (scratch / "game.ini").string()};
-    for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return",
-                            "70:Return", "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down",
-                            "125:Return", "160:Return", "190:Up", "220:Right", "250:Up", "280:Up", "310:Up", "340:Return"}) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
+    addKeysAndShots(args, {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return",
+                           "70:Return", "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down",
+                           "125:Return", "160:Return", "190:Up", "220:Right", "250:Up", "280:Up", "310:Up", "340:Return"});
     // Half a second apart: two frames of the water's cycle.
     const char* frames[] = {"420", "455"};
     for (const char* frame : frames) {
@@ -292,44 +332,23 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
         fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1500",
                                      "--ini", (scratch / "game.ini").string()};
-    for (const char* key : {"60:Return", "120:Return", "180:Return", "240:Return", "270:Return", "300:Return", "330:Return",
-                            "360:Return", "390:Return", "450:X", "510:Down", "530:Down", "550:Down", "570:Down", "590:Down",
-                            "620:Return"}) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
-    const std::pair<const char*, const char*> shots[] = {{"50", "title.png"}, {"110", "town.png"}, {"1400", "b1-walkthrough.png"}};
-    for (const auto& [frame, name] : shots) {
-        args.push_back("--shot");
-        args.push_back(std::string(frame) + ":" + (scratch / name).string());
-    }
+    const Shot shots[] = {{"50", "title.png"}, {"110", "town.png"}, {"1400", "b1-walkthrough.png"}};
+    addKeysAndShots(args,
+                    {"60:Return", "120:Return", "180:Return", "240:Return", "270:Return", "300:Return", "330:Return",
+                     "360:Return", "390:Return", "450:X", "510:Down", "530:Down", "550:Down", "570:Down", "590:Down",
+                     "620:Return"},
+                    shots, scratch);
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {"scene Title",
-                                               "menu 冒険に出る|物語を読む",
-                                               "scene Town",
-                                               "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
-                                               "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
-                                               "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
-                                               "scene Maze",
-                                               "message 古い地下道に降り立った。"};
-    size_t next = 0;
-    for (const std::string& line : linesOf(play.out)) {
-        const size_t blank = line.find(' ');
-        if (blank == std::string::npos) continue;
-        const std::string event = line.substr(blank + 1);
-        EXPECT_NE(event.rfind("error", 0), 0u) << line;
-        EXPECT_NE(event.rfind("text-missing", 0), 0u) << line;
-        if (next < expected.size() && event == expected[next]) ++next;
-    }
-    EXPECT_EQ(next, expected.size()) << play.out;
+    expectEventsInOrder(play.out,
+                        {"scene Title", "menu 冒険に出る|物語を読む", "scene Town",
+                         "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
+                         "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
+                         "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える", "scene Maze",
+                         "message 古い地下道に降り立った。"},
+                        true);
     EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
-    const fs::path golden = fixturePath("starter") / "golden";
-    for (const auto& [frame, name] : shots) {
-        const DkitResult same =
-            runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
-        EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
-    }
+    expectShotsMatchGoldens(shots, scratch);
 }
 
 // One leg of a key script: `count` presses of `key`, `gap` frames apart; a leg without a key
@@ -400,17 +419,9 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
     });
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6650",
                                      "--ini", (scratch / "game.ini").string()};
-    for (const std::string& key : keyFrames(legs)) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
     // One Return on "Inspect" asks who inspects: the same press must not also pick the member.
-    const std::pair<const char*, const char*> shots[] = {
-        {"2452", "chest-inspect.png"}, {"6480", "ending.png"}, {"6640", "ending-last.png"}};
-    for (const auto& [frame, name] : shots) {
-        args.push_back("--shot");
-        args.push_back(std::string(frame) + ":" + (scratch / name).string());
-    }
+    const Shot shots[] = {{"2452", "chest-inspect.png"}, {"6480", "ending.png"}, {"6640", "ending-last.png"}};
+    addKeysAndShots(args, keyFrames(legs), shots, scratch);
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
     const std::vector<std::string> expected = {"scene Maze",
@@ -427,21 +438,8 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
                                                "scene Ending",
                                                "message 墓所の王は塵に還った。",
                                                "message おしまい。"};
-    size_t next = 0;
-    for (const std::string& line : linesOf(play.out)) {
-        const size_t blank = line.find(' ');
-        if (blank == std::string::npos) continue;
-        const std::string event = line.substr(blank + 1);
-        for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
-        if (next < expected.size() && event == expected[next]) ++next;
-    }
-    EXPECT_EQ(next, expected.size()) << "missed: " << (next < expected.size() ? expected[next] : "") << "\n" << play.out;
-    const fs::path golden = fixturePath("starter") / "golden";
-    for (const auto& [frame, name] : shots) {
-        const DkitResult same =
-            runDkit({"picture", "compare", "--tolerance", "8", (scratch / name).string(), (golden / name).string()});
-        EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
-    }
+    expectEventsInOrder(play.out, expected, true);
+    expectShotsMatchGoldens(shots, scratch);
 }
 
 // In the second language the hidden room's chest names its key in English, as the project's
@@ -454,23 +452,12 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     writeBytes(scratch / "game.ini", "[Language]\r\nindex=1\r\n");
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "820",
                                      "--ini", (scratch / "game.ini").string()};
-    for (const std::string& key : keyFrames(kToTheLockedDoor)) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
+    addKeysAndShots(args, keyFrames(kToTheLockedDoor));
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
     const std::vector<std::string> expected = {"message You climb down into the old undercroft.", "message Found a secret door!",
                                                "message You found Bronze Key.", "message The bronze key turns in the lock."};
-    size_t next = 0;
-    for (const std::string& line : linesOf(play.out)) {
-        const size_t blank = line.find(' ');
-        if (blank == std::string::npos) continue;
-        const std::string event = line.substr(blank + 1);
-        for (const char* fault : {"error", "text-missing", "box"}) EXPECT_NE(event.rfind(fault, 0), 0u) << line;
-        if (next < expected.size() && event == expected[next]) ++next;
-    }
-    EXPECT_EQ(next, expected.size()) << play.out;
+    expectEventsInOrder(play.out, expected, true);
 }
 
 // The copy with the program's resources meets a far stronger Crypt Lord as it enters the maze
@@ -486,10 +473,7 @@ DkitResult playTheFallenParty(const fs::path& project, const std::function<void(
                         {"Return", 1, 30}, {"Return", 113, 15}};
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "1840",
                                      "--ini", (project.parent_path() / "game.ini").string()};
-    for (const std::string& key : keyFrames(legs)) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
+    addKeysAndShots(args, keyFrames(legs));
     return runDkit(args);
 }
 
@@ -499,13 +483,8 @@ DkitResult playTheFallenParty(const fs::path& project, const std::function<void(
 TEST_F(Starter, AFallenPartyEndsAtTheGameOverScene) {
     const DkitResult play = playTheFallenParty(copyFolder(starter, scratch, "starter"));
     ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {"battle begin", "battle end 0:LOSE", "scene GameOver", "message パーティは全滅した……"};
-    size_t next = 0;
-    for (const std::string& line : linesOf(play.out)) {
-        const size_t blank = line.find(' ');
-        if (blank != std::string::npos && next < expected.size() && line.substr(blank + 1) == expected[next]) ++next;
-    }
-    EXPECT_EQ(next, expected.size()) << play.out;
+    expectEventsInOrder(play.out, {"battle begin", "battle end 0:LOSE", "scene GameOver", "message パーティは全滅した……"},
+                        false);
 }
 
 // The play reports a battle text that the kit looks up as a key and no table gives, even one
