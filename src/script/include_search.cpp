@@ -1,6 +1,8 @@
 // Finding the file of a script or an #include: the game archive first, then the disk.
 #include <filesystem>
-#include <optional>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "foundation/game_resource_file.h"
 #include "foundation/text_conversion.h"
@@ -23,6 +25,23 @@ std::filesystem::path resolveOnDisk(const platform::PathResolver& resolver, std:
     std::error_code ec;
     if (!result || !std::filesystem::is_regular_file(result.path(), ec)) return {};
     return result.path();
+}
+
+// The process's resolver of a folder, kept from search to search: its listings are checked
+// against the folder's modification time when a name is missing, so a file added later is still
+// found, while a fresh resolver per search listed the folders again every time. A few folders are
+// kept; a later one starts the set anew (resolvers in use stay with their holders).
+std::shared_ptr<const platform::PathResolver> keptResolver(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static auto* kept = new std::map<std::filesystem::path, std::shared_ptr<const platform::PathResolver>>;
+    constexpr size_t kKeptFolders = 16;
+    std::lock_guard lock(mutex);
+    auto found = kept->find(folder);
+    if (found != kept->end()) return found->second;
+    if (kept->size() >= kKeptFolders) kept->clear();
+    auto resolver = std::make_shared<const platform::PathResolver>(folder);
+    kept->emplace(folder, resolver);
+    return resolver;
 }
 
 }  // namespace
@@ -57,12 +76,11 @@ bool Compiler::searchScript(std::u16string_view name, const std::filesystem::pat
         }
     }
 
-    std::optional<platform::PathResolver> fresh;
-    const platform::PathResolver& resolver = pathResolver && pathResolver->getRoot() == workingFolder
-                                                 ? *pathResolver
-                                                 : fresh.emplace(workingFolder);
+    const std::shared_ptr<const platform::PathResolver> kept =
+        pathResolver && pathResolver->getRoot() == workingFolder ? pathResolver : keptResolver(workingFolder);
+    const platform::PathResolver& resolver = *kept;
     std::filesystem::path file = resolveOnDisk(resolver, name);
-    if (file.empty() && !beside.empty()) file = resolveOnDisk(platform::PathResolver(beside), name);
+    if (file.empty() && !beside.empty()) file = resolveOnDisk(*keptResolver(beside), name);
     if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(name));
     if (file.empty()) file = resolveOnDisk(resolver, u"Scripts/" + std::u16string(lastComponent(name)));
     if (file.empty()) return false;

@@ -78,3 +78,29 @@ TEST(Includes, InterpreterFilesAndTheGlobalScriptUseTheSameSearch) {
     EXPECT_FALSE(vm.compileFile(u"/etc/hostname"));
     EXPECT_FALSE(vm.compileFile(u"missing.txt"));
 }
+
+// The search keeps one resolver per project folder from compile to compile: files and folders
+// added after a search that missed them are still found, beside the including file too.
+TEST(Includes, FilesAddedAfterAMissAreFound) {
+    ScratchFolder scratch;
+    scratch.write("Sub/a.txt", "#include \"b.txt\"\nvar a = b;\n");
+    const std::u16string includesLib = u"#include \"lib.txt\"\n_ret = lib;\n";
+    const std::string missing = "Error: E101 \"" + (scratch / "main.txt").string() + "\"(1): Couldn't open this file: ";
+    Compiler compiler;
+    EXPECT_EQ(compileIn(scratch.path(), includesLib, compiler), missing + "lib.txt\n");
+    EXPECT_EQ(compileIn(scratch.path(), u"#include \"Sub/a.txt\"\na;", compiler), "Error: E101 \"" +
+              (scratch / "Sub/a.txt").string() + "\"(1): Couldn't open this file: b.txt\n");
+
+    scratch.write("Scripts/Lib.txt", "var lib = 4;\n");  // a new folder and file
+    scratch.write("Sub/B.txt", "var b = 1;\n");            // a new file beside the includer
+    EXPECT_EQ(compileIn(scratch.path(), includesLib, compiler), "");
+    EXPECT_EQ(compileIn(scratch.path(), u"#include \"Sub/a.txt\"\na;", compiler), "");
+
+    Interpreter vm;
+    vm.setWorkingFolder(scratch.path());
+    EXPECT_FALSE(vm.compileFile(u"later.txt"));
+    scratch.write("Scripts/Later.txt", "#include \"lib.txt\"\n_ret = lib + 1;\n");
+    ASSERT_TRUE(vm.compileFile(u"later.txt"));
+    vm.runToEnd();
+    EXPECT_EQ(vm.getReturnValue().toInt(), 5);
+}
