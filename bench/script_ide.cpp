@@ -6,7 +6,7 @@
 //     the caret: at most 5 ms;
 //  2. the outline of a 10,000-line script with 1,000 functions: at most 30 ms;
 //  3. Run on a 2,000-line script until its result is shown: at most 1.2 x the bare compile of the
-//     same text on one thread;
+//     same text on one thread (medians of alternating rounds);
 //  4. an IDE from creation to its first paint: at most 150 ms.
 // Each figure is printed with its target; the program fails when one is missed.
 #include <QApplication>
@@ -14,10 +14,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
 #include <vector>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "editor/text/build_threads.h"
 #include "editor/text/completion.h"
 #include "editor/text/game_api_declarations.h"
 #include "editor/text/ide.h"
@@ -44,6 +49,12 @@ std::u16string scriptOf(int lines, int functionEvery) {
 }
 
 int missed = 0;
+
+double processCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 void report(const char* what, double value, const char* unit, double target) {
     const bool ok = value <= target;
@@ -72,10 +83,29 @@ int main(int argc, char** argv) {
     platform::MainThread::setCurrentThreadAsMain();
     editor::registerGameApiDeclarations();
 
+    // --profile-run N: only N Runs of the 2,000-line script, for a profiler.
+    int profileRuns = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--profile-run") profileRuns = std::atoi(argv[i + 1]);
+
     toolkit::BaseWindow host;
     host.createWindow();
     host.getHWND()->resize(800, 600);
     host.getHWND()->show();
+
+    if (profileRuns > 0) {
+        editor::IDE ide;
+        ide.setIniPath("");
+        ide.create(host.getHWND());
+        ide.setBounds(0, 0, 800, 600);
+        ide.setScriptText(scriptOf(2000, 0));
+        for (int i = 0; i < profileRuns; ++i) {
+            ide.run();
+            awaitBuild(ide);
+            editor::waitForBuildThreads();
+        }
+        return 0;
+    }
 
     // 4. Creation to the first paint.
     const double creation = medianMicroseconds(9, [&] {
@@ -139,29 +169,85 @@ int main(int argc, char** argv) {
     ide.setScriptText(scriptOf(10000, 10));
     const double outline = medianMicroseconds(9, [&] { ide.getOutline().refresh(); });
 
-    // 3. Run against the bare compile.
-    // Both sides run once before they are timed: the first build of a process pays for memory the
-    // later ones reuse, and the figure is the author's steady state of pressing Run again.
+    // 3. Run against the bare compile, in alternating rounds. Both sides run once before they
+    // are timed: the first build of a process pays for memory the later ones reuse, and the
+    // figure is the author's steady state of pressing Run again. Neither side counts the release
+    // of a program: the bare compile's interpreter goes after its clock stops, and Run's old
+    // program is freed by a build thread after the result is shown, which each round awaits
+    // before the clock of the next compile starts.
     ide.setScriptText(twoThousand);
-    const auto bareCompile = [&] {
-        Interpreter interpreter;
-        interpreter.setIncludeGlobalScript(true);
-        interpreter.compileScript(twoThousand + u"\r\n");
+    using Clock = std::chrono::steady_clock;
+    struct Times {
+        double wall = 0;  // microseconds
+        double cpu = 0;   // the process's CPU time, every thread
     };
+    const auto since = [](Clock::time_point start, double cpuStart) {
+        return Times{std::chrono::duration<double, std::micro>(Clock::now() - start).count(), processCpuMicroseconds() - cpuStart};
+    };
+    const auto bareCompile = [&] {
+        std::optional<Interpreter> interpreter;
+        const double cpu = processCpuMicroseconds();
+        const auto start = Clock::now();
+        interpreter.emplace();
+        interpreter->setIncludeGlobalScript(true);
+        interpreter->compileScript(twoThousand + u"\r\n");
+        const Times times = since(start, cpu);
+        interpreter.reset();
+        return times;
+    };
+    // The build clock and the stop-music hook mark where the compile starts and where the result
+    // has been shown: the rest of a Run is the hand-over between the threads.
+    std::vector<Clock::time_point> marks;
+    std::mutex marksMutex;
+    ide.setBuildClock([&] {
+        std::lock_guard lock(marksMutex);
+        marks.push_back(Clock::now());
+        return int64_t{0};
+    });
+    ide.setStopMusicHook([&] {
+        std::lock_guard lock(marksMutex);
+        marks.push_back(Clock::now());
+    });
+    double handOver = 0;
     const auto runUntilShown = [&] {
+        marks.clear();
+        const double cpu = processCpuMicroseconds();
+        const auto start = Clock::now();
         ide.run();
         awaitBuild(ide);
+        const Times times = since(start, cpu);
+        editor::waitForBuildThreads();
+        if (marks.size() == 3)
+            handOver = std::chrono::duration<double, std::micro>((marks[0] - start) + (marks[2] - marks[1])).count();
+        return times;
     };
     bareCompile();
     runUntilShown();
-    const double bare = medianMicroseconds(11, bareCompile);
-    const double run = medianMicroseconds(11, runUntilShown);
+    constexpr int kRounds = 15;
+    std::vector<double> bareWall, bareCpu, runWall, runCpu, handOvers;
+    for (int round = 0; round < kRounds; ++round) {
+        const Times bareTimes = bareCompile();
+        bareWall.push_back(bareTimes.wall);
+        bareCpu.push_back(bareTimes.cpu);
+        const Times runTimes = runUntilShown();
+        runWall.push_back(runTimes.wall);
+        runCpu.push_back(runTimes.cpu);
+        handOvers.push_back(handOver);
+    }
+    const auto median = [](std::vector<double> times) {
+        std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    const double bare = median(bareWall);
+    const double run = median(runWall);
 
     report("Ctrl+Space, 2,000 lines, every global shown", open / 1000, "ms", 10);
     report("one more letter (close, refresh, narrowed)", letter / 1000, "ms", 5);
     report("member request, declaration 1,000 lines up", member / 1000, "ms", 5);
     report("outline of 10,000 lines, 1,000 functions", outline / 1000, "ms", 30);
-    std::printf("bare compile %.3f ms, Run until shown %.3f ms\n", bare / 1000, run / 1000);
+    std::printf("bare compile %.3f ms, Run until shown %.3f ms (hand-over %.3f ms); CPU %.3f / %.3f ms = %.3f x\n",
+                bare / 1000, run / 1000, median(handOvers) / 1000, median(bareCpu) / 1000, median(runCpu) / 1000,
+                median(runCpu) / median(bareCpu));
     report("Run / bare compile, 2,000 lines", run / bare, "x ", 1.2);
     report("IDE creation to first paint", creation / 1000, "ms", 150);
     return missed == 0 ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "editor/text/build_threads.h"
 #include "ide_fixture.h"
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
@@ -134,6 +135,40 @@ TEST_F(IdeTest, EachRunTakesTheGlobalScriptTheProjectHoldsThen) {
     std::ofstream(other / "scripts/global.txt", std::ios::binary) << "Player.fly();\n";
     ide->setProjectFolder(other);
     EXPECT_EQ(run(), "Error: E206 \"scripts/global.txt\"(1): fly is not declared method\r\n");
+}
+
+// The footer follows the script's last line on a line of its own, whatever that line ends with.
+TEST_F(IdeTest, TheFooterIsCompiledOnALineAfterTheScript) {
+    ide->setScriptFooter(u"Player.jump();");
+    for (const char16_t* text : {u"var n = 1;", u"var n = 1;\n"}) {
+        ide->setScriptText(text);
+        ide->run();
+        await();
+        const std::string line = text[10] == u'\n' ? "3" : "2";
+        EXPECT_EQ(output(), "Error: E206 \"Untitled.txt\"(" + line + "): jump is not declared method\r\n");
+    }
+}
+
+// The program a Run replaces, or Stop drops, is freed off the main thread once the new result is
+// shown; the one in use stays.
+TEST_F(IdeTest, ReplacedProgramsAreReleasedAndTheCurrentOneKept) {
+    ide->setScriptText(u"Player.goForward();\n");
+    ide->run();
+    await();
+    std::weak_ptr<Interpreter> first = ide->getScript();
+    ASSERT_TRUE(ide->getScript()->hasProgram());
+    ide->run();
+    await();
+    editor::waitForBuildThreads();
+    EXPECT_TRUE(first.expired());
+    ASSERT_TRUE(ide->getScript()->hasProgram());
+
+    std::weak_ptr<Interpreter> second = ide->getScript();
+    ide->run();
+    ide->stop();
+    editor::waitForBuildThreads();
+    EXPECT_TRUE(second.expired());
+    EXPECT_FALSE(ide->getScript()->hasProgram());
 }
 
 TEST_F(IdeTest, TraceAppendsItsTextToTheLastIde) {

@@ -6,16 +6,23 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace editor {
 
 namespace {
 
+struct Task {
+    std::function<void()> work;
+    std::function<void()> afterward;
+};
+
 class BuildThreads {
 public:
-    void run(std::function<void()> task) {
+    void run(Task task) {
         std::unique_lock lock(mutex);
         tasks.push_back(std::move(task));
+        ++pending;
         if (idle >= tasks.size()) {
             lock.unlock();
             wake.notify_one();
@@ -23,42 +30,86 @@ public:
         }
         try {
             std::thread([this] { serve(); }).detach();
+            ++made;
         } catch (const std::system_error&) {
-            std::function<void()> mine = std::move(tasks.back());
+            Task mine = std::move(tasks.back());
             tasks.pop_back();
             lock.unlock();
-            mine();
+            runHere(mine);
         }
     }
 
+    size_t threadCount() {
+        std::lock_guard lock(mutex);
+        return made;
+    }
+
+    void waitUntilQuiet() {
+        std::unique_lock lock(mutex);
+        quiet.wait(lock, [&] { return pending == 0; });
+    }
+
 private:
+    void runHere(Task& task) {
+        if (task.work) task.work();
+        if (task.afterward) task.afterward();
+        task = Task{};
+        finishOne();
+    }
+
+    void finishOne() {
+        std::lock_guard lock(mutex);
+        if (--pending == 0) quiet.notify_all();
+    }
+
     void serve() {
         std::unique_lock lock(mutex);
+        ++idle;
         for (;;) {
-            ++idle;
             wake.wait(lock, [&] { return !tasks.empty(); });
             --idle;
-            std::function<void()> task = std::move(tasks.front());
+            Task task = std::move(tasks.front());
             tasks.pop_front();
             lock.unlock();
-            task();
-            task = nullptr;  // what the task holds goes before the thread waits again
+            if (task.work) task.work();
+            task.work = nullptr;  // what the work holds goes before the thread counts as idle
             lock.lock();
+            ++idle;
+            lock.unlock();
+            if (task.afterward) task.afterward();
+            task.afterward = nullptr;
+            lock.lock();
+            if (--pending == 0) quiet.notify_all();
         }
     }
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::function<void()>> tasks;
-    size_t idle = 0;  // threads waiting for a task
+    std::condition_variable quiet;
+    std::deque<Task> tasks;
+    size_t idle = 0;     // threads waiting for a task or only handing over a result
+    size_t pending = 0;  // tasks queued or running
+    size_t made = 0;
 };
+
+BuildThreads& buildThreads() {
+    // Never destroyed: its threads wait for work until the process ends.
+    static BuildThreads* threads = new BuildThreads;
+    return *threads;
+}
 
 }  // namespace
 
-void runOnBuildThread(std::function<void()> task) {
-    // Never destroyed: its threads wait for work until the process ends.
-    static BuildThreads* threads = new BuildThreads;
-    threads->run(std::move(task));
+void runOnBuildThread(std::function<void()> work, std::function<void()> afterward) {
+    buildThreads().run(Task{std::move(work), std::move(afterward)});
 }
+
+void releaseOnBuildThread(std::function<void()> holder) {
+    buildThreads().run(Task{[held = std::move(holder)]() mutable { held = nullptr; }, {}});
+}
+
+void waitForBuildThreads() { buildThreads().waitUntilQuiet(); }
+
+size_t buildThreadCount() { return buildThreads().threadCount(); }
 
 }  // namespace editor

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
+#include "editor/text/build_threads.h"
 #include "editor/text/error_line.h"
 #include "foundation/text_conversion.h"
 #include "platform/ini_file.h"
@@ -385,13 +387,20 @@ std::string IDE::getStatusText() const { return statusBar.getHWND() ? statusBar.
 
 // ---- build -----------------------------------------------------------------------------------
 
+void IDE::releaseInterpreter(std::shared_ptr<Interpreter> old) {
+    // A compiled program takes as long to free as a fifth of its compile; the build threads do
+    // it after the result is shown. One that runs (only an owner could have started it) stops
+    // where it is released, here.
+    if (!old || old->isRunning()) return;
+    releaseOnBuildThread([old = std::move(old)] {});
+}
+
 void IDE::run() {
     if (!currentEditor) return;
     BuildInput input;
     input.generation = ++generation;
-    input.text = currentEditor->getDocumentText();
+    input.text = buildText(currentEditor->getDocumentText(), footer);
     input.header = header;
-    input.footer = footer;
     const std::u16string name = fileNameOf(*currentEditor);
     input.sourceName = name.empty() ? u"Untitled.txt" : name;
     input.workingFolder = projectFolder;
@@ -405,14 +414,18 @@ void IDE::run() {
     auto job = std::make_unique<BuildJob>(std::move(input), [weak](BuildOutcome outcome) {
         auto alive = weak.lock();
         if (alive && alive->ide) alive->ide->applyOutcome(std::move(outcome));
+        else releaseInterpreter(std::move(outcome.interpreter));
     });
     job->start();
     jobs.push_back(std::move(job));
 }
 
 void IDE::applyOutcome(BuildOutcome outcome) {
-    releaseFinishedJobs();
-    if (outcome.generation != generation || !building) return;
+    if (outcome.generation != generation || !building) {
+        releaseInterpreter(std::move(outcome.interpreter));
+        releaseFinishedJobs();
+        return;
+    }
     building = false;
     if (outcome.compileFailed) {
         resultArea.setText(withCrLf(withinProject(outcome.report)));
@@ -420,9 +433,10 @@ void IDE::applyOutcome(BuildOutcome outcome) {
         resultArea.setText(u"Error: " + toWide(outcome.otherError) + u"\r\n");
     } else {
         resultArea.setText(toWide("Make End !! (Elapsed time " + std::to_string(outcome.elapsedMs) + " m/s)\r\n"));
-        script = outcome.interpreter;
+        releaseInterpreter(std::exchange(script, std::move(outcome.interpreter)));
         if (outcome.hasProgram && stopMusicHook) stopMusicHook();
     }
+    releaseFinishedJobs();
 }
 
 void IDE::releaseFinishedJobs() {
@@ -438,7 +452,7 @@ void IDE::stop() {
     building = false;
     ++generation;
     resultArea.append(u"stop!\r\n");
-    script = std::make_shared<Interpreter>();
+    releaseInterpreter(std::exchange(script, std::make_shared<Interpreter>()));
 }
 
 // ---- error lines -------------------------------------------------------------------------

@@ -151,6 +151,8 @@ private:
     void selectEditor(int index);
     void relayout();
     void applyOutcome(BuildOutcome outcome);
+    // Frees an interpreter the IDE no longer uses on a build thread.
+    static void releaseInterpreter(std::shared_ptr<Interpreter> old);
     void releaseFinishedJobs();
     void setStatus(const std::string& text);
     void selectLineIn(ScriptEditor& editor, int line);

@@ -11,6 +11,13 @@
 
 namespace editor {
 
+std::u16string buildText(const std::u16string& script, const std::u16string& footer) {
+    std::u16string text;
+    text.reserve(script.size() + 2 + footer.size());
+    text.append(script).append(u"\r\n").append(footer);
+    return text;
+}
+
 BuildOutcome runBuild(const BuildInput& input) {
     BuildOutcome outcome;
     outcome.generation = input.generation;
@@ -22,7 +29,7 @@ BuildOutcome runBuild(const BuildInput& input) {
         interpreter->setWorkingFolder(input.workingFolder);
         interpreter->setPathResolver(input.resolver);
         if (input.hook) input.hook();
-        interpreter->compileScript(input.text + u"\r\n" + input.footer, input.header);
+        interpreter->compileScript(input.text, input.header);
         outcome.hasProgram = interpreter->hasProgram();
         outcome.interpreter = std::move(interpreter);
     } catch (const CompileException& e) {
@@ -48,14 +55,19 @@ BuildJob::~BuildJob() { stop(); }
 void BuildJob::start() {
     if (started) return;
     started = true;
-    runOnBuildThread([state = state] {
-        BuildOutcome outcome = runBuild(state->input);
-        // The interpreter is released on the main thread with the outcome.
-        platform::MainThread::post(
-            [deliver = state->deliver, outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); });
-        state->finished = true;
-        platform::MainThread::notifyWaiters();
-    });
+    runOnBuildThread(
+        [state = state] {
+            state->outcome = runBuild(state->input);
+            state->input = BuildInput{};  // the copies go here, not on the main thread
+        },
+        // Handed over once the thread counts as idle, so the next Run finds it free.
+        [state = state] {
+            platform::MainThread::post([deliver = state->deliver, outcome = std::move(state->outcome)]() mutable {
+                deliver(std::move(outcome));
+            });
+            state->finished = true;
+            platform::MainThread::notifyWaiters();
+        });
 }
 
 void BuildJob::stop() {

@@ -1,7 +1,8 @@
 #pragma once
-// The IDE's build on a worker thread: the text, header, footer, file name and project folder
-// are copied on the user-interface thread; the worker compiles them into a fresh interpreter
-// and posts the outcome back to the main thread, where only the current generation is applied.
+// The IDE's build on a worker thread: the text (with the footer), header, file name and project
+// folder are copied on the user-interface thread; the worker compiles them into a fresh
+// interpreter and posts the outcome back to the main thread, where only the current generation
+// is applied.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -19,9 +20,9 @@ namespace editor {
 
 struct BuildInput {
     uint64_t generation = 0;
+    // The whole text compiled: the script, a line end and the footer (made with one copy).
     std::u16string text;
     std::u16string header;
-    std::u16string footer;
     std::u16string sourceName;
     std::filesystem::path workingFolder;
     // The IDE's resolver of the project folder: its listings serve every build (the global
@@ -31,6 +32,9 @@ struct BuildInput {
     // Runs on the worker before the compile (tests hold or fail a build with it).
     std::function<void()> hook;
 };
+
+// The text a build compiles: the script's text, "\r\n" and the footer, copied once.
+std::u16string buildText(const std::u16string& script, const std::u16string& footer);
 
 struct BuildOutcome {
     uint64_t generation = 0;
@@ -66,6 +70,7 @@ public:
 private:
     struct State {
         BuildInput input;
+        BuildOutcome outcome;  // the worker's until it is posted
         Deliver deliver;
         std::atomic<bool> finished{false};
     };
