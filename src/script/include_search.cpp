@@ -35,12 +35,16 @@ std::shared_ptr<const platform::PathResolver> keptResolver(const std::filesystem
     static std::mutex mutex;
     static auto* kept = new std::map<std::filesystem::path, std::shared_ptr<const platform::PathResolver>>;
     constexpr size_t kKeptFolders = 16;
+    // A relative folder is kept under the folder it names now: the current folder may change.
+    std::error_code error;
+    std::filesystem::path key = folder.is_absolute() ? folder : std::filesystem::absolute(folder, error);
+    if (error) key = folder;
     std::lock_guard lock(mutex);
-    auto found = kept->find(folder);
+    auto found = kept->find(key);
     if (found != kept->end()) return found->second;
     if (kept->size() >= kKeptFolders) kept->clear();
     auto resolver = std::make_shared<const platform::PathResolver>(folder);
-    kept->emplace(folder, resolver);
+    kept->emplace(std::move(key), resolver);
     return resolver;
 }
 
