@@ -128,6 +128,25 @@ TEST_F(FrameTest, CloseQuestion) {
     EXPECT_TRUE(fs::exists(project / "editor.ini"));
 }
 
+// A working copy that cannot be written keeps its map open: opening another would drop the
+// open map's edits with nothing left of them.
+TEST_F(FrameTest, AMapWhoseWorkingCopyFailsStaysOpen) {
+    AppFrame& window = open();
+    ASSERT_TRUE(window.getMapTree().selectByName("B1"));
+    notifier->takeCalls();
+    RecordingMapEditor::failTempSave = true;
+    window.getMapTree().selectByName("My Map");
+    EXPECT_EQ(window.getMapEditor().getMapName(), "B1");
+    EXPECT_EQ(window.getText(), "B1 - editor");
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Couldn't save the working copy");
+    // The tree shows the open map again, so the next choice of the other map asks anew.
+    RecordingMapEditor::failTempSave = false;
+    ASSERT_TRUE(window.getMapTree().selectByName("My Map"));
+    EXPECT_EQ(window.getMapEditor().getMapName(), "My Map");
+}
+
 TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
     std::ofstream(project / "game") << "#!/bin/sh\n";
     fs::permissions(project / "game", fs::perms::owner_all);
