@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -145,6 +146,28 @@ TEST_F(FrameTest, AMapWhoseWorkingCopyFailsStaysOpen) {
     RecordingMapEditor::failTempSave = false;
     ASSERT_TRUE(window.getMapTree().selectByName("My Map"));
     EXPECT_EQ(window.getMapEditor().getMapName(), "My Map");
+}
+
+// The map page is made from the working copies: when the open map's cannot be written, the
+// author is told and no save dialog opens.
+TEST_F(FrameTest, AMapPageIsNotMadeFromAStaleWorkingCopy) {
+    AppFrame& window = open();
+    ASSERT_TRUE(window.getMapTree().selectByName("B1"));
+    notifier->takeCalls();
+    RecordingMapEditor::failTempSave = true;
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    window.exportMapAsHtml("B1", false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogShown);
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Couldn't save the working copy");
 }
 
 TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
