@@ -170,6 +170,34 @@ TEST_F(FrameTest, AMapPageIsNotMadeFromAStaleWorkingCopy) {
     EXPECT_EQ(calls[0].text, "Couldn't save the working copy");
 }
 
+// Yes to the close question also saves what an open window (the message table) holds; a save
+// that fails keeps the editor open.
+TEST_F(FrameTest, CloseSavesTheEditsOfOpenWindows) {
+    AppFrame& window = open();
+    bool dirty = true;
+    bool failing = true;
+    int saves = 0;
+    const int id = editorExtensions().registerUnsavedEditor({[&] { return dirty; }, [&](std::string* error) {
+                                                                  ++saves;
+                                                                  if (failing) *error = "Couldn't save the table";
+                                                                  else dirty = false;
+                                                                  return !failing;
+                                                              }});
+    notifier->queueChoice(platform::Answer::Yes);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    ASSERT_TRUE(window.getHWND());
+    EXPECT_EQ(saves, 1);
+    EXPECT_NE(notifier->takeCalls().back().text.find("Couldn't save the table"), std::string::npos);
+
+    failing = false;
+    notifier->queueChoice(platform::Answer::Yes);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    EXPECT_EQ(window.getHWND(), nullptr);
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(dirty);
+    editorExtensions().unregisterUnsavedEditor(id);
+}
+
 TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
     std::ofstream(project / "game") << "#!/bin/sh\n";
     fs::permissions(project / "game", fs::perms::owner_all);
