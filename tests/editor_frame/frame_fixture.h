@@ -1,6 +1,6 @@
 #pragma once
 // The main window on the fixture project, offscreen, with a map editor that records the
-// commands passed on to it, counts its repaints and can fail to save.
+// commands passed on to it, counts its repaints and can fail to save (all, or its working copy).
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -32,11 +32,17 @@ class RecordingMapEditor : public MapPreviewPane {
 public:
     static inline std::vector<int> commands;
     static inline bool failSave = false;
+    static inline bool failTempSave = false;
     static inline int refreshes = 0;
     void onCommand(WPARAM wParam, toolkit::LPARAM) override { commands.push_back(static_cast<int>(wParam & 0xFFFF)); }
     void refresh() override {
         ++refreshes;
         MapPreviewPane::refresh();
+    }
+    bool saveMapToTemp(std::string* error) override {
+        if (!failTempSave) return MapPreviewPane::saveMapToTemp(error);
+        if (error) *error = "Couldn't save the working copy";
+        return false;
     }
     bool saveAll(std::string* error) override {
         if (failSave && error) *error = "the disk is full";
@@ -69,6 +75,7 @@ protected:
         installEditorExtensions(std::make_unique<RecordingExtensions>());
         RecordingMapEditor::commands.clear();
         RecordingMapEditor::failSave = false;
+        RecordingMapEditor::failTempSave = false;
         RecordingMapEditor::refreshes = 0;
         AppFrame::setProcessLauncher([this](const std::string& program, const std::vector<std::string>& arguments,
                                             const std::string& folder, std::string*) {

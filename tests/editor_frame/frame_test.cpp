@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -126,6 +127,75 @@ TEST_F(FrameTest, CloseQuestion) {
     toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
     EXPECT_EQ(window.getHWND(), nullptr);
     EXPECT_TRUE(fs::exists(project / "editor.ini"));
+}
+
+// A working copy that cannot be written keeps its map open: opening another would drop the
+// open map's edits with nothing left of them.
+TEST_F(FrameTest, AMapWhoseWorkingCopyFailsStaysOpen) {
+    AppFrame& window = open();
+    ASSERT_TRUE(window.getMapTree().selectByName("B1"));
+    notifier->takeCalls();
+    RecordingMapEditor::failTempSave = true;
+    window.getMapTree().selectByName("My Map");
+    EXPECT_EQ(window.getMapEditor().getMapName(), "B1");
+    EXPECT_EQ(window.getText(), "B1 - editor");
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Couldn't save the working copy");
+    // The tree shows the open map again, so the next choice of the other map asks anew.
+    RecordingMapEditor::failTempSave = false;
+    ASSERT_TRUE(window.getMapTree().selectByName("My Map"));
+    EXPECT_EQ(window.getMapEditor().getMapName(), "My Map");
+}
+
+// The map page is made from the working copies: when the open map's cannot be written, the
+// author is told and no save dialog opens.
+TEST_F(FrameTest, AMapPageIsNotMadeFromAStaleWorkingCopy) {
+    AppFrame& window = open();
+    ASSERT_TRUE(window.getMapTree().selectByName("B1"));
+    notifier->takeCalls();
+    RecordingMapEditor::failTempSave = true;
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    window.exportMapAsHtml("B1", false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogShown);
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Couldn't save the working copy");
+}
+
+// Yes to the close question also saves what an open window (the message table) holds; a save
+// that fails keeps the editor open.
+TEST_F(FrameTest, CloseSavesTheEditsOfOpenWindows) {
+    AppFrame& window = open();
+    bool dirty = true;
+    bool failing = true;
+    int saves = 0;
+    const int id = editorExtensions().registerUnsavedEditor({[&] { return dirty; }, [&](std::string* error) {
+                                                                  ++saves;
+                                                                  if (failing) *error = "Couldn't save the table";
+                                                                  else dirty = false;
+                                                                  return !failing;
+                                                              }});
+    notifier->queueChoice(platform::Answer::Yes);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    ASSERT_TRUE(window.getHWND());
+    EXPECT_EQ(saves, 1);
+    EXPECT_NE(notifier->takeCalls().back().text.find("Couldn't save the table"), std::string::npos);
+
+    failing = false;
+    notifier->queueChoice(platform::Answer::Yes);
+    toolkit::sendMessage(window.getHWND(), toolkit::WM_CLOSE);
+    EXPECT_EQ(window.getHWND(), nullptr);
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(dirty);
+    editorExtensions().unregisterUnsavedEditor(id);
 }
 
 TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {

@@ -2,7 +2,10 @@
 // what a kind shows, OK without edits rewriting the file byte for byte (values the controls
 // cannot show survive), Cancel dropping the page's edits, a failed write keeping the sheet
 // open, a cell without a kind, and the numbered palette when the picture is missing.
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -229,6 +232,30 @@ TEST_F(TileSettings, AMissingPictureGivesNumberedCells) {
         EXPECT_EQ(page.getNameField().getText(), "Ghost");
     }, "OK"));
     EXPECT_EQ(readAll(file()), original);
+}
+
+// A click on the palette moves its frame there on the screen, not only the kind shown: the
+// painted window (not a fresh rendering of the widget) shows the frame around the clicked cell.
+TEST_F(TileSettings, AClickedCellIsFramedOnTheScreen) {
+    editor::MyrEventTileDialog page;
+    runSheet(page, [&] {
+        QWidget* area = page.getPalette().getHWND();
+        QWidget* viewport = static_cast<QAbstractScrollArea*>(area)->viewport();
+        QBackingStore* store = viewport->backingStore();
+        auto* shown = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+        ASSERT_NE(shown, nullptr) << "the window system keeps no image of the window";
+        const auto framed = [&](int index) {
+            QEvent request(QEvent::UpdateRequest);
+            QApplication::sendEvent(viewport->window(), &request);
+            const QPoint at = viewport->mapTo(viewport->window(), QPoint(index * 16 + 8, 1));
+            return shown->pixelColor(at).rgb() & 0xFFFFFFu;
+        };
+        EXPECT_EQ(framed(0), 0xA0FFA0u);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(2 * 16 + 8, 8));
+        EXPECT_EQ(page.getNameField().getText(), "Talk");
+        EXPECT_EQ(framed(2), 0xA0FFA0u);
+        EXPECT_NE(framed(0), 0xA0FFA0u);
+    }, "Cancel");
 }
 
 }  // namespace

@@ -341,8 +341,15 @@ void AppFrame::openMap(const std::string& name, bool isFolder) {
     }
     if (name.empty()) return;
     if (name != mapEditor->getMapName()) {
+        const std::string openName = mapEditor->getMapName();
         std::string error;
-        if (!mapEditor->getMapName().empty() && !mapEditor->saveMapToTemp(&error)) showMessage(error);
+        if (!openName.empty() && !mapEditor->saveMapToTemp(&error)) {
+            // Opening another map would drop the open map's edits: it stays, and so does the
+            // tree's choice of it.
+            showMessage(error);
+            mapTree->selectByName(openName);
+            return;
+        }
         if (!mapEditor->openMap(name)) return;
     }
     showWindow(mapEditor->window(), true);

@@ -235,6 +235,13 @@ bool AppFrame::saveEdits() {
         showMessage("The edits could not be saved: " + error);
         return false;
     }
+    // The open windows' edits too (the message table): they would end with the program.
+    for (const auto* editor : editorExtensions().editorsWithUnsavedEdits()) {
+        if (!editor->saveEdits(&error)) {
+            showMessage("The edits could not be saved: " + error);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -144,6 +144,13 @@ void AppFrame::exportMapAsHtml(const std::string& name, bool) {
         showMessage(StringTable::getNarrow("No output map selected"));
         return;
     }
+    // The page is drawn from the working copies: one that cannot take the open map's edits
+    // would give a page of an older floor, told as done.
+    std::string failure;
+    if (!mapEditor->saveMapToTemp(&failure)) {
+        showMessage(failure);
+        return;
+    }
     MapPageTemplateStore store;
     store.load(paths.program, paths.project);
     SaveMapPageChooser chooser(store);
@@ -156,8 +163,6 @@ void AppFrame::exportMapAsHtml(const std::string& name, bool) {
     data.flags = toolkit::OFN_OVERWRITEPROMPT;
     data.chooser = &chooser;
     if (!toolkit::getSaveFileName(data) || data.results.empty()) return;
-    std::string failure;
-    mapEditor->saveMapToTemp(&failure);
     MapPageRequest request;
     request.maps = std::move(maps);
     request.mapFolder = mapEditor->getMapFolder();

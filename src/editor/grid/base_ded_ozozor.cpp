@@ -93,6 +93,8 @@ void BaseDedOzozor::scrollContent(int, int) {
     toolkit::Scrollbar::invalidate(nullptr);
 }
 
+void BaseDedOzozor::repaint(const Rect* rect, bool) { toolkit::Scrollbar::invalidate(rect); }
+
 void BaseDedOzozor::refresh(const Rect* rect) {
     needsFullRedraw = true;
     if (getHWND()) repaint(rect, false);

@@ -76,6 +76,9 @@ public:
     // The grid is redrawn whole from the new position: the pane's children (a preview beside
     // the grid) stay where they are.
     void scrollContent(int dx, int dy) override;
+    // A repaint goes to the scroll area's client: updating the area alone leaves what its
+    // client shows unchanged (a palette's frame stayed on the old cell after a click).
+    void repaint(const Rect* rect = nullptr, bool erase = false) override;
 
 protected:
     // The scroll bars take pages of the given cells; the first visible column and row follow
