@@ -808,6 +808,10 @@ bool XMLParser::parse(std::u16string_view text) {
     return parseDocument(std::u16string(text), true, false) == Outcome::Parsed;
 }
 
+bool XMLParser::parse(std::u16string&& text) {
+    return parseDocument(std::move(text), true, false) == Outcome::Parsed;
+}
+
 bool XMLParser::load(std::u16string_view widePath) {
     return load(std::filesystem::path(toMultiByte(widePath)));
 }
