@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -62,7 +63,8 @@ void BM_ParseOurs(benchmark::State& state) {
         std::u16string text;
         decodeText(documentBytes, text, TextEncoding::Undefined);
         XMLParser parser;
-        if (!parser.parse(text)) state.SkipWithError("parse failed");
+        // As a load does: the decoded text becomes the document's own.
+        if (!parser.parse(std::move(text))) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(parser.getRootElement());
     }
 }

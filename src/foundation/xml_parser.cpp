@@ -168,7 +168,7 @@ private:
     void startValue(std::u16string_view name, std::u16string_view first = {}, bool complete = false);
     void beginValue(std::u16string_view first, bool complete) {
         if (complete) {
-            pending[valueIndex].value = XmlText::borrow(first);
+            pending[valueIndex].value.setBorrowed(first);
             return;
         }
         value.assign(first);
@@ -228,7 +228,7 @@ void XmlMachine::data(char16_t c, char16_t terminator) {
 std::unique_ptr<Element> XmlMachine::makeNode(std::u16string_view name) {
     std::unique_ptr<Element> node = parser.createElement(std::u16string());
     node->store = store;
-    node->name = XmlText::borrow(name);
+    node->name.setBorrowed(name);
     return node;
 }
 
@@ -236,7 +236,7 @@ void XmlMachine::addText() {
     if (!current) return;
     if (std::none_of(buffer.begin(), buffer.end(), [](char16_t c) { return c > 32; })) return;
     std::unique_ptr<Element> node = makeNode({});
-    node->text = XmlText::borrow(lasting(buffer, dataStart));
+    node->text.setBorrowed(lasting(buffer, dataStart));
     current->appendChild(std::move(node));
 }
 
@@ -248,7 +248,7 @@ void XmlMachine::addCData() {
     if (!current || buffer.size() < 9) return;
     std::unique_ptr<Element> node = makeNode({});
     const size_t length = buffer.size() - 9;
-    node->text = XmlText::borrow({s + pos - 2 - length, length});
+    node->text.setBorrowed({s + pos - 2 - length, length});
     node->cdata = true;
     current->appendChild(std::move(node));
 }
@@ -284,11 +284,11 @@ void XmlMachine::growSlots() {
 
 void XmlMachine::addAttribute(std::u16string_view name) {
     valueIndex = pending.size();
-    pending.push_back(XmlAttribute{XmlText::borrow(name), XmlText()});
+    pending.emplace_back().name.setBorrowed(name);
 }
 
 void XmlMachine::finishValue() {
-    pending[valueIndex].value = XmlText::borrow(lasting(value, dataStart));
+    pending[valueIndex].value.setBorrowed(lasting(value, dataStart));
     sink = &buffer;
 }
 
@@ -397,7 +397,7 @@ void XmlMachine::readPlainText() {
     }
     if (current && !blank) {
         std::unique_ptr<Element> node = makeNode({});
-        node->text = XmlText::borrow({s + pos, end - pos});
+        node->text.setBorrowed({s + pos, end - pos});
         current->appendChild(std::move(node));
     }
     pos = end;
