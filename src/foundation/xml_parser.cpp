@@ -64,6 +64,12 @@ inline size_t findEither(const char16_t* s, size_t i, size_t n, char16_t a, char
     return i;
 }
 
+// Whether two names are equal: one library compare of the bytes, where the character traits
+// of char16_t compare a unit at a time.
+inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 }  // namespace
 
 // ---- The state machine -------------------------------------------------------------------
@@ -189,6 +195,10 @@ private:
     // followed by ">", is read at once, as states 1 and 2 would read it; anything else is left
     // to them.
     void readPlainTag();
+    // Inside a tag (state 5): blanks, attributes and the closing ">" are read one after the
+    // other as the steps of state 5 would read them, until the tag ends or another character
+    // (or an attribute that is not written plainly) leaves the rest to the machine.
+    void readTagBody();
     // At the start of character data: a run without a reference that ends at "<" becomes its
     // text node at once; anything else is left to the steps of state 0.
     void readPlainText();
@@ -298,7 +308,7 @@ void XmlMachine::startValue(std::u16string_view name, std::u16string_view first,
         const size_t depth = open.size();
         if (depth < namesAtDepth.size() && index < namesAtDepth[depth].size()) {
             const std::u16string_view expected = namesAtDepth[depth][index];
-            if (expected == name) {
+            if (sameUnits(expected, name)) {
                 addAttribute(name);
                 beginValue(first, complete);
                 return;
@@ -379,10 +389,29 @@ void XmlMachine::readPlainTag() {
     if (next == u'>') {
         completeTag();
         state = 0;
+        ++pos;
     } else {
         state = 5;
+        ++pos;
+        readTagBody();
     }
-    ++pos;
+}
+
+void XmlMachine::readTagBody() {
+    while (state == 5 && pos < n) {
+        const char16_t c = s[pos];
+        if (isBlank(c)) {
+            ++pos;
+        } else if (isNameStart(c)) {
+            readAttribute();
+        } else if (c == u'>') {
+            completeTag();
+            state = 0;
+            ++pos;
+        } else {
+            return;
+        }
+    }
 }
 
 void XmlMachine::readPlainText() {
@@ -434,7 +463,7 @@ void XmlMachine::openElement() {
 
 void XmlMachine::closeElement() {
     if (!current) fail(647, std::u16string(kXmlNoElementMessage));
-    if (current->name16() != tagName) {
+    if (!sameUnits(current->name16(), tagName)) {
         std::u16string message(kXmlTagMismatchMessage);
         message.append(tagName).append(u" -> ").append(current->name16());
         fail(654, std::move(message));
@@ -598,14 +627,8 @@ void XmlMachine::run() {
             ++pos;
             break;
         case 5:  // inside a tag
-            if (isBlank(c)) {
-                ++pos;
-            } else if (isNameStart(c)) {
-                readAttribute();
-            } else if (c == u'>') {
-                completeTag();
-                state = 0;
-                ++pos;
+            if (isBlank(c) || isNameStart(c) || c == u'>') {
+                readTagBody();
             } else if (c == u'?') {
                 if (kind != 0) fail(344, u"? is an invalid character.");
                 state = 4;
