@@ -121,6 +121,24 @@ size_t decodeInto(std::string_view text, char16_t* out) {
         // A run of other characters (a Japanese text is mostly three-byte ones) up to the next
         // ASCII byte, without going back to the wide loop between two of them.
         while (i < n && b[i] >= 0x80) {
+            // Two three-byte characters at once, from one eight-byte load.
+            if (std::endian::native == std::endian::little && i + 8 <= n) {
+                uint64_t word;
+                std::memcpy(&word, b + i, sizeof word);
+                if ((word & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {
+                    const auto decode3 = [](uint64_t w) {
+                        return static_cast<char32_t>(((w & 0x0F) << 12) | ((w >> 2) & 0xFC0) | ((w >> 16) & 0x3F));
+                    };
+                    const char32_t first = decode3(word), second = decode3(word >> 24);
+                    if (first >= 0x800 && (first & 0xF800) != 0xD800 && second >= 0x800 && (second & 0xF800) != 0xD800) {
+                        o[0] = static_cast<char16_t>(first);
+                        o[1] = static_cast<char16_t>(second);
+                        o += 2;
+                        i += 6;
+                        continue;
+                    }
+                }
+            }
             const unsigned char b0 = b[i];
             if (b0 >= 0xE0 && b0 <= 0xEF && i + 2 < n) {
                 const unsigned char b1 = b[i + 1], b2 = b[i + 2];
