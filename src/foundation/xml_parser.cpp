@@ -195,9 +195,10 @@ private:
     // followed by ">", is read at once, as states 1 and 2 would read it; anything else is left
     // to them.
     void readPlainTag();
-    // Inside a tag (state 5): blanks, attributes and the closing ">" are read one after the
-    // other as the steps of state 5 would read them, until the tag ends or another character
-    // (or an attribute that is not written plainly) leaves the rest to the machine.
+    // Inside a tag (state 5): blanks, attributes and the closing ">" or "/>" are read one
+    // after the other as the steps of states 5 and 4 would read them, until the tag ends or
+    // another character (or an attribute that is not written plainly) leaves the rest to the
+    // machine.
     void readTagBody();
     // At the start of character data: a run without a reference that ends at "<" becomes its
     // text node at once; anything else is left to the steps of state 0.
@@ -408,6 +409,13 @@ void XmlMachine::readTagBody() {
             completeTag();
             state = 0;
             ++pos;
+        } else if (c == u'/' && kind == 3 && pos + 1 < n && s[pos + 1] == u'>') {
+            // An empty element's "/>" (states 5 and 4).
+            kind = 2;
+            ++pos;
+            completeTag();
+            state = 0;
+            ++pos;
         } else {
             return;
         }
@@ -418,7 +426,11 @@ void XmlMachine::readPlainText() {
     // Mostly the blanks between two tags: find the first other character, then the end.
     size_t end = pos;
     while (end < n && isBlank(s[end])) ++end;
-    const bool blank = end == n || s[end] == u'<' || s[end] == u'&';
+    if (end < n && s[end] == u'<') {
+        pos = end;
+        return;
+    }
+    const bool blank = end == n || s[end] == u'&';
     end = findEither(s, end, n, u'<', u'&');
     if (end >= n || s[end] != u'<') {
         data(s[pos], u'<');
