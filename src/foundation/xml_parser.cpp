@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -237,7 +238,9 @@ void XmlMachine::data(char16_t c, char16_t terminator) {
 }
 
 std::unique_ptr<Element> XmlMachine::makeNode(std::u16string_view name) {
-    std::unique_ptr<Element> node = parser.createElement(std::u16string());
+    // The reader's own parser makes plain nodes; a subclass's hook is asked for its kind.
+    std::unique_ptr<Element> node =
+        typeid(parser) == typeid(XMLParser) ? std::make_unique<Element>() : parser.createElement(std::u16string());
     node->store = store;
     node->name.setBorrowed(name);
     return node;
