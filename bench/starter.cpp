@@ -69,7 +69,8 @@ double parseMicroseconds(const std::string& bytes) {
         std::u16string text;
         decodeText(bytes, text);
         XMLParser parser;
-        if (!parser.parse(text)) std::exit(2);
+        // As a load does: the decoded text becomes the document's own (no copy).
+        if (!parser.parse(std::move(text))) std::exit(2);
     });
 }
 

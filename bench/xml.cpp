@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -62,7 +64,8 @@ void BM_ParseOurs(benchmark::State& state) {
         std::u16string text;
         decodeText(documentBytes, text, TextEncoding::Undefined);
         XMLParser parser;
-        if (!parser.parse(text)) state.SkipWithError("parse failed");
+        // As a load does: the decoded text becomes the document's own.
+        if (!parser.parse(std::move(text))) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(parser.getRootElement());
     }
 }
@@ -77,7 +80,7 @@ void BM_ParsePugixml(benchmark::State& state) {
         benchmark::DoNotOptimize(document.first_child());
     }
 }
-BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 #endif
 
 void BM_WriteOurs(benchmark::State& state) {
@@ -91,8 +94,8 @@ void BM_WriteOurs(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 // One element with 200,000 attributes: the repeated-name check must stay linear.
 void BM_ParseManyAttributes(benchmark::State& state) {
@@ -105,13 +108,22 @@ void BM_ParseManyAttributes(benchmark::State& state) {
         benchmark::DoNotOptimize(parser.getRootElement());
     }
 }
-BENCHMARK(BM_ParseManyAttributes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseManyAttributes)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Seven rounds of each benchmark in random order, compared by their medians: the load of
+    // this shared machine drifts over seconds, and the reference and ours timed one after
+    // the other saw different loads (the ratio swung from 0.8x to 1.4x between two runs).
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char onlyAggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving, onlyAggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     documentBytes = generate();
     std::printf("document: %d records of %d attributes, %.1f MB UTF-16LE\n", kRecords, kAttributes,
                 double(documentBytes.size()) / (1024.0 * 1024.0));
@@ -130,10 +142,13 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
-    const double ours = time("BM_ParseOurs/min_time:1.000");
-    const double pugi = time("BM_ParsePugixml/min_time:1.000");
-    const double write = time("BM_WriteOurs/min_time:1.000");
+    auto time = [&t](const std::string& name) {
+        const std::string median = name + "/min_time:0.300_median";
+        return t.count(median) ? t[median] : 0.0;
+    };
+    const double ours = time("BM_ParseOurs");
+    const double pugi = time("BM_ParsePugixml");
+    const double write = time("BM_WriteOurs");
     bool ok = ours > 0 && ours <= 300 && write > 0 && write <= 200;
     std::printf("parse: %.1f ms (target at most 300 ms)\n", ours);
     if (pugi > 0) {

@@ -255,6 +255,32 @@ size_t pieceEnd(TextEncoding encoding, const Byte* d, size_t n, size_t limit) {
     return n;
 }
 
+// The files read most, ASCII and UTF-8 ones without a byte-order mark or a 0 byte, decoded in
+// the pass that detects them: ASCII is a valid Shift_JIS text, so detection answers Shift_JIS
+// for it, and a text that is not Shift_JIS but well-formed UTF-8 is UTF-8 (the detector's
+// UTF-8 takes every well-formed sequence); a Shift_JIS text is decoded as detected. Undefined,
+// with `out` unchanged, for every other text, which the general path then detects and decodes.
+TextEncoding decodeUnmarked(const Byte* d, size_t n, std::u16string& out) {
+    if (n >= 2 && ((d[0] == 0xFF && d[1] == 0xFE) || (d[0] == 0xFE && d[1] == 0xFF))) return TextEncoding::Undefined;
+    if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) return TextEncoding::Undefined;
+    if (n == 0 || std::memchr(d, 0, n)) return TextEncoding::Undefined;
+    const std::string_view bytes(reinterpret_cast<const char*>(d), n);
+    const size_t ascii = platform::asciiPrefixLength(bytes);
+    if (ascii == n) {
+        // What the Shift_JIS decoder gives for ASCII (without a converter, nothing).
+        if (!platform::isSupportedCodePage(platform::CodePage::ShiftJis)) return TextEncoding::Undefined;
+        out = platform::widenAscii(bytes);
+        return TextEncoding::ShiftJis;
+    }
+    // The ASCII before the first high byte reads alike in every byte encoding.
+    if (isShiftJis(d + ascii, n - ascii)) {
+        if (std::optional<std::u16string> text = platform::decodeCodePage(bytes, platform::CodePage::ShiftJis))
+            out = std::move(*text);
+        return TextEncoding::ShiftJis;
+    }
+    return platform::decodeWellFormedUtf8(bytes, out) ? TextEncoding::Utf8 : TextEncoding::Undefined;
+}
+
 }  // namespace
 
 const char* getEncodingName(TextEncoding encoding) {
@@ -291,6 +317,10 @@ TextEncoding detectEncoding(std::string_view bytes) {
 }
 
 TextEncoding decodeText(const void* bytes, size_t size, std::u16string& out, TextEncoding hint) {
+    if (hint == TextEncoding::Undefined) {
+        const TextEncoding found = decodeUnmarked(static_cast<const Byte*>(bytes), size, out);
+        if (found != TextEncoding::Undefined) return found;
+    }
     const Prepared p = prepare(bytes, size, hint);
     if (p.encoding == TextEncoding::Unicode || p.encoding == TextEncoding::Utf16Be) {
         out = decodeUtf16(p.d, p.n, p.encoding == TextEncoding::Utf16Be);

@@ -152,7 +152,10 @@ void Element::operator delete(void* block, std::size_t size) {
 
 // ---- Node ----------------------------------------------------------------------------------
 
-Node::~Node() { deleteChildren(); }
+// A leaf (most nodes of a document) has nothing to tear down.
+Node::~Node() {
+    if (firstChild) deleteChildren();
+}
 
 Element* Node::self() { return static_cast<Element*>(this); }
 

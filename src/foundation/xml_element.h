@@ -69,8 +69,10 @@ struct XmlAttribute {
 // and is not CDATA; a CDATA node has an empty name and the CDATA flag.
 class Element : public Node {
 public:
-    // A text node.
-    Element() = default;
+    // A text node. Written out (not defaulted) so that `std::make_unique<Element>()`, as the
+    // reader makes every node, sets the members one by one instead of first clearing the
+    // whole object with a string instruction whose start-up costs more than the stores.
+    Element() {}
     explicit Element(std::u16string_view name) : name(name) {}
     // A detached deep copy.
     Element(const Element& other);

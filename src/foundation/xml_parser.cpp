@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,6 +63,12 @@ inline size_t findEither(const char16_t* s, size_t i, size_t n, char16_t a, char
 #endif
     while (i < n && s[i] != a && s[i] != b) ++i;
     return i;
+}
+
+// Whether two names are equal: one library compare of the bytes, where the character traits
+// of char16_t compare a unit at a time.
+inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 }  // namespace
@@ -168,7 +175,7 @@ private:
     void startValue(std::u16string_view name, std::u16string_view first = {}, bool complete = false);
     void beginValue(std::u16string_view first, bool complete) {
         if (complete) {
-            pending[valueIndex].value = XmlText::borrow(first);
+            pending[valueIndex].value.setBorrowed(first);
             return;
         }
         value.assign(first);
@@ -189,6 +196,11 @@ private:
     // followed by ">", is read at once, as states 1 and 2 would read it; anything else is left
     // to them.
     void readPlainTag();
+    // Inside a tag (state 5): blanks, attributes and the closing ">" or "/>" are read one
+    // after the other as the steps of states 5 and 4 would read them, until the tag ends or
+    // another character (or an attribute that is not written plainly) leaves the rest to the
+    // machine.
+    void readTagBody();
     // At the start of character data: a run without a reference that ends at "<" becomes its
     // text node at once; anything else is left to the steps of state 0.
     void readPlainText();
@@ -226,9 +238,11 @@ void XmlMachine::data(char16_t c, char16_t terminator) {
 }
 
 std::unique_ptr<Element> XmlMachine::makeNode(std::u16string_view name) {
-    std::unique_ptr<Element> node = parser.createElement(std::u16string());
+    // The reader's own parser makes plain nodes; a subclass's hook is asked for its kind.
+    std::unique_ptr<Element> node =
+        typeid(parser) == typeid(XMLParser) ? std::make_unique<Element>() : parser.createElement(std::u16string());
     node->store = store;
-    node->name = XmlText::borrow(name);
+    node->name.setBorrowed(name);
     return node;
 }
 
@@ -236,7 +250,7 @@ void XmlMachine::addText() {
     if (!current) return;
     if (std::none_of(buffer.begin(), buffer.end(), [](char16_t c) { return c > 32; })) return;
     std::unique_ptr<Element> node = makeNode({});
-    node->text = XmlText::borrow(lasting(buffer, dataStart));
+    node->text.setBorrowed(lasting(buffer, dataStart));
     current->appendChild(std::move(node));
 }
 
@@ -248,7 +262,7 @@ void XmlMachine::addCData() {
     if (!current || buffer.size() < 9) return;
     std::unique_ptr<Element> node = makeNode({});
     const size_t length = buffer.size() - 9;
-    node->text = XmlText::borrow({s + pos - 2 - length, length});
+    node->text.setBorrowed({s + pos - 2 - length, length});
     node->cdata = true;
     current->appendChild(std::move(node));
 }
@@ -284,11 +298,11 @@ void XmlMachine::growSlots() {
 
 void XmlMachine::addAttribute(std::u16string_view name) {
     valueIndex = pending.size();
-    pending.push_back(XmlAttribute{XmlText::borrow(name), XmlText()});
+    pending.emplace_back().name.setBorrowed(name);
 }
 
 void XmlMachine::finishValue() {
-    pending[valueIndex].value = XmlText::borrow(lasting(value, dataStart));
+    pending[valueIndex].value.setBorrowed(lasting(value, dataStart));
     sink = &buffer;
 }
 
@@ -298,7 +312,7 @@ void XmlMachine::startValue(std::u16string_view name, std::u16string_view first,
         const size_t depth = open.size();
         if (depth < namesAtDepth.size() && index < namesAtDepth[depth].size()) {
             const std::u16string_view expected = namesAtDepth[depth][index];
-            if (expected == name) {
+            if (sameUnits(expected, name)) {
                 addAttribute(name);
                 beginValue(first, complete);
                 return;
@@ -379,17 +393,47 @@ void XmlMachine::readPlainTag() {
     if (next == u'>') {
         completeTag();
         state = 0;
+        ++pos;
     } else {
         state = 5;
+        ++pos;
+        readTagBody();
     }
-    ++pos;
+}
+
+void XmlMachine::readTagBody() {
+    while (state == 5 && pos < n) {
+        const char16_t c = s[pos];
+        if (isBlank(c)) {
+            ++pos;
+        } else if (isNameStart(c)) {
+            readAttribute();
+        } else if (c == u'>') {
+            completeTag();
+            state = 0;
+            ++pos;
+        } else if (c == u'/' && kind == 3 && pos + 1 < n && s[pos + 1] == u'>') {
+            // An empty element's "/>" (states 5 and 4).
+            kind = 2;
+            ++pos;
+            completeTag();
+            state = 0;
+            ++pos;
+        } else {
+            return;
+        }
+    }
 }
 
 void XmlMachine::readPlainText() {
     // Mostly the blanks between two tags: find the first other character, then the end.
     size_t end = pos;
     while (end < n && isBlank(s[end])) ++end;
-    const bool blank = end == n || s[end] == u'<' || s[end] == u'&';
+    if (end < n && s[end] == u'<') {
+        pos = end;
+        return;
+    }
+    const bool blank = end == n || s[end] == u'&';
     end = findEither(s, end, n, u'<', u'&');
     if (end >= n || s[end] != u'<') {
         data(s[pos], u'<');
@@ -397,7 +441,7 @@ void XmlMachine::readPlainText() {
     }
     if (current && !blank) {
         std::unique_ptr<Element> node = makeNode({});
-        node->text = XmlText::borrow({s + pos, end - pos});
+        node->text.setBorrowed({s + pos, end - pos});
         current->appendChild(std::move(node));
     }
     pos = end;
@@ -434,7 +478,7 @@ void XmlMachine::openElement() {
 
 void XmlMachine::closeElement() {
     if (!current) fail(647, std::u16string(kXmlNoElementMessage));
-    if (current->name16() != tagName) {
+    if (!sameUnits(current->name16(), tagName)) {
         std::u16string message(kXmlTagMismatchMessage);
         message.append(tagName).append(u" -> ").append(current->name16());
         fail(654, std::move(message));
@@ -598,14 +642,8 @@ void XmlMachine::run() {
             ++pos;
             break;
         case 5:  // inside a tag
-            if (isBlank(c)) {
-                ++pos;
-            } else if (isNameStart(c)) {
-                readAttribute();
-            } else if (c == u'>') {
-                completeTag();
-                state = 0;
-                ++pos;
+            if (isBlank(c) || isNameStart(c) || c == u'>') {
+                readTagBody();
             } else if (c == u'?') {
                 if (kind != 0) fail(344, u"? is an invalid character.");
                 state = 4;
@@ -806,6 +844,10 @@ XMLParser::Outcome XMLParser::parseDocument(std::u16string&& document, bool repo
 
 bool XMLParser::parse(std::u16string_view text) {
     return parseDocument(std::u16string(text), true, false) == Outcome::Parsed;
+}
+
+bool XMLParser::parse(std::u16string&& text) {
+    return parseDocument(std::move(text), true, false) == Outcome::Parsed;
 }
 
 bool XMLParser::load(std::u16string_view widePath) {

@@ -65,6 +65,10 @@ public:
     // tree. The declaration's encoding is only checked against the bytes `load` read; a text
     // given here has no bytes to check it against.
     virtual bool parse(std::u16string_view text);
+    // The same for a text the document may keep as it is (its names and values are views into
+    // it), with no copy made.
+    bool parse(std::u16string&& text);
+    bool parse(const char16_t* text) { return parse(std::u16string_view(text)); }
     // Makes the node objects of a parse; a subclass may return its own kind of element.
     virtual std::unique_ptr<Element> createElement(std::u16string name);
     // Deletes the tree and forgets the detected encoding.

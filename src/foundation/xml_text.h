@@ -109,6 +109,16 @@ public:
         return t;
     }
 
+    // `borrow` in place: this string becomes a view of `value`. The reader sets its nodes'
+    // strings so: assigning a temporary instead reads back as one sixteen-byte load what was
+    // just stored in two parts, which the processor cannot forward from its store buffer.
+    void setBorrowed(std::u16string_view value) noexcept {
+        release();
+        u.ptr = value.data();
+        length = static_cast<uint32_t>(value.size());
+        capacity = 0;
+    }
+
     // Makes this string a copy of its own holding `value` (which may overlap it).
     void assign(std::u16string_view value);
     void clear() noexcept {

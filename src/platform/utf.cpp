@@ -1,7 +1,12 @@
 #include "platform/utf.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -68,16 +73,41 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::u16string utf8ToUtf16(std::string_view text) {
-    // Every byte gives at most one unit (a four-byte sequence gives two), so the text fits in
-    // as many units as it has bytes: written through a pointer, then cut to its length.
-    std::u16string out(text.size(), u'\0');
-    char16_t* o = out.data();
+namespace {
+
+// UTF-8 into `out`, which has room for one unit per byte (no byte gives more units than it has
+// bytes, so the writing pointer never passes the reading one). Runs of ASCII go sixteen bytes
+// at a time, two- and three-byte characters without a call; four-byte and invalid sequences
+// go through decodeOne. `Strict`: stops at the first invalid sequence and answers npos.
+// Answers the number of units written.
+template <bool Strict>
+size_t decodeInto(std::string_view text, char16_t* out) {
     const auto* b = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
+    char16_t* o = out;
     size_t i = 0;
     while (i < n) {
-        // Runs of ASCII eight bytes at a time.
+#if defined(__SSE2__)
+        // Sixteen bytes are widened and stored whole; only the ASCII ones among them count.
+        while (i + 16 <= n) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+            const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            if (high == 0) {
+                i += 16;
+                o += 16;
+                continue;
+            }
+            const auto ascii = static_cast<size_t>(std::countr_zero(high));
+            i += ascii;
+            o += ascii;
+            break;
+        }
+        // The ASCII of a tail too short for the wide loop.
+        while (i < n && i + 16 > n && b[i] < 0x80) *o++ = b[i++];
+#else
         while (i + 8 <= n) {
             uint64_t word;
             std::memcpy(&word, b + i, sizeof word);
@@ -86,21 +116,113 @@ std::u16string utf8ToUtf16(std::string_view text) {
             o += 8;
             i += 8;
         }
-        if (i >= n) break;
-        if (b[i] < 0x80) {
-            *o++ = b[i++];
-            continue;
-        }
-        char32_t cp = decodeOne(text, i);
-        if (cp < 0x10000) {
-            *o++ = static_cast<char16_t>(cp);
-        } else {
-            cp -= 0x10000;
-            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        while (i < n && b[i] < 0x80) *o++ = b[i++];
+#endif
+        // A run of other characters (a Japanese text is mostly three-byte ones) up to the next
+        // ASCII byte, without going back to the wide loop between two of them.
+        while (i < n && b[i] >= 0x80) {
+            // Two three-byte characters at once, from one eight-byte load.
+            if (std::endian::native == std::endian::little && i + 8 <= n) {
+                uint64_t word;
+                std::memcpy(&word, b + i, sizeof word);
+                if ((word & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {
+                    const auto decode3 = [](uint64_t w) {
+                        return static_cast<char32_t>(((w & 0x0F) << 12) | ((w >> 2) & 0xFC0) | ((w >> 16) & 0x3F));
+                    };
+                    const char32_t first = decode3(word), second = decode3(word >> 24);
+                    if (first >= 0x800 && (first & 0xF800) != 0xD800 && second >= 0x800 && (second & 0xF800) != 0xD800) {
+                        o[0] = static_cast<char16_t>(first);
+                        o[1] = static_cast<char16_t>(second);
+                        o += 2;
+                        i += 6;
+                        continue;
+                    }
+                }
+            }
+            const unsigned char b0 = b[i];
+            if (b0 >= 0xE0 && b0 <= 0xEF && i + 2 < n) {
+                const unsigned char b1 = b[i + 1], b2 = b[i + 2];
+                if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+                    const char32_t cp = (char32_t(b0 & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | (b2 & 0x3F);
+                    // Not overlong (E0 below A0) and not a surrogate (ED above 9F).
+                    if (cp >= 0x800 && (cp & 0xF800) != 0xD800) {
+                        *o++ = static_cast<char16_t>(cp);
+                        i += 3;
+                        continue;
+                    }
+                }
+            } else if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+                *o++ = static_cast<char16_t>((char32_t(b0 & 0x1F) << 6) | (b[i + 1] & 0x3F));
+                i += 2;
+                continue;
+            }
+            // Every well-formed two- and three-byte character was taken above, so a
+            // replacement here is an invalid sequence.
+            char32_t cp = decodeOne(text, i);
+            if (cp < 0x10000) {
+                if constexpr (Strict) {
+                    if (cp == kReplacement) return std::string_view::npos;
+                }
+                *o++ = static_cast<char16_t>(cp);
+            } else {
+                cp -= 0x10000;
+                *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+                *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            }
         }
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    return static_cast<size_t>(o - out);
+}
+
+}  // namespace
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    // Written through a pointer into room for one unit per byte, then cut to its length.
+    std::u16string out(text.size(), u'\0');
+    out.resize(decodeInto<false>(text, out.data()));
+    return out;
+}
+
+bool decodeWellFormedUtf8(std::string_view text, std::u16string& out) {
+    std::u16string decoded(text.size(), u'\0');
+    const size_t length = decodeInto<true>(text, decoded.data());
+    if (length == std::string_view::npos) return false;
+    decoded.resize(length);
+    out = std::move(decoded);
+    return true;
+}
+
+size_t asciiPrefixLength(std::string_view bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+        const auto high = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+        if (high != 0) return i + static_cast<size_t>(std::countr_zero(high));
+        i += 16;
+    }
+#endif
+    while (i < n && b[i] < 0x80) ++i;
+    return i;
+}
+
+std::u16string widenAscii(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    char16_t* o = out.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    for (; i < n; ++i) o[i] = b[i];
     return out;
 }
 

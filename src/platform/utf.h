@@ -9,6 +9,14 @@ namespace platform {
 
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
+// utf8ToUtf16 of well-formed UTF-8 only: false, with `out` unchanged, at the first invalid
+// sequence (a 0 byte is a character like any other).
+bool decodeWellFormedUtf8(std::string_view text, std::u16string& out);
+
+// The number of leading bytes below 0x80.
+size_t asciiPrefixLength(std::string_view bytes);
+// Bytes below 0x80, one unit each.
+std::u16string widenAscii(std::string_view bytes);
 
 // Appends the UTF-16 form of one code point (U+0000..U+10FFFF, surrogates excluded by caller).
 void appendCodePoint(std::u16string& out, char32_t cp);

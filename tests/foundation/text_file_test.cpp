@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -223,6 +224,37 @@ TEST(TextFile, DetectionAgreesWithTheScoresOnRandomText) {
             c = static_cast<char>(family == 0 || next() % 4 == 0 ? alphabet[pick] : alphabet[1 + pick % 27]);
         }
         if (encodingNumber(detectEncoding(text)) != detectByScores(text)) ++disagreements;
+    }
+    EXPECT_EQ(disagreements, 0);
+}
+
+// Texts without a mark or a 0 byte are decoded in the pass that detects them; the pieces
+// decoder takes the general path (detection first, then the decoder), so the two must agree.
+TEST(TextFile, DetectingWhileDecodingGivesWhatDetectingFirstGives) {
+    // ASCII runs long and short next to UTF-8 characters of every length, Shift_JIS and
+    // EUC-JP pairs and stray bytes, so texts land in every verdict and cross the sixteen-byte
+    // steps of the decoders.
+    const std::string pieces[] = {"a", "0123456789abcdefghij", "<item name=\"x\"/>\n", "\xC3\xA9", "\xE3\x81\x82",
+                                  "\xE6\x96\x87", "\xF0\xA0\xAE\xB7", "\xEF\xBF\xBD", "\x82\xA0", "\xA4\xA2",
+                                  "\x80", "\xE3\x81", "\xED\xA0\x80", "\xC0\xAF", "\xFF", "\xAC\x4F"};
+    uint32_t state = 2024;
+    const auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    int disagreements = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        // Mostly well-formed UTF-8 or plain ASCII, now and then anything.
+        const unsigned family = next() % 3;
+        for (unsigned k = next() % 12; k > 0; --k) {
+            const unsigned pick = next() % std::size(pieces);
+            text += pieces[family == 0 ? pick % 3 : family == 1 ? pick % 8 : pick];
+        }
+        std::u16string fast;
+        const TextEncoding found = decodeText(text, fast);
+        std::u16string general;
+        const TextEncoding detected = decodeTextInPieces(
+            text, [&](std::u16string_view piece) { return general += piece, true; }, TextEncoding::Undefined,
+            text.size() + 1);
+        if (found != detected || fast != general) ++disagreements;
     }
     EXPECT_EQ(disagreements, 0);
 }
