@@ -166,7 +166,7 @@ void GameTextField::finish() {
 void GameTextField::setFocused(bool flag) {
     const bool gained = flag && !focused;
     GameWindow::setFocused(flag);
-    if (gained) reportPlayEvent("input", title);
+    if (gained) reportPlayEvent("input", getTitle());
 }
 
 void GameTextField::update() {
