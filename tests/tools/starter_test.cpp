@@ -460,6 +460,60 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     expectEventsInOrder(play.out, expected, true);
 }
 
+// The party of six formed in the tavern, the town's menu left at the tavern.
+const Leg kTheTavernsSix[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20}};
+
+// Plays a copy with the program's resources, keys from kTheTavernsSix on, and answers the play.
+DkitResult playFromTheTavern(const fs::path& scratch, const fs::path& starter, std::span<const Leg> after, int frames) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    std::vector<Leg> legs(std::begin(kTheTavernsSix), std::end(kTheTavernsSix));
+    legs.insert(legs.end(), after.begin(), after.end());
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames",
+                                     std::to_string(frames), "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs));
+    return runDkit(args);
+}
+
+// The town's facilities in turn, with no missing text: a first-level member rests at the inn
+// without levelling up (each class's table began with 0, the experience of level 1, so every new
+// character rose to level 2 for nothing), the shop's weapons show their damage line, and the
+// training grounds take a name and list the races by their names (names typed and races were
+// looked up in the string table as keys).
+TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
+    const Leg legs[] = {
+        {"Down", 1, 20}, {"Return", 4, 20}, {"X", 1, 20},                       // the inn: Gard rests
+        {"Down", 1, 20}, {"Return", 4, 20}, {"X", 4, 20},                       // the shop's weapons
+        {"Down", 2, 20}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, legs, 800);
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out,
+                        {"open inn", "message ガルドは眠っている。", "rest 0 14 14", "message 次のレベルまで60の経験値が必要だ。",
+                         "close inn", "open shop", "close shop", "open create-character", "input 新しい名前を入力",
+                         "input-end ああ", "menu 人間|エルフ|ドワーフ|ノーム"},
+                        true);
+    EXPECT_EQ(play.out.find(" levelup "), std::string::npos) << play.out;
+}
+
+// A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
+// lists it and takes it back there. The camp's spell window names its filter and targets.
+TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
+        {"X", 1, 20}, {"Return", 2, 20}, {"X", 2, 20},                                        // the camp's spells
+        {"Down", 4, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
+        {"Down", 6, 20}, {"Return", 2, 20}, {nullptr, 40},                                    // restart: the maze again
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, legs, 900);
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out,
+                        {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow", "scene Town", "scene Maze",
+                         "position B1.map 7 14 N"},
+                        true);
+}
+
 // The copy with the program's resources meets a far stronger Crypt Lord as it enters the maze
 // and falls; change edits the copy's files before the play.
 DkitResult playTheFallenParty(const fs::path& project, const std::function<void(const fs::path&)>& change = {}) {
