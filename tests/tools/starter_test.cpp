@@ -460,7 +460,7 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     expectEventsInOrder(play.out, expected, true);
 }
 
-// The party of six formed in the tavern, the town's menu left at the tavern.
+// The party of six formed in the tavern; the town's menu comes back with its cursor on the tavern.
 const Leg kTheTavernsSix[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20}};
 
 // Plays a copy with the program's resources, keys from kTheTavernsSix on, and answers the play.
@@ -484,13 +484,13 @@ DkitResult playFromTheTavern(const fs::path& scratch, const fs::path& starter, s
 TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
     const Leg legs[] = {
         {"Down", 1, 20}, {"Return", 4, 20}, {"X", 1, 20},                       // the inn: Gard rests
-        {"Down", 1, 20}, {"Return", 4, 20}, {"X", 4, 20},                       // the shop's weapons
-        {"Down", 2, 20}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
+        {"Down", 2, 20}, {"Return", 4, 20}, {"X", 4, 20},                       // the shop's weapons
+        {"Down", 4, 20}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
     };
     const DkitResult play = playFromTheTavern(scratch, starter, legs, 800);
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out,
-                        {"open inn", "message ガルドは眠っている。", "rest 0 14 14", "message 次のレベルまで60の経験値が必要だ。",
+                        {"open inn", "message ようこそ。どなたがお休みになりますか?", "message ガルドは眠っている。", "rest 0 14 14", "message 次のレベルまで60の経験値が必要だ。",
                          "close inn", "open shop", "close shop", "open create-character", "input 新しい名前を入力",
                          "input-end ああ", "menu 人間|エルフ|ドワーフ|ノーム"},
                         true);
