@@ -498,18 +498,22 @@ TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
 }
 
 // A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
-// lists it and takes it back there. The camp's spell window names its filter and targets.
+// lists it and takes it back there. The camp's spell window names its filter and targets, and a
+// member's sheet its commands, in the player's language.
 TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
     const Leg legs[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
         {"X", 1, 20}, {"Return", 2, 20}, {"X", 2, 20},                                        // the camp's spells
-        {"Down", 4, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
+        {"Down", 1, 20}, {"Return", 2, 20}, {"X", 2, 20},                                     // Gard's sheet
+        {"Down", 3, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
         {"Down", 6, 20}, {"Return", 2, 20}, {nullptr, 40},                                    // restart: the maze again
     };
     const DkitResult play = playFromTheTavern(scratch, starter, legs, 900);
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out,
-                        {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow", "scene Town", "scene Maze",
+                        {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow",
+                         "menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
+                         "open PlayerStatusWindow", "scene Town", "scene Maze",
                          "position B1.map 7 14 N"},
                         true);
 }
