@@ -518,6 +518,21 @@ TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
                         true);
 }
 
+// The settings window from the town: its labels and values are the kit's texts in the player's
+// language (they were shown as their English keys).
+TEST_F(Starter, TheSettingsWindowShowsItsTexts) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    const Leg legs[] = {{"Return", 1, 40}, {"Menu", 1, 30}, {"Down", 2, 20}, {"Return", 1, 30}, {"X", 2, 20}};
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "240",
+                                     "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs));
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"scene Town", "open settings 20 20 600 232", "setting saved", "close settings"}, true);
+}
+
 // The copy with the program's resources meets a far stronger Crypt Lord as it enters the maze
 // and falls; change edits the copy's files before the play.
 DkitResult playTheFallenParty(const fs::path& project, const std::function<void(const fs::path&)>& change = {}) {
