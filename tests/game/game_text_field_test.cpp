@@ -69,11 +69,16 @@ protected:
     std::unique_ptr<GameTextField> field;
 };
 
-TEST_F(TextFieldTest, IsCentredAtItsSizeAndIsTheStandardWindowOfItsType) {
+TEST_F(TextFieldTest, IsCentredAtItsSizeFramedAndIsTheStandardWindowOfItsType) {
     EXPECT_EQ(field->getX(), 70);
     EXPECT_EQ(field->getY(), 124);
     EXPECT_EQ(field->getWidth(), 500);
     EXPECT_EQ(field->getHeight(), 232);
+    // Its frame is drawn for that size (the field had none: over a list, the rows ran under it).
+    Graphics* frame = field->getFrameSurface();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), 500);
+    EXPECT_EQ(frame->getHeight(), 232);
     game::GameWindow parent;
     game::GameWindow* made = parent.getComponent(game::kTextFieldId);
     ASSERT_NE(made, nullptr);
