@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "foundation/string_table.h"
 #include "game/windows/game_text_field.h"
 #include "game/windows/play_events.h"
 #include "game/windows/text_input_dialog_host.h"
@@ -68,11 +69,16 @@ protected:
     std::unique_ptr<GameTextField> field;
 };
 
-TEST_F(TextFieldTest, IsCentredAtItsSizeAndIsTheStandardWindowOfItsType) {
+TEST_F(TextFieldTest, IsCentredAtItsSizeFramedAndIsTheStandardWindowOfItsType) {
     EXPECT_EQ(field->getX(), 70);
     EXPECT_EQ(field->getY(), 124);
     EXPECT_EQ(field->getWidth(), 500);
     EXPECT_EQ(field->getHeight(), 232);
+    // Its frame is drawn for that size (the field had none: over a list, the rows ran under it).
+    Graphics* frame = field->getFrameSurface();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), 500);
+    EXPECT_EQ(frame->getHeight(), 232);
     game::GameWindow parent;
     game::GameWindow* made = parent.getComponent(game::kTextFieldId);
     ASSERT_NE(made, nullptr);
@@ -193,6 +199,28 @@ TEST_F(TextFieldTest, TheInputDialog) {
     type({kCancel});
     EXPECT_EQ(field->getText(), u"ABCDEFGHIJKLMNO");
     EXPECT_EQ(game::cutToHalfWidthLength(u"ab\U0001F600c", 3), u"ab");
+}
+
+// A localized field translates its prompt, a key, but never what the player typed: a name or
+// answer that happens to be a key ("Yes") or holds a variable ("[name]") stays as typed, and
+// nothing typed is asked of the table (it was, and reported as a missing text).
+TEST_F(TextFieldTest, ALocalizedFieldTranslatesItsPromptButNotTheTypedText) {
+    StringTable& table = StringTable::getInstance();
+    table.clear();
+    table.set(u"Enter new name", u"新しい名前を入力");
+    table.set(u"Yes", u"はい");
+    table.set(u"[name]", u"ガルド");
+    field->setLocalized(true);
+    field->setTitle(u"Enter new name");
+    EXPECT_EQ(field->getTitle(), u"新しい名前を入力");
+    for (const char16_t* typed : {u"Yes", u"[name]", u"Zed"}) {
+        field->setText(typed);
+        EXPECT_EQ(field->getText(), typed);
+    }
+    game_test::CountingGraphics g;
+    field->paint(g);
+    EXPECT_TRUE(table.getMissingKeys().empty());
+    table.clear();
 }
 
 TEST_F(TextFieldTest, ThePaintDrawsPromptCellsAndCaret) {

@@ -414,13 +414,13 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Return", 44, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // its gargoyles; leave their chest
         {"Up", 3, 20}, {"Right", 1, 20}, {"Up", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // west to the guardian
         {nullptr, 30}, {"Return", 2, 20},                                  // "The Crypt Lord rises"
-        {"Return", 81, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
+        {"Return", 41, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
     });
-    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6650",
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6050",
                                      "--ini", (scratch / "game.ini").string()};
     // One Return on "Inspect" asks who inspects: the same press must not also pick the member.
-    const Shot shots[] = {{"2452", "chest-inspect.png"}, {"6480", "ending.png"}, {"6640", "ending-last.png"}};
+    const Shot shots[] = {{"2452", "chest-inspect.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
     addKeysAndShots(args, keyFrames(legs), shots, scratch);
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
@@ -460,12 +460,132 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     expectEventsInOrder(play.out, expected, true);
 }
 
+// The party of six formed in the tavern; the town's menu comes back with its cursor on the tavern.
+const Leg kTheTavernsSix[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20}};
+
+// Plays a copy with the program's resources, keys from kTheTavernsSix on, and answers the play;
+// change edits the copy's files first.
+struct TavernPlay {
+    std::span<const Leg> after;
+    int frames;
+    std::function<void(const fs::path&)> change = {};
+    const char* seed = "1";
+    std::span<const Shot> shots = {};
+};
+
+DkitResult playFromTheTavern(const fs::path& scratch, const fs::path& starter, const TavernPlay& play) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    if (play.change) play.change(project);
+    std::vector<Leg> legs(std::begin(kTheTavernsSix), std::end(kTheTavernsSix));
+    legs.insert(legs.end(), play.after.begin(), play.after.end());
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", play.seed, "--frames",
+                                     std::to_string(play.frames), "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs), play.shots, scratch);
+    return runDkit(args);
+}
+
+// The town's facilities in turn, with no missing text: a first-level member rests at the inn
+// without levelling up (each class's table began with 0, the experience of level 1, so every new
+// character rose to level 2 for nothing), the shop's weapons show their damage line, and the
+// training grounds take a name and list the races by their names (names typed and races were
+// looked up in the string table as keys).
+TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
+    const Leg legs[] = {
+        {"Down", 1, 20}, {"Return", 4, 20}, {"X", 1, 20},                       // the inn: Gard rests
+        {"Down", 2, 20}, {"Return", 4, 20}, {"X", 4, 20},                       // the shop's weapons
+        {"Down", 4, 20}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 800});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out,
+                        {"open inn", "message ようこそ。どなたがお休みになりますか?", "message ガルドは眠っている。", "rest 0 14 14", "message 次のレベルまで60の経験値が必要だ。",
+                         "close inn", "open shop", "close shop", "open create-character", "input 新しい名前を入力",
+                         "input-end ああ", "menu 人間|エルフ|ドワーフ|ノーム"},
+                        true);
+    EXPECT_EQ(play.out.find(" levelup "), std::string::npos) << play.out;
+}
+
+// A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
+// lists it and takes it back there. The camp's spell window names its filter and targets, and a
+// member's sheet its commands, in the player's language.
+TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
+        {"X", 1, 20}, {"Return", 2, 20}, {"X", 2, 20},                                        // the camp's spells
+        {"Down", 1, 20}, {"Return", 2, 20}, {"X", 2, 20},                                     // Gard's sheet
+        {"Down", 3, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
+        {"Down", 6, 20}, {"Return", 2, 20}, {nullptr, 40},                                    // restart: the maze again
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out,
+                        {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow",
+                         "menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
+                         "open PlayerStatusWindow", "scene Town", "scene Maze",
+                         "position B1.map 7 14 N"},
+                        true);
+}
+
+// In the camp the priest's Heal and the thief's potion heal the wounded fighter: the starter's
+// healing skills named no parameter (so they changed nothing) and every spell lacked its success
+// rate (so each failed) and its cost; the casters' points lay at spell level 0, which no spell uses.
+TEST_F(Starter, TheCampsSpellAndPotionHeal) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
+        {"X", 1, 20}, {"Return", 1, 20}, {"Down", 1, 20}, {"Return", 3, 20}, {nullptr, 20},   // Sera heals Gard
+        {"X", 2, 20}, {"Down", 1, 20}, {"Return", 1, 20}, {"Down", 2, 20}, {"Return", 2, 20},  // Pip's sheet
+        {"Down", 2, 20}, {"Return", 2, 20}, {nullptr, 30},                                    // his potion, on Gard
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 800, [](const fs::path& project) {
+        replaceFirst(project / "Data/CharacterList.xml", "level=\"1\" HP=\"14\"", "level=\"1\" HP=\"5\"");
+    }});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out,
+                        {"rows 灯り|癒し|解毒|地図", "message ガルドの傷が7回復した。", "message ピップは 傷薬を使った。",
+                         "message ガルドの傷がすっかり癒えた!"},
+                        true);
+}
+
+// The mage's Flame in a fight at the foot of the stairs: the magic window shows her two points of
+// the first level, and the spell burns the rats (12 damage to the first, which falls).
+TEST_F(Starter, FlameBurnsTheRats) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {"Return", 8, 20},   // into the maze: rats; their first blows
+        {"Down", 1, 20}, {"Return", 4, 20}, {nullptr, 10},       // the front row fights, Sera defends; Lian's Flame
+        {"Return", 4, 30},                                       // Nico defends; the turn's messages
+    };
+    const Shot shots[] = {{"740", "flame.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 760, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"Giant Rat\");");
+    }, "2", shots});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"battle begin", "grid 2|0|0|0|0|0|0|0|0|0|0|0|0|0", "rows 炎の矢|眠りの霧|灯り"}, true);
+    expectShotsMatchGoldens(shots, scratch);
+}
+
+// The settings window from the town: its labels and values are the kit's texts in the player's
+// language (they were shown as their English keys).
+TEST_F(Starter, TheSettingsWindowShowsItsTexts) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    const Leg legs[] = {{"Return", 1, 40}, {"Menu", 1, 30}, {"Down", 2, 20}, {"Return", 1, 30}, {"X", 2, 20}};
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "240",
+                                     "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs));
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"scene Town", "open settings 20 20 600 232", "setting saved", "close settings"}, true);
+}
+
 // The copy with the program's resources meets a far stronger Crypt Lord as it enters the maze
 // and falls; change edits the copy's files before the play.
 DkitResult playTheFallenParty(const fs::path& project, const std::function<void(const fs::path&)>& change = {}) {
     for (const char* folder : {"Languages", "Resources"})
         fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
-    replaceFirst(project / "Data/Enemies.xml", "attackDice=\"1,6,1\" emergeCountDice=\"0,0,1\" hpDice=\"3,8,6\"",
+    replaceFirst(project / "Data/Enemies.xml", "attackDice=\"1,6,1\" emergeCountDice=\"0,0,1\" hpDice=\"1,8,4\"",
                  "attackDice=\"3,6,9\" emergeCountDice=\"0,0,1\" hpDice=\"9,8,90\"");
     replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"The Crypt Lord\");");
     if (change) change(project);

@@ -93,7 +93,7 @@ int scriptRestartAdventure(Interpreter& vm) {
     MyrPartyList& parties = MyrPartyList::getInstance();
     for (int i = 0; i < parties.size(); ++i) {
         const MyrParty& party = *parties.get(i);
-        if (!MyrCharacterList::getInstance().get(party.getCharacterId(0))) continue;
+        if (!party.getMember(0)) continue;
         const int row = table->getItemCount();
         table->addRow(toWide(std::to_string(party.getId())));
         table->setCell(party.getLeaderName(), row, 1);

@@ -91,12 +91,15 @@ void CreateCharacterWindow::setStep(int next) {
     menu->deleteAllComponents();
     resetChoice(menu->cursor);
     menu->setVisible(false);
+    // The races are listed by the project's names in the player's language, which are no keys
+    // of the string table; the other steps list built-in texts by their keys.
+    menu->setLocalized(step != Race);
     switch (step) {
     case Name:
         ask(kEnterNameText);
         character->clear();
         nameField->resetInput();
-        nameField->setTitle(builtInText(kNewNameText));
+        nameField->setTitle(builtInKey(kNewNameText));
         nameField->setVisible(true);
         summaryLabel->setVisible(false);
         setFocusedComponent(nameField);
@@ -161,7 +164,7 @@ void CreateCharacterWindow::acceptName() {
     const std::u16string name = newUniqueName(typed);
     if (name.empty()) {
         nameField->resetInput();
-        nameField->setTitle(builtInText(kNewNameText));
+        nameField->setTitle(builtInKey(kNewNameText));
         setFocusedComponent(nameField);
         ask(kNameRegisteredText);
         return;

@@ -257,7 +257,7 @@ void TrainingGroundsWindow::rename(MyrCharacterListWindow& list) {
             return;
         }
         field->resetInput();
-        field->setTitle(builtInText(kNewNameText));
+        field->setTitle(builtInKey(kNewNameText));
         field->setLocalized(true);
         field->setVisible(true);
         setFocusedComponent(field);

@@ -89,8 +89,10 @@ GameTextField::GameTextField() {
     cursor.visible = true;
     cursor.soundsOn = false;
     const int f = m.fontSize;
-    width = kColumns * (m.cursorWidth + f) + m.marginX + 2 * (groupGap + f);
-    height = 6 * (m.cursorWidth + f) - m.cursorWidth + m.marginBottom + m.marginTop;
+    // Sized through setSize, which draws the frame's skin for the size (set directly, the field
+    // had a background but no frame).
+    setSize(kColumns * (m.cursorWidth + f) + m.marginX + 2 * (groupGap + f),
+            6 * (m.cursorWidth + f) - m.cursorWidth + m.marginBottom + m.marginTop);
     centerOnScreen();
     resetInput();
 }
@@ -166,7 +168,7 @@ void GameTextField::finish() {
 void GameTextField::setFocused(bool flag) {
     const bool gained = flag && !focused;
     GameWindow::setFocused(flag);
-    if (gained) reportPlayEvent("input", title);
+    if (gained) reportPlayEvent("input", getTitle());
 }
 
 void GameTextField::update() {

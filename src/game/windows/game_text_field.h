@@ -37,6 +37,9 @@ public:
     void update() override;
     void paint(Graphics& g) override;
     void setFocused(bool flag) override;
+    // What the player typed, as typed: a name or answer is never a key of the string table, even
+    // in a localized field, whose prompt alone is translated.
+    std::u16string getText() override { return getRawText(); }
 
     int getCharMode() const { return charMode; }
     bool isShifted() const { return shifted; }
