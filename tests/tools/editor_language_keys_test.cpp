@@ -3,6 +3,7 @@
 // given by neither shows as its English self in a Japanese window.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct WindowGroup {
     const char* name;
     std::vector<std::string> opens;
 };
+
+void PrintTo(const WindowGroup& group, std::ostream* out) { *out << group.name; }
 
 std::vector<std::string> withPrefix(const std::string& prefix, const std::vector<std::string>& names) {
     std::vector<std::string> opens;
@@ -57,11 +60,11 @@ const std::vector<WindowGroup>& windowGroups() {
 }
 
 // Texts that reach a window's caption without being keys: the record number, the main window's
-// title (the map's name), the level rows of a class and the attribute names of the novel and
-// message tags, which authors write as they are.
+// title (the map's name) and the attribute names of the novel and message tags, which authors
+// write as they are.
 bool isShownAsWritten(const std::string& text) {
     static const std::regex written(
-        R"(ID: \d+|.* - editor|\d+LV:|id|cond|title2?|target|text2?|x|y|width|height|src|script|color)");
+        R"(ID: \d+|.* - editor|id|cond|title2?|target|text2?|x|y|width|height|src|script|color)");
     return std::regex_match(text, written);
 }
 
