@@ -11,6 +11,7 @@
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "platform/notifier.h"
 #include "toolkit/base_window.h"
 
@@ -70,7 +71,12 @@ bool TreasureBoxListDialog::onInitDialog() {
     newButton.create(window, kNewId, text("New"), 4, y, 46, kRow);
     deleteButton.create(window, kDeleteId, text("Delete"), 58, y, 46, kRow);
     Table& table = getItemTable();
-    table.addColumn(text("Type"), 40);
+    // The type column is as wide as its longest text (a translated "Gold" is longer), at least 40.
+    int typeWidth = 40;
+    for (const char* key : {"Type", "Gold", "Item"}) {
+        typeWidth = std::max(typeWidth, measureStringWidth(toWide(text(key)), LogFont{}) + 12);
+    }
+    table.addColumn(text("Type"), typeWidth);
     table.addColumn(text("Data"), 120);
     table.addColumn(text("Treasure boxes: Open"), 40);
     createButtons(OkId | CancelId);
@@ -78,7 +84,7 @@ bool TreasureBoxListDialog::onInitDialog() {
     centerOn(640, 480, nullptr);
     // The table ends above the buttons, and its name column leaves room for the other three.
     table.setBounds(164, 4, 460, 480 - 4 - 40);
-    table.setColumnWidth(0, 240);
+    table.setColumnWidth(0, 280 - typeWidth);
     initRows();
     // The rows show every column from the start, not only after an edit.
     for (int i = 0; i < boxes.size() && i < table.getRowCount(); ++i) updateTreasureBoxRow(i, *boxes.get(i));
