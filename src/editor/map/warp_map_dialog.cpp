@@ -47,7 +47,7 @@ bool WarpMapDialog::onInitDialog() {
     yField.setRange(0, std::max(floor.getHeight() - 1, 0));
     updateFieldsFromMarker();
     updatingFields = false;
-    setTitleString("WarpEvent");
+    setTitleString(StringTable::getNarrow("WarpEvent"));
     createButtons(OkId | CancelId);
     if (!pane.isLoaded()) {
         getOkButton().setEnabled(false);
