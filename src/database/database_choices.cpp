@@ -114,8 +114,8 @@ std::string getTargetName(int value) {
 int getUsablePlaceCount() { return 3; }
 
 std::string getUsablePlaceName(int value) {
-    static constexpr const char* texts[] = {"Battle", "Field", "Battle and Field"};
-    return value >= 0 && value < getUsablePlaceCount() ? texts[value] : "";
+    static constexpr const char* keys[] = {"Battle", "Field", "Battle and Field"};
+    return value >= 0 && value < getUsablePlaceCount() ? StringTable::getNarrow(keys[value]) : std::string();
 }
 
 int getAbilityChangeCount() { return 10; }

@@ -1,5 +1,4 @@
-// Every caption and text of the sheet's rule tabs (Chars, Races, Enemies, Action, States,
-// Attributes, EnemyTables, ItemTables) and of the resource manager has an entry in both
+// Every caption and text of the sheet's tabs and of the resource manager has an entry in both
 // language files, so that no window shows a bare string-table key; the captions and column
 // headers of every tab, of the NPC dialog, the type sheet and the resource manager are shown whole
 // in both languages.
@@ -13,12 +12,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "database/npc_list.h"
@@ -56,25 +52,12 @@ fs::path sourceTree() {
     return source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-// The language file's items, with every key that neither they nor the string table hold noted.
-class RecordingLookup : public toolkit::LanguageLookup {
-public:
-    const Element* bindItem(const std::string& key, toolkit::HWND window) override {
-        const Element* item = LanguageManager::getInstance().bindItem(key, window);
-        if (!item && !key.empty() && !StringTable::getInstance().contains(toWide(key))) missing.insert(key);
-        return item;
-    }
-    std::set<std::string> missing;
-};
-
-
 struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
     fs::path folder = fs::temp_directory_path() / ("editor-captions-" + std::to_string(::getpid()));
     // The source tree's resources folder (the test runner names the tree; this file's own path
     // is relative to the build folder).
     const fs::path resources = sourceTree() / "resources";
     platform::ScopedRecordingNotifier notes;
-    RecordingLookup lookup;
     toolkit::LanguageLookup* previous = toolkit::getLanguageLookup();
 
     void SetUp() override {
@@ -83,11 +66,13 @@ struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
         LanguageManager::getInstance().setFolders(folder, resources);
         ASSERT_TRUE(LanguageManager::getInstance().loadItems(GetParam())) << LanguageManager::getInstance().getLastError();
         reloadStringTables(folder, resources);
-        toolkit::setLanguageLookup(&lookup);
+        toolkit::setLanguageLookup(&LanguageManager::getInstance());
+        LanguageManager::getInstance().setRecordingMisses(true);
         setDatabaseStartTab(0);
     }
     void TearDown() override {
         toolkit::setLanguageLookup(previous);
+        LanguageManager::getInstance().setRecordingMisses(false);
         LanguageManager::getInstance().clearBindings();
         StringTable::getInstance().clear();
         GameResourceManager::getInstance().readDocument(nullptr);
@@ -96,12 +81,12 @@ struct SheetCaptionsTest : ::testing::TestWithParam<const char*> {
     }
 };
 
-TEST_P(SheetCaptionsTest, RuleTabsAndResourceManagerShowNoBareKey) {
+TEST_P(SheetCaptionsTest, TabsAndResourceManagerShowNoBareKey) {
     QTimer::singleShot(0, [] {
         QWidget* sheet = QApplication::activeModalWidget();
         ASSERT_NE(sheet, nullptr);
         auto* tabs = sheet->findChild<QTabBar*>();
-        for (const char* key : {"Chars", "Races", "Enemies", "Action", "States", "Attributes", "EnemyTables", "ItemTables"}) {
+        for (const std::string& key : databaseSheetKeys()) {
             tabs->setCurrentIndex(databaseSheetTab(key));
             QApplication::processEvents();
         }
@@ -118,19 +103,12 @@ TEST_P(SheetCaptionsTest, RuleTabsAndResourceManagerShowNoBareKey) {
     });
     runResourceManager(nullptr, ResourceEnemyImage);
 
-    std::set<std::string> missing = lookup.missing;
-    for (const std::u16string& key : StringTable::getInstance().getMissingKeys()) missing.insert(toMultiByte(key));
-    // Not keys: texts already looked up (a caption given its translated text), the record
-    // number ("ID: 0") and signs without a letter ("+", "...").
-    std::set<std::string> texts;
-    for (const auto& [key, text] : StringTable::getInstance().getTable()) texts.insert(toMultiByte(text));
-    std::erase_if(missing, [&](const std::string& key) {
-        return texts.count(key) || key.rfind("ID: ", 0) == 0 ||
-               std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
-    });
+    // The record number ("ID: 0") is no key.
     std::string list;
-    for (const std::string& key : missing) list += "\n  " + key;
-    EXPECT_TRUE(missing.empty()) << GetParam() << " lacks:" << list;
+    for (const std::string& key : LanguageManager::getInstance().getMissedKeys()) {
+        if (key.rfind("ID: ", 0) != 0) list += "\n  " + key;
+    }
+    EXPECT_TRUE(list.empty()) << GetParam() << " lacks:" << list;
 }
 
 // The captions of the page shown that do not fit their controls, one line each.

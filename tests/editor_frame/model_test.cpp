@@ -244,6 +244,29 @@ TEST(LanguageFiles, LanguagesOnlyBesideTheProgramStillSwitch) {
     fs::remove_all(empty);
 }
 
+TEST(LanguageFiles, MissedKeysAreThoseNeitherTheFileNorTheTableGives) {
+    LanguageManager& manager = LanguageManager::getInstance();
+    manager.setFolders(fixtureProject(), {});
+    ASSERT_TRUE(manager.loadItems("Languages/Japanese.xml"));
+    reloadStringTables(fixtureProject(), {});
+    StringTable& table = StringTable::getInstance();
+    manager.setRecordingMisses(true);
+    // Asked through the string table: a missing key enters the table as its own text and is
+    // still missed; a key asked twice (looked up, then handed to a window) is one miss.
+    table.get(u"Subtype");
+    manager.bindItem("Subtype", nullptr);
+    table.get(u"From");
+    // Asked by windows: an item, a text already looked up, signs and a record's name are no
+    // misses; an unknown caption is.
+    for (const char* caption : {"Tile", "Data", "\u2192", "A", "12", "\u6226\u58eb", "Weapon Range"}) {
+        manager.bindItem(caption, nullptr);
+    }
+    EXPECT_EQ(manager.getMissedKeys(), (std::vector<std::string>{"Subtype", "Weapon Range"}));
+    manager.setRecordingMisses(false);
+    EXPECT_EQ(manager.getMissedKeys(), std::vector<std::string>{"Subtype"});
+    table.clear();
+}
+
 TEST(StringTables, ProjectFileWinsAndEnglishReadsTheSecondTables) {
     LanguageManager& manager = LanguageManager::getInstance();
     manager.setFolders(fixtureProject(), {});

@@ -251,7 +251,7 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
                                   "--select", "2", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesStarting(run.out, "wrote"), (std::vector<std::string>{"wrote Data/Skills.xml"}));
-    EXPECT_TRUE(has(run.out, "control mpCostField off 3 caption \"MPCost\"")) << run.out;  // forced to 0 when stored
+    EXPECT_TRUE(has(run.out, "control mpCostField off 3 caption \"MP Cost\"")) << run.out;  // forced to 0 when stored
     EXPECT_TRUE(has(run.out, "control resistanceFormulaPane hidden -")) << run.out;
     EXPECT_TRUE(has(run.out, "control attributeList on 0x1")) << run.out;
 
@@ -686,7 +686,7 @@ TEST_F(DkitSkillsClasses, FormulaDialogCancelsAndApplies) {
     const DkitResult plain = drive({"--open", "formulas", "--dump"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_TRUE(has(plain.out, "control nameField on AC normal")) << plain.out;
-    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"FormulaDatabase: Example\"").size(), 1u) << plain.out;
+    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"Example\"").size(), 1u) << plain.out;
 }
 
 TEST_F(DkitSkillsClasses, ScriptDialogGrowsItsListOnlyOnOk) {

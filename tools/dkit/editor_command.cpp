@@ -405,8 +405,10 @@ int shotCommand(const std::vector<std::string>& args) {
     std::optional<std::string> select, open, out;
     std::vector<std::string> steps, probes;
     int width = 800, height = 600;
+    bool missingKeys = false;
     OptionReader reader = commonReader(common);
-    reader.value("--step",
+    reader.flag("--missing-keys", missingKeys)
+        .value("--step",
                  [&steps](const std::string& value) {
                      steps.push_back(value);
                      return true;
@@ -428,6 +430,7 @@ int shotCommand(const std::vector<std::string>& args) {
     Session session(common);
     // The windows shot without the main window (and the main window itself) show the chosen language.
     if (auto error = session.loadLanguage()) return fail(*error);
+    editor::LanguageManager::getInstance().setRecordingMisses(missingKeys);
     auto previous = platform::setNotifier(std::make_shared<RunNotifier>());
     QPixmap picture;
     if (auto dialog = open ? editor_export_shots::shootDialog(*open, session.paths) : std::nullopt) {
@@ -482,6 +485,12 @@ int shotCommand(const std::vector<std::string>& args) {
         frame.destroy();
     }
     platform::setNotifier(previous);
+    if (missingKeys) {
+        for (const std::string& key : editor::LanguageManager::getInstance().getMissedKeys()) {
+            std::printf("missing %s\n", escapeLine(key).c_str());
+        }
+        editor::LanguageManager::getInstance().setRecordingMisses(false);
+    }
     if (!picture.save(QString::fromStdString(*out), "PNG")) return fail("cannot write " + *out);
     return printProbes(picture, probes) ? 0 : 1;
 }
@@ -629,7 +638,7 @@ const Registration shotRegistration({"editor shot",
                                      "            new-map|tree-menu|records:TAG|records-menu:TAG|change-maximum:TAG|\n"
                                      "            event:X,Y|warp:X,Y|event-table|tile-settings[:I]|area-pane|\n"
                                      "            photo-to-map:PICTURE|map-generator:SEED]\n"
-                                     "    [--step STEP]... [--probe X,Y]... [--size WxH] OUT.png",
+                                     "    [--step STEP]... [--probe X,Y]... [--size WxH] [--missing-keys] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
                                      "steps (docs/floor_editor.md; each probe prints `probe X,Y RRGGBB`), or one\n"
@@ -640,7 +649,9 @@ const Registration shotRegistration({"editor shot",
                                      "(docs/database_sheet.md); the record dialogs (docs/record_dialogs.md); the map properties\n"
                                      "dialog on the open map or for a new one, the map tree's menu on the selected\n"
                                      "item, a record dialog, its row menu or its count dialog on the list TAG, or\n"
-                                     "a dialog or pane of the floor editor (docs/floor_panes_and_dialogs.md).",
+                                     "a dialog or pane of the floor editor (docs/floor_panes_and_dialogs.md).\n"
+                                     "--missing-keys prints `missing KEY` per text key the windows shown asked for\n"
+                                     "that neither the language file nor the string table gives.",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

@@ -75,7 +75,7 @@ bool MyrCharClassDialog::onInitDialog() {
         field.createPane(m_hWnd, 270, 18 + 22 * k, 112, 20);
         char caption[16];
         std::snprintf(caption, sizeof caption, "%dLV:", k + 1);
-        field.localize(caption);
+        field.setText(caption);  // a level number in every language, no text key
         field.setRange(0, ClassForm::kExpMax);
     }
     createCheckTable(alignmentTable, m_hWnd, StringTable::getNarrow("Target Alignment"),

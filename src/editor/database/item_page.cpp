@@ -178,7 +178,7 @@ bool MyrItemDialog::onInitDialog() {
     acFormulaCheck.create(window, text("Items: AC formula is valid"), kMiddleX, y, kMiddleWidth, kRow);
     y += kRow;
     weaponGroup.create(window, text("Weapon"), kMiddleX, y, kMiddleWidth, 100);
-    createStaticText(window, "Weapon Range", kMiddleX + 4, y + 14, 80, kRow);
+    createStaticText(window, text("Weapon Range"), kMiddleX + 4, y + 14, 80, kRow);
     rangeChoice.createPane(window, kMiddleX + 84, y + 14, 50, 120);
     createNumber(attackCountField, window, ItemForm::AttackCount, kMiddleX + 4, y + 34, 130);
     attackCountField.localize(text("AttackCount"));

@@ -121,7 +121,7 @@ bool GameResourceManagerDialog::onInitDialog() {
     for (int k = 1; k <= getResourceTypeCount(); ++k) kindList.insertRow(folderOf(k), -1);
     itemTable.create(window);
     itemTable.addColumn("ID", 20);
-    itemTable.addColumn("Type", 36);
+    itemTable.addColumn(text("Type"), 36);
     itemTable.addColumn(text("Filename"), 200);
     // The import buttons keep their widths, or grow to show their captions whole.
     importButton.create(window, text("Import"), 184, 4, 70, 18);

@@ -100,7 +100,7 @@ bool MyrCharSkillDialog::onInitDialog() {
         createStaticText(m_hWnd, StringTable::getNarrow(spec.key), 138, spec.y, 110, 20);
         spec.box->createPane(m_hWnd, 138, spec.y + 20, 110, spec.height);
     }
-    diceLabel.create(m_hWnd, StringTable::getNarrow("Effect") + StringTable::getNarrow("Dice"), 138, 268, 110, 20);
+    diceLabel.create(m_hWnd, StringTable::getNarrow("Effect Dice"), 138, 268, 110, 20);
     effectDiceWindow.createDice(m_hWnd, 138, 288, 110);
     descriptionWindow.create(m_hWnd);
     descriptionWindow.setBounds(138, 390, 250, 46);
@@ -112,7 +112,7 @@ bool MyrCharSkillDialog::onInitDialog() {
     rankField.localize("Rank");
     rankField.setRange(0, SkillForm::kRankMax);
     mpCostField.createPane(m_hWnd, 256, 24, 110, 20);
-    mpCostField.setText(StringTable::getNarrow("MP") + StringTable::getNarrow("Cost"));
+    mpCostField.setText(StringTable::getNarrow("MP Cost"));
     mpCostField.setRange(0, SkillForm::kMpCostMax);
     successRateField.createPane(m_hWnd, 374, 4, kSideWidth, 20);
     successRateField.localize("SuccessRate");

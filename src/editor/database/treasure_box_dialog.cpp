@@ -11,6 +11,7 @@
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "platform/notifier.h"
 #include "toolkit/base_window.h"
 
@@ -51,17 +52,17 @@ bool TreasureBoxListDialog::onInitDialog() {
     createRecordTable(164, 4, 460);
     createNameField(4, 4, 160, kRow, false);
     int y = 4 + 2 * kRow + 4;
-    createStaticText(window, "Item:", 4, y, 46, kRow);
+    createStaticText(window, text("Item:"), 4, y, 160, kRow);
     y += kRow;
     itemBox.create(window, kItemId, 4, y, 160, 360);
     y += kRow + 4;
-    createStaticText(window, "Type:", 4, y, 46, kRow);
+    createStaticText(window, text("Type:"), 4, y, 46, kRow);
     typeBox.create(window, kTypeId, 54, y, 110, 120);
-    typeBox.addItem("Gold");
-    typeBox.addItem("Item");
+    typeBox.addItem(text("Gold"));
+    typeBox.addItem(text("Item"));
     typeBox.setSelectedIndex(1);
     y += kRow + 4;
-    createStaticText(window, "Gold:", 4, y, 46, kRow);
+    createStaticText(window, text("Gold:"), 4, y, 46, kRow);
     goldField.createPane(window, 54, y, 110, kRow);
     goldField.setRange(0, kMaxGold);
     y += kRow + 4;
@@ -70,15 +71,20 @@ bool TreasureBoxListDialog::onInitDialog() {
     newButton.create(window, kNewId, text("New"), 4, y, 46, kRow);
     deleteButton.create(window, kDeleteId, text("Delete"), 58, y, 46, kRow);
     Table& table = getItemTable();
-    table.addColumn("Type", 40);
-    table.addColumn("Data", 120);
-    table.addColumn("Open", 40);
+    // The type column is as wide as its longest text (a translated "Gold" is longer), at least 40.
+    int typeWidth = 40;
+    for (const char* key : {"Type", "Gold", "Item"}) {
+        typeWidth = std::max(typeWidth, measureStringWidth(toWide(text(key)), LogFont{}) + 12);
+    }
+    table.addColumn(text("Type"), typeWidth);
+    table.addColumn(text("Data"), 120);
+    table.addColumn(text("Treasure boxes: Open"), 40);
     createButtons(OkId | CancelId);
-    setTitleString("TreasureBox Manager");
+    setTitleString(text("TreasureBox Manager"));
     centerOn(640, 480, nullptr);
     // The table ends above the buttons, and its name column leaves room for the other three.
     table.setBounds(164, 4, 460, 480 - 4 - 40);
-    table.setColumnWidth(0, 240);
+    table.setColumnWidth(0, 280 - typeWidth);
     initRows();
     // The rows show every column from the start, not only after an edit.
     for (int i = 0; i < boxes.size() && i < table.getRowCount(); ++i) updateTreasureBoxRow(i, *boxes.get(i));
@@ -135,11 +141,11 @@ void TreasureBoxListDialog::updateTreasureBoxRow(int row, const TreasureBoxData&
     Table& table = getItemTable();
     setRowText(getTextByLanguage(box), row);
     if (box.getType() == 1) {
-        table.setItemText("Item", row, 1);
+        table.setItemText(text("Item"), row, 1);
         if (const MyrItemModel* item = MyrItemList::getInstance().getById(box.getItemId()))
             table.setItemText(item->getLocalizedName(), row, 2);
     } else {
-        table.setItemText("Gold", row, 1);
+        table.setItemText(text("Gold"), row, 1);
         table.setItemText(std::to_string(box.getGold()), row, 2);
     }
     table.setItemText(box.isOpen() ? "true" : "false", row, 3);

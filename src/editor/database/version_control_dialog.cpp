@@ -36,7 +36,7 @@ bool VersionControlDialog::onInitDialog() {
     createRecordTable(0, 0, kRecordTableWidth);
     createMaximumButton();
     const int y = createNameField(kRightX, 4, 150, 20, true);
-    createStaticText(window, "Target Version Name", kRightX, y + 4, 150, 20);
+    createStaticText(window, text("Target Version Name"), kRightX, y + 4, 150, 20);
     targetField.createPane(window, kRightX, y + 24, 150, 20);
     importButton.create(window, kImportId, text("Set Data from Old GameData.gamedata..."), kRightX, y + 64, 300, 20);
     listView.create(window);

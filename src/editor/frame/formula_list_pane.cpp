@@ -6,6 +6,7 @@
 #include "database/editor_lists.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
+#include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "media/graphics.h"
 #include "toolkit/base_window.h"
@@ -77,7 +78,7 @@ void FormulaListPane::fillLists() {
         const int keep = getFormulaId(r);
         ComboBox& picker = *rows[static_cast<size_t>(r)].picker;
         picker.removeAllItems();
-        picker.setItemData(picker.addItem("None"), -1);
+        picker.setItemData(picker.addItem(StringTable::getNarrow("None")), -1);
         for (int i = 0; i < formulas.size(); ++i) {
             char number[16];
             std::snprintf(number, sizeof number, "%03d: ", formulas.get(i)->getId());

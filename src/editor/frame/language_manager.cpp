@@ -1,6 +1,7 @@
 #include "editor/frame/language_manager.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -104,9 +105,43 @@ const Element* LanguageManager::bindItem(const std::string& key, toolkit::HWND w
         if (!known) list.push_back({window, serial});
     }
     const auto found = items.find(key);
-    if (found == items.end()) return nullptr;
+    if (found == items.end()) {
+        if (recordingMisses && !key.empty() && !StringTable::getInstance().contains(toWide(key))) missedKeys.insert(key);
+        return nullptr;
+    }
     const_cast<Element*>(found->second)->setCaseSensitive(false);
     return found->second;
+}
+
+void LanguageManager::setRecordingMisses(bool on) {
+    recordingMisses = on;
+    if (!on) missedKeys.clear();
+}
+
+std::vector<std::string> LanguageManager::getMissedKeys() const {
+    const StringTable& table = StringTable::getInstance();
+    const std::vector<std::u16string> tableMisses = table.getMissingKeys();
+    std::set<std::string, std::less<>> keys = missedKeys;
+    for (const std::u16string& key : tableMisses) keys.insert(toMultiByte(key));
+    // The texts the files give (a missing key's entry is the key itself, which gives nothing).
+    std::set<std::u16string, std::less<>> given;
+    for (const auto& [key, text] : table.getTable()) {
+        if (!std::binary_search(tableMisses.begin(), tableMisses.end(), key)) given.insert(text);
+    }
+    for (const auto& [key, item] : items) given.insert(item->getAttribute(u"text"));
+    std::vector<std::string> result;
+    for (const std::string& key : keys) {
+        const std::u16string wide = toWide(key);
+        const bool hasLetter = std::any_of(key.begin(), key.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+        // One character is a sign drawn as text (an arrow, a pad button, a class's initial).
+        const bool sign = !hasLetter || wide.size() == 1;
+        // A caption that is no key: the text of another key, or a project's own text (keys are
+        // English phrases; a record's name reaches some windows as their caption).
+        const bool caption = missedKeys.count(key) && !std::binary_search(tableMisses.begin(), tableMisses.end(), wide);
+        const bool ownText = std::any_of(key.begin(), key.end(), [](unsigned char c) { return c >= 0x80; });
+        if (!sign && !(caption && (given.count(wide) || ownText))) result.push_back(key);
+    }
+    return result;
 }
 
 void LanguageManager::reapply() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,15 @@ public:
     // Forgets every bound window (tests).
     void clearBindings() { bound.clear(); }
 
+    // A check of the language files: while on, bindItem notes every key that has no item in
+    // the file and no entry in the string table. Turning it off forgets the notes.
+    void setRecordingMisses(bool on);
+    // The keys windows and captions asked for that neither the language file nor the string
+    // table gives: bindItem's notes and the string table's own missing keys, in key order.
+    // Left out are signs (texts without a letter, or of one character) and captions that are no
+    // keys: a text handed in already looked up, or a project's own text (a record's name).
+    std::vector<std::string> getMissedKeys() const;
+
 private:
     struct Binding {
         toolkit::HWND window = nullptr;
@@ -71,6 +81,8 @@ private:
     std::string currentPath;
     std::string lastError;
     std::vector<std::string> fileNames;
+    bool recordingMisses = false;
+    std::set<std::string, std::less<>> missedKeys;
 };
 
 // Reads the editor's string table again: the program's Resources/StringTable.xml, the language

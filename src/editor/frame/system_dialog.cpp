@@ -7,6 +7,7 @@
 #include "editor/frame/system_settings.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "platform/notifier.h"
 #include "toolkit/base_window.h"
 
@@ -26,10 +27,15 @@ SystemDialog::~SystemDialog() = default;
 bool SystemDialog::onInitDialog() {
     loadSystemDatabase("System.xml", 1);
     HWND window = getHWND();
-    createStaticText(window, text("Title"), 8, 8, 50, 18);
-    titleField.createPane(window, 58, 8, 190, 18);
-    createStaticText(window, text("Version"), 8, 28, 50, 18);
-    versionField.createPane(window, 58, 28, 170, 18);
+    // The caption column is 50 wide, or as wide as a longer translated caption needs.
+    int captionWidth = 50;
+    for (const char* key : {"Title", "Version"}) {
+        captionWidth = std::max(captionWidth, measureStringWidth(toWide(text(key)), LogFont{}) + 4);
+    }
+    createStaticText(window, text("Title"), 8, 8, captionWidth, 18);
+    titleField.createPane(window, 8 + captionWidth, 8, 240 - captionWidth, 18);
+    createStaticText(window, text("Version"), 8, 28, captionWidth, 18);
+    versionField.createPane(window, 8 + captionWidth, 28, 220 - captionWidth, 18);
     versionControlButton.create(window, kVersionControlId, "...", 228, 28, 20, 18);
     createSeparatorLabel(window, "", 8, 48, 240, 18);
     itemLimitField.createPane(window, 8, 66, 240, 18);

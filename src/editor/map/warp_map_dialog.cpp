@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/frame/app_frame.h"
+#include "foundation/string_table.h"
 #include "platform/notifier.h"
 #include "toolkit/base_window.h"
 #include "toolkit/messages.h"
@@ -31,7 +32,7 @@ int WarpMapDialog::paneHeight(int rows) {
 bool WarpMapDialog::onInitDialog() {
     HWND window = getHWND();
     updatingFields = true;
-    createStaticText(window, "Warp Location", 4, 4, 80, 20);
+    createStaticText(window, StringTable::getNarrow("Warp Location"), 4, 4, 80, 20);
     createStaticText(window, "X:", 4, 24, 20, 20);
     xField.createPane(window, 24, 24, 60, 20);
     createStaticText(window, "Y:", 4, 44, 20, 20);
@@ -46,7 +47,7 @@ bool WarpMapDialog::onInitDialog() {
     yField.setRange(0, std::max(floor.getHeight() - 1, 0));
     updateFieldsFromMarker();
     updatingFields = false;
-    setTitleString("WarpEvent");
+    setTitleString(StringTable::getNarrow("WarpEvent"));
     createButtons(OkId | CancelId);
     if (!pane.isLoaded()) {
         getOkButton().setEnabled(false);
