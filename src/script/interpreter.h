@@ -270,7 +270,10 @@ private:
     void ensureSlot(int64_t slot);
     int32_t argCount();
     [[noreturn]] void fail(const std::u16string& text);
-    OperandData& resolveElement(int32_t slot);
+    // The element of `slot` the keys under the index-count marker on top address. A read keeps
+    // the value itself where a key does not apply to it; a store refuses such a key.
+    enum class Access { Read, Write };
+    OperandData& resolveElement(int32_t slot, Access access);
     int32_t argumentSlot(int32_t b);
     int32_t storageSlot(int32_t op, int32_t b);
     void doStore(int32_t slot, int32_t nameIndex);

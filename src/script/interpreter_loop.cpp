@@ -1024,7 +1024,7 @@ int32_t Interpreter::argumentSlot(int32_t b) {
     return static_cast<int32_t>(slot);
 }
 
-OperandData& Interpreter::resolveElement(int32_t slot) {
+OperandData& Interpreter::resolveElement(int32_t slot, Access access) {
     OperandData* base = &state->stack[static_cast<size_t>(slot)];
     const int32_t n = state->stack[static_cast<size_t>(state->top)].u.i;
     --state->top;
@@ -1036,8 +1036,19 @@ OperandData& Interpreter::resolveElement(int32_t slot) {
             if (base->type == VM_TABLE) {
                 const int32_t name = key.u.i;
                 base = &base->getTable()->getProperty(state->program->wideName(name));
+            } else if (access == Access::Write) {
+                // Only an Object holds members; storing through one that is not there would
+                // overwrite the variable that holds the value.
+                fail(u"Exception: symbol name: " + toWide(slotName(*base)) + u"\r\n" + u"cannot store member " +
+                     toWide(nameAt(key.u.i)) + u" into a value of class " + toWide(base->getClassName()) +
+                     u": only an Object takes members");
             }
-        } else if (base->type == VM_ARRAY) {
+        } else if (base->type != VM_ARRAY) {
+            if (access == Access::Write)
+                fail(u"Exception: symbol name: " + toWide(slotName(*base)) + u"\r\n" +
+                     u"cannot store an element into a value of class " + toWide(base->getClassName()) +
+                     u": only an Array takes elements");
+        } else {
             ValueVector<OperandData>& elements = base->getArray()->elements;
             const int32_t index = key.toInt();
             if (index < 0 || static_cast<size_t>(index) >= elements.size()) {
@@ -1056,7 +1067,7 @@ void Interpreter::doStore(int32_t slot, int32_t nameIndex) {
     ensureSlot(slot);
     if (state->top < 0) fail(u"Exception: stack underflow");
     if (state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
-        OperandData& target = resolveElement(slot);
+        OperandData& target = resolveElement(slot, Access::Write);
         if (state->top < 0) fail(u"Exception: stack underflow");
         target = state->stack[static_cast<size_t>(state->top)];
         target.nameIndex = nameIndex;
@@ -1071,7 +1082,7 @@ void Interpreter::doLoad(int32_t slot) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     if (state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
-        OperandData value = resolveElement(slot);
+        OperandData value = resolveElement(slot, Access::Read);
         push(value);
         return;
     }
@@ -1083,7 +1094,7 @@ void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     OperandData& target = state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT
-                              ? resolveElement(slot)
+                              ? resolveElement(slot, Access::Write)
                               : state->stack[static_cast<size_t>(slot)];
     target.nameIndex = nameIndex;
     if (target.isIntLike())

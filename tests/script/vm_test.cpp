@@ -230,6 +230,43 @@ TEST_F(ScriptTest, FailuresThatEndTheScript) {
     EXPECT_TRUE(run(capped, u"var i = 0; while (i < 20000) { var g = [i]; i++; }"));
 }
 
+TEST_F(ScriptTest, StoresThroughAKeyTheValueCannotTakeEndTheScript) {
+    // Reading a member of a value that has none, or an element of a value that is no Array,
+    // reads the value itself; a store, ++, -- or compound assignment the same way would
+    // overwrite the variable that holds the value, so it ends the script and names the variable.
+    struct Case {
+        const char16_t* script;
+        const char* read;  // the type of what the read before the store gave
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"var d = new Dictionary(); trace(typeof d.x); d.x = 3;", "object",
+         "Exception: symbol name: d\r\ncannot store member x into a value of class Dictionary: only an Object takes "
+         "members"},
+        {u"var t = new Date(); trace(typeof t.year); t.year++;", "object", "symbol name: t\r\ncannot store member year"},
+        {u"var s = \"abc\"; trace(typeof s.q); s.q += 1;", "string", "into a value of class String"},
+        {u"var a = [1]; trace(typeof a.m); a.m = 4;", "array", "cannot store member m into a value of class Array"},
+        {u"var n = 5; trace(typeof n[0]); n[0] = 7;", "int",
+         "symbol name: n\r\ncannot store an element into a value of class int: only an Array takes elements"},
+        {u"var o = new Object(); trace(typeof o[0]); o[0]--;", "table", "an element into a value of class Object"},
+        {u"var o = new Object(); o.d = new Dictionary(); trace(typeof o.d.k); o.d.k = 1;", "object",
+         "symbol name: o\r\ncannot store member k into a value of class Dictionary"},
+        {u"function f(p) { trace(typeof p.x); p.x = 1; } f(new Dictionary());", "object", "cannot store member x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.script));
+        EXPECT_FALSE(run(c.script));
+        EXPECT_THAT(traces(), ElementsAre(c.read));
+        const auto boxes = messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], HasSubstr(c.message));
+    }
+    // Members of an Object and elements of an Array still take stores.
+    ASSERT_TRUE(run(u"var o = new Object(); o.a = [1, 2]; o.a[1] += 5; o.b = new Object(); o.b.c = 3; o.b.c++; "
+                    u"trace(o.a[1]); trace(o.b.c);"));
+    EXPECT_THAT(traces(), ElementsAre("7", "4"));
+}
+
 TEST_F(ScriptTest, CollectorKeepsWhatIsReachable) {
     Interpreter vm;
     // (a) an Array held only by a Dictionary, (b) a table that holds itself, (c) a large
