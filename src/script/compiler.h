@@ -200,6 +200,9 @@ private:
     void compileAccessChain(AST* ref);
     void compileLoadVar(AST* node);
     void compileStoreVar(AST* target, AST* value);
+    // True, with an error recorded, when the target of a store, ++ or -- is a member of a class
+    // ("Math.PI = 3"): a class's members are functions and constants, none holds a value.
+    bool refuseClassMemberStore(AST* target);
     void compileIncDec(AST* node);
     int compileArgs(AST* list);
     void compileCall(AST* nameNode, AST* arguments);
