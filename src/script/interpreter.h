@@ -281,6 +281,8 @@ private:
     void doIncDec(int32_t slot, int32_t nameIndex, int delta);
     void doDivMod(bool mod);
     void doReturn();
+    // Adds int 0 for the parameters a call did not pass, under the count and return address.
+    void padArguments(int32_t parameters);
     void doCallScript(int32_t slot);
     void doCallNative(const Instr& instr);
     void doMethodCall(const Instr& instr);

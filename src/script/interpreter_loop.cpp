@@ -511,6 +511,13 @@ dispatch:
         NEXT;
     }
     CASE(FRAME) {
+        // Fewer arguments than parameters (a call through a variable or from the host): the
+        // missing ones are made int 0 first, as a direct call passes them.
+        if (in->a > 0 && t >= 1 && S[t - 1].isIntLike() && S[t - 1].u.i < in->a) {
+            SAVE();
+            padArguments(in->a);
+            LOAD();
+        }
         if (t + 101 < cap) {
             S[++t].set(VM_INT, m);
             m = t;
@@ -691,7 +698,7 @@ loadVariable:
                 code[target.u.i].op != OP_ENTRY)
                 DISPATCH_OP(in->base);
             callEntry = target.u.i;
-            if (code[callEntry].c == 1 && int64_t(t) + 103 < cap) {
+            if (code[callEntry].c == 1 && code[callEntry + 1].a <= n && int64_t(t) + 103 < cap) {
                 // The count, the return address and the FRAME's saved mark in one go.
                 S[t + 1].set(VM_INT, n);
                 S[t + 1].nameIndex = -1;
@@ -714,7 +721,8 @@ loadVariable:
 enterFunction:
     ENSURE(2);
     S[++t].set(VM_INT, p);
-    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME && t + 101 < cap) {
+    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME && code[callEntry + 1].a <= S[t - 1].u.i &&
+        t + 101 < cap) {
         S[++t].set(VM_INT, m);
         m = t;
         p = callEntry + 2;
@@ -1104,6 +1112,17 @@ void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
 }
 
 // ---- calls -----------------------------------------------------------------------------------
+
+void Interpreter::padArguments(int32_t parameters) {
+    // The stack holds the arguments, their count and the return address.
+    const int32_t n = state->stack[static_cast<size_t>(state->top - 1)].u.i;
+    if (n < 0 || n > state->top - 1) fail(u"Exception: corrupt call frame");
+    const OperandData returnAddress = state->stack[static_cast<size_t>(state->top)];
+    state->top -= 2;
+    for (int32_t i = n; i < parameters; ++i) pushInt(0);
+    pushInt(parameters);
+    push(returnAddress);
+}
 
 void Interpreter::doReturn() {
     if (state->mark <= 0 || state->mark > state->top) fail(u"Exception: return without a frame");

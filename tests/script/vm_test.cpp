@@ -267,6 +267,46 @@ TEST_F(ScriptTest, StoresThroughAKeyTheValueCannotTakeEndTheScript) {
     EXPECT_THAT(traces(), ElementsAre("7", "4"));
 }
 
+TEST_F(ScriptTest, ParametersACallDidNotPassAreZero) {
+    // A direct call passes every parameter; a call through a variable or from the host may pass
+    // fewer, and the missing ones must not be the frame's count, return address or saved mark.
+    struct Case {
+        const char16_t* script;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {u"function f(a, b) { b = 999; return 1; } var g = f; trace(g()); trace(\"after\");", {"1", "after"}},
+        {u"function f(a, b) { trace(b); return a; } var g = f; trace(g()); trace(\"after\");", {"0", "0", "after"}},
+        {u"function f(a, b, c) { c--; b = c; return a + b; } var g = f; trace(g(1)); trace(\"after\");",
+         {"0", "after"}},
+        {u"function f(a, b) { var l = 7; b++; return a + b + l; } "
+         u"function m() { var g = f; var x = 0; while (x < 3) { trace(g(x)); x++; } return 0; } m(); trace(\"after\");",
+         {"8", "9", "10", "after"}},
+        {u"function f(a) { return a; } var g = f; trace(g(1, 2, 3)); trace(\"after\");", {"1", "after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.script));
+        EXPECT_TRUE(run(c.script));
+        EXPECT_EQ(traces(), c.trace);
+        // The step-counted run takes no shortcuts through calls.
+        Interpreter stepped;
+        stepped.setIncludeGlobalScript(false);
+        stepped.compileScript(c.script);
+        while (stepped.runSteps(1000) != Interpreter::kFinished) {
+        }
+        EXPECT_EQ(traces(), c.trace);
+        EXPECT_TRUE(messages().empty());
+    }
+    Interpreter vm;
+    ASSERT_TRUE(run(vm, u"function h(a, b) { b = 5; trace(a); trace(b); return a + b; }"));
+    const int32_t top = vm.getStackTop();
+    const OperandData one[] = {OperandData(7)};
+    ASSERT_TRUE(vm.callFunction(u"h", one, false));
+    EXPECT_THAT(traces(), ElementsAre("7", "5"));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 12);
+    EXPECT_EQ(vm.getStackTop(), top + 1);
+}
+
 TEST_F(ScriptTest, CollectorKeepsWhatIsReachable) {
     Interpreter vm;
     // (a) an Array held only by a Dictionary, (b) a table that holds itself, (c) a large
