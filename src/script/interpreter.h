@@ -273,7 +273,12 @@ private:
     // The element of `slot` the keys under the index-count marker on top address. A read keeps
     // the value itself where a key does not apply to it; a store refuses such a key.
     enum class Access { Read, Write };
-    OperandData& resolveElement(int32_t slot, Access access);
+    // `variable` is the name index a store names the variable with (-1: the slot's own).
+    OperandData& resolveElement(int32_t slot, Access access, int32_t variable = -1);
+    // Ends the script: the key at stack index `key` (keys start at `first`) cannot be stored
+    // through `holder`, the value the keys before it reached.
+    std::string variableName(int32_t slot, int32_t variable) const;
+    [[noreturn]] void refuseStore(const std::string& variable, int32_t first, int32_t key, const OperandData& holder);
     int32_t argumentSlot(int32_t b);
     int32_t storageSlot(int32_t op, int32_t b);
     void doStore(int32_t slot, int32_t nameIndex);

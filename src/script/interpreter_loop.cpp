@@ -721,8 +721,8 @@ loadVariable:
 enterFunction:
     ENSURE(2);
     S[++t].set(VM_INT, p);
-    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME && code[callEntry + 1].a <= S[t - 1].u.i &&
-        t + 101 < cap) {
+    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME &&
+        code[callEntry + 1].a <= S[t - 1].u.i && t + 101 < cap) {
         S[++t].set(VM_INT, m);
         m = t;
         p = callEntry + 2;
@@ -1032,7 +1032,7 @@ int32_t Interpreter::argumentSlot(int32_t b) {
     return static_cast<int32_t>(slot);
 }
 
-OperandData& Interpreter::resolveElement(int32_t slot, Access access) {
+OperandData& Interpreter::resolveElement(int32_t slot, Access access, int32_t variable) {
     OperandData* base = &state->stack[static_cast<size_t>(slot)];
     const int32_t n = state->stack[static_cast<size_t>(state->top)].u.i;
     --state->top;
@@ -1047,15 +1047,10 @@ OperandData& Interpreter::resolveElement(int32_t slot, Access access) {
             } else if (access == Access::Write) {
                 // Only an Object holds members; storing through one that is not there would
                 // overwrite the variable that holds the value.
-                fail(u"Exception: symbol name: " + toWide(slotName(*base)) + u"\r\n" + u"cannot store member " +
-                     toWide(nameAt(key.u.i)) + u" into a value of class " + toWide(base->getClassName()) +
-                     u": only an Object takes members");
+                refuseStore(variableName(slot, variable), first, k, *base);
             }
         } else if (base->type != VM_ARRAY) {
-            if (access == Access::Write)
-                fail(u"Exception: symbol name: " + toWide(slotName(*base)) + u"\r\n" +
-                     u"cannot store an element into a value of class " + toWide(base->getClassName()) +
-                     u": only an Array takes elements");
+            if (access == Access::Write) refuseStore(variableName(slot, variable), first, k, *base);
         } else {
             ValueVector<OperandData>& elements = base->getArray()->elements;
             const int32_t index = key.toInt();
@@ -1070,12 +1065,34 @@ OperandData& Interpreter::resolveElement(int32_t slot, Access access) {
     return *base;
 }
 
+std::string Interpreter::variableName(int32_t slot, int32_t variable) const {
+    return variable >= 0 ? nameAt(variable) : slotName(state->stack[static_cast<size_t>(slot)]);
+}
+
+void Interpreter::refuseStore(const std::string& variable, int32_t first, int32_t key, const OperandData& holder) {
+    // The path of the keys walked so far, as the script wrote it: "o.list[2]".
+    std::u16string path = toWide(variable);
+    std::u16string holderPath;
+    for (int32_t k = first; k <= key; ++k) {
+        if (k == key) holderPath = path;
+        const OperandData& step = state->stack[static_cast<size_t>(k)];
+        if (step.type == VM_MEMBER)
+            path += u"." + toWide(nameAt(step.u.i));
+        else
+            path += u"[" + step.toString() + u"]";
+    }
+    const bool member = state->stack[static_cast<size_t>(key)].type == VM_MEMBER;
+    fail(u"Exception: symbol name: " + toWide(variable) + u"\r\n" +
+         u"cannot store " + path + u": " + holderPath + u" holds a value of class " + toWide(holder.getClassName()) +
+         (member ? u", and only an Object takes members" : u", and only an Array takes elements"));
+}
+
 void Interpreter::doStore(int32_t slot, int32_t nameIndex) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     if (state->top < 0) fail(u"Exception: stack underflow");
     if (state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
-        OperandData& target = resolveElement(slot, Access::Write);
+        OperandData& target = resolveElement(slot, Access::Write, nameIndex);
         if (state->top < 0) fail(u"Exception: stack underflow");
         target = state->stack[static_cast<size_t>(state->top)];
         target.nameIndex = nameIndex;
@@ -1102,7 +1119,7 @@ void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     OperandData& target = state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT
-                              ? resolveElement(slot, Access::Write)
+                              ? resolveElement(slot, Access::Write, nameIndex)
                               : state->stack[static_cast<size_t>(slot)];
     target.nameIndex = nameIndex;
     if (target.isIntLike())

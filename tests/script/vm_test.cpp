@@ -241,17 +241,21 @@ TEST_F(ScriptTest, StoresThroughAKeyTheValueCannotTakeEndTheScript) {
     };
     const Case cases[] = {
         {u"var d = new Dictionary(); trace(typeof d.x); d.x = 3;", "object",
-         "Exception: symbol name: d\r\ncannot store member x into a value of class Dictionary: only an Object takes "
-         "members"},
-        {u"var t = new Date(); trace(typeof t.year); t.year++;", "object", "symbol name: t\r\ncannot store member year"},
-        {u"var s = \"abc\"; trace(typeof s.q); s.q += 1;", "string", "into a value of class String"},
-        {u"var a = [1]; trace(typeof a.m); a.m = 4;", "array", "cannot store member m into a value of class Array"},
+         "Exception: symbol name: d\r\ncannot store d.x: d holds a value of class Dictionary, and only an Object "
+         "takes members"},
+        {u"var t = new Date(); trace(typeof t.year); t.year++;", "object", "symbol name: t\r\ncannot store t.year:"},
+        {u"var s = \"abc\"; trace(typeof s.q); s.q += 1;", "string", "s holds a value of class String"},
+        {u"var a = [1]; trace(typeof a.m); a.m = 4;", "array", "cannot store a.m: a holds a value of class Array"},
         {u"var n = 5; trace(typeof n[0]); n[0] = 7;", "int",
-         "symbol name: n\r\ncannot store an element into a value of class int: only an Array takes elements"},
-        {u"var o = new Object(); trace(typeof o[0]); o[0]--;", "table", "an element into a value of class Object"},
-        {u"var o = new Object(); o.d = new Dictionary(); trace(typeof o.d.k); o.d.k = 1;", "object",
-         "symbol name: o\r\ncannot store member k into a value of class Dictionary"},
-        {u"function f(p) { trace(typeof p.x); p.x = 1; } f(new Dictionary());", "object", "cannot store member x"},
+         "symbol name: n\r\ncannot store n[0]: n holds a value of class int, and only an Array takes elements"},
+        {u"var o = new Object(); trace(typeof o[0]); o[0]--;", "table",
+         "cannot store o[0]: o holds a value of class Object"},
+        {u"var o = new Object(); o.l = [1, \"s\"]; trace(typeof o.l[1].k); o.l[1].k = 1;", "string",
+         "symbol name: o\r\ncannot store o.l[1].k: o.l[1] holds a value of class String"},
+        {u"var o = new Object(); trace(typeof o.a.b); o.a.b++;", "int",
+         "cannot store o.a.b: o.a holds a value of class int"},
+        {u"function f(p) { trace(typeof p.x); p.x = 1; } f(new Dictionary());", "object",
+         "symbol name: p\r\ncannot store p.x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toMultiByte(c.script));
