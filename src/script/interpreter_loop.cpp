@@ -1136,7 +1136,10 @@ void Interpreter::padArguments(int32_t parameters) {
     if (n < 0 || n > state->top - 1) fail(u"Exception: corrupt call frame");
     const OperandData returnAddress = state->stack[static_cast<size_t>(state->top)];
     state->top -= 2;
-    for (int32_t i = n; i < parameters; ++i) pushInt(0);
+    for (int32_t i = n; i < parameters; ++i) {
+        pushInt(0);
+        state->stack[static_cast<size_t>(state->top)].nameIndex = -1;
+    }
     pushInt(parameters);
     push(returnAddress);
 }
