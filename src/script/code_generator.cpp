@@ -249,7 +249,7 @@ void Compiler::compileFunction(AST* node) {
     nextSlot = 0;
     const int j = emitOp(OP_JUMP, -1);
     emitLabelOp(OP_ENTRY, toWide(symbol->name));
-    emitSimple(OP_FRAME);
+    const int frame = emitSimple(OP_FRAME);
     bool compiled = true;
     int k = 0;
     for (AST* cell = listNth(node->right, 0); cell; cell = cell->right, ++k) {
@@ -267,6 +267,7 @@ void Compiler::compileFunction(AST* node) {
         parameter->typeName = type ? type->name : std::string();
     }
     if (compiled) {
+        output.frameParameters.emplace_back(frame, k);
         const AST* body = listNth(node->right, 1);
         for (AST* cell = body ? body->left : nullptr; cell; cell = cell->right) compileStatement(cell->left);
         emitOp(OP_PUSHI, nextSlot);

@@ -37,6 +37,7 @@ void CodeGenerator::clear() {
     strings.clear();
     numbers.clear();
     code.clear();
+    frameParameters.clear();
     stringLookup.clear();
 }
 

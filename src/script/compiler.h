@@ -36,6 +36,9 @@ public:
     std::vector<std::u16string> strings;
     std::vector<double> numbers;
     std::vector<INSTR> code;
+    // The FRAME of each function and the number of its parameters: a call through a variable,
+    // or from the host, may pass fewer arguments, and the frame makes room for the rest.
+    std::vector<std::pair<int32_t, int32_t>> frameParameters;
 
     int count() const { return static_cast<int>(code.size()); }
     // Index of the text in the string table, added when absent.
@@ -200,6 +203,9 @@ private:
     void compileAccessChain(AST* ref);
     void compileLoadVar(AST* node);
     void compileStoreVar(AST* target, AST* value);
+    // True, with an error recorded, when the target of a store, ++ or -- is a member of a class
+    // ("Math.PI = 3"): a class's members are functions and constants, none holds a value.
+    bool refuseClassMemberStore(AST* target);
     void compileIncDec(AST* node);
     int compileArgs(AST* list);
     void compileCall(AST* nameNode, AST* arguments);

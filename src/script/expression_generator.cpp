@@ -98,6 +98,7 @@ void Compiler::compileExpr(AST* node) {
     case NODE_NULL: emitOp(OP_PUSHI, 0); return;
     case NODE_INC: case NODE_DEC:
         if (node->left) {
+            if (refuseClassMemberStore(node->left)) return;
             compileLoadVar(node->left);
             compileIncDec(node);
         } else {
@@ -159,8 +160,20 @@ void Compiler::compileLoadVar(AST* node) {
     emitVariable(loadOpcode(env.kind), env, head->symbol);
 }
 
+bool Compiler::refuseClassMemberStore(AST* target) {
+    if (!target || target->type != NODE_REF) return false;
+    const AST* head = target->left;
+    if (!head || head->type != NODE_SYMBOL || symbols.findClass(head->symbol->name) < 0) return false;
+    std::string name = head->symbol->name;
+    const AST* first = target->right ? target->right->left : nullptr;
+    if (first && first->type == NODE_SYMBOL) name += "." + first->symbol->name;
+    addError(target, 330, name + ": a member of a class cannot be stored");
+    return true;
+}
+
 void Compiler::compileStoreVar(AST* target, AST* value) {
     compileExpr(value);
+    if (refuseClassMemberStore(target)) return;
     AST* head = target;
     if (target && target->type == NODE_REF) {
         compileAccessChain(target);
@@ -181,6 +194,7 @@ void Compiler::compileStoreVar(AST* target, AST* value) {
 
 void Compiler::compileIncDec(AST* node) {
     AST* operand = node->left ? node->left : node->right;
+    if (refuseClassMemberStore(operand)) return;
     AST* head = operand;
     if (operand && operand->type == NODE_REF) {
         compileAccessChain(operand);

@@ -270,7 +270,15 @@ private:
     void ensureSlot(int64_t slot);
     int32_t argCount();
     [[noreturn]] void fail(const std::u16string& text);
-    OperandData& resolveElement(int32_t slot);
+    // The element of `slot` the keys under the index-count marker on top address. A read keeps
+    // the value itself where a key does not apply to it; a store refuses such a key.
+    enum class Access { Read, Write };
+    // `variable` is the name index a store names the variable with (-1: the slot's own).
+    OperandData& resolveElement(int32_t slot, Access access, int32_t variable = -1);
+    // Ends the script: the key at stack index `key` (keys start at `first`) cannot be stored
+    // through `holder`, the value the keys before it reached.
+    std::string variableName(int32_t slot, int32_t variable) const;
+    [[noreturn]] void refuseStore(const std::string& variable, int32_t first, int32_t key, const OperandData& holder);
     int32_t argumentSlot(int32_t b);
     int32_t storageSlot(int32_t op, int32_t b);
     void doStore(int32_t slot, int32_t nameIndex);
@@ -278,6 +286,8 @@ private:
     void doIncDec(int32_t slot, int32_t nameIndex, int delta);
     void doDivMod(bool mod);
     void doReturn();
+    // Adds int 0 for the parameters a call did not pass, under the count and return address.
+    void padArguments(int32_t parameters);
     void doCallScript(int32_t slot);
     void doCallNative(const Instr& instr);
     void doMethodCall(const Instr& instr);

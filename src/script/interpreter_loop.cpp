@@ -511,6 +511,13 @@ dispatch:
         NEXT;
     }
     CASE(FRAME) {
+        // Fewer arguments than parameters (a call through a variable or from the host): the
+        // missing ones are made int 0 first, as a direct call passes them.
+        if (in->a > 0 && t >= 1 && S[t - 1].isIntLike() && S[t - 1].u.i < in->a) {
+            SAVE();
+            padArguments(in->a);
+            LOAD();
+        }
         if (t + 101 < cap) {
             S[++t].set(VM_INT, m);
             m = t;
@@ -691,7 +698,7 @@ loadVariable:
                 code[target.u.i].op != OP_ENTRY)
                 DISPATCH_OP(in->base);
             callEntry = target.u.i;
-            if (code[callEntry].c == 1 && int64_t(t) + 103 < cap) {
+            if (code[callEntry].c == 1 && code[callEntry + 1].a <= n && int64_t(t) + 103 < cap) {
                 // The count, the return address and the FRAME's saved mark in one go.
                 S[t + 1].set(VM_INT, n);
                 S[t + 1].nameIndex = -1;
@@ -714,7 +721,8 @@ loadVariable:
 enterFunction:
     ENSURE(2);
     S[++t].set(VM_INT, p);
-    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME && t + 101 < cap) {
+    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME &&
+        code[callEntry + 1].a <= S[t - 1].u.i && t + 101 < cap) {
         S[++t].set(VM_INT, m);
         m = t;
         p = callEntry + 2;
@@ -1024,7 +1032,7 @@ int32_t Interpreter::argumentSlot(int32_t b) {
     return static_cast<int32_t>(slot);
 }
 
-OperandData& Interpreter::resolveElement(int32_t slot) {
+OperandData& Interpreter::resolveElement(int32_t slot, Access access, int32_t variable) {
     OperandData* base = &state->stack[static_cast<size_t>(slot)];
     const int32_t n = state->stack[static_cast<size_t>(state->top)].u.i;
     --state->top;
@@ -1036,8 +1044,14 @@ OperandData& Interpreter::resolveElement(int32_t slot) {
             if (base->type == VM_TABLE) {
                 const int32_t name = key.u.i;
                 base = &base->getTable()->getProperty(state->program->wideName(name));
+            } else if (access == Access::Write) {
+                // Only an Object holds members; storing through one that is not there would
+                // overwrite the variable that holds the value.
+                refuseStore(variableName(slot, variable), first, k, *base);
             }
-        } else if (base->type == VM_ARRAY) {
+        } else if (base->type != VM_ARRAY) {
+            if (access == Access::Write) refuseStore(variableName(slot, variable), first, k, *base);
+        } else {
             ValueVector<OperandData>& elements = base->getArray()->elements;
             const int32_t index = key.toInt();
             if (index < 0 || static_cast<size_t>(index) >= elements.size()) {
@@ -1051,12 +1065,34 @@ OperandData& Interpreter::resolveElement(int32_t slot) {
     return *base;
 }
 
+std::string Interpreter::variableName(int32_t slot, int32_t variable) const {
+    return variable >= 0 ? nameAt(variable) : slotName(state->stack[static_cast<size_t>(slot)]);
+}
+
+void Interpreter::refuseStore(const std::string& variable, int32_t first, int32_t key, const OperandData& holder) {
+    // The path of the keys walked so far, as the script wrote it: "o.list[2]".
+    std::u16string path = toWide(variable);
+    std::u16string holderPath;
+    for (int32_t k = first; k <= key; ++k) {
+        if (k == key) holderPath = path;
+        const OperandData& step = state->stack[static_cast<size_t>(k)];
+        if (step.type == VM_MEMBER)
+            path += u"." + toWide(nameAt(step.u.i));
+        else
+            path += u"[" + step.toString() + u"]";
+    }
+    const bool member = state->stack[static_cast<size_t>(key)].type == VM_MEMBER;
+    fail(u"Exception: symbol name: " + toWide(variable) + u"\r\n" +
+         u"cannot store " + path + u": " + holderPath + u" holds a value of class " + toWide(holder.getClassName()) +
+         (member ? u", and only an Object takes members" : u", and only an Array takes elements"));
+}
+
 void Interpreter::doStore(int32_t slot, int32_t nameIndex) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     if (state->top < 0) fail(u"Exception: stack underflow");
     if (state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
-        OperandData& target = resolveElement(slot);
+        OperandData& target = resolveElement(slot, Access::Write, nameIndex);
         if (state->top < 0) fail(u"Exception: stack underflow");
         target = state->stack[static_cast<size_t>(state->top)];
         target.nameIndex = nameIndex;
@@ -1071,7 +1107,7 @@ void Interpreter::doLoad(int32_t slot) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     if (state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT) {
-        OperandData value = resolveElement(slot);
+        OperandData value = resolveElement(slot, Access::Read);
         push(value);
         return;
     }
@@ -1083,7 +1119,7 @@ void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
     if (slot < 0) fail(u"Exception: invalid stack slot");
     ensureSlot(slot);
     OperandData& target = state->top >= 0 && state->stack[static_cast<size_t>(state->top)].type == VM_INDEXCOUNT
-                              ? resolveElement(slot)
+                              ? resolveElement(slot, Access::Write, nameIndex)
                               : state->stack[static_cast<size_t>(slot)];
     target.nameIndex = nameIndex;
     if (target.isIntLike())
@@ -1093,6 +1129,20 @@ void Interpreter::doIncDec(int32_t slot, int32_t nameIndex, int delta) {
 }
 
 // ---- calls -----------------------------------------------------------------------------------
+
+void Interpreter::padArguments(int32_t parameters) {
+    // The stack holds the arguments, their count and the return address.
+    const int32_t n = state->stack[static_cast<size_t>(state->top - 1)].u.i;
+    if (n < 0 || n > state->top - 1) fail(u"Exception: corrupt call frame");
+    const OperandData returnAddress = state->stack[static_cast<size_t>(state->top)];
+    state->top -= 2;
+    for (int32_t i = n; i < parameters; ++i) {
+        pushInt(0);
+        state->stack[static_cast<size_t>(state->top)].nameIndex = -1;
+    }
+    pushInt(parameters);
+    push(returnAddress);
+}
 
 void Interpreter::doReturn() {
     if (state->mark <= 0 || state->mark > state->top) fail(u"Exception: return without a frame");

@@ -89,6 +89,11 @@ std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::
         }
         p.code.push_back(out);
     }
+    // A FRAME's a is the number of its function's parameters (the machine pads missing ones).
+    for (const auto& [frame, parameters] : output.frameParameters) {
+        const size_t index = static_cast<size_t>(frame);
+        if (frame >= 0 && index < p.code.size() && p.code[index].op == OP_FRAME) p.code[index].a = parameters;
+    }
     p.fuse();
     return program;
 }

@@ -45,6 +45,13 @@ TEST(CodeGenerator, ErrorsAgainstBoundClasses) {
         {u"function f(p : Nope) {}", "Error: E203 \"\"(1): Nope is not defined\n"},
         {u"class C { ; }", "Error: E204 \"\"(1): C is exist class\n"},
         {u"x is Unknown;", "Error: E207 \"\"(1): Unknown is not declared class.\n"},
+        // A class's members hold no values: stores, ++ and -- of them are refused.
+        {u"C.m = 1;", "Error: E330 \"\"(1): C.m: a member of a class cannot be stored\n"},
+        {u"C.m++;", "Error: E330 \"\"(1): C.m: a member of a class cannot be stored\n"},
+        {u"--C.m;", "Error: E330 \"\"(1): C.m: a member of a class cannot be stored\n"},
+        {u"C.m += 1;", "Error: E330 \"\"(1): C.m: a member of a class cannot be stored\n"},
+        {u"C[0] = 1;", "Error: E330 \"\"(1): C: a member of a class cannot be stored\n"},
+        {u"class K { ; } K.x = 1;", "Error: E330 \"\"(1): K.x: a member of a class cannot be stored\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(compileReport(c.text), c.report);
 }

@@ -44,6 +44,19 @@ TEST_F(ScriptTest, ConversionsAreDefinedAtTheEdges) {
                                             "-2147483648", "0", "-2147483648"}));
 }
 
+TEST_F(ScriptTest, TypedDeclarationsConvertTheirValue) {
+    // A text converts as arithmetic reads it; other values keep the rules of their type.
+    ASSERT_TRUE(run(uR"(
+        var t = "5"; var i : int = t; trace(typeof i); trace(i);
+        var u = " -7.9kg"; var j : int = u; trace(j); var n : Number = u; trace(n);
+        var w = "abc"; var k : int = w; trace(k); var big = "1e20"; var m : int = big; trace(m);
+        var b : Number = true; trace(b); var c : int = 2.9; trace(c);
+        function f(x) { var r : int = x; return r; } trace(f("12"));
+    )"));
+    EXPECT_THAT(traces(), ElementsAreArray({"int", "5", "-7", "-7.9000000000000004", "0", "2147483647",
+                                            "1.0000000000000000", "2", "12"}));
+}
+
 TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
     // Counting loops, compare-and-branch, in-place additions and array reads take shortcuts in
     // the machine; with Numbers, Strings, NaN, arguments and element markers they must give
@@ -228,6 +241,87 @@ TEST_F(ScriptTest, FailuresThatEndTheScript) {
     EXPECT_LE(capped.getObjectCount(), 5002u);
     // Garbage never counts against the cap.
     EXPECT_TRUE(run(capped, u"var i = 0; while (i < 20000) { var g = [i]; i++; }"));
+}
+
+TEST_F(ScriptTest, StoresThroughAKeyTheValueCannotTakeEndTheScript) {
+    // Reading a member of a value that has none, or an element of a value that is no Array,
+    // reads the value itself; a store, ++, -- or compound assignment the same way would
+    // overwrite the variable that holds the value, so it ends the script and names the variable.
+    struct Case {
+        const char16_t* script;
+        const char* read;  // the type of what the read before the store gave
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"var d = new Dictionary(); trace(typeof d.x); d.x = 3;", "object",
+         "Exception: symbol name: d\r\ncannot store d.x: d holds a value of class Dictionary, and only an Object "
+         "takes members"},
+        {u"var t = new Date(); trace(typeof t.year); t.year++;", "object", "symbol name: t\r\ncannot store t.year:"},
+        {u"var s = \"abc\"; trace(typeof s.q); s.q += 1;", "string", "s holds a value of class String"},
+        {u"var a = [1]; trace(typeof a.m); a.m = 4;", "array", "cannot store a.m: a holds a value of class Array"},
+        {u"var n = 5; trace(typeof n[0]); n[0] = 7;", "int",
+         "symbol name: n\r\ncannot store n[0]: n holds a value of class int, and only an Array takes elements"},
+        {u"var o = new Object(); trace(typeof o[0]); o[0]--;", "table",
+         "cannot store o[0]: o holds a value of class Object"},
+        {u"var o = new Object(); o.l = [1, \"s\"]; trace(typeof o.l[1].k); o.l[1].k = 1;", "string",
+         "symbol name: o\r\ncannot store o.l[1].k: o.l[1] holds a value of class String"},
+        {u"var o = new Object(); trace(typeof o.a.b); o.a.b++;", "int",
+         "cannot store o.a.b: o.a holds a value of class int"},
+        {u"function f(p) { trace(typeof p.x); p.x = 1; } f(new Dictionary());", "object",
+         "symbol name: p\r\ncannot store p.x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.script));
+        EXPECT_FALSE(run(c.script));
+        EXPECT_THAT(traces(), ElementsAre(c.read));
+        const auto boxes = messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], HasSubstr(c.message));
+    }
+    // Members of an Object and elements of an Array still take stores.
+    ASSERT_TRUE(run(u"var o = new Object(); o.a = [1, 2]; o.a[1] += 5; o.b = new Object(); o.b.c = 3; o.b.c++; "
+                    u"trace(o.a[1]); trace(o.b.c);"));
+    EXPECT_THAT(traces(), ElementsAre("7", "4"));
+}
+
+TEST_F(ScriptTest, ParametersACallDidNotPassAreZero) {
+    // A direct call passes every parameter; a call through a variable or from the host may pass
+    // fewer, and the missing ones must not be the frame's count, return address or saved mark.
+    struct Case {
+        const char16_t* script;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {u"function f(a, b) { b = 999; return 1; } var g = f; trace(g()); trace(\"after\");", {"1", "after"}},
+        {u"function f(a, b) { trace(b); return a; } var g = f; trace(g()); trace(\"after\");", {"0", "0", "after"}},
+        {u"function f(a, b, c) { c--; b = c; return a + b; } var g = f; trace(g(1)); trace(\"after\");",
+         {"0", "after"}},
+        {u"function f(a, b) { var l = 7; b++; return a + b + l; } "
+         u"function m() { var g = f; var x = 0; while (x < 3) { trace(g(x)); x++; } return 0; } m(); trace(\"after\");",
+         {"8", "9", "10", "after"}},
+        {u"function f(a) { return a; } var g = f; trace(g(1, 2, 3)); trace(\"after\");", {"1", "after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.script));
+        EXPECT_TRUE(run(c.script));
+        EXPECT_EQ(traces(), c.trace);
+        // The step-counted run takes no shortcuts through calls.
+        Interpreter stepped;
+        stepped.setIncludeGlobalScript(false);
+        stepped.compileScript(c.script);
+        while (stepped.runSteps(1000) != Interpreter::kFinished) {
+        }
+        EXPECT_EQ(traces(), c.trace);
+        EXPECT_TRUE(messages().empty());
+    }
+    Interpreter vm;
+    ASSERT_TRUE(run(vm, u"function h(a, b) { b = 5; trace(a); trace(b); return a + b; }"));
+    const int32_t top = vm.getStackTop();
+    const OperandData one[] = {OperandData(7)};
+    ASSERT_TRUE(vm.callFunction(u"h", one, false));
+    EXPECT_THAT(traces(), ElementsAre("7", "5"));
+    EXPECT_EQ(vm.getReturnValue().toInt(), 12);
+    EXPECT_EQ(vm.getStackTop(), top + 1);
 }
 
 TEST_F(ScriptTest, CollectorKeepsWhatIsReachable) {
