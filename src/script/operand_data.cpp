@@ -317,18 +317,6 @@ void OperandData::cast(int32_t target) {
         }
         break;
     }
-    case VM_STRING:
-        // A declaration typed int or Number takes the number the text begins with, as
-        // arithmetic on the text would ("5" gives 5, "abc" 0); a plain relabel gave 0 always.
-        if (target == VM_INT || target == VM_UNDEF_INT) {
-            set(target, saturateToInt(toNumber()));
-            return;
-        }
-        if (target == VM_NUMBER) {
-            setNumber(toNumber());
-            return;
-        }
-        break;
     default: break;
     }
     if (target == type) return;

@@ -44,19 +44,6 @@ TEST_F(ScriptTest, ConversionsAreDefinedAtTheEdges) {
                                             "-2147483648", "0", "-2147483648"}));
 }
 
-TEST_F(ScriptTest, TypedDeclarationsConvertTheirValue) {
-    // A text converts as arithmetic reads it; other values keep the rules of their type.
-    ASSERT_TRUE(run(uR"(
-        var t = "5"; var i : int = t; trace(typeof i); trace(i);
-        var u = " -7.9kg"; var j : int = u; trace(j); var n : Number = u; trace(n);
-        var w = "abc"; var k : int = w; trace(k); var big = "1e20"; var m : int = big; trace(m);
-        var b : Number = true; trace(b); var c : int = 2.9; trace(c);
-        function f(x) { var r : int = x; return r; } trace(f("12"));
-    )"));
-    EXPECT_THAT(traces(), ElementsAreArray({"int", "5", "-7", "-7.9000000000000004", "0", "2147483647",
-                                            "1.0000000000000000", "2", "12"}));
-}
-
 TEST_F(ScriptTest, ShortcutsOfCommonSequencesKeepTheOperatorRules) {
     // Counting loops, compare-and-branch, in-place additions and array reads take shortcuts in
     // the machine; with Numbers, Strings, NaN, arguments and element markers they must give
