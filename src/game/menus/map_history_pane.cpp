@@ -293,7 +293,10 @@ void MapHistoryPane::setScale(int pixels) {
         cellSize = pixels == 8 ? 8 : 16;
         lineWidth = pixels == 8 ? 1 : 2;
         labelFontHeight = cellSize - 2 * lineWidth;
+        // The view's size changed: with no map to select again, the origin is brought back
+        // within the floor for the new size here.
         if (!mapName.empty()) selectMap(mapName);
+        else placeCursor(0, 0);
         return;
     }
     if (!zoomedOut || !isLarge()) {

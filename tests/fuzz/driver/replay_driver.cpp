@@ -71,6 +71,13 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng) {
     return input;
 }
 
+void writeLastInput(const char* path, const Bytes& input) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return;
+    if (!input.empty()) std::fwrite(input.data(), 1, input.size(), file);
+    std::fclose(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,10 +94,14 @@ int main(int argc, char** argv) {
     const char* seconds = std::getenv("KIT_FUZZ_SECONDS");
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::seconds(seconds ? std::atol(seconds) : 10);
+    // KIT_FUZZ_LAST names a file that holds each mutated input while it runs, so the input of
+    // a crash is at hand after it (a slow replay: set it only to find one).
+    const char* keepLast = std::getenv("KIT_FUZZ_LAST");
     std::mt19937 rng(12345);
     long run = 0;
     for (; run < mutations && std::chrono::steady_clock::now() < deadline; ++run) {
         Bytes input = mutate(corpus, rng);
+        if (keepLast) writeLastInput(keepLast, input);
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
     std::printf("%zu seeds and %ld mutated inputs ran without a fault\n", corpus.size(), run);
