@@ -686,7 +686,7 @@ TEST_F(DkitSkillsClasses, FormulaDialogCancelsAndApplies) {
     const DkitResult plain = drive({"--open", "formulas", "--dump"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_TRUE(has(plain.out, "control nameField on AC normal")) << plain.out;
-    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"Example\"").size(), 1u) << plain.out;
+    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"FormulaDatabase: Example\"").size(), 1u) << plain.out;
 }
 
 TEST_F(DkitSkillsClasses, ScriptDialogGrowsItsListOnlyOnOk) {

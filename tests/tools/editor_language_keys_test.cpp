@@ -73,6 +73,11 @@ protected:
     static void SetUpTestSuite() {
         scratch = new fs::path(makeScratchFolder("editor_language_keys"));
         copyFolder(resourcesFolder() / "starter", *scratch, "project");
+        // The language files and the built-in string tables are found beside the project as
+        // well as beside the program, so the test does not depend on the program's resource
+        // files having been copied.
+        copyFolder(resourcesFolder() / "Languages", *scratch / "project", "Languages");
+        copyFolder(resourcesFolder() / "Resources", *scratch / "project", "Resources");
     }
     static void TearDownTestSuite() {
         fs::remove_all(*scratch);
