@@ -131,6 +131,30 @@ TEST_F(Starter, TypeAndMarkerIdsSurviveTheEditorsOk) {
     EXPECT_EQ(check.out.find("ids: "), std::string::npos) << check.out;
 }
 
+// Every event kind of the starter opens the editor's event dialog (a kind without the flag greys
+// out Edit for its events), and an OK in Tile Settings keeps every kind as it was read.
+TEST_F(Starter, EventKindsOpenTheEventDialogAndSurviveTheTileSettingsOk) {
+    const fs::path project = copyFolder(starter, scratch, "event-kinds");
+    const auto kindLines = [&](const char* step) {
+        const DkitResult run = runDkit({"editor", "tile-settings", "--project", project.string(), "--step", step});
+        EXPECT_EQ(run.status, 0) << step << ": " << run.err;
+        const std::string out = run.out;
+        const size_t kinds = out.find("kinds ");
+        return kinds == std::string::npos ? std::vector<std::string>() : textLines(out.substr(kinds));
+    };
+    const std::vector<std::string> before = kindLines("cancel");
+    ASSERT_GT(before.size(), 1u);
+    for (size_t i = 1; i < before.size(); ++i) {
+        // index, name, texture, sprite, then the flags: the seventh is the event dialog's.
+        std::string rest = before[i];
+        for (int field = 0; field < 4 && rest.find('\t') != std::string::npos; ++field) rest = rest.substr(rest.find('\t') + 1);
+        ASSERT_GE(rest.size(), 8u) << before[i];
+        EXPECT_EQ(rest[6], '1') << "no event dialog: " << before[i];
+    }
+    kindLines("ok");
+    EXPECT_EQ(kindLines("cancel"), before);
+}
+
 TEST_F(Starter, StartUpReadsTheTownTextsInBothLanguages) {
     // The town's texts come from the program's string tables, copied beside the programs.
     const char* bin = std::getenv("KIT_BIN_DIR");
