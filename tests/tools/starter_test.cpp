@@ -131,8 +131,10 @@ TEST_F(Starter, TypeAndMarkerIdsSurviveTheEditorsOk) {
     EXPECT_EQ(check.out.find("ids: "), std::string::npos) << check.out;
 }
 
-// Every event kind of the starter opens the editor's event dialog (a kind without the flag greys
-// out Edit for its events), and an OK in Tile Settings keeps every kind as it was read.
+// Every event kind of the starter that leaves its events' place to them opens the editor's event
+// dialog (a kind without the flag greys out Edit for its events; the sign's kind keeps it off, as
+// a kind without the dialog puts its events where the kind says: on the wall), and an OK in Tile
+// Settings keeps every kind as it was read.
 TEST_F(Starter, EventKindsOpenTheEventDialogAndSurviveTheTileSettingsOk) {
     const fs::path project = copyFolder(starter, scratch, "event-kinds");
     const auto kindLines = [&](const char* step) {
@@ -148,8 +150,9 @@ TEST_F(Starter, EventKindsOpenTheEventDialogAndSurviveTheTileSettingsOk) {
         // index, name, texture, sprite, then the flags: the seventh is the event dialog's.
         std::string rest = before[i];
         for (int field = 0; field < 4 && rest.find('\t') != std::string::npos; ++field) rest = rest.substr(rest.find('\t') + 1);
-        ASSERT_GE(rest.size(), 8u) << before[i];
-        EXPECT_EQ(rest[6], '1') << "no event dialog: " << before[i];
+        ASSERT_GE(rest.size(), 10u) << before[i];
+        const bool placedByTheKind = rest[9] != '0';  // the display position after the flags
+        EXPECT_EQ(rest[6], placedByTheKind ? '0' : '1') << "event dialog: " << before[i];
     }
     kindLines("ok");
     EXPECT_EQ(kindLines("cancel"), before);
