@@ -16,11 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
-#include <vector>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/text/build_threads.h"
 #include "editor/text/completion.h"
@@ -69,6 +70,68 @@ void awaitBuild(editor::IDE& ide) {
     }
 }
 
+// Times N Runs step by step: the press until the build is queued, the build thread's wake-up,
+// the interpreter's set-up, the compile, and the compile's end until the result is shown; a bare
+// compile alternates with each Run.
+int printRunPhases(toolkit::BaseWindow& host, int runs) {
+    using Clock = std::chrono::steady_clock;
+    editor::IDE ide;
+    ide.setIniPath("");
+    ide.create(host.getHWND());
+    ide.setBounds(0, 0, 800, 600);
+    const std::u16string text = scriptOf(2000, 0);
+    ide.setScriptText(text);
+    std::vector<Clock::time_point> marks;
+    std::mutex marksMutex;
+    const auto mark = [&] {
+        std::lock_guard lock(marksMutex);
+        marks.push_back(Clock::now());
+    };
+    ide.setBuildClock([&] {
+        mark();
+        return int64_t{0};
+    });
+    ide.setBuildHook(mark);
+    ide.setStopMusicHook(mark);
+    const char* names[] = {"press to queued",     "queued to build start", "interpreter set-up", "compile",
+                           "compile end to shown", "Run until shown",       "bare compile"};
+    std::vector<std::vector<double>> phases(std::size(names));
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (int i = 0; i <= runs; ++i) {  // the first round is not counted
+        {
+            std::optional<Interpreter> interpreter;
+            const auto start = Clock::now();
+            interpreter.emplace();
+            interpreter->setIncludeGlobalScript(true);
+            interpreter->compileScript(text + u"\r\n");
+            if (i) phases[6].push_back(us(Clock::now() - start));
+        }
+        marks.clear();
+        const auto press = Clock::now();
+        ide.run();
+        const auto queued = Clock::now();
+        awaitBuild(ide);
+        const auto shown = Clock::now();
+        editor::waitForBuildThreads();
+        if (marks.size() != 4 || i == 0) continue;
+        // On one core the build may run before run() returns: its steps then overlap.
+        phases[0].push_back(us(queued - press));
+        phases[1].push_back(us(marks[0] - queued));
+        phases[2].push_back(us(marks[1] - marks[0]));
+        phases[3].push_back(us(marks[2] - marks[1]));
+        phases[4].push_back(us(marks[3] - marks[2]));
+        phases[5].push_back(us(shown - press));
+    }
+    for (size_t k = 0; k < phases.size(); ++k) {
+        std::vector<double>& v = phases[k];
+        if (v.empty()) continue;
+        std::sort(v.begin(), v.end());
+        std::printf("%-24s median %8.1f us  p25 %8.1f  p75 %8.1f\n", names[k], v[v.size() / 2], v[v.size() / 4],
+                    v[v.size() * 3 / 4]);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +155,11 @@ int main(int argc, char** argv) {
     host.createWindow();
     host.getHWND()->resize(800, 600);
     host.getHWND()->show();
+
+    // --phases N: N Runs split into their steps (medians and quartiles), to see where a Run's
+    // time beyond the compile goes.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--phases") return printRunPhases(host, std::atoi(argv[i + 1]));
 
     if (profileRuns > 0) {
         editor::IDE ide;
@@ -173,7 +241,7 @@ int main(int argc, char** argv) {
     // are timed: the first build of a process pays for memory the later ones reuse, and the
     // figure is the author's steady state of pressing Run again. Neither side counts the release
     // of a program: the bare compile's interpreter goes after its clock stops, and Run's old
-    // program is freed by a build thread after the result is shown, which each round awaits
+    // program is freed by the release thread after the result is shown, which each round awaits
     // before the clock of the next compile starts.
     ide.setScriptText(twoThousand);
     using Clock = std::chrono::steady_clock;

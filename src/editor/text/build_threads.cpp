@@ -1,5 +1,9 @@
 #include "editor/text/build_threads.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,6 +23,10 @@ struct Task {
 
 class BuildThreads {
 public:
+    // name: the threads' name in profilers and debuggers (at most 15 bytes); niceness > 0: the
+    // threads run below the caller's priority.
+    BuildThreads(const char* name, int niceness) : name(name), niceness(niceness) {}
+
     void run(Task task) {
         std::unique_lock lock(mutex);
         tasks.push_back(std::move(task));
@@ -63,6 +71,10 @@ private:
     }
 
     void serve() {
+        pthread_setname_np(pthread_self(), name);
+        // Linux applies a thread's own id to this one thread only. A failure leaves the thread
+        // at the normal priority, which is only slower for the user.
+        if (niceness > 0) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness);
         std::unique_lock lock(mutex);
         ++idle;
         for (;;) {
@@ -90,11 +102,24 @@ private:
     size_t idle = 0;     // threads waiting for a task or only handing over a result
     size_t pending = 0;  // tasks queued or running
     size_t made = 0;
+    const char* const name;
+    const int niceness;
 };
 
+// Never destroyed: their threads wait for work until the process ends.
 BuildThreads& buildThreads() {
-    // Never destroyed: its threads wait for work until the process ends.
-    static BuildThreads* threads = new BuildThreads;
+    static BuildThreads* threads = new BuildThreads("ide build", 0);
+    return *threads;
+}
+
+// Releases run at the lowest priority: on a single core a woken release thread at the normal
+// priority took the processor from the main thread in the middle of showing the result (a
+// quarter of a millisecond on a third of the Runs); here it waits until the main thread rests.
+// Releases never occupy a build thread either, so a Run right after a result never needs a
+// second one.
+constexpr int kReleaseNiceness = 19;
+BuildThreads& releaseThreads() {
+    static BuildThreads* threads = new BuildThreads("ide release", kReleaseNiceness);
     return *threads;
 }
 
@@ -105,10 +130,13 @@ void runOnBuildThread(std::function<void()> work, std::function<void()> afterwar
 }
 
 void releaseOnBuildThread(std::function<void()> holder) {
-    buildThreads().run(Task{[held = std::move(holder)]() mutable { held = nullptr; }, {}});
+    releaseThreads().run(Task{[held = std::move(holder)]() mutable { held = nullptr; }, {}});
 }
 
-void waitForBuildThreads() { buildThreads().waitUntilQuiet(); }
+void waitForBuildThreads() {
+    buildThreads().waitUntilQuiet();
+    releaseThreads().waitUntilQuiet();
+}
 
 size_t buildThreadCount() { return buildThreads().threadCount(); }
 

@@ -14,12 +14,13 @@ namespace editor {
 // memory is cold). Both run on the calling thread when no thread can be made.
 void runOnBuildThread(std::function<void()> work, std::function<void()> afterward = {});
 
-// Destroys what the task holds on a build thread, off the caller's path (an old compiled program
-// whose release took a fifth of a Run on the main thread).
+// Destroys what the task holds on a thread of its own at the lowest priority, off the caller's
+// path (an old compiled program whose release took a fifth of a Run on the main thread). It
+// never takes a build thread, and on a busy core it waits until the main thread rests.
 void releaseOnBuildThread(std::function<void()> holder);
 
-// Waits until no build thread has work running or queued (benchmarks and tests, which must not
-// time or race with a release still in progress).
+// Waits until no build or release has work running or queued (benchmarks and tests, which must
+// not time or race with a release still in progress).
 void waitForBuildThreads();
 
 // How many build threads were made (tests).
