@@ -15,6 +15,10 @@
 #include <new>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/runtime_settings.h"
 #include "foundation/text_conversion.h"
 #include "platform/code_page.h"
@@ -152,9 +156,20 @@ TextEncoding detect(const Byte* d, size_t n) {
     return TextEncoding::ShiftJis;
 }
 
-// The number of 16-bit units before the first 0 unit of d[0, 2 * units): four units at a time.
+// The number of 16-bit units before the first 0 unit of d[0, 2 * units): sixteen units at a
+// time where the processor compares eight at once, else four.
 size_t unitsBeforeZero(const Byte* d, size_t units) {
     size_t length = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (length + 16 <= units) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * length));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * length + 16));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        if (_mm_movemask_epi8(hits) != 0) break;
+        length += 16;
+    }
+#endif
     constexpr uint64_t kLow = 0x0001000100010001ull;
     constexpr uint64_t kHigh = 0x8000800080008000ull;
     while (length + 4 <= units) {
@@ -169,10 +184,27 @@ size_t unitsBeforeZero(const Byte* d, size_t units) {
 
 // UTF-16 up to the first 0 unit; an odd last byte is dropped.
 std::u16string decodeUtf16(const Byte* d, size_t n, bool bigEndian) {
-    // The text ends at its first 0 unit; the units are copied whole (little-endian bytes on a
-    // little-endian host) or swapped one by one.
-    const size_t length = unitsBeforeZero(d, n / 2);
     std::u16string out;
+    if (!bigEndian && std::endian::native == std::endian::little &&
+        reinterpret_cast<uintptr_t>(d) % alignof(char16_t) == 0) {
+        // The units as they are, a block at a time: each block is searched for a 0 unit and
+        // then appended while it is still in the cache, so the text is read from memory once
+        // and written once (sizing the string first would also fill it with zeros).
+        constexpr size_t kBlockUnits = 8192;
+        const size_t units = n / 2;
+        const auto* from = reinterpret_cast<const char16_t*>(d);
+        out.reserve(units);
+        for (size_t at = 0; at < units; at += kBlockUnits) {
+            const size_t count = std::min(kBlockUnits, units - at);
+            const size_t length = unitsBeforeZero(d + 2 * at, count);
+            out.append(from + at, length);
+            if (length < count) break;
+        }
+        return out;
+    }
+    // Units at an odd address are copied whole into a string of their length; units of the
+    // other byte order are swapped one by one.
+    const size_t length = unitsBeforeZero(d, n / 2);
     out.resize(length);
     if (!bigEndian && std::endian::native == std::endian::little) {
         std::memcpy(out.data(), d, length * 2);

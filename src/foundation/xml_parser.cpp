@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -75,6 +76,41 @@ inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
 
 // ---- The state machine -------------------------------------------------------------------
 
+// The attributes of the tag being read, built in the store's list room, so that the element
+// keeps them where they were read instead of a copy. The items are views into the store.
+class PendingAttributes {
+public:
+    explicit PendingAttributes(XmlTextStore& store) : store(store), space(store.listSpace()) {}
+
+    // Forgets the items; the next ones go to the store's list room as it is now.
+    void clear() {
+        count = 0;
+        space = store.listSpace();
+    }
+    // Appends an attribute of that name with no value yet.
+    XmlAttribute& add(std::u16string_view name) {
+        if (count == space.room) space = store.growList(count);
+        return *new (space.items + count++) XmlAttribute{XmlText::borrow(name), XmlText()};
+    }
+    // The element's list: the items stay where they are and the room after them is the next
+    // tag's. Null for none.
+    const XmlAttribute* keep() {
+        const XmlAttribute* list = store.keepList(count);
+        clear();
+        return list;
+    }
+    size_t size() const { return count; }
+    XmlAttribute& operator[](size_t i) { return space.items[i]; }
+    const XmlAttribute& operator[](size_t i) const { return space.items[i]; }
+    const XmlAttribute* begin() const { return space.items; }
+    const XmlAttribute* end() const { return space.items + count; }
+
+private:
+    XmlTextStore& store;
+    XmlTextStore::ListSpace space;
+    size_t count = 0;
+};
+
 class XmlMachine {
 public:
     // Reads the text of `store`, which the nodes it makes share.
@@ -83,7 +119,8 @@ public:
           store(std::move(textStore)),
           s(store->text.data()),
           n(store->text.size()),
-          checkEncoding(checkEncoding) {}
+          checkEncoding(checkEncoding),
+          pending(*store) {}
 
     // Runs over the whole text. Throws ParserException; `pos` is then the failing character.
     void run();
@@ -115,7 +152,7 @@ public:
     std::u16string entityName;
     bool entityPending = false;
     char16_t quote = 0;
-    std::vector<XmlAttribute> pending;
+    PendingAttributes pending;
     // The decoded text from `start` to `pos`, as a view that lasts as long as the store.
     std::u16string_view lasting(std::u16string_view decoded, size_t start) {
         if (decoded.size() == pos - start) return {s + start, decoded.size()};
@@ -298,7 +335,7 @@ void XmlMachine::growSlots() {
 
 void XmlMachine::addAttribute(std::u16string_view name) {
     valueIndex = pending.size();
-    pending.emplace_back().name.setBorrowed(name);
+    pending.add(name);
 }
 
 void XmlMachine::finishValue() {
@@ -460,10 +497,9 @@ void XmlMachine::openElement() {
         for (const XmlAttribute& a : pending) names.push_back(a.name.view());
     }
     if (listElement && current == listElement) recordMark = store->listMark();
-    // The list goes into the store with the text; `pending` keeps its room for the next tag.
-    element->parsedAttributes = store->keep(pending);
+    // The list stays in the store where it was read.
     element->parsedCount = static_cast<uint32_t>(pending.size());
-    pending.clear();
+    element->parsedAttributes = pending.keep();
     Element* raw = element.get();
     if (parser.recordSink && !listElement &&
         (parser.recordTag.empty() ? !current : raw->name16() == parser.recordTag))

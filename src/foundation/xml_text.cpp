@@ -59,20 +59,25 @@ void XmlText::assign(std::u16string_view value) {
     capacity = size;
 }
 
-const XmlAttribute* XmlTextStore::keep(const std::vector<XmlAttribute>& list) {
-    if (list.empty()) return nullptr;
-    if (list.size() > listRoom) {
-        // Blocks grow from 64 attributes to 4 K, so a small document takes little room.
-        const size_t count = std::max(list.size(), nextListBlock);
-        nextListBlock = std::min<size_t>(nextListBlock * 2, 4096);
-        listBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(count * sizeof(XmlAttribute)));
-        listCursor = listBlocks.back().get();
-        listRoom = count;
-    }
-    auto* out = reinterpret_cast<XmlAttribute*>(listCursor);
-    for (size_t i = 0; i < list.size(); ++i)
-        new (out + i) XmlAttribute{XmlText::borrow(list[i].name), XmlText::borrow(list[i].value)};
-    listCursor += list.size() * sizeof(XmlAttribute);
-    listRoom -= list.size();
-    return out;
+XmlTextStore::ListSpace XmlTextStore::growList(size_t count) {
+    // Blocks grow from 64 attributes to 4 K, so a small document takes little room; a longer
+    // list gets twice its length, so a tag with any number of attributes moves them a few times.
+    const size_t items = std::max(count * 2, nextListBlock);
+    nextListBlock = std::min<size_t>(nextListBlock * 2, 4096);
+    listBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(items * sizeof(XmlAttribute)));
+    auto* from = reinterpret_cast<const XmlAttribute*>(listCursor);
+    auto* to = reinterpret_cast<XmlAttribute*>(listBlocks.back().get());
+    for (size_t i = 0; i < count; ++i)
+        new (to + i) XmlAttribute{XmlText::borrow(from[i].name), XmlText::borrow(from[i].value)};
+    listCursor = listBlocks.back().get();
+    listRoom = items;
+    return listSpace();
+}
+
+const XmlAttribute* XmlTextStore::keepList(size_t count) {
+    if (count == 0) return nullptr;
+    auto* list = reinterpret_cast<const XmlAttribute*>(listCursor);
+    listCursor += count * sizeof(XmlAttribute);
+    listRoom -= count;
+    return list;
 }

@@ -23,9 +23,18 @@ public:
 
     // A lasting copy of `value` (a value whose references were decoded).
     std::u16string_view keep(std::u16string_view value);
-    // A lasting copy of an element's attribute list, whose strings must be views into this
-    // store (they are copied as views).
-    const XmlAttribute* keep(const std::vector<XmlAttribute>& list);
+    // The attribute list of the tag being read is built where it is kept, at the list cursor:
+    // `listSpace` is that room; `growList` moves the `count` items there into a new room with
+    // space for more and answers it; `keepList` keeps the `count` items at the cursor for an
+    // element (their strings must be views into this store) and the room after them is the
+    // next list's. Items are views only, so they are never destroyed.
+    struct ListSpace {
+        XmlAttribute* items;
+        size_t room;
+    };
+    ListSpace listSpace() const { return {reinterpret_cast<XmlAttribute*>(listCursor), listRoom}; }
+    ListSpace growList(size_t count);
+    const XmlAttribute* keepList(size_t count);
     // Where the next attribute list goes; `rewindLists` gives the room of every list kept since
     // back, when the elements holding them are gone (a streamed record).
     struct ListMark {

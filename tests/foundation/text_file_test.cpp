@@ -314,3 +314,27 @@ TEST(TextFile, DecodingInPiecesGivesTheWholeText) {
                        TextEncoding::Utf8, 10);
     EXPECT_EQ(calls, 3u);
 }
+
+TEST(TextFile, Utf16EndsAtItsFirstZeroUnitWhereverItLies) {
+    // Long texts are searched many units at a time and copied in blocks of 8,192 units: a 0
+    // unit ends the text at its own place in a stride, at a block's first or last unit or in
+    // the odd byte of an unaligned buffer, and a text without one keeps its every unit.
+    constexpr size_t kUnits = 20000;
+    std::u16string units(kUnits, u'\0');
+    for (size_t i = 0; i < kUnits; ++i) units[i] = static_cast<char16_t>(0x0100 + (i * 7919) % 0xF000);
+    const size_t zeroAt[] = {0, 1, 3, 4, 15, 16, 17, 31, 33, 8191, 8192, 8193, 16383, 16384, kUnits - 1, kUnits};
+    for (const size_t zero : zeroAt) {
+        std::u16string text = units;
+        if (zero < kUnits) text[zero] = u'\0';
+        const std::string body(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        const std::u16string expected = units.substr(0, zero);
+        std::u16string out;
+        EXPECT_EQ(decodeText("\xFF\xFE" + body, out), TextEncoding::Unicode);
+        EXPECT_EQ(out, expected) << "zero at " << zero;
+        // The same bytes at an odd address.
+        const std::string shifted = "x\xFF\xFE" + body;
+        out.clear();
+        EXPECT_EQ(decodeText(shifted.data() + 1, shifted.size() - 1, out), TextEncoding::Unicode);
+        EXPECT_EQ(out, expected) << "zero at " << zero << ", odd address";
+    }
+}

@@ -92,7 +92,33 @@ TEST(XmlParser, ARepeatedAttributeKeepsItsFirstPlaceAndTakesTheLastValueInTagsOf
         EXPECT_EQ(attributes[1].value, u"again") << count;
         EXPECT_EQ(attributes[size_t(count) - 1].value, u"last") << count;
         EXPECT_EQ(attributes[0].value, u"0") << count;
+        for (int i = 2; i + 1 < count; ++i) ASSERT_EQ(attributes[size_t(i)].value, toWide(std::to_string(i))) << count;
     }
+}
+
+TEST(XmlParser, EveryElementKeepsItsAttributesWhileLaterListsFillAndOutgrowTheirRoom) {
+    // Lists are read where they are kept; one that outgrows its room moves on, and neither it
+    // nor the lists kept before it may lose a value.
+    std::u16string text = u"<r>";
+    for (int e = 0; e < 120; ++e) {
+        text += u"<e";
+        for (int i = 0; i < e % 70; ++i) text += u" a" + toWide(std::to_string(i)) + u"='" + toWide(std::to_string(e * 100 + i)) + u"'";
+        text += u"/>";
+    }
+    text += u"</r>";
+    XMLParser parser;
+    ASSERT_TRUE(parser.parse(text));
+    int e = 0;
+    for (const Element* element : parser.getRootElement()->getChildElements()) {
+        const auto attributes = element->getAttributes();
+        ASSERT_EQ(attributes.size(), size_t(e % 70)) << e;
+        for (int i = 0; i < e % 70; ++i) {
+            ASSERT_EQ(attributes[size_t(i)].name, u"a" + toWide(std::to_string(i))) << e;
+            ASSERT_EQ(attributes[size_t(i)].value, toWide(std::to_string(e * 100 + i))) << e;
+        }
+        ++e;
+    }
+    EXPECT_EQ(e, 120);
 }
 
 TEST(XmlParser, ARepeatedAttributeIsFoundWhereATagDepartsFromThePreviousElementsNames) {
