@@ -119,18 +119,18 @@ int fixtures(const std::vector<std::string>& args) {
 
 // ---- game render-window -----------------------------------------------------------------------
 
-struct SpecError {
+struct DescriptionError {
     std::string message;
 };
 
 // Reads a window description. Rows of elements are found in the source text by their start
 // tags, in document order.
-class SpecReader {
+class DescriptionReader {
 public:
-    SpecReader(std::string name, std::u16string source) : specName(std::move(name)), text(std::move(source)) {}
+    DescriptionReader(std::string name, std::u16string source) : fileName(std::move(name)), text(std::move(source)) {}
 
     [[noreturn]] void fail(const Element& element, const std::string& problem) {
-        throw SpecError{specName + ": " + toMultiByte(element.name16()) + " at row " + std::to_string(rowOf(element)) +
+        throw DescriptionError{fileName + ": " + toMultiByte(element.name16()) + " at row " + std::to_string(rowOf(element)) +
                         ": " + problem};
     }
 
@@ -164,7 +164,7 @@ private:
         const auto found = rows.find(&element);
         return found == rows.end() ? 0 : found->second;
     }
-    std::string specName;
+    std::string fileName;
     std::u16string text;
     size_t searchFrom = 0;
     size_t countedTo = 0;
@@ -191,61 +191,61 @@ std::vector<const Element*> childrenNamed(const Element& element, std::u16string
     return out;
 }
 
-void bounds(SpecReader& spec, const Element& e, game::GameWindow& window, int w, int h) {
-    window.setBounds(spec.integer(e, u"x", window.getX(), -kMaxCoordinate, kMaxCoordinate),
-                     spec.integer(e, u"y", window.getY(), -kMaxCoordinate, kMaxCoordinate),
-                     spec.integer(e, u"width", w, 0, kMaxCoordinate), spec.integer(e, u"height", h, 0, kMaxCoordinate));
+void bounds(DescriptionReader& description, const Element& e, game::GameWindow& window, int w, int h) {
+    window.setBounds(description.integer(e, u"x", window.getX(), -kMaxCoordinate, kMaxCoordinate),
+                     description.integer(e, u"y", window.getY(), -kMaxCoordinate, kMaxCoordinate),
+                     description.integer(e, u"width", w, 0, kMaxCoordinate), description.integer(e, u"height", h, 0, kMaxCoordinate));
 }
 
-game::GameWindow* buildWindow(SpecReader& spec, const Element& e) {
+game::GameWindow* buildWindow(DescriptionReader& description, const Element& e) {
     const std::u16string_view name = e.name16();
     const game::LayoutMetrics& m = game::layoutMetrics();
     if (name == u"menu") {
         auto menu = std::make_unique<game::MenuWindow>();
         const std::u16string align = e.getAttribute(u"align", u"left");
         if (align == u"center") menu->itemAlignment = game::kAlignCenter;
-        else if (align != u"left") spec.fail(e, "align must be left or center");
+        else if (align != u"left") description.fail(e, "align must be left or center");
         if (e.hasAttribute(u"title")) menu->setTitle(e.getAttribute(u"title"));
         for (const Element* item : childrenNamed(e, u"item")) {
-            spec.noteOrder(*item);
-            menu->addItem(contentOf(*item), spec.integer(*item, u"id", 0, -1000000, 1000000));
+            description.noteOrder(*item);
+            menu->addItem(contentOf(*item), description.integer(*item, u"id", 0, -1000000, 1000000));
         }
-        menu->setLocation(spec.integer(e, u"x", 0, -kMaxCoordinate, kMaxCoordinate),
-                          spec.integer(e, u"y", 0, -kMaxCoordinate, kMaxCoordinate));
+        menu->setLocation(description.integer(e, u"x", 0, -kMaxCoordinate, kMaxCoordinate),
+                          description.integer(e, u"y", 0, -kMaxCoordinate, kMaxCoordinate));
         return menu.release();
     }
     if (name == u"yesno") return new game::YesNoMenuWindow();
     if (name == u"label") {
         auto label = std::make_unique<game::GameLabel>();
         label->setText(contentOf(e));
-        if (spec.flag(e, u"framed", false)) label->setStyle(label->getStyle() | game::kStyleFramed);
-        bounds(spec, e, *label, label->getFitWidth(contentOf(e)), m.fontSize + m.marginTop + m.marginBottom);
+        if (description.flag(e, u"framed", false)) label->setStyle(label->getStyle() | game::kStyleFramed);
+        bounds(description, e, *label, label->getFitWidth(contentOf(e)), m.fontSize + m.marginTop + m.marginBottom);
         return label.release();
     }
     if (name == u"list") {
         auto list = std::make_unique<game::GameList>();
         for (const Element* item : childrenNamed(e, u"item")) {
-            spec.noteOrder(*item);
+            description.noteOrder(*item);
             list->addItem(contentOf(*item));
         }
-        bounds(spec, e, *list, 200, 4 * m.fontSize + m.marginTop + m.marginBottom);
+        bounds(description, e, *list, 200, 4 * m.fontSize + m.marginTop + m.marginBottom);
         if (e.hasAttribute(u"title")) list->setTitle(e.getAttribute(u"title"));
         return list.release();
     }
     if (name == u"table") {
         auto table = std::make_unique<game::GameTable>();
-        bounds(spec, e, *table, 300, 4 * m.fontSize + m.marginTop + m.marginBottom);
+        bounds(description, e, *table, 300, 4 * m.fontSize + m.marginTop + m.marginBottom);
         for (const Element* child : e.getChildElements()) {
-            spec.noteOrder(*child);
+            description.noteOrder(*child);
             if (child->name16() == u"column") {
-                table->addColumn(child->getAttribute(u"title"), spec.integer(*child, u"width", 100, 0, kMaxCoordinate));
+                table->addColumn(child->getAttribute(u"title"), description.integer(*child, u"width", 100, 0, kMaxCoordinate));
             } else if (child->name16() == u"row") {
                 const std::vector<const Element*> cells = childrenNamed(*child, u"cell");
                 table->addRow(cells.empty() ? std::u16string() : contentOf(*cells[0]));
                 const int row = table->getItemCount() - 1;
                 for (size_t c = 1; c < cells.size(); ++c) table->setCell(contentOf(*cells[c]), row, static_cast<int>(c));
             } else {
-                spec.fail(*child, "unknown element");
+                description.fail(*child, "unknown element");
             }
         }
         table->renderFrameSurface();
@@ -253,38 +253,38 @@ game::GameWindow* buildWindow(SpecReader& spec, const Element& e) {
     }
     if (name == u"grid") {
         auto grid = std::make_unique<game::GameGridView>();
-        grid->columns = spec.integer(e, u"columns", 2, 1, 64);
-        grid->rows = spec.integer(e, u"rows", 3, 1, 64);
+        grid->columns = description.integer(e, u"columns", 2, 1, 64);
+        grid->rows = description.integer(e, u"rows", 3, 1, 64);
         for (const Element* item : childrenNamed(e, u"item")) {
-            spec.noteOrder(*item);
+            description.noteOrder(*item);
             grid->getAdapter().add(game::ListItem(contentOf(*item), 0));
         }
         grid->fitSize();
-        grid->setLocation(spec.integer(e, u"x", 0, -kMaxCoordinate, kMaxCoordinate),
-                          spec.integer(e, u"y", 0, -kMaxCoordinate, kMaxCoordinate));
+        grid->setLocation(description.integer(e, u"x", 0, -kMaxCoordinate, kMaxCoordinate),
+                          description.integer(e, u"y", 0, -kMaxCoordinate, kMaxCoordinate));
         return grid.release();
     }
     if (name == u"message") {
         auto message = std::make_unique<game::MessageWindow>();
-        message->paged = spec.flag(e, u"paged", true);
-        message->fitHeight = spec.flag(e, u"fit", false);
+        message->paged = description.flag(e, u"paged", true);
+        message->fitHeight = description.flag(e, u"fit", false);
         if (e.hasAttribute(u"title")) message->setTitle(e.getAttribute(u"title"));
-        message->setBounds(spec.integer(e, u"x", message->getX(), -kMaxCoordinate, kMaxCoordinate),
-                           spec.integer(e, u"y", message->getY(), -kMaxCoordinate, kMaxCoordinate),
-                           spec.integer(e, u"width", message->getWidth(), 0, kMaxCoordinate),
-                           spec.integer(e, u"height", message->getHeight(), 0, kMaxCoordinate));
+        message->setBounds(description.integer(e, u"x", message->getX(), -kMaxCoordinate, kMaxCoordinate),
+                           description.integer(e, u"y", message->getY(), -kMaxCoordinate, kMaxCoordinate),
+                           description.integer(e, u"width", message->getWidth(), 0, kMaxCoordinate),
+                           description.integer(e, u"height", message->getHeight(), 0, kMaxCoordinate));
         message->setText(contentOf(e));
         return message.release();
     }
     if (name == u"textfield") {
         auto field = std::make_unique<game::GameTextField>();
         field->setTitle(e.getAttribute(u"prompt"));
-        field->setMaxLength(spec.integer(e, u"max-length", game::GameTextField::kDefaultMaxLength, 1, 1000));
-        field->setKeyDialogAllowed(spec.flag(e, u"key-dialog", true));
+        field->setMaxLength(description.integer(e, u"max-length", game::GameTextField::kDefaultMaxLength, 1, 1000));
+        field->setKeyDialogAllowed(description.flag(e, u"key-dialog", true));
         field->setVisible(true);
         return field.release();
     }
-    spec.fail(e, "unknown element");
+    description.fail(e, "unknown element");
 }
 
 int keyOf(const std::string& name, bool& shift) {
@@ -347,12 +347,12 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
     return reader.read(args, options.positional) && options.positional.size() == 2;
 }
 
-double parseAspect(SpecReader& spec, const Element& screen) {
+double parseAspect(DescriptionReader& description, const Element& screen) {
     const std::string text = toMultiByte(screen.getAttribute(u"aspect", u"4:3"));
     if (text == "4:3") return 4.0 / 3.0;
     if (text == "16:9") return 16.0 / 9.0;
     double value = 0;
-    if (!dkit::parseDecimal(text, value) || !(value > 0.1) || value > 10.0) spec.fail(screen, "aspect must be 4:3, 16:9 or a number from 0.1 to 10");
+    if (!dkit::parseDecimal(text, value) || !(value > 0.1) || value > 10.0) description.fail(screen, "aspect must be 4:3, 16:9 or a number from 0.1 to 10");
     return value;
 }
 
@@ -361,14 +361,14 @@ int renderWindow(const std::vector<std::string>& args) {
     if (!parseRenderOptions(args, options)) return dkit::usageError("game render-window");
     media::ensureGuiApplication();
     if (!installMeasurer(options.measure)) return dkit::usageError("game render-window");
-    const std::string& specPath = options.positional[0];
+    const std::string& descriptionPath = options.positional[0];
     XMLParser document;
-    if (!document.load(std::filesystem::path(specPath))) return dkit::fail(specPath + ": the description does not load");
+    if (!document.load(std::filesystem::path(descriptionPath))) return dkit::fail(descriptionPath + ": the description does not load");
     std::u16string source;
-    readTextFile(std::filesystem::path(specPath), source);
-    SpecReader spec(specPath, source);
+    readTextFile(std::filesystem::path(descriptionPath), source);
+    DescriptionReader description(descriptionPath, source);
     const Element* screen = document.getRootElement();
-    if (!screen || screen->name16() != u"screen") return dkit::fail(specPath + ": the root element must be screen");
+    if (!screen || screen->name16() != u"screen") return dkit::fail(descriptionPath + ": the root element must be screen");
 
     if (options.project) {
         picture_io::setProjectFolder(*options.project);
@@ -385,21 +385,21 @@ int renderWindow(const std::vector<std::string>& args) {
     game::setTextInputDialogHost(std::make_shared<AnswerListDialogs>(options.dialogAnswers));
     int status = 0;
     try {
-        spec.noteOrder(*screen);
+        description.noteOrder(*screen);
         double scale = 2.0;
         if (screen->hasAttribute(u"scale") &&
             (!dkit::parseDecimal(toMultiByte(screen->getAttribute(u"scale")), scale) || scale < 1.0 || scale > 3.0))
-            spec.fail(*screen, "scale must be a number from 1.0 to 3.0");
+            description.fail(*screen, "scale must be a number from 1.0 to 3.0");
         auto settings = std::make_shared<game::SettableWindowSettings>();
-        settings->layout = game::computeLayoutMetrics(static_cast<float>(scale), parseAspect(spec, *screen));
+        settings->layout = game::computeLayoutMetrics(static_cast<float>(scale), parseAspect(description, *screen));
         game::setWindowSettings(settings);
         game::refreshWindowSkin();
         const COLORREF background = parseColor(screen->getAttribute(u"background", u"#404040"));
 
         game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
         for (const Element* child : screen->getChildElements()) {
-            spec.noteOrder(*child);
-            game::GameWindow* window = buildWindow(spec, *child);
+            description.noteOrder(*child);
+            game::GameWindow* window = buildWindow(description, *child);
             root.appendComponent(window);
             window->setFocused(true);
         }
@@ -424,7 +424,7 @@ int renderWindow(const std::vector<std::string>& args) {
         if (options.describe) describeTree(root);
         if (!picture.getImage().saveAs(toWide(options.positional[1])))
             status = dkit::fail(toMultiByte(picture.getImage().getBitmap().getLastError()));
-    } catch (const SpecError& error) {
+    } catch (const DescriptionError& error) {
         status = dkit::fail(error.message);
     }
     game::GameWindowContainer::reset();
@@ -545,9 +545,9 @@ const dkit::Registration registrations[] = {
                         "message table.",
                         fixtures}),
     dkit::Registration({"game render-window",
-                        "game render-window SPEC OUT.png [--project DIR] [--at MS] [--key FRAME:NAME]... [--dialog-answer TEXT]... "
+                        "game render-window DESCRIPTION OUT.png [--project DIR] [--at MS] [--key FRAME:NAME]... [--dialog-answer TEXT]... "
                         "[--measure real|fixed:N] [--describe]",
-                        "Builds the windows a SPEC file describes (root screen with scale, aspect, background;\n"
+                        "Builds the windows a description file describes (root screen with scale, aspect, background;\n"
                         "children menu, yesno, label, list, table, grid, message, textfield with prompt,\n"
                         "max-length and key-dialog), runs 16 ms frames up to --at with the keys given (ok, cancel,\n"
                         "up, down, left, right, shift+left, shift+right, end, alt, backspace) and saves the painted\n"
