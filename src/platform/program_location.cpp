@@ -14,8 +14,8 @@ struct ProgramLocation {
     std::string name;
 };
 
-const ProgramLocation& location() {
-    static const ProgramLocation computed = [] {
+ProgramLocation& location() {
+    static ProgramLocation computed = [] {
         ProgramLocation result;
         std::string file(PATH_MAX, '\0');
         const ssize_t length = ::readlink("/proc/self/exe", file.data(), file.size());
@@ -40,6 +40,13 @@ const ProgramLocation& location() {
 const std::string& getApplicationDirectory() { return location().directory; }
 
 const std::string& getApplicationName() { return location().name; }
+
+void setApplicationLocation(const std::string& directory, const std::string& name) {
+    ProgramLocation& current = location();
+    current.directory = directory;
+    if (!current.directory.empty() && current.directory.back() != '/') current.directory += '/';
+    current.name = name;
+}
 
 std::string starterProjectFolder() {
     std::error_code error;

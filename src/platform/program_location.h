@@ -9,6 +9,11 @@ namespace platform {
 const std::string& getApplicationDirectory();
 // The program file's name up to its last dot ("Game" for "Game.bin", "dkit" for "dkit").
 const std::string& getApplicationName();
+// Makes the running program answer as another program of the given folder and name: a program
+// that runs another one's commands in a forked child of its own (the test programs run dkit's
+// commands so) calls it in the child before the commands run, so that settings, resources and
+// temporary folders are found where that program finds them.
+void setApplicationLocation(const std::string& directory, const std::string& name);
 // The same name under the foundation's older name for it.
 inline const std::string& getProgramName() { return getApplicationName(); }
 

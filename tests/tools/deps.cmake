@@ -24,12 +24,9 @@ add_custom_target(db_fixtures ALL DEPENDS ${db_fixture_outputs})
 add_dependencies(test_tools db_fixtures)
 target_compile_definitions(test_tools PRIVATE KIT_BUILT_FIXTURES="${CMAKE_BINARY_DIR}/fixtures")
 
-# Pictures built in the test (too large ones, for instance) come from the fixtures' builder.
-target_sources(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/picture_fixtures.cpp)
-# The option reader every dkit command reads its arguments with, tested on its own.
-target_sources(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/dkit_options.cpp)
-target_include_directories(test_tools PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit)
-target_link_libraries(test_tools PRIVATE media)
+# dkit's commands, run by runDkit in a forked child of the test program; the fixtures' builder
+# (pictures too large to keep) and the option reader are used by the tests directly too.
+target_link_libraries(test_tools PRIVATE dkit_commands)
 
 # The rules fixture project: its list files are made UTF-16 the same way, into build/fixtures/rules.
 set(rules_fixture_root ${CMAKE_SOURCE_DIR}/tests/fixtures/rules)

@@ -1,18 +1,20 @@
 #include "run_dkit.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "dkit_commands.h"
+#include "platform/program_location.h"
 
 namespace {
 std::string envOr(const char* name, const char* fallback) {
@@ -22,41 +24,60 @@ std::string envOr(const char* name, const char* fallback) {
 
 // The programs started here keep their single-instance locks in a runtime folder of this test
 // process: tests running side by side on one fixture project do not see each other's games,
-// while a game started by a game of this process (a second start) sees the first.
+// while a game started by a game of this process (a second start) sees the first. Only the
+// test process removes it: a dkit call's child ends through exit() too.
 struct RuntimeFolder {
     RuntimeFolder() : folder(makeScratchFolder("kit-runtime")) { setenv("XDG_RUNTIME_DIR", folder.c_str(), 1); }
     ~RuntimeFolder() {
+        if (::getpid() != owner) return;
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
     std::filesystem::path folder;
+    pid_t owner = ::getpid();
 } const runtimeFolder;
+
+// Opens `path` as the child's descriptor `fd`.
+void redirect(int fd, const char* path, int flags) {
+    const int opened = ::open(path, flags, 0600);
+    if (opened < 0) ::_exit(127);
+    if (opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+    }
+}
 }  // namespace
 
+// dkit's commands are linked into this program: each call runs in a forked child, which starts
+// from this process's state (no command has run in it) with this process's working folder and
+// environment, answers as the dkit program beside it, and ends through exit() as that program
+// does (destructors, the leak check). So the outputs, files and exit codes are the program's,
+// without loading it again for every call.
 DkitResult runDkit(const std::vector<std::string>& args) {
-    const std::string program = envOr("KIT_BIN_DIR", "build/bin") + "/dkit";
+    const std::string binFolder = envOr("KIT_BIN_DIR", "build/bin");
     const std::filesystem::path scratch = makeScratchFolder("dkit-run");
     const std::string outPath = (scratch / "out").string();
     const std::string errPath = (scratch / "err").string();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    DkitResult result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        throw std::runtime_error("cannot start " + program);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("cannot fork for dkit");
+    if (pid == 0) {
+        redirect(0, "/dev/null", O_RDONLY);
+        redirect(1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        redirect(2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        platform::setApplicationLocation(std::filesystem::absolute(binFolder).string(), "dkit");
+        std::vector<std::string> words = {binFolder + "/dkit"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::exit(dkit::run(static_cast<int>(words.size()), argv.data()));
     }
-    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    DkitResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = readBytes(outPath);
     result.err = readBytes(errPath);

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the built dkit program with arguments and captures what it prints.
+// Runs a dkit command with arguments and captures what it prints.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
