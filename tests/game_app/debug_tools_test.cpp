@@ -18,6 +18,7 @@
 #include "game/app/player.h"
 #include "game/windows/novel_window.h"
 #include "game/windows/npc_message_window.h"
+#include "map/event_conditions.h"
 #include "map/event_manager.h"
 #include "map/myr_map.h"
 
@@ -103,7 +104,7 @@ TEST_F(DebugToolsTest, FlagsToggleAndConditionTheEvents) {
         events.addEvent(std::move(event));
     }
     FlagDatabase::getInstance().get(1)->setValue(0);
-    applyEventConditions(events);
+    refreshEventConditions(events);
     const bool active[] = {true, true, false, false, true};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(events.getEvent(i)->isActive(), active[i]) << i;
 }

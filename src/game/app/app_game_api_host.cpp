@@ -3,6 +3,7 @@
 #include <map>
 
 #include "database/party.h"
+#include "game/app/debug_list_windows.h"
 #include "game/app/explore_script_functions.h"
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
@@ -12,6 +13,7 @@
 #include "game/menus/party_status_window.h"
 #include "game/menus/system_menu.h"
 #include "game/windows/scene.h"
+#include "map/event_conditions.h"
 #include "script/interpreter.h"
 
 namespace game::app {
@@ -57,6 +59,10 @@ void AppGameApiHost::setFacing(int newDirection) {
 }
 
 void AppGameApiHost::refreshView() { Player::getInstance().refreshView(); }
+
+void AppGameApiHost::refreshMapEvents() {
+    if (EventManager* events = currentMapEvents()) refreshEventConditions(*events);
+}
 
 void AppGameApiHost::stepBack() { Player::getInstance().stepBack(); }
 

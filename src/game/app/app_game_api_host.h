@@ -29,6 +29,7 @@ public:
     bool setLocation(const std::u16string& file, int x, int y, int direction) override;
     void setFacing(int direction) override;
     void refreshView() override;
+    void refreshMapEvents() override;
     void stepBack() override;
     void turnLeft() override;
     void turnRight() override;

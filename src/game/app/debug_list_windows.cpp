@@ -14,6 +14,7 @@
 #include "game/windows/novel_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
+#include "map/event_conditions.h"
 #include "map/event_manager.h"
 #include "map/map2d.h"
 #include "map/myr_map.h"
@@ -61,15 +62,6 @@ void toggleShopStocks() {
         } else if (item->getStock() == 100) {
             item->setStock(0);
         }
-    }
-}
-
-void applyEventConditions(EventManager& events) {
-    const FlagDatabase& flags = FlagDatabase::getInstance();
-    for (const auto& event : events.getEvents()) {
-        const int flagId = event->getConditions();
-        const FlagModel* flag = flagId >= 0 ? flags.getById(flagId) : nullptr;
-        event->setActive(!(flag && flag->getValue() == 0));
     }
 }
 
@@ -166,7 +158,7 @@ void FlagManagerWindow::onItemChosen(int index) {
     flag->setValue(flag->getValue() == 0 ? 1 : 0);
     reportPlayEvent("flag", formatText("%d %d", flag->getId(), flag->getValue()));
     if (EventManager* events = currentMapEvents()) {
-        applyEventConditions(*events);
+        refreshEventConditions(*events);
         Player::getInstance().refreshView();
     }
 }

@@ -42,9 +42,6 @@ int nextStockCount(int stock);
 // The stock tool's T key: every named item with a price above 0 whose stock is 0 gets 100, one
 // whose stock is 100 gets 0.
 void toggleShopStocks();
-// Every event of the list becomes active, except one whose condition names an existing flag
-// that is 0.
-void applyEventConditions(EventManager& events);
 // The rows of the event tool: one per event of the list (none for null), ids the indexes.
 std::unique_ptr<DefaultListAdapter> makeEventRows(const EventManager* events);
 // The event list of the party's current map (null on no map).

@@ -17,6 +17,7 @@
 #include "game/windows/game_audio.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
+#include "map/event_conditions.h"
 #include "map/game_event.h"
 #include "map/map2d.h"
 #include "map/map_hierarchy.h"
@@ -701,6 +702,7 @@ bool Player::loadMap(const std::u16string& name) {
             startScript(u"msg(" + scriptStringLiteral(toWide(error.what())) + u");");
         }
     }
+    if (loaded) refreshEventConditions(mapKind == kMaze ? floor->getEventManager() : map2D->getEventManager());
     const std::u16string bgm = getMapBgm();
     const std::u16string bgs = mapKind == kMaze ? floor->getBgs() : map2D->getBgs();
     // A map without music or ambience silences that channel rather than asking for no file.
