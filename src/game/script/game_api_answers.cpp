@@ -13,6 +13,7 @@
 #include "game/windows/game_text_field.h"
 #include "game/windows/message_window.h"
 #include "game/windows/script_window.h"
+#include "game/windows/window_types.h"
 #include "script/script_containers.h"
 #include "script/script_library.h"
 
@@ -139,15 +140,23 @@ int GameScriptApi::choosePlayerCharacter(Interpreter& vm) {
         container.appendComponent(prompt);
     }
     GameApiHost& host = gameApiHost();
-    GameWindow* party = host.partyStatusWindow();
-    bool wasVisible = false;
+    // The shared party table is taken from the root, which builds it for the active party and
+    // hangs it in, so the root's frame updates it; a host without the game's windows hands over
+    // its own. Afterwards it goes back to the scene's window that held it (the town's or the
+    // maze's), where it is drawn.
+    GameWindow* shared = host.partyStatusWindow();
+    GameWindow* home = shared ? shared->getParent() : nullptr;
+    const bool wasVisible = shared && shared->isVisible();
+    GameWindow* party = isWindowTypeRegistered(kPartyStatusWindowId) ? container.getComponent(kPartyStatusWindowId) : shared;
     if (party) {
-        wasVisible = party->isVisible();
+        if (party->getParent() != &container) container.appendComponent(party);
         party->setVisible(true);
         container.setFocusedComponent(party);
     }
     if (canWait(vm)) {
-        for (;;) {
+        // The B that closed the window before this one, in this same frame, is not this
+        // choice's cancel: B counts from the next frame on.
+        for (bool firstPass = true;; firstPass = false) {
             const GameApiHost::PartyPick pick = host.partyPick();
             if (pick.state == 1 && pick.row != -1) {
                 if (pick.row >= 0 && pick.row < 6 && pick.party) {
@@ -157,16 +166,19 @@ int GameScriptApi::choosePlayerCharacter(Interpreter& vm) {
                 }
                 break;
             }
-            if (scriptInputState().isButtonBTyped()) break;
+            if (!firstPass && scriptInputState().isButtonBTyped()) break;
             if (!yieldFrame(vm)) break;
         }
     }
     if (party) {
         host.resetPartySelection();
+        // Only closed, never deleted: the table lives as long as the game.
+        container.detachComponent(party);
+        party->destroy();
         party->setVisible(wasVisible);
+        if (home && home != &container) home->appendComponent(party);
     }
     container.setFocusedComponent(focus);
-    if (party) container.deleteComponent(party);
     if (prompt) container.deleteComponent(prompt);
     return 0;
 }
