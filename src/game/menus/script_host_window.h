@@ -1,14 +1,18 @@
 #pragma once
 // The window that runs a script for the menus and the battle (an item's special power): its
 // arguments, the text it executes and whether it has finished. Windows make one through the
-// settable factory; the game program installs one over its script window. The default records
-// the text and the arguments and reports closed at once, as a script that has already finished.
+// settable factory; the game program installs the one that runs game scripts. The default
+// records the text and the arguments and reports closed at once, as a script that has already
+// finished.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/windows/game_window.h"
 #include "script/operand_data.h"
+
+class Script;
 
 namespace game {
 
@@ -31,6 +35,24 @@ public:
 
     std::vector<OperandData> arguments;
     std::vector<std::u16string> executed;
+};
+
+// Runs the text as a game script with the arguments bound (a..z, the first also as pc). A
+// script that waits (a message, a menu) joins the game's waiting scripts, which the frame loop
+// resumes whichever window has the focus meanwhile; the window is closed once the script has
+// ended. It draws the script's pictures.
+class GameScriptHostWindow : public ScriptHostWindow {
+public:
+    GameScriptHostWindow();
+    ~GameScriptHostWindow() override;
+    std::vector<OperandData>& getArguments() override { return arguments; }
+    void execute(const std::u16string& text) override;
+    bool isClosed() override;
+    void paint(Graphics& g) override;
+
+private:
+    std::vector<OperandData> arguments;
+    std::shared_ptr<Script> script;
 };
 
 using ScriptHostWindowFactory = std::function<ScriptHostWindow*()>;
