@@ -170,6 +170,8 @@ TEST_F(WindowNativesTest, AnAlertClosesItselfAfterItsTime) {
     keys->press('Z');
     root().updateFocusedComponent();
     EXPECT_EQ(root().getFocusedComponent(), focusHolder);
+    // Closed, it has left the root.
+    EXPECT_EQ(root().getComponentCount(), 1);
 }
 
 TEST_F(WindowNativesTest, EffectsWaitUntilTheFrameLoopDeletesThem) {

@@ -12,6 +12,7 @@
 #include "media/graphics.h"
 #include "platform/clock.h"
 #include "script/script_library.h"
+#include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"
 
@@ -297,8 +298,13 @@ void AlertWindow::update() {
     if (!expired && !scriptInputState().isAnyKeyTyped()) return;
     closed = true;
     setVisible(false);
-    if (GameWindow* parent = getParent()) parent->setFocusedComponent(focusBack);
     setFocused(false);
+    GameWindow* parent = getParent();
+    if (!parent) return;
+    parent->setFocusedComponent(focusBack);
+    // Gone from its parent (a waiting alert's script sees it gone); the last thing it does.
+    reportPlayEvent("close", u"AlertWindow");
+    parent->deleteComponent(this);
 }
 
 }  // namespace game

@@ -110,6 +110,8 @@ int GameScriptApi::msg(Interpreter& vm) {
     GameWindowContainer& container = root();
     GameWindow* focus = container.getFocusedComponent();
     std::unique_ptr<MessageWindow> window = makeMessage(n >= 1 ? vm.getString(0) : std::u16string());
+    // The script waits for the OK key: the pulsing marker says so.
+    window->nextPageCursor.visible = true;
     const int x = n >= 2 ? placementArg(vm, 1) : window->getAbsoluteX();
     const int y = n >= 3 ? placementArg(vm, 2) : window->getAbsoluteY();
     const int width = n >= 4 ? placementArg(vm, 3) : window->getWidth();
