@@ -160,6 +160,16 @@ std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& op
     return outcomes;
 }
 
+bool reloadGameDatabase(std::u16string_view tag) {
+    for (const GameDatabase& row : gameDatabases()) {
+        if (row.tag != tag) continue;
+        const Element* element = GameDataIO::getInstance().getParser().findElement(row.tag);
+        const bool ok = element ? row.readXml(element, row.archiveMinimum) : row.load(row.file, row.fileMinimum);
+        return ok && !row.isUnread();
+    }
+    return false;
+}
+
 std::vector<GameDatabaseTexts> gameDatabaseTexts() {
     std::vector<GameDatabaseTexts> result;
     for (const GameDatabase& row : gameDatabases())

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Element;
@@ -94,6 +95,11 @@ void openGameArchiveFile(const std::filesystem::path& archivePath);
 
 // Fills every database in start-up order; one outcome per database.
 std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& options);
+
+// Fills the database of that tag again as the start-up does: from its element of the archive's
+// database document when that holds one, else from its file. False for a tag that is no
+// database's, or when the list could not be read completely.
+bool reloadGameDatabase(std::u16string_view tag);
 
 // The record texts of every database in start-up order, as the list files hold them.
 std::vector<GameDatabaseTexts> gameDatabaseTexts();

@@ -8,6 +8,7 @@
 #include "database/editor_lists.h"
 #include "database/enemy_database.h"
 #include "database/flag_database.h"
+#include "database/game_data_startup.h"
 #include "database/item_database.h"
 #include "database/map_history.h"
 #include "database/npc_list.h"
@@ -443,10 +444,11 @@ void GameSaveManager::reset() {
     setPlayTimeBase(0);
     MapHistoryList::getInstance().clear();
     clearEnemyLog();
-    FlagDatabase::getInstance().load("FlagList.xml", 0);
-    MyrItemList::getInstance().load("Item.dat", 16);
-    NPCList::getInstance().load("NPCs.xml", 0);
-    MyrCharacterList::getInstance().load("CharacterList.xml", 0);
+    // From wherever the game loaded them: an exported game keeps them in its archive.
+    reloadGameDatabase(FlagDatabase::getInstance().getTagName());
+    reloadGameDatabase(MyrItemList::getInstance().getTagName());
+    reloadGameDatabase(NPCList::getInstance().getTagName());
+    reloadGameDatabase(MyrCharacterList::getInstance().getTagName());
     adoptSecondLanguageNames();
     ClearSelection();
     fixPartyMembership();
