@@ -107,8 +107,9 @@ TEST_F(DebugWindowTest, ScriptToolsRunTheirScriptsAndComeBack) {
         {5, u"gotoShop();"},
         {6, u"gotoInn();"},
         {7, u"gotoTemple();"},
-        {8, u"var i = menu(\"Title\\nTown\\nGameOver\\nEnding\");\n"
-            u"if (i >= 0) changeScene([\"Title\", \"Town\", \"GameOver\", \"Ending\"][i]);"},
+        {8, u"var scenes = [\"Title\", \"Town\", \"GameOver\", \"Ending\"];\n"
+            u"var i = menu(\"Title\\nTown\\nGameOver\\nEnding\");\n"
+            u"if (i >= 0) changeScene(scenes[i]);"},
     };
     for (const Case& c : cases) {
         window->getMenu().focusItem(0);

@@ -43,9 +43,11 @@ constexpr MenuEntry kEntries[] = {
     {u"Event List", DebugWindow::kEventList},
 };
 
+// An array literal cannot be indexed: the names are a variable's.
 constexpr const char16_t* kSceneSelectionScript =
+    u"var scenes = [\"Title\", \"Town\", \"GameOver\", \"Ending\"];\n"
     u"var i = menu(\"Title\\nTown\\nGameOver\\nEnding\");\n"
-    u"if (i >= 0) changeScene([\"Title\", \"Town\", \"GameOver\", \"Ending\"][i]);";
+    u"if (i >= 0) changeScene(scenes[i]);";
 
 DebugDialogRunner& dialogRunner() {
     static DebugDialogRunner runner;
