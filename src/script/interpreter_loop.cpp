@@ -2,8 +2,12 @@
 // element resolution, object creation).
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "foundation/message_box.h"
+#include "platform/notifier.h"
 #include "script/bound_class.h"
 #include "script/interpreter.h"
 #include "script/script_containers.h"
@@ -66,6 +70,28 @@ template <class I>
     S[t - 1] = elements[static_cast<size_t>(key.u.i)];
     --t;
     return true;
+}
+
+// Whether this place of the program has not reported a member name it ignored yet. Places are
+// told apart by the program they belong to and the instruction; a program built later at the
+// address of a freed one may find its places taken, and then says nothing.
+bool isFirstIgnoredMemberAt(const Program* program, int32_t pc) {
+    static std::mutex mutex;
+    static std::set<std::pair<const Program*, int32_t>> reported;
+    std::lock_guard lock(mutex);
+    return reported.emplace(program, pc).second;
+}
+
+void warnIgnoredMember(const std::u16string& holderPath, const std::string& member, const OperandData& holder,
+                       const std::u16string& sourceName) {
+    const std::string className = holder.getClassName();
+    std::u16string text = u"Script: " + holderPath + u"." + toWide(member) + u" reads a member of a value of class " +
+                          toWide(className) + u", which holds none: the name is ignored and the value itself is used";
+    const ClassInterface* valueClass = findBuiltinClass(className);
+    if (!valueClass) valueClass = findScriptClass(className);
+    if (valueClass && valueClass->hasMember(member)) text += u"; to call its method write " + holderPath + u"." + toWide(member) + u"()";
+    if (!sourceName.empty()) text += u" (" + sourceName + u")";
+    platform::warn(toMultiByte(text));
 }
 
 }  // namespace
@@ -1048,6 +1074,15 @@ OperandData& Interpreter::resolveElement(int32_t slot, Access access, int32_t va
                 // Only an Object holds members; storing through one that is not there would
                 // overwrite the variable that holds the value.
                 refuseStore(variableName(slot, variable), first, k, *base);
+            } else if (isFirstIgnoredMemberAt(state->program.get(), state->pc)) {
+                // Read, the name means nothing: the value itself is used. The author is told
+                // once per place of the program.
+                std::u16string holderPath = toWide(variableName(slot, variable));
+                for (int32_t walked = first; walked < k; ++walked) {
+                    const OperandData& step = state->stack[static_cast<size_t>(walked)];
+                    holderPath += step.type == VM_MEMBER ? u"." + toWide(nameAt(step.u.i)) : u"[" + step.toString() + u"]";
+                }
+                warnIgnoredMember(holderPath, nameAt(key.u.i), *base, state->sourceName);
             }
         } else if (base->type != VM_ARRAY) {
             if (access == Access::Write) refuseStore(variableName(slot, variable), first, k, *base);

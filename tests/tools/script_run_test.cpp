@@ -37,7 +37,7 @@ TEST_P(ScriptRunFixture, MatchesItsExpectations) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ScriptRunFixture,
                          ::testing::Values("values.txt", "vm.txt", "errors.txt", "library.txt", "containers.txt",
-                                           "natives.txt", "locale.txt", "runaway.txt", "deep.txt"),
+                                           "natives.txt", "locale.txt", "runaway.txt", "deep.txt", "members.txt"),
                          [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
 
 TEST(ScriptRunCommand, CompileErrorsUsageAndTheFrameLimit) {
