@@ -1,7 +1,9 @@
 // dkit game play with the maze's debug window on the exploring fixture: Ctrl+D in the maze, the
-// stock tool's steps and its T key, a flag toggled, the party recovered and the window closed.
+// stock tool's steps and its T key, a flag toggled, the party recovered, the shop, and the scene
+// selection's script taking the party to the town.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,15 +14,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(DebugWindowPlay, StockFlagsAndRecoveryFromTheMaze) {
+TEST(DebugWindowPlay, StockFlagsRecoveryAndSceneSelectionFromTheMaze) {
     const auto folder = makeScratchFolder("debug-window-play");
     const std::string project = (folder / "P").string();
     ASSERT_EQ(runDkit({"maze", "fixtures", project}).status, 0);
     // The party enters the maze at frame 3; Ctrl+D is held over frames 6 and 7; then one key
     // every other frame: Stock Management, item 1 twice, T (no priced stock is 0 or 100), close;
-    // Flag Management, flag 0, close; Full Recovery, its message read; the shop, left; the menu
-    // cancelled.
-    std::vector<std::string> args = {"game", "play", "--project", project, "--seed", "1", "--frames", "70",
+    // Flag Management, flag 0, close; Full Recovery, its message read; the shop, left.
+    std::vector<std::string> args = {"game", "play", "--project", project, "--seed", "1", "--frames", "80",
                                      "--key", "3:Return", "--key", "6-7:Ctrl+D"};
     const std::vector<std::string> keys = {"Down", "Down",  "Down", "Down", "Return", "Down",   "Return", "Return",
                                            "T",    "X",     "Up",   "Return", "Return", "X",    "Up",     "Return",
@@ -29,8 +30,9 @@ TEST(DebugWindowPlay, StockFlagsAndRecoveryFromTheMaze) {
         args.push_back("--key");
         args.push_back(std::to_string(10 + 2 * i) + ":" + keys[i]);
     }
-    // The menu is back a frame after the shop closed.
-    args.insert(args.end(), {"--key", "60:X"});
+    // The menu is back a frame after the shop closed: Scene Selection, its second scene.
+    for (const char* key : {"60:Down", "62:Down", "64:Down", "66:Return", "70:Down", "72:Return"})
+        args.insert(args.end(), {"--key", key});
     const DkitResult result = runDkit(args);
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines expected = {
@@ -47,14 +49,16 @@ TEST(DebugWindowPlay, StockFlagsAndRecoveryFromTheMaze) {
         "recover 0",
         "open shop",  // the menu comes back when the shop is left
         "close shop",
-        "close debug",
+        "menu Title|Town|GameOver|Ending",
+        "scene Town",
     };
-    Lines events = transcriptEvents(result.out, {"open", "close", "stock", "flag", "recover", "menu"}, false);
+    Lines events = transcriptEvents(result.out, {"open", "close", "stock", "flag", "recover", "menu", "scene"}, false);
+    events.erase(events.begin(), std::find(events.begin(), events.end(), "open debug"));
     // The menu comes back after every tool; only its first showing is checked here.
     Lines seen;
     bool menuSeen = false;
     for (const std::string& line : events) {
-        const bool menu = line.rfind("menu ", 0) == 0;
+        const bool menu = line.rfind("menu Teleporter", 0) == 0;
         if (!menu || !menuSeen) seen.push_back(line);
         menuSeen = menuSeen || menu;
     }

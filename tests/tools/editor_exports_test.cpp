@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "run_dkit.h"
 #include "starter_support.h"
@@ -173,6 +176,23 @@ TEST_F(DkitEditorExports, TheExportedStarterProjectReachesTheTitle) {
     EXPECT_EQ(play.status, 0) << play.err << play.out;
     EXPECT_NE(play.out.find(" scene Title\n"), std::string::npos) << play.out;
     EXPECT_EQ(play.out.find("error"), std::string::npos) << play.out;
+
+    // The training grounds delete the six characters; Delete then offers the reset, which takes
+    // the game data from the archive again (the export has no loose lists): the tavern lists the
+    // six once more.
+    std::vector<std::string> args = {"game", "play", "--project", out.string(), "--frames", "700"};
+    std::vector<std::string> keys = {"Return", "Down", "Down", "Down", "Down", "Return", "Down", "Down", "Return"};
+    for (int i = 0; i < 6; ++i) keys.insert(keys.end(), {"Return", "Return"});
+    keys.insert(keys.end(), {"Return", "Return", "Return", "Return", "Return"});
+    for (size_t i = 0; i < keys.size(); ++i) args.insert(args.end(), {"--key", std::to_string(30 + 20 * i) + ":" + keys[i]});
+    const DkitResult reset = runDkit(args);
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    const std::vector<std::string> events = transcriptEvents(reset.out, {"roster", "scene", "list"}, false);
+    const auto resetAt = std::find(events.begin(), events.end(), "roster reset");
+    ASSERT_NE(resetAt, events.end()) << reset.out;
+    const auto roster = std::find_if(resetAt, events.end(), [](const std::string& line) { return line.rfind("list ", 0) == 0; });
+    ASSERT_NE(roster, events.end()) << reset.out;
+    EXPECT_EQ(std::count(roster->begin(), roster->end(), '|'), 5) << *roster;
 }
 
 TEST_F(DkitEditorExports, DatabaseText) {

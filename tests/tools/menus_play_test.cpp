@@ -89,6 +89,16 @@ TEST_F(MenusPlay, EquipmentChangesReachTheSave) {
     EXPECT_EQ(attributeOf(text, "Character", 1, "AC"), "10");
 }
 
+// Gorm goes through his kinds keeping what he wears; the worn Ring's special power, invoked,
+// runs its script: its message is shown and Gorm is left with 1 hit point.
+TEST_F(MenusPlay, TheRingsSpecialPowerRunsItsScript) {
+    const DkitResult result = play("power", {"Down", "Down", "Return", "Down", "Return", "Return", "Return", "Return",
+                                             "Return", "Return", "Return", "Return", "Return", "X", "X", "X", "X"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"open EquipmentWindow", "message The ring glows.", "save 0"})) << result.out;
+    EXPECT_EQ(attributeOf(asciiOfUtf16(saved("power")), "Character", 1, "HP"), "1");
+}
+
 // Ilsa heals herself with her first spell.
 TEST_F(MenusPlay, FieldSpellHealsAndSpendsItsPoint) {
     const DkitResult result = play("cast", {"Return", "Return", "Return", "Return", "Return", "X", "X"});

@@ -466,6 +466,9 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
                                                "message 墓所の王は塵に還った。",
                                                "message おしまい。"};
     expectEventsInOrder(play.out, expected, true);
+    // The starter's scripts read no member a value does not hold (Town's party count, the
+    // fountain's members).
+    EXPECT_EQ(play.err.find("reads a member"), std::string::npos) << play.err;
     expectShotsMatchGoldens(shots, scratch);
 }
 
@@ -590,6 +593,60 @@ TEST_F(Starter, FlameBurnsTheRats) {
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out, {"battle begin", "grid 2|0|0|0|0|0|0|0|0|0|0|0|0|0", "rows 炎の矢|眠りの霧|灯り"}, true);
     expectShotsMatchGoldens(shots, scratch);
+}
+
+// The text as UTF-16LE bytes (the maps' companion files are UTF-16).
+std::string utf16le(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+// Two events on B1's way north: a ghost at (7, 13) that shows only while flag 1 is set and
+// clears it, and a switch at (7, 12) that sets it once. Walking north the ghost is not there
+// (the flag was 0 when the floor loaded); the switch makes it appear at once, it runs once and
+// is gone when the party comes back.
+TEST_F(Starter, EventsFollowTheirFlags) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
+        {"Up", 2, 20},                                                                        // past the ghost
+        {"Down", 1, 20}, {"Up", 1, 20}, {"Down", 1, 20}, {"Up", 1, 20}, {"Down", 1, 20}, {"Up", 1, 20},  // back and forth
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 700, [](const fs::path& project) {
+        auto make = [](const std::string& name, int y, int flag, const std::string& script) {
+            return "<Event name=\"" + name + "\" name2=\"\" x=\"7\" y=\"" + std::to_string(y) +
+                   "\" direction=\"0\" type=\"0\" move=\"0\" trigger=\"0\" hitbox=\"0\" priority=\"0\" conditions=\"" +
+                   std::to_string(flag) + "\">" + script + "</Event>\r\n";
+        };
+        const std::string added =
+            make("Ghost", 13, 1, "trace(&quot;ghost&quot;); setFlag(1, 0);") +
+            make("Switch", 12, -1, "trace(&quot;switch&quot;); if (!getFlag(0)) { setFlag(0, 1); setFlag(1, 1); }");
+        replaceFirst(project / "Project/B1.xml", utf16le("<Event name=\"Sign\""), utf16le(added + "<Event name=\"Sign\""));
+    }});
+    ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_EQ(transcriptEvents(play.out, {"trace"}, false), (std::vector<std::string>{"trace switch", "trace ghost", "trace switch"}))
+        << play.out;
+}
+
+// The town picks a member from the party table: a choice that starts in the frame whose B
+// cancelled the town's menu waits for the player, Down and Return pick the second row; B
+// cancels the next choice. The notice shown after each choice leaves the window tree when its
+// time is up.
+TEST_F(Starter, TheTownPicksAPartyMember) {
+    const Leg legs[] = {{"X", 1, 20}, {"Down", 1, 20}, {"Return", 1, 20}, {"X", 2, 20}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 360, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Town.txt", "    var choice = menu(items);\n",
+                     "    var choice = menu(items);\n"
+                     "    if (choice == -1) {\n"
+                     "        var who = PartyStatusWindow.choosePlayerCharacter();\n"
+                     "        trace(typeof who == \"int\" ? \"nobody\" : who.getName());\n"
+                     "        Window.alert(\"Noted\", 100);\n"
+                     "        waitFrame(10);\n"
+                     "    }\n");
+    }});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"trace ブルーナ", "close AlertWindow", "trace nobody", "close AlertWindow"}, true);
+    EXPECT_EQ(transcriptEvents(play.out, {"trace"}, false).size(), 2u) << play.out;
 }
 
 // The settings window from the town: its labels and values are the kit's texts in the player's
