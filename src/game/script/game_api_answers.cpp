@@ -170,15 +170,16 @@ int GameScriptApi::choosePlayerCharacter(Interpreter& vm) {
             if (!yieldFrame(vm)) break;
         }
     }
+    if (party) host.resetPartySelection();
+    container.setFocusedComponent(focus);
     if (party) {
-        host.resetPartySelection();
         // Only closed, never deleted: the table lives as long as the game.
         container.detachComponent(party);
         party->destroy();
+        party->setFocused(false);
         party->setVisible(wasVisible);
         if (home && home != &container) home->appendComponent(party);
     }
-    container.setFocusedComponent(focus);
     if (prompt) container.deleteComponent(prompt);
     return 0;
 }
