@@ -59,7 +59,7 @@ TEST(DebugWindowPlay, StockFlagsRecoveryAndSceneSelectionFromTheMaze) {
     Lines seen;
     bool menuSeen = false;
     for (const std::string& line : events) {
-        const bool menu = line.rfind("menu Teleporter", 0) == 0;
+        const bool menu = line == expected[1];
         if (!menu || !menuSeen) seen.push_back(line);
         menuSeen = menuSeen || menu;
     }
