@@ -217,7 +217,8 @@ int GameScriptApi::alert(Interpreter& vm) {
     if (!wait || !canWait(vm)) return 0;
     while (container.indexOfComponent(shown) != -1 && !shown->isClosed()) {
         if (!yieldFrame(vm)) break;
-        reportShownPage(*shown, reported);
+        // A closed alert leaves the root by itself: it is not touched once gone.
+        if (container.indexOfComponent(shown) != -1) reportShownPage(*shown, reported);
     }
     if (container.indexOfComponent(shown) != -1 && shown->isClosed()) container.deleteComponent(shown);
     return 0;
