@@ -185,13 +185,13 @@ TEST_F(DkitEditorExports, TheExportedStarterProjectReachesTheTitle) {
     EXPECT_NE(play.out.find(" scene Title\n"), std::string::npos) << play.out;
     EXPECT_EQ(play.out.find("error"), std::string::npos) << play.out;
 
-    // The training grounds delete the six characters; Delete then offers the reset, which takes
-    // the game data from the archive again (the export has no loose lists): the tavern lists the
-    // six once more.
-    std::vector<std::string> args = {"game", "play", "--project", out.string(), "--frames", "700"};
+    // The training grounds delete the six characters (each question answered Yes, one row up
+    // from its default No); Delete on the empty roster then offers the reset, which takes the game
+    // data from the archive again (the export has no loose lists): the tavern lists the six once more.
+    std::vector<std::string> args = {"game", "play", "--project", out.string(), "--frames", "800"};
     std::vector<std::string> keys = {"Return", "Down", "Down", "Down", "Down", "Return", "Down", "Down", "Return"};
-    for (int i = 0; i < 6; ++i) keys.insert(keys.end(), {"Return", "Return"});
-    keys.insert(keys.end(), {"Return", "Return", "Return", "Return", "Return"});
+    for (int i = 0; i < 6; ++i) keys.insert(keys.end(), {"Return", "Up", "Return"});
+    keys.insert(keys.end(), {"Return", "Up", "Return", "Return", "Return", "Return"});
     for (size_t i = 0; i < keys.size(); ++i) args.insert(args.end(), {"--key", std::to_string(30 + 20 * i) + ":" + keys[i]});
     const DkitResult reset = runDkit(args);
     ASSERT_EQ(reset.status, 0) << reset.err;
