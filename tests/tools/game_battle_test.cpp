@@ -83,22 +83,25 @@ TEST(GameBattleCommand, ScreensMatchTheirGoldens) {
         EXPECT_EQ(run.status, 4) << name << ": " << run.err;
         compare(name, file);
     }
-    // The victory page and the chest menu, each shot in the frame that first shows it.
-    std::vector<std::string> play = common;
-    play.insert(play.end(), {"--group", "12", "--keys", "=開ける"});
-    const DkitResult transcript = runDkit(play);
-    ASSERT_EQ(transcript.status, 0) << transcript.err;
-    std::vector<std::string> args = play;
-    const std::pair<std::string, std::string> pages[] = {{"victory", " message 生き残った者は"},
-                                                         {"chest", " menu 調べる|罠を外す|開ける|立ち去る"}};
-    for (const auto& [name, marker] : pages) {
-        const size_t at = transcript.out.find(marker);
-        ASSERT_NE(at, std::string::npos) << name << "\n" << transcript.out;
+    // The victory page and the chest menu, each shot in the frame that first shows it. The chest's
+    // menu is sized by its texts: it is measured with the pinned fonts, as the game measures it
+    // (the fixed measure counts a Japanese character as narrow as a Latin one).
+    const struct { const char* name; const char* marker; const char* measure; } pages[] = {
+        {"victory", " message 生き残った者は", "fixed:10"}, {"chest", " menu 調べる|罠を外す|開ける|立ち去る", "real"}};
+    for (const auto& page : pages) {
+        std::vector<std::string> play = common;
+        play.insert(play.end(), {"--group", "12", "--keys", "=開ける", "--measure", page.measure});
+        const DkitResult transcript = runDkit(play);
+        ASSERT_EQ(transcript.status, 0) << transcript.err;
+        const size_t at = transcript.out.find(page.marker);
+        ASSERT_NE(at, std::string::npos) << page.name << "\n" << transcript.out;
         const size_t lineStart = transcript.out.rfind('\n', at) + 1;
-        args.insert(args.end(), {"--shot", transcript.out.substr(lineStart, at - lineStart) + ":" + (out / (name + ".png")).string()});
+        std::vector<std::string> args = play;
+        args.insert(args.end(), {"--shot", transcript.out.substr(lineStart, at - lineStart) + ":" +
+                                               (out / (std::string(page.name) + ".png")).string()});
+        EXPECT_EQ(runDkit(args).status, 0);
     }
-    EXPECT_EQ(runDkit(args).status, 0);
-    for (const auto& [name, marker] : pages) compare(name, (out / (name + ".png")).string());
+    for (const auto& page : pages) compare(page.name, (out / (std::string(page.name) + ".png")).string());
     std::filesystem::remove_all(out);
 }
 
