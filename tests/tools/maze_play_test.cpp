@@ -279,7 +279,7 @@ TEST(MazeTavern, FormingThePartyAndEnteringTheMaze) {
                  "27:100", "--shot", "22:" + shot});
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines lines = eventLines(result.out);
-    const std::string menu = "menu Add Character|Remove Character|Inspect|DivvyGold|Leave";
+    const std::string menu = "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る";
     for (const std::string& expected : Lines{"0 load 0 none", "2 scene Town", "2 " + menu, "13 " + menu, "25 trace after tavern",
                                              "25 scene Maze", "25 trace onEnterMaze", "27 save 0"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << result.out;
