@@ -686,7 +686,8 @@ TEST_F(DkitSkillsClasses, FormulaDialogCancelsAndApplies) {
     const DkitResult plain = drive({"--open", "formulas", "--dump"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_TRUE(has(plain.out, "control nameField on AC normal")) << plain.out;
-    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"FormulaDatabase: Example\"").size(), 1u) << plain.out;
+    // The editor's language file's text for the example (English.xml).
+    EXPECT_EQ(linesStarting(plain.out, "control exampleText on \"Example\"").size(), 1u) << plain.out;
 }
 
 TEST_F(DkitSkillsClasses, ScriptDialogGrowsItsListOnlyOnOk) {

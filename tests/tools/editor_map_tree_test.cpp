@@ -219,7 +219,8 @@ TEST_F(DkitEditorMapsProject, CreatingAndDeletingMaps) {
     // Deleting Cave deletes B1's files and working copy only; Map06 (named by no item) stays.
     lines = run({"--select", "Cave", "--tree", "delete", "--answer", "yes", "--list-temp", "--command", "203",
                  "--answer", "yes", "--dump-tree"});
-    EXPECT_TRUE(inOrder(lines, {"question 削除してもよろしいですか？ -> yes", "question Save all edits? -> yes",
+    // This project has no language files: the kit's English texts.
+    EXPECT_TRUE(inOrder(lines, {"question May I delete this map? -> yes", "question Save all edits? -> yes",
                                 "tree 4 8290 Project", "tree 0 4096 Town", "tree 0 4096 Map05", "tree 0 4096 Map07",
                                 "tree 1 8192 Attic"}));
     for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("temp B1")) << line;

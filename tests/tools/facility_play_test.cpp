@@ -78,10 +78,10 @@ TEST_F(FacilityPlay, APurchaseReachesTheSave) {
     Lines keys = kToTheSword;
     keys.insert(keys.end(), {"X", "X", "X", "X", "600:Down", "610:Down", "620:Down", "630:Down", "640:Down", "670:Return"});
     const Lines lines = play(keys, {"345:shop-main.png", "405:shop-wares.png"});
-    EXPECT_TRUE(inOrder(lines, {"open shop", "menu Buy|Sell|Uncurse|Identify|Pool Gold|TakeBack",
+    EXPECT_TRUE(inOrder(lines, {"open shop", "menu 買う|売る|呪いを解く|鑑定|所持金を集める|取り戻す",
                                 "message Welcome, Gorm. You have 500 G.P.",
-                                "menu Weapon|Armor|Shield|Helmet|Gauntlets|Misc. Item|Medicine|Book|Event|TakeBack",
-                                "item 0 add 1", "gold 0 399", "stock 1 2", "message * Just what you needed *",
+                                "menu 武器|鎧|盾|兜|小手|装身具|薬|書物|大切な物|取り戻す",
+                                "item 0 add 1", "gold 0 399", "stock 1 2", "message * ちょうど欲しかった物だ *",
                                 "close shop", "save 0"}))
         << out;
     const std::string text = save();
@@ -100,7 +100,7 @@ TEST_F(FacilityPlay, SaleRefusalUncurseAndIdentify) {
                              "Return", "X", "Down", "Return", "Return"});
     const Lines lines = play(keys);
     EXPECT_TRUE(inOrder(lines, {"item 0 add 1", "item 0 remove 1", "gold 0 426", "stock 1 3",
-                                "message * Not interested that one *", "item 0 uncurse 4", "gold 0 326",
+                                "message * それは要らないね *", "item 0 uncurse 4", "gold 0 326",
                                 "item 0 identify 4", "gold 0 226"}))
         << out;
 }
@@ -157,9 +157,9 @@ TEST_F(FacilityPlay, TheNpcTalksAndIsLeftAlone) {
     Lines keys = {"Down", "Down", "Down", "Down", "Return", "Return", "Return", "Return", "Return", "Return",
                   "Return", "Return", "Return", "Return", "Down", "Down", "Down", "Down", "Down", "Down", "Return"};
     const Lines lines = play(keys, {"435:npc-approach.png"});
-    EXPECT_TRUE(inOrder(lines, {"open npc 0", "message Encounter", "message Someone Approaches", "npc say 1",
+    EXPECT_TRUE(inOrder(lines, {"open npc 0", "message 遭遇", "message 誰かが近づいてくる", "npc say 1",
                                 "message Greetings, traveller.",
-                                "menu Talk|Give Gold|Give Item|Buy Item|Sell Item|Pool Gold|Leave alone", "npc say 2",
+                                "menu 話す|金を渡す|物を渡す|買い物|売る|所持金を集める|立ち去る", "npc say 2",
                                 "message First talk.", "npc say 3", "message Second talk.", "close npc -1:LEAVE"}))
         << out;
     comparePicture("npc-approach");

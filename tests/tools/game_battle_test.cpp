@@ -22,14 +22,16 @@ TEST(GameBattleCommand, TranscriptsMatchTheExpectedFiles) {
         std::string file;
         int status;
     } cases[] = {
-        {{"--group", "1", "--keys", "=Leave alone"}, "friendly-leave.txt", 0},
-        {{"--group", "0", "--party", "1", "--from", "3,5", "--keys", "=Run"}, "run.txt", 0},
-        {{"--group", "0", "--keys", "=Open"}, "victory-chest.txt", 0},
+        // The menus show the kit's Japanese texts (the project plays in its first language), and
+        // a "=" key names the entry by the text it shows.
+        {{"--group", "1", "--keys", "=立ち去る"}, "friendly-leave.txt", 0},
+        {{"--group", "0", "--party", "1", "--from", "3,5", "--keys", "=逃げる"}, "run.txt", 0},
+        {{"--group", "0", "--keys", "=開ける"}, "victory-chest.txt", 0},
         {{"--group", "3", "--party", "2", "--seed", "8", "--keys", "Return,Ctrl+D,Return,X,X", "--max-frames", "40"},
          "attack-test.txt", 4},
-        {{"--group", "9", "--keys", "=Open"}, "chest-teleporter.txt", 0},
-        {{"--group", "10", "--keys", "=Open"}, "chest-stunner.txt", 0},
-        {{"--group", "11", "--keys", "=Open"}, "chest-three-items.txt", 0},
+        {{"--group", "9", "--keys", "=開ける"}, "chest-teleporter.txt", 0},
+        {{"--group", "10", "--keys", "=開ける"}, "chest-stunner.txt", 0},
+        {{"--group", "11", "--keys", "=開ける"}, "chest-three-items.txt", 0},
     };
     for (const Case& c : cases) {
         const DkitResult result = runDkit(battleArgs(c.args));
@@ -39,11 +41,11 @@ TEST(GameBattleCommand, TranscriptsMatchTheExpectedFiles) {
 }
 
 TEST(GameBattleCommand, RunWithoutEscapeGoesOnToVictory) {
-    const DkitResult result = runDkit(battleArgs({"--group", "2", "--party", "1", "--escape", "0", "--keys", "=Run"}));
+    const DkitResult result = runDkit(battleArgs({"--group", "2", "--party", "1", "--escape", "0", "--keys", "=逃げる"}));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("unused =Run\nresult 1:VICTORY\n"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("Run|"), std::string::npos);
-    EXPECT_EQ(result.out.find("|Run\n"), std::string::npos);
+    EXPECT_NE(result.out.find("unused =逃げる\nresult 1:VICTORY\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("逃げる|"), std::string::npos);
+    EXPECT_EQ(result.out.find("|逃げる\n"), std::string::npos);
 }
 
 TEST(GameBattleCommand, LostBattles) {
@@ -81,22 +83,25 @@ TEST(GameBattleCommand, ScreensMatchTheirGoldens) {
         EXPECT_EQ(run.status, 4) << name << ": " << run.err;
         compare(name, file);
     }
-    // The victory page and the chest menu, each shot in the frame that first shows it.
-    std::vector<std::string> play = common;
-    play.insert(play.end(), {"--group", "12", "--keys", "=Open"});
-    const DkitResult transcript = runDkit(play);
-    ASSERT_EQ(transcript.status, 0) << transcript.err;
-    std::vector<std::string> args = play;
-    const std::pair<std::string, std::string> pages[] = {{"victory", " message Each survivor gets"},
-                                                         {"chest", " menu Inspect|Disarm|Open|Leave alone"}};
-    for (const auto& [name, marker] : pages) {
-        const size_t at = transcript.out.find(marker);
-        ASSERT_NE(at, std::string::npos) << name << "\n" << transcript.out;
+    // The victory page and the chest menu, each shot in the frame that first shows it. The chest's
+    // menu is sized by its texts: it is measured with the pinned fonts, as the game measures it
+    // (the fixed measure counts a Japanese character as narrow as a Latin one).
+    const struct { const char* name; const char* marker; const char* measure; } pages[] = {
+        {"victory", " message 生き残った者は", "fixed:10"}, {"chest", " menu 調べる|罠を外す|開ける|立ち去る", "real"}};
+    for (const auto& page : pages) {
+        std::vector<std::string> play = common;
+        play.insert(play.end(), {"--group", "12", "--keys", "=開ける", "--measure", page.measure});
+        const DkitResult transcript = runDkit(play);
+        ASSERT_EQ(transcript.status, 0) << transcript.err;
+        const size_t at = transcript.out.find(page.marker);
+        ASSERT_NE(at, std::string::npos) << page.name << "\n" << transcript.out;
         const size_t lineStart = transcript.out.rfind('\n', at) + 1;
-        args.insert(args.end(), {"--shot", transcript.out.substr(lineStart, at - lineStart) + ":" + (out / (name + ".png")).string()});
+        std::vector<std::string> args = play;
+        args.insert(args.end(), {"--shot", transcript.out.substr(lineStart, at - lineStart) + ":" +
+                                               (out / (std::string(page.name) + ".png")).string()});
+        EXPECT_EQ(runDkit(args).status, 0);
     }
-    EXPECT_EQ(runDkit(args).status, 0);
-    for (const auto& [name, marker] : pages) compare(name, (out / (name + ".png")).string());
+    for (const auto& page : pages) compare(page.name, (out / (std::string(page.name) + ".png")).string());
     std::filesystem::remove_all(out);
 }
 

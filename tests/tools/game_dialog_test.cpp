@@ -82,7 +82,7 @@ TEST_F(DkitGameDialogs, TheStoredSwitchLanguageShortcutIsNamedInThePopUpMenu) {
     const DkitResult run = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "2",
                                     "--ini", ini.string(), "--popup", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("|Switch Language\\tCtrl+Left|"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("|言語を切り替える\\tCtrl+Left|"), std::string::npos) << run.out;
 }
 
 TEST_F(DkitGameDialogs, TheResetShortcutLoadsTheGameUnlessTheFileEmptiedIt) {

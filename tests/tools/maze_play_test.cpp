@@ -120,7 +120,7 @@ TEST_F(MazePlay, WrapAroundAndAFoundSecretDoorStaysFound) {
     const DkitResult first = play({"--frames", "17", "--key", "3:Down", "--key", "5:Return", "--key", "7:Up", "--key", "9:Left",
                                    "--key", "11:A", "--key", "13:Z", "--key", "15:Z", "--command", "17:100"});
     EXPECT_EQ(after(eventLines(first.out), "5 trace onCamp/"),
-              (Lines{"7 position B1F.map 0 3 E", "9 position B1F.map 0 3 N", "11 message Found a secret door!",
+              (Lines{"7 position B1F.map 0 3 E", "9 position B1F.map 0 3 N", "11 message 隠し扉を見つけた!",
                      "15 position B1F.map 0 2 N", "17 save 0"}));
     const std::string text = save();
     const std::vector<int> cells = automap(text, "B1F.map");
@@ -235,12 +235,14 @@ TEST(MazeCommands, ThePopUpMenuOfALooseProjectInAWindow) {
     EXPECT_EQ(result.status, 0) << result.err;
     const Lines lines = eventLines(result.out);
     ASSERT_FALSE(lines.empty());
+    // The kit's Japanese texts: the project plays in its first language (the entries without
+    // a text in the kit's table keep their keys).
     EXPECT_EQ(lines.back(),
               "2 popup Show Trace Pane|Output Game.log File|Always on Top|-|Fullscreen Mode\\tF5|Window Size{*Maintain Aspect "
               "Ratio|-|320 x 240 (QVGA)|512 x 384|640 x 480 (VGA)|1024 x 768 (XGA)|~1600 x 1200 (UXGA)|~2048 x 1536 (QXGA)|Fit "
-              "to Backbuffer Size (640 x 480)}|FPS{30|60|90|120|MAX}|-|Party window style{Default|*Classic}|Battle window "
-              "style{*Default|Classic}|-|Switch Language|-|&Save|&Load|-|Reload Database|Return to Castle|-|Config...|Open "
-              "Script Editor...");
+              "to Backbuffer Size (640 x 480)}|FPS{30|60|90|120|MAX}|-|パーティ表示{標準|*クラシック}|戦闘表示{*標準|クラシック}|-|"
+              "言語を切り替える|-|セーブ(&S)|ロード(&L)|-|データベースを読み直す|Return to Castle|-|設定...|"
+              "スクリプトエディタを開く...");
 }
 
 TEST(MazeCommands, LanguageCommandsSwitchOnlyOneWayAndTheMenuNamesTheShortcut) {
@@ -261,7 +263,7 @@ TEST(MazeCommands, LanguageCommandsSwitchOnlyOneWayAndTheMenuNamesTheShortcut) {
     EXPECT_EQ(traces, (Lines{"1 trace primary true", "3 trace primary true", "5 trace primary false",
                              "7 trace primary false", "9 trace primary true"}))
         << result.out;
-    EXPECT_NE(result.out.find("|Switch Language\\tCtrl+L|-|&Save|"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("|言語を切り替える\\tCtrl+L|-|セーブ(&S)|"), std::string::npos) << result.out;
     std::filesystem::remove_all(folder);
 }
 
@@ -277,7 +279,7 @@ TEST(MazeTavern, FormingThePartyAndEnteringTheMaze) {
                  "27:100", "--shot", "22:" + shot});
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines lines = eventLines(result.out);
-    const std::string menu = "menu Add Character|Remove Character|Inspect|DivvyGold|Leave";
+    const std::string menu = "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る";
     for (const std::string& expected : Lines{"0 load 0 none", "2 scene Town", "2 " + menu, "13 " + menu, "25 trace after tavern",
                                              "25 scene Maze", "25 trace onEnterMaze", "27 save 0"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << result.out;

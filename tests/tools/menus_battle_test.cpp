@@ -27,7 +27,7 @@ TEST(MenusInBattle, SpellAndItemWindowsShowTheirRows) {
     const struct {
         const char* keys;
         const char* expected;
-    } cases[] = {{"=Spell", "spell-window.txt"}, {"=Item", "item-window.txt"}};
+    } cases[] = {{"=呪文", "spell-window.txt"}, {"=アイテム", "item-window.txt"}};  // the commands as shown (the kit's Japanese texts)
     for (const auto& c : cases) {
         const DkitResult result = runDkit({"game", "battle", "--project", fixturePath("menus/project").string(), "--group", "0",
                                            "--measure", "fixed:10", "--seed", "1", "--keys", c.keys, "--then", "none",

@@ -65,7 +65,7 @@ TEST_F(MenusPlay, CampMenuOffersWhatThePartyCanDoAndSaves) {
 
     const DkitResult result = play("camp", {"X"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(inOrder(menuEvents(result.out), {"open CommandWindow", "menu Spell|Inspect|Equip|Reorder|QuitAdventure",
+    EXPECT_TRUE(inOrder(menuEvents(result.out), {"open CommandWindow", "menu 呪文|調べる|装備|並び替え|冒険を中断する",
                                                  "close CommandWindow", "save 0"}))
         << result.out;
     const std::string text = asciiOfUtf16(saved("camp"));
@@ -81,7 +81,7 @@ TEST_F(MenusPlay, EquipmentChangesReachTheSave) {
         play("equip", {"Down", "Down", "Return", "Down", "Return", "Down", "Return", "X", "X", "X", "X"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(inOrder(menuEvents(result.out), {"menu Ilsa|Gorm|Tam", "open EquipmentWindow",
-                                                 "rows *Dagger| Long Sword| Greatsword|Not equipped", "rows Not equipped",
+                                                 "rows *Dagger| Long Sword| Greatsword|装備していない", "rows 装備していない",
                                                  "close EquipmentWindow", "save 0"}))
         << result.out;
     const std::string text = asciiOfUtf16(saved("equip"));
@@ -104,7 +104,7 @@ TEST_F(MenusPlay, FieldSpellHealsAndSpendsItsPoint) {
     const DkitResult result = play("cast", {"Return", "Return", "Return", "Return", "Return", "X", "X"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(inOrder(menuEvents(result.out), {"open FieldMagicWindow", "rows Heal|Bless|Cure Poison|Map", "grid Ilsa",
-                                                 "message Ilsa's wounds are healed by 10.", "close FieldMagicWindow",
+                                                 "message Ilsaの傷が10回復した。", "close FieldMagicWindow",
                                                  "save 0"}))
         << result.out;
     const std::string text = asciiOfUtf16(saved("cast"));
@@ -137,10 +137,10 @@ TEST_F(MenusPlay, StatusSheetUsesAnItem) {
                                             "Return", "Return", "Return", "Return", "X", "X", "X", "X"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(inOrder(menuEvents(result.out),
-                        {"menu Use Item|Pass Item|Equip|Tidy Up|Inspect Spell|Pool Gold|Throw away Item",
+                        {"menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
                          "open PlayerStatusWindow", "rows *Dagger| Long Sword| Greatsword| Buckler| Potion|*Ring|?Odd Helm", "open ItemUseWindow",
-                         "message Gorm uses  Potion.", "message Gorm's wounds are healed by 5.",
-                         "message  Potion has broken!", "close PlayerStatusWindow", "save 0"}))
+                         "message Gormは Potionを使った。", "message Gormの傷が5回復した。",
+                         "message  Potionは壊れた!", "close PlayerStatusWindow", "save 0"}))
         << result.out;
     const std::string text = asciiOfUtf16(saved("item"));
     EXPECT_EQ(attributeOf(text, "Character", 1, "HP"), "55");
@@ -163,7 +163,7 @@ TEST_F(MenusPlay, MapSpellOpensTheAutomap) {
     const DkitResult result = play("map", keys);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(inOrder(menuEvents(result.out), {"close MapHistoryPane", "close FieldMagicWindow",
-                                                 "menu Spell|Inspect|Equip|Reorder|QuitAdventure", "save 0"}))
+                                                 "menu 呪文|調べる|装備|並び替え|冒険を中断する", "save 0"}))
         << result.out;
     EXPECT_TRUE(attributeOf(asciiOfUtf16(saved("map")), "Character", 0, "priestMP").starts_with("0,3,0,"));
 }

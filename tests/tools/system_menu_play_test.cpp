@@ -80,22 +80,18 @@ TEST(SystemMenuPlay, TheLogsShowTheSavedItemAndEnemyLogs) {
         "time 100:00:00",
         "open item-log 0 8 320 392",
         "entries item-log|001:Potion|002:Elixir|003:? ? ? ?",
-        "figures Type: Medicine|Price: 10|Quantity in Stock: 4|Number of Possessions: 2|Skill Invoked: Heal|Special "
-        "Power: None",
-        "figures Type: Medicine|Price: 50|Quantity in Stock: 1|Number of Possessions: 0|Skill Invoked: ???|Special "
-        "Power: None",
-        "figures Type: ???|Price: ???|Quantity in Stock: ???|Number of Possessions: ???|Skill Invoked: ???|Special "
-        "Power: ???",
+        // The kit's Japanese texts: the project plays in its first language.
+        "figures 種類: 薬|値段: 10|在庫: 4|所持数: 2|使う技: Heal|特殊能力: なし",
+        "figures 種類: 薬|値段: 50|在庫: 1|所持数: 0|使う技: ???|特殊能力: なし",
+        "figures 種類: ???|値段: ???|在庫: ???|所持数: ???|使う技: ???|特殊能力: ???",
         "close item-log",
         "close system-menu",
         "open system-menu 259 0 122 20",
         "time 100:00:00",
         "open enemy-log 0 20 320 460",
         "entries enemy-log|001:Slime|002:Ghost|003:? ? ? ?",
-        "figures Race: Beast|E.P.: 30|G.P.: 15-35|Level: 2|H.P.: 5-19|A.C.: 8|Number Defeated: 3|Items Obtained: "
-        "2/2|Enemy Follower: Ghost",
-        "figures Race: ???|E.P.: ???|G.P.: ???|Level: ???|H.P.: ???|A.C.: ???|Number Defeated: 0|Items Obtained: "
-        "???|Enemy Follower: ???",
+        "figures 種族: Beast|経験値: 30|金: 15-35|レベル: 2|HP: 5-19|AC: 8|倒した数: 3|入手アイテム: 2/2|連れ: Ghost",
+        "figures 種族: ???|経験値: ???|金: ???|レベル: ???|HP: ???|AC: ???|倒した数: 0|入手アイテム: ???|連れ: ???",
         "close enemy-log",
         "close system-menu",
     };
