@@ -152,8 +152,11 @@ done
 # Toolkit: media and map stay free of widgets; the toolkit sits below game, editor and apps.
 hits=$(grep -rnE '^\s*#\s*include\s*[<"](QtWidgets/|Q(Widget|Application|Dialog|Pixmap|AbstractButton|PushButton|Label|Menu|StatusBar|ScrollBar|AbstractScrollArea|FileDialog|ToolTip|Style)\b)|QPixmap' src/media src/map 2>/dev/null; grep -n 'Widgets' src/media/deps.cmake src/map/deps.cmake 2>/dev/null; grep -rnE '^\s*#\s*include\s*"(game|editor|apps)/' src/toolkit 2>/dev/null || true)
 if [ -n "$hits" ]; then echo "widgets below the toolkit, or the toolkit above its rank:"; echo "$hits"; fail=1; fi
-# FFmpeg's headers appear only in .cpp files of src/media/video.
-hits=$(grep -rnE '^\s*#\s*include\s*<lib(av|sw)[a-z]*/' src | grep -vE '^src/media/video/[^/:]+\.cpp:' || true)
+# FFmpeg's headers appear only in .cpp files of src/media/video and in its table of FFmpeg's
+# functions (ffmpeg_functions.h), which only those files include.
+hits=$(grep -rnE '^\s*#\s*include\s*<lib(av|sw)[a-z]*/' src | grep -vE '^src/media/video/([^/:]+\.cpp|ffmpeg_functions\.h):' || true)
 if [ -n "$hits" ]; then echo "FFmpeg header outside src/media/video/*.cpp:"; echo "$hits"; fail=1; fi
+hits=$(grep -rnE '^\s*#\s*include\s*"media/video/ffmpeg_functions\.h"' src tests tools | grep -vE '^src/media/video/[^/:]+\.cpp:' || true)
+if [ -n "$hits" ]; then echo "FFmpeg's function table outside src/media/video/*.cpp:"; echo "$hits"; fail=1; fi
 [ $fail = 0 ] && echo "layering: ok"
 exit $fail
