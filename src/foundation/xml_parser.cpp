@@ -837,6 +837,8 @@ std::u16string composeParserReport(std::u16string_view where, std::u16string_vie
 }
 
 void XMLParser::report(const std::u16string& text) const {
+    lastReport = text;
+    if (quiet) return;
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
         const std::u16string question = text + u"\r\n" + std::u16string(kRule41) +
@@ -891,6 +893,7 @@ bool XMLParser::load(std::u16string_view widePath) {
 }
 
 bool XMLParser::load(const std::filesystem::path& file) {
+    lastReport.clear();
     const std::filesystem::path remembered = path;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
@@ -941,8 +944,8 @@ bool XMLParser::load(const std::filesystem::path& file) {
             return true;
         }
     } catch (const ParserException& e) {
-        platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()),
-                                         platform::NotifyIcon::Warning);
+        lastReport = e.getMessage();
+        if (!quiet) platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()), platform::NotifyIcon::Warning);
     }
     return failed();
 }

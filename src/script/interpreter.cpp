@@ -4,7 +4,10 @@
 #include "script/interpreter.h"
 #include "script/script_error_report.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "foundation/message_box.h"
@@ -250,6 +253,44 @@ struct RunMode {
 };
 }  // namespace
 
+namespace {
+
+std::atomic<uint32_t> waitlessLimitMs{0};
+
+// Processor time of the calling thread, in milliseconds: a loaded machine does not make a
+// script look slow, and the waits of other threads do not count.
+uint64_t threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+}  // namespace
+
+void Interpreter::setWaitlessLimitMs(uint32_t ms) { waitlessLimitMs.store(ms); }
+
+uint32_t Interpreter::getWaitlessLimitMs() { return waitlessLimitMs.load(); }
+
+int32_t Interpreter::executeWatched(const platform::StopFlag& stop) {
+    const uint32_t limit = waitlessLimitMs.load();
+    if (limit == 0) return execute(stop, std::numeric_limits<uint64_t>::max());
+    constexpr uint64_t kSlice = 1 << 16;  // instructions between two looks at the clock
+    uint64_t waits = Thread::suspensionsOfCurrentWorker();
+    uint64_t since = threadCpuMs();
+    for (;;) {
+        const int32_t result = execute(stop, kSlice);
+        if (result != kStepsUsedUp) return result;
+        const uint64_t now = threadCpuMs();
+        if (const uint64_t count = Thread::suspensionsOfCurrentWorker(); count != waits) {
+            waits = count;
+            since = now;
+        } else if (now - since > limit) {
+            fail(u"Exception: the script computed for more than " + toWide(std::to_string((limit + 999) / 1000)) +
+                 u" seconds without waiting for a frame (a loop without waitFrame?), so it was ended.");
+        }
+    }
+}
+
 int32_t Interpreter::run() {
     // The body's own object over the same state: from here on the body never touches this
     // one, which its owner may destroy while the body is abandoned in a native that ignores
@@ -266,7 +307,7 @@ int32_t Interpreter::runBody() {
     bool aborted = false;
     int32_t result = kFinished;
     try {
-        result = execute(flag, std::numeric_limits<uint64_t>::max());
+        result = executeWatched(flag);
     } catch (const ScriptAbort&) {
         aborted = true;
     } catch (const std::exception& e) {
@@ -301,7 +342,8 @@ int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     state->syncStop.clear();
     RunMode mode(state->synchronous, state->activeStop, true, &state->syncStop);
     try {
-        const int32_t result = execute(state->syncStop, budget);
+        const int32_t result = budget == std::numeric_limits<uint64_t>::max() ? executeWatched(state->syncStop)
+                                                                                : execute(state->syncStop, budget);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {

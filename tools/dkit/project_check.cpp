@@ -201,6 +201,16 @@ void checkStartup(Context& context) {
     std::error_code ec;
     fs::remove(log, ec);
     for (const std::string& file : startup.unreadFiles) context.report.add("start-up: cannot read " + file);
+    // Every entry of the data folder the programs would refuse to read (a link out of the
+    // project, a link that leads nowhere, a folder or FIFO in place of a file): the editor keeps
+    // such a list unread and never writes it.
+    std::vector<std::string> unreadable;
+    for (const fs::directory_entry& entry : fs::directory_iterator(context.root / "Data", ec)) {
+        const DataFileLookup found = GameDataIO::getInstance().lookupFile(entry.path().filename().string());
+        if (found.status == DataFileLookup::Status::Unreadable) unreadable.push_back("Data/" + entry.path().filename().string() + ": " + found.reason);
+    }
+    std::sort(unreadable.begin(), unreadable.end());
+    for (const std::string& line : unreadable) context.report.add("cannot read: " + line);
     // The lists that `dkit db convert` reads: the start-up's that exist, and the four extra ones.
     for (const auto& row : gameDatabases()) {
         const std::string xml = toMultiByte(row.tag) + ".xml";

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/file_logger.h"
@@ -18,12 +19,17 @@
 #include "game/windows/window_settings.h"
 #include "game/windows/window_style.h"
 #include "platform/ini_file.h"
+#include "script/interpreter.h"
 
 namespace game::app {
 
 namespace {
 
 std::u16string number(int value) { return toWide(std::to_string(value)); }
+
+// The largest width, height or distance from the screen's origin a stored window may have.
+constexpr int kLargestWindowSide = 32767;
+constexpr int kDefaultWaitlessLimitMs = 5000;
 
 }  // namespace
 
@@ -48,13 +54,17 @@ void GameApp::loadSettings() {
     resolutionRatio = parseRatio(readText(u"Window", u"ResolutionRatio", u"1.6"), 1.6);
     platform::writeProfileString(u"Window", u"ResolutionRatio", formatRatio(resolutionRatio), ini);
     maintainAspect = readInt(u"Window", u"MaintainAspectRatio", maintainAspect ? 1 : 0) != 0;
-    windowSettings->alpha = readInt(u"Window", u"AlphaValue", windowSettings->alpha);
+    windowSettings->alpha = std::clamp(readInt(u"Window", u"AlphaValue", windowSettings->alpha), 0, 255);
     GameWindowStyle::getInstance().setPartyStyle(readInt(u"Window", u"PartyStyle", 0));
     GameWindowStyle::getInstance().setBattleStyle(readInt(u"Window", u"BattleStyle", 0));
     windowSettings->backgroundColor = parseSettingsColor(readText(u"Window", u"BackgroundColor", u"#000000"));
     windowSettings->textColor = parseSettingsColor(readText(u"Window", u"TextColor", u"#FFFFFF"));
     windowSettings->fontName = readText(u"Font", u"Name", windowSettings->fontName);
     setFrameRate(readInt(u"Game", u"FPS", 60));
+    // A script that computes this long (processor time, ms) without waiting for a frame is
+    // ended with a run-time error, so the window keeps answering.
+    Interpreter::setWaitlessLimitMs(
+        static_cast<uint32_t>(std::clamp(readInt(u"Game", u"ScriptWaitlessLimit", kDefaultWaitlessLimitMs), 100, 600000)));
     windowSettings->blinking = readInt(u"Game", u"BlinkingCursorEnabled", 0) != 0;
     fullscreenResolution = readInt(u"Window", u"fullscreenResolution", 0);
     applyWindowSettings();
@@ -116,10 +126,14 @@ void GameApp::restoreWindowPlacement() {
     QScreen* screen = screenUnderCursor();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
     const std::filesystem::path& ini = iniPath;
-    const int height = platform::getProfileInt(u"Window", u"MainHeight", defaultHeight, ini);
-    const int width = platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini);
-    const int top = platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini);
-    const int left = platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini);
+    // Stored numbers are the user's to edit: each is brought into the range a window can have
+    // before any arithmetic on it.
+    const int height = std::clamp(platform::getProfileInt(u"Window", u"MainHeight", defaultHeight, ini), 1, kLargestWindowSide);
+    const int width = std::clamp(platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini), 1, kLargestWindowSide);
+    const int top = std::clamp(platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini),
+                               -kLargestWindowSide, kLargestWindowSide);
+    const int left = std::clamp(platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini),
+                                -kLargestWindowSide, kLargestWindowSide);
     QRect rect(left, top, width, height);
     if (screen) rect = fitRectToMonitor(screen->geometry(), screen->availableGeometry(), rect);
     window->setGeometry(rect.marginsRemoved(frame));
