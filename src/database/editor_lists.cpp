@@ -108,13 +108,6 @@ void MarkerModel::fromXmlElement(const Element& element) {
 
 MarkerDatabase& MarkerDatabase::getInstance() { return singleton<MarkerDatabase>(); }
 
-bool MarkerDatabase::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    if (records.size() > size_t{kMaxCount}) records.resize(size_t{kMaxCount});
-    fixIds(1);
-    return result;
-}
-
 std::map<int32_t, int32_t> VersionControlModel::parseTable(std::u16string_view text) {
     std::map<int32_t, int32_t> table;
     int32_t oldId = -1;

@@ -112,10 +112,7 @@ private:
 class MarkerDatabase : public RepairedList<MarkerModel, MarkerDatabase, 1> {
 public:
     static constexpr const char16_t* kTagName = u"Markers";
-    // The markers a project has at most; records of a file beyond them are dropped on load.
-    static constexpr int kMaxCount = 30;
     static MarkerDatabase& getInstance();
-    bool load(const std::string& path, int minCount) override;
 };
 
 // A target version name and the table from old item ids to new ones for saved games of that

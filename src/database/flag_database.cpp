@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/data_file_lookup.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
 #include "platform/path_resolver.h"
@@ -48,17 +49,17 @@ int cellInteger(const std::u16string& cell) {
 bool writeFlagTable(const std::vector<FlagTableRow>& rows) {
     FlagDatabase& flags = FlagDatabase::getInstance();
     const std::string fileName = flags.getFileName().empty() ? std::string("FlagList.xml") : flags.getFileName();
-    const platform::PathResult writable = GameDataIO::getInstance().pathForWrite(fileName);
+    const std::filesystem::path target = GameDataIO::getInstance().pathForWrite(fileName);
     if (flags.isUnread()) {
         database_detail::showDatabaseMessage(u"Exception: " + toWide(flags.getUnreadSource()) +
-                                             u" could not be read completely, so it is not written.");
+                                             u" could not be read completely, so " + toWide(target.string()) +
+                                             u" is not written.");
         return false;
     }
-    if (!writable) {
-        database_detail::showDatabaseMessage(toWide(writable.error() + "; it was not written."));
+    if (const auto refusal = dataFileWriteRefusal(target)) {
+        database_detail::showDatabaseMessage(toWide(*refusal + "; it was not written."));
         return false;
     }
-    const std::filesystem::path& target = writable.path();
     auto root = std::make_unique<Element>(u"FlagList");
     for (const FlagTableRow& row : rows) {
         auto flag = std::make_unique<Element>(u"Flag");

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "foundation/data_file_lookup.h"
 #include "foundation/field_formats.h"
 #include "foundation/file.h"
 #include "foundation/message_box.h"
@@ -30,7 +31,7 @@ namespace {
 // The file of a list when it can be read; nullopt with status Absent for no file, and with
 // Failed (after a message naming the file and the reason) for one that is there but cannot be read.
 std::optional<std::filesystem::path> findListFile(const std::string& fileName, ReadStatus& status) {
-    DataFileLookup found = GameDataIO::getInstance().lookupFile(fileName);
+    DataFileLookup found = lookupDataFile(fileName);
     switch (found.status) {
     case DataFileLookup::Status::Found: status = ReadStatus::Read; return std::move(found.path);
     case DataFileLookup::Status::Absent: status = ReadStatus::Absent; return std::nullopt;
@@ -100,12 +101,11 @@ private:
 // Writes FF FE and the texts produced by `fill` (which hands each piece to the blocks) to
 // data folder + fileName, atomically; the folder is created.
 bool writeUtf16File(const std::string& fileName, const std::function<void(Utf16Blocks&)>& fill) {
-    const auto target = GameDataIO::getInstance().pathForWrite(fileName);
-    if (!target) {
-        showDatabaseMessage(toWide(target.error() + "; it was not written."));
+    const std::filesystem::path path = GameDataIO::getInstance().pathForWrite(fileName);
+    if (const auto refusal = dataFileWriteRefusal(path)) {
+        showDatabaseMessage(toWide(*refusal + "; it was not written."));
         return false;
     }
-    const std::filesystem::path& path = target.path();
     std::error_code ec;
     if (std::filesystem::create_directories(path.parent_path(), ec)) platform::noteFilesChanged();
     const auto error = platform::saveFileAtomically(path, [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
@@ -225,7 +225,7 @@ bool namesXmlFile(const std::string& path) { return path.find(".xml") != std::st
 std::string listSourceFile(const std::string& path, std::u16string_view tag) {
     if (namesXmlFile(path)) return path;
     const std::string xml = toMultiByte(tag) + ".xml";
-    return GameDataIO::getInstance().lookupFile(xml).status != DataFileLookup::Status::Absent ? xml : path;
+    return lookupDataFile(xml).status != DataFileLookup::Status::Absent ? xml : path;
 }
 
 }  // namespace database_detail

@@ -37,52 +37,16 @@ void GameDataIO::resetDataFolder() {
     resolver = std::make_unique<platform::PathResolver>(root);
 }
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// Whether anything (a file, a folder, a link even one that leads nowhere) has that name.
-bool nameExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-std::string notRegularReason(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::is_directory(status)) return path.string() + " is a folder, not a file";
-    if (!fs::exists(status)) return path.string() + " is a link that leads nowhere";
-    return path.string() + " is not a regular file";
-}
-
-}  // namespace
-
 std::optional<std::filesystem::path> GameDataIO::findFile(const std::string& fileName) const {
-    DataFileLookup found = lookupFile(fileName);
-    if (found.status != DataFileLookup::Status::Found) return std::nullopt;
-    return std::move(found.path);
-}
-
-DataFileLookup GameDataIO::lookupFile(const std::string& fileName) const {
     const auto resolved = resolver->resolve(prefix + fileName);
-    if (!resolved) {
-        const fs::path given = root / (prefix + fileName);
-        if (!nameExists(given)) return {};
-        return {DataFileLookup::Status::Unreadable, {}, given.string() + ": " + resolved.error()};
-    }
     std::error_code ec;
-    if (fs::is_regular_file(resolved.path(), ec)) return {DataFileLookup::Status::Found, resolved.path(), {}};
-    if (!nameExists(resolved.path())) return {};
-    return {DataFileLookup::Status::Unreadable, {}, notRegularReason(resolved.path())};
+    if (!resolved || !std::filesystem::is_regular_file(resolved.path(), ec)) return std::nullopt;
+    return resolved.path();
 }
 
-platform::PathResult GameDataIO::pathForWrite(const std::string& fileName) const {
+std::filesystem::path GameDataIO::pathForWrite(const std::string& fileName) const {
     const auto resolved = resolver->resolveForWrite(prefix + fileName);
-    if (!resolved) return platform::PathResult::failure((root / (prefix + fileName)).string() + ": " + resolved.error());
-    std::error_code ec;
-    if (nameExists(resolved.path()) && !fs::is_regular_file(resolved.path(), ec))
-        return platform::PathResult::failure(notRegularReason(resolved.path()));
-    return resolved;
+    return resolved ? resolved.path() : root / (prefix + fileName);
 }
 
 XMLParser& GameDataIO::getParser() { return *parser; }

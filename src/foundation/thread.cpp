@@ -1,4 +1,5 @@
 #include "foundation/thread.h"
+#include "foundation/thread_suspensions.h"
 
 #include <atomic>
 #include <cassert>
@@ -189,7 +190,7 @@ void Thread::suspend() {
     block.resumeEvent.wait();
 }
 
-uint64_t Thread::suspensionsOfCurrentWorker() {
+uint64_t suspensionsOfCurrentWorker() {
     return currentWorker.shared ? currentWorker.shared->suspensions : 0;
 }
 

@@ -52,8 +52,6 @@ public:
     // suspended itself or ended, or limitMs of real time have passed. After start(),
     // this waits for the worker's first suspension.
     WaitResult waitForSuspension(std::optional<uint32_t> limitMs = std::nullopt);
-    // On a worker: how often it has suspended itself so far; 0 off a worker.
-    static uint64_t suspensionsOfCurrentWorker();
     // The hand-over: resume(), then waitForSuspension(limitMs).
     WaitResult resumeAndWait(std::optional<uint32_t> limitMs = std::nullopt);
 

@@ -14,6 +14,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_report_capture.h"
 #include "foundation/xml_text_codec.h"
 #include "foundation/xml_writer.h"
 #include "platform/notifier.h"
@@ -840,9 +841,21 @@ std::u16string composeParserReport(std::u16string_view where, std::u16string_vie
     return report;
 }
 
+namespace {
+
+thread_local XmlReportCapture* activeCapture = nullptr;
+
+}  // namespace
+
+XmlReportCapture::XmlReportCapture() : previous(activeCapture) { activeCapture = this; }
+
+XmlReportCapture::~XmlReportCapture() { activeCapture = previous; }
+
 void XMLParser::report(const std::u16string& text) const {
-    lastReport = text;
-    if (quiet) return;
+    if (activeCapture) {
+        activeCapture->keep(text);
+        return;
+    }
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
         const std::u16string question = text + u"\r\n" + std::u16string(kRule41) +
@@ -941,7 +954,6 @@ std::u16string undecodedReport(const std::filesystem::path& file, size_t line, X
 }  // namespace
 
 bool XMLParser::load(const std::filesystem::path& file) {
-    lastReport.clear();
     const std::filesystem::path remembered = path;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
@@ -1004,8 +1016,8 @@ bool XMLParser::load(const std::filesystem::path& file) {
             return true;
         }
     } catch (const ParserException& e) {
-        lastReport = e.getMessage();
-        if (!quiet) platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()), platform::NotifyIcon::Warning);
+        if (activeCapture) activeCapture->keep(e.getMessage());
+        else platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()), platform::NotifyIcon::Warning);
     }
     return failed();
 }

@@ -83,10 +83,6 @@ public:
 
     const std::filesystem::path& getPath() const { return path; }
     void setPath(std::filesystem::path newPath) { path = std::move(newPath); }
-    // A quiet parser shows no box for a parse error; it keeps the report for its caller, who
-    // tells the reader what it means for them (the game's save, for one).
-    void setQuiet(bool value) { quiet = value; }
-    const std::u16string& getLastReport() const { return lastReport; }
     // The declaration as rebuilt by the last successful parse that had one ("" when none).
     const std::u16string& getDeclaration() const { return declaration; }
     XmlEncoding getDeclaredEncoding() const { return declaredEncoding; }
@@ -140,8 +136,6 @@ private:
 
     std::unique_ptr<Element> root;
     std::filesystem::path path;
-    bool quiet = false;
-    mutable std::u16string lastReport;
     std::u16string declaration;
     XmlEncoding declaredEncoding = XmlEncoding::None;
     XmlEncoding detectedEncoding = XmlEncoding::None;

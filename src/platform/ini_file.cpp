@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "platform/ini_write_batch.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -110,20 +110,7 @@ private:
 };
 
 // The single calls on a file, Win32 style. A file that cannot be read gives the default on
-// read (with a warning) and makes every write fail, so it is never replaced. The calls keep
-// one parsed copy of each file (read again when the file changes on disk), and a write of the
-// value a key already has leaves the file alone.
-//
-// While an IniWriteBatch lives, writes change that copy only and the file is saved once, when
-// the last batch ends (a failure then is warned about; the write calls answered true).
-class IniWriteBatch {
-public:
-    IniWriteBatch();
-    ~IniWriteBatch();
-    IniWriteBatch(const IniWriteBatch&) = delete;
-    IniWriteBatch& operator=(const IniWriteBatch&) = delete;
-};
-
+// read (with a warning) and makes every write fail, so it is never replaced.
 std::u16string getProfileString(std::u16string_view section, std::u16string_view key,
                                 std::u16string_view defaultValue,
                                 const std::filesystem::path& path);

@@ -115,11 +115,6 @@ public:
                         uint64_t stepLimit = 0);
     // Refuses (0) while a thread body left running by stop() has not ended.
     uint32_t start() override;
-    // The longest any script may compute without waiting, in milliseconds of processor time
-    // of the thread it runs on; past it the script ends with a run-time error, so a loop that
-    // never waits cannot hold the program. 0 (the default): no limit. Process-wide.
-    static void setWaitlessLimitMs(uint32_t ms);
-    static uint32_t getWaitlessLimitMs();
     // Empties the stack (1024 int 0 slots when a compiler exists), destroys every object,
     // drops the host values; the program stays.
     virtual void resetStack();
@@ -264,9 +259,6 @@ private:
 
     // kFinished, kStopped or kStepsUsedUp.
     int32_t execute(const platform::StopFlag& stop, uint64_t budget);
-    // execute without a budget, in slices, ending the script (a run-time error) once it has
-    // computed longer than the waitless limit since it last waited.
-    int32_t executeWatched(const platform::StopFlag& stop);
     // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
     // (named after `where`), after it was reported.
     int32_t executeSynchronously(uint64_t budget, const char* where);

@@ -8,6 +8,7 @@
 #include "database/game_data_startup.h"
 #include "dkit_commands.h"
 #include "dkit_options.h"
+#include "foundation/data_file_lookup.h"
 #include "foundation/exception.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_data_io.h"
@@ -206,7 +207,7 @@ void checkStartup(Context& context) {
     // such a list unread and never writes it.
     std::vector<std::string> unreadable;
     for (const fs::directory_entry& entry : fs::directory_iterator(context.root / "Data", ec)) {
-        const DataFileLookup found = GameDataIO::getInstance().lookupFile(entry.path().filename().string());
+        const DataFileLookup found = lookupDataFile(entry.path().filename().string());
         if (found.status == DataFileLookup::Status::Unreadable) unreadable.push_back("Data/" + entry.path().filename().string() + ": " + found.reason);
     }
     std::sort(unreadable.begin(), unreadable.end());

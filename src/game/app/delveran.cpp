@@ -28,6 +28,7 @@
 #include "media/effect.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
+#include "platform/ini_write_batch.h"
 #include "script/script_library.h"
 
 namespace game::app {

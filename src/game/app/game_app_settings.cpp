@@ -19,7 +19,7 @@
 #include "game/windows/window_settings.h"
 #include "game/windows/window_style.h"
 #include "platform/ini_file.h"
-#include "script/interpreter.h"
+#include "script/waitless_limit.h"
 
 namespace game::app {
 
@@ -63,7 +63,7 @@ void GameApp::loadSettings() {
     setFrameRate(readInt(u"Game", u"FPS", 60));
     // A script that computes this long (processor time, ms) without waiting for a frame is
     // ended with a run-time error, so the window keeps answering.
-    Interpreter::setWaitlessLimitMs(
+    setScriptWaitlessLimitMs(
         static_cast<uint32_t>(std::clamp(readInt(u"Game", u"ScriptWaitlessLimit", kDefaultWaitlessLimitMs), 100, 600000)));
     windowSettings->blinking = readInt(u"Game", u"BlinkingCursorEnabled", 0) != 0;
     fullscreenResolution = readInt(u"Window", u"fullscreenResolution", 0);

@@ -20,6 +20,7 @@
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_report_capture.h"
 #include "foundation/xml_writer.h"
 #include "game/app/delveran.h"
 #include "game/app/player.h"
@@ -393,7 +394,6 @@ bool isSaveDocument(const Element* root) {
 
 bool GameSaveManager::load(int slot) {
     XMLParser parser;
-    parser.setQuiet(true);
     bool parsed = false;
     std::error_code error;
     unreadable = false;
@@ -405,10 +405,11 @@ bool GameSaveManager::load(int slot) {
         logGameLine("WARN", message);
         showMessage(std::u16string_view(message));
     } else if (std::filesystem::is_regular_file(savePath, error)) {
+        XmlReportCapture report;
         parsed = parser.load(savePath) && isSaveDocument(parser.getRootElement());
         unreadable = !parsed && parser.getLoadStatus() != XmlLoadStatus::Empty;
         if (unreadable) {
-            const std::u16string reason = parser.getLastReport().empty() ? u"it holds no save" : parser.getLastReport();
+            const std::u16string reason = report.text().empty() ? u"it holds no save" : report.text();
             logGameLine("WARN", shownName + u" could not be read: " + reason);
             showMessage(u"The save " + shownName + u" could not be read. It is kept as " + shownName +
                         u".bak, and a new adventure starts.");
