@@ -27,8 +27,6 @@ namespace {
 
 std::u16string number(int value) { return toWide(std::to_string(value)); }
 
-// The largest width, height or distance from the screen's origin a stored window may have.
-constexpr int kLargestWindowSide = 32767;
 constexpr int kDefaultWaitlessLimitMs = 5000;
 
 }  // namespace
@@ -126,16 +124,12 @@ void GameApp::restoreWindowPlacement() {
     QScreen* screen = screenUnderCursor();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
     const std::filesystem::path& ini = iniPath;
-    // Stored numbers are the user's to edit: each is brought into the range a window can have
-    // before any arithmetic on it.
-    const int height = std::clamp(platform::getProfileInt(u"Window", u"MainHeight", defaultHeight, ini), 1, kLargestWindowSide);
-    const int width = std::clamp(platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini), 1, kLargestWindowSide);
-    const int top = std::clamp(platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini),
-                               -kLargestWindowSide, kLargestWindowSide);
-    const int left = std::clamp(platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini),
-                                -kLargestWindowSide, kLargestWindowSide);
-    QRect rect(left, top, width, height);
-    if (screen) rect = fitRectToMonitor(screen->geometry(), screen->availableGeometry(), rect);
+    const int height = platform::getProfileInt(u"Window", u"MainHeight", defaultHeight, ini);
+    const int width = platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini);
+    const int top = platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini);
+    const int left = platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini);
+    const QRect rect = storedWindowRect(left, top, width, height, screen ? screen->geometry() : screenRect,
+                                        screen ? screen->availableGeometry() : screenRect);
     window->setGeometry(rect.marginsRemoved(frame));
 }
 
