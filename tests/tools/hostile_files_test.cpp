@@ -210,3 +210,11 @@ TEST_F(HostileFiles, EditorSettingsWithExtremeNumbersAreTakenInRange) {
     EXPECT_GE(steps, -64) << written;
     EXPECT_LE(steps, 64) << written;
 }
+
+// A novel whose text breaks off inside an attribute shows the parse report, as any other
+// broken novel does, instead of ending without a word.
+TEST_F(HostileFiles, ANovelBrokenInsideAnAttributeShowsTheParseReport) {
+    starter_support::replaceFirst(data("NovelScripts.xml"), "<playbgm src=\"title\"/>", "<playbgm src=\"title/>");
+    const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--novel", "0", "--frames", "3"});
+    EXPECT_NE(result.out.find("ends inside a tag"), std::string::npos) << result.out << result.err;
+}
