@@ -361,12 +361,9 @@ bool GameSaveManager::save(int slot) {
         }
     }
     std::optional<std::string> failure = saveWriteRefusal(savePath);
-    if (failure) {
-    } else if (unreadable && std::filesystem::exists(savePath, error)) {
+    if (!failure && unreadable && std::filesystem::exists(savePath, error))
         failure = "the save that could not be read could not be kept aside";
-    } else {
-        failure = writeSave(savePath);
-    }
+    if (!failure) failure = writeSave(savePath);
     const std::u16string slotText = toWide(std::to_string(slot));
     if (failure) {
         const std::u16string message = u"Couldn't save " + shownName + u": " + toWide(*failure);
