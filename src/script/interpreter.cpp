@@ -285,8 +285,8 @@ int32_t runWatched(const std::function<int32_t(uint64_t)>& slice, std::u16string
             waits = count;
             since = now;
         } else if (now - since > limit) {
-            overrun = u"Exception: the script computed for more than " + toWide(std::to_string((limit + 999) / 1000)) +
-                      u" seconds without waiting for a frame (a loop without waitFrame?), so it was ended.";
+            overrun = u"Exception: the script computed for more than " + toWide(std::to_string(limit)) +
+                      u" ms without waiting for a frame (a loop without waitFrame?), so it was ended.";
             return result;
         }
     }
