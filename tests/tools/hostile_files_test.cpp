@@ -109,7 +109,9 @@ TEST_F(HostileFiles, ListsThatCannotBeReadAreNeverWrittenOver) {
         const Snapshot after = snapshot(data(c.file));
         EXPECT_EQ(after.link, before.link);
         EXPECT_EQ(after.text, before.text);
-        if (!c.guarded.empty()) EXPECT_EQ(readBytes(c.guarded), guardedBefore);
+        if (!c.guarded.empty()) {
+            EXPECT_EQ(readBytes(c.guarded), guardedBefore);
+        }
 
         const DkitResult check = runDkit({"project", "check", "--project", project.string()});
         EXPECT_NE(check.out.find("Data/" + std::string(c.file)), std::string::npos) << check.out;

@@ -353,12 +353,18 @@ TEST_F(MazePlay, HostileSavesAreNeitherTakenNorWrittenOver) {
         const std::string before = readBytes(savePath);
         const DkitResult result = play({"--frames", "3", "--command", "2:100"});
         const Lines lines = eventLines(result.out);
-        if (*c.startBox) EXPECT_NE(result.out.find(c.startBox), std::string::npos) << result.out;
+        if (*c.startBox) {
+            EXPECT_NE(result.out.find(c.startBox), std::string::npos) << result.out;
+        }
         const bool savedNow = std::find(lines.begin(), lines.end(), "2 save 0") != lines.end();
         EXPECT_EQ(savedNow, c.saves) << result.out;
         EXPECT_EQ(readBytes(other), otherBefore);
-        if (!c.saves) EXPECT_EQ(readBytes(savePath), before);
-        if (!c.keptAside.empty()) EXPECT_EQ(readBytes(project / "Data" / "Save.xml.bak"), c.keptAside);
+        if (!c.saves) {
+            EXPECT_EQ(readBytes(savePath), before);
+        }
+        if (!c.keptAside.empty()) {
+            EXPECT_EQ(readBytes(project / "Data" / "Save.xml.bak"), c.keptAside);
+        }
         std::filesystem::permissions(savePath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     }
 }
