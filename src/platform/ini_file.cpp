@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include "platform/atomic_save.h"
 #include "platform/case_fold.h"
@@ -443,8 +444,19 @@ FileStamp stampOf(const std::filesystem::path& path) {
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+// A file changed within the file system's timestamp granularity of its reading could change
+// again without a new stamp: a copy is trusted only when the file was last changed clearly
+// before it was read.
+constexpr time_t kTrustAfterSeconds = 2;
+
+bool settledAt(const FileStamp& stamp) {
+    timespec wall{};
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    return wall.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kTrustAfterSeconds;
+}
+
 struct CachedFile {
-    bool read = false;     // `doc` is the file as of `stamp`
+    bool read = false;     // `doc` is the file as of `stamp`, and the file had settled then
     bool pending = false;  // edited inside a write batch, not saved yet
     FileStamp stamp;
     IniDocument doc;
@@ -468,7 +480,7 @@ CachedFile& cachedFile(const std::filesystem::path& path, std::optional<std::str
     const FileStamp now = stampOf(path);
     if (file.read && file.stamp == now) return file;
     failure = file.doc.load(path);
-    file.read = !failure;
+    file.read = !failure && settledAt(now);
     file.stamp = now;
     return file;
 }
@@ -481,6 +493,7 @@ std::optional<std::string> saveCached(const std::filesystem::path& path, CachedF
         return failure;
     }
     file.stamp = stampOf(path);
+    file.read = settledAt(file.stamp);  // just written: read again until it has settled
     return std::nullopt;
 }
 
