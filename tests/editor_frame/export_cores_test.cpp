@@ -111,6 +111,7 @@ TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
     ExportRequest request;
     request.project = project;
     request.program = root;
+    write(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
     request.mapFolder = project / "Project";
     request.hierarchy = "4 8288 Project\n0 4096 Town\n0 4096 ../evil\n0 4096 Town\n0 4096 B1\n";
     request.destination = root / "out";

@@ -13,6 +13,7 @@
 #include "foundation/runtime_settings.h"
 #include "foundation/string_table.h"
 #include "foundation/xml_parser.h"
+#include "platform/program_location.h"
 
 namespace {
 
@@ -89,7 +90,19 @@ TEST_F(GameSystemTest, DamagedArchiveAndUnreadableListsAreReportedOnce) {
     EXPECT_EQ(StringTable::getInstance().get(u"Inn"), u"Rest");  // the tables still load
 }
 
+// The program answers as one in `folder`, without the kit's resource files beside it.
+struct ProgramFolder {
+    explicit ProgramFolder(const std::filesystem::path& folder)
+        : saved(platform::getApplicationDirectory()), name(platform::getApplicationName()) {
+        platform::setApplicationLocation(folder.string(), name);
+    }
+    ~ProgramFolder() { platform::setApplicationLocation(saved, name); }
+    std::string saved, name;
+};
+
 TEST_F(GameSystemTest, StringTablesOfEachLanguage) {
+    // Only the project's tables: the kit's beside the program would answer every key here.
+    const ProgramFolder withoutKitTables(folder);
     GameResourceFile archive;
     archive.addTextEntry(u"DATABASE",
                          u"<Database><StringTable><string name=\"Yes\">First</string>"

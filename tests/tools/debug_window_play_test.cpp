@@ -35,8 +35,9 @@ TEST(DebugWindowPlay, StockFlagsAndRecoveryFromTheMaze) {
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines expected = {
         "open debug",
-        "menu Teleporter|Battle Test|Full Recovery|Flag Management|Stock Management|Shop|Inn|Temple|Scene "
-        "Selection|Character Settings|Message Table|NPCs|Novel Scripts|Event List",
+        // The kit's Japanese texts: the project plays in its first language.
+        "menu テレポーター|戦闘テスト|全回復|フラグ管理|在庫管理|商店|宿屋|寺院|シーン選択|キャラクター設定|"
+        "メッセージテーブル|NPC|ノベルスクリプト|イベント一覧",
         "open stock",
         "stock 1 16",  // 11 + 5
         "stock 1 21",

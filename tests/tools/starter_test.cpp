@@ -160,9 +160,6 @@ TEST_F(Starter, EventKindsOpenTheEventDialogAndSurviveTheTileSettingsOk) {
 
 TEST_F(Starter, StartUpReadsTheTownTextsInBothLanguages) {
     // The town's texts come from the program's string tables, copied beside the programs.
-    const char* bin = std::getenv("KIT_BIN_DIR");
-    if (!fs::exists(fs::path(bin ? bin : "build/bin") / "Resources/StringTable.xml"))
-        GTEST_SKIP() << "the program resources are not copied beside the programs";
     const struct { const char* language; const char* tavern; const char* maze; } cases[] = {
         {"0", "Tavern: 酒場", "Goto Maze: 迷宮へ"}, {"1", "Tavern: Tavern", "Goto Maze: Enter the Maze"}};
     for (const auto& c : cases) {
@@ -269,9 +266,7 @@ TEST_F(Starter, MusicAndEffectsAreAudibleAndEffectsShort) {
 TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
     const char* bin = std::getenv("KIT_BIN_DIR");
     const fs::path programs = bin ? bin : "build/bin";
-    // The copy is a target of its own (scripts/run builds it): tools and tests in the same folder
-    // would otherwise read the kit's Japanese string table instead of their fixtures' texts.
-    if (!fs::exists(programs / "Resources/StringTable.xml")) GTEST_SKIP() << "the program resources are not copied beside the programs";
+    // Every program of the build depends on the copy, so a plain build makes it.
     const DkitResult hint = runDkit({"text", "hint", (programs / "Resources/BuiltinClass.xml").string(), "msg"});
     ASSERT_EQ(hint.status, 0) << hint.err;
     EXPECT_EQ(linesOf(hint.out).at(0), "msg (text: String, x: int, y: int, width: int, height: int) : void");
