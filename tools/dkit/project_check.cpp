@@ -2,6 +2,7 @@
 #include "project_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
@@ -202,11 +203,16 @@ void checkStartup(Context& context) {
     std::error_code ec;
     fs::remove(log, ec);
     for (const std::string& file : startup.unreadFiles) context.report.add("start-up: cannot read " + file);
-    // Every entry of the data folder the programs would refuse to read (a link out of the
-    // project, a link that leads nowhere, a folder or FIFO in place of a file): the editor keeps
-    // such a list unread and never writes it.
+    // Every data file name of the data folder the programs would refuse to read (a link out of
+    // the project, a link that leads nowhere, a folder or FIFO in place of a file): the editor
+    // keeps such a list unread and never writes it. Other entries (a folder of the user's own,
+    // say) are no data file and are left alone.
     std::vector<std::string> unreadable;
     for (const fs::directory_entry& entry : fs::directory_iterator(context.root / "Data", ec)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension != ".xml" && extension != ".dat") continue;
         const DataFileLookup found = lookupDataFile(entry.path().filename().string());
         if (found.status == DataFileLookup::Status::Unreadable) unreadable.push_back("Data/" + entry.path().filename().string() + ": " + found.reason);
     }
