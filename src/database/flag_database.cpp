@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/data_file_lookup.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
 #include "platform/path_resolver.h"
@@ -53,6 +54,10 @@ bool writeFlagTable(const std::vector<FlagTableRow>& rows) {
         database_detail::showDatabaseMessage(u"Exception: " + toWide(flags.getUnreadSource()) +
                                              u" could not be read completely, so " + toWide(target.string()) +
                                              u" is not written.");
+        return false;
+    }
+    if (const auto refusal = dataFileWriteRefusal(target)) {
+        database_detail::showDatabaseMessage(toWide(*refusal + "; it was not written."));
         return false;
     }
     auto root = std::make_unique<Element>(u"FlagList");

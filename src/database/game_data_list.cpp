@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "foundation/data_file_lookup.h"
 #include "foundation/field_formats.h"
 #include "foundation/file.h"
 #include "foundation/message_box.h"
@@ -25,14 +26,36 @@ std::u16string listRootName(std::u16string_view tag, const std::string& fileName
     return toWide(fileName.substr(0, fileName.rfind('.')));
 }
 
+namespace {
+
+// The file of a list when it can be read; nullopt with status Absent for no file, and with
+// Failed (after a message naming the file and the reason) for one that is there but cannot be read.
+std::optional<std::filesystem::path> findListFile(const std::string& fileName, ReadStatus& status) {
+    DataFileLookup found = lookupDataFile(fileName);
+    switch (found.status) {
+    case DataFileLookup::Status::Found: status = ReadStatus::Read; return std::move(found.path);
+    case DataFileLookup::Status::Absent: status = ReadStatus::Absent; return std::nullopt;
+    case DataFileLookup::Status::Unreadable: break;
+    }
+    showDatabaseMessage(u"Exception: " + toWide(found.reason) + u"; it is not read and will not be written.");
+    status = ReadStatus::Failed;
+    return std::nullopt;
+}
+
+}  // namespace
+
 ReadStatus loadListDocument(XMLParser& parser, const std::string& fileName) {
-    const auto path = GameDataIO::getInstance().findFile(fileName);
-    if (!path) return ReadStatus::Absent;
+    ReadStatus status = ReadStatus::Absent;
+    const auto path = findListFile(fileName, status);
+    if (!path) return status;
     if (parser.load(*path)) return ReadStatus::Read;
     switch (parser.getLoadStatus()) {
     case XmlLoadStatus::Missing:
     case XmlLoadStatus::Empty:
         return ReadStatus::Absent;
+    case XmlLoadStatus::Unreadable:
+        showDatabaseMessage(u"Exception: " + toWide(path->string()) + u" could not be read; it will not be written.");
+        return ReadStatus::Failed;
     default:
         return ReadStatus::Failed;
     }
@@ -78,7 +101,11 @@ private:
 // Writes FF FE and the texts produced by `fill` (which hands each piece to the blocks) to
 // data folder + fileName, atomically; the folder is created.
 bool writeUtf16File(const std::string& fileName, const std::function<void(Utf16Blocks&)>& fill) {
-    const auto path = GameDataIO::getInstance().pathForWrite(fileName);
+    const std::filesystem::path path = GameDataIO::getInstance().pathForWrite(fileName);
+    if (const auto refusal = dataFileWriteRefusal(path)) {
+        showDatabaseMessage(toWide(*refusal + "; it was not written."));
+        return false;
+    }
     std::error_code ec;
     if (std::filesystem::create_directories(path.parent_path(), ec)) platform::noteFilesChanged();
     const auto error = platform::saveFileAtomically(path, [&](const platform::AtomicWrite& write) -> std::optional<std::string> {
@@ -103,8 +130,9 @@ bool writeDataFile(const std::string& fileName, std::u16string_view text) {
 
 ReadStatus readDatRecords(const std::string& path, size_t recordSize,
                           const std::function<void(std::span<const uint8_t>)>& record) {
-    const auto file = GameDataIO::getInstance().findFile(path);
-    if (!file) return ReadStatus::Absent;
+    ReadStatus found = ReadStatus::Absent;
+    const auto file = findListFile(path, found);
+    if (!file) return found;
     File in;
     std::string bytes;
     size_t got = 0;
@@ -197,7 +225,7 @@ bool namesXmlFile(const std::string& path) { return path.find(".xml") != std::st
 std::string listSourceFile(const std::string& path, std::u16string_view tag) {
     if (namesXmlFile(path)) return path;
     const std::string xml = toMultiByte(tag) + ".xml";
-    return GameDataIO::getInstance().findFile(xml) ? xml : path;
+    return lookupDataFile(xml).status != DataFileLookup::Status::Absent ? xml : path;
 }
 
 }  // namespace database_detail

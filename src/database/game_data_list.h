@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/base_database_model.h"
@@ -78,18 +79,22 @@ template <class GetId, class SetId>
 void fixIds(size_t n, int32_t firstId, GetId getId, SetId setId) {
     std::map<int64_t, int> counts;
     for (size_t i = 0; i < n; ++i) ++counts[getId(i)];
+    // An id of the range, once taken, stays taken (a record leaves only an id below firstId or
+    // one another record keeps), so the highest free id only moves down: one pass over the
+    // range in all, however many records share an id.
+    int64_t candidate = int64_t{firstId} + int64_t(n) - 1;
+    auto taken = [&counts](int64_t id) {
+        auto it = counts.find(id);
+        return it != counts.end() && it->second > 0;
+    };
     for (size_t i = n; i-- > 0;) {
         const int64_t id = getId(i);
         if (id >= firstId && counts[id] == 1) continue;
         if (counts[id] > 0) --counts[id];
-        for (int64_t candidate = int64_t{firstId} + int64_t(n) - 1; candidate >= firstId; --candidate) {
-            auto it = counts.find(candidate);
-            if (it == counts.end() || it->second == 0) {
-                counts[candidate] = 1;
-                setId(i, static_cast<int32_t>(candidate));
-                break;
-            }
-        }
+        while (candidate >= firstId && taken(candidate)) --candidate;
+        if (candidate < firstId) continue;
+        counts[candidate] = 1;
+        setId(i, static_cast<int32_t>(candidate));
     }
 }
 
@@ -269,15 +274,20 @@ public:
 protected:
     // After a load: record 0 gets id 0, and every later record still at id 0 whose position is
     // no record's id takes its position as id (lists whose records may carry id 0 by mistake).
+    // (Lists that find ids with indexOfFromLast: "no record's id" is looked up in one set of the
+    // ids, kept as they change, not in a look-up rebuilt after every repair.)
     void repairZeroIds() {
         if (records.empty()) return;
         records[0]->setId(0);
-        invalidateLookup();
+        std::unordered_set<int64_t> ids;
+        ids.reserve(records.size());
+        for (const auto& record : records) ids.insert(int64_t{record->getId()});
         for (int i = 1; i < size(); ++i)
-            if (records[size_t(i)]->getId() == 0 && indexOf(i) == -1) {
+            if (records[size_t(i)]->getId() == 0 && !ids.contains(i)) {
                 records[size_t(i)]->setId(i);
-                invalidateLookup();
+                ids.insert(i);
             }
+        invalidateLookup();
     }
 
     // The position of the last record with that id, or -1: the look-up of lists whose ids need

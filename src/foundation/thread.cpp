@@ -1,4 +1,5 @@
 #include "foundation/thread.h"
+#include "foundation/thread_suspensions.h"
 
 #include <atomic>
 #include <cassert>
@@ -24,6 +25,8 @@ struct Thread::Shared {
     bool started = false;
     // The body runs on an object of its own (moveBodyTo).
     std::atomic<bool> bodyMoved{false};
+    // How often the worker has suspended itself (read by the worker only).
+    uint64_t suspensions = 0;
 };
 
 namespace {
@@ -182,8 +185,13 @@ void Thread::suspend() {
         block.resumeEvent.set();
         return;
     }
+    ++block.suspensions;
     platform::MainThread::notifyWaiters();
     block.resumeEvent.wait();
+}
+
+uint64_t suspensionsOfCurrentWorker() {
+    return currentWorker.shared ? currentWorker.shared->suspensions : 0;
 }
 
 Thread::WaitResult Thread::resumeAndWait(std::optional<uint32_t> limitMs) {

@@ -14,6 +14,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_report_capture.h"
 #include "foundation/xml_text_codec.h"
 #include "foundation/xml_writer.h"
 #include "platform/notifier.h"
@@ -538,11 +539,13 @@ void XmlMachine::readDeclaration() {
     };
     const std::u16string version = value(u"version");
     const std::u16string encoding = value(u"encoding");
+    const bool namesEncoding =
+        std::any_of(pending.begin(), pending.end(), [](const XmlAttribute& a) { return a.name == u"encoding"; });
     if (version.empty()) fail(538, u"version attribute is empty");
-    if (encoding.empty()) fail(540, u"encoding attribute is empty");
+    if (namesEncoding && encoding.empty()) fail(540, u"encoding attribute is empty");
     // The values are escaped so that the rebuilt declaration always reads back the same.
-    std::u16string text = u"<?xml version=\"" + escapeXml(version, false, 2) + u"\" encoding=\"" +
-                          escapeXml(encoding, false, 2) + u"\"";
+    std::u16string text = u"<?xml version=\"" + escapeXml(version, false, 2) + u"\"";
+    if (namesEncoding) text += u" encoding=\"" + escapeXml(encoding, false, 2) + u"\"";
     for (const XmlAttribute& a : pending) {
         if (a.name == u"version" || a.name == u"encoding") continue;
         text += u" " + a.name + u"=\"" + escapeXml(a.value, false, 2) + u"\"";
@@ -555,7 +558,9 @@ void XmlMachine::readDeclaration() {
         else if (isAsciiLetter(c)) normal.push_back(c >= u'a' ? static_cast<char16_t>(c - 32) : c);
     }
     XmlEncoding code = XmlEncoding::None;
-    if (normal == u"EUCJP") code = XmlEncoding::EucJp;
+    // Without an encoding the document is UTF-8, or UTF-16 when its byte-order mark says so.
+    if (!namesEncoding) code = parser.detectedEncoding == XmlEncoding::Utf16 ? XmlEncoding::Utf16 : XmlEncoding::Utf8;
+    else if (normal == u"EUCJP") code = XmlEncoding::EucJp;
     else if (normal == u"SHIFTJIS") code = XmlEncoding::ShiftJis;
     else if (normal == u"UTF8") code = XmlEncoding::Utf8;
     else if (normal == u"UTF16") code = XmlEncoding::Utf16;
@@ -836,7 +841,21 @@ std::u16string composeParserReport(std::u16string_view where, std::u16string_vie
     return report;
 }
 
+namespace {
+
+thread_local XmlReportCapture* activeCapture = nullptr;
+
+}  // namespace
+
+XmlReportCapture::XmlReportCapture() : previous(activeCapture) { activeCapture = this; }
+
+XmlReportCapture::~XmlReportCapture() { activeCapture = previous; }
+
 void XMLParser::report(const std::u16string& text) const {
+    if (activeCapture) {
+        activeCapture->keep(text);
+        return;
+    }
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
         const std::u16string question = text + u"\r\n" + std::u16string(kRule41) +
@@ -890,6 +909,50 @@ bool XMLParser::load(std::u16string_view widePath) {
     return load(std::filesystem::path(toMultiByte(widePath)));
 }
 
+namespace {
+
+// The first line (from 1) of a UTF-8 file whose bytes are not UTF-8, or 0. A text decoded with
+// replacement characters is not the file: written back it would lose the bytes for good.
+size_t firstLineNotUtf8(const std::filesystem::path& file) {
+    std::string bytes;
+    if (!readFileBytes(file, bytes)) return 0;
+    std::string_view rest(bytes);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    for (size_t line = 1; !rest.empty(); ++line) {
+        const size_t end = rest.find('\n');
+        if (!platform::isValidUtf8(rest.substr(0, end))) return line;
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return 0;
+}
+
+// The first line (from 1) of a file decoded as `text` in `encoding` whose bytes are not of
+// that encoding, or 0. Only a replacement character in the text can mark one: in a code page
+// it always does (none can hold U+FFFD); a UTF-8 file may hold U+FFFD itself, so its bytes
+// are checked.
+size_t firstUndecodedLine(const std::filesystem::path& file, std::u16string_view text, XmlEncoding encoding) {
+    const size_t replaced = text.find(u'\uFFFD');
+    if (replaced == std::u16string_view::npos) return 0;
+    switch (encoding) {
+    case XmlEncoding::Utf8: return firstLineNotUtf8(file);
+    case XmlEncoding::Ansi:
+    case XmlEncoding::ShiftJis:
+    case XmlEncoding::EucJp:
+        return 1 + size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(replaced), u'\n'));
+    default: return 0;
+    }
+}
+
+std::u16string undecodedReport(const std::filesystem::path& file, size_t line, XmlEncoding encoding) {
+    return toWide(file.string()) + u": line " + toWide(std::to_string(line)) + u" is not valid " +
+           toWide(getEncodingName(XMLParser::toTextEncoding(encoding, false))) +
+           u", the encoding the file is read in. It was not read (and is not written over); "
+           u"save it again in the encoding its declaration names.";
+}
+
+}  // namespace
+
 bool XMLParser::load(const std::filesystem::path& file) {
     const std::filesystem::path remembered = path;
     std::error_code ec;
@@ -911,6 +974,7 @@ bool XMLParser::load(const std::filesystem::path& file) {
     }
     detectedEncoding = toXmlEncoding(encoding);
     path = file;
+    const size_t firstBadLine = firstUndecodedLine(file, text, detectedEncoding);
 
     auto failed = [&] {
         detectedEncoding = XmlEncoding::None;
@@ -924,7 +988,13 @@ bool XMLParser::load(const std::filesystem::path& file) {
     // has been reported and ends here.
     try {
         switch (parseDocument(std::move(text), false, true)) {
-        case Outcome::Parsed: loadStatus = XmlLoadStatus::Loaded; return true;
+        case Outcome::Parsed:
+            if (firstBadLine != 0) {
+                report(undecodedReport(file, firstBadLine, detectedEncoding));
+                return failed();
+            }
+            loadStatus = XmlLoadStatus::Loaded;
+            return true;
         case Outcome::Reported: return failed();
         case Outcome::NoRoot: break;
         }
@@ -935,14 +1005,19 @@ bool XMLParser::load(const std::filesystem::path& file) {
     const TextEncoding retried = readTextFile(file, again, toTextEncoding(attemptDeclaredEncoding, false));
     if (retried == TextEncoding::Undefined) return failed();
     detectedEncoding = toXmlEncoding(retried);
+    const size_t retryBadLine = firstUndecodedLine(file, again, detectedEncoding);
     try {
         if (parseDocument(std::move(again), true, true) == Outcome::Parsed) {
+            if (retryBadLine != 0) {
+                report(undecodedReport(file, retryBadLine, detectedEncoding));
+                return failed();
+            }
             loadStatus = XmlLoadStatus::Loaded;
             return true;
         }
     } catch (const ParserException& e) {
-        platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()),
-                                         platform::NotifyIcon::Warning);
+        if (activeCapture) activeCapture->keep(e.getMessage());
+        else platform::notifier().showMessage(kTitle, toMultiByte(e.getMessage()), platform::NotifyIcon::Warning);
     }
     return failed();
 }

@@ -67,6 +67,8 @@ MyrMap& MyrMap::getInstance() {
 // Files
 
 void MyrMap::load(const std::string& path) {
+    // Without a name (a warp outside the maze, where no floor is open) say so, not "Couldn't open ".
+    if (path.empty()) throw Exception("Couldn't open a floor: no floor file is named (no floor is open here)");
     std::string given = path;
     std::optional<std::filesystem::path> file = findFloorFile(given);
     if (!file && !std::filesystem::path(path).is_absolute()) {

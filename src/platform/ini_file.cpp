@@ -1,10 +1,15 @@
 #include "platform/ini_file.h"
+#include "platform/ini_write_batch.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
+
+#include <sys/stat.h>
+#include <time.h>
 
 #include "platform/atomic_save.h"
 #include "platform/case_fold.h"
@@ -417,13 +422,93 @@ std::vector<IniDocument::Entry> IniDocument::entries() const {
 
 namespace {
 
+// The single calls keep one parsed copy of each file, known by the file's identity, size and
+// times: a call on an unchanged file parses nothing, and a program that reads a large file
+// key by key does not read it once per key. A file changed by anyone else is read again.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A file changed within the file system's timestamp granularity of its reading could change
+// again without a new stamp: a copy is trusted only when the file was last changed clearly
+// before it was read.
+constexpr time_t kTrustAfterSeconds = 2;
+
+bool settledAt(const FileStamp& stamp) {
+    timespec wall{};
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    return wall.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kTrustAfterSeconds;
+}
+
+struct CachedFile {
+    bool read = false;     // `doc` is the file as of `stamp`, and the file had settled then
+    bool pending = false;  // edited inside a write batch, not saved yet
+    FileStamp stamp;
+    IniDocument doc;
+};
+
+std::unordered_map<std::string, CachedFile>& cachedFiles() {
+    static auto* files = new std::unordered_map<std::string, CachedFile>;
+    return *files;
+}
+
+int& batchDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// The parsed file (the caller holds the lock); an unreadable file gives an empty document and
+// the reason, and is read again by the next call.
+CachedFile& cachedFile(const std::filesystem::path& path, std::optional<std::string>& failure) {
+    CachedFile& file = cachedFiles()[path.string()];
+    if (file.pending) return file;
+    const FileStamp now = stampOf(path);
+    if (file.read && file.stamp == now) return file;
+    failure = file.doc.load(path);
+    file.read = !failure && settledAt(now);
+    file.stamp = now;
+    return file;
+}
+
+std::optional<std::string> saveCached(const std::filesystem::path& path, CachedFile& file) {
+    std::optional<std::string> failure = file.doc.save(path);
+    file.pending = false;
+    if (failure) {
+        file.read = false;  // the copy holds an edit the file does not: read the file again
+        return failure;
+    }
+    file.stamp = stampOf(path);
+    file.read = settledAt(file.stamp);  // just written: read again until it has settled
+    return std::nullopt;
+}
+
+// `edit` changes the document and answers a refusal or nullopt, and whether it changed anything.
 template <typename Edit>
 bool editFile(const std::filesystem::path& path, std::string* error, Edit edit) {
     std::lock_guard lock(iniMutex());
-    IniDocument doc;
-    std::optional<std::string> failure = doc.load(path);
-    if (!failure) failure = edit(doc);
-    if (!failure && doc.isModified()) failure = doc.save(path);
+    std::optional<std::string> failure;
+    CachedFile& file = cachedFile(path, failure);
+    bool changed = false;
+    if (!failure) failure = edit(file.doc, changed);
+    if (!failure && changed) {
+        if (batchDepth() > 0) file.pending = true;
+        else failure = saveCached(path, file);
+    }
     if (failure) {
         warn("Settings not written: " + *failure);
         if (error) *error = *failure;
@@ -432,14 +517,27 @@ bool editFile(const std::filesystem::path& path, std::string* error, Edit edit) 
     return true;
 }
 
-IniDocument readForCall(const std::filesystem::path& path) {
-    IniDocument doc;
-    if (std::optional<std::string> failure = doc.load(path))
-        warn("Settings not read: " + *failure);
-    return doc;
+const IniDocument& readForCall(const std::filesystem::path& path) {
+    std::optional<std::string> failure;
+    const CachedFile& file = cachedFile(path, failure);
+    if (failure) warn("Settings not read: " + *failure);
+    return file.doc;
 }
 
 }  // namespace
+
+IniWriteBatch::IniWriteBatch() {
+    std::lock_guard lock(iniMutex());
+    ++batchDepth();
+}
+
+IniWriteBatch::~IniWriteBatch() {
+    std::lock_guard lock(iniMutex());
+    if (--batchDepth() > 0) return;
+    for (auto& [name, file] : cachedFiles())
+        if (file.pending)
+            if (std::optional<std::string> failure = saveCached(name, file)) warn("Settings not written: " + *failure);
+}
 
 std::u16string getProfileString(std::u16string_view section, std::u16string_view key,
                                 std::u16string_view defaultValue,
@@ -468,8 +566,12 @@ int32_t getProfileInt(std::string_view section, std::string_view key, int32_t de
 bool writeProfileString(std::u16string_view section, std::u16string_view key,
                         std::u16string_view value, const std::filesystem::path& path,
                         std::string* error) {
-    return editFile(path, error,
-                    [&](IniDocument& doc) { return doc.setString(section, key, value); });
+    return editFile(path, error, [&](IniDocument& doc, bool& changed) {
+        // The same value again leaves the file as it is.
+        if (doc.find(section, key) == value) return std::optional<std::string>();
+        changed = true;
+        return doc.setString(section, key, value);
+    });
 }
 
 bool writeProfileString(std::string_view section, std::string_view key, std::string_view value,
@@ -480,8 +582,8 @@ bool writeProfileString(std::string_view section, std::string_view key, std::str
 
 bool deleteProfileKey(std::u16string_view section, std::u16string_view key,
                       const std::filesystem::path& path, std::string* error) {
-    return editFile(path, error, [&](IniDocument& doc) {
-        doc.deleteKey(section, key);
+    return editFile(path, error, [&](IniDocument& doc, bool& changed) {
+        changed = doc.deleteKey(section, key);
         return std::optional<std::string>();
     });
 }
@@ -493,8 +595,8 @@ bool deleteProfileKey(std::string_view section, std::string_view key,
 
 bool deleteProfileSection(std::u16string_view section, const std::filesystem::path& path,
                           std::string* error) {
-    return editFile(path, error, [&](IniDocument& doc) {
-        doc.deleteSection(section);
+    return editFile(path, error, [&](IniDocument& doc, bool& changed) {
+        changed = doc.deleteSection(section);
         return std::optional<std::string>();
     });
 }

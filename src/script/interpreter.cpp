@@ -4,13 +4,19 @@
 #include "script/interpreter.h"
 #include "script/script_error_report.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <limits>
 
 #include "foundation/message_box.h"
+#include "foundation/thread_suspensions.h"
 #include "script/bound_class.h"
 #include "script/compiler.h"
 #include "script/script_containers.h"
+#include "script/waitless_limit.h"
 
 namespace {
 constexpr size_t kInitialStackSlots = 1024;
@@ -250,6 +256,48 @@ struct RunMode {
 };
 }  // namespace
 
+namespace {
+
+std::atomic<uint32_t> waitlessLimitMs{0};
+
+// Processor time of the calling thread, in milliseconds: a loaded machine does not make a
+// script look slow, and the waits of other threads do not count.
+uint64_t threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+// Runs `slice` (an execute with a budget) until the program leaves the loop for another reason
+// than the budget; once the script has computed longer than the waitless limit since it last
+// waited, `overrun` receives the run-time error text and kStepsUsedUp is answered.
+int32_t runWatched(const std::function<int32_t(uint64_t)>& slice, std::u16string& overrun) {
+    const uint32_t limit = waitlessLimitMs.load();
+    if (limit == 0) return slice(std::numeric_limits<uint64_t>::max());
+    constexpr uint64_t kSlice = 1 << 16;  // instructions between two looks at the clock
+    uint64_t waits = suspensionsOfCurrentWorker();
+    uint64_t since = threadCpuMs();
+    for (;;) {
+        const int32_t result = slice(kSlice);
+        if (result != Interpreter::kStepsUsedUp) return result;
+        const uint64_t now = threadCpuMs();
+        if (const uint64_t count = suspensionsOfCurrentWorker(); count != waits) {
+            waits = count;
+            since = now;
+        } else if (now - since > limit) {
+            overrun = u"Exception: the script computed for more than " + toWide(std::to_string(limit)) +
+                      u" ms without waiting for a frame (a loop without waitFrame?), so it was ended.";
+            return result;
+        }
+    }
+}
+
+}  // namespace
+
+void setScriptWaitlessLimitMs(uint32_t milliseconds) { waitlessLimitMs.store(milliseconds); }
+
+uint32_t scriptWaitlessLimitMs() { return waitlessLimitMs.load(); }
+
 int32_t Interpreter::run() {
     // The body's own object over the same state: from here on the body never touches this
     // one, which its owner may destroy while the body is abandoned in a native that ignores
@@ -266,7 +314,9 @@ int32_t Interpreter::runBody() {
     bool aborted = false;
     int32_t result = kFinished;
     try {
-        result = execute(flag, std::numeric_limits<uint64_t>::max());
+        std::u16string overrun;
+        result = runWatched([&](uint64_t budget) { return execute(flag, budget); }, overrun);
+        if (!overrun.empty()) fail(overrun);
     } catch (const ScriptAbort&) {
         aborted = true;
     } catch (const std::exception& e) {
@@ -301,7 +351,11 @@ int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     state->syncStop.clear();
     RunMode mode(state->synchronous, state->activeStop, true, &state->syncStop);
     try {
-        const int32_t result = execute(state->syncStop, budget);
+        std::u16string overrun;
+        const int32_t result = budget == std::numeric_limits<uint64_t>::max()
+                                   ? runWatched([&](uint64_t slice) { return execute(state->syncStop, slice); }, overrun)
+                                   : execute(state->syncStop, budget);
+        if (!overrun.empty()) fail(overrun);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {

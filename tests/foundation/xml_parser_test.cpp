@@ -203,7 +203,7 @@ TEST(XmlParser, ErrorsEndInOneReportAndKeepTheTree) {
         {u"<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "Row:1. Col:42.",
          u"ISO-8859-1: This encoding is not supported"},
         {u"<?xml encoding='UTF-8'?><a/>", "Row:1. Col:23.", u"version attribute is empty"},
-        {u"<?xml version='1.0'?><a/>", "Row:1. Col:20.", u"encoding attribute is empty"},
+        {u"<?xml version='1.0' encoding=''?><a/>", "Row:1. Col:32.", u"encoding attribute is empty"},
         {u"", "Row:1. Col:0.", u"Couldn't retrieve the root element."},
         {u"just text", "Row:1. Col:9.", u"Couldn't retrieve the root element."},
     };
@@ -289,12 +289,38 @@ TEST(XmlParser, LoadStatusAndRetries) {
     EXPECT_FALSE(parser.load(folder.write("cut.xml", "<list><data a='1'/><data a='2'")));
     EXPECT_EQ(recorder->takeCalls().size(), 1u);
 
-    // UTF-8 bytes declaring Shift_JIS: read a second time as Shift_JIS, without a message.
-    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r v=\"\xE3\x81\x82\"/>";
-    ASSERT_TRUE(parser.load(folder.write("mismatch.xml", utf8)));
-    EXPECT_TRUE(recorder->takeCalls().empty());
-    EXPECT_EQ(parser.getDetectedEncoding(), XmlEncoding::ShiftJis);
-    EXPECT_EQ(parser.getRootElement()->getAttribute(u"v"), u"縺\uFFFD");
+    // Bytes that are not of the encoding the file is read in are refused with the file and the
+    // line, never read as replacement characters (a save would write those over the bytes).
+    // A declaration without an encoding means UTF-8.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* report;  // "" when the file reads
+    } encodings[] = {
+        {"sjis-as-utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r\nv=\"\x82\xA0\"/>", "sjis-as-utf8.xml: line 3 is not valid UTF-8"},
+        {"utf8-as-sjis.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r v=\"\xE3\x81\x82\"/>",
+         "utf8-as-sjis.xml: line 1 is not valid Shift_JIS"},
+        {"broken-utf8.xml", "<r>\xE3\x81\x82\n\xE3\x81</r>", "broken-utf8.xml: line "},
+        {"no-encoding.xml", "<?xml version=\"1.0\"?><r v=\"\xE3\x81\x82\"/>", ""},
+        {"own-replacement.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r v=\"\xEF\xBF\xBD\"/>", ""},
+    };
+    for (const auto& c : encodings) {
+        const bool read = parser.load(folder.write(c.name, c.bytes));
+        const auto reports = recorder->takeCalls();
+        if (*c.report == 0) {
+            EXPECT_TRUE(read) << c.name;
+            EXPECT_TRUE(reports.empty()) << c.name;
+            EXPECT_EQ(parser.getRootElement()->getAttribute(u"v").size(), 1u) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_EQ(parser.getLoadStatus(), XmlLoadStatus::ParseFailed) << c.name;
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_NE(reports[0].text.find(c.report), std::string::npos) << reports[0].text;
+    }
+    ASSERT_TRUE(parser.load(folder.path / "no-encoding.xml"));
+    EXPECT_EQ(parser.getDeclaredEncoding(), XmlEncoding::Utf8);
+    EXPECT_EQ(parser.getDeclaration(), u"<?xml version=\"1.0\"?>");
 
     // UTF-16 without a byte-order mark reads as a text without a root, then as UTF-16.
     ASSERT_TRUE(parser.load(folder.write("utf16.xml", utf16le(u"<r a=\"\u3042\"/>"))));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,4 +310,63 @@ TEST(MazeTavern, FormingThePartyAndEnteringTheMaze) {
         runDkit({"picture", "compare", fixturePath("game/golden/tavern.png").string(), shot, "--tolerance", "8"});
     EXPECT_EQ(same.status, 0) << same.out << same.err;
     std::filesystem::remove_all(folder);
+}
+
+// Saves that are not the player's save file: a link to another program's XML outside the
+// project, documents that parse but hold no save, a read-only save and numbers out of range.
+// None is written over; the player is told at start; what is not a save is kept aside.
+TEST_F(MazePlay, HostileSavesAreNeitherTakenNorWrittenOver) {
+    const std::filesystem::path savePath = project / "Data" / "Save.xml";
+    const std::string saved = readBytes(savePath);
+    const std::filesystem::path other = folder / "other.xml";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* startBox;  // "" when the save loads
+        bool saves;
+        std::string keptAside;  // the bytes expected in Save.xml.bak ("" for none)
+    };
+    std::string hugeTime = saved;
+    {
+        const std::string attribute = utf16OfAscii("timePlayed=\"");
+        const size_t at = hugeTime.find(attribute) + attribute.size();
+        const size_t end = hugeTime.find(utf16OfAscii("\""), at);
+        hugeTime.replace(at, end - at, utf16OfAscii("9223372036854775807"));
+    }
+    const Case cases[] = {
+        {"a link out of the project", [&] {
+             writeBytes(other, "<?xml version=\"1.0\"?>\n<Settings><Window left=\"3\"/></Settings>\n");
+             std::filesystem::remove(savePath);
+             std::filesystem::create_symlink(other, savePath);
+         }, "leads outside the project folder", false, ""},
+        {"another document", [&] { writeBytes(savePath, "<Foo/>"); }, "could not be read", true, "<Foo/>"},
+        {"a save without sections", [&] { writeBytes(savePath, "<Save versionName=\"\" timePlayed=\"5\"/>"); },
+         "could not be read", true, "<Save versionName=\"\" timePlayed=\"5\"/>"},
+        {"a read-only save", [&] { std::filesystem::permissions(savePath, std::filesystem::perms::owner_read); }, "", false, ""},
+        {"the longest play time", [&] { writeBytes(savePath, hugeTime); }, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(savePath);
+        std::filesystem::remove(project / "Data" / "Save.xml.bak");
+        writeBytes(savePath, saved);
+        c.spoil();
+        const std::string otherBefore = readBytes(other);
+        const std::string before = readBytes(savePath);
+        const DkitResult result = play({"--frames", "3", "--command", "2:100"});
+        const Lines lines = eventLines(result.out);
+        if (*c.startBox) {
+            EXPECT_NE(result.out.find(c.startBox), std::string::npos) << result.out;
+        }
+        const bool savedNow = std::find(lines.begin(), lines.end(), "2 save 0") != lines.end();
+        EXPECT_EQ(savedNow, c.saves) << result.out;
+        EXPECT_EQ(readBytes(other), otherBefore);
+        if (!c.saves) {
+            EXPECT_EQ(readBytes(savePath), before);
+        }
+        if (!c.keptAside.empty()) {
+            EXPECT_EQ(readBytes(project / "Data" / "Save.xml.bak"), c.keptAside);
+        }
+        std::filesystem::permissions(savePath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    }
 }

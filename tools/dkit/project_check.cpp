@@ -2,12 +2,14 @@
 #include "project_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
 #include "database/game_data_startup.h"
 #include "dkit_commands.h"
 #include "dkit_options.h"
+#include "foundation/data_file_lookup.h"
 #include "foundation/exception.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_data_io.h"
@@ -201,6 +203,21 @@ void checkStartup(Context& context) {
     std::error_code ec;
     fs::remove(log, ec);
     for (const std::string& file : startup.unreadFiles) context.report.add("start-up: cannot read " + file);
+    // Every data file name of the data folder the programs would refuse to read (a link out of
+    // the project, a link that leads nowhere, a folder or FIFO in place of a file): the editor
+    // keeps such a list unread and never writes it. Other entries (a folder of the user's own,
+    // say) are no data file and are left alone.
+    std::vector<std::string> unreadable;
+    for (const fs::directory_entry& entry : fs::directory_iterator(context.root / "Data", ec)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension != ".xml" && extension != ".dat") continue;
+        const DataFileLookup found = lookupDataFile(entry.path().filename().string());
+        if (found.status == DataFileLookup::Status::Unreadable) unreadable.push_back("Data/" + entry.path().filename().string() + ": " + found.reason);
+    }
+    std::sort(unreadable.begin(), unreadable.end());
+    for (const std::string& line : unreadable) context.report.add("cannot read: " + line);
     // The lists that `dkit db convert` reads: the start-up's that exist, and the four extra ones.
     for (const auto& row : gameDatabases()) {
         const std::string xml = toMultiByte(row.tag) + ".xml";

@@ -14,26 +14,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where a stored name lands: exactly, only ignoring letter case (the actual name), or nowhere.
+// Where a stored name lands: exactly, only ignoring letter case (the actual name), nowhere, or
+// outside the project (absolute, "..", a link out: the programs refuse it).
 struct Found {
     bool exists = false;
+    bool outside = false;
     std::string actual;  // relative, with "/", when found
 };
 
 Found locate(Context& context, const std::string& relative) {
-    std::error_code ec;
-    if (fs::is_regular_file(context.root / relative, ec)) return {true, relative};
     const platform::PathResult result = picture_io::projectResolver().resolve(relative);
-    if (result && fs::is_regular_file(result.path(), ec))
-        return {true, fs::relative(result.path(), context.root, ec).generic_string()};
+    if (!result) return {false, true, {}};
+    std::error_code ec;
+    if (fs::is_regular_file(context.root / relative, ec)) return {true, false, relative};
+    if (fs::is_regular_file(result.path(), ec))
+        return {true, false, fs::relative(result.path(), context.root, ec).generic_string()};
     return {};
+}
+
+// A name found under none of its candidates: outside the project when the name itself leaves
+// it, else missing.
+void reportMissing(Context& context, const std::string& kind, const std::string& name, const std::string& where) {
+    const bool outside = locate(context, name).outside;
+    context.report.add((outside ? "outside the project: " : "missing: ") + kind + " " + name + " (named by " + where + ")");
 }
 
 void reportFile(Context& context, const std::string& kind, const std::string& name, const std::string& relative,
                 const std::string& where) {
     const Found found = locate(context, relative);
     if (!found.exists) {
-        context.report.add("missing: " + kind + " " + name + " (named by " + where + ")");
+        if (found.outside) context.report.add("outside the project: " + kind + " " + name + " (named by " + where + ")");
+        else reportMissing(context, kind, name, where);
         return;
     }
     (kind == "picture" ? context.pictures : context.sounds).insert(found.actual);
@@ -45,7 +56,7 @@ void floorPicture(Context& context, int kind, const std::u16string& value, const
     if (value.empty()) return;
     const std::u16string resolved = MyrMapImage::resolveImagePath(kind, value);
     if (resolved.empty()) {
-        context.report.add("missing: picture " + toMultiByte(value) + " (named by " + where + ")");
+        reportMissing(context, "picture", toMultiByte(value), where);
         return;
     }
     reportFile(context, "picture", toMultiByte(value), toMultiByte(resolved), where);
@@ -61,7 +72,7 @@ void music(Context& context, const std::string& folder, const std::u16string& va
     else for (const char* ext : {".mid", ".mp3", ".ogg"}) candidates.push_back(folder + "/" + name + ext);
     for (const std::string& candidate : candidates)
         if (locate(context, candidate).exists) return reportFile(context, "sound", name, candidate, where);
-    context.report.add("missing: sound " + name + " (named by " + where + ")");
+    reportMissing(context, "sound", name, where);
 }
 
 // Sound effects: the name, else under Audio/SE with ".wav" or ".mp3" when it has no extension.
@@ -73,7 +84,7 @@ void effect(Context& context, const std::u16string& value, const std::string& wh
     else candidates = {name, "Audio/SE/" + name + ".wav", "Audio/SE/" + name + ".mp3"};
     for (const std::string& candidate : candidates)
         if (locate(context, candidate).exists) return reportFile(context, "sound", name, candidate, where);
-    context.report.add("missing: sound " + name + " (named by " + where + ")");
+    reportMissing(context, "sound", name, where);
 }
 
 void mapNames(Context& context) {

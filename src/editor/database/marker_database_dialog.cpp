@@ -1,5 +1,6 @@
 #include "editor/database/marker_database_dialog.h"
 
+#include "database/marker_list_load.h"
 #include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
 #include "foundation/string_table.h"
@@ -23,7 +24,7 @@ MarkerDatabaseDialog::~MarkerDatabaseDialog() = default;
 bool MarkerDatabaseDialog::onInitDialog() {
     init();
     setTitleString(StringTable::getNarrow("MarkerDatabase"));
-    MarkerDatabase::getInstance().load(kFileName, 0);
+    loadMarkerList(kFileName);
     createRecordTable(0, 0, kTableWidth);
     createMaximumButton();
     createNameField(134, 4, 160, 20, true);
@@ -53,7 +54,7 @@ bool MarkerDatabaseDialog::save() {
 }
 
 bool MarkerDatabaseDialog::onCancel() {
-    MarkerDatabase::getInstance().load(kFileName, 0);
+    loadMarkerList(kFileName);
     return true;
 }
 

@@ -133,9 +133,10 @@ void AppFrame::loadSettings() {
         showMessage(std::string("The language file could not be loaded: ") + failure.what());
     }
     absoluteCoordinate = getSettingInt("View", "SystemCoordinateEnabled", 1) != 0;
-    const int count = getSettingInt("View", "TileScaleCount", 0);
+    // At most 64 steps either way; the stored number is the user's to edit (INT_MIN included).
+    const int count = std::clamp(getSettingInt("View", "TileScaleCount", 0), -64, 64);
     zoomSteps = 0;
-    for (int i = 0; i < std::min(std::abs(count), 64); ++i) {
+    for (int i = 0; i < std::abs(count); ++i) {
         if (!(count > 0 ? mapEditor->zoomIn() : mapEditor->zoomOut())) break;
         zoomSteps += count > 0 ? 1 : -1;
     }

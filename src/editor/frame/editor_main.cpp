@@ -14,6 +14,7 @@
 #include "database/enemy_table_database.h"
 #include "database/event_floor_list.h"
 #include "database/flag_database.h"
+#include "database/marker_list_load.h"
 #include "database/system_database.h"
 #include "editor/frame/about_box.h"
 #include "editor/frame/app_frame.h"
@@ -102,7 +103,7 @@ void preloadDatabases() {
     } lists[] = {
         {"System.xml", [] { return SystemDatabase::getInstance().load("System.xml", 1); }},
         {"VersionControls.xml", [] { return VersionControlDatabase::getInstance().load("VersionControls.xml", 0); }},
-        {"Markers.xml", [] { return MarkerDatabase::getInstance().load("Markers.xml", 0); }},
+        {"Markers.xml", [] { return loadMarkerList("Markers.xml"); }},
         {"FlagList.xml", [] { return FlagDatabase::getInstance().load("FlagList.xml", 0); }},
         {"Scripts.xml", [] { return ScriptDatabase::getInstance().load("Scripts.xml", 0); }},
         {"NovelScripts.xml", [] { return NovelScriptDatabase::getInstance().load("NovelScripts.xml", 0); }},

@@ -28,6 +28,7 @@
 #include "media/effect.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
+#include "platform/ini_write_batch.h"
 #include "script/script_library.h"
 
 namespace game::app {
@@ -82,11 +83,16 @@ void Delveran::initialize() {
         std::error_code ignored;
         std::filesystem::remove(ini, ignored);
     }
-    loadSettings();
-    loadGamepadSettings();
-    loadShortcutSettings(ini);
-    auto menus = std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); });
-    menus->loadAudioSettings();
+    std::shared_ptr<GameMenuHost> menus;
+    {
+        // The settings read here are written back normalised: the file is saved once.
+        platform::IniWriteBatch batch;
+        loadSettings();
+        loadGamepadSettings();
+        loadShortcutSettings(ini);
+        menus = std::make_shared<GameMenuHost>(*this, [this](int id) { onAcceleratorCommand(id); });
+        menus->loadAudioSettings();
+    }
     menus->setPlayTimeSource([] {
         SaveManager* saves = getSaveManager();
         return saves ? saves->getPlayTime() : int64_t{0};

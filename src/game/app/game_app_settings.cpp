@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/file_logger.h"
@@ -18,12 +19,15 @@
 #include "game/windows/window_settings.h"
 #include "game/windows/window_style.h"
 #include "platform/ini_file.h"
+#include "script/waitless_limit.h"
 
 namespace game::app {
 
 namespace {
 
 std::u16string number(int value) { return toWide(std::to_string(value)); }
+
+constexpr int kDefaultWaitlessLimitMs = 5000;
 
 }  // namespace
 
@@ -48,13 +52,17 @@ void GameApp::loadSettings() {
     resolutionRatio = parseRatio(readText(u"Window", u"ResolutionRatio", u"1.6"), 1.6);
     platform::writeProfileString(u"Window", u"ResolutionRatio", formatRatio(resolutionRatio), ini);
     maintainAspect = readInt(u"Window", u"MaintainAspectRatio", maintainAspect ? 1 : 0) != 0;
-    windowSettings->alpha = readInt(u"Window", u"AlphaValue", windowSettings->alpha);
+    windowSettings->alpha = std::clamp(readInt(u"Window", u"AlphaValue", windowSettings->alpha), 0, 255);
     GameWindowStyle::getInstance().setPartyStyle(readInt(u"Window", u"PartyStyle", 0));
     GameWindowStyle::getInstance().setBattleStyle(readInt(u"Window", u"BattleStyle", 0));
     windowSettings->backgroundColor = parseSettingsColor(readText(u"Window", u"BackgroundColor", u"#000000"));
     windowSettings->textColor = parseSettingsColor(readText(u"Window", u"TextColor", u"#FFFFFF"));
     windowSettings->fontName = readText(u"Font", u"Name", windowSettings->fontName);
     setFrameRate(readInt(u"Game", u"FPS", 60));
+    // A script that computes this long (processor time, ms) without waiting for a frame is
+    // ended with a run-time error, so the window keeps answering.
+    setScriptWaitlessLimitMs(
+        static_cast<uint32_t>(std::clamp(readInt(u"Game", u"ScriptWaitlessLimit", kDefaultWaitlessLimitMs), 100, 600000)));
     windowSettings->blinking = readInt(u"Game", u"BlinkingCursorEnabled", 0) != 0;
     fullscreenResolution = readInt(u"Window", u"fullscreenResolution", 0);
     applyWindowSettings();
@@ -120,8 +128,8 @@ void GameApp::restoreWindowPlacement() {
     const int width = platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini);
     const int top = platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini);
     const int left = platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini);
-    QRect rect(left, top, width, height);
-    if (screen) rect = fitRectToMonitor(screen->geometry(), screen->availableGeometry(), rect);
+    const QRect rect = storedWindowRect(left, top, width, height, screen ? screen->geometry() : screenRect,
+                                        screen ? screen->availableGeometry() : screenRect);
     window->setGeometry(rect.marginsRemoved(frame));
 }
 

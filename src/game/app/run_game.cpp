@@ -40,6 +40,9 @@ namespace {
 
 constexpr const char* kUsage = "usage: game [--project DIR] [MAP]\n";
 
+// Ends a session whose project did not load before its first frame (its message was shown).
+struct StartupRefused {};
+
 bool holdsData(const std::filesystem::path& folder) {
     std::error_code error;
     return std::filesystem::is_directory(folder / "Data", error);
@@ -174,7 +177,10 @@ SessionResult runSession(const SessionOptions& options) {
         if (!app.getStartupReport().unreadFiles.empty()) {
             std::string files;
             for (const std::string& file : app.getStartupReport().unreadFiles) files += (files.empty() ? "" : ", ") + file;
-            result.startupFailure = "These data files could not be read; their lists keep default records: " + files;
+            // A project that did not load is not played: its scripts would run on default
+            // records and its save would be written from them.
+            result.startupFailure = "These data files could not be read, so the game does not start: " + files;
+            throw StartupRefused();
         }
         app.getView()->window()->show();
         app.createChildren();
@@ -193,6 +199,7 @@ SessionResult runSession(const SessionOptions& options) {
             if (driver && driver->frameEnd(frame, app)) break;
         }
         result.endedEarly = driver && (app.isCloseRequested() || !app.getHWND());
+    } catch (const StartupRefused&) {
     } catch (const std::exception& failure) {
         showMessage(std::string_view(failure.what()));
         result.endedEarly = driver != nullptr;
@@ -265,8 +272,8 @@ int runGame(int argc, char** argv) {
     options.iniPath = platform::getIniFilePath();
     options.arguments = absolute;
     const SessionResult result = runSession(options);
-    if (!result.error.empty()) {
-        std::fprintf(stderr, "game: %s\n", result.error.c_str());
+    if (!result.error.empty() || !result.startupFailure.empty()) {
+        std::fprintf(stderr, "game: %s\n", (result.error.empty() ? result.startupFailure : result.error).c_str());
         return 1;
     }
     return 0;

@@ -21,9 +21,11 @@
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_report_capture.h"
 #include "foundation/xml_writer.h"
 #include "game/app/delveran.h"
 #include "game/app/player.h"
+#include "game/app/save_file_check.h"
 #include "game/windows/play_events.h"
 #include "game/windows/scene.h"
 #include "map/map_lookup.h"
@@ -50,10 +52,11 @@ int64_t readSigned64(std::u16string_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     int64_t value = 0;
-    constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 10;
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (value > kLimit) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-        value = value * 10 + (text[i] - u'0');
+        const int digit = text[i] - u'0';
+        if (value > (kMax - digit) / 10) return negative ? std::numeric_limits<int64_t>::min() : kMax;
+        value = value * 10 + digit;
     }
     return negative ? -value : value;
 }
@@ -352,20 +355,16 @@ std::optional<std::filesystem::path> keepUnreadable(const std::filesystem::path&
 bool GameSaveManager::save(int slot) {
     std::error_code error;
     const std::u16string shownName = u"Data/Save.xml";
-    if (unreadable && std::filesystem::is_regular_file(savePath, error)) {
+    if (unreadable && !saveReadRefusal(savePath) && std::filesystem::is_regular_file(savePath, error)) {
         if (const auto kept = keepUnreadable(savePath)) {
             logGameLine("WARN", shownName + u" could not be read; kept as Data/" + toWide(kept->filename().string()));
             unreadable = false;
         }
     }
-    std::optional<std::string> failure;
-    if (std::filesystem::exists(savePath, error) && !std::filesystem::is_regular_file(savePath, error)) {
-        failure = savePath.string() + ": not a regular file";
-    } else if (unreadable && std::filesystem::is_regular_file(savePath, error)) {
-        failure = savePath.string() + ": the unreadable save could not be kept aside";
-    } else {
-        failure = writeSave(savePath);
-    }
+    std::optional<std::string> failure = saveWriteRefusal(savePath);
+    if (!failure && unreadable && std::filesystem::exists(savePath, error))
+        failure = "the save that could not be read could not be kept aside";
+    if (!failure) failure = writeSave(savePath);
     const std::u16string slotText = toWide(std::to_string(slot));
     if (failure) {
         const std::u16string message = u"Couldn't save " + shownName + u": " + toWide(*failure);
@@ -378,15 +377,41 @@ bool GameSaveManager::save(int slot) {
     return true;
 }
 
+namespace {
+
+// A document is a save when its root is "Save" with at least one section in it; any other
+// well-formed XML (another program's file, an empty "Save") would load as an empty adventure.
+bool isSaveDocument(const Element* root) {
+    if (!root || root->getName() != u"Save") return false;
+    for (const Element* child = root->getFirstChild(); child; child = child->getNextSibling())
+        if (child->isElementNode()) return true;
+    return false;
+}
+
+}  // namespace
+
 bool GameSaveManager::load(int slot) {
     XMLParser parser;
     bool parsed = false;
     std::error_code error;
     unreadable = false;
     upgradeReport.clear();
-    if (std::filesystem::is_regular_file(savePath, error)) {
-        parsed = parser.load(savePath) && parser.getRootElement();
-        unreadable = !parsed;
+    const std::u16string shownName = u"Data/Save.xml";
+    if (const auto refused = saveReadRefusal(savePath)) {
+        const std::u16string message = u"The save " + shownName + u" is not read: " + toWide(*refused) +
+                                       u". A new adventure starts, and it cannot be saved there.";
+        logGameLine("WARN", message);
+        showMessage(std::u16string_view(message));
+    } else if (std::filesystem::is_regular_file(savePath, error)) {
+        XmlReportCapture report;
+        parsed = parser.load(savePath) && isSaveDocument(parser.getRootElement());
+        unreadable = !parsed && parser.getLoadStatus() != XmlLoadStatus::Empty;
+        if (unreadable) {
+            const std::u16string reason = report.text().empty() ? u"it holds no save" : report.text();
+            logGameLine("WARN", shownName + u" could not be read: " + reason);
+            showMessage(u"The save " + shownName + u" could not be read. It is kept as " + shownName +
+                        u".bak, and a new adventure starts.");
+        }
     }
     const std::u16string slotText = toWide(std::to_string(slot));
     if (!parsed) {
@@ -411,7 +436,11 @@ void GameSaveManager::apply(Element& root) {
             reportShown = true;
         }
     }
-    setPlayTimeBase(root.hasAttribute(u"timePlayed") ? readSigned64(root.getAttribute(u"timePlayed")) : 0);
+    // The play time counts on from the saved one; a negative or absurd time is brought into a
+    // range the clock can add to for longer than any run (about 146 million years).
+    constexpr int64_t kLongestPlayTime = std::numeric_limits<int64_t>::max() / 2;
+    const int64_t savedTime = root.hasAttribute(u"timePlayed") ? readSigned64(root.getAttribute(u"timePlayed")) : 0;
+    setPlayTimeBase(std::clamp<int64_t>(savedTime, 0, kLongestPlayTime));
     readItemStock(root);
     MyrCharacterList::getInstance().readXml(&root, 0);
     MyrPartyList::getInstance().readXml(&root, 1);

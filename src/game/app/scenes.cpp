@@ -45,6 +45,15 @@ void TitleScene::enter() {
     if (!runScriptFile(window, u"Game.txt")) requestScene(kSceneTown);
 }
 
+void TitleScene::update() {
+    window.update();
+    Script& script = window.getScript();
+    if (fellBack || !script.hasProgram() || script.isRunning()) return;
+    if (script.getExitCode() != Interpreter::kRuntimeError || sceneState().getPendingSceneId() != 0) return;
+    fellBack = true;
+    requestScene(kSceneTown);
+}
+
 void TownScene::enter() {
     statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
     if (statusWindow) statusWindow->refresh();

@@ -36,6 +36,12 @@ class TitleScene : public ScriptScene {
 public:
     // Runs "Scripts/Game.txt"; when it cannot, the town follows.
     void enter() override;
+    // A title script ended by a run-time error without choosing a scene leaves nothing to
+    // show: the town follows, as when the script does not compile.
+    void update() override;
+
+private:
+    bool fellBack = false;
 };
 
 class TownScene : public ScriptScene {

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace game::app {
 
 QScreen* screenUnderCursor() {
@@ -26,6 +28,13 @@ QRect fitRectToMonitor(const QRect& monitor, const QRect& work, QRect rect) {
     if (rect.bottom() > work.bottom()) rect.moveBottom(work.bottom());
     if (rect.top() < work.top()) rect.setTop(work.top());
     return rect;
+}
+
+QRect storedWindowRect(int left, int top, int width, int height, const QRect& monitor, const QRect& work) {
+    const QRect rect(std::clamp(left, -kLargestWindowSide, kLargestWindowSide),
+                     std::clamp(top, -kLargestWindowSide, kLargestWindowSide), std::clamp(width, 1, kLargestWindowSide),
+                     std::clamp(height, 1, kLargestWindowSide));
+    return fitRectToMonitor(monitor, work, rect);
 }
 
 }  // namespace game::app

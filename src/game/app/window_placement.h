@@ -19,4 +19,11 @@ QMargins frameMarginsOf(const QWidget& window);
 // rectangle gets shorter).
 QRect fitRectToMonitor(const QRect& monitor, const QRect& work, QRect rect);
 
+// The largest width, height or distance from the screen's origin a stored window may have.
+constexpr int kLargestWindowSide = 32767;
+// The window rectangle of stored numbers (any the settings file holds, the extremes included):
+// each is first brought into the range a window can have, then the rectangle is fitted to the
+// monitor (fitRectToMonitor).
+QRect storedWindowRect(int left, int top, int width, int height, const QRect& monitor, const QRect& work);
+
 }  // namespace game::app

@@ -126,6 +126,13 @@ struct ImageBinding : ScriptImage {
     void setColorKeyEnabled(bool on) { image->setColorKeyEnabled(on); }
     bool saveAs(const std::u16string& path) {
         if (image->getBitmap().isEmpty()) return false;
+        // A picture is written only under a picture's name, so a script cannot replace the
+        // save or a list of the project with picture bytes.
+        const std::u16string extension = pictureExtension(path);
+        if (extension != u".png" && extension != u".bmp") {
+            FileLogger::getInstance().error(u"Image.saveAs: " + path + u" is not the name of a picture (.png or .bmp); nothing is written");
+            return false;
+        }
         const platform::PathResolver resolver(getScriptProjectFolder());
         const platform::PathResult target = resolver.resolveForWrite(path);
         if (!target) {

@@ -81,7 +81,7 @@ void BaseParser::openElement() {
         // Of a repeated name the value written last stays.
         auto kept = attributes.begin();
         for (auto it = attributes.begin() + 1; it != attributes.end(); ++it) {
-            if (it->name == kept->name) *kept = std::move(*it);
+            if (it->name.view() == kept->name.view()) *kept = std::move(*it);
             else if (++kept != it) *kept = std::move(*it);
         }
         attributes.erase(kept + 1, attributes.end());

@@ -18,6 +18,11 @@ bool hasVisibleCharacter(std::u16string_view text) {
 
 bool NovelScriptParser::parse(std::u16string_view text) { return runParse(text); }
 
+bool NovelScriptParser::finish() {
+    if (state != State::Text) fail(u"The text ends inside a tag: a quotation mark or a \">\" is missing.", __LINE__);
+    return root != nullptr;
+}
+
 void NovelScriptParser::begin() {
     root.reset();
     current = nullptr;

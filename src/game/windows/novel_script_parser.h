@@ -19,7 +19,9 @@ private:
     void begin() override;
     void feed(char16_t c) override;
     void feedAll(std::u16string_view text) override;
-    bool finish() override { return root != nullptr; }
+    // A text that ends inside a tag (an attribute never closed, say) is an error, reported as
+    // any other: read on, the rest of the novel would vanish into the tag without a word.
+    bool finish() override;
     void notATag(char16_t c) override;
     void questionMarkInAttributes() override;
     bool allowsValuelessAttributes() const override { return false; }

@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::app::GameSaveManager manager;
     manager.setShowUpgradeReport(false);
     manager.apply(*parser.getRootElement());
+    // The clock adds to the saved play time, whatever number the file held.
+    if (manager.getPlayTime() < 0) std::abort();
     // The membership repair keeps a party's member whose own party index was wrong (that
     // character is set to no party while the party still lists it), and a later load moves it
     // into that party; the repairs settle within a few loads, after which the written text

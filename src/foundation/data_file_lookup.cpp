@@ -1,0 +1,59 @@
+#include "foundation/data_file_lookup.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "foundation/game_data_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isWithin(const std::string& path, const std::string& root) {
+    if (root == "/") return true;
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
+}
+
+// The folder above the data folder: what a link may lead into.
+std::string projectFolder() {
+    std::error_code ec;
+    const fs::path data = fs::weakly_canonical(fs::absolute(GameDataIO::getInstance().getDataFolder(), ec), ec);
+    std::string text = (data.filename().empty() ? data.parent_path().parent_path() : data.parent_path()).string();
+    return text.empty() ? std::string("/") : text;
+}
+
+// Why the name at `path` (which exists) is not a file a list can be read from or written to;
+// nullopt for a regular file that does not lead out of the project.
+std::optional<std::string> refusalOf(const fs::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return std::nullopt;
+    if (S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) return path.string() + " is a link that leads nowhere";
+        const std::string target = real;
+        std::free(real);
+        if (!isWithin(target, projectFolder())) return path.string() + " is a link that leads outside the project folder";
+    }
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) return path.string() + " cannot be reached";
+    if (S_ISDIR(target.st_mode)) return path.string() + " is a folder, not a file";
+    if (!S_ISREG(target.st_mode)) return path.string() + " is not a regular file";
+    return std::nullopt;
+}
+
+}  // namespace
+
+DataFileLookup lookupDataFile(const std::string& fileName) {
+    if (auto found = GameDataIO::getInstance().findFile(fileName)) return {DataFileLookup::Status::Found, *found, {}};
+    const fs::path given = fs::path(GameDataIO::getInstance().getDataFolder()) / fileName;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(given, ec))) return {};
+    std::optional<std::string> reason = refusalOf(given);
+    // A link inside the project but out of the data folder, which the data folder's resolver
+    // refuses as well.
+    if (!reason) reason = given.string() + " is a link that leads out of the data folder";
+    return {DataFileLookup::Status::Unreadable, {}, *reason};
+}
+
+std::optional<std::string> dataFileWriteRefusal(const fs::path& target) { return refusalOf(target); }

@@ -1,0 +1,222 @@
+// Hand-made files against the programs as shipped, on copies of the starter: lists the editor
+// cannot read (links out of the data folder, folders, links to nowhere, bytes not of their
+// encoding) are never written over and are reported; a project that does not load is not
+// played; scripts that never wait are ended; extreme numbers in settings files are taken in
+// range; `dkit project check` names what leaves the project.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("hostile_files");
+        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
+        outside = folder / "outside";
+        fs::create_directories(outside);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path data(const std::string& name) const { return project / "Data" / name; }
+
+    // Replaces Data/NAME with a link to a copy of it at `target` (absolute or relative).
+    void linkListTo(const std::string& name, const fs::path& target, const fs::path& linkText) {
+        fs::create_directories(target.parent_path());
+        fs::rename(data(name), target);
+        fs::create_symlink(linkText, data(name));
+    }
+
+    fs::path folder;
+    fs::path project;
+    fs::path outside;
+};
+
+// What a list file was before the editor ran, to compare with after: the link's text or the
+// file's bytes.
+struct Snapshot {
+    bool link = false;
+    std::string text;
+};
+
+Snapshot snapshot(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) return {true, fs::read_symlink(path, ec).string()};
+    if (fs::is_directory(path, ec)) return {false, "<folder>"};
+    return {false, readBytes(path)};
+}
+
+}  // namespace
+
+// Each list the editor edits, made unreadable in one of the ways a project can hold: its dialog
+// says the file was not read, OK writes nothing (not the link, not what it leads to), and
+// `dkit project check` names the file.
+TEST_F(HostileFiles, ListsThatCannotBeReadAreNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        const char* dialog;
+        const char* file;
+        std::function<void()> spoil;
+        fs::path guarded;  // a file outside the data folder that must keep its bytes
+    };
+    const std::string cp932Npcs = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<NPCs>\r\n<NPC id=\"0\" name=\"\x83\x4E\x83\x8D\"/>\r\n</NPCs>\r\n";
+    const Case cases[] = {
+        {"a link out of the project", "npcs", "NPCs.xml",
+         [&] { linkListTo("NPCs.xml", outside / "NPCs.xml", outside / "NPCs.xml"); }, outside / "NPCs.xml"},
+        {"a link to a shared folder of the project", "flags", "FlagList.xml",
+         [&] { linkListTo("FlagList.xml", project / "Shared" / "FlagList.xml", "../Shared/FlagList.xml"); },
+         project / "Shared" / "FlagList.xml"},
+        {"a link that leads nowhere", "message-table", "MessageTable.xml",
+         [&] {
+             fs::remove(data("MessageTable.xml"));
+             fs::create_symlink("Gone.xml", data("MessageTable.xml"));
+         },
+         {}},
+        {"a folder in place of the file", "markers", "Markers.xml",
+         [&] {
+             fs::remove(data("Markers.xml"));
+             fs::create_directory(data("Markers.xml"));
+         },
+         {}},
+        {"CP932 bytes declaring UTF-8", "npcs", "NPCs.xml", [&] { writeBytes(data("NPCs.xml"), cp932Npcs); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(project);
+        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
+        c.spoil();
+        const Snapshot before = snapshot(data(c.file));
+        const std::string guardedBefore = c.guarded.empty() ? "" : readBytes(c.guarded);
+
+        const DkitResult result = runDkit({"editor", "dialog", "--project", project.string(), "--settings",
+                                           (folder / "editor.ini").string(), c.dialog, "ok"});
+        const std::string said = result.out + result.err;
+        EXPECT_NE(said.find(c.file), std::string::npos) << said;
+        EXPECT_TRUE(said.find("not read") != std::string::npos || said.find("could not be read") != std::string::npos) << said;
+        const Snapshot after = snapshot(data(c.file));
+        EXPECT_EQ(after.link, before.link);
+        EXPECT_EQ(after.text, before.text);
+        if (!c.guarded.empty()) {
+            EXPECT_EQ(readBytes(c.guarded), guardedBefore);
+        }
+
+        const DkitResult check = runDkit({"project", "check", "--project", project.string()});
+        EXPECT_NE(check.out.find("Data/" + std::string(c.file)), std::string::npos) << check.out;
+    }
+}
+
+// A project whose data does not load is not played: the game shows why and ends, and writes
+// neither the save nor anything else of the project; `dkit game play` and the program alike.
+TEST_F(HostileFiles, AProjectThatCannotLoadIsNotPlayed) {
+    writeBytes(data("Items.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Items><Item id=\"0\"</Items>\r\n");
+    const auto listing = [&] {
+        std::string text;
+        for (const auto& [name, path] : starter_support::filesBelow(project)) text += name + " " + readBytes(path).substr(0, 64) + "\n";
+        return text;
+    };
+    const std::string before = listing();
+
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "3", "--command", "2:100"});
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find("Items.xml"), std::string::npos) << play.err;
+    EXPECT_EQ(play.out.find(" scene "), std::string::npos) << play.out;
+    EXPECT_EQ(play.out.find(" save "), std::string::npos) << play.out;
+    EXPECT_FALSE(fs::exists(data("Save.xml")));
+
+    const char* bin = std::getenv("KIT_BIN_DIR");
+    const std::string program = std::string(bin ? bin : "build/bin") + "/game";
+    const std::string errors = (folder / "game.err").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "r", stdin);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen(errors.c_str(), "w", stderr);
+        ::setenv("KIT_HEADLESS", "1", 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), "--project", project.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(readBytes(errors).find("Items.xml"), std::string::npos) << readBytes(errors);
+    EXPECT_EQ(listing(), before);
+}
+
+// Scripts that compute without waiting are ended with the run-time error box after the budget
+// of the settings file (here 300 ms), and the game goes on: the title falls back to the town
+// as for a script that does not compile; so does a title script ended by a stack overflow.
+TEST_F(HostileFiles, ScriptsThatNeverWaitAreEndedAndTheGameGoesOn) {
+    const fs::path ini = folder / "game.ini";
+    writeBytes(ini, "[Game]\r\nScriptWaitlessLimit=300\r\n[Window]\r\nMainLeft=-2147483648\r\nMainTop=2147483647\r\n"
+                    "MainWidth=2147483647\r\nMainHeight=-2147483648\r\nAlphaValue=-2147483648\r\n");
+    const struct {
+        const char* name;
+        const char* script;
+        const char* box;
+    } cases[] = {
+        {"a loop without waitFrame", "var n = 0;\nwhile (true) { n = n + 1; }\n", "without waiting for a frame"},
+        {"a recursion without end", "function f(n) { return f(n + 1) + 1; }\nf(0);\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(project / "Scripts" / "Game.txt", c.script);
+        const DkitResult result =
+            runDkit({"game", "play", "--project", project.string(), "--ini", ini.string(), "--frames", "4"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> lines = transcriptEvents(result.out, {"scene", "box"}, false);
+        EXPECT_TRUE(inOrder(lines, {"scene Title", std::string("~box .*") + c.box, "scene Town"})) << result.out;
+    }
+}
+
+// Names of pictures and sounds that leave the project (absolute, "..", backslashes going up)
+// are reported as outside the project, not as missing.
+TEST_F(HostileFiles, ProjectCheckNamesPathsOutsideTheProject) {
+    const fs::path town = project / "Scripts" / "Town.txt";
+    writeBytes(town, readBytes(town) + "\nshowPicture(\"/etc/hostname\");\nplaySound(\"..\\\\..\\\\x.wav\");\n"
+                                       "showPicture(\"Graphics/none.png\");\n");
+    const DkitResult check = runDkit({"project", "check", "--project", project.string()});
+    EXPECT_NE(check.out.find("outside the project: picture /etc/hostname"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("outside the project: sound ..\\..\\x.wav"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("missing: picture Graphics/none.png"), std::string::npos) << check.out;
+}
+
+// The editor's settings with the extreme numbers a hand can write: it starts and keeps every
+// number in its range when it writes the file back.
+TEST_F(HostileFiles, EditorSettingsWithExtremeNumbersAreTakenInRange) {
+    const fs::path settings = folder / "editor.ini";
+    writeBytes(settings, "[View]\r\nTileScaleCount=-2147483648\r\n[Window]\r\nMainLeft=-2147483648\r\nMainTop=2147483647\r\n"
+                         "MainWidth=2147483647\r\nMainHeight=-2147483648\r\n[Editor]\r\nSelectedLayer=-2147483648\r\n"
+                         "[PhotoTo3DMap]\r\nTileSize=2147483647\r\n");
+    const DkitResult run = runDkit({"editor", "run", "--project", project.string(), "--settings", settings.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string written = readBytes(settings);
+    const size_t at = written.find("TileScaleCount=");
+    ASSERT_NE(at, std::string::npos) << written;
+    const int steps = std::atoi(written.c_str() + at + 15);
+    EXPECT_GE(steps, -64) << written;
+    EXPECT_LE(steps, 64) << written;
+}
+
+// A novel whose text breaks off inside an attribute shows the parse report, as any other
+// broken novel does, instead of ending without a word.
+TEST_F(HostileFiles, ANovelBrokenInsideAnAttributeShowsTheParseReport) {
+    starter_support::replaceFirst(data("NovelScripts.xml"), "<playbgm src=\"title\"/>", "<playbgm src=\"title/>");
+    const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--novel", "0", "--frames", "3"});
+    EXPECT_NE(result.out.find("ends inside a tag"), std::string::npos) << result.out << result.err;
+}
