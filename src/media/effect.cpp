@@ -107,6 +107,12 @@ void EffectList::updateAll() {
     }
 }
 
+void EffectList::drawAll(Graphics& graphics) {
+    if (drawn) return;
+    drawn = true;
+    for (const auto& effect : effects) effect->draw(graphics);
+}
+
 void EffectList::removeAt(size_t index) {
     if (index < effects.size()) effects.erase(effects.begin() + static_cast<ptrdiff_t>(index));
 }

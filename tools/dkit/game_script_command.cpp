@@ -332,6 +332,7 @@ int run(const Options& options) {
         screen.fillRectAlpha(Rect(0, 0, m.screenWidth, m.screenHeight), 0x000000, 255);
         root.paint(screen);
         if (owned) owned->paint(screen);
+        EffectList::getInstance().drawAll(screen);
         shoot(frame);
     }
     if (status == 0 && window->getScript().getExitCode() == Interpreter::kRuntimeError) status = 3;
