@@ -118,6 +118,8 @@ std::u16string pageText(MessageWindow& message) {
     std::u16string text = page->text;
     while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
     return text;
+}
+
 // Every visible message window below the window, in painting order (the battle's child
 // container after its own children), hidden subtrees left out.
 void collectShownMessages(GameWindow& window, std::vector<MessageWindow*>& out) {
@@ -129,8 +131,6 @@ void collectShownMessages(GameWindow& window, std::vector<MessageWindow*>& out) 
     for (GameWindow* child : window.getComponents())
         if (child) collectShownMessages(*child, out);
     if (auto* battle = dynamic_cast<BattleWindow*>(&window)) collectShownMessages(battle->getChildContainer(), out);
-}
-
 }
 
 std::vector<std::u16string> menuItems(MenuWindow& menu) {
