@@ -174,10 +174,10 @@ int completeCommand(const std::vector<std::string>& args) {
     if (words.size() > 0) script = words[0];
     if (words.size() > 1) caret = parsePair(words[1], ':');
     if (!script || !caret || caret->first < 1 || caret->second < 1) return usageError("editor complete");
-    const auto text = readScript(session.project / *script);
-    if (!text) return fail("cannot read " + *script);
+    const auto source = readScript(session.project / *script);
+    if (!source) return fail("cannot read " + *script);
     editor::registerGameApiDeclarations();
-    const std::vector<std::u16string> lines = editor::splitTextLines(*text);
+    const std::vector<std::u16string> lines = editor::splitTextLines(*source);
     editor::CompletionContext context;
     context.lineAt = [&lines](int i) { return lines[static_cast<size_t>(i)]; };
     context.lineCount = static_cast<int>(lines.size());
