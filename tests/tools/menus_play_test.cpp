@@ -120,15 +120,16 @@ TEST_F(MenusPlay, WindowsMatchTheirGoldens) {
     }
 }
 
-// Gorm's status sheet: its command menu has the cursor on its first entry, so Return uses an
-// item at once; the Potion heals him and breaks, the later slots moving up.
+// Gorm's status sheet: its opening is told before its command menu, which has the cursor on its
+// first entry, so Return uses an item at once; the Potion heals him and breaks, the later slots
+// moving up.
 TEST_F(MenusPlay, StatusSheetUsesAnItem) {
     const DkitResult result = play("item", {"Down", "Return", "Down", "Return", "Return", "Down", "Down", "Down", "Down",
                                             "Return", "Return", "Return", "Return", "X", "X", "X", "X"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(inOrder(menuEvents(result.out),
-                        {"menu Use Item|Pass Item|Equip|Tidy Up|Inspect Spell|Pool Gold|Throw away Item",
-                         "open PlayerStatusWindow", "rows *Dagger| Long Sword| Greatsword| Buckler| Potion|*Ring|?Odd Helm", "open ItemUseWindow",
+                        {"open PlayerStatusWindow", "menu Use Item|Pass Item|Equip|Tidy Up|Inspect Spell|Pool Gold|Throw away Item",
+                         "rows *Dagger| Long Sword| Greatsword| Buckler| Potion|*Ring|?Odd Helm", "open ItemUseWindow",
                          "message Gorm uses  Potion.", "message Gorm's wounds are healed by 5.",
                          "message  Potion has broken!", "close PlayerStatusWindow", "save 0"}))
         << result.out;
