@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -120,19 +119,6 @@ std::u16string pageText(MessageWindow& message) {
     return text;
 }
 
-// Every visible message window below the window, in painting order (the battle's child
-// container after its own children), hidden subtrees left out.
-void collectShownMessages(GameWindow& window, std::vector<MessageWindow*>& out) {
-    if (!window.isVisible()) return;
-    if (auto* message = dynamic_cast<MessageWindow*>(&window)) {
-        if (!message->document.isFinished()) out.push_back(message);
-        return;
-    }
-    for (GameWindow* child : window.getComponents())
-        if (child) collectShownMessages(*child, out);
-    if (auto* battle = dynamic_cast<BattleWindow*>(&window)) collectShownMessages(battle->getChildContainer(), out);
-}
-
 std::vector<std::u16string> menuItems(MenuWindow& menu) {
     std::vector<std::u16string> items;
     for (GameWindow* item : menu.getComponents()) items.push_back(item->getText());
@@ -232,13 +218,10 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
     std::vector<int> pressed;
     std::optional<int> pendingKey;
     std::string pendingName;
-    // The pages printed last, per shown message window: a page stays printed while its window
-    // shows it (a key's frame changes nothing).
-    struct ShownPage {
-        std::u16string text;
-        int index = -1;
-    };
-    std::map<const MessageWindow*, ShownPage> shownPages;
+    // What was printed last: a page stays printed until it is read or another window waits.
+    const MessageWindow* shownMessage = nullptr;
+    std::u16string shownPage;
+    int shownPageIndex = -1;
     const MenuWindow* shownMenu = nullptr;
     std::u16string shownMenuItems;
 
@@ -272,31 +255,25 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         auto* message = dynamic_cast<MessageWindow*>(inner);
         auto* menu = dynamic_cast<MenuWindow*>(inner);
         if (menu && !menu->isVisible()) menu = nullptr;
-        // Every page the screen shows, focused or not, in painting order.
-        std::vector<MessageWindow*> messages;
-        collectShownMessages(root, messages);
-        std::map<const MessageWindow*, ShownPage> nowShown;
-        for (MessageWindow* shown : messages) {
-            ShownPage page{pageText(*shown), shown->document.pageIndex};
-            const auto before = shownPages.find(shown);
-            const bool told = before != shownPages.end() && before->second.text == page.text &&
-                              before->second.index == page.index;
-            if (!told && !page.text.empty()) reportPlayEvent("message", page.text);
-            nowShown[shown] = std::move(page);
-        }
-        if (!pressing) {
-            shownPages = std::move(nowShown);
-        } else {
-            for (auto& [shown, page] : nowShown) shownPages[shown] = std::move(page);
+        if (message && !message->document.isFinished()) {
+            const std::u16string text = pageText(*message);
+            const int pageIndex = message->document.pageIndex;
+            if (message != shownMessage || text != shownPage || pageIndex != shownPageIndex) {
+                shownMessage = message;
+                shownPage = text;
+                shownPageIndex = pageIndex;
+                if (!text.empty()) reportPlayEvent("message", text);
+            }
+        } else if (!pressing) {
+            shownMessage = nullptr;
+            shownPage.clear();
+            shownPageIndex = -1;
         }
         if (menu) {
             const std::u16string items = joined(menuItems(*menu));
             if ((menu != shownMenu || items != shownMenuItems) && menu->getItemCount() > 0) {
-                // A question attached to the menu is told with it unless it was told as shown.
-                if (auto* attached = dynamic_cast<MessageWindow*>(menu->getAttachedWindow())) {
-                    if (std::find(messages.begin(), messages.end(), attached) == messages.end())
-                        reportPlayEvent("message", pageText(*attached));
-                }
+                if (auto* attached = dynamic_cast<MessageWindow*>(menu->getAttachedWindow()))
+                    reportPlayEvent("message", pageText(*attached));
                 reportPlayEvent("menu", items);
             }
             shownMenu = menu;
