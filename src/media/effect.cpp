@@ -96,6 +96,23 @@ void EffectList::setArea(const Rect& value) {
     for (auto& effect : effects) effect->setArea(value);
 }
 
+void EffectList::updateAll() {
+    drawn = false;
+    for (size_t i = 0; i < effects.size();) {
+        effects[i]->update();
+        if (effects[i]->getAlive() == 0)
+            removeAt(i);
+        else
+            ++i;
+    }
+}
+
+void EffectList::drawAll(Graphics& graphics) {
+    if (drawn) return;
+    drawn = true;
+    for (const auto& effect : effects) effect->draw(graphics);
+}
+
 void EffectList::removeAt(size_t index) {
     if (index < effects.size()) effects.erase(effects.begin() + static_cast<ptrdiff_t>(index));
 }

@@ -127,7 +127,13 @@ public:
     const Rect& getArea() const { return area; }
     // Copies the area into every listed effect too.
     void setArea(const Rect& value);
-    // Deletes and unlists the effect at index (used by the frame loop for dead effects).
+    // A frame's step of the effects: the drawn flag goes down, every effect updates, and those
+    // no longer alive are deleted and unlisted.
+    void updateAll();
+    // A frame's drawing of the effects over the screen, once per step (a fade or shake that has
+    // run its time ends here).
+    void drawAll(Graphics& graphics);
+    // Deletes and unlists the effect at index.
     void removeAt(size_t index);
     void clear() { effects.clear(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What every class bound with SQClassDef shares beyond ClassInterface: its member adapters,
 // whether an instance holds script values, and the upcasts of pointer parameters.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +19,7 @@ class Interpreter;
 // pushes one result, or declines and changes nothing. Adapters of one name form a chain.
 class BoundFunction {
 public:
-    BoundFunction() = default;
+    BoundFunction() : serial(nextSerial()) {}
     BoundFunction(const BoundFunction&) = delete;
     BoundFunction& operator=(const BoundFunction&) = delete;
     virtual ~BoundFunction() = default;  // destroys `next` with it
@@ -31,6 +33,15 @@ public:
     bool isStatic = false;
     bool hidden = false;
     std::unique_ptr<BoundFunction> next;
+    // Unique for the program's run: a member registered again under its name is told from the
+    // one it replaced even when both read alike.
+    const std::uint64_t serial;
+
+private:
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
 };
 
 class BoundClass : public ClassInterface {

@@ -50,7 +50,7 @@ constexpr GameApiRow kRows[] = {
     {"Graphics", "getDefaultFontSize", true, 0},
     {"Graphics", "getFontSize", false, 0},
     {"Graphics", "getHeight", false, 0},
-    {"Graphics", "getImage", false, kAny},
+    {"Graphics", "getImage", false, 0},
     {"Graphics", "getWidth", false, 0},
     {"Graphics", "setColorKey", false, 1},
     {"Graphics", "setFillColor", false, 1},

@@ -9,7 +9,9 @@
 
 namespace {
 
-auto memberKey(const RegistryDumpMember& m) { return std::tie(m.name, m.isStatic, m.arity, m.hidden, m.typeName); }
+auto memberKey(const RegistryDumpMember& m) {
+    return std::tie(m.name, m.isStatic, m.arity, m.hidden, m.typeName, m.serial);
+}
 
 void sortByName(RegistryDump& dump) {
     const auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
@@ -50,7 +52,7 @@ RegistryDump dumpScriptRegistry() {
         if (const auto* bound = dynamic_cast<const BoundClass*>(cls)) {
             bound->forEachMember([&](const std::string& member, const BoundFunction& head) {
                 for (const BoundFunction* f = &head; f; f = f->next.get())
-                    entry.members.push_back({member, f->isStatic, f->arity(), f->hidden, f->typeName, &head});
+                    entry.members.push_back({member, f->isStatic, f->arity(), f->hidden, f->typeName, &head, f->serial});
             });
         } else {
             // A class bound otherwise: names and kinds only.

@@ -9,6 +9,7 @@
 //   from the registry and one made from the API table's rows compare line by line; its
 //   difference is judged by the lines' values.
 // Both list classes, members and globals in byte order of their names.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct RegistryDumpMember {
     std::string typeName;
     // The head of the member's overload chain in the registry (null for a row of a table).
     const BoundFunction* head = nullptr;
+    // The adapter's serial (0 for a row of a table or a class bound otherwise).
+    std::uint64_t serial = 0;
 };
 
 struct RegistryDumpClass {
@@ -49,7 +52,9 @@ struct RegistryDump {
 RegistryDump dumpScriptRegistry();
 
 // What `after` holds that `before` does not hold in the same form: new classes, new or changed
-// members (a class with any of them, with only those), new global names.
+// members (a class with any of them, with only those), new global names. A member registered
+// again (another adapter, or a table's row over a registry's member) counts as changed even
+// when it reads alike.
 RegistryDump registryDifference(const RegistryDump& before, const RegistryDump& after);
 // The sorted listing: "class NAME", "  NAME static|instance ARITY|any [hidden] [type=T]" per
 // overload, "global NAME", "count classes=C members=M globals=G".

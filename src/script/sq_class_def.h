@@ -220,12 +220,16 @@ public:
     };
 
     // A member taking the interpreter: reads its own arguments; the int it returns is pushed
-    // unless it pushed a result itself.
+    // unless it pushed a result itself. With a fixed argument count (`fixedArity` 0 or more) it
+    // declines any other count, as an adapter of that many parameters does.
     class VMFuncTemplate : public funcT {
     public:
-        explicit VMFuncTemplate(int (T::*function)(Interpreter&)) : function(function) {}
+        explicit VMFuncTemplate(int (T::*function)(Interpreter&), int fixedArity = -1)
+            : function(function), fixedArity(fixedArity) {}
+        int arity() const override { return fixedArity; }
         bool call(Interpreter& vm, void* instance) override {
             if (!instance) return false;
+            if (fixedArity >= 0 && vm.getTop() != fixedArity) return false;
             vm.setReturnValue(OperandData(0));
             const int32_t before = vm.getStackTop();
             const int r = (static_cast<T*>(instance)->*function)(vm);
@@ -235,6 +239,7 @@ public:
 
     private:
         int (T::*function)(Interpreter&);
+        int fixedArity;
     };
 
     // The same for a plain function that receives the instance.
@@ -297,8 +302,8 @@ public:
     void addStaticVoidMethod(R (*function)(A...), const std::string& member, bool hidden = false) {
         replace(member, makeAdapter<R (*)(A...), false, true>(function, true, hidden));
     }
-    void addVMMethod(int (T::*function)(Interpreter&), const std::string& member) {
-        replace(member, std::make_unique<VMFuncTemplate>(function));
+    void addVMMethod(int (T::*function)(Interpreter&), const std::string& member, int fixedArity = -1) {
+        replace(member, std::make_unique<VMFuncTemplate>(function, fixedArity));
     }
     void addVMMethod(int (*function)(T&, Interpreter&), const std::string& member) {
         replace(member, std::make_unique<VMFreeFuncTemplate>(function));

@@ -114,6 +114,7 @@ TEST_F(MessageDocumentTest, WrappingAtBreakCharacters) {
         {u"あいうえお。！", 50, {"0:あいうえお", "5:。！"}},
         {u"ddddd e", 50, {"0:ddddd", "6:e"}},
         {u"ddddd ", 50, {"0:ddddd"}},
+        {u"ab cd efg", 50, {"0:ab cd", "6:efg"}},  // the overflowing blank ends the line, not an earlier one
         {u"dd dd.", 50, {"0:dd ", "3:dd."}},  // the earlier break is used
     };
     for (const Case& c : cases) {

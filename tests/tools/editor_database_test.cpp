@@ -255,6 +255,13 @@ TEST_F(DkitSkillsClasses, EditsWriteTheirListAndControlStatesFollowTheSpecialTyp
     EXPECT_TRUE(has(run.out, "control resistanceFormulaPane hidden -")) << run.out;
     EXPECT_TRUE(has(run.out, "control attributeList on 0x1")) << run.out;
 
+    // The dice 0,4,2 show as 1,4,2 (the field's least); typing 1,4,2 is an edit all the same.
+    const DkitResult dice =
+        drive({"--open", "database:Skills", "--select", "6", "--set", "effectDiceWindow=1,4,2", "--select", "7", "--ok"});
+    ASSERT_EQ(dice.status, 0) << dice.err;
+    EXPECT_EQ(linesStarting(dice.out, "wrote"), (std::vector<std::string>{"wrote Data/Skills.xml"}));
+    EXPECT_NE(narrow(data("Skills.xml")).find("effectValueDice=\"1,4,2\""), std::string::npos);
+
     const DkitResult classes = drive({"--open", "database:Classes", "--select", "0", "--set", "exp2=200", "--set",
                                       "formulaPane.1=0", "--select", "1", "--ok"});
     ASSERT_EQ(classes.status, 0) << classes.err;

@@ -91,11 +91,11 @@ TEST_F(DkitDialog, MessageTableSavesOnlyWhatTheAuthorChanged) {
               std::string::npos)
         << text;
 
-    // A failed save tells why, keeps the window and its edits.
+    // A failed save names the file, tells why, keeps the window and its edits.
     const DkitResult blocked =
         dialog({"message-table", "block:Data/MessageTable.xml", "type:editor0=x", "ok", "print:editor0", "cancel"});
     ASSERT_EQ(blocked.status, 0) << blocked.err;
-    EXPECT_TRUE(inOrder(textLines(blocked.out), {"~message .*MessageTable\\.xml.*",
+    EXPECT_TRUE(inOrder(textLines(blocked.out), {"message Couldn't save Data/MessageTable.xml", "~.*MessageTable\\.xml.*",
                                                  "~value editor0 x.*", "closed message-table cancel"}))
         << blocked.out;
     EXPECT_EQ(blocked.out.find("closed message-table ok"), std::string::npos) << blocked.out;

@@ -165,6 +165,23 @@ TEST_F(DkitEditorFrame, CommandsOfLaterPartsAndTheLanguageSwitch) {
     EXPECT_TRUE(has(strings.out, "From\tData2"));
 }
 
+// The program's own table keeps its texts as the XML reader gives them; the project's table
+// decodes its texts ("\n" a line break, entities once more).
+TEST_F(DkitEditorFrame, TheOwnStringTableKeepsItsTextsAsParsed) {
+    writeBytes(project / "Resources" / "StringTable.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<StringTable>\n"
+               "<string name=\"raw\">c\\nd</string>\n<string name=\"amp\">x &amp;amp; y</string>\n</StringTable>\n");
+    writeBytes(project / "Data" / "StringTable.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<StringTable>\n"
+               "<string name=\"own\">e\\nf &amp;amp; g</string>\n</StringTable>\n");
+    const DkitResult strings =
+        runDkit({"editor", "strings", "--project", project.string(), "--language", "Languages/Japanese.xml"});
+    ASSERT_EQ(strings.status, 0) << strings.err;
+    EXPECT_TRUE(has(strings.out, "raw\tc\\\\nd")) << strings.out;
+    EXPECT_TRUE(has(strings.out, "amp\tx &amp; y")) << strings.out;
+    EXPECT_TRUE(has(strings.out, "own\te\\r\\nf & g")) << strings.out;
+}
+
 TEST_F(DkitEditorFrame, AboutGame) {
     const DkitResult held = runDkit({"editor", "about", "--hold", "1:Right", "--hold", "1:Space", "--frames", "40"});
     ASSERT_EQ(held.status, 0) << held.err;

@@ -59,6 +59,9 @@ TEST(DkitEditorText, KeysPastesDragsAndCommands) {
         {{"--new", "set:abcXYZ", "select:0,3", "drag-text:6", "key:Ctrl+Z", "--print-text"}, {"text abcXYZ"}},
         {{"--new", "set:abcXYZ", "select:0,3", "drag-text:6,copy", "--print-text"},
          {"text abcXYZabc", "selection 6 9"}},
+        // Dropped onto the selection itself: the selection collapses at the drop point.
+        {{"--new", "set:abcXYZ", "select:1,4", "drag-text:2", "--print-text"}, {"text abcXYZ", "selection 2 2"}},
+        {{"--new", "set:abcXYZ", "select:1,4", "drag-text:2,copy", "--print-text"}, {"text abcXYZ", "selection 2 2"}},
         {{"--new", "--print-menu"},
          {"menu &Undo\tCtrl+Z\t100\t0", "menu &Redo\tCtrl+Y\t101\t0", "menu -", "menu Cu&t\tCtrl+X\t1002\t0",
           "menu &Copy\tCtrl+C\t1000\t0", "menu &Delete\tDel\t1005\t0", "menu Select &All\tCtrl+A\t1003\t0"}},
@@ -75,6 +78,12 @@ TEST(DkitEditorText, KeysPastesDragsAndCommands) {
         EXPECT_EQ(result.status, 0) << label << ": " << result.err;
         for (const std::string& line : c.lines) EXPECT_TRUE(has(result.out, line)) << label << "\n" << result.out;
     }
+    // A file that cannot be opened is dkit's failure, told once.
+    const std::string missing = (std::filesystem::temp_directory_path() / "no-such-folder" / "missing.txt").string();
+    const DkitResult unopened = editorText({missing});
+    EXPECT_EQ(unopened.status, 1);
+    EXPECT_EQ(unopened.err.rfind("dkit: " + missing + ": ", 0), 0u) << unopened.err;
+    EXPECT_EQ(unopened.err.find(missing, 6 + missing.size()), std::string::npos) << unopened.err;
 }
 
 TEST(DkitEditorText, SavesWithTheChosenEncoding) {

@@ -46,6 +46,9 @@ TEST_F(DkitGameDialogs, ConfigDialogRunsPrintWhatIsInForceAndWriteTheFile) {
         {"", {"--press", "Keyboard:B=Return", "--ok"}, {"Keyboard:B=", "Keyboard:A=Z"}, {}, {"Keyboard:A=", "Keyboard:Y="}},
         {"", {"--resolution", "1", "--ok"}, {"fullscreenResolution=31457920", "resolution-box enabled"}, {}, {}},
         {"", {"--screen", "1280x720", "--ok"}, {"resolution-box disabled"}, {}, {}},
+        // A stored text that names no key shows empty and is written back empty.
+        {"[Keyboard]\r\nStart=Blah\r\nSelect=F2\r\n", {"--ok"}, {"Keyboard:Start=", "Keyboard:Select=F2"},
+         {"Start=", "Select=F2"}, {"Keyboard:Start=Blah"}},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];

@@ -28,6 +28,16 @@ TEST(GameRegistry, TheRegistryEqualsTheTable) {
                                  "  isLanguagePrimary static 0\n", "  runScript static any\n", "global _openSystemMenu\n",
                                  "global createWindow\n", "global Speak\n"})
             EXPECT_NE(fromRegistry.out.find(line), std::string::npos) << line;
+        // System's members that the game registers over the library's of the same name are
+        // listed (and counted) once.
+        const size_t system = fromRegistry.out.find("class System\n");
+        ASSERT_NE(system, std::string::npos);
+        const std::string block = fromRegistry.out.substr(system, fromRegistry.out.find("class ", system + 1) - system);
+        for (const char* member : {"  load static any\n", "  resetFlags static any\n", "  save static any\n"}) {
+            const size_t at = block.find(member);
+            EXPECT_NE(at, std::string::npos) << member << " in\n" << block;
+            EXPECT_EQ(block.find(member, at + 1), std::string::npos) << member << " twice in\n" << block;
+        }
     }
     EXPECT_EQ(runDkit({"game", "registry"}).status, 2);
     EXPECT_EQ(runDkit({"game", "registry", "--game", "--table"}).status, 2);

@@ -106,6 +106,18 @@ TEST_F(GameScriptCommand, TheGameApiFormPrintsTheHostsCalls) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "0 trace 0\n0 host setLocation B2.map 3 4 1\n0 host save 0\n0 host battle 5 0\n0 trace done\n");
     EXPECT_EQ(runDkit({"game", "script", (root / "api.txt").string(), "--api", "maze"}).status, 2);
+
+    // Fades and shakes end after their time, in the harness as in the game.
+    writeBytes(root / "effects.txt", "shake(100); fadeOut(100); trace(\"after effects\");");
+    const DkitResult effects =
+        runDkit({"game", "script", (root / "effects.txt").string(), "--api", "game", "--project", project.string()});
+    EXPECT_EQ(effects.status, 0) << effects.err;
+    EXPECT_EQ(transcriptEvents(effects.out, {"trace"}, false), std::vector<std::string>{"trace after effects"}) << effects.out;
+    std::filesystem::copy_file(root / "effects.txt", project / "Scripts" / "Game.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    const DkitResult played = runDkit({"game", "play", "--project", project.string(), "--frames", "30"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(transcriptEvents(played.out, {"trace"}, false), std::vector<std::string>{"trace after effects"}) << played.out;
 }
 
 // The API fixture's data script writes the same results under the script harness and in the

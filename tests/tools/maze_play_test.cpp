@@ -246,6 +246,23 @@ TEST(MazeCommands, ThePopUpMenuOfALooseProjectInAWindow) {
               "スクリプトエディタを開く...");
 }
 
+// In 16:9 only the full-HD size is greyed on a monitor smaller than it; 1280 x 720 is not.
+TEST(MazeCommands, TheWideSizesOfThePopUpMenu) {
+    const auto folder = makeScratchFolder("maze_wide_sizes");
+    const std::string ini = (folder / "game.ini").string();
+    writeBytes(ini, "[GameSettings]\r\nResolution=854x480\r\n");
+    const DkitResult result = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "2",
+                                       "--ini", ini, "--popup", "2"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const Lines lines = eventLines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("|854 x 480 (FWVGA)|1280 x 720 (HD)|1366 x 768 (WXGA)|~1920 x 1080 (FHD)|Fit to Backbuffer "
+                                "Size (854 x 480)}"),
+              std::string::npos)
+        << lines.back();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(MazeCommands, LanguageCommandsSwitchOnlyOneWayAndTheMenuNamesTheShortcut) {
     const auto folder = makeScratchFolder("maze_language");
     const auto project = folder / "L";

@@ -130,15 +130,16 @@ TEST_F(MenusPlay, WindowsMatchTheirGoldens) {
     }
 }
 
-// Gorm's status sheet: its command menu has the cursor on its first entry, so Return uses an
-// item at once; the Potion heals him and breaks, the later slots moving up.
+// Gorm's status sheet: its opening is told before its command menu, which has the cursor on its
+// first entry, so Return uses an item at once; the Potion heals him and breaks, the later slots
+// moving up.
 TEST_F(MenusPlay, StatusSheetUsesAnItem) {
     const DkitResult result = play("item", {"Down", "Return", "Down", "Return", "Return", "Down", "Down", "Down", "Down",
                                             "Return", "Return", "Return", "Return", "X", "X", "X", "X"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(inOrder(menuEvents(result.out),
-                        {"menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
-                         "open PlayerStatusWindow", "rows *Dagger| Long Sword| Greatsword| Buckler| Potion|*Ring|?Odd Helm", "open ItemUseWindow",
+                        {"open PlayerStatusWindow", "menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
+                         "rows *Dagger| Long Sword| Greatsword| Buckler| Potion|*Ring|?Odd Helm", "open ItemUseWindow",
                          "message Gormは Potionを使った。", "message Gormの傷が5回復した。",
                          "message  Potionは壊れた!", "close PlayerStatusWindow", "save 0"}))
         << result.out;

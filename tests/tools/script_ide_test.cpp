@@ -109,14 +109,21 @@ TEST(DkitScriptIde, OutlineRowsAndTheirSelection) {
         {{"--select", "1", "--range-selection"}, "select 34 100\n"},
         {{"--select", "2", "--range-selection"}, "select 100 130\n"},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"editor", "outline"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        args.push_back(file);
-        const DkitResult r = dkit(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "3\ta(x)\t34\t47\n10\tb()\t100\t112\n" + c.tail);
+    // A UTF-8 byte-order mark is no character of the text: the same offsets.
+    const std::filesystem::path scratch = makeScratchFolder("outline_mark");
+    const std::string marked = (scratch / "outline.txt").string();
+    writeBytes(marked, "\xEF\xBB\xBF" + readBytes(file));
+    for (const std::string& script : {file, marked}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {"editor", "outline"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            args.push_back(script);
+            const DkitResult r = dkit(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, "3\ta(x)\t34\t47\n10\tb()\t100\t112\n" + c.tail) << script;
+        }
     }
+    std::filesystem::remove_all(scratch);
     EXPECT_EQ(dkit({"editor", "outline", "--pattern", "x*", file}).out, "");
     EXPECT_EQ(dkit({"editor", "outline", "--pattern", "(", file}).status, 1);
 }

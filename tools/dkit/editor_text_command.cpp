@@ -25,6 +25,8 @@
 #include "editor/text/text_editor.h"
 #include "editor/text/text_editor_view.h"
 #include "foundation/text_conversion.h"
+#include "platform/notifier.h"
+#include "platform/recording_notifier.h"
 #include "text/text_encoding.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
@@ -314,7 +316,14 @@ int editorTextCommand(const std::vector<std::string>& args) {
         }
     }
     if (!options.file->empty()) {
-        if (!editor->open(toWide(*options.file))) return 1;
+        // What the editor would tell its user about the file is dkit's own message here.
+        auto told = std::make_shared<platform::RecordingNotifier>();
+        const std::shared_ptr<platform::Notifier> previous = platform::setNotifier(told);
+        const text::FileResult opened = editor->open(toWide(*options.file));
+        platform::setNotifier(previous);
+        if (!opened) return fail(opened.message);
+        for (const platform::RecordingNotifier::Call& call : told->takeCalls())
+            std::fprintf(stderr, "dkit: %s\n", call.text.c_str());
     }
     QCoreApplication::processEvents();
 

@@ -133,6 +133,7 @@ std::optional<std::string> writeScriptFiles(const std::filesystem::path& folder)
         {"Scripts/calc.js", "function twice(s) { return s + s; }\n"},
         {"Scripts/other.js", "function other() { return 'other'; }\n"},
         {"Scripts/broken.js", "function (\n"},
+        {"Scripts/empty.js", ""},
         {"Scripts/Game.txt", ""},
         // The game starts in the town: a script that does nothing keeps it quiet there.
         {"Scripts/Town.txt", "var town = 0;\n"},

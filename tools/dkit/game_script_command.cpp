@@ -33,6 +33,7 @@
 #include "project_start.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/sound_natives.h"
+#include "media/effect.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
 #include "media/qt_startup.h"
@@ -319,6 +320,8 @@ int run(const Options& options) {
         printer.setFrame(frame);
         clock->advance(16);
         pressKeys(*input, root, options.keys, frame);
+        // The game's frame: the effects' step, then the focused window, then the scripts.
+        EffectList::getInstance().updateAll();
         root.updateFocusedComponent();
         if (owned) {
             // The case script's turn, then the scripts others started (novel script tags).
@@ -329,11 +332,13 @@ int run(const Options& options) {
         screen.fillRectAlpha(Rect(0, 0, m.screenWidth, m.screenHeight), 0x000000, 255);
         root.paint(screen);
         if (owned) owned->paint(screen);
+        EffectList::getInstance().drawAll(screen);
         shoot(frame);
     }
     if (status == 0 && window->getScript().getExitCode() == Interpreter::kRuntimeError) status = 3;
     window->getScript().stop();
     owned.reset();
+    EffectList::getInstance().clear();
     game::GameWindowContainer::reset();
     if (options.gameApi) game::setGameApiHost(previousHost);
     game::setTextInputDialogHost(nullptr);

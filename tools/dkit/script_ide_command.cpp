@@ -8,10 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "dkit_commands.h"
 #include "dkit_options.h"
@@ -21,6 +19,7 @@
 #include "editor/text/outline_rows.h"
 #include "editor/text/script_editor.h"
 #include "foundation/text_conversion.h"
+#include "foundation/text_file.h"
 #include "key_chords.h"
 #include "platform/main_thread.h"
 #include "script/registry_dump.h"
@@ -48,12 +47,12 @@ std::optional<std::pair<int, int>> parsePair(const std::string& text, char separ
     return pair;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// A script file as the IDE's editors read it: the project's text reader, encoding detected,
+// a byte-order mark not part of the text.
+std::optional<std::u16string> readScript(const std::filesystem::path& path) {
+    std::u16string text;
+    if (readTextFile(path, text) == TextEncoding::Undefined) return std::nullopt;
+    return text;
 }
 
 // Text with the project folder and its "/" dropped from file names, CR LF as line breaks.
@@ -175,10 +174,10 @@ int completeCommand(const std::vector<std::string>& args) {
     if (words.size() > 0) script = words[0];
     if (words.size() > 1) caret = parsePair(words[1], ':');
     if (!script || !caret || caret->first < 1 || caret->second < 1) return usageError("editor complete");
-    const auto bytes = readFile(session.project / *script);
-    if (!bytes) return fail("cannot read " + *script);
+    const auto source = readScript(session.project / *script);
+    if (!source) return fail("cannot read " + *script);
     editor::registerGameApiDeclarations();
-    const std::vector<std::u16string> lines = editor::splitTextLines(toWide(*bytes));
+    const std::vector<std::u16string> lines = editor::splitTextLines(*source);
     editor::CompletionContext context;
     context.lineAt = [&lines](int i) { return lines[static_cast<size_t>(i)]; };
     context.lineCount = static_cast<int>(lines.size());
@@ -231,9 +230,9 @@ int outlineCommand(const std::vector<std::string>& args) {
     if (!reader.read(args, words) || words.size() > 1) return usageError("editor outline");
     if (!words.empty()) script = words[0];
     if (!script || (rangeSelection && !select)) return usageError("editor outline");
-    const auto bytes = readFile(*script);
-    if (!bytes) return fail("cannot read " + *script);
-    const std::u16string text = toWide(*bytes);
+    const auto read = readScript(*script);
+    if (!read) return fail("cannot read " + *script);
+    const std::u16string& text = *read;
     const editor::OutlineListing listing =
         editor::listOutline(text, pattern ? toWide(*pattern) : std::u16string(editor::kOutlinePattern), ignoreCase);
     if (!listing.error.empty()) return fail("the pattern does not compile: " + listing.error);

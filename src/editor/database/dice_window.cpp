@@ -49,13 +49,16 @@ void DiceWindow::setDice(const Dice& dice) {
         fields[i].setValue(shownValues[i]);
         shownTexts[i] = fields[i].getName();
     }
+    // Showing a value is no edit.
+    for (bool& flag : edited) flag = false;
     updatePreview();
 }
 
 Dice DiceWindow::getDice() const {
     int values[3];
     for (int i = 0; i < 3; ++i) {
-        values[i] = fields[i].getName() == shownTexts[i] ? shownValues[i] : fields[i].getIntValue() & 0xFF;
+        const bool untouched = !edited[i] && fields[i].getName() == shownTexts[i];
+        values[i] = untouched ? shownValues[i] : fields[i].getIntValue() & 0xFF;
     }
     return Dice(values[0], values[1], values[2]);
 }
@@ -64,7 +67,13 @@ void DiceWindow::setEnabled(bool enable) {
     for (toolkit::UpDownTextField& field : fields) field.setEnabled(enable);
 }
 
-bool DiceWindow::onCommand(toolkit::HWND, int, int) {
+bool DiceWindow::onCommand(toolkit::HWND control, int, int code) {
+    // A change of a field's text is the author's edit of that field, even when it shows the
+    // same text again (1 typed over the 1 that stands for a stored 0).
+    if (code == toolkit::EN_CHANGE) {
+        for (int i = 0; i < 3; ++i)
+            if (control && control == fields[i].getHWND()) edited[i] = true;
+    }
     toolkit::sendMessage(toolkit::getParentWindow(m_hWnd), toolkit::WM_COMMAND, 0,
                          reinterpret_cast<toolkit::LPARAM>(m_hWnd));
     updatePreview();

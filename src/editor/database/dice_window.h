@@ -2,8 +2,8 @@
 // DiceWindow: three number fields (how many dice, faces, bonus) side by side with an optional
 // preview of the average, minimum and maximum. Commands of its fields reach the parent as
 // WM_COMMAND from the component's own window. What setDice was given comes back from getDice
-// field by field until the author changes that field, so a stored value outside a field's range
-// (0 dice, say) survives browsing.
+// field by field until the author edits that field (any change of its text, even back to what
+// it showed), so a stored value outside a field's range (0 dice, say) survives browsing.
 #include <string>
 
 #include "foundation/dice.h"
@@ -41,6 +41,8 @@ private:
     // The values setDice was given and the texts the fields showed for them.
     int shownValues[3] = {1, 0, 0};
     std::string shownTexts[3];
+    // The fields the author changed since setDice: they answer what they show.
+    bool edited[3] = {false, false, false};
 };
 
 }  // namespace editor

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/database/audio_pane.h"
+#include "editor/database/record_save.h"
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 #include "foundation/string_table.h"
@@ -21,6 +22,7 @@ using namespace toolkit;
 
 namespace {
 
+constexpr const char* kSavedFile = "Data/MessageTable.xml";
 constexpr int kTableWidth = 130;
 constexpr int kMiddleX = 134;
 constexpr int kMiddleWidth = 160;
@@ -100,7 +102,7 @@ bool MessageTableDialog::onInitDialog() {
         {[this] { return dirty; },
          [this](std::string* error) {
              if (saveTable()) return true;
-             if (error) *error = "Couldn't save " + GameDataIO::getInstance().getDataFolder() + "MessageTable.xml";
+             if (error) *error = "Couldn't save " + std::string(kSavedFile);
              return false;
          }});
     return false;
@@ -143,7 +145,8 @@ void MessageTableDialog::setDirty(bool value) {
 }
 
 bool MessageTableDialog::saveTable() {
-    if (!save()) return false;
+    // A failed write shows "Couldn't save Data/MessageTable.xml" and the writer's reason.
+    if (!saveRecordFile(kSavedFile, [this] { return save(); })) return false;
     setDirty(false);
     notifyMessageTableChanged();
     return true;

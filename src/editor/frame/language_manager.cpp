@@ -229,14 +229,30 @@ bool mergeStringTableFile(StringTable& table, const std::filesystem::path& file)
     return true;
 }
 
+namespace {
+
+// Adds the entries of a table file of the program's own, read by a table of its own (its
+// load: "string" elements anywhere, texts not decoded again); a missing file adds nothing.
+void loadOwnStringTable(StringTable& table, const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path path = file.empty() ? file : std::filesystem::absolute(file, error);
+    if (path.empty() || error) return;
+    StringTable own(path);
+    own.load();
+    for (const auto& [key, text] : own.getTable()) table.set(key, text);
+}
+
+}  // namespace
+
 void reloadStringTables(const std::filesystem::path& project, const std::filesystem::path& program) {
     StringTable& table = StringTable::getInstance();
     table.clear();
     LanguageManager& language = LanguageManager::getInstance();
-    mergeStringTableFile(table, findResourceFile(project, program, "Resources/StringTable.xml"));
+    // The program's own tables are read as a table reads its file: texts as the parser gives them.
+    loadOwnStringTable(table, findResourceFile(project, program, "Resources/StringTable.xml"));
     if (const Element* own = language.getStringTableElement()) table.readElement(own);
     const bool english = language.getCurrentPath().find("English.xml") != std::string::npos;
-    if (english) mergeStringTableFile(table, findResourceFile(project, program, "Resources/StringTable2.xml"));
+    if (english) loadOwnStringTable(table, findResourceFile(project, program, "Resources/StringTable2.xml"));
     mergeStringTableFile(table, project / (english ? "Data/StringTable2.xml" : "Data/StringTable.xml"));
 }
 

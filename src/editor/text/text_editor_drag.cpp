@@ -130,9 +130,15 @@ HRESULT TextEditor::onDrop(int x, int y, const DataObject& data, uint32_t effect
         return S_OK;
     }
     const text::TextRange r = getSelectionRange();
+    // An own drag dropped onto its selection only collapses the selection there (a plain click
+    // inside a selection is such a drag).
+    if (own && at >= r.start && at < r.end) {
+        select(at, at);
+        return S_OK;
+    }
     const bool move = own && (effect & DROPEFFECT_MOVE) && !(getKeyState(VK_CONTROL) < 0);
     if (move) {
-        if (at >= r.start && at <= r.end) {
+        if (at == r.end) {
             select(r.start, r.end);
             return S_OK;
         }

@@ -35,8 +35,8 @@ std::string saveWarningText(std::u16string_view text, int position) {
 text::FileResult TextEditor::open(const std::u16string& path, TextEncoding hint) {
     const text::FileResult result = text::TextModel::open(path, hint);
     if (!result) {
-        platform::notifier().showMessage(kTitle, toMultiByte(path) + ": " + result.message,
-                                         platform::NotifyIcon::Error);
+        // The model's message names the file already.
+        platform::notifier().showMessage(kTitle, result.message, platform::NotifyIcon::Error);
         return result;
     }
     autoScrollDistance = 0;

@@ -165,7 +165,10 @@ bool ControllerConfigPane::build(HWND parent, int x, int y, const std::filesyste
         field.field->create(getHWND());
         field.field->setBounds(38, rowY, 68, 18);
         field.field->setPlaceholder(std::u16string(action.placeholder));
-        field.field->setFieldText(platform::getProfileString(u"Keyboard", field.iniKey, field.defaultText, ini));
+        // A stored text that names no key shows (and is saved) empty.
+        std::u16string keyText = platform::getProfileString(u"Keyboard", field.iniKey, field.defaultText, ini);
+        if (toolkit::keyNameToCode(keyText) == 0) keyText.clear();
+        field.field->setFieldText(keyText);
         field.field->addChangeListener(this);
         keyboardFields.push_back(std::move(field));
         rowY += 20;

@@ -134,17 +134,7 @@ void Delveran::update() {
         startScript(u"_openSystemMenu();");
         return;
     }
-    EffectList& effects = EffectList::getInstance();
-    effects.setDrawn(false);
-    for (size_t i = 0; i < effects.getEffects().size();) {
-        Effect& effect = *effects.getEffects()[i];
-        effect.update();
-        if (effect.getAlive() == 0) {
-            effects.removeAt(i);
-        } else {
-            ++i;
-        }
-    }
+    EffectList::getInstance().updateAll();
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     if (root.getFocusedComponent()) root.updateFocusedComponent();
     if (SaveManager* saves = getSaveManager()) saves->tick();

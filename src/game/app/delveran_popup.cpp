@@ -155,7 +155,8 @@ void Delveran::buildPopupMenu(toolkit::Menu& menu) {
             for (const SizeEntry& entry : entries) {
                 menu.addItemTo(sizes, entry.label, entry.id);
                 const bool fits = monitor.width() >= entry.width && monitor.height() >= entry.height;
-                if (entry.id >= 36 || entry.id == 331) menu.setItemEnabled(sizes, entry.id, fits);
+                // Only the sizes beyond common monitors are greyed: UXGA, QXGA and FHD.
+                if (entry.id == 36 || entry.id == 37 || entry.id == 331) menu.setItemEnabled(sizes, entry.id, fits);
             }
         };
         if (roundedUpToEven(aspect * 9) == 16) addSizes(kWideSizes);

@@ -149,11 +149,7 @@ void drawFrame(Graphics& g) {
     for (size_t i = 0; i < threads.getCount(); ++i) drawDisplayList(*threads.getAt(i), g);
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     root.paint(g);
-    EffectList& effects = EffectList::getInstance();
-    if (!effects.isDrawn()) {
-        effects.setDrawn(true);
-        for (const auto& effect : effects.getEffects()) effect->draw(g);
-    }
+    EffectList::getInstance().drawAll(g);
 }
 
 }  // namespace game::app

@@ -150,8 +150,8 @@ void ItemWindow::setFocused(bool flag) {
     GameWindowContainer::setFocused(flag);
     if (flag) {
         closed = false;
-        setPhase(listView->getListMode() == 1 ? 2 : 1);
         if (!was) reportOpen(u"ItemWindow");
+        setPhase(listView->getListMode() == 1 ? 2 : 1);
     } else if (was) {
         reportClose(u"ItemWindow");
     }

@@ -176,8 +176,9 @@ void PlayerStatusWindow::setFocused(bool flag) {
     closed = !flag;
     if (flag) {
         GameWindow::setFocused(true);
-        setMode(kMenu);
+        // The opening is told before what the window then shows (its command menu).
         if (!was) reportOpen(u"PlayerStatusWindow");
+        setMode(kMenu);
         return;
     }
     mode = 0;

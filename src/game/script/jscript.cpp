@@ -168,6 +168,7 @@ bool JScript::load(const std::u16string& path) {
     if (!file) return fail(file.error());
     std::u16string code;
     if (readTextFile(file.path(), code) == TextEncoding::Undefined) return fail("the file cannot be read");
+    if (code.empty()) return fail("the file is empty");
     heap = std::make_unique<Heap>();
     if (!heap->context) return fail("no engine");
     std::string error;

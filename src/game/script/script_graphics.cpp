@@ -269,7 +269,7 @@ void registerGraphicsClass() {
     c.addVoidMethod(&GraphicsBinding::fillRect, "fillRect");
     c.addVoidMethod(&GraphicsBinding::fillOval, "fillOval");
     c.addVoidMethod(&GraphicsBinding::fillArc, "fillArc");
-    c.addVMMethod(&GraphicsBinding::getImage, "getImage");
+    c.addVMMethod(&GraphicsBinding::getImage, "getImage", 0);
     c.addMethod(&GraphicsBinding::getWidth, "getWidth");
     c.addMethod(&GraphicsBinding::getHeight, "getHeight");
     c.addVoidMethod(&GraphicsBinding::setColorKey, "setColorKey");

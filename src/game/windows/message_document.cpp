@@ -241,7 +241,9 @@ std::vector<WrappedLine> wrapMessageLines(std::u16string_view text, int maxWidth
         line.push_back(c);
         if (width <= maxWidth) continue;
         justWrapped = true;
-        if (usableBreak > 1) {
+        // An overflowing blank ends the line where it stands and is dropped; any other
+        // character cuts the line after its last break character that fits.
+        if (usableBreak > 1 && !isBlank(c)) {
             // Cut after the last break character that fits; the rest starts the next line.
             std::u16string rest = line.substr(usableBreak + 1);
             line.resize(usableBreak + 1);
