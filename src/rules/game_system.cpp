@@ -14,6 +14,9 @@
 #include "foundation/xml_parser.h"
 #include "foundation/xml_writer.h"
 #include "map/game_resource_manager.h"
+#include "platform/notifier.h"
+#include "platform/path_resolver.h"
+#include "platform/program_location.h"
 #include "platform/settings_path.h"
 #include "rules/install_rules.h"
 
@@ -58,6 +61,17 @@ std::string unreadPathOf(const GameDatabase& row, const GameDatabaseOutcome& out
 
 // Adds the first "StringTable" element of a file to the process-wide table; a file that is
 // missing or does not parse adds nothing.
+// Whether the kit's file (relative) lies in the working folder or beside the program, where
+// the string table looks for it.
+bool findsKitFile(const std::filesystem::path& relative) {
+    std::error_code error;
+    for (const std::filesystem::path& root :
+         {std::filesystem::current_path(error), std::filesystem::path(platform::getApplicationDirectory())}) {
+        if (!root.empty() && platform::PathResolver(root).resolve(relative.string())) return true;
+    }
+    return false;
+}
+
 void readStringTableFile(const std::filesystem::path& path) {
     StringTable file(path);
     file.load();
@@ -110,6 +124,14 @@ void GameSystem::loadStringTables() {
     table.reset();
     const bool second = LanguageSetting::getInstance().isSecondLanguage();
     const std::vector<Element*> archived = GameDataIO::getInstance().getParser().getElements(u"StringTable");
+    // Without the kit's table (beside the program, or in an exported game's archive) every text
+    // shows its key; the log says why, once a run.
+    static bool missingLogged = false;
+    if (archived.empty() && !missingLogged && !findsKitFile(table.getFilePath())) {
+        missingLogged = true;
+        platform::warn("The string table " + table.getFilePath().string() +
+                       " was found neither in the working folder nor beside the program; texts show their keys");
+    }
     if (!archived.empty()) table.readElement(second ? archived.back() : archived.front());
     if (second) {
         readStringTableFile("Resources/StringTable2.xml");

@@ -157,6 +157,14 @@ TEST_F(DkitEditorExports, RefusalsWriteNothing) {
     EXPECT_FALSE(fs::exists(folder / "editor.ini"));
 
     writeBytes(project / "Project/MapHierarchy.ini", "1 8288 Project\r\n0 4096 Town\r\n");
+    // Without the kit's Game.ini the exported game would start without its settings and texts.
+    fs::remove(game / "Game.ini");
+    const DkitResult withoutIni = exportTo(out);
+    EXPECT_EQ(withoutIni.status, 1);
+    EXPECT_EQ(withoutIni.err, "dkit: " + (game / "Game.ini").string() + " was not found; nothing was exported.\n");
+    EXPECT_TRUE(fs::is_empty(out));
+
+    writeBytes(game / "Game.ini", "[Game]\r\nTitle=Fake\r\n");
     writeBytes(project / "Data/Items.xml", std::string(kXml) + "<Items>\r\n\t<data id=\"0\" name=\"cut");
     const DkitResult unread = exportTo(out);
     EXPECT_EQ(unread.status, 1);

@@ -123,8 +123,11 @@ void AppFrame::loadSettings() {
     try {
         const std::string chosen = paths.language.empty() ? getSettingString("View", "Language", "") : paths.language;
         if (!language.loadItems(chosen)) {
-            language.loadItems(QLocale::system().language() == QLocale::Japanese ? "Languages/Japanese.xml"
-                                                                                  : "Languages/English.xml");
+            const std::string fallback =
+                QLocale::system().language() == QLocale::Japanese ? "Languages/Japanese.xml" : "Languages/English.xml";
+            if (!language.loadItems(fallback))
+                platform::warn(fallback + " was found neither in the project nor beside the program; the built-in "
+                                          "menu and captions are shown");
         }
     } catch (const std::exception& failure) {
         showMessage(std::string("The language file could not be loaded: ") + failure.what());

@@ -175,8 +175,29 @@ std::optional<std::string> checkExportDestination(const fs::path& project, const
     return std::nullopt;
 }
 
+namespace {
+
+// The kit's files an exported game cannot do without: the string table its texts come from and
+// the Game.ini it starts with (when one is asked for). Without them the game would show raw keys,
+// so the export stops and names the missing file.
+std::optional<std::string> missingKitFile(const ExportRequest& request) {
+    std::error_code error;
+    const fs::path table = fs::path("Resources") / "StringTable.xml";
+    if (!fs::is_regular_file(request.project / table, error) && !fs::is_regular_file(request.program / table, error))
+        return (request.program / table).string() + " was not found; nothing was exported.";
+    if (request.gameIni && !fs::is_regular_file(*request.gameIni, error))
+        return request.gameIni->string() + " was not found; nothing was exported.";
+    return std::nullopt;
+}
+
+}  // namespace
+
 ExportReport runProjectExport(const ExportRequest& request) {
     ExportReport report;
+    if (auto missing = missingKitFile(request)) {
+        report.error = *missing;
+        return report;
+    }
     const std::vector<MapListItem> maps = mapListOf(request.hierarchy);
     if (std::none_of(maps.begin(), maps.end(), [](const MapListItem& item) { return !item.isFolder; })) {
         report.error = StringTable::getNarrow("There is no map that can be output");
@@ -218,7 +239,7 @@ ExportReport runProjectExport(const ExportRequest& request) {
         report.leftOut.push_back("game program: " + *failure);
     }
     GameResourceFile archive;
-    if (request.gameIni && fs::is_regular_file(*request.gameIni, error)) {
+    if (request.gameIni) {
         std::u16string text;
         readTextFile(*request.gameIni, text);
         archive.addTextEntry(u"Game.ini", std::move(text));

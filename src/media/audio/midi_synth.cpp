@@ -10,10 +10,71 @@
 
 #include "media/audio/audio_log.h"
 #include "media/audio/mixer.h"
+#include "platform/shared_library.h"
 
 namespace audio {
 
 namespace {
+
+// FluidSynth's functions, taken from its shared library when the first synthesiser is made: a
+// program that plays no MIDI file never loads it (nor what it depends on).
+#define KIT_FLUID_FUNCTIONS(X) \
+    X(delete_fluid_settings) \
+    X(delete_fluid_synth) \
+    X(fluid_set_log_function) \
+    X(fluid_settings_setnum) \
+    X(fluid_synth_cc) \
+    X(fluid_synth_channel_pressure) \
+    X(fluid_synth_key_pressure) \
+    X(fluid_synth_noteoff) \
+    X(fluid_synth_noteon) \
+    X(fluid_synth_pitch_bend) \
+    X(fluid_synth_program_change) \
+    X(fluid_synth_sfload) \
+    X(fluid_synth_sysex) \
+    X(fluid_synth_system_reset) \
+    X(fluid_synth_write_float) \
+    X(new_fluid_settings) \
+    X(new_fluid_synth)
+
+struct FluidFunctions {
+#define KIT_FLUID_MEMBER(function) decltype(&::function) function = nullptr;
+    KIT_FLUID_FUNCTIONS(KIT_FLUID_MEMBER)
+#undef KIT_FLUID_MEMBER
+};
+
+struct LoadedFluid {
+    FluidFunctions functions;
+    std::string error;
+    bool complete = false;
+};
+
+LoadedFluid loadFluid() {
+    static platform::SharedLibrary library("libfluidsynth.so.3");
+    LoadedFluid loaded;
+#define KIT_FLUID_BIND(function)                                                     \
+    if (!library.bind(loaded.functions.function, #function)) {                       \
+        loaded.error = "FluidSynth could not be loaded: " + library.error();         \
+        return loaded;                                                               \
+    }
+    KIT_FLUID_FUNCTIONS(KIT_FLUID_BIND)
+#undef KIT_FLUID_BIND
+    loaded.complete = true;
+    return loaded;
+}
+
+// The functions, or null (with the reason) when the library or a function is missing.
+const FluidFunctions* fluidFunctions(std::string* error = nullptr) {
+    static const LoadedFluid loaded = loadFluid();
+    if (!loaded.complete) {
+        if (error) *error = loaded.error;
+        return nullptr;
+    }
+    return &loaded.functions;
+}
+
+// Only called once createFluidSynth has had the functions answered.
+const FluidFunctions& fluid() { return *fluidFunctions(); }
 
 // FluidSynth's master gain: loud enough for the General MIDI set, without clipping chords.
 constexpr double kFluidGain = 0.5;
@@ -37,33 +98,33 @@ public:
     FluidSynth(fluid_settings_t* settings, fluid_synth_t* synth)
         : settings(settings), synth(synth) {}
     ~FluidSynth() override {
-        delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
+        fluid().delete_fluid_synth(synth);
+        fluid().delete_fluid_settings(settings);
     }
 
     void shortMessage(uint8_t status, uint8_t data1, uint8_t data2) override {
         const int channel = status & 0x0F;
         switch (status & 0xF0) {
-        case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
-        case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break;
-        case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
-        case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
-        case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
-        case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
-        case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7); break;
+        case 0x80: fluid().fluid_synth_noteoff(synth, channel, data1); break;
+        case 0x90: fluid().fluid_synth_noteon(synth, channel, data1, data2); break;
+        case 0xA0: fluid().fluid_synth_key_pressure(synth, channel, data1, data2); break;
+        case 0xB0: fluid().fluid_synth_cc(synth, channel, data1, data2); break;
+        case 0xC0: fluid().fluid_synth_program_change(synth, channel, data1); break;
+        case 0xD0: fluid().fluid_synth_channel_pressure(synth, channel, data1); break;
+        case 0xE0: fluid().fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7); break;
         default: break;
         }
     }
     void sysex(const uint8_t* data, size_t length) override {
-        fluid_synth_sysex(synth, reinterpret_cast<const char*>(data), static_cast<int>(length),
+        fluid().fluid_synth_sysex(synth, reinterpret_cast<const char*>(data), static_cast<int>(length),
                           nullptr, nullptr, nullptr, 0);
     }
     void render(float* out, size_t frames) override {
-        fluid_synth_write_float(synth, static_cast<int>(frames), out, 0, 2, out, 1, 2);
+        fluid().fluid_synth_write_float(synth, static_cast<int>(frames), out, 0, 2, out, 1, 2);
     }
     void reset() override {
         allSoundOff();
-        fluid_synth_system_reset(synth);
+        fluid().fluid_synth_system_reset(synth);
     }
 
 private:
@@ -121,10 +182,11 @@ std::optional<std::filesystem::path> findSoundfont() {
 }
 
 std::unique_ptr<MidiSynth> createFluidSynth(std::string& error) {
+    if (!fluidFunctions(&error)) return nullptr;
     static std::once_flag logOnce;
     std::call_once(logOnce, [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-            fluid_set_log_function(level, logFluid, nullptr);
+            fluid().fluid_set_log_function(level, logFluid, nullptr);
         }
     });
     const std::optional<std::filesystem::path> soundfont = findSoundfont();
@@ -132,21 +194,21 @@ std::unique_ptr<MidiSynth> createFluidSynth(std::string& error) {
         error = "no General MIDI soundfont found";
         return nullptr;
     }
-    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_t* settings = fluid().new_fluid_settings();
     if (settings == nullptr) {
         error = "cannot create the synthesiser settings";
         return nullptr;
     }
-    fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
-    fluid_settings_setnum(settings, "synth.gain", kFluidGain);
-    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid().fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
+    fluid().fluid_settings_setnum(settings, "synth.gain", kFluidGain);
+    fluid_synth_t* synth = fluid().new_fluid_synth(settings);
     if (synth == nullptr) {
-        delete_fluid_settings(settings);
+        fluid().delete_fluid_settings(settings);
         error = "cannot create the synthesiser";
         return nullptr;
     }
     auto result = std::make_unique<FluidSynth>(settings, synth);
-    if (fluid_synth_sfload(synth, soundfont->string().c_str(), 1) == FLUID_FAILED) {
+    if (fluid().fluid_synth_sfload(synth, soundfont->string().c_str(), 1) == FLUID_FAILED) {
         error = "cannot load the soundfont " + soundfont->string();
         return nullptr;
     }

@@ -7,21 +7,15 @@
 #include <mutex>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "foundation/file_logger.h"
+#include "media/video/ffmpeg_functions.h"
 
 namespace video {
 
 namespace {
+
+// FFmpeg's functions; only called once ffmpegFunctions() has answered them (State::open).
+const FfmpegFunctions& ff() { return *ffmpegFunctions(); }
 
 // The demuxers a movie may come in; every other one (playlists, concat lists, image
 // sequences, raw streams) is refused.
@@ -34,7 +28,7 @@ constexpr int64_t kMaxFramePixels = static_cast<int64_t>(kMaxFrameSide) * kMaxFr
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -43,7 +37,7 @@ void logFromFfmpeg(void* context, int level, const char* format, va_list args) {
     if (level > AV_LOG_ERROR) return;
     char line[1024];
     int prefix = 1;
-    av_log_format_line2(context, level, format, args, line, sizeof line, &prefix);
+    ff().av_log_format_line2(context, level, format, args, line, sizeof line, &prefix);
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (!text.empty()) logError("FFmpeg: %s", text);
@@ -51,7 +45,7 @@ void logFromFfmpeg(void* context, int level, const char* format, va_list args) {
 
 void routeFfmpegLog() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(logFromFfmpeg); });
+    std::call_once(once, [] { ff().av_log_set_callback(logFromFfmpeg); });
 }
 
 // The bytes of a movie: a file read piece by piece, or a block in memory.
@@ -109,7 +103,7 @@ int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char* url, int, AVDi
 int64_t toMs(int64_t timestamp, AVRational base, int64_t start) {
     if (timestamp == AV_NOPTS_VALUE) return 0;
     if (start != AV_NOPTS_VALUE) timestamp -= start;
-    return av_rescale_q(timestamp, base, AVRational{1, 1000});
+    return ff().av_rescale_q(timestamp, base, AVRational{1, 1000});
 }
 
 struct Decoder {
@@ -144,16 +138,17 @@ struct VideoSource::State {
     std::vector<float> spareSound;
 
     ~State() {
-        for (Decoder* decoder : {&video, &audio}) avcodec_free_context(&decoder->context);
-        sws_freeContext(scaler);
-        swr_free(&resampler);
-        av_channel_layout_uninit(&resamplerLayout);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        if (format != nullptr) avformat_close_input(&format);
+        if (!ffmpegFunctions()) return;  // nothing was made without FFmpeg
+        for (Decoder* decoder : {&video, &audio}) ff().avcodec_free_context(&decoder->context);
+        ff().sws_freeContext(scaler);
+        ff().swr_free(&resampler);
+        ff().av_channel_layout_uninit(&resamplerLayout);
+        ff().av_packet_free(&packet);
+        ff().av_frame_free(&frame);
+        if (format != nullptr) ff().avformat_close_input(&format);
         if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ff().av_freep(&io->buffer);
+            ff().avio_context_free(&io);
         }
     }
 
@@ -183,23 +178,24 @@ struct VideoSource::State {
 };
 
 bool VideoSource::State::open(std::string& reason) {
+    if (!ffmpegFunctions(&reason)) return false;
     routeFfmpegLog();
     reader.stopRequested = &stopRequested;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    io = avio_alloc_context(buffer, kIoBufferSize, 0, &reader, readBytes, nullptr, seekBytes);
-    format = avformat_alloc_context();
+    auto* buffer = static_cast<uint8_t*>(ff().av_malloc(kIoBufferSize));
+    io = ff().avio_alloc_context(buffer, kIoBufferSize, 0, &reader, readBytes, nullptr, seekBytes);
+    format = ff().avformat_alloc_context();
     if (buffer == nullptr || io == nullptr || format == nullptr) {
-        if (io == nullptr) av_free(buffer);
+        if (io == nullptr) ff().av_free(buffer);
         reason = "out of memory";
         return false;
     }
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format->format_whitelist = av_strdup(kContainers);
+    format->format_whitelist = ff().av_strdup(kContainers);
     format->io_open = refuseNestedOpen;
     format->interrupt_callback = AVIOInterruptCB{interrupted, this};
     // avformat_open_input frees the context on failure.
-    if (int code = avformat_open_input(&format, "", nullptr, nullptr); code < 0) {
+    if (int code = ff().avformat_open_input(&format, "", nullptr, nullptr); code < 0) {
         format = nullptr;
         // An unknown content and a container off the list read the same to the user.
         const bool refused = code == AVERROR_INVALIDDATA || code == AVERROR(EINVAL);
@@ -219,15 +215,15 @@ bool VideoSource::State::open(std::string& reason) {
         }
     }
     std::vector<AVDictionary*> probeOptions(format->nb_streams, nullptr);
-    for (AVDictionary*& options : probeOptions) av_dict_set_int(&options, "max_pixels", kMaxFramePixels, 0);
-    const int probed = avformat_find_stream_info(format, probeOptions.data());
-    for (AVDictionary*& options : probeOptions) av_dict_free(&options);
+    for (AVDictionary*& options : probeOptions) ff().av_dict_set_int(&options, "max_pixels", kMaxFramePixels, 0);
+    const int probed = ff().avformat_find_stream_info(format, probeOptions.data());
+    for (AVDictionary*& options : probeOptions) ff().av_dict_free(&options);
     if (probed < 0) {
         reason = errorText(probed);
         return false;
     }
-    const bool hasVideo = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
-    const bool hasAudio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    const bool hasVideo = ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
+    const bool hasAudio = ff().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     if (!hasVideo && !hasAudio) {
         reason = "no video or sound stream";
         return false;
@@ -236,14 +232,14 @@ bool VideoSource::State::open(std::string& reason) {
     if (hasAudio && !openDecoder(AVMEDIA_TYPE_AUDIO, audio, reason)) return false;
 
     info.container = format->iformat->name;
-    info.durationMs = format->duration == AV_NOPTS_VALUE ? 0 : av_rescale(format->duration, 1000, AV_TIME_BASE);
+    info.durationMs = format->duration == AV_NOPTS_VALUE ? 0 : ff().av_rescale(format->duration, 1000, AV_TIME_BASE);
     if (video.context != nullptr) {
         AVStream* stream = format->streams[video.streamIndex];
         if (video.context->width > kMaxFrameSide || video.context->height > kMaxFrameSide) {
             reason = "the picture is larger than 4096 x 4096";
             return false;
         }
-        const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
+        const AVRational rate = ff().av_guess_frame_rate(format, stream, nullptr);
         info.video = VideoStreamInfo{video.context->codec->name, video.context->width, video.context->height,
                                      rate.den > 0 ? av_q2d(rate) : 0.0};
     }
@@ -251,8 +247,8 @@ bool VideoSource::State::open(std::string& reason) {
         info.audio = AudioStreamInfo{audio.context->codec->name, audio.context->sample_rate,
                                      audio.context->ch_layout.nb_channels};
     }
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    packet = ff().av_packet_alloc();
+    frame = ff().av_frame_alloc();
     if (packet == nullptr || frame == nullptr) {
         reason = "out of memory";
         return false;
@@ -261,29 +257,29 @@ bool VideoSource::State::open(std::string& reason) {
 }
 
 bool VideoSource::State::openDecoder(AVMediaType type, Decoder& decoder, std::string& reason) {
-    const int index = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+    const int index = ff().av_find_best_stream(format, type, -1, -1, nullptr, 0);
     if (index < 0 || static_cast<unsigned>(index) >= format->nb_streams) {
         reason = errorText(index < 0 ? index : AVERROR_STREAM_NOT_FOUND);
         return false;
     }
     const AVStream* stream = format->streams[index];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = ff().avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr) {
         reason = std::string("no decoder for the ") + (type == AVMEDIA_TYPE_VIDEO ? "video" : "sound") +
-                 " stream (" + avcodec_get_name(stream->codecpar->codec_id) + ")";
+                 " stream (" + ff().avcodec_get_name(stream->codecpar->codec_id) + ")";
         return false;
     }
     decoder.streamIndex = index;
-    decoder.context = avcodec_alloc_context3(codec);
+    decoder.context = ff().avcodec_alloc_context3(codec);
     if (decoder.context == nullptr) {
         reason = "out of memory";
         return false;
     }
-    int code = avcodec_parameters_to_context(decoder.context, stream->codecpar);
+    int code = ff().avcodec_parameters_to_context(decoder.context, stream->codecpar);
     decoder.context->thread_count = options.decoderThreads;  // 0: libavcodec's own choice
     decoder.context->pkt_timebase = stream->time_base;
     decoder.context->max_pixels = kMaxFramePixels;  // refused by the decoder before allocating
-    if (code >= 0) code = avcodec_open2(decoder.context, codec, nullptr);
+    if (code >= 0) code = ff().avcodec_open2(decoder.context, codec, nullptr);
     if (code < 0) {
         reason = errorText(code);
         return false;
@@ -304,7 +300,7 @@ DecodeResult VideoSource::State::convertVideo() {
         result.error = "the picture is larger than 4096 x 4096";
         return result;
     }
-    scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(frame->format), width, height,
+    scaler = ff().sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(frame->format), width, height,
                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler == nullptr) {
         result.kind = DecodeResult::Kind::Error;
@@ -321,39 +317,39 @@ DecodeResult VideoSource::State::convertVideo() {
     result.frame.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     uint8_t* planes[4] = {result.frame.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
+    ff().sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
     return result;
 }
 
 DecodeResult VideoSource::State::convertAudio() {
     DecodeResult result;
     const bool changed = resampler == nullptr || resamplerFormat != frame->format || resamplerRate != frame->sample_rate ||
-                         av_channel_layout_compare(&resamplerLayout, &frame->ch_layout) != 0;
+                         ff().av_channel_layout_compare(&resamplerLayout, &frame->ch_layout) != 0;
     if (changed) {
-        swr_free(&resampler);
+        ff().swr_free(&resampler);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        int code = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &frame->ch_layout,
+        int code = ff().swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &frame->ch_layout,
                                        static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-        if (code >= 0) code = swr_init(resampler);
+        if (code >= 0) code = ff().swr_init(resampler);
         if (code < 0) {
-            swr_free(&resampler);
+            ff().swr_free(&resampler);
             result.kind = DecodeResult::Kind::Error;
             result.error = errorText(code);
             return result;
         }
-        av_channel_layout_uninit(&resamplerLayout);
-        av_channel_layout_copy(&resamplerLayout, &frame->ch_layout);
+        ff().av_channel_layout_uninit(&resamplerLayout);
+        ff().av_channel_layout_copy(&resamplerLayout, &frame->ch_layout);
         resamplerFormat = frame->format;
         resamplerRate = frame->sample_rate;
     }
-    const int capacity = swr_get_out_samples(resampler, frame->nb_samples);
+    const int capacity = ff().swr_get_out_samples(resampler, frame->nb_samples);
     result.kind = DecodeResult::Kind::Audio;
     const AVStream* stream = format->streams[audio.streamIndex];
     result.sound.timeMs = toMs(frame->best_effort_timestamp, stream->time_base, stream->start_time);
     result.sound.samples = takeSoundStorage();
     result.sound.samples.resize(static_cast<size_t>(std::max(capacity, 0)) * kChannels);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(result.sound.samples.data())};
-    const int made = swr_convert(resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
+    const int made = ff().swr_convert(resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
                                  frame->nb_samples);
     if (made < 0) {
         result.kind = DecodeResult::Kind::Error;
@@ -367,7 +363,7 @@ DecodeResult VideoSource::State::convertAudio() {
 bool VideoSource::State::receive(DecodeResult& result) {
     for (Decoder* decoder : {&video, &audio}) {
         if (decoder->context == nullptr || decoder->drained) continue;
-        const int code = avcodec_receive_frame(decoder->context, frame);
+        const int code = ff().avcodec_receive_frame(decoder->context, frame);
         if (code == AVERROR(EAGAIN)) continue;
         if (code == AVERROR_EOF) {
             decoder->drained = true;
@@ -379,7 +375,7 @@ bool VideoSource::State::receive(DecodeResult& result) {
             return true;
         }
         result = decoder == &video ? convertVideo() : convertAudio();
-        av_frame_unref(frame);
+        ff().av_frame_unref(frame);
         // A resampler holding nothing yet gives an empty piece: look again.
         if (result.kind == DecodeResult::Kind::Audio && result.sound.samples.empty()) return receive(result);
         return true;
@@ -453,7 +449,7 @@ DecodeResult VideoSource::decode() {
             for (Decoder* decoder : {&s.video, &s.audio}) {
                 if (decoder->context == nullptr || decoder->flushed) continue;
                 decoder->flushed = true;
-                avcodec_send_packet(decoder->context, nullptr);
+                ff().avcodec_send_packet(decoder->context, nullptr);
             }
             continue;
         }
@@ -462,7 +458,7 @@ DecodeResult VideoSource::decode() {
             result.error = "stopped";
             return result;
         }
-        const int code = av_read_frame(s.format, s.packet);
+        const int code = ff().av_read_frame(s.format, s.packet);
         if (code == AVERROR_EOF) {
             s.demuxerEnded = true;
             continue;
@@ -476,29 +472,29 @@ DecodeResult VideoSource::decode() {
         if (s.packet->stream_index == s.video.streamIndex) target = &s.video;
         else if (s.packet->stream_index == s.audio.streamIndex) target = &s.audio;
         if (target != nullptr && target->context != nullptr) {
-            const int sent = avcodec_send_packet(target->context, s.packet);
+            const int sent = ff().avcodec_send_packet(target->context, s.packet);
             if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                av_packet_unref(s.packet);
+                ff().av_packet_unref(s.packet);
                 result.kind = DecodeResult::Kind::Error;
                 result.error = errorText(sent);
                 return result;
             }
             if (sent == AVERROR_INVALIDDATA) logError("Movie: a corrupt packet was skipped");
         }
-        av_packet_unref(s.packet);
+        ff().av_packet_unref(s.packet);
     }
 }
 
 bool VideoSource::rewind() {
     State& s = *state;
-    if (av_seek_frame(s.format, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    if (ff().av_seek_frame(s.format, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
     for (Decoder* decoder : {&s.video, &s.audio}) {
         if (decoder->context == nullptr) continue;
-        avcodec_flush_buffers(decoder->context);
+        ff().avcodec_flush_buffers(decoder->context);
         decoder->flushed = false;
         decoder->drained = false;
     }
-    if (s.resampler != nullptr) swr_free(&s.resampler);
+    if (s.resampler != nullptr) ff().swr_free(&s.resampler);
     s.demuxerEnded = false;
     return true;
 }
