@@ -465,7 +465,7 @@ const dkit::Registration registration({
     "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"
     "`novel log TEXT` when it closes; --text-speed sets the message text speed (0-10); each input dialog\n"
     "takes the next --dialog-answer (cancelled when none is left). --map gives the map file the game program\n"
-    "takes on its command line (the editor's test play), and the party's positions are printed.",
+    "takes on its command line (the editor's test play).",
     runPlay,
 });
 

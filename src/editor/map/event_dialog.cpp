@@ -6,6 +6,7 @@
 #include "database/event_floor_list.h"
 #include "database/flag_database.h"
 #include "database/treasure_box_list.h"
+#include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/map/event_labels.h"
 #include "foundation/message_box.h"
@@ -144,7 +145,7 @@ void EventDialog::openTreasureBoxes() {
     const int remembered = treasureBoxList.getSelectedIndex();
     // The main window's own command (the manager over it), as its menu and shortcut give it.
     const HWND main = getRootOwner(getHWND());
-    if (main && main != getHWND()) sendMessage(main, WM_COMMAND, 226, 0);
+    if (main && main != getHWND()) sendMessage(main, WM_COMMAND, CmdOpenTreasureBox, 0);
     fillTreasureBoxList();
     treasureBoxList.setSelectedIndex(remembered < treasureBoxList.getItemCount() ? remembered : -1);
 }
