@@ -12,6 +12,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/menu_builder.h"
+#include "editor/frame/menu_reach.h"
 #include "editor/frame/pane_helpers.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -216,7 +217,20 @@ TEST(MenuModel, UrlMenusAndFilesWithoutMenus) {
     EXPECT_TRUE(fixtureMenu("Extra/NoMenu.xml").popups.empty());
     const std::string builtIn = dumpMenu(buildBuiltInMenu());
     EXPECT_NE(builtIn.find("  ITEM\tUndo\tCtrl+Z\t208\t0\tgreyed\n"), std::string::npos);
-    EXPECT_EQ(builtIn.find("ACCEL"), std::string::npos);
+}
+
+// Without a language file the built-in menu offers every command, also once a pop-up has taken
+// its entries away (their shortcuts stay), and no entry that does nothing.
+TEST(MenuModel, TheBuiltInMenuReachesEveryCommand) {
+    MenuModel model = buildBuiltInMenu();
+    updateMenuState(model, {});
+    EXPECT_EQ(unreachableCommands(model), std::vector<int>{});
+    std::vector<int> inert;
+    for (const MenuEntry* entry : inertEntries(model)) inert.push_back(entry->command);
+    EXPECT_EQ(inert, std::vector<int>{});
+    const std::string dump = dumpMenu(model);
+    for (const char* line : {"ACCEL\t0x024E\t200\t0\n", "    ITEM\tLeft\t\t250\t2\t-\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line;
 }
 
 TEST(LanguageFiles, RefusedNamesAndMissingFilesChangeNothing) {

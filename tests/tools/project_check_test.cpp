@@ -23,8 +23,6 @@ std::string utf16(const std::string& ascii) {
     return out;
 }
 
-bool scriptApiRegistered(const std::string& out) { return out.find("scripts: not compiled") == std::string::npos; }
-
 TEST_F(ProjectCheck, TheStarterIsCleanInStrictMode) {
     const DkitResult check = runDkit({"project", "check", "--project", (resourcesFolder() / "starter").string(), "--strict"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -32,10 +30,8 @@ TEST_F(ProjectCheck, TheStarterIsCleanInStrictMode) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("checked 24 lists, 4 maps, ", 0), 0u) << lines.back();
     EXPECT_NE(lines.back().find(": 0 problems"), std::string::npos) << lines.back();
-    if (!scriptApiRegistered(check.out)) {
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[lines.size() - 2], "scripts: not compiled (the game script API is not registered)");
-    }
+    // Every script is compiled against the game's script API.
+    EXPECT_EQ(check.out.find("scripts: not compiled"), std::string::npos) << check.out;
     EXPECT_EQ(check.err, "");
 }
 
@@ -46,22 +42,20 @@ TEST_F(ProjectCheck, EachFaultGivesItsProblemLine) {
     replaceFirst(project / "Project/B1.xml", utf16("say(&quot;sign.b1&quot;);"), utf16("say(&quot;sign.b1x&quot;);"));
     replaceFirst(project / "Data/MessageTable.xml", "<![CDATA[古い地下道に降り立った。]]>", "<![CDATA[<font color=\"#ff0000\">古い地下道に降り立った。]]>");
     replaceFirst(project / "Scripts/Town.txt", "gotoTavern();", "gotoTavern(;");
+    replaceFirst(project / "Data/Scripts.xml", "playSound(\"spell\");", "playSound(\"spell\";");
 
     const DkitResult check = runDkit({"project", "check", "--project", project.string()});
     EXPECT_EQ(check.status, 1);
     std::vector<std::string> lines = linesOf(check.out);
-    ASSERT_GE(lines.size(), 7u) << check.out;
+    ASSERT_GE(lines.size(), 8u) << check.out;
     EXPECT_EQ(lines[0], "map B1: Walls/missing.png Couldn't load this image file.");
     EXPECT_EQ(lines[1], "missing: picture Walls/missing.png (named by Project/B1.xml)");
     EXPECT_EQ(lines[2], "reference: EnemyTables 0 names Enemies 40, which does not exist");
     EXPECT_EQ(lines[3], "text: Project/B1.xml event Sign (5, 13) names message sign.b1x, which does not exist");
     EXPECT_EQ(lines[4].rfind("markup: MessageTable maze.b1 (language 0): ", 0), 0u) << lines[4];
-    if (scriptApiRegistered(check.out)) {
-        EXPECT_EQ(lines[5].rfind("script Scripts/Town.txt:", 0), 0u) << lines[5];
-    } else {
-        EXPECT_EQ(lines[5], "scripts: not compiled (the game script API is not registered)");
-    }
-    EXPECT_EQ(lines.size(), 7u) << check.out;
+    EXPECT_EQ(lines[5].rfind("script Scripts/Town.txt:", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[6].rfind("script Scripts 0:", 0), 0u) << lines[6];
+    EXPECT_EQ(lines.size(), 8u) << check.out;
     EXPECT_EQ(lines.back().rfind("checked 24 lists, 4 maps, ", 0), 0u) << lines.back();
     // The check writes nothing into the project.
     EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));

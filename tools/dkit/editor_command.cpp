@@ -23,6 +23,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/frame_panes.h"
 #include "editor/frame/language_manager.h"
+#include "editor/frame/menu_reach.h"
 #include "editor/frame/temp_recovery.h"
 #include "editor/map/map_editor_extensions.h"
 #include "database_sheet_fixtures.h"
@@ -36,6 +37,7 @@
 #include "editor_fixtures.h"
 #include "editor_floor_shot.h"
 #include "editor_floor_dialog_shots.h"
+#include "editor_frame_steps.h"
 #include "editor_map_shots.h"
 #include "editor_sheet_shot.h"
 #include "editor_tree_steps.h"
@@ -248,16 +250,23 @@ int stringsCommand(const std::vector<std::string>& args) {
 
 int menuCommand(const std::vector<std::string>& args) {
     Common common;
-    bool opened = false;
+    bool opened = false, reach = false;
     OptionReader reader = commonReader(common);
-    reader.flag("--opened", opened);
+    reader.flag("--opened", opened).flag("--reach", reach);
     if (!readOptionsOnly(reader, args)) return usageError("editor menu");
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     Session session(common);
     editor::AppFrame frame(session.paths);
     if (!frame.createWindow()) return fail("the main window could not be made");
-    if (opened) frame.updateMenuState();
-    std::fputs(editor::dumpMenu(frame.getMenuModel()).c_str(), stdout);
+    if (opened || reach) frame.updateMenuState();
+    editor::MenuModel& model = frame.getMenuModel();
+    std::fputs(editor::dumpMenu(model).c_str(), stdout);
+    if (reach) {
+        for (int id : editor::unreachableCommands(model))
+            std::printf("unreachable %d %s\n", id, editor::commandNameOf(id).c_str());
+        for (const editor::MenuEntry* entry : editor::inertEntries(model))
+            std::printf("inert %s %d\n", escapeLine(toMultiByte(entry->title)).c_str(), entry->command);
+    }
     frame.destroy();
     return 0;
 }
@@ -281,7 +290,7 @@ int runCommand(const std::vector<std::string>& args) {
     bool recover = false, start = false, dumpMenu = false;
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
-    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep };
+    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, MenuStep, KeyStep, IdleStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     // The steps run in command-line order.
@@ -303,6 +312,9 @@ int runCommand(const std::vector<std::string>& args) {
         .values("--map-set", 1, step(TreeStep, "map-set:"))
         .values("--dump-tree", 0, step(DumpTreeStep))
         .values("--list-temp", 0, step(ListTempStep))
+        .values("--menu", 1, step(MenuStep))
+        .values("--key", 1, step(KeyStep))
+        .values("--idle", 1, step(IdleStep))
         .value("--answer",
                [&notifier](const std::string& answer) {
                    if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
@@ -315,6 +327,8 @@ int runCommand(const std::vector<std::string>& args) {
     if (!readOptionsOnly(reader, args)) return usageError("editor run");
     for (const auto& [kind, text] : steps) {
         if (kind == CommandStep && !parseCommand(text)) return usageError("editor run");
+        int passes = 0;
+        if (kind == IdleStep && (!parseNumber(text, passes) || passes < 1 || passes > 100000)) return usageError("editor run");
     }
     if (!isFolder(common.project)) return fail(common.project.string() + ": not a folder");
     const std::optional<fs::path> gameProgram = game ? std::optional<fs::path>(fs::absolute(*game)) : std::nullopt;
@@ -382,6 +396,17 @@ int runCommand(const std::vector<std::string>& args) {
                     dumpTree(frame.getMapTree());
                 } else if (kind == ListTempStep) {
                     listTempFolder();
+                } else if (kind == MenuStep) {
+                    CommandDialogCanceller canceller;
+                    const std::string refused = chooseMenuEntry(frame, text);
+                    if (!refused.empty()) std::printf("message %s\n", escapeLine(refused).c_str());
+                } else if (kind == KeyStep) {
+                    CommandDialogCanceller canceller;
+                    if (!typeIntoFrame(frame, text)) std::printf("message no key %s\n", escapeLine(text).c_str());
+                } else if (kind == IdleStep) {
+                    int passes = 0;
+                    parseNumber(text, passes);
+                    std::printf("idle layouts %d\n", idleLayouts(frame, passes));
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
                 }
@@ -606,23 +631,28 @@ const Registration stringsRegistration({"editor strings", "editor strings --proj
                                         "Prints the editor's string table after it is read again: KEY<tab>TEXT in\n"
                                         "key order, with \\r \\n \\t \\\\ escaped.",
                                         stringsCommand});
-const Registration menuRegistration({"editor menu", "editor menu --project DIR [--settings FILE] [--language PATH] [--opened]",
+const Registration menuRegistration({"editor menu", "editor menu --project DIR [--settings FILE] [--language PATH] [--opened] [--reach]",
                                      "Prints the menu bar the language file builds (POPUP, ITEM, SEPARATOR,\n"
                                      "SUBMENU lines, then ACCEL 0xCODE ID ARG per bound shortcut); --opened first\n"
-                                     "applies the state a pop-up gets when it opens.",
+                                     "applies the state a pop-up gets when it opens. --reach (opened) adds\n"
+                                     "\"unreachable ID NAME\" per command with neither an entry nor a shortcut and\n"
+                                     "\"inert TITLE ID\" per entry whose command does nothing.",
                                      menuCommand});
 const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
                                     "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--game PROGRAM] [--start]\n"
-                                    "    [--dump-menu]",
+                                    "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
                                     "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
                                     "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
                                     "--dump-tree prints \"tree LINE\" per line of the tree's file text, --list-temp\n"
-                                    "\"temp NAME\" per .map and .xml working copy.\n"
+                                    "\"temp NAME\" per .map and .xml working copy. --menu opens the pop-ups on the path of\n"
+                                    "titles (without their & marks) and chooses the entry; --key types a chord (dkit's key\n"
+                                    "names, e.g. Ctrl+N, F9) into the shown window, its shortcuts included; --idle runs the\n"
+                                    "event loop PASSES times untouched and prints \"idle layouts N\" (N: parts placed again).\n"
                                     "--map-set sets a control of the next map properties dialog (name, display,\n"
                                     "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
                                     "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"

@@ -53,6 +53,9 @@
 #include "map/game_resource_manager.h"
 #include "editor_session.h"
 #include "editor_sheet_shot.h"
+#include "ide_buttons.h"
+#include "key_chords.h"
+#include "toolkit_command.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/dialog_host.h"
@@ -64,6 +67,7 @@
 // Qt after the game data, whose records have a field named like one of Qt's keyword macros.
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -873,6 +877,7 @@ private:
         if (step.word == "set" && !findControl(*page, name)) {
             if (std::optional<CellAddress> cell = tableCell(*page, name)) return setCell(index, *cell, value);
         }
+        if (step.word == "click" && clickScriptPart(index, *page, name)) return;
         const std::optional<Control> control = findControl(*page, name);
         if (!control) return fail(index, "no control " + name + " on this page");
         if (control->hwnd() && !control->hwnd()->isEnabled()) return fail(index, name + " is disabled");
@@ -1038,6 +1043,46 @@ private:
             const bool isSelected = std::find(selected.begin(), selected.end(), i) != selected.end();
             std::printf("row %s %d %s%s\n", name.c_str(), i, cells.c_str(), isSelected ? " selected" : "");
         }
+    }
+
+    // --click NAME.run|stop|menu: a button of the script box's tool bar; NAME.error: a double
+    // click on the first line of its output area. False when NAME is no script box.
+    bool clickScriptPart(size_t index, toolkit::Dialog& page, const std::string& name) {
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos) return false;
+        const std::optional<Control> control = findControl(page, name.substr(0, dot));
+        if (!control || control->kind != Control::Script) return false;
+        auto* ide = static_cast<editor::IDE*>(control->window);
+        const std::string part = name.substr(dot + 1);
+        if (isIdeButton(part)) {
+            for (const std::string& line : pressIdeButton(*ide, part)) std::printf("%s\n", line.c_str());
+        } else if (part == "error") {
+            QWidget* area = ide->getResultArea().getHWND();
+            const QPoint at(4, 4);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                      QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, at, area->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(area, &event);
+            }
+            QCoreApplication::processEvents();
+            editor::ScriptEditor* current = ide->getCurrentEditor();
+            const std::u16string file = current ? current->getDocument().getFileName() : std::u16string();
+            std::printf("current %s\n", file.empty() ? "(the record's script)"
+                                                     : fs::path(toMultiByte(file)).filename().string().c_str());
+        } else if (part == "ctrl-s") {
+            // Typed into the script in front, then what the output area says.
+            editor::ScriptEditor* current = ide->getCurrentEditor();
+            if (current) pressChord(current->getHWND(), "Ctrl+S");
+            QCoreApplication::processEvents();
+            std::printf("output %s\n", escapeActionText(ide->getResultArea().getDocumentText()).c_str());
+        } else if (part == "font") {
+            editor::ScriptEditor* current = ide->getCurrentEditor();
+            std::printf("font %d %d\n", ide->getToolWindow().getFontSize(), current ? current->getLogFont().height : 0);
+        } else {
+            fail(index, "no part " + part + " of " + control->name);
+        }
+        return true;
     }
 
     void setControl(size_t index, const Control& control, const std::string& value) {
@@ -1213,7 +1258,10 @@ const Registration driveRegistration(
      "--sort NAME=COLUMN, --filter NAME=ENTRY, --answer yes|no|cancel|N, --nested ok|cancel, --icon N|none,\n"
      "--items NAME, --rows, --list, --dump, --records, --ok, --apply, --cancel, --reopen. Prints open,\n"
      "wrote, message, question, dialog, control, row, item, record, records, closed and start-tab\n"
-     "lines (docs/database_sheet.md).",
+     "lines (docs/database_sheet.md). A script box NAME has parts to click: NAME.run, NAME.stop and\n"
+     "NAME.menu (its tool-bar buttons; run prints \"output TEXT\"), NAME.error (a double click on the\n"
+     "output's first line; prints \"current FILE\"), NAME.ctrl-s (Ctrl+S typed into the script in front;\n"
+     "prints the output) and NAME.font (prints \"font FIELD EDITOR\", the sizes).",
      driveCommand});
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor/map/warp_map_dialog.h"
 #include "editor_session.h"
+#include "ide_buttons.h"
+#include "editor_dialog_report.h"
 #include "map/event_manager.h"
 #include "platform/utf.h"
 #include "toolkit/messages.h"
@@ -43,6 +45,9 @@ struct PlaceEventOptions {
     int flag = -1;
     bool cancel = false;
     bool save = false;
+    std::vector<std::string> presses;  // the script box's tool-bar buttons, in order
+    int box = -1;                      // a chest's treasure box (list row)
+    bool openBoxes = false;            // a chest's "...": the treasure-box manager
 };
 
 // "--name WORD" taking the position of WORD among the names.
@@ -87,7 +92,14 @@ bool parsePlaceEvent(const std::vector<std::string>& args, PlaceEventOptions& o)
         .values("--trigger", 1, choice(o.trigger, {"0", "1", "2"}))
         .values("--hitbox", 1, choice(o.hitbox, {"0", "1"}))
         .values("--condition", 1, choice(o.condition, {"off", "on"}))
-        .number("--flag", flag);
+        .number("--flag", flag)
+        .number("--box", o.box)
+        .flag("--open-boxes", o.openBoxes)
+        .value("--press", [&o](const std::string& button) {
+            if (!isIdeButton(button)) return false;
+            o.presses.push_back(button);
+            return true;
+        });
     std::vector<std::string> positional;
     if (!reader.read(args, positional) || positional.size() != 1 || !parseNumberPair(positional[0], ',', o.cell))
         return false;
@@ -164,6 +176,23 @@ void driveEvent(editor::EventDialog& dialog, const PlaceEventOptions& o) {
     tick(dialog, dialog.getHitboxCheckBox(), o.hitbox);
     tick(dialog, dialog.getConditionCheckBox(), o.condition);
     pick(dialog, dialog.getFlagList(), o.flag);
+    if (o.openBoxes || o.box >= 0) {
+        toolkit::ComboBox& boxes = dialog.getTreasureBoxList();
+        if (!boxes.getHWND()) {
+            std::printf("no treasure box list\n");
+        } else {
+            if (o.openBoxes) {
+                CommandDialogCanceller canceller;
+                dialog.getTreasureBoxButton().click(false);
+            }
+            for (int i = 0; i < boxes.getItemCount(); ++i) std::printf("box %d %s\n", i, boxes.getItemText(i).c_str());
+            pick(dialog, boxes, o.box);
+        }
+    }
+    for (const std::string& button : o.presses) {
+        for (const std::string& line : pressIdeButton(dialog.getScriptEditor(), button)) std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
     bool accepted = false;
     if (!o.cancel && dialog.onOk()) {
         accepted = true;
@@ -240,10 +269,13 @@ const Registration placeEventRegistration(
      "editor place-event --project DIR --map NAME --kind K [--warp-click X,Y | --warp-type X,Y]\n"
      "    [--name TEXT] [--name2 TEXT] [--priority default|floor|wall|ceiling]\n"
      "    [--direction none|north|east|south|west] [--trigger 0|1|2] [--hitbox 0|1] [--condition on|off]\n"
-     "    [--flag INDEX] [--script TEXT] [--cancel] [--save] X,Y",
+     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--cancel] [--save] X,Y",
      "Opens NAME in the map editor on the event layer with kind K and places or edits the event on\n"
      "X,Y as a double click does. The dialog that opens is driven (docs/events.md), then OK (Cancel\n"
-     "with --cancel); prints the dialog's lines, whether the listener was told and the floor's events.",
+     "with --cancel); prints the dialog's lines, whether the listener was told and the floor's events.\n"
+     "--press clicks a button of the script box's tool bar: after run the output area prints as\n"
+     "\"output TEXT\", after menu each entry of its pop-up as \"popup ENTRY\". A chest's box list prints\n"
+     "as \"box N TEXT\" lines: --open-boxes first runs its \"...\" (the manager, cancelled), --box picks row N.",
      placeEventCommand});
 
 }  // namespace

@@ -54,7 +54,7 @@ const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
     "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
-    "[--dialog-answer TEXT]...";
+    "[--dialog-answer TEXT]... [--map FILE]";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -137,6 +137,7 @@ struct Options {
     std::string novel;
     std::optional<int> textSpeed;
     std::vector<std::u16string> dialogAnswers;
+    std::string map;  // the game program's map argument (the editor's test play)
 };
 
 class Driver : public game::app::PlayDriver {
@@ -381,6 +382,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
                    return true;
                })
         .text("--ini", options.ini)
+        .text("--map", options.map)
         .value("--window", [&options](const std::string& value) {
             return dkit::parseSize(value, 8192, options.width, options.height);
         });
@@ -433,6 +435,7 @@ int runPlay(const std::vector<std::string>& args) {
     session.project = project;
     session.iniPath = ini;
     session.driver = &driver;
+    if (!options.map.empty()) session.arguments.push_back(options.map);
     const game::app::SessionResult result = game::app::runSession(session);
     game::setPlayEventSink(nullptr);
     game::setSpeechOutput(nullptr);
@@ -461,7 +464,8 @@ const dkit::Registration registration({
     "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.\n"
     "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"
     "`novel log TEXT` when it closes; --text-speed sets the message text speed (0-10); each input dialog\n"
-    "takes the next --dialog-answer (cancelled when none is left).",
+    "takes the next --dialog-answer (cancelled when none is left). --map gives the map file the game program\n"
+    "takes on its command line (the editor's test play).",
     runPlay,
 });
 

@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+// Qt's own entry to its shortcut map (exported for its test library): true when a shortcut
+// took the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace dkit {
 
 namespace {
@@ -75,7 +80,7 @@ void sendKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifi
 // releases the held ones in reverse.
 }  // namespace
 
-bool pressChord(QWidget* widget, const std::string& chord) {
+bool pressChord(QWidget* widget, const std::string& chord, bool shortcuts) {
     std::vector<std::pair<Qt::Key, QString>> keys;
     size_t from = 0;
     while (from <= chord.size()) {
@@ -99,8 +104,11 @@ bool pressChord(QWidget* widget, const std::string& chord) {
         text = text.toUpper();
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) text.clear();
-    sendKey(widget, QEvent::KeyPress, key, modifiers, text);
-    sendKey(widget, QEvent::KeyRelease, key, modifiers, text);
+    // A bound shortcut takes the key before the widget sees it, as in the running program.
+    if (!shortcuts || !qt_sendShortcutOverrideEvent(widget, 0, key, modifiers, text, false, 1)) {
+        sendKey(widget, QEvent::KeyPress, key, modifiers, text);
+        sendKey(widget, QEvent::KeyRelease, key, modifiers, text);
+    }
     for (size_t i = keys.size() - 1; i-- > 0;) {
         modifiers &= ~modifierOf(keys[i].first);
         sendKey(widget, QEvent::KeyRelease, keys[i].first, modifiers, QString());

@@ -10,7 +10,8 @@ namespace dkit {
 
 // Names: Ctrl, Shift, Alt, A-Z, 0-9, F1-F12, Return, Escape, Space, Tab, BackSpace, Delete,
 // Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right, Menu, Equal, Minus, Slash,
-// Period, Grave. False (nothing sent) for an unknown name.
-bool pressChord(QWidget* widget, const std::string& chord);
+// Period, Grave. False (nothing sent) for an unknown name. With shortcuts, a chord bound as a
+// shortcut in the widget's window runs it instead of reaching the widget.
+bool pressChord(QWidget* widget, const std::string& chord, bool shortcuts = false);
 
 }  // namespace dkit

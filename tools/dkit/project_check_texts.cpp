@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/text_conversion.h"
+#include "game/script/dungeon_game_system.h"
 #include "game/windows/message_parser.h"
 #include "game/windows/novel_script_parser.h"
 #include "platform/recording_notifier.h"
@@ -12,6 +13,8 @@
 #include "script/class_registry.h"
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
+#include "script/script_library.h"
+#include "rules/install_rules.h"
 
 namespace project_check {
 
@@ -103,8 +106,13 @@ void compile(Context& context, const std::u16string& text, const std::string& wh
 }  // namespace
 
 void checkScripts(Context& context) {
-    // The game registers its script API before it compiles anything; without it every game
-    // function would be unknown, so the scripts wait until the API is there.
+    // The scripts are compiled as the game compiles them: against its whole script API, which
+    // it registers before it compiles anything (every game function would be unknown without).
+    if (!findGlobalFunction("changeScene")) {
+        initScriptLibrary();
+        rules::installRules();
+        game::DungeonGameSystem::registerScriptInterface();
+    }
     context.compiled = findGlobalFunction("changeScene") != nullptr;
     if (!context.compiled) return;
     for (const auto& [file, text] : scriptFiles(context)) compile(context, text, file, file != "Scripts/Formula.txt");

@@ -41,9 +41,10 @@ public:
         if (showingText) return;
         if (editor.getScriptText() != shownText) this->markChanged();
     }
-    bool onOk() override { return saveOrSay(); }
+    bool onOk() override { return editor.confirmClose() && saveOrSay(); }
     bool onApply() override { return saveOrSay(); }
     bool onCancel() override {
+        if (!editor.confirmClose()) return false;
         snapshot.restore();
         return true;
     }
@@ -82,7 +83,6 @@ protected:
     // footer; then the buttons and the rows.
     void finishBuild(int y, const std::u16string& header, const std::u16string& footer) {
         editorY = y;
-        editor.setIniPath({});
         editor.create(this->getHWND());
         toolkit::setWindowStyle(editor.getHWND(), toolkit::getWindowStyle(editor.getHWND()) | toolkit::WS_BORDER);
         editor.setListener(this);

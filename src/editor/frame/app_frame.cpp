@@ -231,7 +231,9 @@ void AppFrame::layout() {
     const int height = client.height;
     const int barHeight = getMenuBarHeight();
     menuBar->setGeometry(0, 0, width, barHeight);
-    moveWindow(coolBar.getHWND(), 0, barHeight, width, height);
+    // The bar keeps the height of its rows: given the client's height it would shrink back and
+    // report a height change, and the frame would lay itself out again.
+    moveWindow(coolBar.getHWND(), 0, barHeight, width, coolBar.getHeight());
     const int top = barHeight + coolBar.getHeight();
     // The bar's own height, also before the window is first shown.
     HWND bar = statusbar.getHWND();

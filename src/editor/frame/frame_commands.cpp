@@ -155,7 +155,8 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
         if (argument > 3) return;
         if (editorExtensions().runCommandDialog(id, argument, *this)) return;
         {
-            static constexpr int offsets[4][2] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
+            // In the order of the menus' entries: Up, Down, Left, Right (columns, rows).
+            static constexpr int offsets[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
             if (!mapEditor->shiftMap(offsets[argument][0], offsets[argument][1])) notAvailable(id);
         }
         return;

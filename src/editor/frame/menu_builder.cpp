@@ -168,30 +168,54 @@ QString captionOf(const MenuEntry& entry) {
 MenuModel buildBuiltInMenu() {
     MenuModel model;
     model.builtIn = true;
+    // Every command an author reaches through a language file's menu, and no entry that does
+    // nothing. A command that leaves the menu once a pop-up opens keeps its shortcut.
+    auto shift = [](std::u16string title, int direction) {
+        MenuEntry entry = item(std::move(title), CmdShift);
+        entry.argument = direction;
+        return entry;
+    };
+    auto stringTable = [](std::u16string title, int secondLanguage) {
+        MenuEntry entry = item(std::move(title), CmdOpenStringTableManager);
+        entry.argument = secondLanguage;
+        return entry;
+    };
     model.popups = {
-        popup(u"&File", {item(u"Create a Project...", 200, {}, true), item(u"Open Project...", 201, {}, true),
-                         item(u"Close Project", 202, {}, true), item(u"Save", 203, u"Ctrl+S"),
-                         item(u"Save a map as an image...", 204, u"Ctrl+Shift+S"), separator(),
-                         item(u"Export Project", 205), item(u"Export the project as HTML", 206), separator(),
-                         item(u"E&xit", 207)}),
-        popup(u"E&dit", {item(u"Undo", 208, u"Ctrl+Z", true), item(u"Redo", 209, u"Ctrl+Y", true), separator(),
-                         item(u"&Replace...", 210), separator(), item(u"PhotoMapping...", 211),
-                         item(u"Map Generator...", 251), separator(), item(u"Rotate the Map", 212),
-                         item(u"Reflect the Map", 213), separator()}),
-        popup(u"View", {item(u"White Theme", 214), item(u"Absolute Coordinate", 215, {}, false, true),
-                        item(u"Language", 245)}),
+        popup(u"&File", {item(u"Create a Project...", CmdCreate, u"Ctrl+N"), item(u"Save", CmdSave, u"Ctrl+S"),
+                         item(u"Save a map as an image...", CmdSaveAsImage, u"Ctrl+Shift+S"), separator(),
+                         item(u"Test Play", CmdTestPlay, u"F9"), item(u"Export Project", CmdExportProject), separator(),
+                         item(u"E&xit", CmdExit)}),
+        popup(u"E&dit", {item(u"Undo", CmdUndo, u"Ctrl+Z", true), item(u"Redo", CmdRedo, u"Ctrl+Y", true), separator(),
+                         item(u"&Replace...", CmdReplace), separator(), item(u"PhotoMapping...", CmdPhotoMapping),
+                         item(u"Map Generator...", CmdMapGenerator), separator(), item(u"Rotate the Map", CmdRotate),
+                         item(u"Reflect the Map", CmdReflect),
+                         popup(u"Shift the Map", {shift(u"Up", 0), shift(u"Down", 1), shift(u"Left", 2),
+                                                  shift(u"Right", 3)})}),
+        popup(u"View", {item(u"Absolute Coordinate", CmdAbsoluteCoordinate, {}, false, true),
+                        item(u"Language", CmdLanguage)}),
         popup(u"Layer(&L)", {item(u"Layer 1", 216, u"Ctrl+1"), item(u"Layer 2", 217, u"Ctrl+2"),
                              item(u"Layer 3", 218, u"Ctrl+3"), item(u"Event Layer", 219, u"Ctrl+4", false, true),
                              item(u"Area Layer", 220, u"Ctrl+5")}),
-        popup(u"&Database", {item(u"&Database...", 221), item(u"Open NPC Database...", 232),
-                             item(u"Open Script Database...", 234), item(u"Open Formula Database...", 236),
-                             separator(), item(u"Open Resource Manager...", 222), item(u"Open Flag Manager...", 223),
-                             item(u"Tile Settings...", 225), item(u"TreasureBox...", 226), separator(),
-                             item(u"Open String Table...", 224), item(u"Open Message Table...", 233), separator(),
-                             item(u"System...", 227)}),
-        popup(u"Help", {item(u"Visit Vorn's Blog", 228), item(u"Online Help", 229), item(u"About", 230)}),
+        popup(u"&Database", {item(u"&Database...", CmdOpenDatabase), item(u"Open NPC Database...", CmdOpenNpcDatabase),
+                             item(u"Open Script Database...", CmdOpenScriptDatabase),
+                             item(u"Open Novel Script Database...", CmdOpenNovelScriptDatabase),
+                             item(u"Open Formula Database...", CmdOpenFormulaDatabase),
+                             item(u"Markers...", CmdOpenMarkerDatabase), item(u"Types...", CmdOpenTypeDatabase),
+                             separator(), item(u"Open Resource Manager...", CmdOpenResourceManager),
+                             item(u"Open Flag Manager...", CmdOpenFlagManager), item(u"Tile Settings...", CmdTileSettings),
+                             item(u"TreasureBox...", CmdOpenTreasureBox, u"Ctrl+T"), separator(),
+                             popup(u"Open String Table", {stringTable(u"First Language...", 0),
+                                                          stringTable(u"Second Language...", 1)}),
+                             item(u"Open Message Table...", CmdOpenMessageTable), separator(),
+                             item(u"System...", CmdOpenSystemDialog)}),
+        popup(u"Help", {item(u"Visit Vorn's Blog", CmdVisitSite), item(u"Online Help", CmdOnlineHelp),
+                        item(u"About", CmdAbout)}),
     };
     numberSlots(model.popups, model.slotCount);
+    forEachEntry(model.popups, [&](MenuEntry& entry) {
+        if (entry.kind == MenuEntry::Kind::Item && !entry.shortcut.empty())
+            model.accelerators.addShortcut(entry.command, entry.argument, entry.shortcut, entry.slot);
+    });
     return model;
 }
 
@@ -240,13 +264,11 @@ std::string dumpMenu(const MenuModel& model) {
         out += "POPUP\t" + toMultiByte(bar.title) + "\n";
         dumpEntries(bar.children, 1, out);
     }
-    if (!model.builtIn) {
-        for (const Accelerator& accelerator : model.accelerators.boundEntries()) {
-            char line[64];
-            std::snprintf(line, sizeof line, "ACCEL\t0x%04X\t%d\t%d\n", accelerator.code, accelerator.command,
-                          accelerator.argument);
-            out += line;
-        }
+    for (const Accelerator& accelerator : model.accelerators.boundEntries()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "ACCEL\t0x%04X\t%d\t%d\n", accelerator.code, accelerator.command,
+                      accelerator.argument);
+        out += line;
     }
     return out;
 }
@@ -257,10 +279,8 @@ void MenuBarView::build(QMenuBar& bar, const MenuModel& model, std::function<voi
     actions.clear();
     shortcutHost = bar.parentWidget();
     std::map<int, QKeySequence> keys;
-    if (!model.builtIn) {
-        for (const Accelerator& accelerator : model.accelerators.boundEntries()) {
-            keys[accelerator.slot] = toKeySequence(accelerator.code);
-        }
+    for (const Accelerator& accelerator : model.accelerators.boundEntries()) {
+        keys[accelerator.slot] = toKeySequence(accelerator.code);
     }
     std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu, const std::vector<MenuEntry>& entries) {
         QObject::connect(menu, &QMenu::aboutToShow, menu, onOpen);

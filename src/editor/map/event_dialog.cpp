@@ -5,6 +5,8 @@
 
 #include "database/event_floor_list.h"
 #include "database/flag_database.h"
+#include "database/treasure_box_list.h"
+#include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/map/event_labels.h"
 #include "foundation/message_box.h"
@@ -68,7 +70,15 @@ bool EventDialog::onInitDialog() {
     conditionCheckBox.create(window, "", 4, 244, 20, h);
     flagList.create(window, 0, 24, 244, 168, 380);
     flagButton.create(window, "...", 192, 244, 20, h);
-    scriptEditor.setIniPath({});
+    if (isChest()) {
+        // A chest holds one of the project's treasure boxes; "..." edits the boxes.
+        createSeparatorLabel(window, text("Treasure box"), 4, 276, 200, h);
+        treasureBoxList.create(window, 0, 4, 298, 188, 380);
+        treasureBoxButton.create(window, "...", 192, 298, 20, h);
+        loadTreasureBoxList("TreasureBoxList.xml", 0);
+        fillTreasureBoxList();
+        treasureBoxList.setSelectedIndex(event ? event->getTreasureBoxID() : 0);
+    }
     scriptEditor.create(window);
     setWindowStyle(scriptEditor.getHWND(), getWindowStyle(scriptEditor.getHWND()) | WS_BORDER);
     scriptEditor.setMenuListener(this);
@@ -113,6 +123,31 @@ void EventDialog::fillFlagList() {
     if (missingFlagId >= 0 && flags.indexOf(missingFlagId) < 0)
         flagList.addItem(flagItem(missingFlagId, text("(no such flag)")));
     flagList.setSelectedIndex(remembered);
+}
+
+bool EventDialog::isChest() const {
+    const MyrFloorData* kindData = MyrFloorList::getInstance().get(kind);
+    return kindData && kindData->isTreasureBox();
+}
+
+void EventDialog::fillTreasureBoxList() {
+    const int remembered = treasureBoxList.getSelectedIndex();
+    treasureBoxList.removeAllItems();
+    const TreasureBoxList& boxes = TreasureBoxList::getInstance();
+    for (int i = 0; i < boxes.size(); ++i) {
+        const TreasureBoxData* box = boxes.get(i);
+        treasureBoxList.addItem(flagItem(i, box ? platform::utf16ToUtf8(getTextByLanguage(*box)) : std::string()));
+    }
+    treasureBoxList.setSelectedIndex(remembered);
+}
+
+void EventDialog::openTreasureBoxes() {
+    const int remembered = treasureBoxList.getSelectedIndex();
+    // The main window's own command (the manager over it), as its menu and shortcut give it.
+    const HWND main = getRootOwner(getHWND());
+    if (main && main != getHWND()) sendMessage(main, WM_COMMAND, CmdOpenTreasureBox, 0);
+    fillTreasureBoxList();
+    treasureBoxList.setSelectedIndex(remembered < treasureBoxList.getItemCount() ? remembered : -1);
 }
 
 int EventDialog::flagIdAt(int index) {
@@ -162,7 +197,7 @@ bool EventDialog::checkName() {
 }
 
 bool EventDialog::onOk() {
-    if (!checkName()) return false;
+    if (!checkName() || !scriptEditor.confirmClose()) return false;
     const bool created = !event;
     if (created) {
         events->addEvent(EventManager::makeEvent(nameFields[0].getDocumentText(), nameFields[1].getDocumentText(),
@@ -172,6 +207,8 @@ bool EventDialog::onOk() {
     event->setName(0, nameFields[0].getDocumentText());
     event->setName(1, nameFields[1].getDocumentText());
     event->setScript(scriptEditor.getScriptText());
+    if (treasureBoxList.getHWND() && treasureBoxList.getSelectedIndex() >= 0)
+        event->setTreasureBoxID(treasureBoxList.getSelectedIndex());
     if (created || priorityOperated) event->setPriority(getDisplayPositionAt(priorityList.getSelectedIndex()));
     if (created || directionOperated) event->setDirection(directionFromIndex(directionList.getSelectedIndex()));
     if (created || triggerOperated) event->setTrigger(getTriggerTypeAt(triggerList.getSelectedIndex()));
@@ -184,7 +221,7 @@ bool EventDialog::onOk() {
     return true;
 }
 
-bool EventDialog::onCancel() { return true; }
+bool EventDialog::onCancel() { return scriptEditor.confirmClose(); }
 
 void EventDialog::openFlagManager() {
     const int remembered = flagIdAt(flagList.getSelectedIndex());
@@ -200,6 +237,8 @@ void EventDialog::onCommand(HWND control, int id, int code) {
         updateFlagListEnabled();
     } else if (control == flagButton.getHWND()) {
         openFlagManager();
+    } else if (treasureBoxButton.getHWND() && control == treasureBoxButton.getHWND()) {
+        openTreasureBoxes();
     } else if (code == CBN_SELCHANGE && control == flagList.getHWND()) {
         conditionOperated = true;
     } else if (code == CBN_SELCHANGE && control == priorityList.getHWND()) {

@@ -37,6 +37,8 @@ public:
     bool onInitDialog() override;
     bool onOk() override;
     bool onCancel() override;
+    // The close box, like Cancel: a script file with unsaved edits asks first.
+    bool onClose() override { return onCancel(); }
     void onCommand(toolkit::HWND control, int id, int code) override;
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     // The script box's "Menu" button: a pop-up with "Open MessageTable".
@@ -48,6 +50,13 @@ public:
     void openFlagManager();
     // The flag items "%03d : NAME"; the remembered selection is kept.
     void fillFlagList();
+    // A chest's "...": the treasure-box manager (the main window's command), then the box list
+    // again with the remembered box selected.
+    void openTreasureBoxes();
+    // The box items "%03d : NAME" of the project's treasure boxes (a box's index is its id).
+    void fillTreasureBoxList();
+    // Whether the event is a chest (its kind is a treasure-box kind): the box list shows.
+    bool isChest() const;
     // The event written on OK (the new one after a successful OK), or null.
     GameEvent* getEvent() const { return event; }
     const std::string& getTitleText() const { return titleText; }
@@ -62,6 +71,8 @@ public:
     toolkit::CheckBox& getConditionCheckBox() { return conditionCheckBox; }
     toolkit::ComboBox& getFlagList() { return flagList; }
     toolkit::Button& getFlagButton() { return flagButton; }
+    toolkit::ComboBox& getTreasureBoxList() { return treasureBoxList; }
+    toolkit::Button& getTreasureBoxButton() { return treasureBoxButton; }
 
 private:
     void showEvent();
@@ -87,6 +98,8 @@ private:
     toolkit::CheckBox conditionCheckBox;
     toolkit::ComboBox flagList;
     toolkit::Button flagButton;
+    toolkit::ComboBox treasureBoxList;
+    toolkit::Button treasureBoxButton;
 
     std::string titleText;
     // A condition id no flag has, shown as the flag list's last row (-1: none).

@@ -19,6 +19,7 @@
 #include "script/script_library.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/messages.h"
+#include "toolkit/key_table.h"
 #include "toolkit/resource_manager.h"
 
 namespace editor {
@@ -107,6 +108,7 @@ void IDE::_ToolWindow::setMenuButtonVisible(bool visible) {
 bool IDE::ChangeTab::closeTab(int index) {
     if (index >= 0 && index < static_cast<int>(editorList->size())) {
         ScriptEditor* editor = (*editorList)[static_cast<size_t>(index)];
+        if (editor == *recordEditor) return false;
         if (editor->isModified() &&
             !platform::notifier().askYesNo("IDE", toMultiByte(baseName(fileNameOf(*editor))) +
                                                       " has unsaved changes. Close it without saving?",
@@ -208,6 +210,7 @@ void IDE::deleteEditors() {
         editors.erase(editors.begin());
     }
     currentEditor = nullptr;
+    recordEditor = nullptr;
 }
 
 bool IDE::onCreate() {
@@ -242,8 +245,19 @@ bool IDE::onCreate() {
     const int whole = -1;
     statusBar.setParts(1, &whole);
     openScript("");
+    recordEditor = currentEditor;
     if (!iniPath.empty()) loadFontSize(iniPath);
+    applyFontSize();
     return true;
+}
+
+void IDE::applyFontSize() {
+    for (ScriptEditor* editor : editors) {
+        LogFont font = editor->getLogFont();
+        if (font.height == toolWindow.getFontSize()) continue;
+        font.height = toolWindow.getFontSize();
+        editor->setFont(font);
+    }
 }
 
 void IDE::openScript(const std::string& path) {
@@ -259,7 +273,7 @@ void IDE::openScript(const std::string& path) {
     if (!wanted.empty()) editor->open(wanted);
     LogFont font;
     font.face = u"ＭＳ　ゴシック";
-    font.height = 12;
+    font.height = toolWindow.getFontSizeField().getHWND() ? toolWindow.getFontSize() : kFontSizeDefault;
     editor->setFont(font);
     editor->setCaretBlinking(false);
     editors.push_back(editor);
@@ -321,7 +335,11 @@ LRESULT IDE::forwardSize(WPARAM, LPARAM lParam) {
 bool IDE::onFilesDropped(std::vector<std::string>&) { return true; }
 
 void IDE::forwardCommand(WPARAM wParam, LPARAM lParam) {
-    if (lParam != 0) return;  // the editors' and the output area's notifications
+    // The tool bar's buttons come with the bar's window (passed on by the tool window), the
+    // embedding dialogs' commands with none; the editors' and the output area's notifications
+    // are not commands.
+    const HWND sender = reinterpret_cast<HWND>(lParam);
+    if (sender && sender != toolWindow.getToolBar().getHWND()) return;
     switch (loWord(wParam)) {
     case CMD_RUN: run(); break;
     case CMD_STOP: stop(); break;
@@ -339,11 +357,8 @@ LRESULT IDE::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return forwardNotify(wParam, lParam);
     } else if ((message == WM_VSCROLL || message == WM_HSCROLL) &&
                reinterpret_cast<HWND>(lParam) == toolWindow.getFontSizeField().getHWND()) {
-        if (currentEditor) {
-            LogFont font = currentEditor->getLogFont();
-            font.height = toolWindow.getFontSize();
-            currentEditor->setFont(font);
-        }
+        // One size for every script of the IDE: a file opened later takes it too.
+        applyFontSize();
         return 0;
     }
     return Component::windowProc(window, message, wParam, lParam);
@@ -372,12 +387,41 @@ void IDE::setScriptHeader(const std::u16string& text) {
 }
 
 void IDE::setScriptText(const std::u16string& text) {
-    if (!currentEditor) return;
-    currentEditor->setText(text);
+    if (!recordEditor) return;
+    recordEditor->setText(text);
+    if (currentEditor != recordEditor) {
+        const auto it = std::find(editors.begin(), editors.end(), recordEditor);
+        if (it != editors.end()) selectEditor(static_cast<int>(it - editors.begin()));
+    }
     outline.refresh();
 }
 
-std::u16string IDE::getScriptText() const { return currentEditor ? currentEditor->getDocumentText() : std::u16string(); }
+std::u16string IDE::getScriptText() const { return recordEditor ? recordEditor->getDocumentText() : std::u16string(); }
+
+bool IDE::onKeyDown(TextEditor* editor, int virtualKey, int) {
+    if (virtualKey != 'S' || getKeyState(VK_CONTROL) >= 0 || editor == recordEditor) return false;
+    for (ScriptEditor* file : editors) {
+        if (file == editor) {
+            saveScript(file);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IDE::confirmClose() {
+    for (size_t i = 0; i < editors.size(); ++i) {
+        ScriptEditor* editor = editors[i];
+        if (editor == recordEditor || !editor->isModified()) continue;
+        selectEditor(static_cast<int>(i));
+        const platform::Answer answer = platform::notifier().askYesNoCancel(
+            "IDE", toMultiByte(baseName(fileNameOf(*editor))) + " has unsaved changes. Save them?",
+            platform::NotifyIcon::Question, platform::Answer::Cancel);
+        if (answer == platform::Answer::Cancel) return false;
+        if (answer == platform::Answer::Yes && !saveScript(editor)) return false;
+    }
+    return true;
+}
 
 void IDE::setStatus(const std::string& text) {
     if (statusBar.getHWND()) statusBar.setText(0, text);

@@ -52,14 +52,17 @@ public:
 
     class ChangeTab : public toolkit::TabbedPane {
     public:
-        explicit ChangeTab(std::vector<ScriptEditor*>* editorList) : editorList(editorList) {}
-        // A modified script asks before its tab closes; No keeps it.
+        ChangeTab(std::vector<ScriptEditor*>* editorList, ScriptEditor* const* recordEditor)
+            : editorList(editorList), recordEditor(recordEditor) {}
+        // The record's own script never closes; a modified file asks before its tab closes and
+        // No keeps it.
         bool closeTab(int index) override;
         bool removeTab(int index) override;
         void moveTab(int from, int to) override;
 
     private:
         std::vector<ScriptEditor*>* editorList;
+        ScriptEditor* const* recordEditor;
     };
 
     class ResultArea : public TextEditor {
@@ -90,6 +93,8 @@ public:
 
     // TextEditorListener
     void onTextChanged() override { onEditorTextChanged(); }
+    // Ctrl+S in a script file saves it.
+    bool onKeyDown(TextEditor* editor, int virtualKey, int keyData) override;
     void onModifiedChanged() override { onEditorModifiedChanged(); }
     void onSelectionChanged() override { onEditorSelectionChanged(); }
     virtual void onEditorModifiedChanged() {}
@@ -100,9 +105,15 @@ public:
     void setMenuListener(Listener* value);
     void setScriptHeader(const std::u16string& text);
     void setScriptFooter(const std::u16string& text) { footer = text; }
-    // The current script's whole text (the outline follows).
+    // The whole text of the script the embedding dialog edits (its record's), whichever tab is
+    // in front: files opened from error lines never take its place. Setting it brings its tab
+    // to the front (the outline follows).
     void setScriptText(const std::u16string& text);
     std::u16string getScriptText() const;
+    // Before the embedding dialog closes: each file opened beside the record's script that has
+    // unsaved edits asks whether to save them. False when the author cancelled or a save failed
+    // (the dialog stays).
+    bool confirmClose();
     // Opens a script (or selects its tab when it is open); an empty path opens an empty editor.
     void openScript(const std::string& path);
 
@@ -130,6 +141,8 @@ public:
     void setStopMusicHook(std::function<void()> hook) { stopMusicHook = std::move(hook); }
 
     ScriptEditor* getCurrentEditor() const { return currentEditor; }
+    // The editor of the embedding dialog's script (the first one, made with the window).
+    ScriptEditor* getRecordEditor() const { return recordEditor; }
     const std::vector<ScriptEditor*>& getEditors() const { return editors; }
     ResultArea& getResultArea() { return resultArea; }
     OutlinePane& getOutline() { return outline; }
@@ -156,6 +169,8 @@ private:
     void releaseFinishedJobs();
     void setStatus(const std::string& text);
     void selectLineIn(ScriptEditor& editor, int line);
+    // Gives every editor the font size of the tool bar's field.
+    void applyFontSize();
     std::u16string absoluteName(const std::u16string& name) const;
     std::u16string withinProject(std::u16string text) const;
 
@@ -165,12 +180,13 @@ private:
     OutlinePane outline;
     std::shared_ptr<Interpreter> script;
     ScriptEditor* currentEditor = nullptr;
+    ScriptEditor* recordEditor = nullptr;
     std::vector<ScriptEditor*> editors;
     std::u16string header;
     std::u16string footer;
     Listener* listener = nullptr;
     _ToolWindow toolWindow;
-    ChangeTab tabs{&editors};
+    ChangeTab tabs{&editors, &recordEditor};
     ResultArea resultArea;
 
     std::string iniPath;

@@ -1,0 +1,190 @@
+// The editor as an author meets it, on a copy of the starter project with the shipped language
+// files: menus, shortcuts and buttons are used as the author would use them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace starter_support;
+
+bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(out))
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+}
+
+class EditorAsShipped : public testing::Test {
+protected:
+    void SetUp() override { project = copyFolder(resourcesFolder() / "starter", scratch, "project"); }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    std::vector<std::string> common(const std::string& language = "Languages/English.xml") const {
+        return {"--project", project.string(), "--settings", (scratch / "editor.ini").string(), "--language", language};
+    }
+    DkitResult run(const std::vector<std::string>& steps, const std::string& language = "Languages/English.xml") {
+        std::vector<std::string> args = {"editor", "run"};
+        for (const std::string& word : common(language)) args.push_back(word);
+        args.insert(args.end(), steps.begin(), steps.end());
+        return runDkit(args);
+    }
+    DkitResult drive(const std::vector<std::string>& steps) {
+        std::vector<std::string> args = {"editor", "drive"};
+        for (const std::string& word : common()) args.push_back(word);
+        args.insert(args.end(), steps.begin(), steps.end());
+        return runDkit(args);
+    }
+    DkitResult placeEvent(const std::vector<std::string>& options) {
+        std::vector<std::string> args = {"editor", "place-event", "--project", project.string(), "--map", "B1"};
+        args.insert(args.end(), options.begin(), options.end());
+        return runDkit(args);
+    }
+
+    fs::path scratch = makeScratchFolder("editor-as-shipped");
+    fs::path project;
+};
+
+// An untouched window does nothing: no layout follows another for ever.
+TEST_F(EditorAsShipped, TheIdleWindowLaysItselfOutNoMore) {
+    const DkitResult idle = run({"--select", "B1", "--idle", "40"});
+    ASSERT_EQ(idle.status, 0) << idle.err;
+    EXPECT_TRUE(has(idle.out, "idle layouts 0")) << idle.out;
+}
+
+// Every command the main window carries out has an entry or a shortcut in both languages, also
+// once a pop-up has opened (which takes some entries away), and no entry does nothing.
+TEST_F(EditorAsShipped, EveryCommandIsReachableInBothLanguages) {
+    for (const char* language : {"Languages/English.xml", "Languages/Japanese.xml"}) {
+        std::vector<std::string> args = {"editor", "menu"};
+        for (const std::string& word : common(language)) args.push_back(word);
+        args.push_back("--reach");
+        const DkitResult menu = runDkit(args);
+        ASSERT_EQ(menu.status, 0) << menu.err;
+        EXPECT_EQ(linesStarting(menu.out, "unreachable"), std::vector<std::string>{}) << language;
+        EXPECT_EQ(linesStarting(menu.out, "inert"), std::vector<std::string>{}) << language;
+        // Ctrl+N creates a project, F9 starts a test play.
+        EXPECT_TRUE(has(menu.out, "ACCEL\t0x024E\t200\t0")) << language << menu.out;
+        EXPECT_EQ(linesStarting(menu.out, "ACCEL\t0x0078\t17\t").size(), 1u) << language;
+    }
+}
+
+// The entries a pop-up takes away keep their shortcuts: typed after a menu was opened, they
+// still open their dialogs.
+TEST_F(EditorAsShipped, CreateAndTreasureBoxesOpenFromTheirShortcuts) {
+    const DkitResult typed = run({"--select", "B1", "--menu", "View/Absolute Coordinate", "--key", "Ctrl+N", "--key",
+                                  "Ctrl+T"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    const std::vector<std::string> dialogs = linesStarting(typed.out, "dialog ");
+    ASSERT_EQ(dialogs.size(), 2u) << typed.out;
+    EXPECT_EQ(dialogs[1], "dialog TreasureBox Manager cancel");
+}
+
+// Shift the Map moves the floor (and its events) the way its entry says.
+TEST_F(EditorAsShipped, ShiftTheMapGoesTheWayItsEntrySays) {
+    const struct {
+        const char* language;
+        const char* entry;
+        int x, y;  // where the sign at (5, 13) goes
+    } cases[] = {{"Languages/English.xml", "Edit/Shift the Map/Up", 5, 12},
+                 {"Languages/English.xml", "Edit/Shift the Map/Down", 5, 14},
+                 {"Languages/English.xml", "Edit/Shift the Map/Left", 4, 13},
+                 {"Languages/English.xml", "Edit/Shift the Map/Right", 6, 13},
+                 {"Languages/Japanese.xml", "編集(E)/マップをずらす/左へ", 4, 13}};
+    const fs::path companion = project / "Project/B1.xml";
+    const std::string original = readBytes(companion);
+    for (const auto& c : cases) {
+        writeBytes(companion, original);
+        fs::copy_file(resourcesFolder() / "starter/Project/B1.map", project / "Project/B1.map",
+                      fs::copy_options::overwrite_existing);
+        const DkitResult shifted =
+            run({"--select", "B1", "--menu", c.entry, "--command", "save", "--answer", "yes"}, c.language);
+        ASSERT_EQ(shifted.status, 0) << shifted.err;
+        EXPECT_TRUE(linesStarting(shifted.out, "message").empty()) << c.entry << "\n" << shifted.out;
+        const std::string saved = asciiOfUtf16(readBytes(companion));
+        // The events in file order: Stairs Up, Sign, ...
+        EXPECT_EQ(attributeOf(saved, "Event", 1, "name"), "Sign");
+        EXPECT_EQ(attributeOf(saved, "Event", 1, "x"), std::to_string(c.x)) << c.entry;
+        EXPECT_EQ(attributeOf(saved, "Event", 1, "y"), std::to_string(c.y)) << c.entry;
+    }
+}
+
+// Test Play from the shipped menu hands the game program the edited floor's working copy (with
+// its companion file) as its one argument.
+TEST_F(EditorAsShipped, TestPlayFromTheMenuHandsTheGameTheEditedFloor) {
+    const fs::path received = scratch / "received";
+    const fs::path game = scratch / "game";
+    writeBytes(game, "#!/bin/sh\nmkdir -p \"" + received.string() + "\" && cp \"$1\" \"${1%.map}.xml\" \"" +
+                         received.string() + "/\"\n");
+    fs::permissions(game, fs::perms::owner_all);
+    const DkitResult played = run({"--select", "B2", "--menu", "File/Test Play", "--game", game.string(), "--start"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(has(played.out, "start " + game.string())) << played.out;
+    EXPECT_EQ(readBytes(received / "B2.map"), readBytes(project / "Project/B2.map")) << played.out;
+    EXPECT_TRUE(fs::exists(received / "B2.xml")) << played.out;
+}
+
+// The script box's buttons in the event dialog: Run checks the script, Menu offers its entries.
+TEST_F(EditorAsShipped, TheEventDialogsScriptButtonsWork) {
+    const DkitResult broken = placeEvent({"--kind", "1", "--script", "var a = ;", "--press", "run", "--press", "menu",
+                                          "--cancel", "10,10"});
+    ASSERT_EQ(broken.status, 0) << broken.err;
+    const std::vector<std::string> output = linesStarting(broken.out, "output ");
+    ASSERT_EQ(output.size(), 1u) << broken.out;
+    EXPECT_EQ(output[0].rfind("output Error: E", 0), 0u) << output[0];
+    EXPECT_FALSE(linesStarting(broken.out, "popup ").empty()) << broken.out;
+
+    const DkitResult sound = placeEvent({"--kind", "1", "--script", "var a = 1;", "--press", "run", "--cancel", "10,10"});
+    EXPECT_EQ(linesStarting(sound.out, "output Make End !! (Elapsed time ").size(), 1u) << sound.out;
+}
+
+// A chest's event dialog reaches the treasure boxes: the manager through "...", and the box
+// chosen is the one the chest holds.
+TEST_F(EditorAsShipped, AChestChoosesItsTreasureBox) {
+    const DkitResult chest = placeEvent({"--kind", "2", "--open-boxes", "--box", "1", "--save", "10,10"});
+    ASSERT_EQ(chest.status, 0) << chest.err;
+    EXPECT_TRUE(has(chest.out, "dialog TreasureBox Manager cancel")) << chest.out;
+    EXPECT_FALSE(linesStarting(chest.out, "box 1 ").empty()) << chest.out;
+    const std::string saved = asciiOfUtf16(readBytes(project / "Project/B1.xml"));
+    const size_t at = saved.find("x=\"10\" y=\"10\"");
+    ASSERT_NE(at, std::string::npos) << "the chest was not saved";
+    const std::string element = saved.substr(at, saved.find('>', at) - at);
+    EXPECT_NE(element.find("treasureboxID=\"1\""), std::string::npos) << element;
+}
+
+// The script and formula databases: Run checks the record's script; an error line of the
+// global script opens that file beside the record's script, which stays the record's (OK
+// stores it, not the file's text); Ctrl+S saves the opened file; the font size is the one the
+// settings remember.
+TEST_F(EditorAsShipped, TheScriptDatabasesKeepTheirRecordsOwnScript) {
+    const DkitResult formula = drive({"--open", "formulas:0", "--click", "formulaEditor.run", "--cancel"});
+    ASSERT_EQ(formula.status, 0) << formula.err;
+    EXPECT_EQ(linesStarting(formula.out, "output Make End !! (Elapsed time ").size(), 1u) << formula.out;
+
+    writeBytes(scratch / "editor.ini", "[IDE]\r\nFontSize=20\r\n");
+    const std::string global = readBytes(project / "Scripts/Global.txt");
+    writeBytes(project / "Scripts/Global.txt", "var broken = ;\n" + global);
+    const DkitResult scripts = drive({"--open", "scripts:0", "--click", "scriptEditor.font", "--click",
+                                      "scriptEditor.run", "--click", "scriptEditor.error", "--click",
+                                      "scriptEditor.ctrl-s", "--ok"});
+    ASSERT_EQ(scripts.status, 0) << scripts.err;
+    EXPECT_TRUE(has(scripts.out, "font 20 20")) << scripts.out;
+    const std::vector<std::string> output = linesStarting(scripts.out, "output ");
+    ASSERT_EQ(output.size(), 2u) << scripts.out;
+    EXPECT_NE(output[0].find("Scripts/Global.txt\"(1)"), std::string::npos) << output[0];
+    EXPECT_TRUE(has(scripts.out, "current Global.txt")) << scripts.out;
+    EXPECT_EQ(output[1].rfind("output save ", 0), 0u) << output[1];
+    EXPECT_NE(output[1].find("Global.txt OK."), std::string::npos) << output[1];
+    EXPECT_NE(readBytes(project / "Data/Scripts.xml").find("<![CDATA[playSound(\"spell\");]]>"), std::string::npos)
+        << readBytes(project / "Data/Scripts.xml");
+}
+
+}  // namespace
