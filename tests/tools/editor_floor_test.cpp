@@ -114,6 +114,23 @@ TEST_F(DkitFloorEditor, PanePixelsShowCursorMarkerAreasAndTheLine) {
     }
 }
 
+// On the area layer the digit keys and the eyedropper (a right press on a cell) choose the area
+// of the number in the area pane, so the next edit goes to that area.
+TEST_F(DkitFloorEditor, TheAreaPaneFollowsTheDigitKeysAndTheEyedropper) {
+    const DkitResult made = shot({"--select", "E2", "--open", "floor", "--step", "layer area", "--step", "key 2",
+                                  "--step", "area-pane", "--step", "key 0", "--step", "area-pane", "--step",
+                                  "press right @0,0", "--step", "release right @0,0", "--step", "area-pane"},
+                                 "area.png");
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::istringstream lines(made.out);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("area-pane ")) shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{"area-pane number 2 area Room rows 0", "area-pane number 0 area Room rows -",
+                                               "area-pane number 2 area Room rows 0"}))
+        << made.out;
+}
+
 // The main window with B1 open is the frame's golden main-b1.png.
 TEST_F(DkitFloorEditor, PicturesMatchTheGoldens) {
     const struct {

@@ -65,7 +65,9 @@ bool renderMap(const MapPageRequest& request, const fs::path& path, std::u16stri
         return false;
     }
     const TempFile png(makeTempFileName("maze.png", true));
-    if (png.get().empty() || !map.saveAsImage(png.get(), request.backgroundColor, request.textColor)) return false;
+    // The map editor's colours of the floor.
+    const MyrMap::OverheadColours colours = map.getOverheadColours();
+    if (png.get().empty() || !map.saveAsImage(png.get(), colours.background, colours.text)) return false;
     body += u"<div class='maze-image'>\r\n<img src='data:image/png;base64,";
     body += toWide(base64EncodeFile(fs::path(png.get())));
     body += u"'>\r\n";
