@@ -183,7 +183,10 @@ TEST_F(FloorPane, ThePaletteKeepsItsWidthOnEveryLayer) {
 
 TEST_F(FloorPane, PreviewPadAndScriptStayBesideTheGridWhileItScrolls) {
     open("B1", 500, 200);
-    const int x0 = 21 * 16 + 20;  // one cell beyond the 20 columns, right of the origin
+    // The 20 columns do not fit beside the 320-pixel preview: the grid shows 10, the preview
+    // stands whole right of them.
+    const int x0 = 10 * 16 + 20;
+    EXPECT_EQ(pane->getController().getPageColumns(), 10);
     EXPECT_EQ(placeOf(pane->getPreviewPane()), QPoint(x0, 0));
     EXPECT_EQ(placeOf(pane->getPad()), QPoint(x0, 240 - 32));
     EXPECT_EQ(pane->getPad().getWidth(), 96);

@@ -24,6 +24,7 @@
 #include "editor/frame/frame_panes.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/temp_recovery.h"
+#include "editor/map/area_setting_pane.h"
 #include "editor/map/map_editor_extensions.h"
 #include "database_sheet_fixtures.h"
 #include "skills_items_fixtures.h"
@@ -276,12 +277,23 @@ std::optional<std::pair<int, int>> parseCommand(const std::string& text) {
     }
 }
 
+// The area settings pane's default entry and rows.
+void dumpAreaPane(editor::AppFrame& frame) {
+    auto* pane = dynamic_cast<editor::AreaSettingPane*>(&frame.getAreaPane());
+    if (!pane) return;
+    if (pane->getEnemyTableBox().getItemCount() > 0)
+        std::printf("area-default %s\n", escapeLine(pane->getEnemyTableBox().getItemText(0)).c_str());
+    toolkit::TableComponent& rows = pane->getAreaTable();
+    for (int row = 0; row < rows.getRowCount(); ++row)
+        std::printf("area-row %s\n", escapeLine(rows.getItemText(row, 0)).c_str());
+}
+
 int runCommand(const std::vector<std::string>& args) {
     Common common;
     bool recover = false, start = false, dumpMenu = false;
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
-    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep };
+    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, DumpAreaPaneStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     // The steps run in command-line order.
@@ -303,6 +315,7 @@ int runCommand(const std::vector<std::string>& args) {
         .values("--map-set", 1, step(TreeStep, "map-set:"))
         .values("--dump-tree", 0, step(DumpTreeStep))
         .values("--list-temp", 0, step(ListTempStep))
+        .values("--dump-area-pane", 0, step(DumpAreaPaneStep))
         .value("--answer",
                [&notifier](const std::string& answer) {
                    if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
@@ -382,6 +395,8 @@ int runCommand(const std::vector<std::string>& args) {
                     dumpTree(frame.getMapTree());
                 } else if (kind == ListTempStep) {
                     listTempFolder();
+                } else if (kind == DumpAreaPaneStep) {
+                    dumpAreaPane(frame);
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
                 }
@@ -614,7 +629,8 @@ const Registration menuRegistration({"editor menu", "editor menu --project DIR [
 const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
-                                    "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--game PROGRAM] [--start]\n"
+                                    "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--dump-area-pane]\n"
+                                    "    [--game PROGRAM] [--start]\n"
                                     "    [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
@@ -622,7 +638,8 @@ const Registration runRegistration({"editor run",
                                     "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
                                     "--dump-tree prints \"tree LINE\" per line of the tree's file text, --list-temp\n"
-                                    "\"temp NAME\" per .map and .xml working copy.\n"
+                                    "\"temp NAME\" per .map and .xml working copy, --dump-area-pane \"area-default TEXT\" (the enemy\n"
+                                    "table box's first entry) and \"area-row TEXT\" per row of the area settings pane.\n"
                                     "--map-set sets a control of the next map properties dialog (name, display,\n"
                                     "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
                                     "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"

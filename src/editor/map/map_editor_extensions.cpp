@@ -166,7 +166,14 @@ private:
                 floorEditor->setCurrentTile(pane->getSelectedNumber());
             },
             [pane] { pane->updateAreas(); },
-            [floorEditor, pane] { pane->setAreaManager(floorEditor->getAreaManager(), floorEditor->getEnemyTableID()); },
+            [this, floorEditor, pane] {
+                // Quietly: the floor's current tile and scroll position stay as they are.
+                pane->setListener(nullptr);
+                pane->setSelectionHook({});
+                pane->setAreaManager(floorEditor->getAreaManager(), floorEditor->getEnemyTableID());
+                pane->setListener(&areaLink);
+                pane->setSelectionHook([floorEditor] { scrollToCurrentArea(*floorEditor); });
+            },
             [pane](int number) {
                 if (number != pane->getSelectedNumber()) pane->selectTile(number);
             });
