@@ -118,14 +118,15 @@ public:
 TEST_F(FloorPane, AStrokeRepaintsItsCellsAndThePreviewOnlyWhenItSeesThem) {
     open("B1");
     pane->onCommand(9, 0);
-    pane->setCurrentTile(2);
+    const editor::DungeonViewpoint& view = pane->getController().getViewpoint();
+    // A row the viewpoint cannot see: the farthest from it; a kind its cells do not have.
+    const int row = view.getRow() < 10 ? 19 : 0;
+    ASSERT_FALSE(view.sees(3, row));
+    const int kind = cellAt(3, row).attribute == 5 ? 6 : 5;
+    pane->setCurrentTile(kind);
     QCoreApplication::processEvents();
     PaintWatch grid(viewport());
     PaintWatch preview(pane->getPreviewPane().getHWND());
-    const editor::DungeonViewpoint& view = pane->getController().getViewpoint();
-    // A row the viewpoint cannot see: the farthest from it.
-    const int row = view.getRow() < 10 ? 19 : 0;
-    ASSERT_FALSE(view.sees(3, row));
     QTest::mousePress(viewport(), Qt::LeftButton, {}, cell(2, row));
     QCoreApplication::processEvents();
     grid.reset();
@@ -139,13 +140,14 @@ TEST_F(FloorPane, AStrokeRepaintsItsCellsAndThePreviewOnlyWhenItSeesThem) {
     }
     EXPECT_EQ(preview.paints, 0);
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, cell(7, row));
-    EXPECT_EQ(cellAt(7, row).attribute, 2);
+    EXPECT_EQ(cellAt(7, row).attribute, kind);
     const QImage stroked = pane->getOverlay().getImage().getBitmap().getImage().copy();
     pane->refresh();
     pane->composeAll();
     EXPECT_TRUE(stroked == pane->getOverlay().getImage().getBitmap().getImage()) << "cell by cell equals all at once";
 
-    // A cell in the viewpoint's own square is seen.
+    // A cell in the viewpoint's own square is seen (painted with a kind it does not have yet).
+    pane->setCurrentTile(cellAt(view.getColumn(), view.getRow()).attribute == 3 ? 4 : 3);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, cell(view.getColumn(), view.getRow()));
     QCoreApplication::processEvents();
     EXPECT_GT(preview.paints, 0);
@@ -162,7 +164,7 @@ TEST_F(FloorPane, ThePreviewShowsWholeBesideAWideFloor) {
     ASSERT_EQ(cellSize, 64);
     const int left = placeOf(pane->getPreviewPane()).x();
     EXPECT_LE(left + editor::MyrDedOzozor::kPreviewWidth, viewport()->width());
-    EXPECT_EQ(left, pane->getController().getPageColumns() * cellSize + 20);
+    EXPECT_EQ(left, pane->getController().getPageColumns() * cellSize + pane->getController().getOriginX());
     EXPECT_GE(pane->getController().getPageColumns(), 4);
 }
 
