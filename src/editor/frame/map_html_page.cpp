@@ -57,7 +57,7 @@ bool isSafeName(const std::string& name) {
 }
 
 // One map's picture, areas and event descriptions; false when the map cannot be read.
-bool renderMap(const MapPageRequest& request, const fs::path& path, std::u16string& body) {
+bool renderMap(const fs::path& path, std::u16string& body) {
     MyrMap map;
     try {
         map.load(path.string());
@@ -232,7 +232,7 @@ MapPageResult buildMapPage(const MapPageRequest& request) {
     for (size_t i = 0; i < request.maps.size(); ++i) {
         const fs::path path = mapFile(request, request.maps[i]);
         body += u"<div id='maze" + number(static_cast<int>(i)) + u"' class='maze-container'>\r\n";
-        if (!isSafeName(request.maps[i]) || !renderMap(request, path, body)) {
+        if (!isSafeName(request.maps[i]) || !renderMap(path, body)) {
             result.error = "Couldn't open " + path.string();
             return result;
         }
