@@ -207,6 +207,13 @@ public:
     void drawRegion(Graphics& graphics, int originColumn, int originRow, int originX, int originY, int size,
                     int left, int top, int right, int bottom);
     bool saveAsImage(const std::string& path, COLORREF backgroundColor, COLORREF textColor) override;
+    // The overhead picture's colours as the map editor shows them: the floor2D picture's pixel
+    // (1, 1) and its inverse, else a near-black background with white text.
+    struct OverheadColours {
+        COLORREF background = 0x0F0F0F;
+        COLORREF text = 0xFFFFFF;
+    };
+    OverheadColours getOverheadColours();
     // The square of an event's mark moved towards its facing: half a cell for wall marks,
     // a third otherwise.
     static Rect shiftEventMarker(const GameEvent& event, int size, int left, int top);

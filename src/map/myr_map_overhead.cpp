@@ -134,6 +134,20 @@ void MyrMap::drawRegion(Graphics& graphics, int originColumn, int originRow, int
                  originY + (firstRow - originRow) * size, size, false);
 }
 
+MyrMap::OverheadColours MyrMap::getOverheadColours() {
+    OverheadColours colours;
+    if (!hasImage(MyrMapImage::Floor2D)) return colours;
+    const Image* picture = getImage(MyrMapImage::Floor2D);
+    if (!picture || picture->getWidth() < 2 || picture->getHeight() <= 2) return colours;
+    const uint32_t pixel = picture->getBitmap().getPixel(1, 1);
+    const uint32_t red = (pixel >> 16) & 0xFF;
+    const uint32_t green = (pixel >> 8) & 0xFF;
+    const uint32_t blue = pixel & 0xFF;
+    colours.background = red | (green << 8) | (blue << 16);
+    colours.text = (255 - red) | ((255 - green) << 8) | ((255 - blue) << 16);
+    return colours;
+}
+
 bool MyrMap::saveAsImage(const std::string& path, COLORREF backgroundColor, COLORREF textColor) {
     LogFont font;
     font.height = 12;

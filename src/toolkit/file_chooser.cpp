@@ -131,9 +131,12 @@ bool runFileDialog(FileDialogData& data, bool save) {
     ChooserFileDialog dialog(data.owner, QString::fromStdString(data.title),
                              QString::fromStdString(data.initialFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The type list names each filter by its description; the patterns only filter.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (data.folderMode && !save) {
         dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.okTaker = data.chooser;
     } else if (save) {
         dialog.setFileMode(QFileDialog::AnyFile);

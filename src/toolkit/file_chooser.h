@@ -43,7 +43,7 @@ struct FileDialogData {
     // One path for one file, else the folder followed by the names; "/" separators.
     std::vector<std::string> results;
     AbstractFileChooser* chooser = nullptr;
-    // Folder mode: the dialog lists folders and files and chooses a folder; the OK press goes
+    // Folder mode: the dialog lists folders only and chooses a folder; the OK press goes
     // first to the chooser's onCommand with IDOK (true: the chooser took it).
     bool folderMode = false;
 };

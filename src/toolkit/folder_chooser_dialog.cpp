@@ -1,13 +1,20 @@
 #include "toolkit/folder_chooser_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
+
+#include "toolkit/beep.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/window_registry.h"
 
@@ -15,10 +22,20 @@ namespace toolkit {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kFolderComboId = 1002;
 
 QWidget* dialogChild(HWND dialog, const char* name) {
     return dialog ? dialog->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The last name of the path ("/" gives "").
+std::string lastName(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path == "/") return {};
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -52,9 +69,15 @@ bool FolderChooserDialog::onInitDialog() {
     QWidget* nameBox = dialogChild(dialogWindow, "fileNameEdit");
     // The drop-down takes the file-name box's cell, so the dialog's layout keeps it there.
     folderCombo = new QComboBox(dialogWindow);
-    bindWindow(folderCombo, nullptr, "COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0,
+    folderCombo->setEditable(true);
+    folderCombo->setInsertPolicy(QComboBox::NoInsert);
+    bindWindow(folderCombo, nullptr, "COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 0,
                kFolderComboId);
     if (HWND types = getFileTypeCombo()) folderCombo->setFont(types->font());
+    QObject::connect(folderCombo->lineEdit(), &QLineEdit::textEdited, folderCombo, [this] {
+        nameTyped = true;
+        if (HWND ok = getOkButton()) ok->setEnabled(true);
+    });
     if (nameBox) {
         auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
         int index = grid ? grid->indexOf(nameBox) : -1;
@@ -73,27 +96,60 @@ bool FolderChooserDialog::onInitDialog() {
     return true;
 }
 
-void FolderChooserDialog::onFolderChanged() {
-    selectedPaths.clear();
-    if (!folderCombo) return;
+void FolderChooserDialog::showName(const std::string& path) {
+    nameTyped = false;
     folderCombo->clear();
-    selectedPaths.push_back(getFolderPath());
-    const std::string& path = selectedPaths.front();
-    if (HWND ok = getOkButton()) ok->setEnabled(!path.empty());
-    if (path.empty()) return;
-    // "/" gives one empty entry.
-    std::string name = path;
-    while (name.size() > 1 && name.back() == '/') name.pop_back();
-    const size_t slash = name.find_last_of("/\\");
-    folderCombo->addItem(QString::fromStdString(slash == std::string::npos ? name : name.substr(slash + 1)));
+    folderCombo->addItem(QString::fromStdString(lastName(path)));
     folderCombo->setCurrentIndex(0);
+    if (HWND ok = getOkButton()) ok->setEnabled(!path.empty());
+}
+
+void FolderChooserDialog::onFolderChanged() {
+    if (!folderCombo) return;
+    showName(getFolderPath());
+}
+
+void FolderChooserDialog::onSelectionChanged() {
+    if (!folderCombo) return;
+    const std::string highlighted = highlightedFolder();
+    showName(highlighted.empty() ? getFolderPath() : highlighted);
+}
+
+std::string FolderChooserDialog::highlightedFolder() const {
+    auto* view = qobject_cast<QAbstractItemView*>(getShellListView());
+    if (!view || !view->selectionModel()) return {};
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return {};
+    const fs::path folder = fs::path(getFolderPath()) / rows.front().data().toString().toStdString();
+    std::error_code error;
+    return fs::is_directory(folder, error) ? folder.lexically_normal().string() : std::string();
+}
+
+std::string FolderChooserDialog::typedFolder() const {
+    const QString typed = folderCombo->currentText().trimmed();
+    if (typed.isEmpty()) return getFolderPath();
+    QString path = typed;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) {
+        path = QDir::homePath() + path.mid(1);
+    } else if (!QDir::isAbsolutePath(path)) {
+        path = QString::fromStdString(getFolderPath()) + QLatin1Char('/') + path;
+    }
+    const QString clean = QDir::cleanPath(path);
+    return QFileInfo(clean).isDir() ? clean.toStdString() : std::string();
 }
 
 bool FolderChooserDialog::onSize(WPARAM, LPARAM) { return true; }
 
 bool FolderChooserDialog::onCommand(HWND, int, int id) {
     if (id != IDOK) return false;
-    result = getFolderPath();
+    std::string chosen = nameTyped ? typedFolder() : highlightedFolder();
+    if (!nameTyped && chosen.empty()) chosen = getFolderPath();
+    if (chosen.empty()) {
+        // A typed name that is no folder: the dialog stays for another try.
+        beep();
+        return true;
+    }
+    result = chosen;
     postMessage(dialogWindow, WM_CLOSE);
     return true;
 }

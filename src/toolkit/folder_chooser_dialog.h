@@ -1,9 +1,10 @@
 #pragma once
-// "Select a Folder": the open dialog in folder mode. Its file-name box and file-type list give
-// way to a read-only drop-down that shows the name of the open folder; "Select Folder" takes
-// the open folder (not a folder selected in the list) and closes the dialog.
+// "Select a Folder": the open dialog in folder mode, listing folders only. Its file-name box
+// and file-type list give way to an editable drop-down, the folder name: it shows the folder
+// highlighted in the list, or the open folder's name when none is, and takes a typed path
+// (absolute, "~/..." or relative to the open folder). "Select Folder" answers the typed path
+// when the name was typed, else the highlighted folder, else the open folder.
 #include <string>
-#include <vector>
 
 #include "toolkit/file_chooser.h"
 
@@ -18,7 +19,7 @@ public:
     std::string getSelectedFolder() const { return result; }
 
     bool onInitDialog() override;
-    void onSelectionChanged() override {}
+    void onSelectionChanged() override;
     void onFolderChanged() override;
     bool onSize(WPARAM wParam, LPARAM lParam) override;
     bool onCommand(HWND control, int code, int id) override;
@@ -27,8 +28,15 @@ public:
     HWND getOkButton() const;
 
 private:
-    std::vector<std::string> selectedPaths;
+    // The folder highlighted in the list, or "".
+    std::string highlightedFolder() const;
+    // The folder the name box names: the typed path resolved, "" when it is no folder.
+    std::string typedFolder() const;
+    void showName(const std::string& path);
+
     QComboBox* folderCombo = nullptr;
+    // The user typed into the name box since the list last changed it.
+    bool nameTyped = false;
     std::string result;
 };
 

@@ -205,6 +205,9 @@ void setWindowSize(HWND window, int width, int height) {
 
 void invalidateRect(HWND window, const Rect* rect) {
     if (!window) return;
+    // A scroll area paints in its viewport (the client area the rectangle is given in); an
+    // update of the area itself leaves the viewport's picture as it was.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(window)) window = area->viewport();
     if (rect) {
         window->update(rect->x, rect->y, rect->width, rect->height);
     } else {

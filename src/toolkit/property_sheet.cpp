@@ -85,7 +85,8 @@ public:
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == PSM_CHANGED) {
-            applyButton.setEnabled(true);
+            // A page filling its controls as it opens has not been edited.
+            if (!activating) applyButton.setEnabled(true);
             return 0;
         }
         return Dialog::windowProc(window, message, wParam, lParam);
@@ -101,6 +102,13 @@ private:
 
     void activate(int index) {
         if (index < 0 || index >= static_cast<int>(pages.size())) return;
+        const bool wasActivating = activating;
+        activating = true;
+        activatePage(index);
+        activating = wasActivating;
+    }
+
+    void activatePage(int index) {
         Dialog& page = *pages[static_cast<size_t>(index)];
         if (!page.getHWND()) {
             page.propertyPage = true;
@@ -152,6 +160,8 @@ private:
     int current;
     QTabBar* tabs = nullptr;
     QRect pageArea;
+    // Set while a page is made and shown: its first filling is no edit.
+    bool activating = false;
 };
 
 void PropertySheetDialog::initialize(HWND ownerWindow, const char* sheetCaption, const char* name) {

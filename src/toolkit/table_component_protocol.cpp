@@ -8,6 +8,7 @@
 
 #include "foundation/file_logger.h"
 #include "toolkit/handles.h"
+#include "toolkit/key_table.h"
 #include "toolkit/table_component.h"
 
 namespace toolkit {
@@ -24,7 +25,8 @@ Record* recordOf(LPARAM lParam) {
 LRESULT TableComponent::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+        // Escape is the dialog's (Cancel); every other key is the table's.
+        return wParam == VK_ESCAPE ? DLGC_WANTARROWS : DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     case WM_TIMER:
         return 0;
     case WM_HSCROLL:

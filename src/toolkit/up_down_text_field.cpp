@@ -184,17 +184,20 @@ void UpDownTextField::setValue(double value) {
 }
 
 double UpDownTextField::getValue() const {
-    if (!currentText.empty()) return readDoubleValue(currentText).value_or(0.0);
-    const std::string shown = inner.getName();
-    if (!shown.empty()) return readDoubleValue(shown).value_or(0.0);
-    return minimum;
+    const double typed = readTypedValue();
+    if (std::isnan(typed)) return minimum;
+    return std::min(std::max(typed, minimum), maximum);
 }
 
 int UpDownTextField::getIntValue() const {
-    if (!currentText.empty()) return readIntValue(currentText);
-    const std::string shown = inner.getName();
-    if (!shown.empty()) return readIntValue(shown);
-    return saturatingInt(minimum);
+    const double typed = readTypedValue();
+    if (typed >= minimum && typed <= maximum) {
+        if (!currentText.empty()) return readIntValue(currentText);
+        const std::string shown = inner.getName();
+        if (!shown.empty()) return readIntValue(shown);
+        return saturatingInt(minimum);
+    }
+    return saturatingInt(getValue());
 }
 
 int UpDownTextField::computeTextWidth() const {
@@ -235,16 +238,40 @@ Rect UpDownTextField::getArrowColumn() const {
 }
 
 void UpDownTextField::forwardCommand(WPARAM wParam, LPARAM lParam) {
-    if (inner.getHWND() && reinterpret_cast<HWND>(lParam) == inner.getHWND() && hiWord(wParam) == EN_CHANGE) {
-        onEditChange();
-    }
+    if (!inner.getHWND() || reinterpret_cast<HWND>(lParam) != inner.getHWND()) return;
+    if (hiWord(wParam) == EN_CHANGE) onEditChange();
+    if (hiWord(wParam) == EN_KILLFOCUS) commitTyping();
+}
+
+namespace {
+
+// More digits only take a number further from zero, so a typed number already past the
+// maximum (or a negative one below the minimum) cannot come back into the range.
+bool outOfReach(double typed, double minimum, double maximum) {
+    return (typed >= 0 && typed > maximum) || (typed < 0 && typed < minimum);
+}
+
+}  // namespace
+
+void UpDownTextField::commitTyping() {
+    const double typed = readTypedValue();
+    if (typed >= minimum && typed <= maximum) return;
+    revalidate();
+}
+
+double UpDownTextField::readTypedValue() const {
+    if (!currentText.empty()) return readDoubleValue(currentText).value_or(0.0);
+    const std::string shown = inner.getName();
+    if (!shown.empty()) return readDoubleValue(shown).value_or(0.0);
+    return minimum;
 }
 
 void UpDownTextField::onEditChange() {
     const std::string shown = inner.getName();
     if (!shown.empty()) currentText = shown;
-    const double value = getValue();
-    if (value < minimum || value > maximum) revalidate();
+    // A number on its way into the range (the "2" of "20" in 4 to 100) stays as typed; it is
+    // read as the nearest value of the range until the field is left or confirmed.
+    if (outOfReach(readTypedValue(), minimum, maximum)) revalidate();
     if (!m_hWnd) return;
     fireEvent(NM_CHAR, 0);
     const int id = getDlgCtrlId(m_hWnd);
@@ -282,6 +309,8 @@ bool UpDownTextField::onKeyDown(WPARAM key, LPARAM) {
         stepBy(key == VK_UP ? units : -static_cast<double>(units));
     } else if (control && key == 'A') {
         inner.selectAll();
+    } else if (key == VK_RETURN) {
+        commitTyping();
     }
     return true;
 }

@@ -61,7 +61,10 @@ public:
     void setLabelBackground(COLORREF color) { labelBackground = color; }
     void setValue(double value);
     void revalidate() { setValue(getValue()); }
-    // The shown text read as a number; the edit's text when that is empty; else the minimum.
+    // The shown text read as a number (the edit's text when that is empty, else the minimum),
+    // kept within the range: a number still being typed may lie outside it until the field is
+    // left or Enter confirms it, or it can no longer reach the range; then the field shows the
+    // nearest value of the range.
     double getValue() const;
     int getIntValue() const;
     int computeTextWidth() const;
@@ -83,6 +86,10 @@ public:
 private:
     void applyRange(double newMinimum, double newMaximum);
     void onEditChange();
+    // Shows the nearest value of the range in place of a typed number outside it.
+    void commitTyping();
+    // The typed number as it stands, unclamped.
+    double readTypedValue() const;
     void stepBy(double units);
     void postScroll();
     Rect getFrameRect() const;

@@ -175,6 +175,27 @@ Page* frontPage() {
     return nullptr;
 }
 
+// Every real page filling its controls as it opens (the first, and each tab as it is visited)
+// leaves Apply off: nothing was edited yet.
+TEST_F(SheetTest, OpeningAndVisitingEveryPageLeavesApplyOff) {
+    setDatabaseStartTab(0);
+    std::vector<int> enabledOn;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(sheetHost(), nullptr);
+        QWidget* apply = sheetChild("Apply");
+        ASSERT_NE(apply, nullptr);
+        auto* tabs = sheetHost()->findChild<QTabBar*>();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            if (apply->isEnabled()) enabledOn.push_back(tab);
+        }
+        clickSheetButton("Cancel");
+    });
+    EXPECT_FALSE(runDatabaseSheet(nullptr, [] {}));
+    EXPECT_TRUE(enabledOn.empty()) << testing::PrintToString(enabledOn);
+}
+
 // The real pages in the sheet: Apply is off at opening, on after an edit, off after an Apply that
 // saved and still on after one that failed (an unread Attributes.xml refuses); leaving a tab
 // stores its record at once; Escape leaves the sheet open.

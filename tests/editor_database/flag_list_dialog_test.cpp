@@ -1,6 +1,7 @@
 // The flag manager on a small flag list: raw names, the new-id rule, the button states, the
 // file it writes, and a failed or refused write keeping the dialog and the file as they were.
 #include <QAction>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "shown_picture.h"
 #include "toolkit/menu.h"
 
 namespace {
@@ -93,6 +95,21 @@ TEST_F(FlagListDialogTest, ShowsRawNamesAndAddsTheSmallestFreeId) {
     EXPECT_EQ(rows()[3], "003\t2\tgate\tfalse");
     EXPECT_EQ(dialog.getTable().getSelectedIndex(), 3);
     EXPECT_EQ(buttons(), (std::vector<bool>{true, true, false}));
+}
+
+// A new row and a clicked row reach the screen without anything else happening to the window.
+TEST_F(FlagListDialogTest, NewRowsAndSelectionsAreRepainted) {
+    open();
+    toolkit::HWND table = dialog.getTable().getHWND();
+    ASSERT_TRUE(shown_picture::showsCurrentPicture(table));
+    QTest::mouseClick(dialog.getNewButton().getHWND(), Qt::LeftButton);
+    ASSERT_EQ(dialog.getTable().getRowCount(), 4);
+    EXPECT_TRUE(shown_picture::showsCurrentPicture(table)) << "new row";
+    const int rowHeight = dialog.getTable().getRowHeight();
+    QTest::mouseClick(shown_picture::viewportOf(table), Qt::LeftButton, {},
+                      QPoint(40, dialog.getTable().getHeaderHeight() + rowHeight + rowHeight / 2));
+    ASSERT_EQ(dialog.getTable().getSelectedIndex(), 1);
+    EXPECT_TRUE(shown_picture::showsCurrentPicture(table)) << "selection";
 }
 
 TEST_F(FlagListDialogTest, OkWritesTheTableInItsOrderAndReloadsTheList) {

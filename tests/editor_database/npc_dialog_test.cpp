@@ -2,7 +2,9 @@
 // Apply follows the author's edits only, two messages of one id block the save, the message
 // pane adds, pastes and shows its rows as specified, the item pane edits its rows, the layout
 // follows the client size, and a failed write keeps the dialog open with one message.
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -185,6 +187,18 @@ TEST_F(NpcDialogTest, ApplyFollowsTheAuthorsEditsOnly) {
     NPCList::getInstance().clear();
     ASSERT_TRUE(loadNpcList("NPCs.xml", 1));
     EXPECT_EQ(npc(1).getName(0), u"Trader");
+}
+
+// Escape closes the database also while its list (a table, which takes every other key) has the
+// keyboard focus.
+TEST_F(NpcDialogTest, EscapeOnTheListClosesTheDialog) {
+    open();
+    QWidget* list = static_cast<QAbstractScrollArea*>(dialog.getItemTable().getHWND())->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, dialog.getItemTable().getHeaderHeight() + 4));
+    ASSERT_TRUE(dialog.getItemTable().getHWND()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.getHWND(), nullptr);
 }
 
 // Two messages of one id: the label says so, OK refuses with the NPC named and stays; a free

@@ -2,6 +2,7 @@
 // question and the report, Open's refusals, the buttons and boxes that follow the selection,
 // removal and moves, Cancel's restore, OK's save and a catalogue that could not be read.
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "platform/recording_notifier.h"
 #include "toolkit/list_view_messages.h"
 #include "toolkit/message_dispatch.h"
+#include "shown_picture.h"
 
 namespace {
 
@@ -195,6 +197,24 @@ TEST_F(ResourceManagerTest, SelectionDrivesButtonsAndEditsStayUntilOk) {
     ASSERT_TRUE(dialog->runMenuCommand(GameResourceManagerDialog::kRemove));
     EXPECT_EQ(paths(4), (std::vector<std::string>{"1:e1.png"}));
     EXPECT_EQ(dialog->getItemTable().getItemText(0, 0), "1");
+}
+
+// A click on another kind shows its files, and a click on a file its selection, at once.
+TEST_F(ResourceManagerTest, KindChangesAndSelectionsAreRepainted) {
+    open(1);
+    toolkit::TableComponent& kinds = dialog->getKindList();
+    toolkit::TableComponent& items = dialog->getItemTable();
+    ASSERT_TRUE(shown_picture::showsCurrentPicture(items.getHWND()));
+    const auto rowCentre = [](toolkit::TableComponent& table, int row) {
+        return QPoint(20, table.getHeaderHeight() + row * table.getRowHeight() + table.getRowHeight() / 2);
+    };
+    QTest::mouseClick(shown_picture::viewportOf(kinds.getHWND()), Qt::LeftButton, {}, rowCentre(kinds, 3));
+    ASSERT_EQ(dialog->getKind(), 4);
+    EXPECT_TRUE(shown_picture::showsCurrentPicture(kinds.getHWND())) << "kind list";
+    EXPECT_TRUE(shown_picture::showsCurrentPicture(items.getHWND())) << "files of the kind";
+    QTest::mouseClick(shown_picture::viewportOf(items.getHWND()), Qt::LeftButton, {}, rowCentre(items, 2));
+    ASSERT_EQ(items.getSelectedIndex(), 2);
+    EXPECT_TRUE(shown_picture::showsCurrentPicture(items.getHWND())) << "selected file";
 }
 
 TEST_F(ResourceManagerTest, OkKeepsTheDialogOpenWhenTheCatalogueCannotBeWritten) {

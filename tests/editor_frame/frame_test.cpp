@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,16 @@ TEST_F(FrameTest, OpensTheSelectedMapAndNeverShowsTheHiddenButtons) {
     for (int id : {5, 8, 11, 15, 16, 17}) EXPECT_FALSE(window.getToolBar().getAction(id)->isVisible()) << id;
     window.updateToolBarState();
     EXPECT_FALSE(window.getToolBar().getAction(5)->isVisible());
+    // Every shown button stands in the bar itself, Always on Top (14) the last: none waits in
+    // the bar's overflow menu.
+    auto* bar = qobject_cast<QToolBar*>(window.getToolBar().getHWND());
+    ASSERT_NE(bar, nullptr);
+    for (int id : {3, 4, 6, 7, 9, 10, 12, 13, 14}) {
+        QWidget* button = bar->widgetForAction(window.getToolBar().getAction(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisible()) << id;
+        EXPECT_LE(button->geometry().right(), bar->width()) << id;
+    }
 }
 
 TEST_F(FrameTest, AreaLayerLayout) {

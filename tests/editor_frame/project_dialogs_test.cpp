@@ -69,7 +69,10 @@ TEST_F(ProjectDialogs, ExportDialogOffersTheTwoMediaFoldersAndReadsTheTreesBoxes
     EXPECT_EQ(calls[0].text, "This directory is not found.");
     dialog.getPathField().setText((project / "graphics").string());
     EXPECT_FALSE(dialog.onOk());
-    dialog.getPathField().setText((root / "out").string());
+    // The field takes a typed path.
+    dialog.getPathField().selectAll();
+    QTest::keyClicks(dialog.getPathField().getHWND(), QString::fromStdString((root / "out").string()));
+    EXPECT_EQ(dialog.getPathField().getText(), (root / "out").string());
     EXPECT_TRUE(dialog.onOk());
     EXPECT_EQ(dialog.getMedia(), std::vector<std::string>{"Graphics"});
     EXPECT_EQ(dialog.getPath(), (root / "out").string());

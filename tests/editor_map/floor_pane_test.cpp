@@ -5,9 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+
+#include "editor/grid/myr_map_tile_pane2.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor_map/floor_editor_project.h"
 #include "toolkit/key_table.h"
@@ -90,9 +94,101 @@ TEST_F(FloorPane, TheContextMenuChoiceReachesTheEvents) {
     EXPECT_EQ(pane->getMapData().getEventManager().getEventCount(), events - 1) << "the chest was deleted";
 }
 
+// Counts the paints of a widget and unites their rectangles.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted |= static_cast<QPaintEvent*>(event)->rect();
+        }
+        return false;
+    }
+    void reset() {
+        paints = 0;
+        painted = {};
+    }
+    int paints = 0;
+    QRect painted;
+};
+
+// A stroke's cells are drawn over their own rectangles (what the overlay shows then equals a
+// drawing of everything); the preview is rendered again only for a cell its view sees.
+TEST_F(FloorPane, AStrokeRepaintsItsCellsAndThePreviewOnlyWhenItSeesThem) {
+    open("B1");
+    pane->onCommand(9, 0);
+    const editor::DungeonViewpoint& view = pane->getController().getViewpoint();
+    // A row the viewpoint cannot see: the farthest from it; a kind its cells do not have.
+    const int row = view.getRow() < 10 ? 19 : 0;
+    ASSERT_FALSE(view.sees(3, row));
+    const int kind = cellAt(3, row).attribute == 5 ? 6 : 5;
+    pane->setCurrentTile(kind);
+    QCoreApplication::processEvents();
+    PaintWatch grid(viewport());
+    PaintWatch preview(pane->getPreviewPane().getHWND());
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, cell(2, row));
+    QCoreApplication::processEvents();
+    grid.reset();
+    preview.reset();
+    for (int column = 3; column < 8; ++column) {
+        QTest::mouseMove(viewport(), cell(column, row));
+        QCoreApplication::processEvents();
+        EXPECT_LE(grid.painted.width(), 3 * 16 + 8) << column;
+        EXPECT_LE(grid.painted.height(), 16 + 8) << column;
+        grid.reset();
+    }
+    EXPECT_EQ(preview.paints, 0);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, cell(7, row));
+    EXPECT_EQ(cellAt(7, row).attribute, kind);
+    const QImage stroked = pane->getOverlay().getImage().getBitmap().getImage().copy();
+    pane->refresh();
+    pane->composeAll();
+    EXPECT_TRUE(stroked == pane->getOverlay().getImage().getBitmap().getImage()) << "cell by cell equals all at once";
+
+    // A cell in the viewpoint's own square is seen (painted with a kind it does not have yet).
+    pane->setCurrentTile(cellAt(view.getColumn(), view.getRow()).attribute == 3 ? 4 : 3);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, cell(view.getColumn(), view.getRow()));
+    QCoreApplication::processEvents();
+    EXPECT_GT(preview.paints, 0);
+}
+
+// On a floor wider than the window (B1 at the largest zoom) the grid gives up columns so that
+// the preview shows whole right of it.
+TEST_F(FloorPane, ThePreviewShowsWholeBesideAWideFloor) {
+    open("B1", 900, 500);
+    while (pane->zoomIn()) {
+    }
+    QCoreApplication::processEvents();
+    const int cellSize = pane->getController().getCellSize();
+    ASSERT_EQ(cellSize, 64);
+    const int left = placeOf(pane->getPreviewPane()).x();
+    EXPECT_LE(left + editor::MyrDedOzozor::kPreviewWidth, viewport()->width());
+    EXPECT_EQ(left, pane->getController().getPageColumns() * cellSize + pane->getController().getOriginX());
+    EXPECT_GE(pane->getController().getPageColumns(), 4);
+}
+
+// The palette beside the grid keeps one width on every layer (B1's wall strip re-flows into
+// one column, its event marks into four), so the grid does not move when the layer changes.
+TEST_F(FloorPane, ThePaletteKeepsItsWidthOnEveryLayer) {
+    open("B1");
+    editor::MyrMapTilePane2 palette;
+    ASSERT_TRUE(palette.create(&parent));
+    pane->attachPalette(palette);
+    std::set<int> widths;
+    for (const int layer : {10, 12, 9, 10}) {
+        pane->onCommand(static_cast<toolkit::WPARAM>(layer), 0);
+        widths.insert(palette.getPreferredWidth());
+    }
+    EXPECT_EQ(widths.size(), 1u);
+}
+
 TEST_F(FloorPane, PreviewPadAndScriptStayBesideTheGridWhileItScrolls) {
     open("B1", 500, 200);
-    const int x0 = 21 * 16 + 20;  // one cell beyond the 20 columns, right of the origin
+    // The 20 columns do not fit beside the 320-pixel preview: the grid shows 10, the preview
+    // stands whole right of them.
+    const int x0 = 10 * 16 + 20;
+    EXPECT_EQ(pane->getController().getPageColumns(), 10);
     EXPECT_EQ(placeOf(pane->getPreviewPane()), QPoint(x0, 0));
     EXPECT_EQ(placeOf(pane->getPad()), QPoint(x0, 240 - 32));
     EXPECT_EQ(pane->getPad().getWidth(), 96);

@@ -132,14 +132,18 @@ TEST(FileChoosers, AChosenFileIsOnePathAndSeveralAreFolderThenNames) {
     FileDialogData data;
     data.initialFolder = (tree.root / "M").string();
     data.flags = OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
+    // The type list names the filter, not its patterns.
+    data.filters = {{"Sounds", "*.[oO][gG][gG];*.wav"}, {"All Files", "*"}};
+    QString typeShown;
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer] {
+    QObject::connect(timer, &QTimer::timeout, [timer, &typeShown] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(top);
             auto* view = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
             if (!view || !dialog->isVisible() || view->model()->rowCount(view->rootIndex()) < 4) continue;
             timer->stop();
             timer->deleteLater();
+            typeShown = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
             select(*view, {QStringLiteral("a.ogg"), QStringLiteral("b.wav")});
             QMetaObject::invokeMethod(dialog, "accept");
         }
@@ -148,6 +152,8 @@ TEST(FileChoosers, AChosenFileIsOnePathAndSeveralAreFolderThenNames) {
     ASSERT_TRUE(getOpenFileName(data));
     const std::string folder = fs::canonical(tree.root / "M").string();
     EXPECT_EQ(data.results, (std::vector<std::string>{folder, "a.ogg", "b.wav"}));
+    EXPECT_EQ(typeShown, QStringLiteral("Sounds"));
+    EXPECT_EQ(data.filterIndex, 1);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -67,12 +69,13 @@ QModelIndex entry(QAbstractItemView& view, const QString& name) {
 
 QPushButton* okButton(FolderChooserDialog& chooser) { return static_cast<QPushButton*>(chooser.getOkButton()); }
 
-TEST(FolderChooser, ShowsTheOpenFolderInPlaceOfTheNameAndTypeBoxes) {
+TEST(FolderChooser, ShowsFoldersOnlyAndAFolderNameBoxInPlaceOfTheNameAndTypeBoxes) {
     Tree tree;
     FolderChooserDialog chooser;
     QString title, accept, label, box;
     bool typesHidden = false, nameHidden = false, okEnabled = false, comboOverNameRow = false;
-    whenShown(2, [&](QFileDialog& dialog, QAbstractItemView&) {
+    bool editable = false, listsFile = true;
+    whenShown(1, [&](QFileDialog& dialog, QAbstractItemView& view) {
         title = dialog.windowTitle();
         accept = okButton(chooser)->text();
         label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
@@ -80,6 +83,8 @@ TEST(FolderChooser, ShowsTheOpenFolderInPlaceOfTheNameAndTypeBoxes) {
         nameHidden = dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit"))->isHidden();
         auto* combo = static_cast<QComboBox*>(chooser.getFolderCombo());
         box = combo->currentText();
+        editable = combo->isEditable();
+        listsFile = entry(view, QStringLiteral("file.txt")).isValid();
         okEnabled = okButton(chooser)->isEnabled();
         dialog.resize(dialog.width() + 80, dialog.height() + 60);
         QCoreApplication::processEvents();
@@ -95,38 +100,62 @@ TEST(FolderChooser, ShowsTheOpenFolderInPlaceOfTheNameAndTypeBoxes) {
     EXPECT_EQ(label, QStringLiteral("Folder name"));
     EXPECT_TRUE(typesHidden);
     EXPECT_TRUE(nameHidden);
+    EXPECT_TRUE(editable);
+    EXPECT_FALSE(listsFile) << "folders only";
     EXPECT_EQ(box, QStringLiteral("a"));
     EXPECT_TRUE(okEnabled);
     EXPECT_TRUE(comboOverNameRow);
     EXPECT_TRUE(chooser.getSelectedFolder().empty());
 }
 
-// OK takes the open folder: entering b chooses b, selecting b without entering it chooses a.
-TEST(FolderChooser, OkTakesTheOpenFolderNotTheSelectedOne) {
+// OK answers what the name box names: a typed path (relative to the open folder, or absolute),
+// else the folder highlighted in the list, else the open folder; Up goes to the parent. A typed
+// name that is no folder keeps the dialog open.
+TEST(FolderChooser, OkTakesTheTypedThenTheHighlightedThenTheOpenFolder) {
     Tree tree;
     const fs::path a = tree.root / "a";
+    enum Step { Enter, Highlight, Type, Up, Nothing };
     struct Case {
-        bool enter;
-        fs::path expected;
+        Step step;
+        QString typed;
+        fs::path expected;  // empty: the dialog stays open
         QString box;
     };
-    for (const Case& test : {Case{true, a / "b", "b"}, Case{false, a, "a"}}) {
+    const Case cases[] = {
+        {Enter, {}, a / "b", "b"},
+        {Highlight, {}, a / "b", "b"},
+        {Nothing, {}, a, "a"},
+        {Type, "b", a / "b", "b"},
+        {Type, QString::fromStdString((a / "b").string()), a / "b", QString::fromStdString((a / "b").string())},
+        {Type, "missing", {}, "missing"},
+        {Up, {}, tree.root, QString::fromStdString(tree.root.filename().string())},
+    };
+    for (const Case& test : cases) {
         FolderChooserDialog chooser;
         QString box;
-        whenShown(2, [&](QFileDialog&, QAbstractItemView& view) {
+        bool stayed = false;
+        whenShown(1, [&](QFileDialog& dialog, QAbstractItemView& view) {
             const QModelIndex b = entry(view, QStringLiteral("b"));
-            if (test.enter) {
-                Q_EMIT view.activated(b);  // a double click enters it
-            } else {
-                view.selectionModel()->select(b, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            auto* combo = static_cast<QComboBox*>(chooser.getFolderCombo());
+            if (test.step == Enter) Q_EMIT view.activated(b);  // a double click enters it
+            if (test.step == Highlight) view.setCurrentIndex(b);
+            if (test.step == Type) {
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo->lineEdit(), test.typed);
             }
+            if (test.step == Up) QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("toParentButton")), Qt::LeftButton);
             QCoreApplication::processEvents();
-            box = static_cast<QComboBox*>(chooser.getFolderCombo())->currentText();
+            box = combo->currentText();
             okButton(chooser)->click();
+            QCoreApplication::processEvents();
+            stayed = dialog.isVisible();
+            if (stayed) dialog.reject();
         });
-        ASSERT_TRUE(chooser.showDialog(nullptr, "All Files", a.string())) << test.expected;
-        EXPECT_EQ(chooser.getSelectedFolder(), test.expected.string());
-        EXPECT_EQ(box, test.box);
+        const bool chosen = chooser.showDialog(nullptr, "All Files", a.string());
+        EXPECT_EQ(chosen, !test.expected.empty()) << test.step << " " << test.typed.toStdString();
+        EXPECT_EQ(stayed, test.expected.empty()) << test.step;
+        EXPECT_EQ(chooser.getSelectedFolder(), test.expected.string()) << test.step << " " << test.typed.toStdString();
+        EXPECT_EQ(box, test.box) << test.step;
     }
 }
 
@@ -153,7 +182,7 @@ TEST(FolderChooser, NoFilterShowsNothingAndBrowseAddsTheTrailingSlash) {
 
     Tree tree;
     QString title;
-    whenShown(2, [&](QFileDialog& dialog, QAbstractItemView&) {
+    whenShown(1, [&](QFileDialog& dialog, QAbstractItemView&) {
         title = dialog.windowTitle();
         auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         box->button(QDialogButtonBox::Open)->click();

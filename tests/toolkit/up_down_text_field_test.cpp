@@ -123,7 +123,7 @@ TEST(UpDownTextField, BlankAtMinimumAndEmptyTextsReadAsMinimum) {
     EXPECT_EQ(s.shown(), "4");
 }
 
-TEST(UpDownTextField, KeysStepAndTypingClampsAtOnce) {
+TEST(UpDownTextField, KeysStepAndTypingClampsWhenTheNumberCannotReachTheRange) {
     FieldScene s;
     s.field.setValue(50);
     s.key(Qt::Key_Up);
@@ -140,8 +140,38 @@ TEST(UpDownTextField, KeysStepAndTypingClampsAtOnce) {
     s.key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(s.shown(), "2");  // a range below 10 has no Ctrl step
 
-    // The edit takes digits only; a typed number past the maximum shows the maximum at once,
-    // and the parent's last notifications carry the clamped value.
+    // A number on its way into the range stays as typed ("2" of "20" in 4 to 100) and reads as
+    // the nearest value of the range; leaving the field or Enter shows that value.
+    enum Then { Stay, Leave, Enter };
+    struct Typing {
+        const char* keys;
+        Then then;
+        const char* shown;
+        int value;
+    };
+    const Typing typings[] = {
+        {"20", Stay, "20", 20}, {"25", Stay, "25", 25}, {"2", Stay, "2", 4},
+        {"2", Leave, "4", 4},   {"3", Enter, "4", 4},   {"0", Leave, "4", 4},
+    };
+    TextField elsewhere;
+    ASSERT_TRUE(elsewhere.createPane(s.parent.getHWND(), 10, 40, 100, 20));
+    for (const Typing& t : typings) {
+        s.field.setRange(4, 100);
+        s.field.setValue(50);
+        s.field.getInner().getHWND()->setFocus();
+        s.field.getInner().selectAll();
+        s.parent.messages.clear();
+        QTest::keyClicks(s.field.getInner().getHWND(), t.keys);
+        if (t.then == Leave) elsewhere.getHWND()->setFocus();
+        if (t.then == Enter) s.key(Qt::Key_Return);
+        EXPECT_EQ(s.shown(), t.shown) << t.keys << " " << t.then;
+        EXPECT_EQ(s.field.getIntValue(), t.value) << t.keys;
+        ASSERT_FALSE(s.scrolls().empty()) << t.keys;
+        EXPECT_EQ(s.scrolls().back(), t.value) << t.keys;
+    }
+
+    // The edit takes digits only; a typed number past the maximum can only grow, so it shows
+    // the maximum at once, and the parent's last notifications carry the clamped value.
     s.field.setRange(0, 100);
     s.field.getInner().selectAll();
     s.parent.messages.clear();

@@ -322,6 +322,43 @@ TEST_F(DkitEditorExports, CreateProjectCopiesTheStarterOrRefuses) {
     EXPECT_TRUE(fs::exists(parent / "Quest/Data"));
 }
 
+std::string decodeBase64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    int bits = 0;
+    unsigned value = 0;
+    for (const char c : text) {
+        const size_t digit = alphabet.find(c);
+        if (digit == std::string::npos) break;
+        value = (value << 6) | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// The page's picture of B1 is drawn in the colours the map editor shows B1 in: its floor2D
+// picture's first tile (E0E0E0) and the inverse for the numbers.
+TEST_F(DkitEditorExports, MapPageDrawsTheFloorInTheMapEditorsColours) {
+    const fs::path page = folder / "page.html";
+    ASSERT_EQ(runDkit({"editor", "html", "--project", project.string(), "B1", page.string()}).status, 0);
+    const std::string html = readBytes(page);
+    const std::string marker = "<img src='data:image/png;base64,";
+    const size_t start = html.find(marker);
+    ASSERT_NE(start, std::string::npos);
+    writeBytes(folder / "page.png", decodeBase64(html.substr(start + marker.size())));
+    const fs::path expected = folder / "expected.png";
+    ASSERT_EQ(runDkit({"floor", "export", (project / "Project/B1.map").string(), expected.string(), "--background",
+                       "#e0e0e0", "--text", "#1f1f1f", "--project", project.string()})
+                  .status,
+              0);
+    const DkitResult compared = runDkit({"picture", "compare", expected.string(), (folder / "page.png").string()});
+    EXPECT_EQ(compared.status, 0) << compared.out << compared.err;
+}
+
 TEST_F(DkitEditorExports, MapPage) {
     const fs::path page = folder / "page.html";
     const DkitResult one = runDkit({"editor", "html", "--project", project.string(), "B1", page.string()});

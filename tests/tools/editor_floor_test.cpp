@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "run_dkit.h"
+#include "starter_support.h"
 
 namespace {
 
@@ -112,6 +113,43 @@ TEST_F(DkitFloorEditor, PanePixelsShowCursorMarkerAreasAndTheLine) {
         }
         EXPECT_EQ(seen, c.probes.size()) << made.out;
     }
+}
+
+// On the area layer the digit keys and the eyedropper (a right press on a cell) choose the area
+// of the number in the area pane, so the next edit goes to that area.
+TEST_F(DkitFloorEditor, TheAreaPaneFollowsTheDigitKeysAndTheEyedropper) {
+    const DkitResult made = shot({"--select", "E2", "--open", "floor", "--step", "layer area", "--step", "key 2",
+                                  "--step", "area-pane", "--step", "key 0", "--step", "area-pane", "--step",
+                                  "press right @0,0", "--step", "release right @0,0", "--step", "area-pane"},
+                                 "area.png");
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::istringstream lines(made.out);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("area-pane ")) shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{"area-pane number 2 area Room rows 0", "area-pane number 0 area Room rows -",
+                                               "area-pane number 2 area Room rows 0"}))
+        << made.out;
+}
+
+// On the starter, the area pane follows B1's default enemy table changed in its properties and
+// lists the new floor's (no) areas after "Create a new map...".
+TEST_F(DkitFloorEditor, TheAreaPaneFollowsTheFloorsPropertiesAndANewMap) {
+    const fs::path starter = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "starter");
+    const DkitResult run = runDkit({"editor", "run", "--project", starter.string(), "--settings",
+                                    (folder / "editor.ini").string(), "--select", "B1", "--command", "areaLayer",
+                                    "--dump-area-pane", "--map-set", "table=2", "--tree", "edit", "--dump-area-pane",
+                                    "--tree", "create-map", "--dump-area-pane", "--answer", "no"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> shown;
+    for (const std::string& line : starter_support::linesOf(run.out))
+        if (line.starts_with("area-")) shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "area-default Default(地下一階)", "area-row 01: (地下一階) Entrance Hall",
+                         "area-row 02: (地下一階) Hidden Room", "area-default Default(地下二階)",
+                         "area-row 01: (地下二階) Entrance Hall", "area-row 02: (地下二階) Hidden Room",
+                         "area-default Default(地下二階)"}))
+        << run.out;
 }
 
 // The main window with B1 open is the frame's golden main-b1.png.

@@ -85,6 +85,11 @@ TEST_F(DkitEditorFrame, SettingsRoundTrip) {
     EXPECT_NE(saved.find("TileScaleCount=6"), std::string::npos);
     EXPECT_NE(saved.find("SelectedLayer=3"), std::string::npos);
     EXPECT_NE(saved.find("Project=Project\\"), std::string::npos);
+
+    // A window closed maximized comes back maximized (and is written so again).
+    writeBytes(folder / "editor.ini", "[Window]\r\nZoomed=1\r\n");
+    run({});
+    EXPECT_NE(readBytes(folder / "editor.ini").find("Zoomed=1"), std::string::npos);
 }
 
 TEST_F(DkitEditorFrame, TestPlayStartsTheGameOnTheTemporaryCopy) {

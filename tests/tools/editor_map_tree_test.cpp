@@ -199,6 +199,13 @@ TEST_F(DkitEditorMapsProject, EditingB1WithoutChangesKeepsItsValues) {
               "visibleDistance=\"2\" enemyTableID=\"7\" encounterSteps=\"12\" teleportable=\"1\" displayable=\"0\"></Data>");
 }
 
+// A new map made while B1 is open starts without B1's display names.
+TEST_F(DkitEditorMapsProject, ANewMapDoesNotTakeTheOpenFloorsNames) {
+    const Lines lines = run({"--select", "B1", "--tree", "create-map"});
+    ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[1].starts_with("data <Data name=\"B101\" displayName=\"\" displayName2=\"\" ")) << lines[1];
+}
+
 // A new map next to Map05, its working copies, and at save-all its files and the hierarchy.
 TEST_F(DkitEditorMapsProject, CreatingAndDeletingMaps) {
     Lines lines = run({"--select", "Map05", "--tree", "create-map", "--dump-tree", "--list-temp", "--command", "203",

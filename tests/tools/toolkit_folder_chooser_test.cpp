@@ -1,5 +1,5 @@
-// dkit toolkit folder-chooser from outside: what the real dialog shows, the open folder as the
-// result (not a folder merely selected), the root, Cancel, no filter, and its exit codes.
+// dkit toolkit folder-chooser from outside: what the real dialog shows, the highlighted or typed
+// folder as the result, the root, Cancel, no filter, and its exit codes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +29,7 @@ protected:
     fs::path a;
 };
 
-TEST_F(DkitFolderChooser, PrintsWhatItShowsAndTakesTheOpenFolder) {
+TEST_F(DkitFolderChooser, PrintsWhatItShowsAndTakesTheChosenFolder) {
     const std::string shown = "title Select a Folder\naccept Select Folder\nlabel Folder name\ntypes hidden\n"
                               "folder-box a\nok enabled\n";
     struct Case {
@@ -39,7 +39,9 @@ TEST_F(DkitFolderChooser, PrintsWhatItShowsAndTakesTheOpenFolder) {
     const Case cases[] = {
         {{a.string()}, shown + "result " + a.string() + "\n"},
         {{a.string(), "--enter", "b"}, shown + "folder-box b\nok enabled\nresult " + (a / "b").string() + "\n"},
-        {{a.string(), "--select", "b"}, shown + "result " + a.string() + "\n"},
+        {{a.string(), "--select", "b"}, shown + "result " + (a / "b").string() + "\n"},
+        {{a.string(), "--type", "b"}, shown + "result " + (a / "b").string() + "\n"},
+        {{a.string(), "--type", folder.string()}, shown + "result " + fs::canonical(folder).string() + "\n"},
         {{a.string(), "--cancel"}, shown + "cancelled\n"},
         {{a.string(), "--no-filter"}, "cancelled\n"},
     };

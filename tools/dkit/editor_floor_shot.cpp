@@ -10,6 +10,7 @@
 #include "dkit_numbers.h"
 #include "editor/frame/app_frame.h"
 #include "editor/grid/myr_map_tile_pane2.h"
+#include "editor/map/area_setting_pane.h"
 #include "editor/map/core/edit_steps.h"
 #include "editor/map/myr_ded_ozozor.h"
 
@@ -43,6 +44,16 @@ bool frameCommand(const editor::EditStep& step, int& id, int& argument) {
     return true;
 }
 
+// "area-pane": what the area settings pane shows, as "area-pane number N area NAME rows R,...".
+void printAreaPane(editor::AppFrame& frame) {
+    auto* pane = dynamic_cast<editor::AreaSettingPane*>(&frame.getAreaPane());
+    if (!pane) return;
+    std::string rows;
+    for (const int row : pane->getAreaTable().getSelectedIndices()) rows += (rows.empty() ? "" : ",") + std::to_string(row);
+    std::printf("area-pane number %d area %s rows %s\n", pane->getSelectedNumber(), pane->getNameField().getText().c_str(),
+                rows.empty() ? "-" : rows.c_str());
+}
+
 }  // namespace
 
 std::optional<std::string> shootFloorEditor(editor::AppFrame& frame, const std::string& which,
@@ -53,6 +64,10 @@ std::optional<std::string> shootFloorEditor(editor::AppFrame& frame, const std::
     editor::TranscriptView transcript(print);
     editor::EditStepRunner runner(pane->getController(), transcript, print);
     for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i] == "area-pane") {
+            printAreaPane(frame);
+            continue;
+        }
         std::string error;
         const auto step = editor::parseEditStep(steps[i], error);
         if (!step) return "step " + std::to_string(i + 1) + ": " + error;

@@ -1,10 +1,11 @@
 // dkit toolkit folder-chooser: the real "Select a Folder" dialog offscreen on a folder, driven
-// step by step: what it shows, each folder change, then OK or Cancel and the result.
+// step by step: what it shows, each folder change, a typed name, then OK or Cancel and the result.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -31,6 +32,7 @@ struct Options {
     std::string folder;
     std::vector<std::string> enter;
     std::string select;
+    std::string type;
     bool cancel = false;
     bool noFilter = false;
 };
@@ -97,6 +99,11 @@ void drive(ReportingChooser& chooser, const Options& options) {
             view->selectionModel()->select(entry(*view, QString::fromStdString(options.select)),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
+        if (!options.type.empty()) {
+            auto* combo = static_cast<QComboBox*>(chooser.getFolderCombo());
+            combo->lineEdit()->selectAll();
+            typeKeys(combo->lineEdit(), QString::fromStdString(options.type).toStdU16String());
+        }
         if (options.cancel) {
             dialog->reject();
         } else {
@@ -116,6 +123,7 @@ int folderChooserCommand(const std::vector<std::string>& args) {
                    return true;
                })
         .text("--select", options.select)
+        .text("--type", options.type)
         .flag("--cancel", options.cancel)
         .flag("--no-filter", options.noFilter);
     std::vector<std::string> words;
@@ -137,13 +145,14 @@ int folderChooserCommand(const std::vector<std::string>& args) {
 }
 
 const Registration registration({kName,
-                                 "toolkit folder-chooser FOLDER [--enter NAME]... [--select NAME] [--cancel] "
+                                 "toolkit folder-chooser FOLDER [--enter NAME]... [--select NAME] [--type PATH] [--cancel] "
                                  "[--no-filter]",
                                  "Runs the \"Select a Folder\" dialog offscreen on FOLDER. Once shown it prints\n"
                                  "\"title TEXT\", \"accept TEXT\", \"label TEXT\" and \"types hidden|visible\"; after\n"
                                  "each folder change \"folder-box TEXT\" and \"ok enabled|disabled\". Then it enters\n"
-                                 "the named subfolders in turn, selects NAME in the list without entering it and\n"
-                                 "presses OK (or Cancel): \"result PATH\" (absolute) or \"cancelled\". --no-filter\n"
+                                 "the named subfolders in turn, selects NAME in the list without entering it, types\n"
+                                 "PATH into the folder name box and presses OK (or Cancel): \"result PATH\"\n"
+                                 "(absolute) or \"cancelled\". --no-filter\n"
                                  "asks without a filter: \"cancelled\", nothing shown. Exit 1 when FOLDER is not a\n"
                                  "folder, 2 for bad arguments.",
                                  folderChooserCommand});

@@ -91,7 +91,7 @@ bool AppFrame::onCreate() {
     mapTree->setListener(this);
     if (!statusbar.create(self)) return false;
     showWindow(statusbar.getHWND(), true);
-    moveWindow(toolWindow.getHWND(), 0, 0, ToolWindow::kWidth, ToolWindow::kHeight);
+    moveWindow(toolWindow.getHWND(), 0, 0, toolWindow.getPreferredWidth(), ToolWindow::kHeight);
 
     // A side pane opens as wide as its first page's window: the pages get their widths before
     // they become tabs (a page never sized would keep its pane folded to the strip).
@@ -119,6 +119,9 @@ void AppFrame::loadSettings() {
         const Rect placed = restorePlacement(toRect(screen->geometry()), toRect(screen->availableGeometry()));
         getHWND()->setGeometry(placed.x, placed.y, placed.width, placed.height);
     }
+    // A window closed maximized opens maximized (over the restored placement above).
+    if (getSettingString("Window", "Zoomed", "0") == "1")
+        getHWND()->setWindowState(getHWND()->windowState() | Qt::WindowMaximized);
     LanguageManager& language = LanguageManager::getInstance();
     try {
         const std::string chosen = paths.language.empty() ? getSettingString("View", "Language", "") : paths.language;

@@ -40,7 +40,6 @@ bool ExportProjectDialog::onInitDialog() {
     setTitleString(StringTable::getNarrow("Exporting Game Data"));
     createStaticText(window, StringTable::getNarrow("Save location:"), 4, 4, 80, 20);
     pathField.createPane(window, 84, 4, 260, 20);
-    pathField.setReadOnly(true);
     pathField.setText(destination);
     browseButton.create(window, kBrowseId, "...", 344, 4, 20, 20);
     tree.create(window);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "foundation/string_table.h"
 #include "media/graphics.h"
@@ -106,11 +109,11 @@ bool ToolWindow::onCreate() {
         toolBar.addButton(image++, button.id, nullptr, button.state, button.style);
         toolBar.setButtonToolTip(button.id, StringTable::getNarrow(button.tip));
     }
-    moveWindow(toolBar.getHWND(), 0, 0, 320, kHeight);
+    moveWindow(toolBar.getHWND(), 0, 0, toolBarWidth(), kHeight);
     if (!slider.create(getHWND())) return false;
     slider.setRange(0, 255);
     slider.setValue(255);
-    moveWindow(slider.getHWND(), 320, 0, 80, 16);
+    moveWindow(slider.getHWND(), toolBarWidth(), 0, kSliderWidth, 16);
     slider.localize("Event Opacity");
     slider.setToolTip(StringTable::getNarrow("Event Opacity"), 500);
     return Component::onCreate();
@@ -118,8 +121,16 @@ bool ToolWindow::onCreate() {
 
 void ToolWindow::forwardCommand(WPARAM wParam, LPARAM lParam) { sendMessage(getParent(), WM_COMMAND, wParam, lParam); }
 
+int ToolWindow::toolBarWidth() const {
+    HWND bar = toolBar.getHWND();
+    return bar ? std::max(bar->sizeHint().width(), 320) : 320;
+}
+
+int ToolWindow::getPreferredWidth() const { return toolBarWidth() + kSliderWidth; }
+
 LRESULT ToolWindow::forwardSize(WPARAM, LPARAM) {
-    moveWindow(toolBar.getHWND(), 0, 0, 320, kHeight);
+    moveWindow(toolBar.getHWND(), 0, 0, toolBarWidth(), kHeight);
+    if (slider.getHWND()) moveWindow(slider.getHWND(), toolBarWidth(), 0, kSliderWidth, 16);
     return 0;
 }
 

@@ -16,8 +16,11 @@ public:
 
 class ToolWindow : public toolkit::Component {
 public:
-    static constexpr int kWidth = 400;
     static constexpr int kHeight = 24;
+    static constexpr int kSliderWidth = 80;
+
+    // The tool bar's width with every shown button (no overflow menu) and the slider beside it.
+    int getPreferredWidth() const;
 
     bool onCreate() override;
     void forwardCommand(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
@@ -29,6 +32,8 @@ public:
     toolkit::Slider& getSlider() { return slider; }
 
 private:
+    int toolBarWidth() const;
+
     toolkit::ToolBar toolBar;
     toolkit::Slider slider;
 };

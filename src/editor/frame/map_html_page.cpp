@@ -57,7 +57,7 @@ bool isSafeName(const std::string& name) {
 }
 
 // One map's picture, areas and event descriptions; false when the map cannot be read.
-bool renderMap(const MapPageRequest& request, const fs::path& path, std::u16string& body) {
+bool renderMap(const fs::path& path, std::u16string& body) {
     MyrMap map;
     try {
         map.load(path.string());
@@ -65,7 +65,9 @@ bool renderMap(const MapPageRequest& request, const fs::path& path, std::u16stri
         return false;
     }
     const TempFile png(makeTempFileName("maze.png", true));
-    if (png.get().empty() || !map.saveAsImage(png.get(), request.backgroundColor, request.textColor)) return false;
+    // The map editor's colours of the floor.
+    const MyrMap::OverheadColours colours = map.getOverheadColours();
+    if (png.get().empty() || !map.saveAsImage(png.get(), colours.background, colours.text)) return false;
     body += u"<div class='maze-image'>\r\n<img src='data:image/png;base64,";
     body += toWide(base64EncodeFile(fs::path(png.get())));
     body += u"'>\r\n";
@@ -230,7 +232,7 @@ MapPageResult buildMapPage(const MapPageRequest& request) {
     for (size_t i = 0; i < request.maps.size(); ++i) {
         const fs::path path = mapFile(request, request.maps[i]);
         body += u"<div id='maze" + number(static_cast<int>(i)) + u"' class='maze-container'>\r\n";
-        if (!isSafeName(request.maps[i]) || !renderMap(request, path, body)) {
+        if (!isSafeName(request.maps[i]) || !renderMap(path, body)) {
             result.error = "Couldn't open " + path.string();
             return result;
         }

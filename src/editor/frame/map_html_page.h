@@ -52,8 +52,6 @@ struct MapPageRequest {
     std::filesystem::path tempFolder;  // the map editor's temporary copies (may be empty)
     std::u16string title;
     std::u16string pageTemplate;
-    uint32_t backgroundColor = 0xFFFFFF;  // 0x00BBGGRR
-    uint32_t textColor = 0;
 };
 
 // The maps under the first item of the map tree (MapHierarchy.ini text) named item: the item

@@ -117,8 +117,9 @@ void AppFrame::exportProject() {
 }
 
 void AppFrame::openSystemDialog() {
+    // The pane's "..." opens the formula database at the picked row over the row's
+    // declarations (the editor extensions' opener), so a formula using them runs there.
     SystemDialog dialog;
-    dialog.getFormulaPane().setOpenFormulaDatabase([this] { onCommand(CmdOpenFormulaDatabase, 0); });
     // Compared with the record the dialog read from the file, not with what memory held before.
     if (toolkit::Dialog::showModal(getHWND(), dialog) &&
         getDefaultVisibleDistance() != dialog.getOpenedVisibleDistance()) {

@@ -148,7 +148,7 @@ bool AbstractTilePane::onMouseButton(toolkit::UINT message, int x, int y, toolki
 }
 
 int BaseMapTilePane::getPreferredWidth() const {
-    return std::max(layout.getColumns(), 2) * layout.getCellSize() + toolkit::getVerticalScrollBarWidth();
+    return std::max({layout.getColumns(), widthColumns, 2}) * layout.getCellSize() + toolkit::getVerticalScrollBarWidth();
 }
 
 void BaseMapTilePane::drawTiles(Graphics& g) {

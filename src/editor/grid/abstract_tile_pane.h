@@ -91,10 +91,15 @@ private:
 // The palettes that show pictures cut from a sheet of square tiles.
 class BaseMapTilePane : public AbstractTilePane {
 public:
+    // As wide as the widest of the columns shown and the columns asked for (at least two).
     int getPreferredWidth() const override;
     int getSourceTileSize() const { return sourceTileSize; }
+    // The columns the pane keeps room for whatever picture it shows (the widest of the floor's
+    // layers), so that the pane beside it does not move when the layer changes.
+    void setWidthColumns(int columns) { widthColumns = columns; }
 
 protected:
+    int widthColumns = 0;
     // Sheet tile i scaled into the cells, re-flowed into the palette's columns.
     void drawTiles(Graphics& g) override;
     int sourceTileSize = 16;

@@ -37,7 +37,8 @@ public:
     void setDefaultEnemyTable(int id);
     // The map editor added, removed or changed areas.
     void updateAreas();
-    // The eyedropper picked an area number.
+    // Shows the number on the palette and chooses the area of that number (none for 0 or a
+    // number no area has): the eyedropper and the digit keys on the area layer.
     void selectTile(int number);
     int getSelectedNumber() const { return tilePane.getSelectedIndex(); }
     // Heard with every kAreaSelectedCode notification: the frame scrolls the map editor to

@@ -108,11 +108,12 @@ bool MapEditDialog::onInitDialog() {
     // OK without an edit keeps them.
     fileNameField.createPane(window, 92, 12, 84, 18);
     createStaticText(window, text("Display Name"), 12, 32, 80, 18);
+    // A new floor starts without display names; its other properties follow the open floor's.
     displayNameField.createPane(window, 92, 32, 84, 18);
-    displayNameField.setText(utf8(floor.getName(0)));
+    if (keepMap) displayNameField.setText(utf8(floor.getName(0)));
     displayNameField.setXmlSafe();
     displayName2Field.createPane(window, 92, 52, 84, 18);
-    displayName2Field.setText(utf8(floor.getName(1)));
+    if (keepMap) displayName2Field.setText(utf8(floor.getName(1)));
     displayName2Field.setXmlSafe();
 
     createStaticText(window, text("W x H"), 12, 72, 60, 18);

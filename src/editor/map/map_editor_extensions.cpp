@@ -1,5 +1,6 @@
 #include "editor/map/map_editor_extensions.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "editor/frame/app_frame.h"
@@ -164,20 +165,41 @@ private:
                 pane->setAreaManager(floorEditor->getAreaManager(), floorEditor->getEnemyTableID());
                 floorEditor->setCurrentTile(pane->getSelectedNumber());
             },
-            [pane] { pane->updateAreas(); });
+            [pane] { pane->updateAreas(); },
+            [this, floorEditor, pane] {
+                // Quietly: the floor's current tile and scroll position stay as they are.
+                pane->setListener(nullptr);
+                pane->setSelectionHook({});
+                pane->setAreaManager(floorEditor->getAreaManager(), floorEditor->getEnemyTableID());
+                pane->setListener(&areaLink);
+                pane->setSelectionHook([floorEditor] { scrollToCurrentArea(*floorEditor); });
+            },
+            [pane](int number) {
+                if (number != pane->getSelectedNumber()) pane->selectTile(number);
+            });
         pane->setSelectionHook([floorEditor] { scrollToCurrentArea(*floorEditor); });
     }
 
+    // Centres the current area's cells in the view unless all of them show already.
     static void scrollToCurrentArea(MyrDedOzozor& floorEditor) {
         const AreaModel* area = floorEditor.getAreaManager()->getCurrentArea();
-        int x = 0;
-        int y = 0;
-        if (!area || !area->getCell(0, x, y)) return;
+        if (!area || area->getCellCount() == 0) return;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        for (int i = 0; i < area->getCellCount(); ++i) {
+            int x = 0, y = 0;
+            area->getCell(i, x, y);
+            left = i == 0 ? x : std::min(left, x);
+            right = i == 0 ? x : std::max(right, x);
+            top = i == 0 ? y : std::min(top, y);
+            bottom = i == 0 ? y : std::max(bottom, y);
+        }
         FloorEditController& controller = floorEditor.getController();
-        const int left = controller.getFirstVisibleColumn();
-        const int top = controller.getFirstVisibleRow();
-        if (x >= left && x < left + controller.getPageColumns() && y >= top && y < top + controller.getPageRows()) return;
-        controller.setScrollPosition(x, y);
+        const int firstColumn = controller.getFirstVisibleColumn();
+        const int firstRow = controller.getFirstVisibleRow();
+        const int columns = controller.getPageColumns();
+        const int rows = controller.getPageRows();
+        if (left >= firstColumn && right < firstColumn + columns && top >= firstRow && bottom < firstRow + rows) return;
+        controller.setScrollPosition((left + right + 1) / 2 - columns / 2, (top + bottom + 1) / 2 - rows / 2);
     }
 
     bool registerTileAndPhotoCommands() {

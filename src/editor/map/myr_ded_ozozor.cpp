@@ -30,6 +30,7 @@ Rect unite(const Rect& a, const Rect& b) {
 
 MyrDedOzozor::MyrDedOzozor(std::filesystem::path tempFolder) : controller(std::move(tempFolder)) {
     controller.setView(this);
+    controller.setPreviewWidth(kPreviewWidth);
     controller.setPlaceEventHandler([this](int column, int row) { placeEvent(column, row); });
     cellSize = controller.getCellSize();
     originX = controller.getOriginX();
@@ -86,6 +87,7 @@ bool MyrDedOzozor::openMap(const std::string& name) {
     if (!controller.openMap(name)) return false;
     loadPlayerPicture();
     updatePalette();
+    if (onFloorChanged) onFloorChanged();
     if (controller.getMode() == FloorEditController::AreaLayer && onAreaLayerShown) onAreaLayerShown();
     return true;
 }
@@ -109,6 +111,11 @@ void MyrDedOzozor::updatePalette() {
     if (!held) return;
     MyrMapTilePane2& tiles = **held;
     if (layerCommand == 13) return;
+    int widest = 0;
+    for (const int layer : {9, 10, 12})  // layer 1, layer 2, the event layer
+        if (const Image* picture = getLayerImage(layer))
+            widest = std::max(widest, reflowSheet(picture->getWidth(), picture->getHeight()).columns);
+    tiles.setWidthColumns(widest);
     tiles.setListener(nullptr);
     tiles.setImage(getLayerImage(layerCommand));
     tiles.setListener(this);
@@ -117,6 +124,11 @@ void MyrDedOzozor::updatePalette() {
 
 void MyrDedOzozor::setCurrentTile(int tile) {
     controller.setCurrentTile(tile);
+    // On the area layer the number is an area's: the area pane shows and chooses it.
+    if (controller.getMode() == FloorEditController::AreaLayer) {
+        if (onAreaNumberChosen) onAreaNumberChosen(tile);
+        return;
+    }
     if (const auto held = palette.lock()) {
         MyrMapTilePane2& tiles = **held;
         tiles.getLayout().setSelectedIndex(tile);
@@ -225,7 +237,11 @@ void MyrDedOzozor::onKey(int virtualKey) { controller.controllerKey(virtualKey);
 
 int MyrDedOzozor::previewLeft() const {
     const int c = controller.getCellSize();
-    return std::min((controller.getMapData().getWidth() + 1) * c, 51 * c) + controller.getOriginX();
+    const int grid = std::min((controller.getMapData().getWidth() + 1) * c, 51 * c) + controller.getOriginX();
+    // A wide floor's grid ends where the preview's reserved width begins.
+    if (controller.getGridRightLimit() < controller.getClientWidth())
+        return std::min(grid, controller.getPageColumns() * c + controller.getOriginX());
+    return grid;
 }
 
 void MyrDedOzozor::composeAll() { compose({0, 0, controller.getClientWidth(), controller.getClientHeight()}); }
@@ -261,8 +277,15 @@ void MyrDedOzozor::paint(Graphics& g) {
 
 // FloorEditView
 
-void MyrDedOzozor::invalidate(int, int, int, int) {
-    // A painted cell shows in the cells of the back buffer: rebuilt on the next paint.
+void MyrDedOzozor::invalidate(int left, int top, int right, int bottom) {
+    // A painted cell is drawn again in the back buffer and the overlay over its own rectangle
+    // only; a rectangle reaching the numbers' bands rebuilds everything on the next paint.
+    const Rect region{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    if (!needsFullRedraw && back.getWidth() > 0 && drawFloorBackRegion(back, controller, region)) {
+        compose(region);
+        if (getHWND()) repaint(&region, false);
+        return;
+    }
     needsFullRedraw = true;
     if (getHWND()) repaint(nullptr, false);
 }
@@ -286,7 +309,9 @@ void MyrDedOzozor::showScript(const std::u16string& script) {
 void MyrDedOzozor::notify(int code) {
     if (listener && (code == 100 || code == 101)) listener->statusChanged();
     if (code == 102 && onAreasChanged) onAreasChanged();
-    // The floor's properties changed: the frame updates its tool bar and palette.
+    // The floor's properties changed (or a new floor was made): the area pane lists its areas
+    // under its default enemy table, the frame updates its tool bar and palette.
+    if (code == 103 && onFloorChanged) onFloorChanged();
     if (code == 103 && getHWND()) notifyParent(103);
 }
 

@@ -185,14 +185,22 @@ private:
 public:
     // areaLayerShown: the area layer was switched on, or another floor opened on it;
     // areasChanged: a stroke added, removed or changed areas.
-    void setAreaHooks(std::function<void()> areaLayerShown, std::function<void()> areasChanged) {
+    // The area pane's hooks: the area layer was shown, the areas changed, a floor was opened or
+    // made or its properties changed, and a number was chosen on the area layer (eyedropper,
+    // digit keys).
+    void setAreaHooks(std::function<void()> areaLayerShown, std::function<void()> areasChanged,
+                      std::function<void()> floorChanged, std::function<void(int)> areaNumberChosen) {
         onAreaLayerShown = std::move(areaLayerShown);
         onAreasChanged = std::move(areasChanged);
+        onFloorChanged = std::move(floorChanged);
+        onAreaNumberChosen = std::move(areaNumberChosen);
     }
 
 private:
     std::function<void()> onAreaLayerShown;
     std::function<void()> onAreasChanged;
+    std::function<void()> onFloorChanged;
+    std::function<void(int)> onAreaNumberChosen;
 };
 
 }  // namespace editor

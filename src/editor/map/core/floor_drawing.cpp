@@ -207,6 +207,36 @@ void drawFloorBackBuffer(Graphics& back, FloorEditController& editor) {
         back.drawString(twoDigits(editor.getFirstVisibleColumn() + k), ox + m + k * c, y);
 }
 
+bool drawFloorBackRegion(Graphics& back, FloorEditController& editor, const Rect& region) {
+    MyrMap& floor = editor.getMapData();
+    const int c = editor.getCellSize();
+    const int ox = editor.getOriginX();
+    const int oy = editor.getOriginY();
+    const int columns = std::min(floor.getWidth() - editor.getFirstVisibleColumn(), FloorEditController::kGridCells + 1);
+    const int rows = std::min(floor.getHeight() - editor.getFirstVisibleRow(), FloorEditController::kGridCells + 1);
+    const Rect cells = intersect({ox, oy, std::max(columns, 0) * c, std::max(rows, 0) * c},
+                                 {0, 0, back.getWidth(), back.getHeight()});
+    const Rect clip = intersect(region, {0, 0, back.getWidth(), back.getHeight()});
+    if (clip.width <= 0 || clip.height <= 0) return true;
+    if (clip.x < cells.x || clip.y < cells.y || clip.x + clip.width > cells.x + cells.width ||
+        clip.y + clip.height > cells.y + cells.height)
+        return false;
+    // The cells around the region are drawn too (a wall reaches into its neighbour), on a
+    // scratch surface; only the region is copied into the back buffer.
+    static Graphics scratch;
+    if (scratch.getWidth() != back.getWidth() || scratch.getHeight() != back.getHeight())
+        scratch.createImage(back.getWidth(), back.getHeight());
+    const Rect around = intersect({clip.x - c, clip.y - c, clip.width + 2 * c, clip.height + 2 * c},
+                                  {0, 0, back.getWidth(), back.getHeight()});
+    scratch.setFillColor(editor.getBackgroundColor());
+    scratch.fillRect(around);
+    if (floor.hasImage(MyrMapImage::Floor2D) && floor.getWallImage() != nullptr)
+        floor.drawRegion(scratch, editor.getFirstVisibleColumn(), editor.getFirstVisibleRow(), ox, oy, c,
+                         std::max(around.x, ox), std::max(around.y, oy), around.x + around.width, around.y + around.height);
+    copyRegion(back, scratch, clip);
+    return true;
+}
+
 void drawFloorOverlay(Graphics& overlay, Graphics& back, FloorEditController& editor, const Rect& region,
                       bool focused, Image* playerPicture) {
     const Rect clip = intersect(region, {0, 0, std::min(overlay.getWidth(), back.getWidth()),

@@ -19,6 +19,11 @@ LogFont floorNumberFont(int cellSize);
 // The whole back buffer: background, cells and walls, numbers.
 void drawFloorBackBuffer(Graphics& back, FloorEditController& editor);
 
+// The back buffer over the region (client pixels) only, as the whole back buffer would show
+// it there; false (nothing drawn) when the region reaches beyond the floor's visible cells
+// (the numbers' bands): then the whole back buffer is to be drawn.
+bool drawFloorBackRegion(Graphics& back, FloorEditController& editor, const Rect& region);
+
 // The overlay over the region (client pixels, right and bottom exclusive): the back buffer
 // copied, then the marker (the player picture when loaded and focused, else the filled
 // square with an arrow), areas and cursor drawn clipped to the region.

@@ -27,8 +27,15 @@ std::filesystem::path FloorEditController::getTempMapPath() const {
 
 // Geometry
 
+int FloorEditController::getGridRightLimit() const {
+    // The preview keeps its whole width right of a wide floor's grid while the grid still
+    // shows a few columns beside it.
+    const int reserved = clientWidth - previewWidth;
+    return previewWidth > 0 && reserved >= originX + 4 * cellSize ? reserved : clientWidth;
+}
+
 int FloorEditController::getPageColumns() const {
-    const int visible = std::min(clientWidth, 51 * cellSize + originX) - originX;
+    const int visible = std::min(getGridRightLimit(), 51 * cellSize + originX) - originX;
     return std::max(visible, 0) / cellSize;
 }
 
@@ -69,7 +76,7 @@ void FloorEditController::setScrollPosition(int column, int row) {
 }
 
 bool FloorEditController::isGridNarrowerThanClient() const {
-    return std::min(floor.getWidth(), kGridCells) * cellSize + originX < clientWidth;
+    return getGridRightLimit() < clientWidth || std::min(floor.getWidth(), kGridCells) * cellSize + originX < clientWidth;
 }
 
 int FloorEditController::getColumnUnderPointer() const { return (pointerX - originX) / cellSize + firstColumn; }

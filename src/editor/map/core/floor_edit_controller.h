@@ -4,6 +4,7 @@
 // scroll position, cell size and origin, and the pointer. It takes mouse events in client
 // pixels, keys and the frame's commands, and tells a FloorEditView what to repaint, render,
 // show and ask; the pane (MyrDedOzozor), dkit and the tests drive the same object.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -106,6 +107,11 @@ public:
     int getPageRows() const;
     // Whether the grid leaves room right of it for the preview.
     bool isGridNarrowerThanClient() const;
+    // The preview's width beside the grid (0: none): a floor wider than the client gives up
+    // columns so that the preview shows whole.
+    void setPreviewWidth(int width) { previewWidth = std::max(width, 0); }
+    // The right edge the grid's page columns end at.
+    int getGridRightLimit() const;
     int getPointerX() const { return pointerX; }
     int getPointerY() const { return pointerY; }
     int getColumnUnderPointer() const;
@@ -283,6 +289,7 @@ private:
     int firstColumn = 0;
     int firstRow = 0;
     int clientWidth = 0;
+    int previewWidth = 0;
     int clientHeight = 0;
     int pointerX = 0;
     int pointerY = 0;

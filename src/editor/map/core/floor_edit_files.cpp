@@ -52,15 +52,13 @@ bool FloorEditController::openMap(const std::string& name) {
 }
 
 void FloorEditController::applyMapColors() {
+    // A floor without its picture keeps the colours it had.
     if (!floor.hasImage(MyrMapImage::Floor2D)) return;
     const Image* picture = floor.getImage(MyrMapImage::Floor2D);
     if (picture->getWidth() < 2 || picture->getHeight() <= 2) return;
-    const uint32_t pixel = picture->getBitmap().getPixel(1, 1);
-    const uint32_t red = (pixel >> 16) & 0xFF;
-    const uint32_t green = (pixel >> 8) & 0xFF;
-    const uint32_t blue = pixel & 0xFF;
-    backgroundColor = red | (green << 8) | (blue << 16);
-    textColor = (255 - red) | ((255 - green) << 8) | ((255 - blue) << 16);
+    const MyrMap::OverheadColours colours = floor.getOverheadColours();
+    backgroundColor = colours.background;
+    textColor = colours.text;
 }
 
 bool FloorEditController::saveMapToTemp() {
