@@ -12,6 +12,8 @@ TableToolbar::TableToolbar() = default;
 TableToolbar::~TableToolbar() {
     plusButton.destroy();
     minusButton.destroy();
+    upButton.destroy();
+    downButton.destroy();
     destroy();
 }
 
@@ -20,6 +22,14 @@ bool TableToolbar::onCreate() {
     for (Button* button : {static_cast<Button*>(&plusButton), static_cast<Button*>(&minusButton)}) {
         button->create(m_hWnd);
         button->setBounds(0, 0, 26, 20);
+        addToolBar(button);
+    }
+    if (!directionButtonsShown) return true;
+    upButton.setDirection(0);
+    downButton.setDirection(1);
+    for (DirectionButton* button : {&upButton, &downButton}) {
+        button->create(m_hWnd);
+        button->setBounds(0, 0, 20, 20);
         addToolBar(button);
     }
     return true;
@@ -32,6 +42,10 @@ void TableToolbar::forwardCommand(WPARAM, LPARAM lParam) {
         addRow();
     } else if (control == minusButton.getHWND()) {
         removeSelectedRows();
+    } else if (upButton.getHWND() && control == upButton.getHWND()) {
+        moveSelectedRow(-1);
+    } else if (downButton.getHWND() && control == downButton.getHWND()) {
+        moveSelectedRow(1);
     }
 }
 
@@ -56,8 +70,25 @@ bool TableToolbar::hasTable() {
 
 void TableToolbar::updateButtons() {
     if (!hasTable()) return;
-    minusButton.setEnabled(mItemTable->getSelectedIndex() >= 0);
+    const int selected = mItemTable->getSelectedIndex();
+    minusButton.setEnabled(selected >= 0);
     plusButton.setEnabled(true);
+    if (upButton.getHWND()) upButton.setEnabled(selected > 0);
+    if (downButton.getHWND()) downButton.setEnabled(selected >= 0 && selected + 1 < mItemTable->getRowCount());
+}
+
+void TableToolbar::moveSelectedRow(int step) {
+    if (!hasTable()) return;
+    const int from = mItemTable->getSelectedIndex();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= mItemTable->getRowCount()) {
+        updateButtons();
+        return;
+    }
+    mItemTable->clearSelection();
+    mItemTable->moveRow(from, to, true);
+    updateButtons();
+    if (listener != nullptr) listener->onRowMoved(*this);
 }
 
 void TableToolbar::addRow() {

@@ -98,6 +98,13 @@ TEST_F(DkitDatabaseSheet, EditsWriteTheirListOnly) {
     EXPECT_EQ(linesStarting(tables.out, "wrote"), (std::vector<std::string>{"wrote Data/EnemyTables.xml"}));
     const std::string text = narrow(data("EnemyTables.xml"));
     EXPECT_NE(text.find("enemyIDs=\"0,1,2\" enemyPriorities=\"50,30,40\""), std::string::npos) << text;
+    // Up moves the new entry before the second one, number and cells with it.
+    const DkitResult moved = drive({"--open", "database:EnemyTables", "--select", "0", "--table-select", "enemyTable=2",
+                                    "--click", "enemyTable.up", "--rows", "--ok"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_TRUE(has(moved.out, "row enemyTable 1 2|40|Bat|2 selected")) << moved.out;
+    const std::string reordered = narrow(data("EnemyTables.xml"));
+    EXPECT_NE(reordered.find("enemyIDs=\"0,2,1\" enemyPriorities=\"50,40,30\""), std::string::npos) << reordered;
     EXPECT_NE(text.find("enemyIDs=\"2,7\" enemyPriorities=\"200,10\""), std::string::npos);
 
     const DkitResult action = drive({"--open", "database:Action", "--select", "1", "--set", "action0=2", "--select", "2",
@@ -641,6 +648,34 @@ TEST_F(DkitSkillsClasses, ItemEditsWriteTheirAttributesOnly) {
             names.push_back(change.substr(0, change.find('=')));
         }
         EXPECT_EQ(without(line->first, names), without(line->second, names)) << c.key;
+    }
+}
+
+// A record named on an empty row carries that row's id, and the save writes the list up to
+// its last used record, not the empty rows the sheet shows after it.
+TEST_F(DkitSkillsClasses, NamedEmptyRowsTakeTheirRowIdsAndSavesAreNotPadded) {
+    const DkitResult run = drive({"--open", "database:Items", "--select", "9", "--set", "name=Lantern", "--tab", "Skills",
+                                  "--select", "12", "--set", "name=Glow", "--ok"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const struct {
+        const char* file;
+        const char* name;
+        const char* id;
+        size_t records;
+    } cases[] = {{"Items.xml", "name=\"Lantern\"", "id=\"9\"", 10}, {"Skills.xml", "name=\"Glow\"", "id=\"12\"", 13}};
+    for (const auto& c : cases) {
+        const std::string text = narrow(data(c.file));
+        const size_t line = text.find(c.name);
+        ASSERT_NE(line, std::string::npos) << c.file << "\n" << text;
+        const size_t start = text.rfind('\n', line) + 1;
+        EXPECT_NE(text.substr(start, text.find('\n', line) - start).find(c.id), std::string::npos) << text;
+        EXPECT_EQ(count(text, " id=\"-1\""), 0u) << text;
+        EXPECT_EQ(count(text, " id=\""), c.records) << text;
     }
 }
 

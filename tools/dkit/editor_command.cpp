@@ -41,6 +41,7 @@
 #include "editor_frame_steps.h"
 #include "editor_map_shots.h"
 #include "editor_sheet_shot.h"
+#include "layout_check.h"
 #include "editor_tree_steps.h"
 #include "message_fixtures.h"
 #include "races_enemies_fixtures.h"
@@ -455,9 +456,10 @@ int shotCommand(const std::vector<std::string>& args) {
     std::optional<std::string> select, open, out;
     std::vector<std::string> steps, probes;
     int width = 800, height = 600;
-    bool missingKeys = false;
+    bool missingKeys = false, layout = false;
     OptionReader reader = commonReader(common);
     reader.flag("--missing-keys", missingKeys)
+        .flag("--layout", layout)
         .value("--step",
                  [&steps](const std::string& value) {
                      steps.push_back(value);
@@ -482,6 +484,7 @@ int shotCommand(const std::vector<std::string>& args) {
     if (auto error = session.loadLanguage()) return fail(*error);
     editor::LanguageManager::getInstance().setRecordingMisses(missingKeys);
     auto previous = platform::setNotifier(std::make_shared<RunNotifier>());
+    setLayoutChecked(layout);
     QPixmap picture;
     if (auto dialog = open ? editor_export_shots::shootDialog(*open, session.paths) : std::nullopt) {
         picture = *dialog;
@@ -492,7 +495,7 @@ int shotCommand(const std::vector<std::string>& args) {
         toolkit::Dialog::showModeless(nullptr, dialog);
         toolkit::killTimer(dialog.getPane().getHWND(), editor::VersionPane::kTimerId);
         QCoreApplication::processEvents();
-        picture = dialog.getHWND()->grab();
+        picture = grabShown(dialog.getHWND());
         dialog.close(0);
         platform::setCurrentClock(nullptr);
     } else {
@@ -541,6 +544,8 @@ int shotCommand(const std::vector<std::string>& args) {
         }
         editor::LanguageManager::getInstance().setRecordingMisses(false);
     }
+    for (const std::string& fault : notedLayoutFaults()) std::printf("layout %s\n", escapeLine(fault).c_str());
+    setLayoutChecked(false);
     if (!picture.save(QString::fromStdString(*out), "PNG")) return fail("cannot write " + *out);
     return printProbes(picture, probes) ? 0 : 1;
 }
@@ -704,7 +709,7 @@ const Registration shotRegistration({"editor shot",
                                      "            new-map|tree-menu|records:TAG|records-menu:TAG|change-maximum:TAG|\n"
                                      "            event:X,Y|warp:X,Y|event-table|tile-settings[:I]|area-pane|\n"
                                      "            photo-to-map:PICTURE|map-generator:SEED]\n"
-                                     "    [--step STEP]... [--probe X,Y]... [--size WxH] [--missing-keys] OUT.png",
+                                     "    [--step STEP]... [--probe X,Y]... [--size WxH] [--missing-keys] [--layout] OUT.png",
                                      "Saves a picture of the main window (800 x 600 by default), the About box,\n"
                                      "pop-up N of the menu bar, the floor editor or its tile palette after the\n"
                                      "steps (docs/floor_editor.md; each probe prints `probe X,Y RRGGBB`), or one\n"
@@ -717,7 +722,9 @@ const Registration shotRegistration({"editor shot",
                                      "item, a record dialog, its row menu or its count dialog on the list TAG, or\n"
                                      "a dialog or pane of the floor editor (docs/floor_panes_and_dialogs.md).\n"
                                      "--missing-keys prints `missing KEY` per text key the windows shown asked for\n"
-                                     "that neither the language file nor the string table gives.",
+                                     "that neither the language file nor the string table gives. --layout prints\n"
+                                     "`layout FAULT` per visible control outside its parent, caption or cell text\n"
+                                     "wider than its control and caption the current language does not give.",
                                      shotCommand});
 const Registration aboutRegistration({"editor about",
                                       "editor about [--frames N] [--hold F:KEY]... [--release F:KEY]... [--bullets]\n"

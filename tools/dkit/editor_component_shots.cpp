@@ -24,6 +24,7 @@
 #include "toolkit/check_box.h"
 #include "toolkit/check_box_list_view.h"
 #include "toolkit/dialog.h"
+#include "layout_check.h"
 
 namespace dkit {
 
@@ -117,7 +118,7 @@ QPixmap grabModeless(toolkit::Dialog& dialog, const std::function<void()>& prepa
     dialog.getHWND()->window()->activateWindow();
     if (prepare) prepare();
     QCoreApplication::processEvents();
-    QPixmap picture = dialog.getHWND()->window()->grab();
+    QPixmap picture = dkit::grabShown(dialog.getHWND()->window());
     dialog.close(0);
     return picture;
 }

@@ -218,6 +218,8 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"enemyTable.enemy", Control::Choice, &entries.getChoice()});
         controls.push_back({"enemyTable.plus", Control::Button, &entries.getToolbar().getPlusButton()});
         controls.push_back({"enemyTable.minus", Control::Button, &entries.getToolbar().getMinusButton()});
+        controls.push_back({"enemyTable.up", Control::Button, &entries.getToolbar().getUpButton()});
+        controls.push_back({"enemyTable.down", Control::Button, &entries.getToolbar().getDownButton()});
     } else if (auto* attributes = dynamic_cast<editor::AttributeDialog*>(&page)) {
         controls.push_back({"nameField", Control::Text, &attributes->getNameField()});
         controls.push_back({"name2Field", Control::Text, &attributes->getName2Field()});
@@ -273,6 +275,8 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"traitList.value", Control::Number, &traits.getValueField()});
         controls.push_back({"traitList.plus", Control::Button, &traits.getToolbar().getPlusButton()});
         controls.push_back({"traitList.minus", Control::Button, &traits.getToolbar().getMinusButton()});
+        controls.push_back({"traitList.up", Control::Button, &traits.getToolbar().getUpButton()});
+        controls.push_back({"traitList.down", Control::Button, &traits.getToolbar().getDownButton()});
         controls.push_back({"pictureChoice", Control::Choice, &enemies->getChoice(EnemyForm::Picture)});
         controls.push_back({"pictureButton", Control::Button, &enemies->getPictureButton()});
         controls.push_back({"preview", Control::Pane, &enemies->getPreview()});
@@ -340,6 +344,8 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"traitList.value", Control::Number, &traits.getValueField()});
         controls.push_back({"traitList.plus", Control::Button, &traits.getToolbar().getPlusButton()});
         controls.push_back({"traitList.minus", Control::Button, &traits.getToolbar().getMinusButton()});
+        controls.push_back({"traitList.up", Control::Button, &traits.getToolbar().getUpButton()});
+        controls.push_back({"traitList.down", Control::Button, &traits.getToolbar().getDownButton()});
         controls.push_back({"descriptionWindow", Control::Text, &items->getDescriptionWindow().getTextArea()});
         controls.push_back({"description2Window", Control::Text, &items->getDescription2Window().getTextArea()});
     } else if (auto* classes = dynamic_cast<editor::MyrCharClassDialog*>(&page)) {
@@ -365,6 +371,8 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
         controls.push_back({"learningSkillTable.skill", Control::Choice, &learning.getChoice()});
         controls.push_back({"learningSkillTable.plus", Control::Button, &learning.getToolbar().getPlusButton()});
         controls.push_back({"learningSkillTable.minus", Control::Button, &learning.getToolbar().getMinusButton()});
+        controls.push_back({"learningSkillTable.up", Control::Button, &learning.getToolbar().getUpButton()});
+        controls.push_back({"learningSkillTable.down", Control::Button, &learning.getToolbar().getDownButton()});
     } else if (auto* races = dynamic_cast<editor::MyrCharRaceDialog*>(&page)) {
         controls.push_back({"nameField", Control::Text, &races->getNameField()});
         controls.push_back({"name2Field", Control::Text, &races->getName2Field()});

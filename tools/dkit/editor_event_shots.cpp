@@ -14,6 +14,7 @@
 #include "editor/map/warp_map_dialog.h"
 #include "map/sprite.h"
 #include "toolkit/window_registry.h"
+#include "layout_check.h"
 
 namespace dkit {
 
@@ -65,7 +66,7 @@ std::optional<std::string> shootEventWindow(editor::AppFrame& frame, const std::
         if (!dynamic_cast<editor::EventDialog*>(object) && !dynamic_cast<editor::WarpMapDialog*>(object)) return;
         driver.stop();
         QCoreApplication::processEvents();
-        picture = modal->grab();
+        picture = dkit::grabShown(modal);
         shot = true;
         dialog->close(toolkit::Dialog::CancelId);
     });

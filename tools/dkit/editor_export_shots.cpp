@@ -16,6 +16,7 @@
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
 #include "record_dialog_shots.h"
+#include "layout_check.h"
 
 namespace editor_export_shots {
 
@@ -59,7 +60,7 @@ std::optional<QPixmap> shootDialog(const std::string& name, const editor::Editor
         editor::openMessageTableDialog(nullptr);
         editor::MessageTableDialog& dialog = editor::MessageTableDialog::getInstance();
         QCoreApplication::processEvents();
-        QPixmap picture = dialog.getHWND()->window()->grab();
+        QPixmap picture = dkit::grabShown(dialog.getHWND()->window());
         dialog.close(0);
         return picture;
     }

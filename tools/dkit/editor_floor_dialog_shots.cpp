@@ -24,6 +24,7 @@
 #include "toolkit/property_sheet.h"
 #include "toolkit/state_button.h"
 #include "toolkit/window_registry.h"
+#include "layout_check.h"
 
 namespace dkit {
 
@@ -67,7 +68,7 @@ std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::
         whenVisible(page, [&] {
             page.getPalette().selectTile(kind, true);
             QCoreApplication::processEvents();
-            picture = page.getHWND()->window()->grab();
+            picture = dkit::grabShown(page.getHWND()->window());
             // By its id when the caption is translated.
             pressDialogButton(toolkit::findDialogHost(page.getHWND()->parentWidget()), "Cancel");
         });
@@ -83,7 +84,7 @@ std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::
         whenVisible(dialog, [&] {
             dialog.generate();
             QCoreApplication::processEvents();
-            picture = dialog.getHWND()->window()->grab();
+            picture = dkit::grabShown(dialog.getHWND()->window());
             dialog.getCancelButton().click(false);
         });
         toolkit::Dialog::showModal(frame.getHWND(), dialog);
@@ -97,7 +98,7 @@ std::optional<std::string> shootFloorDialog(editor::AppFrame& frame, const std::
         dialog.openPicture(toWide(path));
         dialog.execute();
         QCoreApplication::processEvents();
-        picture = dialog.getHWND()->window()->grab();
+        picture = dkit::grabShown(dialog.getHWND()->window());
         dialog.getCancelButton().click(false);
     });
     toolkit::Dialog::showModal(frame.getHWND(), dialog);

@@ -11,6 +11,7 @@
 #include "editor/map/myr_ded_ozozor.h"
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
+#include "layout_check.h"
 
 namespace dkit {
 
@@ -27,7 +28,7 @@ std::optional<std::string> shootMapShot(editor::AppFrame& frame, const std::stri
         QMenu* shown = menu.getHandle();
         shown->popup(QPoint(0, 0));
         QCoreApplication::processEvents();
-        picture = shown->grab();
+        picture = dkit::grabShown(shown);
         shown->hide();
         return std::nullopt;
     }
@@ -37,7 +38,7 @@ std::optional<std::string> shootMapShot(editor::AppFrame& frame, const std::stri
     editor::MapEditDialog dialog(*editor, open == "map-properties");
     if (!toolkit::Dialog::showModeless(frame.getHWND(), dialog)) return "the map properties dialog could not be made";
     QCoreApplication::processEvents();
-    picture = dialog.getHWND()->grab();
+    picture = dkit::grabShown(dialog.getHWND());
     // Cancel: the fog settings go back, nothing is stored.
     dialog.getCancelButton().click(false);
     return std::nullopt;

@@ -28,6 +28,7 @@
 #include "toolkit/state_button.h"
 #include "toolkit/handles.h"
 #include "toolkit/window_registry.h"
+#include "layout_check.h"
 
 namespace dkit {
 
@@ -115,7 +116,7 @@ std::optional<std::string> grabModal(const char* title, const std::function<void
         done = true;
         error = prepare(window);
         QApplication::processEvents();
-        if (!error) picture = window->grab();
+        if (!error) picture = grabShown(window);
         pressDialogButton(window, "Cancel");
     });
     timer.start();

@@ -23,13 +23,14 @@
 #include "editor_sheet_shot.h"
 #include "foundation/string_table.h"
 #include "toolkit/folder_chooser_dialog.h"
+#include "layout_check.h"
 
 namespace record_dialog_shots {
 
 QPixmap grabModeless(toolkit::Dialog& dialog) {
     toolkit::Dialog::showModeless(nullptr, dialog);
     QCoreApplication::processEvents();
-    QPixmap picture = dialog.getHWND()->window()->grab();
+    QPixmap picture = dkit::grabShown(dialog.getHWND()->window());
     dialog.close(0);
     return picture;
 }
@@ -51,7 +52,7 @@ QPixmap grabFolderChooser() {
         if (view->model()->rowCount(view->rootIndex()) == 0 && ++ticks < 200) return;
         timer.stop();
         QCoreApplication::processEvents();
-        picture = dialog->grab();
+        picture = dkit::grabShown(dialog);
         dialog->reject();
     });
     timer.start();

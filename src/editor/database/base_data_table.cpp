@@ -117,6 +117,12 @@ void BaseDataTable::onRowsRemoved(TableToolbar&) {
     notifyEdited();
 }
 
+void BaseDataTable::onRowMoved(TableToolbar&) {
+    renumberRows();
+    updateTools();
+    notifyEdited();
+}
+
 void BaseDataTable::notifyEdited() {
     if (!m_hWnd) return;
     sendMessage(getParentWindow(m_hWnd), WM_COMMAND, makeWParam(getDlgCtrlId(m_hWnd), kRowsEdited), reinterpret_cast<LPARAM>(m_hWnd));

@@ -1,6 +1,6 @@
 #pragma once
 // BaseDataTable: a small entry table of one record (column 0 numbers the rows) with a number
-// field, a choice box and a plus/minus tool bar under it. The base numbers the rows, sorts by a
+// field, a choice box and a plus, minus, up and down tool bar under it. The base numbers the rows, sorts by a
 // clicked column with the subclass's three-way compare (stable; without a compare nothing
 // changes), moves rows by drag (a drop outside the list changes nothing) and keeps a selected
 // row light blue while the focus is elsewhere; the subclass says what the editors mean.
@@ -41,15 +41,17 @@ public:
     // TableToolbar::Listener
     bool onAddRow(toolkit::TableToolbar& toolbar) override;
     void onRowsRemoved(toolkit::TableToolbar& toolbar) override;
+    // Up or down moved the selected row: the rows are numbered again.
+    void onRowMoved(toolkit::TableToolbar& toolbar) override;
 
     // Tells the page that the rows changed (a WM_COMMAND with kRowsEdited from this window), so
     // that it counts as edited: every change of the rows by the author goes through here.
     void notifyEdited();
     static constexpr int kRowsEdited = 0x7E01;
 
-    // The plus/minus tool bar's width, and the height of the row of editors under the table
+    // The tool bar's width (plus and minus 26 wide, up and down 20), and the height of the row of editors under the table
     // (fixed: a tool bar not yet laid out reports no height of its own).
-    static constexpr int kToolbarWidth = 52;
+    static constexpr int kToolbarWidth = 92;
     static constexpr int kToolRowHeight = 20;
     // The usual layout on a resize: the table over the whole width, and under it the number field
     // (numberWidth wide), the choice box and the tool bar at the right edge.

@@ -49,6 +49,7 @@ bool ClassLearningSkillTable::onCreate() {
     numberField.setRange(1, 99);
     numberField.setToolTip(StringTable::getNarrow("Level"), 500);
     choice.createPane(m_hWnd, 32, 320, 238 - kToolbarWidth, 300);
+    toolbar.setDirectionButtonsShown(true);
     toolbar.create(m_hWnd);
     toolbar.setItemTable(&table);
     toolbar.setListener(this);

@@ -1,5 +1,7 @@
 #include "editor/database/description_window.h"
 
+#include <QAbstractScrollArea>
+
 #include <cstdio>
 
 #include "foundation/string_table.h"
@@ -50,6 +52,11 @@ bool DescriptionWindow::onCommand(toolkit::HWND, int, int code) {
 bool DescriptionWindow::onCreate() {
     setToolTip(StringTable::getNarrow("Description: Number of characters that can be entered"), 500);
     area.createPane(m_hWnd, 0, kCaptionHeight, 250, 32);
+    // Two lines at most: the box shows both and needs no scroll bars over them.
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(area.getHWND())) {
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     area.setMaxLines(2);
     area.setKeyTranslation(9, 13);
     area.setLimitText(limit);

@@ -13,6 +13,8 @@ namespace editor {
 class DescriptionWindow : public toolkit::Component {
 public:
     static constexpr int kDefaultLimit = 59;
+    // The caption line and a box that shows its two lines whole.
+    static constexpr int kHeight = 60;
 
     DescriptionWindow();
     ~DescriptionWindow() override;

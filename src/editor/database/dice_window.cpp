@@ -1,5 +1,6 @@
 #include "editor/database/dice_window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "toolkit/handles.h"
@@ -20,18 +21,28 @@ std::string dicePreviewText(const Dice& dice) {
     return text;
 }
 
+namespace {
+constexpr int kCaptionWidth = 50;
+}  // namespace
+
 DiceWindow::DiceWindow() = default;
 DiceWindow::~DiceWindow() = default;
 
-bool DiceWindow::createDice(toolkit::HWND parent, int x, int y, int width) {
+bool DiceWindow::createDice(toolkit::HWND parent, int x, int y, int width, const char* captionKey) {
     if (!toolkit::GroupComponent::create(parent)) return false;
-    setBounds(x, y, previewVisible ? width + width * 2 / 3 : width, 18);
-    const int w = width / 3;
+    const int previewWidth = width * 2 / 3;
+    setBounds(x, y, previewVisible ? width + previewWidth : width, 18);
+    const int left = captionKey ? kCaptionWidth : 0;
+    if (captionKey) {
+        caption.create(m_hWnd, captionKey, 0, 0, kCaptionWidth, 18);
+        caption.localize(captionKey);
+    }
+    const int w = (width - left) / 3;
     for (int i = 0; i < 3; ++i) {
-        fields[i].createPane(m_hWnd, i * w, 0, w, 18);
+        fields[i].createPane(m_hWnd, left + i * w, 0, w, 18);
         fields[i].setRange(i == 0 ? 1 : 0, 255);
     }
-    preview.create(m_hWnd, "", 3 * w + 4, 0, 2 * w, 18);
+    preview.create(m_hWnd, "", width + 4, 0, std::max(previewWidth - 4, 0), 18);
     if (preview.getHWND()) preview.getHWND()->setVisible(previewVisible);
     return true;
 }

@@ -21,8 +21,10 @@ public:
     DiceWindow();
     ~DiceWindow() override;
 
-    // At (x, y), 18 high; the width grows by two thirds when the preview is visible.
-    bool createDice(toolkit::HWND parent, int x, int y, int width);
+    // At (x, y), 18 high; the width grows by two thirds when the preview is visible. With a
+    // caption key, a label 50 wide at the left shows the key's text and the three fields share
+    // the rest of the width.
+    bool createDice(toolkit::HWND parent, int x, int y, int width, const char* captionKey = nullptr);
     void setPreviewVisible(bool visible);
     void setDice(const Dice& dice);
     Dice getDice() const;
@@ -31,11 +33,13 @@ public:
 
     toolkit::UpDownTextField& getField(int i) { return fields[i]; }
     toolkit::Label& getPreview() { return preview; }
+    toolkit::Label& getCaption() { return caption; }
 
 private:
     void updatePreview();
 
     toolkit::UpDownTextField fields[3];
+    toolkit::Label caption;
     toolkit::Label preview;
     bool previewVisible = true;
     // The values setDice was given and the texts the fields showed for them.

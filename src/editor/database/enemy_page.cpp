@@ -101,6 +101,20 @@ void EnemyDatabaseDialog::EnemyGraphicsPane::paint(Graphics& g) {
 
 // ---- the page ----
 
+namespace {
+
+// The descriptions pane from y down to the page's bottom, at least 200 high.
+int descriptionsHeight(int pageHeight, int y) { return std::max(pageHeight - y, 200); }
+
+}  // namespace
+
+void EnemyDatabaseDialog::onSize(WPARAM wParam, LPARAM lParam) {
+    DatabaseSheetPage::onSize(wParam, lParam);
+    if (!descriptions.getHWND()) return;
+    const int height = hiWord(static_cast<uintptr_t>(lParam));
+    descriptions.setSize(descriptions.getWidth(), descriptionsHeight(height, descriptions.getY()));
+}
+
 bool EnemyDatabaseDialog::onInitDialog() {
     HWND window = m_hWnd;
     createRecordTable(4, 0, 130);
@@ -111,7 +125,7 @@ bool EnemyDatabaseDialog::onInitDialog() {
     name2Field.setMaxLength(kNameBytes);
     y += kRow;
     descriptions.create(window);
-    descriptions.setBounds(kLeftX, y, 244, std::max(getHeight() - y, 200));
+    descriptions.setBounds(kLeftX, y, 244, descriptionsHeight(getHeight(), y));
     descriptions.setVisible(false);
 
     const char* captionKeys[] = {"Race", "Item Table", "Drop Item", "Enemies: Follower"};
@@ -153,8 +167,8 @@ bool EnemyDatabaseDialog::onInitDialog() {
 
     y = 4;
     diceGroup.create(window, text("Dice"), kDiceX, y, 178, 100);
-    hpDice.createDice(window, kDiceX + 4, y + 18, 170);
-    emergeDice.createDice(window, kDiceX + 4, y + 38, 170);
+    hpDice.createDice(window, kDiceX + 4, y + 18, 170, "Level/HP:");
+    emergeDice.createDice(window, kDiceX + 4, y + 38, 170, "Number of enemies:");
     attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 56, 18);
     attackLabel.localize("AT:");
     damageLabel.create(window, text("Damage Dice"), kDiceX + 62, y + 58, 100, 18);

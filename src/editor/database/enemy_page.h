@@ -47,6 +47,8 @@ public:
     static constexpr int kNameBytes = 20;
 
     bool onInitDialog() override;
+    // The descriptions pane reaches down to the page's bottom.
+    void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     bool onSetActive() override;
     void onCommand(toolkit::HWND control, int id, int code) override;
     void onRowsMoved(int from, int to) override;

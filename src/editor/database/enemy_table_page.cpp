@@ -40,6 +40,7 @@ bool EnemyTableTable::onCreate() {
     numberField.setBounds(0, 320, numberWidth, 20);
     numberField.setToolTip(StringTable::getNarrow("Priority"), 500);
     choice.createPane(m_hWnd, numberWidth, 320, 270 - numberWidth - kToolbarWidth, 300);
+    toolbar.setDirectionButtonsShown(true);
     toolbar.create(m_hWnd);
     toolbar.setItemTable(&table);
     toolbar.setListener(this);

@@ -178,11 +178,11 @@ bool MyrItemDialog::onInitDialog() {
     acFormulaCheck.create(window, text("Items: AC formula is valid"), kMiddleX, y, kMiddleWidth, kRow);
     y += kRow;
     weaponGroup.create(window, text("Weapon"), kMiddleX, y, kMiddleWidth, 100);
-    createStaticText(window, text("Weapon Range"), kMiddleX + 4, y + 14, 80, kRow);
+    rangeLabel = createStaticText(window, text("Weapon Range"), kMiddleX + 4, y + 14, 80, kRow);
     rangeChoice.createPane(window, kMiddleX + 84, y + 14, 50, 120);
     createNumber(attackCountField, window, ItemForm::AttackCount, kMiddleX + 4, y + 34, 130);
     attackCountField.localize(text("AttackCount"));
-    createStaticText(window, text("DamageDice"), kMiddleX + 4, y + 54, 130, kRow);
+    diceLabel = createStaticText(window, text("DamageDice"), kMiddleX + 4, y + 54, 130, kRow);
     damageDice.createDice(window, kMiddleX + 4, y + 74, 130);
     damageDice.setPreviewVisible(false);
     y += 100 + 4;
@@ -192,8 +192,8 @@ bool MyrItemDialog::onInitDialog() {
     y = std::max(leftBottom, y);
     usableForClassesCheck.setBounds(kLeftX, y, kMiddleX + kMiddleWidth - kLeftX, kRow);
     descriptionY = std::max(kDescriptionY, y + kRow + 4);
-    descriptionWindow.setBounds(kLeftX, descriptionY, 250, 46);
-    description2Window.setBounds(387, descriptionY, 250, 46);
+    descriptionWindow.setBounds(kLeftX, descriptionY, 250, DescriptionWindow::kHeight);
+    description2Window.setBounds(387, descriptionY, 250, DescriptionWindow::kHeight);
 
     // Third column.
     classList.setAdapter(new ClassDatabaseAdapter(ItemForm::kMaskBoxes));
@@ -357,6 +357,9 @@ void MyrItemDialog::showControlStates() {
     weaponGroup.setVisible(s.weaponGroupShown);
     for (BaseWindow* part : std::initializer_list<BaseWindow*>{&rangeChoice, &attackCountField, &damageDice}) {
         part->setVisible(s.weaponGroupShown);
+    }
+    for (HWND label : {rangeLabel, diceLabel}) {
+        if (label) label->setVisible(s.weaponGroupShown);
     }
     subtypeChoice.setEnabled(s.subtypeEnabled);
     for (UpDownTextField* field : {&acField, &hitBonusField, &breathResistanceField}) field->setEnabled(s.equipmentEnabled);

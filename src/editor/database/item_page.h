@@ -108,6 +108,9 @@ private:
     toolkit::CheckBox criticalCheck;
     toolkit::CheckBox acFormulaCheck;
     toolkit::GroupBox weaponGroup;
+    // The captions of the range choice and the damage dice: shown with the weapon group.
+    toolkit::HWND rangeLabel = nullptr;
+    toolkit::HWND diceLabel = nullptr;
     toolkit::ComboBox rangeChoice;
     toolkit::UpDownTextField attackCountField;
     DiceWindow damageDice;

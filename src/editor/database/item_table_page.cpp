@@ -54,8 +54,7 @@ bool MyrItemTableDialog::onInitDialog() {
         rateFields[i].setValue(10);
     }
     trapPane.create(m_hWnd);
-    trapPane.setBounds(kTrapPaneX, kTrapPaneY, std::max(getWidth() - 148, 400),
-                       std::max(getHeight() - kTrapPaneY - 4, kTrapPaneMinHeight));
+    placeTrapPane(getWidth(), getHeight());
     initRows();
     return true;
 }
@@ -82,6 +81,16 @@ bool MyrItemTableDialog::onSetActive() {
     trapPane.refresh();
     if (ItemTableData* record = dataAt(getSelectedIndex())) showData(*record);
     return true;
+}
+
+void MyrItemTableDialog::onSize(WPARAM wParam, LPARAM lParam) {
+    DatabaseSheetPage::onSize(wParam, lParam);
+    placeTrapPane(loWord(static_cast<uintptr_t>(lParam)), hiWord(static_cast<uintptr_t>(lParam)));
+}
+
+void MyrItemTableDialog::placeTrapPane(int width, int height) {
+    if (!trapPane.getHWND()) return;
+    trapPane.setBounds(kTrapPaneX, kTrapPaneY, std::max(width - 148, 400), std::max(height - kTrapPaneY - 4, kTrapPaneMinHeight));
 }
 
 bool MyrItemTableDialog::save() {

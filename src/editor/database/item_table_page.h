@@ -24,6 +24,8 @@ public:
     static constexpr const char* kTrapFile = "TrapList.xml";
 
     bool onInitDialog() override;
+    // The trap table fills the page's width and height.
+    void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     bool onSetActive() override;
     bool save() override;
     toolkit::LRESULT onNotify(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
@@ -40,6 +42,7 @@ public:
 
 private:
     void fillItemBoxes();
+    void placeTrapPane(int width, int height);
     ItemTableForm::Controls readControls();
 
     toolkit::Label goldLabel;

@@ -41,17 +41,22 @@ bool SkillLightSourcePane::onCreate() {
     struct Spec {
         UpDownTextField* field;
         const char* key;
-        int y, maximum;
+        int maximum;
     };
-    const Spec specs[] = {{&halfDoorField, "1/2 Door Detection %", 0, SkillForm::kDoorMax},
-                          {&secretDoorField, "Secret Door Detection %", 20, SkillForm::kDoorMax},
-                          {&darknessField, "Decrease in Darkness", 40, SkillForm::kDarknessMax}};
+    const Spec specs[] = {{&halfDoorField, "1/2 Door Detection %", SkillForm::kDoorMax},
+                          {&secretDoorField, "Secret Door Detection %", SkillForm::kDoorMax},
+                          {&darknessField, "Decrease in Darkness", SkillForm::kDarknessMax}};
+    // A field too narrow for its caption beside the number takes two lines; the fields stack
+    // at their fitted heights and the pane is as high as they are.
+    int y = 0;
     for (const Spec& spec : specs) {
-        spec.field->createPane(m_hWnd, 0, spec.y, kWidth, 20);
+        spec.field->createPane(m_hWnd, 0, y, kWidth, 20);
         spec.field->localize(spec.key);
         spec.field->setRange(0, spec.maximum);
+        spec.field->fitLayout();
+        y += spec.field->getHeight();
     }
-    setSize(kWidth, kHeight);
+    setSize(kWidth, std::max(y, kHeight));
     return true;
 }
 
@@ -103,11 +108,11 @@ bool MyrCharSkillDialog::onInitDialog() {
     diceLabel.create(m_hWnd, StringTable::getNarrow("Effect Dice"), 138, 268, 110, 20);
     effectDiceWindow.createDice(m_hWnd, 138, 288, 110);
     descriptionWindow.create(m_hWnd);
-    descriptionWindow.setBounds(138, 390, 250, 46);
+    descriptionWindow.setBounds(138, 390, 250, DescriptionWindow::kHeight);
     descriptionWindow.setLimit(kDescriptionBytes);
     description2Window.setSuffix(": " + StringTable::getNarrow("Second Language"));
     description2Window.create(m_hWnd);
-    description2Window.setBounds(387, 390, 250, 46);
+    description2Window.setBounds(387, 390, 250, DescriptionWindow::kHeight);
     rankField.createPane(m_hWnd, 256, 4, 110, 20);
     rankField.localize("Rank");
     rankField.setRange(0, SkillForm::kRankMax);

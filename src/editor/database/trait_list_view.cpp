@@ -31,6 +31,7 @@ bool TraitListView::onCreate() {
     numberField.createPane(m_hWnd, kKindWidth + kDataWidth, 0, kValueWidth, 20);
     numberField.setValue(100);
     fillDataList(0);
+    toolbar.setDirectionButtonsShown(true);
     toolbar.create(m_hWnd);
     toolbar.setItemTable(&table);
     toolbar.setListener(this);
@@ -49,17 +50,23 @@ LRESULT TraitListView::forwardSize(WPARAM, LPARAM) {
     const int width = getWidth();
     const int height = getHeight();
     const int bar = kToolRowHeight;
+    // A view too narrow for the editors and the tool bar in one row puts the tool bar in a
+    // second row at the right; the kind choice then takes the width the row has left.
+    const bool twoRows = width < kKindWidth + kDataWidth + kValueWidth + kToolbarWidth;
+    const int editorsY = height - (twoRows ? 2 : 1) * bar;
     if (table.getHWND()) {
-        table.setBounds(0, 0, width, height - bar);
+        table.setBounds(0, 0, width, std::max(editorsY, 0));
         table.setColumnWidth(TraitDetailColumn, std::max(0, width - 36 - 80 - 4));
     }
-    const int y = height - bar;
-    // The data choice gives up width first, so that the buttons stay within a narrow view.
-    const int dataWidth = std::clamp(width - kKindWidth - kValueWidth - kToolbarWidth, kMinimumDataWidth, kDataWidth);
-    if (kindChoice.getHWND()) kindChoice.setBounds(0, y, kKindWidth, kDropDownHeight);
-    if (choice.getHWND()) choice.setBounds(kKindWidth, y, dataWidth, kDropDownHeight);
-    if (numberField.getHWND()) numberField.setBounds(kKindWidth + dataWidth, y, kValueWidth, bar);
-    if (toolbar.getHWND()) toolbar.setBounds(kKindWidth + dataWidth + kValueWidth, y, kToolbarWidth, bar);
+    const int dataWidth = twoRows ? std::clamp(width - kKindWidth - kValueWidth, kMinimumDataWidth, kDataWidth) : kDataWidth;
+    const int kindWidth = twoRows ? std::max(width - dataWidth - kValueWidth, kKindWidth) : kKindWidth;
+    if (kindChoice.getHWND()) kindChoice.setBounds(0, editorsY, kindWidth, kDropDownHeight);
+    if (choice.getHWND()) choice.setBounds(kindWidth, editorsY, dataWidth, kDropDownHeight);
+    if (numberField.getHWND()) numberField.setBounds(kindWidth + dataWidth, editorsY, kValueWidth, bar);
+    if (toolbar.getHWND()) {
+        if (twoRows) toolbar.setBounds(std::max(width - kToolbarWidth, 0), editorsY + bar, kToolbarWidth, bar);
+        else toolbar.setBounds(kKindWidth + dataWidth + kValueWidth, editorsY, kToolbarWidth, bar);
+    }
     return 0;
 }
 

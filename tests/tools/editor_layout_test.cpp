@@ -1,0 +1,74 @@
+// The layout of every "Database" sheet page and every editor dialog `dkit editor shot` opens, on a
+// copy of the shipped starter project, in both interface languages: no visible control lies
+// outside its parent, no caption, header or visible cell text is wider than its control, and
+// every caption comes from the current language.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DkitEditorLayout : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        folder = makeScratchFolder("editor_layout");
+        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "project");
+        fs::create_directories(project / "Languages");
+        fs::copy_file(starter_support::resourcesFolder() / "Languages/Japanese.xml", project / "Languages/Japanese.xml");
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+
+    // The `layout` lines of the shot in the language (empty: the default, English).
+    static std::string faults(const std::string& open, const std::string& language) {
+        std::vector<std::string> args = {"editor", "shot", "--project", project.string(), "--settings",
+                                         (folder / "editor.ini").string(), "--layout", "--open", open};
+        if (!language.empty()) args.insert(args.end(), {"--language", language});
+        args.push_back((folder / "shot.png").string());
+        const DkitResult shot = runDkit(args);
+        if (shot.status != 0) return "status " + std::to_string(shot.status) + ": " + shot.err;
+        std::string lines;
+        size_t start = 0;
+        while (start < shot.out.size()) {
+            const size_t end = shot.out.find('\n', start);
+            const std::string line = shot.out.substr(start, end - start);
+            if (line.rfind("layout ", 0) == 0) lines += line + "\n";
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    static fs::path folder, project;
+};
+
+fs::path DkitEditorLayout::folder, DkitEditorLayout::project;
+
+TEST_P(DkitEditorLayout, FitsInBothLanguages) {
+    EXPECT_EQ(faults(GetParam(), ""), "") << GetParam() << " in English";
+    EXPECT_EQ(faults(GetParam(), "Languages/Japanese.xml"), "") << GetParam() << " in Japanese";
+}
+
+// Each page of the sheet and each dialog the shot command opens.
+INSTANTIATE_TEST_SUITE_P(Shots, DkitEditorLayout,
+                         ::testing::Values("database:Chars", "database:Skills", "database:Items", "database:Classes",
+                                           "database:Races", "database:Enemies", "database:Action", "database:States",
+                                           "database:Attributes", "database:EnemyTables", "database:ItemTables",
+                                           "types", "markers", "flags", "npcs", "treasure-boxes", "message-table",
+                                           "novel-scripts", "scripts", "formulas", "resources:1", "icon-dialog",
+                                           "system", "string-table", "export", "version-control", "create-project",
+                                           "html-template"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace

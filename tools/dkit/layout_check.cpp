@@ -1,0 +1,181 @@
+#include "layout_check.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QTableView>
+#include <QTreeView>
+#include <QWidget>
+
+#include <algorithm>
+#include <string_view>
+
+#include "editor/frame/language_manager.h"
+#include "foundation/string_table.h"
+#include "media/log_font.h"
+#include "toolkit/handles.h"
+#include "toolkit/window_registry.h"
+
+namespace dkit {
+
+namespace {
+
+bool checking = false;
+std::vector<std::string> noted;
+
+// The widest line of the text in the font.
+int textWidth(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+bool englishInterface() {
+    const std::string& path = editor::LanguageManager::getInstance().getCurrentPath();
+    return path.find("Japanese") == std::string::npos;
+}
+
+// Kana, CJK ideographs, full-width forms and CJK punctuation.
+bool hasJapaneseScript(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+// A text key shown as it is although the language gives it another text, or Japanese script
+// in the English interface.
+bool isForeignCaption(const QString& caption) {
+    if (caption.isEmpty()) return false;
+    if (englishInterface() && hasJapaneseScript(caption)) return true;
+    const StringTable::Table& table = StringTable::getInstance().getTable();
+    const std::u16string key = caption.toStdU16String();
+    const auto found = table.find(key);
+    return found != table.end() && found->second != key;
+}
+
+std::string describe(QWidget* widget, const std::string& kind, const QString& text) {
+    const QRect g = widget->geometry();
+    std::string line = kind + " " + toolkit::getClassName(widget);
+    if (!text.isEmpty()) line += " \"" + text.toStdString() + "\"";
+    line += " at " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+            std::to_string(g.height());
+    return line;
+}
+
+// The room a control's caption has, or -1 for controls without a caption.
+int captionRoom(QWidget* widget, const std::string& className) {
+    const int width = widget->width();
+    if (className == "STATIC") return width;
+    if (className == "CheckBox" || className == "RadioButton") return width - 17;
+    if (className == "ButtonPane" || className == "BUTTON") return width - 4;
+    if (className == "GroupBox") return width - 16;
+    return -1;
+}
+
+void checkControl(QWidget* window, QWidget* widget, std::vector<std::string>& faults) {
+    QWidget* parent = widget->parentWidget();
+    const auto* area = parent ? qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    const bool scrolled = area && area->viewport() == parent;
+    if (parent && widget != window && !scrolled && !QRect(QPoint(0, 0), parent->size()).contains(widget->geometry())) {
+        faults.push_back(describe(widget, "outside", QString::fromStdString(toolkit::getWindowText(widget))) + " in " +
+                         std::to_string(parent->width()) + "x" + std::to_string(parent->height()));
+    }
+    const std::string className = toolkit::getClassName(widget);
+    const int room = captionRoom(widget, className);
+    if (room < 0) return;
+    QString caption;
+    QFont font = toQFont(LogFont{});
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        caption = label->text();
+        font = label->font();
+        if (label->wordWrap()) return;
+    } else {
+        caption = QString::fromStdString(toolkit::getWindowText(widget));
+    }
+    caption.remove(QLatin1Char('&'));
+    if (caption.isEmpty()) return;
+    const int needed = textWidth(QFontMetrics(font), caption);
+    if (needed > room) {
+        faults.push_back(describe(widget, "clipped", caption) + " needs " + std::to_string(needed) + " has " +
+                         std::to_string(room));
+    }
+    if (isForeignCaption(caption)) faults.push_back(describe(widget, "foreign", caption));
+}
+
+void checkView(QAbstractItemView* view, std::vector<std::string>& faults) {
+    const QFontMetrics metrics(view->font());
+    auto* header = [view]() -> QHeaderView* {
+        if (auto* tree = qobject_cast<QTreeView*>(view)) return tree->isHeaderHidden() ? nullptr : tree->header();
+        if (auto* table = qobject_cast<QTableView*>(view)) return table->horizontalHeader();
+        return nullptr;
+    }();
+    QAbstractItemModel* model = view->model();
+    if (!model) return;
+    if (header && header->isVisible()) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (title.isEmpty()) continue;
+            const int needed = textWidth(QFontMetrics(header->font()), title) + 8;
+            if (needed > header->sectionSize(column))
+                faults.push_back(describe(view, "clipped", title) + " header needs " + std::to_string(needed) + " has " +
+                                 std::to_string(header->sectionSize(column)));
+            if (isForeignCaption(title)) faults.push_back(describe(view, "foreign", title) + " header");
+        }
+    }
+    const QRect shown = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QRect cell = view->visualRect(index);
+            if (!cell.isValid() || !shown.intersects(cell)) continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            int room = std::min(cell.right(), shown.right()) - cell.left() + 1 - 6;
+            if (!index.data(Qt::DecorationRole).isNull()) room -= cell.height();
+            if (index.flags().testFlag(Qt::ItemIsUserCheckable)) room -= cell.height();
+            const int needed = textWidth(metrics, text);
+            if (needed > room)
+                faults.push_back(describe(view, "clipped", text) + " cell " + std::to_string(row) + "," +
+                                 std::to_string(column) + " needs " + std::to_string(needed) + " has " +
+                                 std::to_string(room));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> layoutFaults(QWidget* window) {
+    std::vector<std::string> faults;
+    if (!window) return faults;
+    for (QWidget* widget : toolkit::getDescendantWindows(window)) {
+        if (!widget->isVisibleTo(window) || widget->width() <= 0 || widget->height() <= 0) continue;
+        checkControl(window, widget, faults);
+    }
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->isVisibleTo(window) && view->width() > 0 && view->height() > 0) checkView(view, faults);
+    }
+    return faults;
+}
+
+void setLayoutChecked(bool on) {
+    checking = on;
+    noted.clear();
+}
+
+const std::vector<std::string>& notedLayoutFaults() { return noted; }
+
+QPixmap grabShown(QWidget* window) {
+    if (checking) {
+        const std::vector<std::string> faults = layoutFaults(window);
+        noted.insert(noted.end(), faults.begin(), faults.end());
+    }
+    return window->grab();
+}
+
+}  // namespace dkit
