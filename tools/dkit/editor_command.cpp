@@ -303,11 +303,8 @@ int runCommand(const std::vector<std::string>& args) {
     bool recover = false, start = false, dumpMenu = false;
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
-<<<<<<< HEAD
-    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, MenuStep, KeyStep, IdleStep };
-=======
-    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, DumpAreaPaneStep };
->>>>>>> editorB
+    enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, MenuStep, KeyStep, IdleStep,
+                    DumpAreaPaneStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     // The steps run in command-line order.
@@ -329,13 +326,10 @@ int runCommand(const std::vector<std::string>& args) {
         .values("--map-set", 1, step(TreeStep, "map-set:"))
         .values("--dump-tree", 0, step(DumpTreeStep))
         .values("--list-temp", 0, step(ListTempStep))
-<<<<<<< HEAD
         .values("--menu", 1, step(MenuStep))
         .values("--key", 1, step(KeyStep))
         .values("--idle", 1, step(IdleStep))
-=======
         .values("--dump-area-pane", 0, step(DumpAreaPaneStep))
->>>>>>> editorB
         .value("--answer",
                [&notifier](const std::string& answer) {
                    if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
@@ -417,7 +411,6 @@ int runCommand(const std::vector<std::string>& args) {
                     dumpTree(frame.getMapTree());
                 } else if (kind == ListTempStep) {
                     listTempFolder();
-<<<<<<< HEAD
                 } else if (kind == MenuStep) {
                     CommandDialogCanceller canceller;
                     const std::string refused = chooseMenuEntry(frame, text);
@@ -429,10 +422,8 @@ int runCommand(const std::vector<std::string>& args) {
                     int passes = 0;
                     parseNumber(text, passes);
                     std::printf("idle layouts %d\n", idleLayouts(frame, passes));
-=======
                 } else if (kind == DumpAreaPaneStep) {
                     dumpAreaPane(frame);
->>>>>>> editorB
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
                 }
@@ -671,29 +662,21 @@ const Registration menuRegistration({"editor menu", "editor menu --project DIR [
 const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
-<<<<<<< HEAD
-                                    "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--game PROGRAM] [--start]\n"
-                                    "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]",
-=======
                                     "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--dump-area-pane]\n"
                                     "    [--game PROGRAM] [--start]\n"
-                                    "    [--dump-menu]",
->>>>>>> editorB
+                                    "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
                                     "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
                                     "operation on the selected item (edit, create-map, new-folder[:TEXT], delete,\n"
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
                                     "--dump-tree prints \"tree LINE\" per line of the tree's file text, --list-temp\n"
-<<<<<<< HEAD
-                                    "\"temp NAME\" per .map and .xml working copy. --menu opens the pop-ups on the path of\n"
-                                    "titles (without their & marks) and chooses the entry; --key types a chord (dkit's key\n"
-                                    "names, e.g. Ctrl+N, F9) into the shown window, its shortcuts included; --idle runs the\n"
-                                    "event loop PASSES times untouched and prints \"idle layouts N\" (N: parts placed again).\n"
-=======
                                     "\"temp NAME\" per .map and .xml working copy, --dump-area-pane \"area-default TEXT\" (the enemy\n"
                                     "table box's first entry) and \"area-row TEXT\" per row of the area settings pane.\n"
->>>>>>> editorB
+                                    "--menu opens the pop-ups on the path of titles (without their & marks) and chooses\n"
+                                    "the entry; --key types a chord (dkit's key names, e.g. Ctrl+N, F9) into the shown\n"
+                                    "window, its shortcuts included; --idle runs the event loop PASSES times untouched and\n"
+                                    "prints \"idle layouts N\" (N: parts placed again).\n"
                                     "--map-set sets a control of the next map properties dialog (name, display,\n"
                                     "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
                                     "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"
