@@ -54,7 +54,7 @@ const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
     "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
-    "[--dialog-answer TEXT]...";
+    "[--dialog-answer TEXT]... [--delay FRAME:MS]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -137,6 +137,9 @@ struct Options {
     std::string novel;
     std::optional<int> textSpeed;
     std::vector<std::u16string> dialogAnswers;
+    // Frames that start late (a busy machine): the clock of that frame and every later one
+    // runs MS further on.
+    std::map<int, uint32_t> delays;
 };
 
 class Driver : public game::app::PlayDriver {
@@ -156,7 +159,11 @@ public:
 
     void setFrame(int frame) override {
         transcript.setFrame(frame);
-        clock.set(static_cast<uint32_t>(16 * frame));
+        uint32_t late = 0;
+        for (const auto& [delayed, ms] : options.delays) {
+            if (delayed <= frame) late += ms;
+        }
+        clock.set(static_cast<uint32_t>(16 * frame) + late);
     }
 
     void frameStart(int frame, game::app::Delveran& game) override {
@@ -380,6 +387,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
                    options.dialogAnswers.push_back(toWide(value));
                    return true;
                })
+        .value("--delay",
+               [&options](const std::string& value) {
+                   long long frame = 0;
+                   long long ms = 0;
+                   std::string rest;
+                   if (!splitFrame(value, frame, rest) || !parseNumber(rest, ms) || ms < 0 || ms > 600000) return false;
+                   options.delays[static_cast<int>(frame)] += static_cast<uint32_t>(ms);
+                   return true;
+               })
         .text("--ini", options.ini)
         .value("--window", [&options](const std::string& value) {
             return dkit::parseSize(value, 8192, options.width, options.height);
@@ -461,7 +477,8 @@ const dkit::Registration registration({
     "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.\n"
     "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"
     "`novel log TEXT` when it closes; --text-speed sets the message text speed (0-10); each input dialog\n"
-    "takes the next --dialog-answer (cancelled when none is left).",
+    "takes the next --dialog-answer (cancelled when none is left). --delay starts FRAME MS milliseconds late on\n"
+    "the clock (as on a busy machine), and every later frame with it.",
     runPlay,
 });
 

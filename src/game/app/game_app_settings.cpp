@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/file_logger.h"
@@ -122,7 +123,26 @@ void GameApp::restoreWindowPlacement() {
     const int left = platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini);
     QRect rect(left, top, width, height);
     if (screen) rect = fitRectToMonitor(screen->geometry(), screen->availableGeometry(), rect);
-    window->setGeometry(rect.marginsRemoved(frame));
+    restoredFrame = rect;
+    placeFrame();
+}
+
+void GameApp::placeFrame() {
+    if (!getView() || restoredFrame.isNull()) return;
+    QWidget* window = getView()->window();
+    // The values are the frame's: its position is where the frame goes (a window's move is its
+    // frame's), its size less the frame's margins is the client's. The margins are known only
+    // once the window manager has framed the window, so the size is set again when they appear.
+    placedMargins = frameMarginsOf(*window);
+    const QSize client = restoredFrame.marginsRemoved(placedMargins).size();
+    window->resize(std::max(client.width(), 1), std::max(client.height(), 1));
+    window->move(restoredFrame.topLeft());
+}
+
+void GameApp::followFrameMargins() {
+    if (placementFrames <= 0 || !getView()) return;
+    --placementFrames;
+    if (frameMarginsOf(*getView()->window()) != placedMargins) placeFrame();
 }
 
 }  // namespace game::app
