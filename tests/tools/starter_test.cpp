@@ -299,12 +299,13 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     ASSERT_EQ(play.status, 0) << play.err;
     const std::vector<std::string> expected = {"scene Title", "scene Town", "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
                                                "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る", "scene Maze",
-                                               "position B1.map 7 14 N", "save 0"};
+                                               "position B1.map 7 14 N", "save 0", "box セーブしました。"};
     size_t next = 0;
     int rosterRows = 0;
     for (const std::string& line : linesOf(play.out)) {
         EXPECT_EQ(line.find(" error "), std::string::npos) << line;
-        EXPECT_EQ(line.find(" box "), std::string::npos) << line;
+        // The one box is the pop-up menu's Save confirming itself.
+        if (line.find(" box ") != std::string::npos) EXPECT_EQ(line, "130 box セーブしました。");
         const size_t blank = line.find(' ');
         if (blank == std::string::npos) continue;
         const std::string event = line.substr(blank + 1);
