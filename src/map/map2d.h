@@ -124,6 +124,10 @@ public:
     void setPlayerCovered(bool covered);
     bool isPlayerCovered() const { return covered; }
     int getTransitionCounter() const { return transitionCounter; }
+    // The corner read-out of the map's path, size and the figure's cell (a developer's aid: on
+    // unless the owner turns it off, as the game does outside its debug mode).
+    void setReadoutShown(bool shown) { readoutShown = shown; }
+    bool isReadoutShown() const { return readoutShown; }
 
     // Why the last load, save or picture export failed.
     const std::string& getLastError() const { return lastError; }
@@ -142,6 +146,7 @@ private:
 
     int transitionCounter = 0;
     bool covered = false;
+    bool readoutShown = true;
     uint8_t endian = 0;
     GameObject* player = nullptr;
     int loop = 0;

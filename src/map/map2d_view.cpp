@@ -137,9 +137,11 @@ void Map2D::drawView(Graphics& graphics) {
 
     // The position goes below the two lines of the map's path and size, a line for each.
     constexpr int kTextLeft = 8, kTextTop = 8;
-    surface.drawString(toWide(formatNarrowString("Map:%s\r\nW:%d H:%d", getPath().c_str(), columns, rows)), kTextLeft,
-                       kTextTop);
-    if (player) {
+    if (readoutShown) {
+        surface.drawString(toWide(formatNarrowString("Map:%s\r\nW:%d H:%d", getPath().c_str(), columns, rows)), kTextLeft,
+                           kTextTop);
+    }
+    if (player && readoutShown) {
         const int line = surface.getFontHeight() + surface.getLineSpacing();
         surface.drawString(toWide(formatNarrowString("MX:%d MY:%d", player->getColumn(), player->getRow())), kTextLeft,
                            kTextTop + 2 * line);

@@ -35,17 +35,18 @@ std::string configHomeFolder() {
 }
 
 std::string locateIniFile(const std::string& programDirectory, const std::string& programName,
-                          const std::string& configHome) {
-    if (!programDirectory.empty() && ::access(programDirectory.c_str(), W_OK) == 0)
-        return programDirectory + programName + ".ini";
-    return userIniFile(programDirectory, programName, configHome);
+                          const std::string& configHome, const std::string& fileName) {
+    const std::string name = fileName.empty() ? programName + ".ini" : fileName;
+    if (!programDirectory.empty() && ::access(programDirectory.c_str(), W_OK) == 0) return programDirectory + name;
+    return userIniFile(programDirectory, programName, configHome, name);
 }
 
 std::string userIniFile(const std::string& programDirectory, const std::string& programName,
-                        const std::string& configHome) {
-    const std::string besideProgram = programDirectory + programName + ".ini";
+                        const std::string& configHome, const std::string& fileName) {
+    const std::string name = fileName.empty() ? programName + ".ini" : fileName;
+    const std::string besideProgram = programDirectory + name;
     const std::string folder = configHome + "/" + programName;
-    const std::string path = folder + "/" + programName + ".ini";
+    const std::string path = folder + "/" + name;
     if (!makePrivateFolders(folder)) return path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && !programDirectory.empty()) {

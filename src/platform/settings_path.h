@@ -14,13 +14,14 @@ const std::string& getIniFilePath();
 void setIniFilePath(std::string path);
 
 // The rule behind getIniFilePath, on given inputs: programDirectory ends with '/'; configHome
-// is the base folder used when the program's folder is not writable.
+// is the base folder used when the program's folder is not writable; fileName is the settings
+// file's name ("<program>.ini" when empty), the same beside the program and under configHome.
 std::string locateIniFile(const std::string& programDirectory, const std::string& programName,
-                          const std::string& configHome);
+                          const std::string& configHome, const std::string& fileName = {});
 // The settings file under configHome: its folders are made and the file beside the program,
 // when there is one, is copied there unless it exists already.
 std::string userIniFile(const std::string& programDirectory, const std::string& programName,
-                        const std::string& configHome);
+                        const std::string& configHome, const std::string& fileName = {});
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config.
 std::string configHomeFolder();

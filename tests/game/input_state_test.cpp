@@ -144,3 +144,28 @@ TEST(GamepadButtonText, OnlyButtonOneToThirtyOne) {
         EXPECT_EQ(game::gamepadMaskOfText(text), 0u) << text;
     }
 }
+
+// A late frame (the release not read yet) is no hold; a consumed key stays held without acting
+// until it is released and pressed again.
+TEST_F(InputStateTest, ALateFrameAndAConsumedKeyDoNotActAgain) {
+    input.setHeld(kDown, true);
+    input.update(0);
+    EXPECT_TRUE(input.isKeyTyped(kDown));
+    input.update(416);
+    EXPECT_FALSE(input.isKeyTyped(kDown));
+    input.setHeld('Q', true);
+    input.update(432);
+    EXPECT_TRUE(input.isKeyTyped('Q'));
+    input.consumeHeldKeys();
+    for (uint32_t now = 448; now <= 1200; now += 16) {
+        input.update(now);
+        EXPECT_FALSE(input.isKeyTyped('Q')) << now;
+        EXPECT_FALSE(input.isKeyTyped(kDown)) << now;
+        EXPECT_EQ(input.getKeyState('Q'), 0x80) << now;
+    }
+    input.setHeld('Q', false);
+    input.update(1216);
+    input.setHeld('Q', true);
+    input.update(1232);
+    EXPECT_TRUE(input.isKeyTyped('Q'));
+}

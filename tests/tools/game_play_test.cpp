@@ -2,15 +2,20 @@
 // resolution rules, the letterboxed window with a dropped picture, and second starts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/app/run_game.h"
 #include "run_dkit.h"
 
 namespace {
@@ -215,7 +220,18 @@ TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
         const DkitResult result = runDkit(args);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out.find("\n3 load 0") != std::string::npos, loads) << extra.back() << "\n" << result.out;
+        // The shortcut asks before it throws the play away (the harness answers the default, yes).
+        EXPECT_EQ(result.out.find("\n3 ask Reload the last save? The play since then is lost.\n3 load 0") != std::string::npos,
+                  loads)
+            << result.out;
     }
+    // The pop-up menu's Save says that it saved (in a copy: the save goes into the project).
+    const auto copy = folder / "saving";
+    std::filesystem::copy(shell("title"), copy, std::filesystem::copy_options::recursive);
+    const DkitResult saved = runDkit({"game", "play", "--project", copy.string(), "--frames", "4", "--ini", cleared,
+                                      "--command", "3:100"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(saved.out.find("\n3 save 0\n3 box The game was saved.\n"), std::string::npos) << saved.out;
     std::filesystem::remove_all(folder);
 }
 
@@ -228,5 +244,77 @@ TEST(GameProgram, UsageAndMissingProject) {
     EXPECT_NE(readBytes(err).find("No project: "), std::string::npos) << readBytes(err);
     const int bogus = std::system((game + " --bogus 2>" + err).c_str());
     EXPECT_EQ(WEXITSTATUS(bogus), 2);
+    // Asked for, the usage is the answer: on stdout, nothing on stderr, exit 0.
+    const std::string out = (folder / "out").string();
+    for (const char* help : {"--help", "-h"}) {
+        const int asked = std::system((game + " " + help + " >" + out + " 2>" + err).c_str());
+        EXPECT_EQ(WEXITSTATUS(asked), 0) << help;
+        EXPECT_EQ(readBytes(out).rfind("usage: game ", 0), 0u) << help << ": " << readBytes(out);
+        EXPECT_EQ(readBytes(err), "") << help;
+    }
     std::filesystem::remove_all(folder);
+}
+
+// The program as shipped, in a program folder of its own (a hard link of the built program with
+// the kit's Game.ini beside it): it reads and writes that Game.ini, and SIGTERM or SIGINT ends
+// it as closing its window does: exit 0, the settings written, no save made.
+TEST(GameProgram, QuitSignalsCloseTheGameWithItsSettingsFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = makeScratchFolder("game-signals");
+    const fs::path built = fs::path(std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin") / "game";
+    const fs::path bin = folder / "bin";
+    fs::create_directories(bin);
+    std::error_code linkError;
+    fs::create_hard_link(built, bin / "game", linkError);
+    if (linkError) fs::copy_file(built, bin / "game");
+    const fs::path project = folder / "project";
+    fs::copy(shell("title"), project, fs::copy_options::recursive);
+    std::string error;
+    const std::string lock = game::app::gameInstancePrefix(project, error) + ".lock";
+    ASSERT_TRUE(error.empty()) << error;
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        // A window width the program would not choose itself, and a key it does not know.
+        writeBytes(bin / "Game.ini", "[Window]\r\nMainWidth=700\r\n[Kept]\r\nKey=1\r\n");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string program = (bin / "game").string();
+            const std::string projectArgument = project.string();
+            execl(program.c_str(), program.c_str(), "--project", projectArgument.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The instance lock is taken once the program runs its session.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int status = 0;
+        bool ended = false;
+        while (!fs::exists(lock) && std::chrono::steady_clock::now() < deadline && !ended) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(ended) << "the game ended before the signal";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(child, signal);
+        const auto quitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ended && std::chrono::steady_clock::now() < quitDeadline) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the game went on after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string settings = readBytes(bin / "Game.ini");
+        EXPECT_NE(settings.find("Key=1"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("MainWidth=700"), std::string::npos) << settings;
+        // The window placement is written only when the game closes.
+        EXPECT_NE(settings.find("Zoomed=0"), std::string::npos) << settings;
+        EXPECT_FALSE(fs::exists(bin / "game.ini"));
+        EXPECT_FALSE(fs::exists(project / "Data" / "Save.xml"));
+    }
+    fs::remove_all(folder);
 }

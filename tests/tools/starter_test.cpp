@@ -294,12 +294,13 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     ASSERT_EQ(play.status, 0) << play.err;
     const std::vector<std::string> expected = {"scene Title", "scene Town", "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
                                                "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る", "scene Maze",
-                                               "position B1.map 7 14 N", "save 0"};
+                                               "position B1.map 7 14 N", "save 0", "box セーブしました。"};
     size_t next = 0;
     int rosterRows = 0;
     for (const std::string& line : linesOf(play.out)) {
         EXPECT_EQ(line.find(" error "), std::string::npos) << line;
-        EXPECT_EQ(line.find(" box "), std::string::npos) << line;
+        // The one box is the pop-up menu's Save confirming itself.
+        if (line.find(" box ") != std::string::npos) EXPECT_EQ(line, "130 box セーブしました。");
         const size_t blank = line.find(' ');
         if (blank == std::string::npos) continue;
         const std::string event = line.substr(blank + 1);
@@ -319,14 +320,17 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
 
 // The party walks from B1 through the east door into the courtyard: the game draws its path,
 // flowers and wall as the editor's view does (the game animates the ground layer's tiles 0 to
-// 3 as water, and the courtyard uses none of them), the same in every frame of the animation.
+// 3 as water, and the courtyard uses none of them), the same in every frame of the animation,
+// without the map's corner read-out (a debug aid). Then the party walks a step into the
+// courtyard and back out through its gate, onto B1.
 TEST_F(Starter, TheGameDrawsTheCourtyardsTiles) {
     const fs::path project = copyFolder(starter, scratch, "starter");
-    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "460",
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "600",
                                      "--ini", (scratch / "game.ini").string()};
     addKeysAndShots(args, {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return",
                            "70:Return", "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down", "116:Down",
-                           "125:Return", "160:Return", "190:Up", "220:Right", "250:Up", "280:Up", "310:Up", "340:Return"});
+                           "125:Return", "160:Return", "190:Up", "220:Right", "250:Up", "280:Up", "310:Up", "340:Return",
+                           "470-480:Right", "510-560:Left"});
     // Half a second apart: two frames of the water's cycle.
     const char* frames[] = {"420", "455"};
     for (const char* frame : frames) {
@@ -336,11 +340,32 @@ TEST_F(Starter, TheGameDrawsTheCourtyardsTiles) {
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
     EXPECT_NE(play.out.find("position Garden.map 1 6 E"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("position B1.map 9 13"), std::string::npos) << "the courtyard kept the party\n" << play.out;
     const fs::path golden = fixturePath("starter") / "golden" / "garden-game.png";
     for (const char* frame : frames) {
         const DkitResult same = runDkit({"picture", "compare", "--tolerance", "8",
                                          (scratch / (std::string(frame) + ".png")).string(), golden.string()});
         EXPECT_EQ(same.status, 0) << frame << ": " << same.out << same.err;
+    }
+}
+
+// One Return on the title opens the town and nothing more, when the player holds it (the town's
+// menu must not take it for a new press) and when the frame after the press comes late (a busy
+// machine: the release is read 400 ms after the press).
+TEST_F(Starter, OneKeyPressActsOnceOnABusyMachine) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const std::vector<std::string> cases[] = {
+        {"--key", "20-50:Return"},
+        {"--key", "20-21:Return", "--delay", "21:400"},
+    };
+    for (const auto& extra : cases) {
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "70",
+                                         "--ini", (scratch / "game.ini").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const DkitResult play = runDkit(args);
+        ASSERT_EQ(play.status, 0) << play.err;
+        EXPECT_NE(play.out.find(" scene Town\n"), std::string::npos) << extra[1] << "\n" << play.out;
+        EXPECT_EQ(play.out.find("仲間に加える"), std::string::npos) << extra[1] << ": the tavern opened\n" << play.out;
     }
 }
 

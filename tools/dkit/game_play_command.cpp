@@ -54,7 +54,7 @@ const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
     "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
-    "[--dialog-answer TEXT]... [--map FILE]";
+    "[--dialog-answer TEXT]... [--map FILE] [--delay FRAME:MS]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -138,6 +138,9 @@ struct Options {
     std::optional<int> textSpeed;
     std::vector<std::u16string> dialogAnswers;
     std::string map;  // the game program's map argument (the editor's test play)
+    // Frames that start late (a busy machine): the clock of that frame and every later one
+    // runs MS further on.
+    std::map<int, uint32_t> delays;
 };
 
 class Driver : public game::app::PlayDriver {
@@ -157,7 +160,11 @@ public:
 
     void setFrame(int frame) override {
         transcript.setFrame(frame);
-        clock.set(static_cast<uint32_t>(16 * frame));
+        uint32_t late = 0;
+        for (const auto& [delayed, ms] : options.delays) {
+            if (delayed <= frame) late += ms;
+        }
+        clock.set(static_cast<uint32_t>(16 * frame) + late);
     }
 
     void frameStart(int frame, game::app::Delveran& game) override {
@@ -381,6 +388,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
                    options.dialogAnswers.push_back(toWide(value));
                    return true;
                })
+        .value("--delay",
+               [&options](const std::string& value) {
+                   long long frame = 0;
+                   long long ms = 0;
+                   std::string rest;
+                   if (!splitFrame(value, frame, rest) || !parseNumber(rest, ms) || ms < 0 || ms > 600000) return false;
+                   options.delays[static_cast<int>(frame)] += static_cast<uint32_t>(ms);
+                   return true;
+               })
         .text("--ini", options.ini)
         .text("--map", options.map)
         .value("--window", [&options](const std::string& value) {
@@ -465,7 +481,8 @@ const dkit::Registration registration({
     "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"
     "`novel log TEXT` when it closes; --text-speed sets the message text speed (0-10); each input dialog\n"
     "takes the next --dialog-answer (cancelled when none is left). --map gives the map file the game program\n"
-    "takes on its command line (the editor's test play).",
+    "takes on its command line (the editor's test play). --delay starts FRAME MS milliseconds late on\n"
+    "the clock (as on a busy machine), and every later frame with it.",
     runPlay,
 });
 

@@ -128,7 +128,34 @@ void Delveran::shutdown() {
     platform::writeProfileString(u"Language", u"index", index, getIniPath());
 }
 
+namespace {
+
+// The scene and the chain of focused windows from the root down, with each one's count of
+// children: what a key press acts on. A frame that changes it has opened or closed a window.
+std::vector<const void*> focusChain() {
+    std::vector<const void*> chain;
+    chain.push_back(sceneState().getCurrentScene());
+    chain.push_back(reinterpret_cast<const void*>(static_cast<intptr_t>(sceneState().getCurrentSceneId())));
+    GameWindow* window = &GameWindowContainer::getInstance().getContainer();
+    for (int depth = 0; window && depth < 16; ++depth) {
+        chain.push_back(window);
+        chain.push_back(reinterpret_cast<const void*>(static_cast<intptr_t>(window->getComponentCount())));
+        window = window->getFocusedComponent();
+    }
+    return chain;
+}
+
+}  // namespace
+
 void Delveran::update() {
+    const std::vector<const void*> before = focusChain();
+    updateFrame();
+    // The keys held now have done their work: the window that follows does not take them for
+    // new presses or repeat them.
+    if (focusChain() != before) gameInputState().consumeHeldKeys();
+}
+
+void Delveran::updateFrame() {
     ScriptInputState& input = gameInputState();
     if (input.isKeyTyped(input.getActionKey(10))) {
         startScript(u"_openSystemMenu();");
@@ -202,9 +229,7 @@ void Delveran::onMenuCommand(int id) {
     }
     if (onDisplayCommand(id)) return;
     switch (id) {
-    case 100:
-        if (SaveManager* saves = getSaveManager()) saves->save(0);
-        break;
+    case 100: saveFromMenu(); break;
     case 101: loadGame(); break;
     case 102: reloadDatabase(); break;
     case 103:

@@ -94,6 +94,13 @@ public:
     void reloadDatabase();
 
 private:
+    // The frame's work; update() around it notes whether a window opened or closed.
+    void updateFrame();
+    // The Reset shortcut's question; whether the player wants the last save back.
+    bool confirmReset();
+    // The pop-up menu's Save, confirmed to the player when it worked.
+    void saveFromMenu();
+
     std::filesystem::path projectFolder;
     std::u16string commandLineMap;
     GameSystem::Report startupReport;

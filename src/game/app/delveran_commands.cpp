@@ -4,18 +4,35 @@
 #include "database/system_database.h"
 #include "database/typing_word_list.h"
 #include "foundation/language_setting.h"
+#include "foundation/message_box.h"
+#include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
 #include "game/app/save_manager.h"
 #include "game/menus/party_status_window.h"
 #include "game/app/delveran.h"
 #include "game/menus/menu_host.h"
 #include "game/windows/game_window_container.h"
+#include "platform/notifier.h"
 
 namespace game::app {
 
 void Delveran::onAcceleratorCommand(int id) {
     if (id == MenuHost::kCommandSwitchLanguage) switchLanguage();
-    if (id == MenuHost::kCommandReset) loadGame();
+    if (id == MenuHost::kCommandReset && confirmReset()) loadGame();
+}
+
+bool Delveran::confirmReset() {
+    // Reset throws away the play since the last save: the player says so first.
+    return platform::notifier().askYesNo(toMultiByte(getGameTitle()),
+                                         StringTable::getNarrow("Reload the last save? The play since then is lost."),
+                                         platform::NotifyIcon::Question, true);
+}
+
+void Delveran::saveFromMenu() {
+    SaveManager* saves = getSaveManager();
+    // A failed save has told why already.
+    if (saves && saves->save(0)) showMessage(StringTable::getNarrow("The game was saved."));
 }
 
 void Delveran::switchLanguage() {

@@ -200,7 +200,7 @@ void Delveran::buildPopupMenu(toolkit::Menu& menu) {
     menu.addSeparator();
     if (loose) {
         menu.addItem(label(u"Reload Database"), 102);
-        menu.addItem("Return to Castle", 103);
+        menu.addItem(label(u"Return to Castle"), 103);
         menu.addSeparator();
     }
     menu.addItem(label(u"Config") + "...", 300);

@@ -1,5 +1,7 @@
 #include "game/app/frame_rate.h"
 
+#include <cmath>
+
 #include "platform/clock.h"
 
 namespace game::app {
@@ -13,9 +15,11 @@ void FrameRate::begin(uint32_t now) {
 uint32_t FrameRate::limit(platform::Clock& clock, bool sleep) {
     uint32_t now = clock.nowMs();
     if (sleep) {
-        while (1000.0f / rate > static_cast<float>(now - lastFrame)) {
+        // One sleep until the frame is due (again only when woken early), never a poll.
+        const float period = 1000.0f / rate;
+        while (period > static_cast<float>(now - lastFrame)) {
+            clock.sleepMs(static_cast<uint32_t>(std::ceil(period - static_cast<float>(now - lastFrame))));
             now = clock.nowMs();
-            clock.sleepMs(1);
         }
     }
     lastFrame = now;

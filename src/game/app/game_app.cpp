@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/program_location.h"
 #include "media/video/video_host.h"
+#include "map/frame_clock.h"
 #include "toolkit/media_window.h"
 #include "toolkit/text_area.h"
 
@@ -213,6 +214,8 @@ void GameApp::gameLoop() {
         started = true;
         frameRate.begin(clock.nowMs());
     }
+    // The frame's milliseconds for animations and the 2D maps' steps.
+    FrameClock::getInstance().tick(clock.nowMs());
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(frameStartMutex);
@@ -221,6 +224,7 @@ void GameApp::gameLoop() {
     for (auto& item : work) item();
     appendQueuedTrace();
     if (finalized) return;
+    if (windowed) followFrameMargins();
 
     if (realPacing) clock.sleepMs(1);
     GameInputState& input = gameInputState();

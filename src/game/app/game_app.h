@@ -4,6 +4,7 @@
 // the back buffer, and runs one frame per gameLoop: poll, update, paint, limiter, FPS title.
 // The game itself (Delveran) derives from it and fills update, drawScreen and the key routing.
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 
 #include <filesystem>
@@ -81,6 +82,9 @@ public:
     // [Window] MainLeft, MainTop, MainWidth, MainHeight, Zoomed of the normal placement.
     void saveWindowPlacement();
     void restoreWindowPlacement();
+    // In the first frames after start: when the frame's margins have changed since the
+    // placement (the window manager framed the window), places it again.
+    void followFrameMargins();
     void setFrameRate(int fps) { frameRate.setRate(fps); }
     float getFrameRate() const { return frameRate.getRate(); }
 
@@ -149,6 +153,8 @@ public:
 
 protected:
     QWidget* makeHostWidget(QWidget* parent) override;
+    // The restored frame rectangle onto the window with the margins known now.
+    void placeFrame();
     void appendQueuedTrace();
     void applyWindowSettings();
 
@@ -170,6 +176,11 @@ protected:
     bool logOutput = false;
     QRect normalGeometry;
     Qt::WindowFlags normalFlags;
+    // The frame rectangle restored from the settings, the margins the client size was computed
+    // with, and how many frames still watch for the window manager's frame to appear.
+    QRect restoredFrame;
+    QMargins placedMargins;
+    int placementFrames = 120;
 
 private:
     GameView* view = nullptr;

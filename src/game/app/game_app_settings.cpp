@@ -128,9 +128,27 @@ void GameApp::restoreWindowPlacement() {
     const int width = platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini);
     const int top = platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini);
     const int left = platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini);
-    const QRect rect = storedWindowRect(left, top, width, height, screen ? screen->geometry() : screenRect,
-                                        screen ? screen->availableGeometry() : screenRect);
-    window->setGeometry(rect.marginsRemoved(frame));
+    restoredFrame = storedWindowRect(left, top, width, height, screen ? screen->geometry() : screenRect,
+                                     screen ? screen->availableGeometry() : screenRect);
+    placeFrame();
+}
+
+void GameApp::placeFrame() {
+    if (!getView() || restoredFrame.isNull()) return;
+    QWidget* window = getView()->window();
+    // The values are the frame's: its position is where the frame goes (a window's move is its
+    // frame's), its size less the frame's margins is the client's. The margins are known only
+    // once the window manager has framed the window, so the size is set again when they appear.
+    placedMargins = frameMarginsOf(*window);
+    const QSize client = restoredFrame.marginsRemoved(placedMargins).size();
+    window->resize(std::max(client.width(), 1), std::max(client.height(), 1));
+    window->move(restoredFrame.topLeft());
+}
+
+void GameApp::followFrameMargins() {
+    if (placementFrames <= 0 || !getView()) return;
+    --placementFrames;
+    if (frameMarginsOf(*getView()->window()) != placedMargins) placeFrame();
 }
 
 }  // namespace game::app

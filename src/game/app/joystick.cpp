@@ -22,6 +22,9 @@ uint32_t hatToPov(uint8_t hat) {
 
 SdlJoystickSource::SdlJoystickSource() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The joystick brings up SDL's events, which would take SIGINT and SIGTERM for a quit event
+    // nobody reads; the program handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     initialized = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 

@@ -183,6 +183,8 @@ void MapScene::pumpScript() {
 }
 
 void MapScene::update() {
+    // The 2D map's corner read-out belongs to the debug mode.
+    player.getMap2D().setReadoutShown(mode == kDebug);
     ScriptThreadList& threads = ScriptThreadList::getInstance();
     if (!threads.isEmpty()) {
         threads.step();

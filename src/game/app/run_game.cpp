@@ -28,6 +28,7 @@
 #include "platform/main_thread.h"
 #include "platform/notifier.h"
 #include "platform/program_location.h"
+#include "platform/quit_signal.h"
 #include "platform/settings_path.h"
 #include "script/script_library.h"
 #include "toolkit/qt_notifier.h"
@@ -38,7 +39,7 @@ namespace game::app {
 
 namespace {
 
-constexpr const char* kUsage = "usage: game [--project DIR] [MAP]\n";
+constexpr const char* kUsage = "usage: game [--project DIR] [--settings FILE] [MAP]\n";
 
 // Ends a session whose project did not load before its first frame (its message was shown).
 struct StartupRefused {};
@@ -73,12 +74,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (options && argument == "--") {
             options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            line.help = true;
         } else if (options && argument == "--project") {
             if (i + 1 >= arguments.size()) {
                 line.error = "--project needs a folder";
                 return line;
             }
             line.project = arguments[++i];
+        } else if (options && argument == "--settings") {
+            if (i + 1 >= arguments.size()) {
+                line.error = "--settings needs a file";
+                return line;
+            }
+            line.settings = arguments[++i];
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             line.error = "unknown option " + argument;
             return line;
@@ -148,7 +157,7 @@ SessionResult runSession(const SessionOptions& options) {
     app.setProject(options.project);
     if (!options.arguments.empty()) app.setCommandLineMap(toWide(options.arguments.front()));
     if (driver) {
-        app.setRealPacing(false);
+        app.setRealPacing(options.paced);
         app.setAlwaysFocused(true);
     } else {
         app.setJoystickSource(std::make_unique<SdlJoystickSource>());
@@ -188,6 +197,7 @@ SessionResult runSession(const SessionOptions& options) {
         if (driver) driver->started(app);
         while (app.getHWND()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (platform::quitSignalled()) app.requestClose();
             if (app.isCloseRequested()) break;
             if (driver) {
                 ++frame;
@@ -195,6 +205,7 @@ SessionResult runSession(const SessionOptions& options) {
                 driver->frameStart(frame, app);
             }
             app.gameLoop();
+            if (platform::quitSignalled()) app.requestClose();
             if (app.isCloseRequested() || !app.getHWND()) break;
             if (driver && driver->frameEnd(frame, app)) break;
         }
@@ -228,6 +239,17 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "game: %s\n%s", line.error.c_str(), kUsage);
         return 2;
     }
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // Before any library can install handlers of its own.
+    platform::installQuitSignals();
+    std::error_code ignored;
+    platform::setIniFilePath(line.settings ? std::filesystem::absolute(*line.settings, ignored).string()
+                                           : platform::locateIniFile(platform::getApplicationDirectory(),
+                                                                     platform::getApplicationName(),
+                                                                     platform::configHomeFolder(), kSettingsFileName));
     const bool display = hasDisplay();
     std::string error;
     const std::filesystem::path project = resolveProject(line, error);
@@ -244,7 +266,6 @@ int runGame(int argc, char** argv) {
     // Relative map paths are taken against the starting folder, before the project becomes
     // the working folder.
     std::vector<std::string> absolute;
-    std::error_code ignored;
     for (const std::string& argument : line.arguments) {
         absolute.push_back(argument.empty() ? argument : std::filesystem::absolute(argument, ignored).string());
     }

@@ -11,9 +11,17 @@ namespace game::app {
 
 class Delveran;
 
+// The game's settings file, beside the program (or under the user's configuration folder when
+// the program's folder is not writable), named as the kit ships it.
+constexpr const char* kSettingsFileName = "Game.ini";
+
 struct CommandLine {
     std::optional<std::string> project;
+    // --settings FILE: another settings file than the program's.
+    std::optional<std::string> settings;
     std::vector<std::string> arguments;
+    // --help or -h: the usage goes to stdout, exit 0.
+    bool help = false;
     // Set for an unknown option or a missing value: the usage goes to stderr, exit 2.
     std::string error;
 };
@@ -48,6 +56,9 @@ struct SessionOptions {
     // The command line's arguments after the options (the first is the map path).
     std::vector<std::string> arguments;
     PlayDriver* driver = nullptr;
+    // A driver's run paced as the program's own (the limiter's sleeps on the current clock),
+    // for timing the loop; a scripted run is unpaced.
+    bool paced = false;
 };
 
 struct SessionResult {

@@ -87,6 +87,11 @@ void TempleWindow::setState(int next) {
         goldLabel->setVisible(false);
         showMessage(StringTable::getCopy(u"Who shall we help?"));
         fillPatientMenu();
+        // Nobody to choose: the temple says why instead of asking, and B leaves as ever.
+        if (menu->getItemCount() == 0) {
+            menu->setVisible(false);
+            showMessage(StringTable::getCopy(u"Nobody in your party needs the temple's help."));
+        }
     } else if (state == ChoosePayer) {
         if (statusWindow) {
             statusWindow->resetScroll();

@@ -1,5 +1,6 @@
 #include "game/windows/input_state.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "foundation/key_assignment.h"
@@ -85,8 +86,24 @@ void GameInputState::applyJoystick(const JoystickReading& pad) {
     if (pov == 22500 || pov == 27000 || pov == 31500) down(kVkLeftCode);
 }
 
-void GameInputState::update(uint32_t now, const JoystickReading& pad) {
-    for (size_t i = 0; i < keys.size(); ++i) keys[i] = held[i].load() ? 0x80 : 0;
+void GameInputState::consumeHeldKeys() {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] & 0x80) consumed[i] = true;
+    }
+    if (lastKey > 0 && consumed[static_cast<size_t>(lastKey)]) lastKey = 0;
+}
+
+void GameInputState::update(uint32_t frameTime, const JoystickReading& pad) {
+    const uint32_t step = polled ? frameTime - lastPoll : 0;
+    heldClock = polled ? heldClock + std::min(step, kMaxHeldStep) : frameTime;
+    polled = true;
+    lastPoll = frameTime;
+    const uint32_t now = heldClock;
+
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = held[i].load() ? 0x80 : 0;
+        if (!keys[i]) consumed[i] = false;
+    }
     if (const int key = injected.exchange(0); key > 0 && key < 256) keys[static_cast<size_t>(key)] |= 0x80;
     for (int slot : kNormalisedSlots) {
         uint8_t& byte = keys[static_cast<size_t>(getActionKey(slot))];
@@ -94,7 +111,10 @@ void GameInputState::update(uint32_t now, const JoystickReading& pad) {
     }
     applyJoystick(pad);
 
-    const auto isDown = [&](int vk) { return (keys[static_cast<size_t>(vk)] & 0x80) != 0; };
+    // A consumed key counts as held, never as typed.
+    const auto isDown = [&](int vk) {
+        return (keys[static_cast<size_t>(vk)] & 0x80) != 0 && !consumed[static_cast<size_t>(vk)];
+    };
     const int mask = (isDown(kVkLeftCode) ? 1 : 0) | (isDown(kVkRightCode) ? 2 : 0) |
                      (isDown(kVkDownCode) ? 4 : 0) | (isDown(kVkUpCode) ? 8 : 0);
     arrowTyped = false;
@@ -119,6 +139,10 @@ void GameInputState::update(uint32_t now, const JoystickReading& pad) {
         if (!(byte & 0x80)) continue;
         if (i == 240 || i == 243 || i == 244 || i == 246 || i == 251) {
             byte = 0;
+            continue;
+        }
+        if (consumed[static_cast<size_t>(i)]) {
+            byte = 0x80;
             continue;
         }
         const bool arrow = isArrow(i);

@@ -47,8 +47,15 @@ public:
     void injectKey(int vk) { injected.store(vk); }
     int getInjectedKey() const { return injected.load(); }
 
-    // The frame's poll at time `now` (ms) with an optional gamepad reading.
+    // The frame's poll at time `now` (ms) with an optional gamepad reading. The repeat counts a
+    // key's held time on its own clock, which a late frame moves by at most kMaxHeldStep: a key
+    // whose release came while the game was busy (and has not been read yet) is not taken for
+    // a held one and repeated.
     void update(uint32_t now, const JoystickReading& pad = {});
+    static constexpr uint32_t kMaxHeldStep = 50;
+    // Every key held now has done its work (its press opened or closed a window): until it is
+    // released it stays held (0x80) but never goes down or repeats again.
+    void consumeHeldKeys();
     // Clears the current and previous tables (focus changes, unfocused frames).
     void clearTables();
 
@@ -72,6 +79,7 @@ private:
     std::array<uint8_t, 256> keys{};
     std::array<uint8_t, 256> previous{};
     std::array<std::atomic<bool>, 256> held{};
+    std::array<bool, 256> consumed{};
     std::array<uint32_t, kGamepadSlots> gamepadMasks{};
     std::atomic<int> injected{0};
     std::atomic<int> mouseX{0};
@@ -79,6 +87,9 @@ private:
     bool arrowTyped = false;
     int lastKey = 0;
     int previousArrowMask = 0;
+    bool polled = false;
+    uint32_t lastPoll = 0;
+    uint32_t heldClock = 0;
     uint32_t nextArrowRepeat = 0;
     uint32_t nextKeyRepeat = 0;
     uint32_t repeatDelay = kDefaultRepeatDelay;
