@@ -12,6 +12,7 @@
 #include "map/cell_wrap.h"
 #include "map/game_resource_manager.h"
 #include "map/myr_map.h"
+#include "map/treasure_box_event.h"
 #include "media/image_manager.h"
 #include "media/textured_fill.h"
 #include "script/tokenizer.h"
@@ -530,6 +531,35 @@ void MyrMap::drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& poi
         }
     }
     drawWallEvents(graphics, rect, point, facing);
+    if (!dark || lit) drawTreasureBoxes(graphics, rect, point, facing);
+}
+
+void MyrMap::drawTreasureBoxes(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {
+    std::vector<GameEvent*> standing;
+    events.getEventsAt(point.x, point.y, standing);
+    for (GameEvent* event : standing) {
+        // A box whose kind paints the floor is drawn there already.
+        if (!dynamic_cast<TreasureBoxEvent*>(event) || !event->getTexture().empty()) continue;
+        const std::shared_ptr<Image> chest = ImageManager::getInstance().getImage(u"Graphics/System/chest.png");
+        FaceQuad floorQuad;
+        if (!chest || chest->getWidth() <= 0 || !computeFaceQuad(rect, -1, point.lateral, point.distance, 0, 0, facing, nullptr, floorQuad))
+            return;
+        // Upright in the middle of the cell: half as wide as the cell is there, standing on the
+        // floor halfway between its near and far edges.
+        const int* q = floorQuad.points;
+        const int middleY = (q[1] + q[3]) / 2;
+        const int left = (q[0] + q[2]) / 2;
+        const int right = (q[4] + q[6]) / 2;
+        const int width = (right - left) / 2;
+        const int height = width * chest->getHeight() / chest->getWidth();
+        if (width <= 0 || height <= 0) return;
+        const uint32_t savedTint = chest->getTint();
+        chest->setTint(tintOf(fogColor, std::min(230, (std::abs(point.distance) + 1) * getFogStep())));
+        graphics.drawImage(*chest, Rect((left + right - width) / 2, middleY - height, width, height),
+                           Rect(0, 0, chest->getWidth(), chest->getHeight()));
+        chest->setTint(savedTint);
+        return;
+    }
 }
 
 void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {

@@ -118,6 +118,7 @@ void Delveran::shutdown() {
     if (scriptDialog && scriptDialog->getHWND()) scriptDialog->close(0);
     setMenuHost(nullptr);
     GameApp::shutdown();
+    if (!hasSecondLanguage()) return;
     const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));
     platform::writeProfileString(u"Language", u"index", index, getIniPath());
 }

@@ -18,11 +18,14 @@ void Delveran::onAcceleratorCommand(int id) {
     if (id == MenuHost::kCommandReset) loadGame();
 }
 
+bool Delveran::hasSecondLanguage() const {
+    if (!startupReport.archiveMode) return true;
+    const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
+    return settings && settings->isSupportSecondLanguage();
+}
+
 void Delveran::switchLanguage() {
-    if (startupReport.archiveMode) {
-        const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
-        if (!settings || !settings->isSupportSecondLanguage()) return;
-    }
+    if (!hasSecondLanguage()) return;
     LanguageSetting& language = LanguageSetting::getInstance();
     const bool toSecond = !language.isSecondLanguageSupported() || language.getCurrentLanguage() != 1;
     language.setCurrentLanguage(toSecond ? 1 : 0);

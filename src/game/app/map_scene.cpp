@@ -33,6 +33,7 @@
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/script_threads.h"
+#include "platform/clock.h"
 #include "rules/battle_rules.h"
 
 namespace game::app {
@@ -66,6 +67,8 @@ void MapPane::paint(Graphics& g) {
     } else if (player.getMapKind() == Player::kMap2D) {
         player.getMap2D().drawView(g);
     }
+    // The weather over the view only; the frame's own pass then leaves it alone.
+    drawEffectAreasOnce(g, Rect(getAbsoluteX() + mx, getAbsoluteY() + my, width - 2 * mx, height - 2 * my));
 }
 
 MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Script>()) {}
@@ -73,18 +76,22 @@ MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Sc
 MapScene::~MapScene() {
     if (script) script->stop();
     script.reset();
+    if (statusWindow) statusWindow->setEdgeFill(false);
     container.deleteComponent(mapPane);
     container.deleteComponent(messageWindow);
     if (statusWindow && statusWindow->getParent() == &container) container.deleteComponent(statusWindow);
 }
 
 void MapScene::setStatusVisible(bool flag) {
-    if (statusWindow) statusWindow->setVisible(flag);
+    if (!statusWindow) return;
+    // The camp or a fight that borrowed the table gave it up when it was deleted.
+    if (flag) statusWindow->returnTo(container);
+    statusWindow->setVisible(flag);
 }
 
 void MapScene::followShowStatus() {
     if (!statusWindow) return;
-    statusWindow->setVisible(showStatus);
+    setStatusVisible(showStatus);
     // A window that borrowed the status window and focused it (a chest asking who acts) updates
     // it as its own child: updating it here too would read that frame's key press a second time.
     GameWindow* owner = statusWindow->getParent();
@@ -120,6 +127,7 @@ void MapScene::enter() {
     mapPane = pane;
     statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
     setStatusVisible(true);
+    if (statusWindow) statusWindow->setEdgeFill(true);
     showStatus = true;
     messageWindow = new MessageWindow();
     messageWindow->setVisible(false);
@@ -218,6 +226,8 @@ void MapScene::handleInput() {
     if (input.isKeyTyped(input.getActionKey(2)) || input.isKeyTyped(input.getActionKey(9))) {
         showStatus = !showStatus;
         setStatusVisible(showStatus);
+        // Hidden, the table takes its style's row height again (a fight may have changed it).
+        if (!showStatus && statusWindow) statusWindow->onStyleChanged();
         return;
     }
     if (input.isKeyTyped(input.getActionKey(0))) {
@@ -234,6 +244,10 @@ void MapScene::handleInput() {
         }
         if (input.isKeyTyped('M')) {
             mode = kAutomap;
+            return;
+        }
+        if (input.isKeyTyped('L') && player.getMapKind() == Player::kMaze) {
+            widenVisibleDistance();
             return;
         }
         if (input.isKeyTyped('B')) {
@@ -259,6 +273,15 @@ void MapScene::handleInput() {
         if (stepped) senseSecretDoors();
         break;
     }
+}
+
+void MapScene::widenVisibleDistance() {
+    MyrMap& floor = player.getFloor();
+    // One more cell per press, back to 1 past the floor's limit.
+    if (!floor.setVisibleDistance(floor.getVisibleDistance() + 1)) floor.setVisibleDistance(1);
+    floor.refresh();
+    player.refreshView();
+    platform::currentClock().sleepMs(50);
 }
 
 bool MapScene::searchSecretDoor() {

@@ -55,6 +55,8 @@ void TownScene::enter() {
 void TownScene::update() {
     if (!running) return;
     window.update();
+    // A facility that borrowed the table (the tavern, the shop, ...) left it without a parent.
+    if (statusWindow && statusWindow->returnTo(container)) statusWindow->setVisible(true);
     if (!window.isClosed() || !statusWindow) return;
     statusWindow->resetScroll();
     statusWindow->setFocused(false);
@@ -140,11 +142,8 @@ void drawFrame(Graphics& g) {
     for (size_t i = 0; i < threads.getCount(); ++i) drawDisplayList(*threads.getAt(i), g);
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     root.paint(g);
-    EffectList& effects = EffectList::getInstance();
-    if (!effects.isDrawn()) {
-        effects.setDrawn(true);
-        for (const auto& effect : effects.getEffects()) effect->draw(g);
-    }
+    drawEffectAreasOnce(g, Rect(0, 0, g.getWidth(), g.getHeight()));
+    for (const auto& effect : EffectList::getInstance().getEffects()) effect->draw(g);
 }
 
 }  // namespace game::app

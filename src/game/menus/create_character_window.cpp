@@ -74,6 +74,12 @@ CreateCharacterWindow::CreateCharacterWindow() : character(std::make_unique<MyrC
 
 CreateCharacterWindow::~CreateCharacterWindow() { reportFacility("close", "create-character"); }
 
+void CreateCharacterWindow::placeBonusBelowSummary() {
+    const LayoutMetrics& m = layoutMetrics();
+    const int below = summaryLabel->getY() + summaryLabel->getHeight() + m.fontSize / 2;
+    if (bonusWindow->getY() < below) bonusWindow->setLocation(bonusWindow->getX(), below);
+}
+
 void CreateCharacterWindow::ask(unsigned question) { titleLabel->setText(builtInKey(question)); }
 
 void CreateCharacterWindow::showMenu() {
@@ -137,6 +143,7 @@ void CreateCharacterWindow::setStep(int next) {
         character->setAge(roll + kFirstAge);
         character->setClass(-1);
         bonusWindow->start(character.get());
+        placeBonusBelowSummary();
         bonusWindow->setVisible(true);
         setFocusedComponent(bonusWindow);
         break;
