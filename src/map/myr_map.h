@@ -222,8 +222,6 @@ private:
     void drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
-    // The treasure boxes standing on the cell, upright, as "Graphics/System/chest.png" shows them.
-    void drawTreasureBoxes(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void fillFace(Graphics& graphics, const FaceQuad& quad, COLORREF color);
     bool halfDoorRoll() const;
 

@@ -33,6 +33,35 @@ uint32_t tintOf(COLORREF color, int strength) {
     return (static_cast<uint32_t>(std::clamp(strength, 0, 255)) << 24) | (color & 0xFFFFFFu);
 }
 
+// The treasure boxes standing on a cell of the view, upright, as "Graphics/System/chest.png" shows them.
+void drawTreasureBoxes(MyrMap& floor, Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {
+    std::vector<GameEvent*> standing;
+    floor.getEventManager().getEventsAt(point.x, point.y, standing);
+    for (GameEvent* event : standing) {
+        // A box whose kind paints the floor is drawn there already.
+        if (!dynamic_cast<TreasureBoxEvent*>(event) || !event->getTexture().empty()) continue;
+        const std::shared_ptr<Image> chest = ImageManager::getInstance().getImage(u"Graphics/System/chest.png");
+        FaceQuad floorQuad;
+        if (!chest || chest->getWidth() <= 0 || !floor.computeFaceQuad(rect, -1, point.lateral, point.distance, 0, 0, facing, nullptr, floorQuad))
+            return;
+        // Upright in the middle of the cell: half as wide as the cell is there, standing on the
+        // floor halfway between its near and far edges.
+        const int* q = floorQuad.points;
+        const int middleY = (q[1] + q[3]) / 2;
+        const int left = (q[0] + q[2]) / 2;
+        const int right = (q[4] + q[6]) / 2;
+        const int width = (right - left) / 2;
+        const int height = width * chest->getHeight() / chest->getWidth();
+        if (width <= 0 || height <= 0) return;
+        const uint32_t savedTint = chest->getTint();
+        chest->setTint(tintOf(floor.getFogColor(), std::min(230, (std::abs(point.distance) + 1) * floor.getFogStep())));
+        graphics.drawImage(*chest, Rect((left + right - width) / 2, middleY - height, width, height),
+                           Rect(0, 0, chest->getWidth(), chest->getHeight()));
+        chest->setTint(savedTint);
+        return;
+    }
+}
+
 std::unique_ptr<Gradation> gradationOf(COLORREF color, int start, int end, int direction) {
     auto gradation = std::make_unique<Gradation>();
     gradation->red = static_cast<uint8_t>(color & 0xFF);
@@ -531,35 +560,7 @@ void MyrMap::drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& poi
         }
     }
     drawWallEvents(graphics, rect, point, facing);
-    if (!dark || lit) drawTreasureBoxes(graphics, rect, point, facing);
-}
-
-void MyrMap::drawTreasureBoxes(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {
-    std::vector<GameEvent*> standing;
-    events.getEventsAt(point.x, point.y, standing);
-    for (GameEvent* event : standing) {
-        // A box whose kind paints the floor is drawn there already.
-        if (!dynamic_cast<TreasureBoxEvent*>(event) || !event->getTexture().empty()) continue;
-        const std::shared_ptr<Image> chest = ImageManager::getInstance().getImage(u"Graphics/System/chest.png");
-        FaceQuad floorQuad;
-        if (!chest || chest->getWidth() <= 0 || !computeFaceQuad(rect, -1, point.lateral, point.distance, 0, 0, facing, nullptr, floorQuad))
-            return;
-        // Upright in the middle of the cell: half as wide as the cell is there, standing on the
-        // floor halfway between its near and far edges.
-        const int* q = floorQuad.points;
-        const int middleY = (q[1] + q[3]) / 2;
-        const int left = (q[0] + q[2]) / 2;
-        const int right = (q[4] + q[6]) / 2;
-        const int width = (right - left) / 2;
-        const int height = width * chest->getHeight() / chest->getWidth();
-        if (width <= 0 || height <= 0) return;
-        const uint32_t savedTint = chest->getTint();
-        chest->setTint(tintOf(fogColor, std::min(230, (std::abs(point.distance) + 1) * getFogStep())));
-        graphics.drawImage(*chest, Rect((left + right - width) / 2, middleY - height, width, height),
-                           Rect(0, 0, chest->getWidth(), chest->getHeight()));
-        chest->setTint(savedTint);
-        return;
-    }
+    if (!dark || lit) drawTreasureBoxes(*this, graphics, rect, point, facing);
 }
 
 void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {

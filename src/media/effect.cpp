@@ -110,13 +110,6 @@ bool removeEffect(int type) {
     return false;
 }
 
-void drawEffectAreasOnce(Graphics& graphics, const Rect& rectangle) {
-    EffectList& list = EffectList::getInstance();
-    if (list.isDrawn()) return;
-    list.setDrawn(true);
-    for (const auto& effect : list.getEffects())
-        effect->drawArea(graphics, rectangle.x, rectangle.y, rectangle.width, rectangle.height);
-}
 
 Effect* findEffect(int type) {
     for (auto& effect : EffectList::getInstance().getEffects())

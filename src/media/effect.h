@@ -140,9 +140,6 @@ private:
 
 bool removeEffect(int type);
 Effect* findEffect(int type);
-// The weather pass (drawArea of every listed effect) into the rectangle, once per frame: a scene
-// that drew it into its own view leaves the frame's pass over the whole screen nothing to do.
-void drawEffectAreasOnce(Graphics& graphics, const Rect& rectangle);
 // An existing effect of the type is re-parameterised and revived; else snow (4) or clouds (5)
 // are made, listed and returned; other types give null.
 Effect* createEffect(int type, const EffectParameters& parameters);

@@ -95,9 +95,6 @@ public:
     void setMaintainAspectRatio(bool on) { maintainAspect = on; clearOnNextPaint = true; }
     // Draws a frame into the back buffer and shows it (synchronously).
     void paintFrame();
-    // In fullscreen: the window title (with the frame rate) in the back buffer's bottom-left corner,
-    // outlined over a dropped picture, else on a black strip.
-    void drawTitleInCorner(bool overPicture);
     const QImage& getBackBuffer() const { return backBuffer; }
     Graphics& getLogicalScreen();
     ScreenRect getDestination() const { return destination; }

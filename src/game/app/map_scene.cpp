@@ -40,6 +40,16 @@ namespace game::app {
 
 namespace {
 
+// The debug key L: the floor shows one cell further, starting again at 1 past its limit.
+void widenVisibleDistance(Player& player) {
+    MyrMap& floor = player.getFloor();
+    // One more cell per press, back to 1 past the floor's limit.
+    if (!floor.setVisibleDistance(floor.getVisibleDistance() + 1)) floor.setVisibleDistance(1);
+    floor.refresh();
+    player.refreshView();
+    platform::currentClock().sleepMs(50);
+}
+
 constexpr int kDirectionOrder[] = {1, 8, 4, 2};
 
 bool archiveInUse() { return !GameResourceFile::getInstance().getEntries().empty(); }
@@ -84,8 +94,8 @@ MapScene::~MapScene() {
 
 void MapScene::setStatusVisible(bool flag) {
     if (!statusWindow) return;
-    // The camp or a fight that borrowed the table gave it up when it was deleted.
-    if (flag) statusWindow->returnTo(container);
+    // The camp or a fight that borrowed the table left it without a parent when it was deleted.
+    if (flag && !statusWindow->getParent()) container.addComponent(statusWindow, kPartyStatusWindowId);
     statusWindow->setVisible(flag);
 }
 
@@ -247,7 +257,7 @@ void MapScene::handleInput() {
             return;
         }
         if (input.isKeyTyped('L') && player.getMapKind() == Player::kMaze) {
-            widenVisibleDistance();
+            widenVisibleDistance(player);
             return;
         }
         if (input.isKeyTyped('B')) {
@@ -273,15 +283,6 @@ void MapScene::handleInput() {
         if (stepped) senseSecretDoors();
         break;
     }
-}
-
-void MapScene::widenVisibleDistance() {
-    MyrMap& floor = player.getFloor();
-    // One more cell per press, back to 1 past the floor's limit.
-    if (!floor.setVisibleDistance(floor.getVisibleDistance() + 1)) floor.setVisibleDistance(1);
-    floor.refresh();
-    player.refreshView();
-    platform::currentClock().sleepMs(50);
 }
 
 bool MapScene::searchSecretDoor() {

@@ -59,8 +59,6 @@ private:
     void campCheck();
     // Mode 5: the automap viewer (viewing) opened when missing, deleted once it gave up its focus.
     void automapCheck();
-    // The debug key L: the floor shows one cell further, starting again at 1 past its limit.
-    void widenVisibleDistance();
     bool searchSecretDoor();
     void senseSecretDoors();
     // A waiting party beside the player: a menu of its members, who join the active party.

@@ -56,7 +56,8 @@ void TownScene::update() {
     if (!running) return;
     window.update();
     // A facility that borrowed the table (the tavern, the shop, ...) left it without a parent.
-    if (statusWindow && statusWindow->returnTo(container)) statusWindow->setVisible(true);
+    if (statusWindow && !statusWindow->getParent() && container.addComponent(statusWindow, kPartyStatusWindowId))
+        statusWindow->setVisible(true);
     if (!window.isClosed() || !statusWindow) return;
     statusWindow->resetScroll();
     statusWindow->setFocused(false);
@@ -133,6 +134,14 @@ void changeSceneById() {
     if (!current) return;
     notifyScene(current, id);
     current->enter();
+}
+
+void drawEffectAreasOnce(Graphics& graphics, const Rect& rectangle) {
+    EffectList& list = EffectList::getInstance();
+    if (list.isDrawn()) return;
+    list.setDrawn(true);
+    for (const auto& effect : list.getEffects())
+        effect->drawArea(graphics, rectangle.x, rectangle.y, rectangle.width, rectangle.height);
 }
 
 void drawFrame(Graphics& g) {

@@ -74,12 +74,6 @@ CreateCharacterWindow::CreateCharacterWindow() : character(std::make_unique<MyrC
 
 CreateCharacterWindow::~CreateCharacterWindow() { reportFacility("close", "create-character"); }
 
-void CreateCharacterWindow::placeBonusBelowSummary() {
-    const LayoutMetrics& m = layoutMetrics();
-    const int below = summaryLabel->getY() + summaryLabel->getHeight() + m.fontSize / 2;
-    if (bonusWindow->getY() < below) bonusWindow->setLocation(bonusWindow->getX(), below);
-}
-
 void CreateCharacterWindow::ask(unsigned question) { titleLabel->setText(builtInKey(question)); }
 
 void CreateCharacterWindow::showMenu() {
@@ -143,7 +137,10 @@ void CreateCharacterWindow::setStep(int next) {
         character->setAge(roll + kFirstAge);
         character->setClass(-1);
         bonusWindow->start(character.get());
-        placeBonusBelowSummary();
+        // Half a line below the summary bar, never under it.
+        if (const int below = summaryLabel->getY() + summaryLabel->getHeight() + layoutMetrics().fontSize / 2;
+            bonusWindow->getY() < below)
+            bonusWindow->setLocation(bonusWindow->getX(), below);
         bonusWindow->setVisible(true);
         setFocusedComponent(bonusWindow);
         break;

@@ -40,8 +40,6 @@ public:
 
 private:
     void ask(unsigned question);
-    // The bonus window starts half a line below the summary bar, never under it.
-    void placeBonusBelowSummary();
     void acceptName();
     void showMenu();
 

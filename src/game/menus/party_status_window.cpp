@@ -275,11 +275,6 @@ void PartyStatusWindow::destroy() {
     setVisible(false);
 }
 
-bool PartyStatusWindow::returnTo(GameWindow& home) {
-    if (getParent()) return false;
-    return home.addComponent(this, kPartyStatusWindowId);
-}
-
 void registerPartyStatusWindowType() {
     registerWindowType(
         kPartyStatusWindowId, WindowTypeScope::Container,

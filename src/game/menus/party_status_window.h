@@ -38,12 +38,7 @@ public:
     bool isLiveTexts() const { return liveTexts; }
 
     std::u16string getCell(int row, int column) override;
-    // A window that borrowed the table (a facility, the camp, a fight) and was deleted hid it and
-    // left it without a parent.
     void destroy() override;
-    // Puts a table that a deleted borrower left without a parent back into `home` under its type
-    // id; true when it did.
-    bool returnTo(GameWindow& home);
     // Style 0 paints the table; style 1 the members as cards with hit-point bars.
     void paint(Graphics& g) override;
     int getVisibleRowCount() override;
