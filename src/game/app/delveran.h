@@ -48,9 +48,6 @@ public:
     // Switches the text language, reloads the string tables and refreshes every window's
     // texts; nothing when the packed archive does not enable the second language.
     void switchLanguage();
-    // False in an exported game whose system record keeps no second language: the language
-    // then neither switches nor is written to the settings.
-    bool hasSecondLanguage() const;
 
     // [Gamepad] and [Keyboard] into the action tables.
     void loadGamepadSettings();

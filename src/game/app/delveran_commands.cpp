@@ -8,6 +8,7 @@
 #include "game/app/save_manager.h"
 #include "game/menus/party_status_window.h"
 #include "game/app/delveran.h"
+#include "game/app/second_language.h"
 #include "game/menus/menu_host.h"
 #include "game/windows/game_window_container.h"
 
@@ -18,14 +19,14 @@ void Delveran::onAcceleratorCommand(int id) {
     if (id == MenuHost::kCommandReset) loadGame();
 }
 
-bool Delveran::hasSecondLanguage() const {
-    if (!startupReport.archiveMode) return true;
+bool hasSecondLanguage(bool archiveMode) {
+    if (!archiveMode) return true;
     const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
     return settings && settings->isSupportSecondLanguage();
 }
 
 void Delveran::switchLanguage() {
-    if (!hasSecondLanguage()) return;
+    if (!hasSecondLanguage(startupReport.archiveMode)) return;
     LanguageSetting& language = LanguageSetting::getInstance();
     const bool toSecond = !language.isSecondLanguageSupported() || language.getCurrentLanguage() != 1;
     language.setCurrentLanguage(toSecond ? 1 : 0);

@@ -15,6 +15,7 @@
 #include "foundation/text_conversion.h"
 #include "game/app/debug_window.h"
 #include "game/app/delveran.h"
+#include "game/app/effect_areas.h"
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"

@@ -5,6 +5,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
+#include "game/app/effect_areas.h"
 #include "game/menus/system_menu.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_types.h"

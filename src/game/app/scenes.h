@@ -66,8 +66,5 @@ void changeSceneById();
 // The frame's drawing: cleared screen, the scene, the waiting scripts' display objects, the
 // root windows, the effects.
 void drawFrame(Graphics& g);
-// The weather pass (drawArea of every listed screen effect) into the rectangle, once per frame: a
-// scene that drew it into its own view leaves the frame's pass over the whole screen nothing to do.
-void drawEffectAreasOnce(Graphics& graphics, const Rect& rectangle);
 
 }  // namespace game::app
