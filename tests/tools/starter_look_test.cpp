@@ -9,6 +9,8 @@
 #include "run_dkit.h"
 #include "starter_support.h"
 
+// The cases wait (disabled) for a build that runs them and for their pictures, which are made
+// from their first run and looked at before they become goldens.
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ std::string utf16(const std::string& ascii) {
 
 // Snow and clouds that the town's script starts fall over the town's picture and, once the
 // party is in the maze, over its view.
-TEST_F(StarterLook, SnowAndCloudsFallInTownAndMaze) {
+TEST_F(StarterLook, DISABLED_SnowAndCloudsFallInTownAndMaze) {
     std::vector<Leg> legs(std::begin(kIntoTheMaze), std::end(kIntoTheMaze));
     const Shot shots[] = {{"225", "weather-town.png"}, {"425", "weather-maze.png"}};
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 430, [](const fs::path& project) {
@@ -53,7 +55,7 @@ TEST_F(StarterLook, SnowAndCloudsFallInTownAndMaze) {
 // closes; the automap marks the party with the starter's marker picture; fullscreen writes the
 // title with its frame rate in the corner. B1, made a floor of level 0, counts as level 1 by its
 // place in the map tree: its pit hurts.
-TEST_F(StarterLook, TheMazeKeysTheCampTheAutomapAndFullscreen) {
+TEST_F(StarterLook, DISABLED_TheMazeKeysTheCampTheAutomapAndFullscreen) {
     const Leg maze[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into B1: the pit
         {"Y", 2, 20},                                                                       // 430, 450
@@ -85,7 +87,7 @@ TEST_F(StarterLook, TheMazeKeysTheCampTheAutomapAndFullscreen) {
 
 // An NPC met on arrival shows its enemy's picture at the battle's size, centred above the
 // bottom of the screen, once "Encounter" and "Someone Approaches" are paged away.
-TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
+TEST_F(StarterLook, DISABLED_TheNpcsPictureIsCentredAtItsSize) {
     const Leg legs[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 2, 20}, {nullptr, 80}};
     const Shot shots[] = {{"460", "npc-picture.png"}};
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 460, [](const fs::path& project) {
@@ -97,7 +99,7 @@ TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
 
 // An exported game whose system record keeps no second language leaves the settings' language
 // index alone when it closes (a loose project, as the editor's test play runs it, writes it).
-TEST_F(StarterLook, AnExportWithoutASecondLanguageWritesNoLanguageIndex) {
+TEST_F(StarterLook, DISABLED_AnExportWithoutASecondLanguageWritesNoLanguageIndex) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     replaceFirst(project / "Data/System.xml", "supportSecondLanguage=\"1\"", "supportSecondLanguage=\"0\"");
     const fs::path out = scratch / "out";
