@@ -12,7 +12,6 @@
 #include "map/cell_wrap.h"
 #include "map/game_resource_manager.h"
 #include "map/myr_map.h"
-#include "map/treasure_box_event.h"
 #include "media/image_manager.h"
 #include "media/textured_fill.h"
 #include "script/tokenizer.h"
@@ -31,35 +30,6 @@ int nearest(double value) {
 
 uint32_t tintOf(COLORREF color, int strength) {
     return (static_cast<uint32_t>(std::clamp(strength, 0, 255)) << 24) | (color & 0xFFFFFFu);
-}
-
-// The treasure boxes standing on a cell of the view, upright, as "Graphics/System/chest.png" shows them.
-void drawTreasureBoxes(MyrMap& floor, Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {
-    std::vector<GameEvent*> standing;
-    floor.getEventManager().getEventsAt(point.x, point.y, standing);
-    for (GameEvent* event : standing) {
-        // A box whose kind paints the floor is drawn there already.
-        if (!dynamic_cast<TreasureBoxEvent*>(event) || !event->getTexture().empty()) continue;
-        const std::shared_ptr<Image> chest = ImageManager::getInstance().getImage(u"Graphics/System/chest.png");
-        FaceQuad floorQuad;
-        if (!chest || chest->getWidth() <= 0 || !floor.computeFaceQuad(rect, -1, point.lateral, point.distance, 0, 0, facing, nullptr, floorQuad))
-            return;
-        // Upright in the middle of the cell: half as wide as the cell is there, standing on the
-        // floor halfway between its near and far edges.
-        const int* q = floorQuad.points;
-        const int middleY = (q[1] + q[3]) / 2;
-        const int left = (q[0] + q[2]) / 2;
-        const int right = (q[4] + q[6]) / 2;
-        const int width = (right - left) / 2;
-        const int height = width * chest->getHeight() / chest->getWidth();
-        if (width <= 0 || height <= 0) return;
-        const uint32_t savedTint = chest->getTint();
-        chest->setTint(tintOf(floor.getFogColor(), std::min(230, (std::abs(point.distance) + 1) * floor.getFogStep())));
-        graphics.drawImage(*chest, Rect((left + right - width) / 2, middleY - height, width, height),
-                           Rect(0, 0, chest->getWidth(), chest->getHeight()));
-        chest->setTint(savedTint);
-        return;
-    }
 }
 
 std::unique_ptr<Gradation> gradationOf(COLORREF color, int start, int end, int direction) {
@@ -560,7 +530,6 @@ void MyrMap::drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& poi
         }
     }
     drawWallEvents(graphics, rect, point, facing);
-    if (!dark || lit) drawTreasureBoxes(*this, graphics, rect, point, facing);
 }
 
 void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {

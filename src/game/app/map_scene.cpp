@@ -87,7 +87,6 @@ MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Sc
 MapScene::~MapScene() {
     if (script) script->stop();
     script.reset();
-    if (statusWindow) statusWindow->setEdgeFill(false);
     container.deleteComponent(mapPane);
     container.deleteComponent(messageWindow);
     if (statusWindow && statusWindow->getParent() == &container) container.deleteComponent(statusWindow);
@@ -138,7 +137,6 @@ void MapScene::enter() {
     mapPane = pane;
     statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
     setStatusVisible(true);
-    if (statusWindow) statusWindow->setEdgeFill(true);
     showStatus = true;
     messageWindow = new MessageWindow();
     messageWindow->setVisible(false);
