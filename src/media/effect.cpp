@@ -127,6 +127,7 @@ bool removeEffect(int type) {
     return false;
 }
 
+
 Effect* findEffect(int type) {
     for (auto& effect : EffectList::getInstance().getEffects())
         if (effect->getType() == type) return effect.get();

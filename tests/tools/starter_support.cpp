@@ -59,4 +59,53 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+void addKeysAndShots(std::vector<std::string>& args, const std::vector<std::string>& keys, std::span<const Shot> shots,
+                     const fs::path& folder) {
+    for (const std::string& key : keys) {
+        args.push_back("--key");
+        args.push_back(key);
+    }
+    for (const Shot& shot : shots) {
+        args.push_back("--shot");
+        args.push_back(std::string(shot.frame) + ":" + (folder / shot.name).string());
+    }
+}
+
+void expectShotsMatchGoldens(std::span<const Shot> shots, const fs::path& folder) {
+    const fs::path golden = fixturePath("starter") / "golden";
+    for (const Shot& shot : shots) {
+        const DkitResult same =
+            runDkit({"picture", "compare", "--tolerance", "8", (folder / shot.name).string(), (golden / shot.name).string()});
+        EXPECT_EQ(same.status, 0) << shot.name << ": " << same.out << same.err;
+    }
+}
+
+std::vector<std::string> keyFrames(std::span<const Leg> legs) {
+    std::vector<std::string> keys;
+    int frame = 20;
+    for (const Leg& leg : legs) {
+        if (!leg.key) {
+            frame += leg.count;
+            continue;
+        }
+        for (int i = 0; i < leg.count; ++i, frame += leg.gap) keys.push_back(std::to_string(frame) + ":" + leg.key);
+    }
+    return keys;
+}
+
+DkitResult playFromTheTavern(const fs::path& scratch, const fs::path& starter, const TavernPlay& play) {
+    static const Leg kTheTavernsSix[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20}};
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    for (const char* folder : {"Languages", "Resources"})
+        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
+    if (play.change) play.change(project);
+    std::vector<Leg> legs(std::begin(kTheTavernsSix), std::end(kTheTavernsSix));
+    legs.insert(legs.end(), play.after.begin(), play.after.end());
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", play.seed, "--frames",
+                                     std::to_string(play.frames), "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs), play.shots, scratch);
+    args.insert(args.end(), play.options.begin(), play.options.end());
+    return runDkit(args);
+}
+
 }  // namespace starter_support

@@ -2,9 +2,13 @@
 // What the tests of the kit's resources share: where resources/ is, a copy of it (tests never
 // write into resources/), and the files of a folder by relative name.
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "run_dkit.h"
 
 namespace starter_support {
 
@@ -20,5 +24,43 @@ bool isGenerated(const std::string& relative);
 void replaceFirst(const std::filesystem::path& file, const std::string& from, const std::string& to);
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
+
+// A picture `dkit game play` takes: at frame `frame` into a file `name` of the scratch folder.
+struct Shot {
+    const char* frame;
+    const char* name;
+};
+
+// Appends "--key" for each "FRAME:KEY" and "--shot FRAME:FOLDER/NAME" for each shot.
+void addKeysAndShots(std::vector<std::string>& args, const std::vector<std::string>& keys, std::span<const Shot> shots = {},
+                     const std::filesystem::path& folder = {});
+
+// Each shot in `folder` looks as the starter's golden of its name.
+void expectShotsMatchGoldens(std::span<const Shot> shots, const std::filesystem::path& folder);
+
+// One leg of a key script: `count` presses of `key`, `gap` frames apart; a leg without a key
+// waits `count` frames.
+struct Leg {
+    const char* key;
+    int count;
+    int gap = 0;
+};
+
+// The frames of a key script that starts at frame 20, as "FRAME:KEY".
+std::vector<std::string> keyFrames(std::span<const Leg> legs);
+
+// Plays a copy of the starter with the program's resources: the tavern's party of six first
+// (the town's menu comes back with its cursor on the tavern), then `after`; `change` edits the
+// copy's files first.
+struct TavernPlay {
+    std::span<const Leg> after;
+    int frames;
+    std::function<void(const std::filesystem::path&)> change = {};
+    const char* seed = "1";
+    std::span<const Shot> shots = {};
+    std::vector<std::string> options = {};  // more options of `game play`
+};
+DkitResult playFromTheTavern(const std::filesystem::path& scratch, const std::filesystem::path& starter,
+                             const TavernPlay& play);
 
 }  // namespace starter_support

@@ -28,35 +28,6 @@ protected:
     fs::path starter = resourcesFolder() / "starter";
 };
 
-// A picture `dkit game play` takes: at frame `frame` into a file `name` of the scratch folder.
-struct Shot {
-    const char* frame;
-    const char* name;
-};
-
-// Appends "--key" for each "FRAME:KEY" and "--shot FRAME:FOLDER/NAME" for each shot.
-void addKeysAndShots(std::vector<std::string>& args, const std::vector<std::string>& keys, std::span<const Shot> shots = {},
-                     const fs::path& folder = {}) {
-    for (const std::string& key : keys) {
-        args.push_back("--key");
-        args.push_back(key);
-    }
-    for (const Shot& shot : shots) {
-        args.push_back("--shot");
-        args.push_back(std::string(shot.frame) + ":" + (folder / shot.name).string());
-    }
-}
-
-// Each shot in `folder` looks as the starter's golden of its name.
-void expectShotsMatchGoldens(std::span<const Shot> shots, const fs::path& folder) {
-    const fs::path golden = fixturePath("starter") / "golden";
-    for (const Shot& shot : shots) {
-        const DkitResult same =
-            runDkit({"picture", "compare", "--tolerance", "8", (folder / shot.name).string(), (golden / shot.name).string()});
-        EXPECT_EQ(same.status, 0) << shot.name << ": " << same.out << same.err;
-    }
-}
-
 // The transcript's events (its lines without their frame numbers) hold `expected` in this order,
 // other events between; with `faultFree`, no event is an error, a missing text or a box.
 void expectEventsInOrder(const std::string& transcript, const std::vector<std::string>& expected, bool faultFree) {
@@ -398,28 +369,6 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
     expectShotsMatchGoldens(shots, scratch);
 }
 
-// One leg of a key script: `count` presses of `key`, `gap` frames apart; a leg without a key
-// waits `count` frames.
-struct Leg {
-    const char* key;
-    int count;
-    int gap = 0;
-};
-
-// The frames of a key script that starts at frame 20, as "FRAME:KEY".
-std::vector<std::string> keyFrames(std::span<const Leg> legs) {
-    std::vector<std::string> keys;
-    int frame = 20;
-    for (const Leg& leg : legs) {
-        if (!leg.key) {
-            frame += leg.count;
-            continue;
-        }
-        for (int i = 0; i < leg.count; ++i, frame += leg.gap) keys.push_back(std::to_string(frame) + ":" + leg.key);
-    }
-    return keys;
-}
-
 // The tour from the title to B1's locked door, which the bronze key opens.
 const Leg kToTheLockedDoor[] = {
     {"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},  // the party of six
@@ -508,32 +457,6 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     const std::vector<std::string> expected = {"message You climb down into the old undercroft.", "message Found a secret door!",
                                                "message You found Bronze Key.", "message The bronze key turns in the lock."};
     expectEventsInOrder(play.out, expected, true);
-}
-
-// The party of six formed in the tavern; the town's menu comes back with its cursor on the tavern.
-const Leg kTheTavernsSix[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20}};
-
-// Plays a copy with the program's resources, keys from kTheTavernsSix on, and answers the play;
-// change edits the copy's files first.
-struct TavernPlay {
-    std::span<const Leg> after;
-    int frames;
-    std::function<void(const fs::path&)> change = {};
-    const char* seed = "1";
-    std::span<const Shot> shots = {};
-};
-
-DkitResult playFromTheTavern(const fs::path& scratch, const fs::path& starter, const TavernPlay& play) {
-    const fs::path project = copyFolder(starter, scratch, "starter");
-    for (const char* folder : {"Languages", "Resources"})
-        fs::copy(resourcesFolder() / folder, project / folder, fs::copy_options::recursive);
-    if (play.change) play.change(project);
-    std::vector<Leg> legs(std::begin(kTheTavernsSix), std::end(kTheTavernsSix));
-    legs.insert(legs.end(), play.after.begin(), play.after.end());
-    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", play.seed, "--frames",
-                                     std::to_string(play.frames), "--ini", (scratch / "game.ini").string()};
-    addKeysAndShots(args, keyFrames(legs), play.shots, scratch);
-    return runDkit(args);
 }
 
 // The town's facilities in turn, with no missing text: a first-level member rests at the inn

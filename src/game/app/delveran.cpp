@@ -1,4 +1,5 @@
 #include "game/app/delveran.h"
+#include "game/app/second_language.h"
 
 #include <QWidget>
 
@@ -124,6 +125,7 @@ void Delveran::shutdown() {
     if (scriptDialog && scriptDialog->getHWND()) scriptDialog->close(0);
     setMenuHost(nullptr);
     GameApp::shutdown();
+    if (!hasSecondLanguage(startupReport.archiveMode)) return;
     const std::u16string index = toWide(std::to_string(LanguageSetting::getInstance().getCurrentLanguage()));
     platform::writeProfileString(u"Language", u"index", index, getIniPath());
 }

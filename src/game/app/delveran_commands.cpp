@@ -11,6 +11,7 @@
 #include "game/app/save_manager.h"
 #include "game/menus/party_status_window.h"
 #include "game/app/delveran.h"
+#include "game/app/second_language.h"
 #include "game/menus/menu_host.h"
 #include "game/windows/game_window_container.h"
 #include "platform/notifier.h"
@@ -35,11 +36,14 @@ void Delveran::saveFromMenu() {
     if (saves && saves->save(0)) showMessage(StringTable::getNarrow("The game was saved."));
 }
 
+bool hasSecondLanguage(bool archiveMode) {
+    if (!archiveMode) return true;
+    const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
+    return settings && settings->isSupportSecondLanguage();
+}
+
 void Delveran::switchLanguage() {
-    if (startupReport.archiveMode) {
-        const SystemDatabaseData* settings = SystemDatabase::getInstance().getSettings();
-        if (!settings || !settings->isSupportSecondLanguage()) return;
-    }
+    if (!hasSecondLanguage(startupReport.archiveMode)) return;
     LanguageSetting& language = LanguageSetting::getInstance();
     const bool toSecond = !language.isSecondLanguageSupported() || language.getCurrentLanguage() != 1;
     language.setCurrentLanguage(toSecond ? 1 : 0);

@@ -333,6 +333,34 @@ void GameApp::setAlwaysOnTop(bool on) {
     if (shown) window->show();
 }
 
+namespace {
+
+// Fullscreen has no title bar: the title (with the frame rate) goes to the back buffer's
+// bottom-left corner, outlined over a dropped picture, else on a black strip in the text colour.
+void drawTitleInCorner(QImage& backBuffer, const std::u16string& title, COLORREF color, bool overPicture) {
+    const QString text = QString::fromStdU16String(title);
+    QPainter painter(&backBuffer);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    const int height = backBuffer.height();
+    const int baseline = height - 10 + painter.fontMetrics().ascent();
+    if (overPicture) {
+        const int top = baseline - 4;
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            painter.drawText(QPoint(4, top) + offset, text);
+        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawText(QPoint(4, top), text);
+        return;
+    }
+    painter.fillRect(QRect(0, height - 10, painter.fontMetrics().horizontalAdvance(text) + 10, 10), Qt::black);
+    painter.setPen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    painter.drawText(QPoint(4, baseline), text);
+}
+
+}  // namespace
+
 void GameApp::paintFrame() {
     if (!view) return;
     if (isVideoPlaying()) {
@@ -381,8 +409,10 @@ void GameApp::paintFrame() {
     }
     drawScreen(logical);
     stretcher.stretch(logical.getImage().getBitmap().getImage(), backBuffer, destination);
+    if (!windowed) drawTitleInCorner(backBuffer, getWindowTitle(), windowSettings->textColor, letterboxed && !picture.isNull());
     view->repaint();
 }
+
 
 namespace {
 

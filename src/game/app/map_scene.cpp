@@ -15,6 +15,7 @@
 #include "foundation/text_conversion.h"
 #include "game/app/debug_window.h"
 #include "game/app/delveran.h"
+#include "game/app/effect_areas.h"
 #include "game/app/player.h"
 #include "game/app/save_manager.h"
 #include "game/app/scenes.h"
@@ -33,11 +34,22 @@
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/script_threads.h"
+#include "platform/clock.h"
 #include "rules/battle_rules.h"
 
 namespace game::app {
 
 namespace {
+
+// The debug key L: the floor shows one cell further, starting again at 1 past its limit.
+void widenVisibleDistance(Player& player) {
+    MyrMap& floor = player.getFloor();
+    // One more cell per press, back to 1 past the floor's limit.
+    if (!floor.setVisibleDistance(floor.getVisibleDistance() + 1)) floor.setVisibleDistance(1);
+    floor.refresh();
+    player.refreshView();
+    platform::currentClock().sleepMs(50);
+}
 
 constexpr int kDirectionOrder[] = {1, 8, 4, 2};
 
@@ -66,6 +78,8 @@ void MapPane::paint(Graphics& g) {
     } else if (player.getMapKind() == Player::kMap2D) {
         player.getMap2D().drawView(g);
     }
+    // The weather over the view only; the frame's own pass then leaves it alone.
+    drawEffectAreasOnce(g, Rect(getAbsoluteX() + mx, getAbsoluteY() + my, width - 2 * mx, height - 2 * my));
 }
 
 MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Script>()) {}
@@ -79,12 +93,15 @@ MapScene::~MapScene() {
 }
 
 void MapScene::setStatusVisible(bool flag) {
-    if (statusWindow) statusWindow->setVisible(flag);
+    if (!statusWindow) return;
+    // The camp or a fight that borrowed the table left it without a parent when it was deleted.
+    if (flag && !statusWindow->getParent()) container.addComponent(statusWindow, kPartyStatusWindowId);
+    statusWindow->setVisible(flag);
 }
 
 void MapScene::followShowStatus() {
     if (!statusWindow) return;
-    statusWindow->setVisible(showStatus);
+    setStatusVisible(showStatus);
     // A window that borrowed the status window and focused it (a chest asking who acts) updates
     // it as its own child: updating it here too would read that frame's key press a second time.
     GameWindow* owner = statusWindow->getParent();
@@ -220,6 +237,8 @@ void MapScene::handleInput() {
     if (input.isKeyTyped(input.getActionKey(2)) || input.isKeyTyped(input.getActionKey(9))) {
         showStatus = !showStatus;
         setStatusVisible(showStatus);
+        // Hidden, the table takes its style's row height again (a fight may have changed it).
+        if (!showStatus && statusWindow) statusWindow->onStyleChanged();
         return;
     }
     if (input.isKeyTyped(input.getActionKey(0))) {
@@ -236,6 +255,10 @@ void MapScene::handleInput() {
         }
         if (input.isKeyTyped('M')) {
             mode = kAutomap;
+            return;
+        }
+        if (input.isKeyTyped('L') && player.getMapKind() == Player::kMaze) {
+            widenVisibleDistance(player);
             return;
         }
         if (input.isKeyTyped('B')) {

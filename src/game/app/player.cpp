@@ -197,6 +197,12 @@ bool Player::wallSeparates(int cellX, int cellY, int direction, bool wallPass) c
 int Player::getMazeLevel() const {
     if (mapKind != kMaze) return 0;
     if (floor->getLevel() != 0) return floor->getLevel();
+    // A floor of level 0 counts by its place among the maps of its hierarchy folder (from 1).
+    std::u16string name = mapName;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, u".map") == 0) name.resize(name.size() - 4);
+    const std::vector<std::u16string> maps = getFolderMaps(name);
+    for (size_t i = 1; i < maps.size(); ++i)
+        if (maps[i] == name) return static_cast<int>(i);
     return 0;
 }
 

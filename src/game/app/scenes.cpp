@@ -5,6 +5,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
+#include "game/app/effect_areas.h"
 #include "game/menus/system_menu.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_types.h"
@@ -64,6 +65,9 @@ void TownScene::enter() {
 void TownScene::update() {
     if (!running) return;
     window.update();
+    // A facility that borrowed the table (the tavern, the shop, ...) left it without a parent.
+    if (statusWindow && !statusWindow->getParent() && container.addComponent(statusWindow, kPartyStatusWindowId))
+        statusWindow->setVisible(true);
     if (!window.isClosed() || !statusWindow) return;
     statusWindow->resetScroll();
     statusWindow->setFocused(false);
@@ -142,6 +146,14 @@ void changeSceneById() {
     current->enter();
 }
 
+void drawEffectAreasOnce(Graphics& graphics, const Rect& rectangle) {
+    EffectList& list = EffectList::getInstance();
+    if (list.isDrawn()) return;
+    list.setDrawn(true);
+    for (const auto& effect : list.getEffects())
+        effect->drawArea(graphics, rectangle.x, rectangle.y, rectangle.width, rectangle.height);
+}
+
 void drawFrame(Graphics& g) {
     g.clear();
     if (Scene* scene = sceneState().getCurrentScene()) scene->draw(g);
@@ -149,6 +161,7 @@ void drawFrame(Graphics& g) {
     for (size_t i = 0; i < threads.getCount(); ++i) drawDisplayList(*threads.getAt(i), g);
     GameWindowContainer& root = GameWindowContainer::getInstance().getContainer();
     root.paint(g);
+    drawEffectAreasOnce(g, Rect(0, 0, g.getWidth(), g.getHeight()));
     EffectList::getInstance().drawAll(g);
 }
 

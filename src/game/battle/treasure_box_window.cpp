@@ -68,29 +68,22 @@ void TreasureBoxWindow::BoxWindow::paint(Graphics& g) {
     const LayoutMetrics& m = layoutMetrics();
     const int style = battleStyle();
     const Rect area = BattleWindow::getEnemyAreaBounds(style);
-    const int w = static_cast<int>(image->getWidth() * m.uiScale);
-    const int h = static_cast<int>(image->getHeight() * m.uiScale);
-    int bandHeight = 0;
-    int bandTop = 0;
-    if (style == 0) {
-        bandHeight = std::min(area.height / 2, h);
-        bandTop = area.y + area.height - bandHeight;
-    } else {
-        bandHeight = std::min(area.height, h);
-        bandTop = area.y + 2 * m.fontSize + area.height - bandHeight;
+    // The band the picture stands on: the foot of the enemy area, and never below the top of the
+    // party table, which would hide the chest's lock.
+    int bottom = style == 0 ? area.y + area.height : area.y + 2 * m.fontSize + area.height;
+    if (GameWindow* owner = getParent()) {
+        for (GameWindow* child : owner->getComponents())
+            if (child->getTypeId() == kPartyStatusWindowId && child->isVisible())
+                bottom = std::min(bottom, child->getAbsoluteY());
     }
-    Rect target;
-    if (w > h) {
-        target.width = area.width;
-        target.height = area.width * h / w;
-        target.x = area.x;
-        target.y = bandTop + (bandHeight - target.height) / 2;
-    } else {
-        target.height = bandHeight;
-        target.width = bandHeight * w / h;
-        target.x = area.x + (area.width - target.width) / 2;
-        target.y = bandTop;
-    }
+    // The picture at the screen's scale, made smaller only when the band cannot hold it.
+    double w = image->getWidth() * m.uiScale;
+    double h = image->getHeight() * m.uiScale;
+    const double fit = std::min({1.0, area.width / w, std::max(1, bottom - area.y) / h});
+    w *= fit;
+    h *= fit;
+    const Rect target(area.x + (area.width - static_cast<int>(w)) / 2, bottom - static_cast<int>(h), static_cast<int>(w),
+                      static_cast<int>(h));
     g.drawImage(*image, target, Rect(0, 0, image->getWidth(), image->getHeight()));
 }
 

@@ -4,6 +4,7 @@
 #include "game/windows/current_instance.h"
 #include "game/windows/scene.h"
 #include "media/graphics.h"
+#include "media/image_manager.h"
 
 namespace game {
 
@@ -45,10 +46,19 @@ void DefaultFieldServices::drawPartyMarker(Graphics& g, int originColumn, int or
     if (!party || cell <= 0) return;
     const int left = offsetX + (party->getX() - originColumn) * cell;
     const int top = offsetY + (party->getY() - originRow) * cell;
+    const int facing = getFacing();
+    // The marker picture: four square frames (north, east, south, west) side by side.
+    if (const std::shared_ptr<Image> picture = ImageManager::getInstance().getImage(u"Graphics/System/player.png")) {
+        const int side = picture->getHeight();
+        const int frame = facing == 2 ? 1 : facing == 4 ? 2 : facing == 8 ? 3 : 0;
+        if (side > 0 && picture->getWidth() >= side * (frame + 1)) {
+            g.drawImage(*picture, Rect(left, top, cell, cell), Rect(frame * side, 0, side, side));
+            return;
+        }
+    }
     g.fillRectAlpha(Rect(left + 1, top + 1, cell - 2, cell - 2), kMarkerColor, 255);
     // The arrow from the centre towards the facing side.
     const int cx = left + cell / 2, cy = top + cell / 2, r = cell / 3;
-    const int facing = getFacing();
     const int dx = facing == 2 ? r : facing == 8 ? -r : 0;
     const int dy = facing == 1 ? -r : facing == 4 ? r : 0;
     g.drawLine(cx - dx, cy - dy, cx + dx, cy + dy, kArrowColor);

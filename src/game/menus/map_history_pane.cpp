@@ -385,12 +385,19 @@ void MapHistoryPane::drawLabels(bool withLines, int columns, int rows) {
     }
     const int labelY = gridTop - cellSize;
     const int down = cellSize + cellSize * std::min(floor->getHeight(), viewRows);
+    // Two-digit column numbers stand side by side: a font narrow enough to leave a gap between them.
+    const LogFont labelFont = mapPicture.getFont();
+    LogFont narrowFont = labelFont;
+    mapPicture.shrinkFontToFit(narrowFont, u"88", cellSize - 2 * lineWidth);
+    mapPicture.setFont(labelFont);
     for (int i = 0; i <= columns; ++i) {
         const int x = gridLeft + lineWidth + i * cellSize;
         if (withLines) mapPicture.drawLine(x - 2, labelY, x - 2, labelY + down, kPenColor);
         if (i == columns) break;
         const int c = originColumn + i;
+        if (c >= 10) mapPicture.setFont(narrowFont);
         mapPicture.drawBorderString(toWide(std::to_string(c)), x + (c < 10 ? halfDigit : 0), labelY, kWhite, kOutline);
+        mapPicture.setFont(labelFont);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "game/windows/novel_window.h"
 #include "game/windows/npc_message_window.h"
 #include "game/windows/window_types.h"
+#include "map/game_resource_manager.h"
 #include "media/bitmap.h"
 #include "media/graphics.h"
 #include "platform/clock.h"
@@ -90,12 +91,14 @@ void NPCWindow::BoxWindow::paint(Graphics& g) {
     const double opacity = fadeDirection == 0 ? a : 1.0 - a;
     const int alpha = static_cast<int>(opacity * 255);
     const LayoutMetrics& m = layoutMetrics();
-    const int w = picture->getWidth();
-    const int h = picture->getHeight();
-    const Rect source{0, 0, w, h};
+    // The enemy pictures' catalogue scale, then the screen's: the picture as the battle shows it.
+    const float resourceScale = GameResourceManager::getInstance().getEnemyImageScale();
+    const int w = static_cast<int>(scaledEnemyPictureSize(picture->getWidth(), resourceScale) * m.uiScale);
+    const int h = static_cast<int>(scaledEnemyPictureSize(picture->getHeight(), resourceScale) * m.uiScale);
+    if (w <= 0 || h <= 0) return;
     const int x = (m.screenWidth - w) / 2;
     const int y = m.screenHeight - m.fontSize - m.marginTop - h;
-    g.drawImageAlpha(*picture, Rect{x, y, x + w, y + h}, source, alpha);
+    g.drawImageAlpha(*picture, Rect{x, y, w, h}, Rect{0, 0, picture->getWidth(), picture->getHeight()}, alpha);
 }
 
 NPCWindow::NPCWindow(int index) : npcIndex(index) {

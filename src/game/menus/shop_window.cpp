@@ -102,7 +102,13 @@ void ShopWindow::reply(std::u16string_view text) {
     const LayoutMetrics& m = layoutMetrics();
     const int w = std::max(replyWindow->getPreferredWidth(), m.fontSize);
     const int h = replyWindow->getContentHeight(w);
-    replyWindow->setBounds((m.screenWidth - w) / 2, (m.screenHeight - h) / 2, w, h);
+    const bool asking = yesNo && (state == ConfirmUnusableBuy || state == ConfirmEquippedSell);
+    // A question keeps its yes/no window below it, the two centred together.
+    const int gap = m.fontSize / 2;
+    const int below = asking ? gap + yesNo->getHeight() : 0;
+    const int top = std::max(0, (m.screenHeight - h - below) / 2);
+    replyWindow->setBounds((m.screenWidth - w) / 2, top, w, h);
+    if (asking) yesNo->setLocation((m.screenWidth - yesNo->getWidth()) / 2, top + h + gap);
     replyWindow->setVisible(true);
     setFocusedComponent(replyWindow);
     reportMessage(text);

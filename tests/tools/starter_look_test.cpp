@@ -1,0 +1,121 @@
+// The starter as a player sees it: weather over the town and the maze view, the maze's keys
+// (the party table's show key, the debug key L, the camp, the automap and fullscreen), the
+// NPC's picture, and a pit on a floor that names no level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+// The cases wait (disabled) for a build that runs them and for their pictures, which are made
+// from their first run and looked at before they become goldens.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace starter_support;
+
+class StarterLook : public testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(scratch); }
+
+    // Whether two pictures of the scratch folder are equal.
+    bool same(const char* a, const char* b) {
+        return runDkit({"picture", "compare", (scratch / a).string(), (scratch / b).string()}).status == 0;
+    }
+
+    fs::path scratch = makeScratchFolder("starter_look");
+    fs::path starter = resourcesFolder() / "starter";
+};
+
+// From the town's menu (cursor on the tavern) into B1; the arrival message paged away.
+const Leg kIntoTheMaze[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30}};
+
+std::string utf16(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+// Snow and clouds that the town's script starts fall over the town's picture and, once the
+// party is in the maze, over its view.
+TEST_F(StarterLook, DISABLED_SnowAndCloudsFallInTownAndMaze) {
+    std::vector<Leg> legs(std::begin(kIntoTheMaze), std::end(kIntoTheMaze));
+    const Shot shots[] = {{"225", "weather-town.png"}, {"425", "weather-maze.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 430, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Town.txt", "playBGM(\"town\");", "playBGM(\"town\");\nEffect.snowfall();\nEffect.cloud();");
+    }, "1", shots});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectShotsMatchGoldens(shots, scratch);
+}
+
+// In the maze: Y hides the party table and shows it again as it was; L widens the view by a
+// cell per press and comes round to the same view after five; the table is back once the camp
+// closes; the automap marks the party with the starter's marker picture; fullscreen writes the
+// title with its frame rate in the corner. B1, made a floor of level 0, counts as level 1 by its
+// place in the map tree: its pit hurts.
+TEST_F(StarterLook, DISABLED_TheMazeKeysTheCampTheAutomapAndFullscreen) {
+    const Leg maze[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into B1: the pit
+        {"Y", 2, 20},                                                                       // 430, 450
+        {"L", 5, 20},                                                                       // 470 .. 550
+        {"X", 2, 20},                                                                       // the camp: 570, 590
+        {"M", 1, 30},                                                                       // 610
+        {"X", 1, 20}, {"F5", 1, 20},                                                        // 640, 660
+    };
+    const Shot shots[] = {{"425", "b1.png"},         {"440", "b1-hidden.png"},  {"460", "b1-shown.png"},
+                          {"480", "b1-wider.png"},   {"560", "b1-round.png"},   {"600", "b1-after-camp.png"},
+                          {"630", "automap-marker.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {maze, 690, [&](const fs::path& project) {
+        replaceFirst(project / "Project/B1.xml", utf16("level='1'"), utf16("level='0'"));
+        replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");",
+                     "pit();\n    var hurt = 0;\n    var members = Player.getPlayerCharacters();\n"
+                     "    for (var i = 0; i < members.length; i++) if (members[i].getHP() < members[i].param(\"mhp\")) hurt++;\n"
+                     "    msg(\"hurt \" + hurt);");
+    }, "1", shots, {"--shot-window", "685:" + (scratch / "fullscreen.png").string()}});
+    ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_TRUE(inOrder(textLines(play.out), {"~^[0-9]+ message hurt [1-6]$", "~^[0-9]+ camp$"})) << play.out;
+    EXPECT_FALSE(same("b1.png", "b1-hidden.png"));
+    EXPECT_TRUE(same("b1.png", "b1-shown.png"));
+    EXPECT_FALSE(same("b1.png", "b1-wider.png"));
+    EXPECT_TRUE(same("b1.png", "b1-round.png"));
+    EXPECT_TRUE(same("b1.png", "b1-after-camp.png"));
+    const Shot pictures[] = {{"630", "automap-marker.png"}, {"685", "fullscreen.png"}};
+    expectShotsMatchGoldens(pictures, scratch);
+}
+
+// An NPC met on arrival shows its enemy's picture at the battle's size, centred above the
+// bottom of the screen, once "Encounter" and "Someone Approaches" are paged away.
+TEST_F(StarterLook, DISABLED_TheNpcsPictureIsCentredAtItsSize) {
+    const Leg legs[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 2, 20}, {nullptr, 80}};
+    const Shot shots[] = {{"460", "npc-picture.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 460, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "talk(\"Old Miner\");");
+    }, "1", shots});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectShotsMatchGoldens(shots, scratch);
+}
+
+// An exported game whose system record keeps no second language leaves the settings' language
+// index alone when it closes (a loose project, as the editor's test play runs it, writes it).
+TEST_F(StarterLook, DISABLED_AnExportWithoutASecondLanguageWritesNoLanguageIndex) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    replaceFirst(project / "Data/System.xml", "supportSecondLanguage=\"1\"", "supportSecondLanguage=\"0\"");
+    const fs::path out = scratch / "out";
+    fs::create_directories(out);
+    const DkitResult exported =
+        runDkit({"editor", "export", "--project", project.string(), "--media", "Audio,Graphics", out.string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const fs::path& game : {out, project}) {
+        const fs::path ini = scratch / "game.ini";
+        fs::remove(ini);
+        const DkitResult play = runDkit({"game", "play", "--project", game.string(), "--frames", "30", "--ini", ini.string()});
+        ASSERT_EQ(play.status, 0) << play.err;
+        const std::string settings = readBytes(ini);
+        const bool written = settings.find("[Language]") != std::string::npos || settings.find(utf16("[Language]")) != std::string::npos;
+        EXPECT_EQ(written, game == project) << game;
+    }
+}
+
+}  // namespace
