@@ -108,8 +108,6 @@ void EffectList::updateAll() {
 }
 
 void EffectList::drawAll(Graphics& graphics) {
-    if (drawn) return;
-    drawn = true;
     for (const auto& effect : effects) effect->draw(graphics);
 }
 

@@ -130,8 +130,8 @@ public:
     // A frame's step of the effects: the drawn flag goes down, every effect updates, and those
     // no longer alive are deleted and unlisted.
     void updateAll();
-    // A frame's drawing of the effects over the screen, once per step (a fade or shake that has
-    // run its time ends here).
+    // A frame's drawing of the effects over the screen: every effect's draw (a fade or shake that
+    // has run its time ends here). The areas are drawn apart, once per step (the drawn flag).
     void drawAll(Graphics& graphics);
     // Deletes and unlists the effect at index.
     void removeAt(size_t index);
