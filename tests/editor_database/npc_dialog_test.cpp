@@ -193,8 +193,9 @@ TEST_F(NpcDialogTest, ApplyFollowsTheAuthorsEditsOnly) {
 // keyboard focus.
 TEST_F(NpcDialogTest, EscapeOnTheListClosesTheDialog) {
     open();
+    // The viewport lies below the header: its top is the first row.
     QWidget* list = static_cast<QAbstractScrollArea*>(dialog.getItemTable().getHWND())->viewport();
-    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, dialog.getItemTable().getHeaderHeight() + 4));
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, 4));
     ASSERT_TRUE(dialog.getItemTable().getHWND()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
