@@ -271,7 +271,9 @@ TEST_F(Starter, WalkthroughFromTheTitleIntoTheMaze) {
     for (const std::string& line : linesOf(play.out)) {
         EXPECT_EQ(line.find(" error "), std::string::npos) << line;
         // The one box is the pop-up menu's Save confirming itself.
-        if (line.find(" box ") != std::string::npos) EXPECT_EQ(line, "130 box セーブしました。");
+        if (line.find(" box ") != std::string::npos) {
+            EXPECT_EQ(line, "130 box セーブしました。");
+        }
         const size_t blank = line.find(' ');
         if (blank == std::string::npos) continue;
         const std::string event = line.substr(blank + 1);
