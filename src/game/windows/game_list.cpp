@@ -247,16 +247,19 @@ void GameList::drawItem(Graphics& g, int itemX, int itemY, int index) {
 }
 
 void GameList::cutTitleGaps(Graphics& surface, std::u16string_view value, int startX) {
-    if (value.empty()) return;
     const LayoutMetrics& m = layoutMetrics();
     TextMeasurer& measurer = textMeasurer();
-    int titleWidth = 0;
-    for (char16_t c : value)
-        titleWidth += c == u'\t' ? 4 * m.fontSize : measurer.textWidth(std::u16string_view(&c, 1), font);
-    // One gap for the whole title, its blanks and a little room at both ends included: the
-    // frame line must not run through the words.
-    const int pad = std::max(2, m.fontSize / 8);
-    surface.fillRectAlpha(Rect(startX - pad, 0, titleWidth + 2 * pad, m.fontSize), 0, 255);
+    // A gap under each character; blanks keep the frame line under them.
+    int gapX = startX;
+    for (char16_t c : value) {
+        if (c == u'\t') {
+            gapX += 4 * m.fontSize;
+            continue;
+        }
+        const int w = measurer.textWidth(std::u16string_view(&c, 1), font);
+        if (c != u' ' && c != u'\u3000') surface.fillRectAlpha(Rect(gapX, 0, w, m.fontSize), 0, 255);
+        gapX += w;
+    }
 }
 
 void GameList::drawSkinFrame(Graphics& surface, int frameX, int frameY, int frameWidth, int frameHeight) {
