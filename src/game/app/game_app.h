@@ -180,6 +180,7 @@ protected:
     // with, and how many frames still watch for the window manager's frame to appear.
     QRect restoredFrame;
     QMargins placedMargins;
+    QSize placedClient;  // the client size the placement gave; another size was chosen by someone else
     int placementFrames = 120;
 
 private:

@@ -141,14 +141,21 @@ void GameApp::placeFrame() {
     // once the window manager has framed the window, so the size is set again when they appear.
     placedMargins = frameMarginsOf(*window);
     const QSize client = restoredFrame.marginsRemoved(placedMargins).size();
-    window->resize(std::max(client.width(), 1), std::max(client.height(), 1));
+    placedClient = QSize(std::max(client.width(), 1), std::max(client.height(), 1));
+    window->resize(placedClient);
     window->move(restoredFrame.topLeft());
 }
 
 void GameApp::followFrameMargins() {
     if (placementFrames <= 0 || !getView()) return;
     --placementFrames;
-    if (frameMarginsOf(*getView()->window()) != placedMargins) placeFrame();
+    QWidget* window = getView()->window();
+    // A window resized since the placement (by the player or a driver) keeps its new size.
+    if (window->size() != placedClient) {
+        placementFrames = 0;
+        return;
+    }
+    if (frameMarginsOf(*window) != placedMargins) placeFrame();
 }
 
 }  // namespace game::app
