@@ -220,8 +220,10 @@ TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
         const DkitResult result = runDkit(args);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out.find("\n3 load 0") != std::string::npos, loads) << extra.back() << "\n" << result.out;
-        // The shortcut asks before it throws the play away (the harness answers the default, yes).
-        EXPECT_EQ(result.out.find("\n3 ask Reload the last save? The play since then is lost.\n3 load 0") != std::string::npos,
+        // The shortcut asks before it throws the play away (the harness answers the default, yes);
+        // the project plays in its first language, Japanese, with the shipped string table.
+        EXPECT_EQ(result.out.find("\n3 ask 最後のセーブをロードしますか? それからの冒険は失われます。\n3 load 0") !=
+                      std::string::npos,
                   loads)
             << result.out;
     }
@@ -231,7 +233,7 @@ TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
     const DkitResult saved = runDkit({"game", "play", "--project", copy.string(), "--frames", "4", "--ini", cleared,
                                       "--command", "3:100"});
     EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_NE(saved.out.find("\n3 save 0\n3 box The game was saved.\n"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\n3 save 0\n3 box セーブしました。\n"), std::string::npos) << saved.out;
     std::filesystem::remove_all(folder);
 }
 
