@@ -136,11 +136,21 @@ TEST(FileChoosers, AChosenFileIsOnePathAndSeveralAreFolderThenNames) {
     data.filters = {{"Sounds", "*.[oO][gG][gG];*.wav"}, {"All Files", "*"}};
     QString typeShown;
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, &typeShown] {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, &typeShown, ticks] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(top);
             auto* view = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
-            if (!view || !dialog->isVisible() || view->model()->rowCount(view->rootIndex()) < 4) continue;
+            if (!view || !dialog->isVisible()) continue;
+            // The Sounds filter shows sub/, a.ogg and b.wav; c.mp3 is filtered out.
+            if (view->model()->rowCount(view->rootIndex()) < 3) {
+                if (++*ticks < 1000) continue;
+                ADD_FAILURE() << "the folder's entries did not show";
+                timer->stop();
+                timer->deleteLater();
+                dialog->reject();
+                return;
+            }
             timer->stop();
             timer->deleteLater();
             typeShown = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
