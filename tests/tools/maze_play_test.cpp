@@ -81,7 +81,8 @@ TEST_F(MazePlay, DoorsAndSavingAfterPlay) {
                      "2 list 0\\tAldo\\t(10, 10) First Floor       |1\\tBea\\t(19, 03) First Floor       |2\\tDora\\t(01, 01) "
                      "Second Floor      |3\\tCid\\t(05, 05) Second Floor      ",
                      "3 trace town ends", "3 scene Maze", "3 position B1F.map 10 10 N", "3 camp", "3 trace onCamp/",
-                     "5 trace onOutch", "7 position B1F.map 10 9 N", "9 position B1F.map 10 9 S", "11 trace onOutch", "13 save 0"}));
+                     "5 trace onOutch", "7 position B1F.map 10 9 N", "9 position B1F.map 10 9 S", "11 trace onOutch", "13 save 0",
+                     "13 box セーブしました。"}));
     const std::string text = save();
     EXPECT_NE(text.find("timePlayed=\"3600176\""), std::string::npos);
     EXPECT_NE(text.find("<Party id=\"0\" location=\"B1F.map\" x=\"10\" y=\"9\" direction=\"4\" active=\"1\""), std::string::npos);
@@ -122,7 +123,7 @@ TEST_F(MazePlay, WrapAroundAndAFoundSecretDoorStaysFound) {
                                    "--key", "11:A", "--key", "13:Z", "--key", "15:Z", "--command", "17:100"});
     EXPECT_EQ(after(eventLines(first.out), "5 trace onCamp/"),
               (Lines{"7 position B1F.map 0 3 E", "9 position B1F.map 0 3 N", "11 message 隠し扉を見つけた!",
-                     "15 position B1F.map 0 2 N", "17 save 0"}));
+                     "15 position B1F.map 0 2 N", "17 save 0", "17 box セーブしました。"}));
     const std::string text = save();
     const std::vector<int> cells = automap(text, "B1F.map");
     ASSERT_EQ(cells.size(), 400u);
@@ -149,7 +150,7 @@ TEST_F(MazePlay, AWaitingPartyBesideThePlayerGivesItsMembers) {
     const DkitResult result = play({"--frames", "11", "--key", "3:Return", "--key", "5:A", "--key", "7:Z", "--key", "9:Up",
                                     "--command", "11:100"});
     EXPECT_EQ(after(eventLines(result.out), "3 trace onCamp/"),
-              (Lines{"5 menu Bea", "9 trace onOutch", "11 save 0"}));
+              (Lines{"5 menu Bea", "9 trace onOutch", "11 save 0", "11 box セーブしました。"}));
     const std::string text = save();
     EXPECT_NE(text.find("<Party id=\"0\" location=\"B1F.map\" x=\"10\" y=\"10\" direction=\"1\" active=\"1\" "
                         "characterIDs=\"0,1,-1,-1,-1,-1\" />"),
@@ -236,13 +237,12 @@ TEST(MazeCommands, ThePopUpMenuOfALooseProjectInAWindow) {
     EXPECT_EQ(result.status, 0) << result.err;
     const Lines lines = eventLines(result.out);
     ASSERT_FALSE(lines.empty());
-    // The kit's Japanese texts: the project plays in its first language (the entries without
-    // a text in the kit's table keep their keys).
+    // The kit's Japanese texts: the project plays in its first language.
     EXPECT_EQ(lines.back(),
-              "2 popup Show Trace Pane|Output Game.log File|Always on Top|-|Fullscreen Mode\\tF5|Window Size{*Maintain Aspect "
-              "Ratio|-|320 x 240 (QVGA)|512 x 384|640 x 480 (VGA)|1024 x 768 (XGA)|~1600 x 1200 (UXGA)|~2048 x 1536 (QXGA)|Fit "
-              "to Backbuffer Size (640 x 480)}|FPS{30|60|90|120|MAX}|-|パーティ表示{標準|*クラシック}|戦闘表示{*標準|クラシック}|-|"
-              "言語を切り替える|-|セーブ(&S)|ロード(&L)|-|データベースを読み直す|Return to Castle|-|設定...|"
+              "2 popup トレース表示|Game.log ファイルに出力|常に手前に表示|-|フルスクリーン\\tF5|ウィンドウサイズ{*縦横比を保つ|-|"
+              "320 x 240 (QVGA)|512 x 384|640 x 480 (VGA)|1024 x 768 (XGA)|~1600 x 1200 (UXGA)|~2048 x 1536 (QXGA)|"
+              "画面の大きさに合わせる (640 x 480)}|FPS{30|60|90|120|MAX}|-|パーティ表示{標準|*クラシック}|戦闘表示{*標準|クラシック}|-|"
+              "言語を切り替える|-|セーブ(&S)|ロード(&L)|-|データベースを読み直す|町へ戻る|-|設定...|"
               "スクリプトエディタを開く...");
 }
 
@@ -256,8 +256,8 @@ TEST(MazeCommands, TheWideSizesOfThePopUpMenu) {
     EXPECT_EQ(result.status, 0) << result.err;
     const Lines lines = eventLines(result.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find("|854 x 480 (FWVGA)|1280 x 720 (HD)|1366 x 768 (WXGA)|~1920 x 1080 (FHD)|Fit to Backbuffer "
-                                "Size (854 x 480)}"),
+    EXPECT_NE(lines.back().find("|854 x 480 (FWVGA)|1280 x 720 (HD)|1366 x 768 (WXGA)|~1920 x 1080 (FHD)|"
+                                "画面の大きさに合わせる (854 x 480)}"),
               std::string::npos)
         << lines.back();
     std::filesystem::remove_all(folder);
