@@ -92,7 +92,7 @@ TEST_F(IdeTest, FontSizeComesFromTheSettingsAndTheFieldSetsTheFont) {
         platform::writeProfileString("IDE", "FontSize", row.stored, ini);
         make(ini);
         EXPECT_EQ(ide->getToolWindow().getFontSize(), row.shown) << row.stored;
-        EXPECT_EQ(ide->getCurrentEditor()->getLogFont().height, 12);  // loading only sets the field
+        EXPECT_EQ(ide->getCurrentEditor()->getLogFont().height, row.shown) << row.stored;  // and applies it
     }
     ide->getToolWindow().setFontSize(20);
     toolkit::sendMessage(ide->getToolWindow().getHWND(), toolkit::WM_VSCROLL, 0,
