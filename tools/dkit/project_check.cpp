@@ -160,11 +160,21 @@ std::vector<std::pair<std::u16string, int>> literalArguments(std::u16string_view
         size_t p = at + pattern.size();
         while (p < text.size() && text[p] == u' ') ++p;
         if (p >= text.size() || (text[p] != u'"' && text[p] != u'\'')) continue;
+        // The string's value, its escapes read: "..\\x.wav" names ..\x.wav.
         const char16_t quote = text[p];
-        const size_t close = text.find(quote, p + 1);
-        if (close == std::u16string_view::npos) continue;
+        std::u16string value;
+        size_t close = p + 1;
+        for (; close < text.size() && text[close] != quote && text[close] != u'\n'; ++close) {
+            if (text[close] != u'\\' || close + 1 >= text.size()) {
+                value += text[close];
+                continue;
+            }
+            const char16_t escaped = text[++close];
+            value += escaped == u'n' ? u'\n' : escaped == u't' ? u'\t' : escaped == u'r' ? u'\r' : escaped;
+        }
+        if (close >= text.size() || text[close] != quote) continue;
         const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), u'\n'));
-        found.emplace_back(std::u16string(text.substr(p + 1, close - p - 1)), line);
+        found.emplace_back(std::move(value), line);
     }
     return found;
 }
