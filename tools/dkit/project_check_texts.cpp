@@ -12,6 +12,7 @@
 #include "project_check.h"
 #include "script/class_registry.h"
 #include "script/compile_exception.h"
+#include "script/formula_calculator.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
 #include "rules/install_rules.h"
@@ -122,8 +123,13 @@ void checkScripts(Context& context) {
     }
     for (const Record& r : context.records("Scripts.xml"))
         compile(context, r.element->getInnerText(), "Scripts " + std::to_string(r.id), true);
+    // A formula is compiled as the game wraps it, with the arguments its callers bind: a class's
+    // formulas get the character as a and pc, a skill's the caster as a and the target as b.
+    const std::vector<FormulaArg> formulaArgs = {FormulaArg{u"pc", u"PlayerCharacter", nullptr},
+                                                 FormulaArg{u"b", u"Battler", nullptr}};
     for (const Record& r : context.records("Formulas.xml"))
-        compile(context, u"return " + r.element->getInnerText() + u";", "Formulas " + std::to_string(r.id), false);
+        compile(context, CalculatorManager::makeScriptText(r.element->getInnerText(), formulaArgs, {}),
+                "Formulas " + std::to_string(r.id), false);
 }
 
 }  // namespace project_check
