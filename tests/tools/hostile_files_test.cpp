@@ -179,8 +179,9 @@ TEST_F(HostileFiles, ScriptsThatNeverWaitAreEndedAndTheGameGoesOn) {
         const DkitResult result =
             runDkit({"game", "play", "--project", project.string(), "--ini", ini.string(), "--frames", "4"});
         EXPECT_EQ(result.status, 0) << result.err;
-        const std::vector<std::string> lines = transcriptEvents(result.out, {"scene", "box"}, false);
-        EXPECT_TRUE(inOrder(lines, {"scene Title", std::string("~box .*") + c.box, "scene Town"})) << result.out;
+        // The run-time error box of a running script is an `error` line of the transcript.
+        const std::vector<std::string> lines = transcriptEvents(result.out, {"scene", "error"}, false);
+        EXPECT_TRUE(inOrder(lines, {"scene Title", std::string("~error .*") + c.box + ".*", "scene Town"})) << result.out;
     }
 }
 
