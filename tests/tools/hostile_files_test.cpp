@@ -215,9 +215,26 @@ TEST_F(HostileFiles, EditorSettingsWithExtremeNumbersAreTakenInRange) {
 }
 
 // A novel whose text breaks off inside an attribute shows the parse report, as any other
-// broken novel does, instead of ending without a word.
+// broken novel does, instead of ending without a word: an attribute left open early runs into
+// the next tag's text; one left open in the last tag runs to the novel's end.
 TEST_F(HostileFiles, ANovelBrokenInsideAnAttributeShowsTheParseReport) {
-    starter_support::replaceFirst(data("NovelScripts.xml"), "<playbgm src=\"title\"/>", "<playbgm src=\"title/>");
-    const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--novel", "0", "--frames", "3"});
-    EXPECT_NE(result.out.find("ends inside a tag"), std::string::npos) << result.out << result.err;
+    const fs::path pristine = folder / "NovelScripts.xml";
+    fs::copy_file(data("NovelScripts.xml"), pristine);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* report;  // a pattern
+    } cases[] = {
+        {"<playbgm src=\"title\"/>", "<playbgm src=\"title/>", "\\[ is an invalid character"},
+        {"<label id=\"end\"/>]]>", "<label id=\"end/>]]>", "The text ends inside a tag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        fs::copy_file(pristine, data("NovelScripts.xml"), fs::copy_options::overwrite_existing);
+        starter_support::replaceFirst(data("NovelScripts.xml"), c.from, c.to);
+        const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--novel", "0", "--frames", "3"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> lines = transcriptEvents(result.out, {"box"}, false);
+        EXPECT_TRUE(inOrder(lines, {std::string("~box Exception at .*Please fix here.*") + c.report + ".*"})) << result.out;
+    }
 }
