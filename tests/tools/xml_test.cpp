@@ -44,7 +44,6 @@ TEST_F(DkitXml, NormalizeWritesTheCanonicalLayout) {
         {"comment.xml", "comment.expected"},
         {"unknown_declaration.xml", "unknown_declaration.expected"},
         {"shift_jis.xml", "shift_jis.xml"},
-        {"utf8_declared_shift_jis.xml", "utf8_declared_shift_jis.expected"},
         {"canonical.xml", "canonical.xml"},
     };
     for (const auto& c : cases) {
@@ -80,6 +79,16 @@ TEST_F(DkitXml, NormalizeReportsErrorsOnce) {
         for (const std::string& part : c.parts) EXPECT_EQ(occurrences(result.err, part), 1u) << c.input << ": " << result.err;
         EXPECT_EQ(occurrences(result.err, "Exception at "), 1u) << c.input;
     }
+}
+
+// UTF-8 bytes in a file that declares Shift_JIS are refused with the file and line, once, and
+// nothing is written.
+TEST_F(DkitXml, NormalizeRefusesBytesNotOfTheDeclaredEncoding) {
+    std::string written;
+    const DkitResult result = normalize(fixture("utf8_declared_shift_jis.xml"), &written);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(occurrences(result.err, "utf8_declared_shift_jis.xml: line 2 is not valid Shift_JIS"), 1u) << result.err;
 }
 
 TEST_F(DkitXml, UsageAndUnreadableInput) {
