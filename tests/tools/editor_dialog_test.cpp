@@ -95,7 +95,8 @@ TEST_F(DkitDialog, MessageTableSavesOnlyWhatTheAuthorChanged) {
     const DkitResult blocked =
         dialog({"message-table", "block:Data/MessageTable.xml", "type:editor0=x", "ok", "print:editor0", "cancel"});
     ASSERT_EQ(blocked.status, 0) << blocked.err;
-    EXPECT_TRUE(inOrder(textLines(blocked.out), {"message Couldn't save Data/MessageTable.xml", "~.*MessageTable\\.xml.*",
+    // The message's two lines: the transcript writes its line break as "\n".
+    EXPECT_TRUE(inOrder(textLines(blocked.out), {"~message Couldn't save Data/MessageTable\\.xml\\\\n.*MessageTable\\.xml.*",
                                                  "~value editor0 x.*", "closed message-table cancel"}))
         << blocked.out;
     EXPECT_EQ(blocked.out.find("closed message-table ok"), std::string::npos) << blocked.out;
