@@ -199,11 +199,12 @@ TEST_F(DkitEditorMapsProject, EditingB1WithoutChangesKeepsItsValues) {
               "visibleDistance=\"2\" enemyTableID=\"7\" encounterSteps=\"12\" teleportable=\"1\" displayable=\"0\"></Data>");
 }
 
-// A new map made while B1 is open starts without B1's display names.
+// A new map made while B1 is open starts without B1's display names; its name counts on from
+// B1's number (B02).
 TEST_F(DkitEditorMapsProject, ANewMapDoesNotTakeTheOpenFloorsNames) {
     const Lines lines = run({"--select", "B1", "--tree", "create-map"});
     ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
-    EXPECT_TRUE(lines[1].starts_with("data <Data name=\"B101\" displayName=\"\" displayName2=\"\" ")) << lines[1];
+    EXPECT_TRUE(lines[1].starts_with("data <Data name=\"B02\" displayName=\"\" displayName2=\"\" ")) << lines[1];
 }
 
 // A new map next to Map05, its working copies, and at save-all its files and the hierarchy.

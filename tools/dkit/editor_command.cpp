@@ -18,6 +18,7 @@
 #include "editor/frame/about_box.h"
 #include "editor/frame/accelerator_manager.h"
 #include "editor/frame/app_frame.h"
+#include "editor/frame/editor_main.h"
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/frame/editor_settings.h"
@@ -386,6 +387,8 @@ int runCommand(const std::vector<std::string>& args) {
         std::fflush(stdout);
     });
     {
+        // The lists the editor program reads at its start (the area pane's enemy tables among them).
+        editor::preloadDatabases();
         editor::AppFrame frame(session.paths);
         if (!frame.createWindow() || !frame.getHWND()) {
             status = fail("the main window could not be made");
