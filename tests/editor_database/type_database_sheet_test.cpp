@@ -102,8 +102,10 @@ struct TypeSheetTest : ::testing::Test {
         notes->takeCalls();
     }
     void TearDown() override {
-        GameDataIO::getInstance().resetDataFolder();
+        // A Types.xml that could not be read stays unwritten until the file is read again.
         fs::remove_all(folder);
+        loadTypeDatabases("Types.xml");
+        GameDataIO::getInstance().resetDataFolder();
     }
     fs::path typesFile() const { return folder / "Data/Types.xml"; }
     // Runs the sheet; step runs once it shows.
@@ -181,9 +183,15 @@ TEST_F(TypeSheetTest, AFailedWriteIsShownOnceAndKeepsTheSheetOpen) {
         if (stayedOpen) clickSheetButton("Cancel");
     }));
     EXPECT_TRUE(stayedOpen);
+    // The opening names the file it cannot read; the save that follows fails once.
     const auto calls = notes->takeCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text.rfind("Couldn't save Data/Types.xml\n", 0), 0u) << calls[0].text;
+    std::string texts;
+    for (const auto& call : calls) texts += call.text + "\n--\n";
+    ASSERT_EQ(calls.size(), 2u) << texts;
+    EXPECT_NE(calls[0].text.find("Types.xml is a folder, not a file; it is not read and will not be written."),
+              std::string::npos)
+        << calls[0].text;
+    EXPECT_EQ(calls[1].text.rfind("Couldn't save Data/Types.xml\n", 0), 0u) << calls[1].text;
 }
 
 // The spell page lets no row be pasted over, cleared or dragged; the weapon page every row.
