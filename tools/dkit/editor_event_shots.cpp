@@ -38,8 +38,14 @@ std::optional<std::string> shootEventWindow(editor::AppFrame& frame, const std::
     if (!floorEditor || floorEditor->getMapName().empty()) return "no floor is open (use --select)";
     if (open == "event-table") {
         // The right pane's tabs: "Map", then "Event".
+        // As pointing at the tab and clicking it do: the pane is laid out when the pointer comes
+        // and again by the frame after the click (the page's table sizes its scroll bars on the
+        // second pass).
         frame.getRightPane().select(1, true);
-        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 2; ++pass) {
+            frame.getRightPane().relayoutParent();
+            QCoreApplication::processEvents();
+        }
         picture = frame.getHWND()->grab();
         return std::nullopt;
     }

@@ -205,6 +205,15 @@ void drawFloorBackBuffer(Graphics& back, FloorEditController& editor) {
     if (bottomUp && std::min(rows, FloorEditController::kGridCells) < visibleRows) y = oy + rows * c + m;
     for (int k = 0; k <= FloorEditController::kGridCells && editor.getFirstVisibleColumn() + k < columns; ++k)
         back.drawString(twoDigits(editor.getFirstVisibleColumn() + k), ox + m + k * c, y);
+    // A floor that gives up columns to the preview shows nothing of them: the strip under the
+    // script view would show the cells behind it.
+    if (editor.getGridRightLimit() < editor.getClientWidth()) {
+        const int right = ox + editor.getPageColumns() * c;
+        if (right < back.getWidth()) {
+            back.setFillColor(editor.getBackgroundColor());
+            back.fillRect(right, 0, back.getWidth() - right, back.getHeight());
+        }
+    }
 }
 
 bool drawFloorBackRegion(Graphics& back, FloorEditController& editor, const Rect& region) {
@@ -212,7 +221,9 @@ bool drawFloorBackRegion(Graphics& back, FloorEditController& editor, const Rect
     const int c = editor.getCellSize();
     const int ox = editor.getOriginX();
     const int oy = editor.getOriginY();
-    const int columns = std::min(floor.getWidth() - editor.getFirstVisibleColumn(), FloorEditController::kGridCells + 1);
+    int columns = std::min(floor.getWidth() - editor.getFirstVisibleColumn(), FloorEditController::kGridCells + 1);
+    // Only the columns shown beside the preview (the full redraw leaves the others blank).
+    if (editor.getGridRightLimit() < editor.getClientWidth()) columns = std::min(columns, editor.getPageColumns());
     const int rows = std::min(floor.getHeight() - editor.getFirstVisibleRow(), FloorEditController::kGridCells + 1);
     const Rect cells = intersect({ox, oy, std::max(columns, 0) * c, std::max(rows, 0) * c},
                                  {0, 0, back.getWidth(), back.getHeight()});
