@@ -78,9 +78,9 @@ TEST_F(FacilityPlay, APurchaseReachesTheSave) {
     Lines keys = kToTheSword;
     keys.insert(keys.end(), {"X", "X", "X", "X", "600:Down", "610:Down", "620:Down", "630:Down", "640:Down", "670:Return"});
     const Lines lines = play(keys, {"345:shop-main.png", "405:shop-wares.png"});
-    EXPECT_TRUE(inOrder(lines, {"open shop", "menu 買う|売る|呪いを解く|鑑定|所持金を集める|取り戻す",
+    EXPECT_TRUE(inOrder(lines, {"open shop", "menu 買う|売る|呪いを解く|鑑定|所持金を集める|戻る",
                                 "message Welcome, Gorm. You have 500 G.P.",
-                                "menu 武器|鎧|盾|兜|小手|装身具|薬|書物|大切な物|取り戻す",
+                                "menu 武器|鎧|盾|兜|小手|装身具|薬|書物|大切な物|戻る",
                                 "item 0 add 1", "gold 0 399", "stock 1 2", "message * ちょうど欲しかった物だ *",
                                 "close shop", "save 0"}))
         << out;
