@@ -496,9 +496,9 @@ TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900});
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out,
-                        {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow",
+                        {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow", "open PlayerStatusWindow",
                          "menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
-                         "open PlayerStatusWindow", "scene Town", "scene Maze",
+                         "scene Town", "scene Maze",
                          "position B1.map 7 14 N"},
                         true);
 }
