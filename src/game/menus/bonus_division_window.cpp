@@ -32,6 +32,8 @@ BonusDivisionWindow::BonusDivisionWindow() {
     setStyle(kStyleFramed);
     abilityMenu = new MenuWindow();
     abilityMenu->setStyle(0);
+    // The value column is part of this window: no background of its own over the frame's top line.
+    abilityMenu->setOpacity(0);
     classMenu = new MenuWindow();
     appendComponent(abilityMenu);
     appendComponent(classMenu);
@@ -39,7 +41,7 @@ BonusDivisionWindow::BonusDivisionWindow() {
     classMenu->setVisible(true);
 }
 
-void BonusDivisionWindow::start(MyrCharacter* created) {
+void BonusDivisionWindow::start(MyrCharacter* created, int highestTop) {
     character = created;
     if (!character) return;
     bonus = rollBonusPoints();
@@ -69,7 +71,8 @@ void BonusDivisionWindow::start(MyrCharacter* created) {
     const int rows = abilityMenu->getHeight() + 2 * m.fontSize;
     const int w = m.marginLeft + labelWidth + abilityMenu->getWidth() + classMenu->getWidth() + m.marginLeft;
     const int h = rows + 2 * m.marginTop;
-    setBounds((m.screenWidth - w) / 2, (m.screenHeight - h) / 2, w, h);
+    // Placed before the menus' cursors are set: they keep the screen position they get here.
+    setBounds((m.screenWidth - w) / 2, std::max((m.screenHeight - h) / 2, highestTop), w, h);
     abilityMenu->setLocation(m.marginLeft + labelWidth, 0);
     int classY = 0;
     if (getY() + classMenu->getHeight() > m.screenHeight) classY = m.screenHeight - classMenu->getHeight() - getY();

@@ -32,8 +32,9 @@ public:
 
     BonusDivisionWindow();
 
-    // Rolls the points for the character and lays both menus out.
-    void start(MyrCharacter* created);
+    // Rolls the points for the character and lays both menus out: the window centred on the
+    // screen, its top not above `highestTop`.
+    void start(MyrCharacter* created, int highestTop = 0);
     void update() override;
     void refreshTexts() override { refreshClassItems(); }
     void refreshClassItems();

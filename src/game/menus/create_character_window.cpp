@@ -136,11 +136,8 @@ void CreateCharacterWindow::setStep(int next) {
         setLastDiceRoll(roll);
         character->setAge(roll + kFirstAge);
         character->setClass(-1);
-        bonusWindow->start(character.get());
         // Half a line below the summary bar, never under it.
-        if (const int below = summaryLabel->getY() + summaryLabel->getHeight() + layoutMetrics().fontSize / 2;
-            bonusWindow->getY() < below)
-            bonusWindow->setLocation(bonusWindow->getX(), below);
+        bonusWindow->start(character.get(), summaryLabel->getY() + summaryLabel->getHeight() + layoutMetrics().fontSize / 2);
         bonusWindow->setVisible(true);
         setFocusedComponent(bonusWindow);
         break;
