@@ -2,7 +2,7 @@
 // Apply follows the author's edits only, two messages of one id block the save, the message
 // pane adds, pastes and shows its rows as specified, the item pane edits its rows, the layout
 // follows the client size, and a failed write keeps the dialog open with one message.
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -193,10 +193,14 @@ TEST_F(NpcDialogTest, ApplyFollowsTheAuthorsEditsOnly) {
 // keyboard focus.
 TEST_F(NpcDialogTest, EscapeOnTheListClosesTheDialog) {
     open();
-    // The viewport lies below the header: its top is the first row.
-    QWidget* list = static_cast<QAbstractScrollArea*>(dialog.getItemTable().getHWND())->viewport();
-    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, 4));
+    // A click on the first row (in the viewport, below the header) gives the list the focus.
+    auto* list = qobject_cast<QAbstractItemView*>(dialog.getItemTable().getHWND());
+    ASSERT_NE(list, nullptr);
+    const QRect firstRow = list->visualRect(list->model()->index(0, 0, list->rootIndex()));
+    ASSERT_TRUE(firstRow.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstRow.center());
     ASSERT_TRUE(dialog.getItemTable().getHWND()->hasFocus());
+    EXPECT_EQ(dialog.getItemTable().getSelectedIndex(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(dialog.getHWND(), nullptr);

@@ -179,6 +179,9 @@ void NPCDialog::onCommand(HWND control, int id, int code) {
         if (enemy) enemyHeld = false;
         if (named || enemy) setDirty(true);
     }
+    // Escape (the dialog keys' IDCANCEL, without a control) ends the NPC Database as its Cancel
+    // button does, wherever the focus is; during a row drag it cancels the drag instead.
+    if (id == toolkit::IDCANCEL && !control && !getItemTable().isDragging()) id = CancelId;
     GameDatabaseDialog::onCommand(control, id, code);
 }
 
