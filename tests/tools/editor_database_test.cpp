@@ -580,6 +580,14 @@ std::vector<std::pair<std::string, std::string>> changedLines(const std::string&
     return changed;
 }
 
+// The list file without its blank padding records (id -1, no name), which a save leaves out.
+std::string withoutBlankRecords(const std::string& text) {
+    std::string kept;
+    for (const std::string& line : linesStarting(text, ""))
+        if (line.find("<data id=\"-1\" name=\"\" ") == std::string::npos) kept += line + "\n";
+    return kept;
+}
+
 // The line without the named attributes.
 std::string without(std::string line, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
@@ -636,7 +644,10 @@ TEST_F(DkitSkillsClasses, ItemEditsWriteTheirAttributesOnly) {
         {"name=\"Amulet\"", {"skillOnUse=\"3\""}},
         {"name=\"Dagger\"", {"subtype=\"2\"", "damageDice=\"2,4,1\""}},
     };
-    const auto changed = changedLines(before, narrow(data("Items.xml")));
+    // The fixture's blank records after the last used one are not written again.
+    const std::string after = narrow(data("Items.xml"));
+    EXPECT_EQ(after.find("<data id=\"-1\" name=\"\" "), std::string::npos);
+    const auto changed = changedLines(withoutBlankRecords(before), after);
     ASSERT_EQ(changed.size(), std::size(cases));
     for (const auto& c : cases) {
         const auto line = std::find_if(changed.begin(), changed.end(),
@@ -654,8 +665,8 @@ TEST_F(DkitSkillsClasses, ItemEditsWriteTheirAttributesOnly) {
 // A record named on an empty row carries that row's id, and the save writes the list up to
 // its last used record, not the empty rows the sheet shows after it.
 TEST_F(DkitSkillsClasses, NamedEmptyRowsTakeTheirRowIdsAndSavesAreNotPadded) {
-    const DkitResult run = drive({"--open", "database:Items", "--select", "9", "--set", "name=Lantern", "--tab", "Skills",
-                                  "--select", "12", "--set", "name=Glow", "--ok"});
+    const DkitResult run = drive({"--open", "database:Items", "--select", "9", "--set", "nameField=Lantern", "--tab", "Skills",
+                                  "--select", "12", "--set", "nameField=Glow", "--ok"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto count = [](const std::string& text, const std::string& what) {
         size_t n = 0;
