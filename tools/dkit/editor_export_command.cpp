@@ -27,6 +27,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "map/map_hierarchy.h"
+#include "media/qt_startup.h"
 #include "platform/atomic_save.h"
 #include "platform/program_location.h"
 #include "platform/settings_path.h"
@@ -291,6 +292,8 @@ int htmlCommand(const std::vector<std::string>& args) {
     const bool parsed = parseOptions(args, options, std::move(reader));
     if (!parsed || options.positional.size() != 2) return usageError("editor html");
     if (!isFolder(*options.project)) return fail(*options.project + ": not a folder");
+    // The maps' pictures draw their numbers with the program's fonts, as in the editor.
+    media::ensureGuiApplication();
     const std::string item = options.positional[0];
     const fs::path out = fs::absolute(options.positional[1]);
     const std::optional<fs::path> store = templateFile ? std::optional<fs::path>(fs::absolute(*templateFile)) : std::nullopt;
