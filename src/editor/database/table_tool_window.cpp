@@ -153,7 +153,9 @@ void TableToolWindow::setRow(int row, const CarriedItem& item) {
     char number[16];
     std::snprintf(number, sizeof number, "%03d", item.itemId);
     table.setValueAt(std::to_string(item.itemId), row, IdColumn);
-    table.setValueAt(known ? toMultiByte(known->getLocalizedName()) : std::string(number), row, NameColumn);
+    // An item the list lacks, or a blank record (a padded row given its id), shows its number.
+    const std::u16string name = known ? known->getLocalizedName() : std::u16string();
+    table.setValueAt(name.empty() ? std::string(number) : toMultiByte(name), row, NameColumn);
     setCellChecked(table, row, EquippedColumn, item.equipped);
     setCellChecked(table, row, MarkedColumn, item.marked);
     if (row < static_cast<int>(storedStates.size())) storedStates[size_t(row)] = item.state;
