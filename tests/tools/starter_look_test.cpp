@@ -9,8 +9,6 @@
 #include "run_dkit.h"
 #include "starter_support.h"
 
-// The cases wait (disabled) for a build that runs them and for their pictures, which are made
-// from their first run and looked at before they become goldens.
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,7 +38,7 @@ std::string utf16(const std::string& ascii) {
 
 // Snow and clouds that the town's script starts fall over the town's picture and, once the
 // party is in the maze, over its view.
-TEST_F(StarterLook, DISABLED_SnowAndCloudsFallInTownAndMaze) {
+TEST_F(StarterLook, SnowAndCloudsFallInTownAndMaze) {
     std::vector<Leg> legs(std::begin(kIntoTheMaze), std::end(kIntoTheMaze));
     const Shot shots[] = {{"225", "weather-town.png"}, {"425", "weather-maze.png"}};
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 430, [](const fs::path& project) {
@@ -50,15 +48,15 @@ TEST_F(StarterLook, DISABLED_SnowAndCloudsFallInTownAndMaze) {
     expectShotsMatchGoldens(shots, scratch);
 }
 
-// In the maze: Y hides the party table and shows it again as it was; L widens the view by a
+// In the maze: S (the Y button's key) hides the party table and shows it again as it was; L widens the view by a
 // cell per press and comes round to the same view after five; the table is back once the camp
 // closes; the automap marks the party with the starter's marker picture; fullscreen writes the
 // title with its frame rate in the corner. B1, made a floor of level 0, counts as level 1 by its
 // place in the map tree: its pit hurts.
-TEST_F(StarterLook, DISABLED_TheMazeKeysTheCampTheAutomapAndFullscreen) {
+TEST_F(StarterLook, TheMazeKeysTheCampTheAutomapAndFullscreen) {
     const Leg maze[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into B1: the pit
-        {"Y", 2, 20},                                                                       // 430, 450
+        {"S", 2, 20},                                                                       // 430, 450
         {"L", 5, 20},                                                                       // 470 .. 550
         {"X", 2, 20},                                                                       // the camp: 570, 590
         {"M", 1, 30},                                                                       // 610
@@ -87,7 +85,7 @@ TEST_F(StarterLook, DISABLED_TheMazeKeysTheCampTheAutomapAndFullscreen) {
 
 // An NPC met on arrival shows its enemy's picture at the battle's size, centred above the
 // bottom of the screen, once "Encounter" and "Someone Approaches" are paged away.
-TEST_F(StarterLook, DISABLED_TheNpcsPictureIsCentredAtItsSize) {
+TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
     const Leg legs[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 2, 20}, {nullptr, 80}};
     const Shot shots[] = {{"460", "npc-picture.png"}};
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 460, [](const fs::path& project) {
@@ -99,7 +97,9 @@ TEST_F(StarterLook, DISABLED_TheNpcsPictureIsCentredAtItsSize) {
 
 // An exported game whose system record keeps no second language leaves the settings' language
 // index alone when it closes (a loose project, as the editor's test play runs it, writes it).
-TEST_F(StarterLook, DISABLED_AnExportWithoutASecondLanguageWritesNoLanguageIndex) {
+// The player's settings file exists already: a first start takes the archive's Game.ini, which
+// has a language section of its own.
+TEST_F(StarterLook, AnExportWithoutASecondLanguageWritesNoLanguageIndex) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     replaceFirst(project / "Data/System.xml", "supportSecondLanguage=\"1\"", "supportSecondLanguage=\"0\"");
     const fs::path out = scratch / "out";
@@ -109,7 +109,7 @@ TEST_F(StarterLook, DISABLED_AnExportWithoutASecondLanguageWritesNoLanguageIndex
     ASSERT_EQ(exported.status, 0) << exported.err;
     for (const fs::path& game : {out, project}) {
         const fs::path ini = scratch / "game.ini";
-        fs::remove(ini);
+        writeBytes(ini, "[Game]\r\nFPS=60\r\n");
         const DkitResult play = runDkit({"game", "play", "--project", game.string(), "--frames", "30", "--ini", ini.string()});
         ASSERT_EQ(play.status, 0) << play.err;
         const std::string settings = readBytes(ini);
