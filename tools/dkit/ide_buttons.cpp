@@ -54,8 +54,10 @@ std::vector<std::string> pressIdeButton(editor::IDE& ide, const std::string& but
     });
     popupReader.start();
     click(*bar, *action);
-    popupReader.stop();
+    // The tool window passes the button's command on as a posted message: the command (and a
+    // pop-up it opens) runs in the event loop, while the reader still watches.
     QApplication::processEvents();
+    popupReader.stop();
     if (command == editor::IDE::CMD_RUN) {
         // The build runs on a build thread and hands its result to the main loop.
         const QDeadlineTimer limit(60000);
