@@ -165,7 +165,9 @@ TEST_F(EditorAsShipped, AChestChoosesItsTreasureBox) {
 // stores it, not the file's text); Ctrl+S saves the opened file; the font size is the one the
 // settings remember.
 TEST_F(EditorAsShipped, TheScriptDatabasesKeepTheirRecordsOwnScript) {
-    const DkitResult formula = drive({"--open", "formulas:0", "--click", "formulaEditor.run", "--cancel"});
+    // The third formula uses a and b, which the formula dialog's header declares (the first one's
+    // pc is no variable there).
+    const DkitResult formula = drive({"--open", "formulas:2", "--click", "formulaEditor.run", "--cancel"});
     ASSERT_EQ(formula.status, 0) << formula.err;
     EXPECT_EQ(linesStarting(formula.out, "output Make End !! (Elapsed time ").size(), 1u) << formula.out;
 
@@ -183,8 +185,9 @@ TEST_F(EditorAsShipped, TheScriptDatabasesKeepTheirRecordsOwnScript) {
     EXPECT_TRUE(has(scripts.out, "current Global.txt")) << scripts.out;
     EXPECT_EQ(output[1].rfind("output save ", 0), 0u) << output[1];
     EXPECT_NE(output[1].find("Global.txt OK."), std::string::npos) << output[1];
-    EXPECT_NE(readBytes(project / "Data/Scripts.xml").find("<![CDATA[playSound(\"spell\");]]>"), std::string::npos)
-        << readBytes(project / "Data/Scripts.xml");
+    // The list is written as UTF-16.
+    const std::string scriptList = asciiOfUtf16(readBytes(project / "Data/Scripts.xml"));
+    EXPECT_NE(scriptList.find("<![CDATA[playSound(\"spell\");]]>"), std::string::npos) << scriptList;
 }
 
 }  // namespace

@@ -65,6 +65,7 @@
 #include "toolkit/window_registry.h"
 
 // Qt after the game data, whose records have a field named like one of Qt's keyword macros.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
@@ -1065,7 +1066,9 @@ private:
         if (isIdeButton(part)) {
             for (const std::string& line : pressIdeButton(*ide, part)) std::printf("%s\n", line.c_str());
         } else if (part == "error") {
+            // The output area takes the mouse in its viewport.
             QWidget* area = ide->getResultArea().getHWND();
+            if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(area)) area = scrolled->viewport();
             const QPoint at(4, 4);
             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                       QEvent::MouseButtonRelease}) {
