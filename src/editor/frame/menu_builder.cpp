@@ -296,7 +296,9 @@ void MenuBarView::build(QMenuBar& bar, const MenuModel& model, std::function<voi
                 action = menu->addAction(captionOf(entry));
                 const int command = makeCommand(entry.command, entry.argument);
                 action->setData(command);
-                QObject::connect(action, &QAction::triggered, menu, [onCommand, command] { onCommand(command); });
+                // Tied to the action, not the menu: a menu disconnects an action it gives up, and an
+                // entry taken out of its menu keeps its shortcut on the window.
+                QObject::connect(action, &QAction::triggered, action, [onCommand, command] { onCommand(command); });
                 if (auto key = keys.find(entry.slot); key != keys.end() && !key->second.isEmpty()) {
                     action->setShortcut(key->second);
                     action->setShortcutContext(Qt::WindowShortcut);
