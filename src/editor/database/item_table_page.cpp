@@ -19,8 +19,6 @@ namespace {
 constexpr int kTrapPaneX = 138;
 constexpr int kTrapPaneY = 86;
 constexpr int kTrapPaneMinHeight = 300;
-// Six columns wide enough for their captions (133 pixels each, as the trap pane is designed).
-constexpr int kTrapPaneMinWidth = 6 * 133;
 
 std::string itemEntry(int index) {
     const MyrItemModel* item = MyrItemList::getInstance().get(index);
@@ -92,8 +90,7 @@ void MyrItemTableDialog::onSize(WPARAM wParam, LPARAM lParam) {
 
 void MyrItemTableDialog::placeTrapPane(int width, int height) {
     if (!trapPane.getHWND()) return;
-    trapPane.setBounds(kTrapPaneX, kTrapPaneY, std::max(width - 148, kTrapPaneMinWidth),
-                       std::max(height - kTrapPaneY - 4, kTrapPaneMinHeight));
+    trapPane.setBounds(kTrapPaneX, kTrapPaneY, std::max(width - 148, 400), std::max(height - kTrapPaneY - 4, kTrapPaneMinHeight));
 }
 
 bool MyrItemTableDialog::save() {
