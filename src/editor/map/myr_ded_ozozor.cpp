@@ -282,8 +282,11 @@ void MyrDedOzozor::invalidate(int left, int top, int right, int bottom) {
     // only; a rectangle reaching the numbers' bands rebuilds everything on the next paint.
     const Rect region{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
     if (!needsFullRedraw && back.getWidth() > 0 && drawFloorBackRegion(back, controller, region)) {
-        compose(region);
-        if (getHWND()) repaint(&region, false);
+        // What the region's walls draw over its neighbours' edges is drawn again with it.
+        const Rect reach{region.x - kFloorWallReach, region.y - kFloorWallReach, region.width + 2 * kFloorWallReach,
+                         region.height + 2 * kFloorWallReach};
+        compose(reach);
+        if (getHWND()) repaint(&reach, false);
         return;
     }
     needsFullRedraw = true;

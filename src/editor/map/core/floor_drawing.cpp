@@ -244,7 +244,14 @@ bool drawFloorBackRegion(Graphics& back, FloorEditController& editor, const Rect
     if (floor.hasImage(MyrMapImage::Floor2D) && floor.getWallImage() != nullptr)
         floor.drawRegion(scratch, editor.getFirstVisibleColumn(), editor.getFirstVisibleRow(), ox, oy, c,
                          std::max(around.x, ox), std::max(around.y, oy), around.x + around.width, around.y + around.height);
-    copyRegion(back, scratch, clip);
+    // The region's walls reach a little over its neighbours' edges (and the last row's and
+    // column's over the grid's outer edge): that much is copied too.
+    const Rect reach = intersect({clip.x - kFloorWallReach, clip.y - kFloorWallReach, clip.width + 2 * kFloorWallReach,
+                                  clip.height + 2 * kFloorWallReach},
+                                 intersect({cells.x - kFloorWallReach, cells.y - kFloorWallReach,
+                                            cells.width + 2 * kFloorWallReach, cells.height + 2 * kFloorWallReach},
+                                           around));
+    copyRegion(back, scratch, reach);
     return true;
 }
 

@@ -22,7 +22,10 @@ void drawFloorBackBuffer(Graphics& back, FloorEditController& editor);
 // The back buffer over the region (client pixels) only, as the whole back buffer would show
 // it there; false (nothing drawn) when the region reaches beyond the floor's visible cells
 // (the numbers' bands): then the whole back buffer is to be drawn.
+// It draws a little beyond the region (kFloorWallReach pixels each way), where the region's
+// walls reach over the edges of its neighbours.
 bool drawFloorBackRegion(Graphics& back, FloorEditController& editor, const Rect& region);
+inline constexpr int kFloorWallReach = 1;
 
 // The overlay over the region (client pixels, right and bottom exclusive): the back buffer
 // copied, then the marker (the player picture when loaded and focused, else the filled
