@@ -89,7 +89,6 @@ const std::vector<KnownFault>& knownFaults() {
         {{"novel-scripts"}, "", {"outside COMBOBOX", "in 130x18"}, "the tag rows' choices are 20 high in 18-high rows"},
         {{"novel-scripts"}, "", {"outside TextEditor"}, "the text reaches 4 past the dialog"},
         {{"npcs"}, "", {"outside", "in 200x240"}, "the item pane's fields reach 2 past its width"},
-        {{"resources:*"}, "", {"outside Table"}, "the resource table reaches 4 past its pane"},
     };
     return known;
 }

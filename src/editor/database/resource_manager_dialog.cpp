@@ -13,6 +13,7 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "platform/path_resolver.h"
+#include "toolkit/base_window.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/folder_browser.h"
 #include "toolkit/list_view_messages.h"
@@ -154,8 +155,11 @@ bool GameResourceManagerDialog::onInitDialog() {
 
 void GameResourceManagerDialog::onSize(WPARAM, LPARAM) {
     if (!itemTable.getHWND()) return;
-    const int width = std::max(getWidth(), kWidth);
-    const int height = std::max(getHeight(), kHeight);
+    // The parts are placed in the client area: the window's size (at least the designed one)
+    // less its frame.
+    const auto client = getClientRectOf(*this);
+    const int width = std::max(getWidth(), kWidth) - (getWidth() - client.width);
+    const int height = std::max(getHeight(), kHeight) - (getHeight() - client.height);
     const int tableWidth = width - kKindListWidth;
     const int tableHeight = std::max(height - 82 - kKindListTop, 40);
     itemTable.setBounds(kKindListWidth, kKindListTop, tableWidth, tableHeight);

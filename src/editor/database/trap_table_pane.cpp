@@ -12,6 +12,7 @@
 #include "editor/database/trap_rows.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/handles.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/messages.h"
@@ -69,17 +70,45 @@ bool MyrTrapTablePnae::onCreate() {
 
 LRESULT MyrTrapTablePnae::forwardSize(WPARAM, LPARAM) {
     const int width = getWidth();
-    const int u = width / 6;
     if (!table.getHWND()) return 0;
     table.setBounds(0, 0, width, kTableHeight);
-    for (int c = 0; c < TrapRows::kColumns; ++c) table.setColumnWidth(c, u);
-    nameField.setBounds(0, kTableHeight, u, kEditorHeight);
-    otherNameField.setBounds(u, kTableHeight, u, kEditorHeight);
-    skillBox.setBounds(2 * u, kTableHeight, u, 300);
-    scriptBox.setBounds(3 * u, kTableHeight, u - kScriptButtonWidth, 300);
-    scriptButton.setBounds(4 * u - kScriptButtonWidth, kTableHeight, kScriptButtonWidth, kEditorHeight);
-    contentsBox.setBounds(4 * u, kTableHeight, u, 80);
-    targetBox.setBounds(5 * u, kTableHeight, u, 80);
+    // Each column first gets its title's width (a header draws its text 4 pixels in), at least
+    // room for a trap's check box and name and for the script's box beside its button, then an
+    // equal share of what is left; when they together need more than the width, each gets its
+    // part of the width in proportion to its need.
+    static constexpr std::array<int, TrapRows::kColumns> kLeast = {64, 0, 0, 48, 0, 0};
+    std::array<int, TrapRows::kColumns> needs{};
+    int needed = 0;
+    int index = 0;
+    for (const toolkit::TableColumn& column : table.getColumns()) {
+        if (index == TrapRows::kColumns) break;
+        needs[index] = std::max(measureStringWidth(column.name, table.getFont()) + 10, kLeast[index]);
+        needed += needs[index++];
+    }
+    // The rows' scroll bar and the table's frame take their part of the width.
+    const int columnsWidth = std::max(width - kScrollBarWidth - 4, 0);
+    const bool fit = needed <= columnsWidth;
+    const int room = columnsWidth - (fit ? needed : 0);
+    std::array<int, TrapRows::kColumns + 1> left{};
+    int neededBefore = 0;
+    for (int c = 0; c < TrapRows::kColumns; ++c) {
+        if (fit) {
+            const int share = room * (c + 1) / TrapRows::kColumns - room * c / TrapRows::kColumns;
+            left[c + 1] = left[c] + needs[c] + share;
+        } else {
+            neededBefore += needs[c];
+            left[c + 1] = needed > 0 ? columnsWidth * neededBefore / needed : 0;
+        }
+        table.setColumnWidth(c, left[c + 1] - left[c]);
+    }
+    const auto span = [&left](int c) { return left[c + 1] - left[c]; };
+    nameField.setBounds(left[0], kTableHeight, span(0), kEditorHeight);
+    otherNameField.setBounds(left[1], kTableHeight, span(1), kEditorHeight);
+    skillBox.setBounds(left[2], kTableHeight, span(2), 300);
+    scriptBox.setBounds(left[3], kTableHeight, span(3) - kScriptButtonWidth, 300);
+    scriptButton.setBounds(left[4] - kScriptButtonWidth, kTableHeight, kScriptButtonWidth, kEditorHeight);
+    contentsBox.setBounds(left[4], kTableHeight, span(4), 80);
+    targetBox.setBounds(left[5], kTableHeight, width - left[5], 80);
     return 0;
 }
 
