@@ -21,12 +21,13 @@ namespace {
 constexpr uint32_t kStatementLimitMs = 50;
 constexpr uint32_t kLoadLimitMs = 5000;
 
-// A project folder holding an empty script, loaded to make each fresh heap.
+// A project folder holding a script with nothing to run (an empty file does not load), loaded
+// to make each fresh heap.
 bool prepare() {
     platform::setNotifier(std::make_shared<platform::RecordingNotifier>());
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kit-fuzz-jscript";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "empty.js").flush();
+    std::ofstream(folder / "empty.js") << "// nothing to run\n";
     setScriptProjectFolder(folder);
     return true;
 }
