@@ -32,7 +32,7 @@ bool skillIdFits(int32_t skillId) {
 
 void logNoClass() { FileLogger::getInstance().error(u"Exception: class is null"); }
 
-std::u16string expandedText(std::u16string_view key) {
+std::u16string expandedProgressText(std::u16string_view key) {
     std::u16string text = StringTable::getInstance().get(key);
     StringTable::getInstance().expand(text);
     return text;
@@ -193,7 +193,7 @@ std::vector<std::u16string> MyrCharacter::levelUp() {
         if (changed == value || changed > 126) continue;
         abilities[size_t(i)] = static_cast<int8_t>(changed);
         table.set(u"[param]", table.get(kAbilityNames[i]));
-        messages.push_back(expandedText(changed > value ? u"You gained [param]" : u"You lost [param]"));
+        messages.push_back(expandedProgressText(changed > value ? u"You gained [param]" : u"You lost [param]"));
     }
     const int32_t gain = static_cast<int32_t>(std::max<int64_t>(1, int64_t{rollHp()} - getMaxHP()));
     setMaxHP(static_cast<int32_t>(std::min<int64_t>(int64_t{getMaxHP()} + gain, INT32_MAX)));
@@ -201,7 +201,7 @@ std::vector<std::u16string> MyrCharacter::levelUp() {
     recalcMaxMp();
     table.setNumber(u"[value]", gain);
     table.set(u"[param]", u"H.P.");
-    messages.push_back(expandedText(u"You gained [value] [param]."));
+    messages.push_back(expandedProgressText(u"You gained [value] [param]."));
     return messages;
 }
 

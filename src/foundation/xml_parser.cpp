@@ -42,7 +42,7 @@ struct CharTable {
 };
 constexpr CharTable kChars;
 
-inline bool isBlank(char16_t c) { return c <= 32; }
+inline bool isXmlBlank(char16_t c) { return c <= 32; }
 inline bool isNameStart(char16_t c) { return c >= 128 || (kChars.cls[c] & kNameStart); }
 inline bool isNameChar(char16_t c) { return c >= 128 || (kChars.cls[c] & kNameChar); }
 inline bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -245,7 +245,7 @@ private:
 };
 
 bool XmlMachine::entityChar(char16_t c, char16_t terminator) {
-    if (c != terminator && (c == u';' || isBlank(c))) {
+    if (c != terminator && (c == u';' || isXmlBlank(c))) {
         if (appendEntity(*sink, entityName)) {
             entityPending = false;
             return true;
@@ -423,7 +423,7 @@ void XmlMachine::readPlainTag() {
     while (end < n && isNameChar(s[end])) ++end;
     if (end >= n) return;
     const char16_t next = s[end];
-    if (next != u'>' && (endTag || !isBlank(next))) return;
+    if (next != u'>' && (endTag || !isXmlBlank(next))) return;
     kind = endTag ? 4 : 3;
     tagStart = start;
     tagName = {s + start, end - start};
@@ -442,7 +442,7 @@ void XmlMachine::readPlainTag() {
 void XmlMachine::readTagBody() {
     while (state == 5 && pos < n) {
         const char16_t c = s[pos];
-        if (isBlank(c)) {
+        if (isXmlBlank(c)) {
             ++pos;
         } else if (isNameStart(c)) {
             readAttribute();
@@ -466,7 +466,7 @@ void XmlMachine::readTagBody() {
 void XmlMachine::readPlainText() {
     // Mostly the blanks between two tags: find the first other character, then the end.
     size_t end = pos;
-    while (end < n && isBlank(s[end])) ++end;
+    while (end < n && isXmlBlank(s[end])) ++end;
     if (end < n && s[end] == u'<') {
         pos = end;
         return;
@@ -651,7 +651,7 @@ void XmlMachine::run() {
                 if (kind != 3) fail(322);
                 kind = 2;
                 state = 4;
-            } else if (!isBlank(c)) {
+            } else if (!isXmlBlank(c)) {
                 fail(329);
             } else {
                 state = 5;
@@ -683,7 +683,7 @@ void XmlMachine::run() {
             ++pos;
             break;
         case 5:  // inside a tag
-            if (isBlank(c) || isNameStart(c) || c == u'>') {
+            if (isXmlBlank(c) || isNameStart(c) || c == u'>') {
                 readTagBody();
             } else if (c == u'?') {
                 if (kind != 0) fail(344, u"? is an invalid character.");

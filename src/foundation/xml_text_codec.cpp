@@ -17,8 +17,8 @@ int hexValue(char16_t c) {
     return -1;
 }
 
-inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-inline bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+inline bool isCodecDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool isCodecLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ bool appendEntity(std::u16string& out, std::u16string_view name) {
         const bool hex = name[1] == u'x' || name[1] == u'X';
         uint64_t value = 0;
         for (size_t i = hex ? 2 : 1; i < name.size(); ++i) {
-            const int digit = hex ? hexValue(name[i]) : (isDigit(name[i]) ? name[i] - u'0' : -1);
+            const int digit = hex ? hexValue(name[i]) : (isCodecDigit(name[i]) ? name[i] - u'0' : -1);
             if (digit < 0) break;
             value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
             if (value > 0x10FFFF) return false;  // also stops any overflow
@@ -67,9 +67,9 @@ size_t referenceEnd(std::u16string_view text, size_t start) {
     size_t j = start;
     if (j < text.size() && text[j] == u'#') {
         ++j;
-        while (j < text.size() && isDigit(text[j])) ++j;
+        while (j < text.size() && isCodecDigit(text[j])) ++j;
     } else {
-        while (j < text.size() && isAsciiLetter(text[j])) ++j;
+        while (j < text.size() && isCodecLetter(text[j])) ++j;
     }
     if (j >= text.size() || text[j] != u';' || 1 + (j - start) > 10) return 0;
     return j + 1;

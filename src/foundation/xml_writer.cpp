@@ -364,7 +364,7 @@ bool writeTextFile(const std::filesystem::path& path, std::u16string_view text, 
 
 namespace {
 
-constexpr const char* kTitle = "Quarnix";
+constexpr const char* kWriterTitle = "Quarnix";
 
 // Characters a code page holds: those that come back unchanged when encoded and read again
 // the way the reader reads that encoding.
@@ -476,7 +476,7 @@ std::optional<std::string> XMLParser::writeDocument(bool* lossy) const {
 bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy) {
     if (!root) {
         platform::notifier().showMessage(
-            kTitle,
+            kWriterTitle,
             "XMLParser.saveAs() is called, but mRootElement is null so couldn't save xml "
             "file.\nIt may be a kind of bag.",
             platform::NotifyIcon::Warning);
@@ -492,7 +492,7 @@ bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy
             // no longer loads (a "?" in a name): the old file stays as it was.
             const std::string where = filter->lostIn.empty() ? "the declaration" : "element <" + toMultiByte(filter->lostIn) + ">";
             platform::notifier().showMessage(
-                kTitle,
+                kWriterTitle,
                 "The file " + target.string() + " was not saved: the character " + describeCodePoint(filter->firstLost) +
                     " in " + where + " cannot be stored in the document's encoding.",
                 platform::NotifyIcon::Warning);

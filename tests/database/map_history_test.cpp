@@ -9,7 +9,7 @@
 
 namespace {
 
-MapHistory readRecord(const std::u16string& columns, const std::u16string& rows, const std::u16string& data) {
+MapHistory readHistory(const std::u16string& columns, const std::u16string& rows, const std::u16string& data) {
     Element element(u"MapHistory");
     element.setAttribute(u"name", u"B2F.map");
     element.setAttribute(u"columnCount", columns);
@@ -23,7 +23,7 @@ MapHistory readRecord(const std::u16string& columns, const std::u16string& rows,
 }  // namespace
 
 TEST(MapHistory, ReadsAndWritesTheUsedCells) {
-    const MapHistory record = readRecord(u"3", u"2", u"1,0,17,0,0,3");
+    const MapHistory record = readHistory(u"3", u"2", u"1,0,17,0,0,3");
     EXPECT_EQ(record.getCell(0, 0), 1);
     EXPECT_EQ(record.getCell(2, 0), 0x11);
     EXPECT_EQ(record.getCell(2, 1), 0x03);
@@ -32,16 +32,16 @@ TEST(MapHistory, ReadsAndWritesTheUsedCells) {
 }
 
 TEST(MapHistory, CountsAreCappedAndShortOrOddDataIsSafe) {
-    const MapHistory wide = readRecord(u"250", u"1", u"1,2,300");
+    const MapHistory wide = readHistory(u"250", u"1", u"1,2,300");
     EXPECT_EQ(wide.getColumnCount(), 100);
     EXPECT_EQ(wide.getCell(1, 0), 2);
     EXPECT_EQ(wide.getCell(2, 0), 300 & 0xFF);
     EXPECT_EQ(wide.getCell(3, 0), 0);
-    const MapHistory negative = readRecord(u"-4", u"2", u"1,1");
+    const MapHistory negative = readHistory(u"-4", u"2", u"1,1");
     EXPECT_EQ(negative.getColumnCount(), -4);
     EXPECT_EQ(negative.getCell(0, 0), 0);
     EXPECT_EQ(negative.toXmlText(), u"<MapHistory name=\"B2F.map\" columnCount=\"-4\" rowCount=\"2\" data=\"\" />");
-    MapHistory marked = readRecord(u"2", u"2", u"");
+    MapHistory marked = readHistory(u"2", u"2", u"");
     marked.mark(5, 5, 1);
     marked.mark(-1, 0, 1);
     marked.mark(1, 1, 8);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace editor;
 
-void selectOnly(toolkit::Table& table, int row) {
+void selectOnlyChar(toolkit::Table& table, int row) {
     table.clearSelection();
     table.selectRow(row);
 }
@@ -93,8 +93,8 @@ TEST_F(PartyCharPageTest, BrowsingKeepsTheCharacterAndItemRowsFollowTheRules) {
     EXPECT_EQ(table.getItemText(1, TableToolWindow::NameColumn), "099");
     EXPECT_TRUE(isCellChecked(table, 0, TableToolWindow::MarkedColumn));
 
-    selectOnly(page.getItemTable(), 1);
-    selectOnly(page.getItemTable(), 0);
+    selectOnlyChar(page.getItemTable(), 1);
+    selectOnlyChar(page.getItemTable(), 0);
     EXPECT_EQ(MyrCharacterList::getInstance().get(0)->writeXml(), before);
 
     // No selection: "-" off and "+" appends the chosen item.
@@ -113,13 +113,13 @@ TEST_F(PartyCharPageTest, BrowsingKeepsTheCharacterAndItemRowsFollowTheRules) {
         items.getPlusButton().click(false);
     }
     EXPECT_FALSE(items.getPlusButton().isEnabled());
-    selectOnly(table, 7);
+    selectOnlyChar(table, 7);
     items.getMinusButton().click(false);
     EXPECT_EQ(table.getRowCount(), 7);
     EXPECT_TRUE(items.getPlusButton().isEnabled());
 
     // The unknown item keeps its place when stored.
-    selectOnly(page.getItemTable(), 1);
+    selectOnlyChar(page.getItemTable(), 1);
     EXPECT_EQ(MyrCharacterList::getInstance().get(0)->getItemId(1), 99);
     page.close(0);
 }

@@ -17,7 +17,7 @@ namespace {
 
 using namespace editor;
 
-void selectOnly(toolkit::Table& table, int row) {
+void selectOnlyRow(toolkit::Table& table, int row) {
     table.clearSelection();
     table.selectRow(row);
 }
@@ -66,7 +66,7 @@ TEST_F(RaceStatePagesTest, RacePageFixedRowsCaptionsAndBrowsing) {
     EXPECT_EQ(page.getResistivityField(1).getText(), "Poison");
     EXPECT_EQ(page.getEfficiencyField(3).getText(), "");
 
-    for (int row : {1, 2, 0}) selectOnly(page.getItemTable(), row);
+    for (int row : {1, 2, 0}) selectOnlyRow(page.getItemTable(), row);
     EXPECT_EQ(MyrCharRace::recordText(*races.get(1)), before);
 
     // A renamed attribute shows when the tab is entered again.
@@ -88,19 +88,19 @@ TEST_F(RaceStatePagesTest, StatePageDeathMarkAndHeldNextState) {
     EXPECT_FALSE(page.getDeadFlagCheck().isEnabled());
     EXPECT_TRUE(page.getDeadFlagCheck().isOn());
 
-    selectOnly(page.getItemTable(), 1);
+    selectOnlyRow(page.getItemTable(), 1);
     EXPECT_TRUE(page.getDeadFlagCheck().isEnabled());
     EXPECT_EQ(page.getNextStateChoice().getSelectedIndex(), -1);
     EXPECT_EQ(page.getNextStateChoice().getItemCount(), 4);  // "None" and three states
     EXPECT_EQ(page.getMessageEditor(1, 0).getDocumentText(), u"");
-    selectOnly(page.getItemTable(), 2);
+    selectOnlyRow(page.getItemTable(), 2);
     EXPECT_EQ(states.get(1)->writeXml(), poison);
 
     // The author's pick: state 2 alone.
-    selectOnly(page.getItemTable(), 1);
+    selectOnlyRow(page.getItemTable(), 1);
     page.getNextStateChoice().setSelectedIndex(3);
     page.onCommand(page.getNextStateChoice().getHWND(), 0, toolkit::CBN_SELCHANGE);
-    selectOnly(page.getItemTable(), 2);
+    selectOnlyRow(page.getItemTable(), 2);
     EXPECT_EQ(states.get(1)->getNextStateId(), 4);
     page.close(0);
 }

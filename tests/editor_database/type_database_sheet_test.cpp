@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor;
 
-std::string readBytes(const fs::path& path) {
+std::string readSavedBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -124,7 +124,7 @@ struct TypeSheetTest : ::testing::Test {
 };
 
 TEST_F(TypeSheetTest, OkWithoutEditsOnBothPagesKeepsTheFile) {
-    const std::string before = readBytes(typesFile());
+    const std::string before = readSavedBytes(typesFile());
     int refreshes = 0;
     EXPECT_TRUE(run(
         [] {
@@ -132,7 +132,7 @@ TEST_F(TypeSheetTest, OkWithoutEditsOnBothPagesKeepsTheFile) {
             clickSheetButton("OK");
         },
         &refreshes));
-    EXPECT_EQ(readBytes(typesFile()), before);
+    EXPECT_EQ(readSavedBytes(typesFile()), before);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(getTypeSheetStartTab(), 1);
     // The next opening starts on the spell page.

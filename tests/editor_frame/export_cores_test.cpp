@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor;
 
-void write(const fs::path& path, const std::string& bytes) {
+void writeCoreFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -40,13 +40,13 @@ protected:
 
 TEST_F(ExportCores, MediaCopySkipsDotNamesAndLinksAndReplacesOlderCopies) {
     const fs::path source = root / "Graphics";
-    write(source / "Dungeon/wall.png", "new");
-    write(source / ".cache/x", "x");
-    write(source / "Dungeon/.hidden", "h");
-    write(root / "outside.txt", "secret");
+    writeCoreFile(source / "Dungeon/wall.png", "new");
+    writeCoreFile(source / ".cache/x", "x");
+    writeCoreFile(source / "Dungeon/.hidden", "h");
+    writeCoreFile(root / "outside.txt", "secret");
     fs::create_symlink(root / "outside.txt", source / "link.png");
     fs::create_directory_symlink(root, source / "loop");
-    write(root / "out/Graphics/Dungeon/wall.dat", "old");
+    writeCoreFile(root / "out/Graphics/Dungeon/wall.dat", "old");
 
     const MediaCopyReport report = copyMediaFolder(source, root / "out/Graphics", true);
     EXPECT_EQ(report.copied, 1);
@@ -57,18 +57,18 @@ TEST_F(ExportCores, MediaCopySkipsDotNamesAndLinksAndReplacesOlderCopies) {
     EXPECT_FALSE(fs::exists(root / "out/Graphics/loop"));
     EXPECT_EQ(report.leftOut.size(), 2u);
 
-    write(source / "Dungeon/wall.bmp", "bmp");
+    writeCoreFile(source / "Dungeon/wall.bmp", "bmp");
     const auto collision = findDatCollision(source);
     ASSERT_TRUE(collision);
     EXPECT_EQ(collision->first.filename().string() + " " + collision->second.filename().string(), "wall.bmp wall.png");
 }
 
 TEST_F(ExportCores, FolderSizesAreSixtyFourBit) {
-    write(root / "Graphics/small", std::string(1572864 - 10, 'x'));
-    write(root / "Graphics/sub/ten", "0123456789");
+    writeCoreFile(root / "Graphics/small", std::string(1572864 - 10, 'x'));
+    writeCoreFile(root / "Graphics/sub/ten", "0123456789");
     EXPECT_EQ(ExportProjectDialog::folderItemText("Graphics", folderSize(root / "Graphics")), "Graphics (1.50MB)");
     // A sparse file of 5 GiB takes no disk space but must be counted whole.
-    write(root / "Audio/big", "");
+    writeCoreFile(root / "Audio/big", "");
     fs::resize_file(root / "Audio/big", 5ull << 30);
     EXPECT_EQ(folderSize(root / "Audio"), 5ull << 30);
 }
@@ -103,15 +103,15 @@ TEST_F(ExportCores, DestinationChecks) {
 
 TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
     const fs::path project = root / "project";
-    for (const char* name : {"Town", "B1"}) write(project / "Project" / (std::string(name) + ".map"), name);
-    write(root / "evil.map", "evil");
+    for (const char* name : {"Town", "B1"}) writeCoreFile(project / "Project" / (std::string(name) + ".map"), name);
+    writeCoreFile(root / "evil.map", "evil");
     fs::create_directories(root / "out");
     GameDataIO::getInstance().setDataFolder(project / "Data");
     platform::ScopedRecordingNotifier notifier;
     ExportRequest request;
     request.project = project;
     request.program = root;
-    write(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
+    writeCoreFile(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
     request.mapFolder = project / "Project";
     request.hierarchy = "4 8288 Project\n0 4096 Town\n0 4096 ../evil\n0 4096 Town\n0 4096 B1\n";
     request.destination = root / "out";

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor;
 
-void write(const fs::path& path, const std::string& bytes) {
+void writeProjectFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -33,8 +33,8 @@ protected:
         root = fs::temp_directory_path() / ("project-dialogs-" + std::to_string(::getpid()));
         fs::remove_all(root);
         project = root / "project";
-        write(project / "Graphics/a.png", std::string(1572864, 'g'));
-        write(project / "Audio/t.ogg", "");
+        writeProjectFile(project / "Graphics/a.png", std::string(1572864, 'g'));
+        writeProjectFile(project / "Audio/t.ogg", "");
         fs::create_directories(project / "audio2");
         fs::create_directories(project / "graphics");
         fs::create_directories(root / "out");
@@ -89,7 +89,7 @@ TEST_F(ProjectDialogs, ExportDialogOffersTheTwoMediaFoldersAndReadsTheTreesBoxes
 }
 
 TEST_F(ProjectDialogs, SystemDialogStoresTheRecordAndClampsItsSpinFields) {
-    write(project / "Data/System.xml", "<System><data title=\"T\" autoSaveFlags=\"4\" defaultVisibleDistance=\"3\" /></System>");
+    writeProjectFile(project / "Data/System.xml", "<System><data title=\"T\" autoSaveFlags=\"4\" defaultVisibleDistance=\"3\" /></System>");
     SystemDialog dialog;
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
     EXPECT_EQ(dialog.getTitleField().getText(), "T");
@@ -107,7 +107,7 @@ TEST_F(ProjectDialogs, SystemDialogStoresTheRecordAndClampsItsSpinFields) {
     EXPECT_EQ(record->getAutoSaveFlags(), 5);
     dialog.close(0);
 
-    write(project / "Data/System.xml", "<Other />");
+    writeProjectFile(project / "Data/System.xml", "<Other />");
     SystemDialog broken;
     notifier->takeCalls();
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, broken));

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<Element> element(const char16_t* name) { return std::make_unique<Element>(name); }
+std::unique_ptr<Element> writerElement(const char16_t* name) { return std::make_unique<Element>(name); }
 
 std::unique_ptr<Element> textNode(const char16_t* text) {
     auto node = std::make_unique<Element>();
@@ -20,7 +20,7 @@ std::unique_ptr<Element> textNode(const char16_t* text) {
     return node;
 }
 
-std::string readFile(const std::filesystem::path& path) {
+std::string readWritten(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -50,7 +50,7 @@ TEST(XmlWriter, EscapesPerMode) {
 TEST(XmlWriter, ElementLayout) {
     // <a><b x="1"/>t</a>: CR LF after the start tag, TAB indentation, text without indentation.
     Element a(u"a");
-    Element* b = a.appendChild(element(u"b"));
+    Element* b = a.appendChild(writerElement(u"b"));
     b->setAttribute(u"x", u"1");
     b->setShortEmptyTag(true);
     a.appendChild(textNode(u"t"));
@@ -64,13 +64,13 @@ TEST(XmlWriter, ElementLayout) {
     EXPECT_EQ(e.writeElement(), u"<e>v</e>");
 
     Element r(u"r");
-    Element* list = r.appendChild(element(u"list"));
-    Element* d = list->appendChild(element(u"d"));
+    Element* list = r.appendChild(writerElement(u"list"));
+    Element* d = list->appendChild(writerElement(u"d"));
     d->setAttribute(u"v", u"a\nb");
     auto cdata = std::make_unique<Element>();
     cdata->setCData(u"x]]>y");
     d->appendChild(std::move(cdata));
-    list->appendChild(element(u"empty"));
+    list->appendChild(writerElement(u"empty"));
     EXPECT_EQ(r.writeElement(),
               u"<r>\r\n"
               u"\t<list>\r\n"
@@ -130,7 +130,7 @@ TEST(XmlWriter, TextFileHasMarkAndFailedWriteKeepsOldFile) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(writeTextFile(file, u"x", TextEncoding{c.encoding}));
-        EXPECT_EQ(readFile(file), c.bytes) << c.encoding;
+        EXPECT_EQ(readWritten(file), c.bytes) << c.encoding;
     }
 
     // A write that fails half-way (a file size limit, as a full disk would) and a folder that
@@ -144,9 +144,9 @@ TEST(XmlWriter, TextFileHasMarkAndFailedWriteKeepsOldFile) {
     const bool written = writeTextFile(file, u"a longer replacement", TextEncoding::Unicode);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(written);
-    EXPECT_EQ(readFile(file), "x");
+    EXPECT_EQ(readWritten(file), "x");
     EXPECT_FALSE(writeTextFile(folder / "no" / "f.xml", u"x", TextEncoding::Unicode));
     EXPECT_FALSE(writeTextFile(file, u"y", TextEncoding::Binary));
-    EXPECT_EQ(readFile(file), "x");
+    EXPECT_EQ(readWritten(file), "x");
     std::filesystem::remove_all(folder);
 }

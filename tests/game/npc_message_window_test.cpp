@@ -10,7 +10,7 @@ namespace {
 
 using game::NPCMessageWindow;
 
-constexpr int kOk = 'Z';
+constexpr int kNpcOk = 'Z';
 
 std::u16string numberedLines(int count) {
     std::u16string text;
@@ -74,7 +74,7 @@ TEST_F(NpcMessageWindowTest, TwentyLinesComeSixThenFiveFiveFour) {
     std::vector<int> added;
     for (int i = 0; i < 3; ++i) {
         const int before = window.getShownLines();
-        frame({kOk});
+        frame({kNpcOk});
         revealAll();
         added.push_back(window.getShownLines() - before);
     }
@@ -89,7 +89,7 @@ TEST_F(NpcMessageWindowTest, TwentyLinesComeSixThenFiveFiveFour) {
     for (int i = 0; i < 5; ++i) frame({ScriptInputState::kVkRight});
     EXPECT_EQ(window.getShownLines(), 20);
     // The last OK ends the message.
-    frame({kOk});
+    frame({kNpcOk});
     EXPECT_FALSE(window.isFocused());
     EXPECT_FALSE(window.nextPage());
 }
@@ -101,7 +101,7 @@ TEST_F(NpcMessageWindowTest, PagesSplitAtBackslashFAndEmptyPagesAreSkipped) {
     EXPECT_EQ(window.document.pages[1].text, u"");
     frame();
     revealAll();
-    frame({kOk});  // page 1, which is empty
+    frame({kNpcOk});  // page 1, which is empty
     EXPECT_EQ(window.getPageIndex(), 1);
     for (int i = 0; i < 3; ++i) frame({}, 400);  // skipped without a key
     EXPECT_EQ(window.getPageIndex(), 2);
@@ -132,9 +132,9 @@ TEST_F(NpcMessageWindowTest, ALanguageChangeFindsTheRecordAgainByItsIds) {
     window.showMessage(7, NPCList::getInstance().get(0)->getMessages()[0]);
     frame();
     revealAll();
-    frame({kOk});
+    frame({kNpcOk});
     revealAll();
-    frame({kOk});  // second page
+    frame({kNpcOk});  // second page
     revealAll();
     ASSERT_EQ(window.getPageIndex(), 1);
     ASSERT_EQ(window.getShownLines(), 3);
@@ -188,7 +188,7 @@ TEST_F(NpcMessageWindowTest, MarksOfTheRevealedLinesAct) {
     EXPECT_EQ(window.getPageIndex(), 1);
     EXPECT_EQ(window.getLine(0), u"D");
     EXPECT_TRUE(window.isFocused()) << "the last page waits for OK";
-    frame({kOk});
+    frame({kNpcOk});
     EXPECT_FALSE(window.isFocused());
 }
 

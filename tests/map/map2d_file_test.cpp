@@ -9,7 +9,7 @@
 
 namespace {
 
-std::span<const uint8_t> bytesOf(const std::string& text) {
+std::span<const uint8_t> map2dBytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
@@ -29,7 +29,7 @@ TEST(Map2DFile, HeaderTableAndRoundTrip) {
     Map2DFileData map;
     std::string error;
     // Trailing bytes are ignored.
-    ASSERT_TRUE(parseMap2File(bytesOf(mapBytes(2, 1, 2, 16, 9)), map, error)) << error;
+    ASSERT_TRUE(parseMap2File(map2dBytes(mapBytes(2, 1, 2, 16, 9)), map, error)) << error;
     EXPECT_EQ(map.endian, 7);
     EXPECT_EQ(map.columns, 2);
     EXPECT_EQ(map.rows, 1);
@@ -55,13 +55,13 @@ TEST(Map2DFile, RefusedHeadersLeaveTheDataAlone) {
         Map2DFileData map;
         map.columns = 99;
         std::string error;
-        EXPECT_FALSE(parseMap2File(bytesOf(c.bytes), map, error)) << c.error;
+        EXPECT_FALSE(parseMap2File(map2dBytes(c.bytes), map, error)) << c.error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(map.columns, 99);
     }
     Map2DFileData map;
     std::string error;
-    EXPECT_FALSE(parseMapBytes(bytesOf("hello, world"), map, error));
+    EXPECT_FALSE(parseMapBytes(map2dBytes("hello, world"), map, error));
     EXPECT_EQ(error, "the file is neither a \"MAP2\" map nor a map unit");
 }
 

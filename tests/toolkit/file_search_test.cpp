@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using toolkit::searchFiles;
 
-void touch(const fs::path& path) {
+void touchFile(const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "x";
 }
@@ -19,7 +19,7 @@ void touch(const fs::path& path) {
 TEST(FileSearch, ExtensionsMatchAsCaseSensitiveSubstrings) {
     QTemporaryDir folder;
     const fs::path root = folder.path().toStdString();
-    for (const char* name : {"a.png", "b.PNG.png", "c.PNG", "noext", "d.txt"}) touch(root / name);
+    for (const char* name : {"a.png", "b.PNG.png", "c.PNG", "noext", "d.txt"}) touchFile(root / name);
     struct Case {
         std::vector<std::string> extensions;
         std::vector<std::string> expected;
@@ -40,8 +40,8 @@ TEST(FileSearch, ExtensionsMatchAsCaseSensitiveSubstrings) {
 TEST(FileSearch, NestedFoldersMissingRootsAndLinkLoops) {
     QTemporaryDir folder;
     const fs::path root = folder.path().toStdString();
-    touch(root / "x/y/z.ogg");
-    touch(root / "x/a.ogg");
+    touchFile(root / "x/y/z.ogg");
+    touchFile(root / "x/a.ogg");
     fs::create_directory_symlink(root, root / "x/y/loop");  // back up the tree
     fs::create_symlink(root / "x/a.ogg", root / "x/link.ogg");
     std::vector<std::string> result;

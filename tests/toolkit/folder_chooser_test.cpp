@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 using namespace toolkit;
 
 // T/a/b/ and T/a/file.txt.
-struct Tree {
-    Tree() {
+struct ChooserTree {
+    ChooserTree() {
         fs::create_directories(root / "a" / "b");
         std::ofstream(root / "a" / "file.txt") << "x";
     }
@@ -70,7 +70,7 @@ QModelIndex entry(QAbstractItemView& view, const QString& name) {
 QPushButton* okButton(FolderChooserDialog& chooser) { return static_cast<QPushButton*>(chooser.getOkButton()); }
 
 TEST(FolderChooser, ShowsFoldersOnlyAndAFolderNameBoxInPlaceOfTheNameAndTypeBoxes) {
-    Tree tree;
+    ChooserTree tree;
     FolderChooserDialog chooser;
     QString title, accept, label, box;
     bool typesHidden = false, nameHidden = false, okEnabled = false, comboOverNameRow = false;
@@ -112,7 +112,7 @@ TEST(FolderChooser, ShowsFoldersOnlyAndAFolderNameBoxInPlaceOfTheNameAndTypeBoxe
 // else the folder highlighted in the list, else the open folder; Up goes to the parent. A typed
 // name that is no folder keeps the dialog open.
 TEST(FolderChooser, OkTakesTheTypedThenTheHighlightedThenTheOpenFolder) {
-    Tree tree;
+    ChooserTree tree;
     const fs::path a = tree.root / "a";
     enum Step { Enter, Highlight, Type, Up, Nothing };
     struct Case {
@@ -180,7 +180,7 @@ TEST(FolderChooser, NoFilterShowsNothingAndBrowseAddsTheTrailingSlash) {
     EXPECT_FALSE(chooser.showDialog(nullptr, "", "/"));
     EXPECT_EQ(chooser.getCommonDialog(), nullptr);
 
-    Tree tree;
+    ChooserTree tree;
     QString title;
     whenShown(1, [&](QFileDialog& dialog, QAbstractItemView&) {
         title = dialog.windowTitle();

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isGrey(QRgb pixel) { return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel); }
+bool isGreyPixel(QRgb pixel) { return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel); }
 
 TEST(GalleryTextFields, DrawsTheStatesWithoutText) {
     toolkit_gallery::Options options;
@@ -20,8 +20,8 @@ TEST(GalleryTextFields, DrawsTheStatesWithoutText) {
     for (int y : {21, 51, 81, 141, 186}) EXPECT_EQ(QColor(image.pixel(150, y)), QColor(Qt::white)) << y;
     // Enabled arrows carry the blue cover, the disabled field's are grey.
     const int arrowX = 220 + 190 - 7;
-    EXPECT_FALSE(isGrey(image.pixel(arrowX, 14)));
-    EXPECT_TRUE(isGrey(image.pixel(arrowX, 168)));
+    EXPECT_FALSE(isGreyPixel(image.pixel(arrowX, 14)));
+    EXPECT_TRUE(isGreyPixel(image.pixel(arrowX, 168)));
     // The narrow field switched to layout 2: its number row lies below the caption band.
     EXPECT_EQ(QColor(image.pixel(250, 64)), QColor(Qt::white));
     // The focused field's (blank) number edit shows its caret; the blank one above it none.

@@ -30,8 +30,8 @@ public:
     std::vector<int> scrollMessages;
 };
 
-struct PaneScene {
-    PaneScene() {
+struct ScrollPaneScene {
+    ScrollPaneScene() {
         EXPECT_TRUE(parent.createWindow());
         EXPECT_TRUE(pane.create(parent.getHWND()));
         pane.setBounds(0, 0, 200, 100);
@@ -43,7 +43,7 @@ struct PaneScene {
 };
 
 TEST(Scrolling, RangesPositionsAndSteps) {
-    PaneScene s;
+    ScrollPaneScene s;
     s.pane.rows = 0;
     s.pane.updateScrollBars();
     EXPECT_EQ(s.vertical()->maximum(), 1);  // range 0..1 with page 0
@@ -69,7 +69,7 @@ TEST(Scrolling, RangesPositionsAndSteps) {
 }
 
 TEST(Scrolling, BarActionsBecomeScrollMessagesAndOnlyTheToolkitMovesTheValue) {
-    PaneScene s;
+    ScrollPaneScene s;
     s.pane.rows = 50;
     s.pane.setVerticalPage(10);
     s.pane.updateScrollBars();
@@ -82,7 +82,7 @@ TEST(Scrolling, BarActionsBecomeScrollMessagesAndOnlyTheToolkitMovesTheValue) {
 
 TEST(Scrolling, ABarThatCannotScrollIsHiddenWithTheStyleBitElseDisabled) {
     for (bool hide : {true, false}) {
-        PaneScene s;
+        ScrollPaneScene s;
         if (hide) s.pane.setStyle(s.pane.getStyle() | static_cast<int>(SCROLL_HIDE_VERTICAL));
         s.pane.rows = 3;
         s.pane.setVerticalPage(10);

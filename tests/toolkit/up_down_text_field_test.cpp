@@ -15,8 +15,8 @@ namespace {
 
 using namespace toolkit_test;
 
-struct FieldScene {
-    FieldScene() {
+struct UpDownFieldScene {
+    UpDownFieldScene() {
         EXPECT_TRUE(parent.createWindow());
         EXPECT_TRUE(field.createPane(parent.getHWND(), 10, 10, 120, 20));
         setDlgCtrlId(field.getHWND(), 7);
@@ -59,7 +59,7 @@ struct FieldScene {
 };
 
 TEST(UpDownTextField, ClampsAndFormatsValues) {
-    FieldScene s;
+    UpDownFieldScene s;
     EXPECT_EQ(s.shown(), "0");
     EXPECT_EQ(s.field.getName(), "0");
     struct Case {
@@ -109,7 +109,7 @@ TEST(UpDownTextField, ClampsAndFormatsValues) {
 }
 
 TEST(UpDownTextField, BlankAtMinimumAndEmptyTextsReadAsMinimum) {
-    FieldScene s;
+    UpDownFieldScene s;
     s.field.setRange(3, 50);
     s.field.setBlankAtMinimum(true);
     s.field.setValue(20);
@@ -124,7 +124,7 @@ TEST(UpDownTextField, BlankAtMinimumAndEmptyTextsReadAsMinimum) {
 }
 
 TEST(UpDownTextField, KeysStepAndTypingClampsWhenTheNumberCannotReachTheRange) {
-    FieldScene s;
+    UpDownFieldScene s;
     s.field.setValue(50);
     s.key(Qt::Key_Up);
     EXPECT_EQ(s.shown(), "51");
@@ -188,7 +188,7 @@ TEST(UpDownTextField, KeysStepAndTypingClampsWhenTheNumberCannotReachTheRange) {
 }
 
 TEST(UpDownTextField, ArrowClicksDragAndWheel) {
-    FieldScene s;
+    UpDownFieldScene s;
     s.field.setValue(50);
     const Rect column = s.field.getArrowColumn();
     EXPECT_EQ(column.x, 120 - 13);
@@ -232,7 +232,7 @@ TEST(UpDownTextField, ArrowClicksDragAndWheel) {
 }
 
 TEST(UpDownTextField, DrivesExtremeValuesWithoutOverflow) {
-    FieldScene s;
+    UpDownFieldScene s;
     s.field.setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     s.field.setValue(1e300);
     EXPECT_EQ(s.field.getIntValue(), std::numeric_limits<int>::max());
@@ -249,7 +249,7 @@ namespace {
 using namespace toolkit_test;
 
 TEST(UpDownTextField, PaintsCaptionFrameAndArrows) {
-    FieldScene s;
+    UpDownFieldScene s;
     s.field.setText(std::string("Level"));
     s.field.repaint(nullptr, false);
     const QImage image = s.field.getHWND()->grab().toImage();
@@ -264,7 +264,7 @@ TEST(UpDownTextField, PaintsCaptionFrameAndArrows) {
 }
 
 TEST(UpDownTextField, NumberEditTakesTheFieldsColours) {
-    FieldScene s;
+    UpDownFieldScene s;
     s.field.setForegroundColor(0x0000FF);
     s.field.setBackgroundColor(0xE0FFE0);
     QWidget* edit = s.field.getInner().getHWND();
@@ -320,7 +320,7 @@ TEST(UpDownTextField, ACaptionTooWideGoesAboveTheNumberInLines) {
         {"Spellnullificationratethatnowordbreaks", 60, 36},  // one word: one line, however long
     };
     for (const auto& c : cases) {
-        FieldScene s;
+        UpDownFieldScene s;
         s.field.setBounds(10, 10, c.width, 20);
         s.field.setRange(0, 255);
         s.field.localize(c.caption);

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+bool exportHas(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
 const char* const kXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
@@ -83,8 +83,8 @@ protected:
 TEST_F(DkitEditorExports, ExportWritesTheArchiveTheMediaAndTheLooseFiles) {
     const DkitResult result = exportTo(out);
     ASSERT_EQ(result.status, 0) << result.err << result.out;
-    EXPECT_TRUE(has(result.out, "left out map B2: no file"));
-    EXPECT_TRUE(has(result.out, "exported " + out.string()));
+    EXPECT_TRUE(exportHas(result.out, "left out map B2: no file"));
+    EXPECT_TRUE(exportHas(result.out, "exported " + out.string()));
     const DkitResult list = runDkit({"gres", "list", "--stored", (out / "Data/GameData.gamedata").string()});
     ASSERT_EQ(list.status, 0) << list.err;
     std::string names;

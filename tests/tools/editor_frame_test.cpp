@@ -34,7 +34,7 @@ private:
     std::optional<std::string> saved;
 };
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+bool frameHas(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
 class DkitEditorFrame : public ::testing::Test {
 protected:
@@ -58,7 +58,7 @@ TEST_F(DkitEditorFrame, ShortcutsAndTheMenu) {
     const DkitResult menu = runDkit({"editor", "menu", "--project", project.string(), "--opened"});
     ASSERT_EQ(menu.status, 0) << menu.err;
     for (const char* line : {"  ITEM\t&Replace...\t\t210\t2\tgreyed", "ACCEL\t0x0128\t250\t1", "POPUP\tTools"}) {
-        EXPECT_TRUE(has(menu.out, line)) << line;
+        EXPECT_TRUE(frameHas(menu.out, line)) << line;
     }
     EXPECT_EQ(menu.out.find("\t201\t"), std::string::npos);
     EXPECT_EQ(runDkit({"editor", "menu", "--project", (folder / "none").string()}).status, 1);
@@ -68,8 +68,8 @@ TEST_F(DkitEditorFrame, ShortcutsAndTheMenu) {
 TEST_F(DkitEditorFrame, SettingsRoundTrip) {
     const DkitResult first = run({"--select", "B1", "--command", "areaLayer", "--command", "6", "--command", "6"});
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_TRUE(has(first.out, "title B1 - editor"));
-    EXPECT_TRUE(has(first.out, "closed"));
+    EXPECT_TRUE(frameHas(first.out, "title B1 - editor"));
+    EXPECT_TRUE(frameHas(first.out, "closed"));
     const std::string ini = readBytes(folder / "editor.ini");
     for (const char* line : {"SelectedLayer=4", "TileScaleCount=2", "Project=Project\\", "Language=Languages/English.xml",
                              "MainWidth=640", "Zoomed=0"}) {
@@ -78,7 +78,7 @@ TEST_F(DkitEditorFrame, SettingsRoundTrip) {
     writeBytes(folder / "editor.ini", "[View]\r\nTileScaleCount=99\r\n[Editor]\r\nSelectedLayer=7\r\n[Path]\r\nProject=" +
                                           folder.string() + "\r\n");
     const DkitResult second = run({"--answer", "cancel"});
-    EXPECT_TRUE(has(second.out, "still open"));
+    EXPECT_TRUE(frameHas(second.out, "still open"));
     EXPECT_NE(readBytes(folder / "editor.ini").find("TileScaleCount=99"), std::string::npos);  // nothing written
     run({});
     const std::string saved = readBytes(folder / "editor.ini");
@@ -104,7 +104,7 @@ TEST_F(DkitEditorFrame, TestPlayStartsTheGameOnTheTemporaryCopy) {
     EXPECT_EQ(started.substr(0, 2), "1\n");
     EXPECT_NE(started.find("/B1.map\n" + project.string() + "\nsame\n"), std::string::npos) << started;
     const DkitResult missing = run({"--command", "testPlay", "--game", "/nonexistent/game"});
-    EXPECT_TRUE(has(missing.out, "message Couldn't run /nonexistent/game"));
+    EXPECT_TRUE(frameHas(missing.out, "message Couldn't run /nonexistent/game"));
     EXPECT_EQ(missing.out.find("start "), std::string::npos);
 }
 
@@ -160,14 +160,14 @@ TEST_F(DkitEditorFrame, RecoverMovesStaleFoldersOnYesOnly) {
 
 TEST_F(DkitEditorFrame, CommandsOfLaterPartsAndTheLanguageSwitch) {
     const DkitResult pending = run({"--command", "photoMapping", "--command", "250:2", "--command", "201"});
-    EXPECT_TRUE(has(pending.out, "dialog Generate a map from an image cancel")) << pending.out;
-    EXPECT_FALSE(has(pending.out, "message shift is not available yet.")) << "the floor editor shifts";
+    EXPECT_TRUE(frameHas(pending.out, "dialog Generate a map from an image cancel")) << pending.out;
+    EXPECT_FALSE(frameHas(pending.out, "message shift is not available yet.")) << "the floor editor shifts";
     const DkitResult switched =
         run({"--language", "Languages/Japanese.xml", "--command", "245:0", "--command", "245:5", "--dump-menu"});
-    EXPECT_TRUE(has(switched.out, "POPUP\t&File"));
-    EXPECT_TRUE(has(switched.out, "    ITEM\tEnglish.xml\t\t245\t0\tchecked,radio"));
+    EXPECT_TRUE(frameHas(switched.out, "POPUP\t&File"));
+    EXPECT_TRUE(frameHas(switched.out, "    ITEM\tEnglish.xml\t\t245\t0\tchecked,radio"));
     const DkitResult strings = runDkit({"editor", "strings", "--project", project.string()});
-    EXPECT_TRUE(has(strings.out, "From\tData2"));
+    EXPECT_TRUE(frameHas(strings.out, "From\tData2"));
 }
 
 // The program's own table keeps its texts as the XML reader gives them; the project's table
@@ -182,9 +182,9 @@ TEST_F(DkitEditorFrame, TheOwnStringTableKeepsItsTextsAsParsed) {
     const DkitResult strings =
         runDkit({"editor", "strings", "--project", project.string(), "--language", "Languages/Japanese.xml"});
     ASSERT_EQ(strings.status, 0) << strings.err;
-    EXPECT_TRUE(has(strings.out, "raw\tc\\\\nd")) << strings.out;
-    EXPECT_TRUE(has(strings.out, "amp\tx &amp; y")) << strings.out;
-    EXPECT_TRUE(has(strings.out, "own\te\\r\\nf & g")) << strings.out;
+    EXPECT_TRUE(frameHas(strings.out, "raw\tc\\\\nd")) << strings.out;
+    EXPECT_TRUE(frameHas(strings.out, "amp\tx &amp; y")) << strings.out;
+    EXPECT_TRUE(frameHas(strings.out, "own\te\\r\\nf & g")) << strings.out;
 }
 
 TEST_F(DkitEditorFrame, AboutGame) {

@@ -49,7 +49,7 @@ protected:
     std::string stored;
 };
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+bool tilesHas(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
 TEST_F(DkitTileSettings, ShownKindsAndAnOkWithoutEdits) {
     const DkitResult result = run({"choose:1", "choose:2", "choose:4", "choose:5", "choose:6", "choose:0", "ok"});
@@ -60,20 +60,20 @@ TEST_F(DkitTileSettings, ShownKindsAndAnOkWithoutEdits) {
                              "shown 5\tGhost\tnone\tnone\t00011\tnone\tdefault\t\t", "shown 6 none", "saved", "closed",
                              "kinds 6", "4\tChest\t\tchest\t00110001\t0\topen();\t",
                              "5\tGhost\tGraphics/Dungeon/Walls/brick.png\tghost\t00010100\t7\t\t"}) {
-        EXPECT_TRUE(has(result.out, line)) << line << "\n" << result.out;
+        EXPECT_TRUE(tilesHas(result.out, line)) << line << "\n" << result.out;
     }
     EXPECT_EQ(readBytes(file()), stored);
 }
 
 TEST_F(DkitTileSettings, CancelKeepsFileAndMemoryAndAPickedTypeSetsTheFlags) {
     const DkitResult cancelled = run({"name:Stone", "choose:3", "cancel"});
-    EXPECT_TRUE(has(cancelled.out, "0\tPlain\tGraphics/Dungeon/Floors/stone.png\t\t00110000\t0\t\t")) << cancelled.out;
+    EXPECT_TRUE(tilesHas(cancelled.out, "0\tPlain\tGraphics/Dungeon/Floors/stone.png\t\t00110000\t0\t\t")) << cancelled.out;
     EXPECT_EQ(readBytes(file()), stored);
 
     const DkitResult typed = run({"choose:4", "type:normal", "choose:1", "position:wall", "ok"});
     EXPECT_EQ(typed.status, 0) << typed.err;
-    EXPECT_TRUE(has(typed.out, "4\tChest\t\tchest\t00110010\t0\topen();\t")) << typed.out;
-    EXPECT_TRUE(has(typed.out, "1\tWarp\tGraphics/Dungeon/Floors/gone.png\t\t01110010\t1\t\t")) << typed.out;
+    EXPECT_TRUE(tilesHas(typed.out, "4\tChest\t\tchest\t00110010\t0\topen();\t")) << typed.out;
+    EXPECT_TRUE(tilesHas(typed.out, "1\tWarp\tGraphics/Dungeon/Floors/gone.png\t\t01110010\t1\t\t")) << typed.out;
 }
 
 TEST_F(DkitTileSettings, AnUnreadListIsNotWritten) {
@@ -82,7 +82,7 @@ TEST_F(DkitTileSettings, AnUnreadListIsNotWritten) {
     const DkitResult result = run({"name:X", "ok"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("not saved: "), std::string::npos) << result.out;
-    EXPECT_TRUE(has(result.out, "kept open")) << result.out;
+    EXPECT_TRUE(tilesHas(result.out, "kept open")) << result.out;
     EXPECT_EQ(readBytes(file()), cut);
 }
 

@@ -43,7 +43,7 @@ TEST(RulesCommand, StartupCreatesTheIniFileOnce) {
     std::filesystem::remove_all(folder);
 }
 
-std::string utf16(const std::string& ascii) {
+std::string asUtf16(const std::string& ascii) {
     std::string bytes = "\xFF\xFE";
     for (const char c : ascii) bytes += {c, '\0'};
     return bytes;
@@ -63,17 +63,17 @@ TEST(RulesCommand, PartyRoundtripRewritesTheSectionsInPlace) {
                                "<!-- <PartyList> --><Flags idData=\"1:2\"/>\r\n  <CharacterList><Character name=\"Ann\" "
                                "level=\"2\"/></CharacterList> <PartyList><Party id=\"0\" active=\"1\" "
                                "characterIDs=\"0\"/></PartyList>\r\n</Save>\r\n";
-    writeBytes(folder / "other.xml", utf16(before));
+    writeBytes(folder / "other.xml", asUtf16(before));
     result = runDkit({"rules", "party-roundtrip", (folder / "other.xml").string(), (folder / "out.xml").string()});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string after = readBytes(folder / "out.xml");
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Save versionName=\"a&lt;PartyList&gt;\">\r\n"
                              "<!-- <PartyList> --><Flags idData=\"1:2\"/>\r\n  <CharacterList>\r\n\t<Character name=\"Ann\"";
-    EXPECT_EQ(after.substr(0, utf16(head).size()), utf16(head));
+    EXPECT_EQ(after.substr(0, asUtf16(head).size()), asUtf16(head));
     const std::string tail = "</CharacterList> <PartyList>\r\n\t<Party id=\"0\" location=\"\" x=\"0\" y=\"0\" "
                              "direction=\"0\" active=\"1\" characterIDs=\"0,-1,-1,-1,-1,-1\" />\r\n</PartyList>\r\n</Save>\r\n";
-    ASSERT_GE(after.size(), utf16(tail).size() - 2);
-    EXPECT_EQ(after.substr(after.size() - (utf16(tail).size() - 2)), utf16(tail).substr(2));
+    ASSERT_GE(after.size(), asUtf16(tail).size() - 2);
+    EXPECT_EQ(after.substr(after.size() - (asUtf16(tail).size() - 2)), asUtf16(tail).substr(2));
     std::filesystem::remove_all(folder);
 }
 
@@ -85,7 +85,7 @@ TEST(RulesCommand, PartyRoundtripRefusesBrokenSaves) {
         {"<Save><PartyList/></Save>", "no CharacterList section"},
     };
     for (const auto& [text, message] : cases) {
-        writeBytes(folder / "save.xml", utf16(text));
+        writeBytes(folder / "save.xml", asUtf16(text));
         const DkitResult result =
             runDkit({"rules", "party-roundtrip", (folder / "save.xml").string(), (folder / "out.xml").string()});
         EXPECT_EQ(result.status, 1) << text;

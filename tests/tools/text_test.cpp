@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return (fixturePath("text") / name).string(); }
+std::string textFixture(const std::string& name) { return (fixturePath("text") / name).string(); }
 
 TEST(DkitText, DetectPrintsNumberAndName) {
     const struct {
@@ -17,7 +17,7 @@ TEST(DkitText, DetectPrintsNumberAndName) {
         {"eucjp.txt", "7 EUC_JP\n"},    {"eucjp_tie.txt", "5 Shift_JIS\n"},
     };
     for (const auto& c : cases) {
-        const DkitResult result = runDkit({"text", "detect", fixture(c.file)});
+        const DkitResult result = runDkit({"text", "detect", textFixture(c.file)});
         EXPECT_EQ(result.status, 0) << c.file << ": " << result.err;
         EXPECT_EQ(result.out, c.printed) << c.file;
     }
@@ -40,7 +40,7 @@ TEST(DkitText, DecodeWritesUtf8WithLineEndsUnchanged) {
     for (const auto& c : cases) {
         std::vector<std::string> args{"text", "decode"};
         if (c.hint) args.insert(args.end(), {"--hint", c.hint});
-        args.push_back(fixture(c.file));
+        args.push_back(textFixture(c.file));
         const DkitResult result = runDkit(args);
         EXPECT_EQ(result.status, 0) << c.file << ": " << result.err;
         EXPECT_EQ(result.out, readBytes(fixturePath("text") / "expected" / c.expected)) << c.file;
@@ -52,13 +52,13 @@ TEST(DkitText, UsageErrorsAndUnreadablePaths) {
              {"text", "detect"},
              {"text", "detect", "a", "b"},
              {"text", "decode", "--hint"},
-             {"text", "decode", "--hint", "x", fixture("abc.txt")},
-             {"text", "decode", "--bogus", fixture("abc.txt")}}) {
+             {"text", "decode", "--hint", "x", textFixture("abc.txt")},
+             {"text", "decode", "--bogus", textFixture("abc.txt")}}) {
         const DkitResult result = runDkit(args);
         EXPECT_EQ(result.status, 2) << args.back();
         EXPECT_NE(result.err.find("usage"), std::string::npos);
     }
-    const std::string missing = fixture("no-such-file.txt");
+    const std::string missing = textFixture("no-such-file.txt");
     const DkitResult absent = runDkit({"text", "decode", missing});
     EXPECT_EQ(absent.status, 1);
     EXPECT_EQ(absent.err, "dkit: " + missing + ": No such file or directory\n");

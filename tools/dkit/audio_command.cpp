@@ -455,7 +455,7 @@ int play(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration audioRegistrations[] = {
     dkit::Registration({"audio fixtures", "audio fixtures DIR",
                         "Writes the sound fixture project (Audio/BGM, Audio/BGS, Audio/SE, Scripts, bad/)\n"
                         "and the fuzz seeds under seeds/.",

@@ -88,7 +88,7 @@ int import(const std::vector<std::string>& args) {
     return ran ? 0 : 1;
 }
 
-const dkit::Registration registration({
+const dkit::Registration catalogueRegistration({
     "catalogue import",
     "catalogue import --project DIR --kind K [--on-clash skip|replace] (--folder SRC | FILE...)",
     "Copies the files (or every file of the kind's extensions below SRC) into the folder of\n"

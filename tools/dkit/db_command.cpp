@@ -76,7 +76,7 @@ int convert(const std::vector<std::string>& args) {
     return failed ? 1 : 0;
 }
 
-const dkit::Registration registration({
+const dkit::Registration dbRegistration({
     "db convert",
     "db convert DATA_DIR OUT_DIR",
     "Reads every database of DATA_DIR in the game's start-up order, then the party, treasure-box,\n"

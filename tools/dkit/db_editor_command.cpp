@@ -344,7 +344,7 @@ int pasteFilter(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration dbEditorRegistrations[] = {
     dkit::Registration({"db resave", "db resave --project DIR --out OUT NAME...",
                         "Reads each named file (NPCs.xml, MessageTable.xml, Scripts.xml, NovelScripts.xml,\n"
                         "Formulas.xml, Markers.xml, FlagList.xml, Types.xml, ResourceManager.xml) from DIR/Data as\n"

@@ -109,7 +109,7 @@ bool isFolder(const std::string& path) {
 
 void printLine(const std::string& text) { std::printf("%s\n", text.c_str()); }
 
-std::vector<std::string> splitList(const std::string& text) {
+std::vector<std::string> splitExportList(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
@@ -127,7 +127,7 @@ int exportCommand(const std::vector<std::string>& args) {
     reader.flag("--dat", rename)
         .value("--media",
                [&media](const std::string& value) {
-                   for (const std::string& name : splitList(value)) {
+                   for (const std::string& name : splitExportList(value)) {
                        if (name != "Audio" && name != "Graphics") return false;
                        media.push_back(name);
                    }

@@ -100,7 +100,7 @@ int uniqueMapName(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration editorMapRegistrations[] = {
     dkit::Registration({"editor resource-rows",
                         "editor resource-rows --project DIR [--none-for KINDS] [--add TEXT]... [--remove ROW]... "
                         "[--path P]... KIND",

@@ -22,7 +22,7 @@ namespace {
 
 using namespace editor::markup;
 
-constexpr const char* kName = "editor markup";
+constexpr const char* kEditorMarkupName = "editor markup";
 
 int printText(std::u16string_view text) {
     std::printf("text %s\n", escapeActionText(text).c_str());
@@ -57,7 +57,7 @@ bool readOptionsAfter(const OptionReader& reader, const std::vector<std::string>
 }
 
 int messageMarkup(const std::vector<std::string>& args) {
-    if (args.size() < 2 || !isOneOf(messageTagNames(), args[1])) return usageError(kName);
+    if (args.size() < 2 || !isOneOf(messageTagNames(), args[1])) return usageError(kEditorMarkupName);
     std::u16string color = u"#000000";  // an untouched picker holds black
     std::u16string src;
     std::u16string selection;
@@ -70,12 +70,12 @@ int messageMarkup(const std::vector<std::string>& args) {
     for (auto [name, target] : {std::pair{"--src", &src}, std::pair{"--selection", &selection}}) {
         reader.value(name, unescapedInto(*target));
     }
-    if (!readOptionsAfter(reader, args, 2)) return usageError(kName);
+    if (!readOptionsAfter(reader, args, 2)) return usageError(kEditorMarkupName);
     return printText(messageWrapText(args[1], {{u"color", color}, {u"src", src}}, selection));
 }
 
 int novelMarkup(const std::vector<std::string>& args) {
-    if (args.size() < 2 || !isOneOf(novelTagNames(), args[1])) return usageError(kName);
+    if (args.size() < 2 || !isOneOf(novelTagNames(), args[1])) return usageError(kEditorMarkupName);
     std::vector<AttributeRow> rows;
     for (const std::string& attribute : novelRowAttributes()) rows.push_back({toWide(attribute), {}});
     ScriptChoice script;
@@ -98,27 +98,27 @@ int novelMarkup(const std::vector<std::string>& args) {
                    script = {false, value};
                    return true;
                }));
-    if (!readOptionsAfter(reader, args, 2)) return usageError(kName);
+    if (!readOptionsAfter(reader, args, 2)) return usageError(kEditorMarkupName);
     const TagText text = novelTagText(args[1], rows, script);
     if (text.refused()) return fail(text.refusal);
     return printText(text.text);
 }
 
 int markupCommand(const std::vector<std::string>& args) {
-    if (args.empty()) return usageError(kName);
+    if (args.empty()) return usageError(kEditorMarkupName);
     const std::string& what = args[0];
     if (what == "message") return messageMarkup(args);
     if (what == "novel") return novelMarkup(args);
-    if (args.size() != 2) return usageError(kName);
+    if (args.size() != 2) return usageError(kEditorMarkupName);
     const auto text = unescapeActionText(args[1]);
-    if (!text) return usageError(kName);
+    if (!text) return usageError(kEditorMarkupName);
     if (what == "code-message") return printText(messageTableCodeLine(*text));
     if (what == "code-novel") return printText(novelCodeLine(*text));
     if (what == "paste") return printText(removeSpaceAfterBackslash(*text));
-    return usageError(kName);
+    return usageError(kEditorMarkupName);
 }
 
-const Registration registration({kName,
+const Registration editorMarkupRegistration({kEditorMarkupName,
                                  "editor markup message TAG [--color #RRGGBB] [--src PATH] [--selection TEXT] |\n"
                                  "    novel TAG [--attr NAME=VALUE]... [--script NAME | --code TEXT] |\n"
                                  "    code-message NAME | code-novel NAME | paste TEXT",

@@ -38,7 +38,7 @@ namespace dkit {
 
 namespace {
 
-constexpr const char* kName = "editor text";
+constexpr const char* kEditorTextName = "editor text";
 
 // A whole number, or nothing.
 std::optional<int> numberOf(const std::string& text) {
@@ -275,7 +275,7 @@ std::string runAction(editor::TextEditor& editor, EditorParent& parent, const st
 
 int editorTextCommand(const std::vector<std::string>& args) {
     Options options;
-    if (parseOptions(args, options) != 0) return usageError(kName);
+    if (parseOptions(args, options) != 0) return usageError(kEditorTextName);
     if (auto error = toolkit_gallery::pinFonts()) return fail(*error);
     const auto application = startToolkitApplication();
     if (auto error = toolkit_gallery::checkPinnedFonts()) return fail(*error);
@@ -331,7 +331,7 @@ int editorTextCommand(const std::vector<std::string>& args) {
         const std::string problem = runAction(*editor, parent, action);
         if (!problem.empty()) {
             std::fprintf(stderr, "dkit: %s: %s\n", action.c_str(), problem.c_str());
-            return usageError(kName);
+            return usageError(kEditorTextName);
         }
     }
     QCoreApplication::processEvents();
@@ -385,7 +385,7 @@ int editorTextCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-const Registration registration({kName,
+const Registration editorTextRegistration({kEditorTextName,
                                  "editor text FILE|--new [--size WxH] [--single-line] [--no-wrap] [--line-numbers]\n"
                                  "    [--tab-marks] [--full-width-marks] [--read-only] [--frame] [--clear-button]\n"
                                  "    [--placeholder TEXT] [--syntax-kind N] [--escape-on-paste] [--keywords KEYS]\n"

@@ -31,7 +31,7 @@ int printLine(const std::string& line) {
 bool open(const std::string& project) { return dkit::openProject(project, nullptr, dkit::readOnlyOptions()); }
 
 int runSellingPrice(const std::vector<std::string>& args) {
-    constexpr const char* kName = "facility selling-price";
+    constexpr const char* kFacilityName = "facility selling-price";
     std::optional<std::string> project;
     bool unidentified = false;
     std::vector<std::string> words;
@@ -39,7 +39,7 @@ int runSellingPrice(const std::vector<std::string>& args) {
     reader.single("--project", project).flag("--unidentified", unidentified);
     int32_t itemId = 0;
     if (!reader.read(args, words) || !project || words.size() != 1 || !parseNumber(words[0], itemId)) {
-        return dkit::usageError(kName);
+        return dkit::usageError(kFacilityName);
     }
     if (!open(*project)) return dkit::fail("not a project folder: " + *project);
     const MyrItemModel* item = MyrItemList::getInstance().getById(itemId);
@@ -48,24 +48,24 @@ int runSellingPrice(const std::vector<std::string>& args) {
 }
 
 int runBonusPoints(const std::vector<std::string>& args) {
-    constexpr const char* kName = "facility bonus-points";
+    constexpr const char* kFacilityName = "facility bonus-points";
     int32_t x = 0;
     int32_t r = 0;
-    if (args.size() != 2 || !parseNumber(args[0], x) || !parseNumber(args[1], r)) return dkit::usageError(kName);
+    if (args.size() != 2 || !parseNumber(args[0], x) || !parseNumber(args[1], r)) return dkit::usageError(kFacilityName);
     const int32_t points = game::bonusPointsFor(x, r);
-    if (points < 0) return dkit::usageError(kName);
+    if (points < 0) return dkit::usageError(kFacilityName);
     return printLine(std::to_string(points));
 }
 
 int runDonation(const std::vector<std::string>& args) {
-    constexpr const char* kName = "facility donation";
+    constexpr const char* kFacilityName = "facility donation";
     std::optional<std::string> project;
     std::vector<std::string> words;
     dkit::OptionReader reader;
     reader.single("--project", project);
     int index = 0;
     if (!reader.read(args, words) || !project || words.size() != 1 || !parseNumber(words[0], index)) {
-        return dkit::usageError(kName);
+        return dkit::usageError(kFacilityName);
     }
     if (!open(*project)) return dkit::fail("not a project folder: " + *project);
     const MyrCharacter* patient = MyrCharacterList::getInstance().get(index);
@@ -87,7 +87,7 @@ bool parseIds(const std::string& text, std::vector<int>& ids) {
 }
 
 int runNpcMessage(const std::vector<std::string>& args) {
-    constexpr const char* kName = "facility npc-message";
+    constexpr const char* kFacilityName = "facility npc-message";
     std::optional<std::string> project;
     std::optional<int> npcIndex;
     std::optional<std::pair<std::string, int64_t>> question;
@@ -115,9 +115,9 @@ int runNpcMessage(const std::vector<std::string>& args) {
         .value("--gold", asks("--gold"))
         .value("--item", asks("--item"));
     std::vector<std::string> words;
-    if (!reader.read(args, words) || !words.empty() || !project) return dkit::usageError(kName);
-    if (!npcIndex || !question) return dkit::usageError(kName);
-    if (question->first != "--gold" && (question->second < INT32_MIN || question->second > INT32_MAX)) return dkit::usageError(kName);
+    if (!reader.read(args, words) || !words.empty() || !project) return dkit::usageError(kFacilityName);
+    if (!npcIndex || !question) return dkit::usageError(kFacilityName);
+    if (question->first != "--gold" && (question->second < INT32_MIN || question->second > INT32_MAX)) return dkit::usageError(kFacilityName);
     if (!open(*project)) return dkit::fail("not a project folder: " + *project);
     NPC* npc = NPCList::getInstance().get(*npcIndex);
     if (!npc) return dkit::fail("no NPC at " + std::to_string(*npcIndex));

@@ -267,7 +267,7 @@ int runEvent(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration floorRegistrations[] = {
     dkit::Registration({"floor fixtures", "floor fixtures DIR",
                         "Writes the fixture dungeon project: kinds, catalogue, pictures, floors B1-B3 and the archive.",
                         fixtures}),

@@ -46,7 +46,7 @@ int hierarchy(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({"floor hierarchy", "floor hierarchy [--game | --resave OUT] FILE",
+const dkit::Registration floorHierarchyRegistration({"floor hierarchy", "floor hierarchy [--game | --resave OUT] FILE",
                                        "Prints the map tree as the editor loads the file: DEPTH STATE KIND NAME per\n"
                                        "item in pre-order (KIND folder, map or bad-map for a name that may not\n"
                                        "become a path). --game: the maps as the game lists them. --resave: writes\n"

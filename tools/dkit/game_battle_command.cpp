@@ -198,7 +198,7 @@ int battle(const std::vector<std::string>& args) {
     return run.closed ? 0 : 4;
 }
 
-const dkit::Registration registration({
+const dkit::Registration gameBattleRegistration({
     "game battle",
     "game battle --project DIR --group ID [--seed N] [--trace] [--party ID] [--escape 0|1] [--style N] [--scale S] "
     "[--at X,Y] [--from X,Y] [--level N] [--keys TOKEN,...] [--then KEY|none] [--max-frames N] "

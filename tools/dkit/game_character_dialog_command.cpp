@@ -162,7 +162,7 @@ int characterDialog(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({
+const dkit::Registration gameCharacterDialogRegistration({
     "game character-dialog",
     "game character-dialog --project DIR [--set FIELD=N]... [--skill ID=on|off]... [--member N]... (--ok|--close)",
     "Shows the character settings dialog offscreen for the active party of DIR's save and runs the\n"

@@ -539,7 +539,7 @@ int markup(const std::vector<std::string>& args) {
     return status;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration gameRegistrations[] = {
     dkit::Registration({"game fixtures", "game fixtures DIR [--api]",
                         "Writes the fixture project of the in-game windows: the window skin, a string table and a\n"
                         "message table.",

@@ -391,7 +391,7 @@ const dkit::Registration shotRegistration({
     dialogShot,
 });
 
-const dkit::Registration registration({
+const dkit::Registration gameDialogRegistration({
     "game config-dialog",
     "game config-dialog --ini FILE [--screen WxH] [--slider bgm|bgs|se|alpha=N]... [--press FIELD=KEY]... "
     "[--button FIELD=N[+N]...]... [--clear FIELD]... [--resolution INDEX] (--ok|--cancel) [--shot OUT.png]",

@@ -469,7 +469,7 @@ int runPlay(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({
+const dkit::Registration gamePlayRegistration({
     "game play",
     kUsage,
     "Runs the game on the project offscreen, one frame per 16 ms of a virtual clock, and prints one line per\n"

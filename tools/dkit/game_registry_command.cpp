@@ -1,5 +1,5 @@
-// dkit game registry: what the engine's registration adds (--engine, in the script editor's
-// listing), the script registry after the game's registration (--game), or the rows of the game's
+// dkit game registry: what the engine's gameRegistryRegistration adds (--engine, in the script editor's
+// listing), the script registry after the game's gameRegistryRegistration (--game), or the rows of the game's
 // API table in the same sorted listing (--table); with --all the script library's own classes and
 // globals are listed too.
 #include <cstdio>
@@ -78,7 +78,7 @@ int registry(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({"game registry", "game registry --engine|--game|--table [--all]",
+const dkit::Registration gameRegistryRegistration({"game registry", "game registry --engine|--game|--table [--all]",
                                        "Lists what the engine classes' registration adds or replaces (--engine), or the\n"
                                        "script classes, members and globals that the game's registration creates\n"
                                        "(--game) or that the game's API table holds (--table), in one sorted form;\n"

@@ -46,12 +46,12 @@
 
 namespace {
 
-constexpr const char* kName = "game script";
+constexpr const char* kGameScriptName = "game script";
 constexpr int kVkShift = 16;
 constexpr int kVkControl = 17;
 constexpr int kVkAlt = 18;
 
-struct Options {
+struct ScriptOptions {
     std::string file;
     std::string project;
     int frames = 60;
@@ -100,8 +100,8 @@ std::function<bool(const std::string&)> decimalIn(double& target, double low, do
 }
 
 // nullopt: a usage error.
-std::optional<Options> parseOptions(const std::vector<std::string>& args) {
-    Options options;
+std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& args) {
+    ScriptOptions options;
     dkit::OptionReader reader;
     reader.text("--project", options.project)
         .numberIn("--frames", options.frames, 0, 1000000)
@@ -217,7 +217,7 @@ void pressKeys(KeyStateTable& input, game::GameWindow& root, const std::multimap
     }
 }
 
-int run(const Options& options) {
+int run(const ScriptOptions& options) {
     std::u16string text;
     if (readTextFile(std::filesystem::path(options.file), text) == TextEncoding::Undefined) {
         return dkit::fail("cannot read " + options.file);
@@ -355,13 +355,13 @@ int run(const Options& options) {
 }
 
 int runGameScript(const std::vector<std::string>& args) {
-    const std::optional<Options> options = parseOptions(args);
-    if (!options) return dkit::usageError(kName);
+    const std::optional<ScriptOptions> options = parseScriptOptions(args);
+    if (!options) return dkit::usageError(kGameScriptName);
     return run(*options);
 }
 
-const dkit::Registration registration({
-    kName,
+const dkit::Registration gameScriptRegistration({
+    kGameScriptName,
     "game script FILE [--project DIR] [--frames N] [--key FRAME:KEY]... [--shot FRAME:OUT.png]... [--scale S] "
     "[--aspect A] [--seed N] [--assign SLOT=KEY]... [--jscript-timeout MS] [--api game [--maze-level N] "
     "[--encounter-enemy ID]] [--dialog-answer TEXT]...",

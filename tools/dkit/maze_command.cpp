@@ -8,7 +8,7 @@
 
 namespace {
 
-int fixtures(const std::vector<std::string>& args) {
+int mazeFixtures(const std::vector<std::string>& args) {
     bool tavern = false;
     std::vector<std::string> folders;
     dkit::OptionReader reader;
@@ -20,12 +20,12 @@ int fixtures(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration fixturesCommand({
+const dkit::Registration mazeFixturesCommand({
     "maze fixtures",
     "maze fixtures DIR [--tavern]",
     "Writes the exploring fixture project: databases, Project/B1F.map and B2F.map, the 2D town, the scripts\n"
     "and (without --tavern) Data/Save.xml with its variants under Saves/.",
-    fixtures,
+    mazeFixtures,
 });
 
 }  // namespace

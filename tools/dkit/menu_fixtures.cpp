@@ -95,7 +95,7 @@ int menuFixtures(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({"game menu-fixtures", "game menu-fixtures DIR",
+const dkit::Registration menuFixturesRegistration({"game menu-fixtures", "game menu-fixtures DIR",
                                         "Writes the floors B1F and B2F, the map tree, icons.png and the overhead pictures of the\n"
                                         "menus' fixture project below DIR.",
                                         menuFixtures});

@@ -317,7 +317,7 @@ int scene(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration pictureRegistrations[] = {
     dkit::Registration({"picture fixtures", "picture fixtures DIR",
                         "Writes the hand-built test pictures (BMP, PNG, GIF, JPEG, .dat twins, damaged files) and the\n"
                         "canonical BMPs the BMP files must convert to.",

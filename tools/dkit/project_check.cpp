@@ -294,7 +294,7 @@ int run(const std::vector<std::string>& args) {
     return problems == 0 ? 0 : 1;
 }
 
-const dkit::Registration registration({
+const dkit::Registration projectCheckRegistration({
     "project check", "project check [--project DIR] [--strict]",
     "Reads a project as the game does (start-up, maps, catalogue, sprites, automatic tiles) without\n"
     "writing into it, and prints one line per problem: unread files, maps that do not load, pictures\n"

@@ -345,7 +345,7 @@ int check(const std::vector<std::string>& args) {
     return report.count(false) == 0 ? 0 : 1;
 }
 
-const dkit::Registration registration({
+const dkit::Registration resourcesCheckRegistration({
     "resources check", "resources check [DIR]",
     "Checks the programs' resource files below DIR (default resources): both language files (items,\n"
     "menus, shortcuts, string tables), the built-in string tables (every built-in key, the same keys\n"

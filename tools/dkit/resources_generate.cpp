@@ -63,7 +63,7 @@ int generate(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registration({
+const dkit::Registration resourcesGenerateRegistration({
     "resources generate", "resources generate DIR",
     "Writes every generated file of the kit's resources below DIR (normally resources/): the starter\n"
     "project's pictures, music, sound effects, floors B1-B3 and the courtyard, the editor's tool-bar\n"

@@ -110,7 +110,7 @@ std::string hpText(const Battler& b) { return std::to_string(b.getHP()) + "/" + 
 // ---- startup --------------------------------------------------------------------------------
 
 int runStartup(const std::vector<std::string>& args) {
-    constexpr const char* kName = "rules startup";
+    constexpr const char* kRulesName = "rules startup";
     GameSystem::Options options = readOnlyOptions();
     std::vector<std::string> keys;
     std::vector<std::string> words;
@@ -133,7 +133,7 @@ int runStartup(const std::vector<std::string>& args) {
                                      return true;
                                  })
                           .read(args, words);
-    if (!read || words.size() != 1) return dkit::usageError(kName);
+    if (!read || words.size() != 1) return dkit::usageError(kRulesName);
     GameSystem::Report report;
     if (!openProject(words[0], &report, options)) return dkit::fail("not a project folder: " + words[0]);
     const auto& rows = gameDatabases();
@@ -167,11 +167,11 @@ int runStartup(const std::vector<std::string>& args) {
 // ---- attack ---------------------------------------------------------------------------------
 
 int runAttack(const std::vector<std::string>& args) {
-    constexpr const char* kName = "rules attack";
+    constexpr const char* kRulesName = "rules attack";
     int64_t group = 0;
     bool defend = false;
     const CommonOptions options = parseCommon(args, dkit::OptionReader().number("--group", group).flag("--defend", defend));
-    if (!options.ok || options.words.size() != 3) return dkit::usageError(kName);
+    if (!options.ok || options.words.size() != 3) return dkit::usageError(kRulesName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     std::optional<NamedBattler> attacker = findBattler(options.words[1]);
@@ -201,10 +201,10 @@ int runAttack(const std::vector<std::string>& args) {
 // ---- skill ----------------------------------------------------------------------------------
 
 int runSkill(const std::vector<std::string>& args) {
-    constexpr const char* kName = "rules skill";
+    constexpr const char* kRulesName = "rules skill";
     bool item = false;
     const CommonOptions options = parseCommon(args, dkit::OptionReader().flag("--item", item));
-    if (!options.ok || options.words.size() < 4) return dkit::usageError(kName);
+    if (!options.ok || options.words.size() < 4) return dkit::usageError(kRulesName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     std::optional<NamedBattler> caster = findBattler(options.words[1]);
@@ -246,10 +246,10 @@ int runSkill(const std::vector<std::string>& args) {
 // ---- levelup --------------------------------------------------------------------------------
 
 int runLevelUp(const std::vector<std::string>& args) {
-    constexpr const char* kName = "rules levelup";
+    constexpr const char* kRulesName = "rules levelup";
     int64_t times = 1;
     const CommonOptions options = parseCommon(args, dkit::OptionReader().number("--times", times));
-    if (!options.ok || options.words.size() != 2 || times < 0 || times > 255) return dkit::usageError(kName);
+    if (!options.ok || options.words.size() != 2 || times < 0 || times > 255) return dkit::usageError(kRulesName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     std::optional<NamedBattler> named = findBattler(options.words[1]);
@@ -275,10 +275,10 @@ int runLevelUp(const std::vector<std::string>& args) {
 // ---- enemies --------------------------------------------------------------------------------
 
 int runEnemies(const std::vector<std::string>& args) {
-    constexpr const char* kName = "rules enemies";
+    constexpr const char* kRulesName = "rules enemies";
     const CommonOptions options = parseCommon(args);
     int64_t enemyId = 0;
-    if (!options.ok || options.words.size() != 2 || !parseNumber(options.words[1], enemyId)) return dkit::usageError(kName);
+    if (!options.ok || options.words.size() != 2 || !parseNumber(options.words[1], enemyId)) return dkit::usageError(kRulesName);
     if (!openProject(options.words[0], nullptr, readOnlyOptions())) return dkit::fail("not a project folder: " + options.words[0]);
     startRandom(options);
     if (!MyrEnemyList::getInstance().getById(static_cast<int>(enemyId))) return dkit::fail("no such enemy: " + options.words[1]);
@@ -303,8 +303,8 @@ int runEnemies(const std::vector<std::string>& args) {
 // The characters and parties of a save file read through their lists and written back in place
 // as the save writes them; every other character of the file is copied as it is.
 int runPartyRoundtrip(const std::vector<std::string>& args) {
-    constexpr const char* kName = "rules party-roundtrip";
-    if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0) return dkit::usageError(kName);
+    constexpr const char* kRulesName = "rules party-roundtrip";
+    if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0) return dkit::usageError(kRulesName);
     const std::filesystem::path source(args[0]);
     XMLParser parser;
     if (!parser.load(source)) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kName = "script run";
+constexpr const char* kScriptRunName = "script run";
 
 using dkit::parseNumber;
 
@@ -64,8 +64,8 @@ int runScript(const std::vector<std::string>& args) {
         .flag("--show-frames", showFrames)
         .flag("--no-global", noGlobal)
         .text("--ini", iniPath);
-    if (!reader.read(args, files)) return dkit::usageError(kName);
-    if (files.size() != 1) return dkit::usageError(kName);
+    if (!reader.read(args, files)) return dkit::usageError(kScriptRunName);
+    if (files.size() != 1) return dkit::usageError(kScriptRunName);
 
     std::u16string text;
     if (readTextFile(std::filesystem::path(files[0]), text) == TextEncoding::Undefined) return dkit::fail("cannot read " + files[0]);
@@ -120,7 +120,7 @@ int runScript(const std::vector<std::string>& args) {
                 while (vm.isRunning()) {
                     if (handOver == Thread::WaitResult::TimedOut) {
                         std::fprintf(stderr, "dkit %s: the script ran %lld ms without waiting (frame %lld); stopped\n",
-                                     kName, static_cast<long long>(timeoutMs), static_cast<long long>(frame));
+                                     kScriptRunName, static_cast<long long>(timeoutMs), static_cast<long long>(frame));
                         status = 4;
                         break;
                     }
@@ -150,7 +150,7 @@ int runScript(const std::vector<std::string>& args) {
 }
 
 const dkit::Registration runCommand({
-    kName,
+    kScriptRunName,
     "script run [--seed N] [--key FRAME]... [--max-frames N] [--timeout MS] [--show-frames] [--ini FILE] [--no-global] FILE",
     "Runs the script FILE headless on a script thread, frame by frame on a virtual clock (16 ms a\n"
     "frame). trace() prints on stdout, message boxes go to stderr.\n"

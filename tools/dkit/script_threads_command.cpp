@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kName = "script threads";
+constexpr const char* kScriptThreadsName = "script threads";
 
 void printLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -32,8 +32,8 @@ int runThreads(const std::vector<std::string>& args) {
     int64_t maxFrames = 1000;
     dkit::OptionReader reader;
     reader.numberIn("--frames", maxFrames, 0, INT64_MAX);
-    if (!reader.read(args, files)) return dkit::usageError(kName);
-    if (files.empty()) return dkit::usageError(kName);
+    if (!reader.read(args, files)) return dkit::usageError(kScriptThreadsName);
+    if (files.empty()) return dkit::usageError(kScriptThreadsName);
     std::vector<std::u16string> texts;
     for (const std::string& file : files) {
         std::u16string text;
@@ -63,7 +63,7 @@ int runThreads(const std::vector<std::string>& args) {
 }
 
 const dkit::Registration threadsCommand({
-    kName,
+    kScriptThreadsName,
     "script threads [--frames N] FILE...",
     "Starts each script FILE in order as the game starts a script (it runs until it first waits),\n"
     "then steps the waiting scripts once per frame on a virtual clock (16 ms a frame), printing\n"

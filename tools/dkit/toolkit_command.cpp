@@ -98,7 +98,7 @@ int font(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration toolkitRegistrations[] = {
     dkit::Registration({"toolkit gallery", "toolkit gallery [--controls | --tables] OUT.png [--theme dark] [--no-text]",
                         "Shows real toolkit windows offscreen in fixed states and writes one picture\n"
                         "(1100 x 640): at (0, 0) a dialog of client 400 x 250 with buttons normal,\n"

@@ -24,7 +24,7 @@ namespace dkit {
 
 namespace {
 
-constexpr const char* kName = "toolkit field";
+constexpr const char* kToolkitFieldName = "toolkit field";
 
 // The field's parent: counts the EN_CHANGE notifications.
 class FieldParent : public toolkit::BaseWindow {
@@ -166,7 +166,7 @@ int toolkitFieldCommand(const std::vector<std::string>& args) {
             return true;
         });
     std::vector<std::string> words;
-    if (!reader.read(args, words)) return usageError(kName);
+    if (!reader.read(args, words)) return usageError(kToolkitFieldName);
     for (const std::string& a : words) {
         if (a == "select-all") {
             actions.emplace_back(a, std::u16string());
@@ -174,17 +174,17 @@ int toolkitFieldCommand(const std::vector<std::string>& args) {
             const size_t colon = a.find(':');
             const std::string verb = a.substr(0, colon == std::string::npos ? a.size() : colon);
             if (colon == std::string::npos || (verb != "set" && verb != "type" && verb != "paste" && verb != "commit")) {
-                return usageError(kName);
+                return usageError(kToolkitFieldName);
             }
             const std::optional<std::u16string> text = unescapeActionText(std::string_view(a).substr(colon + 1));
             if (!text) {
                 std::fprintf(stderr, "dkit: bad text in %s (escapes: \\r \\n \\t \\\\ \\uXXXX)\n", a.c_str());
-                return usageError(kName);
+                return usageError(kToolkitFieldName);
             }
             actions.emplace_back(verb, *text);
         }
     }
-    if (actions.empty()) return usageError(kName);
+    if (actions.empty()) return usageError(kToolkitFieldName);
 
     const auto application = startToolkitApplication();
     int beeps = 0;

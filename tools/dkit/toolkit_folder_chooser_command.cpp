@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kName = "toolkit folder-chooser";
+constexpr const char* kToolkitFolderChooserName = "toolkit folder-chooser";
 
 struct Options {
     std::string folder;
@@ -127,9 +127,9 @@ int folderChooserCommand(const std::vector<std::string>& args) {
         .flag("--cancel", options.cancel)
         .flag("--no-filter", options.noFilter);
     std::vector<std::string> words;
-    if (!reader.read(args, words) || words.size() > 1) return usageError(kName);
+    if (!reader.read(args, words) || words.size() > 1) return usageError(kToolkitFolderChooserName);
     if (!words.empty()) options.folder = words[0];
-    if (options.folder.empty()) return usageError(kName);
+    if (options.folder.empty()) return usageError(kToolkitFolderChooserName);
     std::error_code error;
     if (!fs::is_directory(options.folder, error)) return fail(options.folder + " is not a folder");
     const std::string folder = fs::absolute(options.folder, error).lexically_normal().string();
@@ -144,7 +144,7 @@ int folderChooserCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-const Registration registration({kName,
+const Registration toolkitFolderChooserRegistration({kToolkitFolderChooserName,
                                  "toolkit folder-chooser FOLDER [--enter NAME]... [--select NAME] [--type PATH] [--cancel] "
                                  "[--no-filter]",
                                  "Runs the \"Select a Folder\" dialog offscreen on FOLDER. Once shown it prints\n"

@@ -22,7 +22,7 @@ namespace dkit {
 
 namespace {
 
-constexpr const char* kName = "toolkit number";
+constexpr const char* kToolkitNumberName = "toolkit number";
 
 // The field's parent: keeps the value of the last WM_VSCROLL.
 class NumberParent : public toolkit::BaseWindow {
@@ -98,7 +98,7 @@ int toolkitNumberCommand(const std::vector<std::string>& args) {
                })
         .flag("--blank-at-minimum", blankAtMinimum);
     std::vector<std::string> words;
-    if (!reader.read(args, words)) return usageError(kName);
+    if (!reader.read(args, words)) return usageError(kToolkitNumberName);
     for (const std::string& a : words) {
         if (a == "up" || a == "down" || a == "ctrl-up" || a == "ctrl-down") {
             actions.push_back(a);
@@ -108,15 +108,15 @@ int toolkitNumberCommand(const std::vector<std::string>& args) {
             const std::string value = colon == std::string::npos ? std::string() : a.substr(colon + 1);
             const bool ok = (verb == "set" && parseNumber(value)) || verb == "type" ||
                             ((verb == "wheel" || verb == "drag") && isWhole(value) && value.size() < 7);
-            if (colon == std::string::npos || !ok) return usageError(kName);
+            if (colon == std::string::npos || !ok) return usageError(kToolkitNumberName);
             if (verb == "type" && !unescapeActionText(value)) {
                 std::fprintf(stderr, "dkit: bad text in %s\n", a.c_str());
-                return usageError(kName);
+                return usageError(kToolkitNumberName);
             }
             actions.push_back(a);
         }
     }
-    if (actions.empty()) return usageError(kName);
+    if (actions.empty()) return usageError(kToolkitNumberName);
 
     const auto application = startToolkitApplication();
     NumberParent parent;

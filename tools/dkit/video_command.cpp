@@ -121,7 +121,7 @@ int overlay(const std::vector<std::string>& args) {
     return 0;
 }
 
-const dkit::Registration registrations[] = {
+const dkit::Registration videoRegistrations[] = {
     dkit::Registration({"video make-clip",
                         "video make-clip OUT [--size WxH] [--fps N] [--frames N] [--audio pcm|aac|none] "
                         "[--container mkv|mp4] [--subtitle-only] [--sound-only] [--sound-packet-frames N]",

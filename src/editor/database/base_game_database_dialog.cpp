@@ -1,4 +1,5 @@
 #include "editor/database/base_game_database_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -29,7 +30,6 @@ using namespace toolkit;
 
 namespace {
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 // "%03d: " for the row.
 std::u16string rowPrefix(int row) {

@@ -1,4 +1,5 @@
 #include "editor/database/enemy_page.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,6 @@ constexpr int kDiceX = 390;
 constexpr int kPreviewX = 380;
 constexpr double kZoom = 0.9;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 bool secondLanguage() { return LanguageSetting::getInstance().isSecondLanguage(); }
 

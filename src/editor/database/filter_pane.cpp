@@ -17,7 +17,7 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kTitleHeight = 20;
 constexpr int kFirstY = 22;
-constexpr int kCaptionWidth = 130;
+constexpr int kFilterCaptionWidth = 130;
 constexpr int kCaptionHeight = 18;
 constexpr int kControlHeight = 20;
 constexpr int kBottomSpace = 8;
@@ -59,9 +59,9 @@ void FilterPane::pack() {
     for (Criterion& criterion : criteria) {
         if (!criterion.caption) {
             criterion.caption = createStaticText(m_hWnd, StringTable::getNarrow(criterion.name), kMargin, y,
-                                                 kCaptionWidth, kCaptionHeight);
+                                                 kFilterCaptionWidth, kCaptionHeight);
         } else {
-            moveWindow(criterion.caption, kMargin, y, kCaptionWidth, kCaptionHeight);
+            moveWindow(criterion.caption, kMargin, y, kFilterCaptionWidth, kCaptionHeight);
         }
         y += kCaptionHeight;
         Component& control = *criterion.component;

@@ -1,4 +1,5 @@
 #include "editor/database/flag_list_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QLineEdit>
 
@@ -22,7 +23,6 @@ namespace {
 constexpr int kTableY = 24;
 constexpr const char* kFileName = "FlagList.xml";
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 std::u16string numberText(int value) {
     char buffer[16];

@@ -1,4 +1,5 @@
 #include "editor/database/item_id_map_list_view.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +27,6 @@ constexpr int kEditorRowHeight = 20;
 constexpr int kOldIdWidth = 110;
 constexpr int kLabelWidth = 50;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 }  // namespace
 

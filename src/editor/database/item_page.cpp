@@ -1,4 +1,5 @@
 #include "editor/database/item_page.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +42,6 @@ constexpr int kRow = 20;
 // The two description windows' highest top: the trait table and its tool row end above it.
 constexpr int kDescriptionY = 390;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 bool isChoiceCommand(int code) { return code == CBN_SELCHANGE || code == CBN_SELENDOK; }
 

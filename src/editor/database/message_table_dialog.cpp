@@ -1,4 +1,5 @@
 #include "editor/database/message_table_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,14 +24,13 @@ using namespace toolkit;
 namespace {
 
 constexpr const char* kSavedFile = "Data/MessageTable.xml";
-constexpr int kTableWidth = 130;
+constexpr int kMessageTableWidth = 130;
 constexpr int kMiddleX = 134;
 constexpr int kMiddleWidth = 160;
 constexpr int kRowHeight = 20;
-constexpr int kEditorsLeft = kTableWidth + 170;
+constexpr int kEditorsLeft = kMessageTableWidth + 170;
 constexpr int kLanguageWidth = 108;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 void nameWidget(WinApiWindow& window, const char* name) {
     if (QWidget* widget = window.getHWND()) widget->setObjectName(QString::fromLatin1(name));
@@ -62,7 +62,7 @@ bool MessageTableDialog::onInitDialog() {
     setTitleString(text("MessageTable"));
     MessageTable::getInstance().load("MessageTable.xml", 0);
 
-    createRecordTable(0, 0, kTableWidth);
+    createRecordTable(0, 0, kMessageTableWidth);
     createMaximumButton();
     const int y = createNameField(kMiddleX, 4, kMiddleWidth, kRowHeight, true);
     copyButton.create(window, kCopyId, text("Copy Code"), kMiddleX, y + 4, kMiddleWidth, kRowHeight);
@@ -285,8 +285,8 @@ void MessageTableDialog::onSize(WPARAM wParam, LPARAM lParam) {
     GameDatabaseDialog::onSize(wParam, lParam);
     if (!itemTable.getHWND()) return;
     const int height = getClientRectOf(*this).height;
-    itemTable.setBounds(0, 0, kTableWidth, std::max(height - 24, 0));
-    maximumButton.setBounds(0, std::max(height - 24, 0), kTableWidth, kRowHeight);
+    itemTable.setBounds(0, 0, kMessageTableWidth, std::max(height - 24, 0));
+    maximumButton.setBounds(0, std::max(height - 24, 0), kMessageTableWidth, kRowHeight);
     layoutEditors();
 }
 

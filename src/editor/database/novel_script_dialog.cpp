@@ -1,4 +1,5 @@
 #include "editor/database/novel_script_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,7 +23,6 @@ constexpr int kColumnWidth = 180;
 constexpr int kRowHeight = 18;
 constexpr int kEditorX = kColumnX + kColumnWidth + 8;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "editor/database/npc_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QWidget>
 
@@ -22,12 +23,11 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kTableWidth = 130;
+constexpr int kNpcTableWidth = 130;
 constexpr int kMiddleX = 134;
 constexpr int kMiddleWidth = 200;
 constexpr int kRow = 20;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 void nameWidget(WinApiWindow& window, const char* name) { setControlKey(window.getHWND(), name); }
 
@@ -41,7 +41,7 @@ bool NPCDialog::onInitDialog() {
     filling = true;
     HWND window = getHWND();
     setTitleString(text("NPC Database"));
-    createRecordTable(0, 0, kTableWidth);
+    createRecordTable(0, 0, kNpcTableWidth);
     createMaximumButton();
     const int y = 4 + createNameField(kMiddleX, 4, kMiddleWidth, kRow, true);
     secondNameField.createPane(window, kMiddleX, y - 5, kMiddleWidth, kRow);
@@ -116,8 +116,8 @@ void NPCDialog::onSize(WPARAM wParam, LPARAM lParam) {
     const int width = loWord(static_cast<uintptr_t>(lParam));
     const int height = hiWord(static_cast<uintptr_t>(lParam));
     // The table stops above the "..." button.
-    getItemTable().setBounds(0, 0, kTableWidth, std::max(height - 24, 0));
-    getMaximumButton().setBounds(0, height - 24, kTableWidth, kRow);
+    getItemTable().setBounds(0, 0, kNpcTableWidth, std::max(height - 24, 0));
+    getMaximumButton().setBounds(0, height - 24, kNpcTableWidth, kRow);
     itemPane.setBounds(kMiddleX, itemsY, kMiddleWidth, std::clamp(height - itemsY - 30, 0, 200));
     const int x = kMiddleX + kMiddleWidth + 4;
     messagePane.setBounds(x, 0, std::max(width - x, 0), std::max(height - 30, 0));

@@ -17,7 +17,7 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kRow = 20;
+constexpr int kItemRow = 20;
 constexpr int kTableY = 19;
 constexpr int kComboWidth = 130;
 
@@ -64,7 +64,7 @@ bool NpcItemPane::onCreate() {
     table.addColumn("Stock", 0);
     if (table.getModel()) table.getModel()->addTableModelListener(this);
     itemCombo.create(m_hWnd, 1, 0, kTableY + 124, kComboWidth, 300);
-    goldField.createPane(m_hWnd, kComboWidth, kTableY + 124, 70, kRow);
+    goldField.createPane(m_hWnd, kComboWidth, kTableY + 124, 70, kItemRow);
     goldField.setRange(0, kMaxGold);
     updateButtons();
     return true;
@@ -75,8 +75,8 @@ LRESULT NpcItemPane::forwardSize(WPARAM, LPARAM) {
     const int height = getHeight();
     if (!table.getHWND()) return 0;
     table.setBounds(0, kTableY, width, std::max(height - 40, 0));
-    itemCombo.setBounds(0, height - kRow, kComboWidth, 300);
-    goldField.setBounds(kComboWidth, height - kRow, std::max(width - kComboWidth, 0), kRow);
+    itemCombo.setBounds(0, height - kItemRow, kComboWidth, 300);
+    goldField.setBounds(kComboWidth, height - kItemRow, std::max(width - kComboWidth, 0), kItemRow);
     return 0;
 }
 

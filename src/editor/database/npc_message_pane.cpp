@@ -1,4 +1,5 @@
 #include "editor/database/npc_message_pane.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,6 @@ constexpr int kScrollBarWidth = 18;
 constexpr COLORREF kEditorText = 0xE6E6E6;
 constexpr COLORREF kEditorBackground = 0x202020;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 // The first line of a text, carriage returns, line feeds and tabs trimmed from both ends.
 std::u16string firstLine(const std::u16string& text) {

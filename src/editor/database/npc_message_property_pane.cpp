@@ -1,4 +1,5 @@
 #include "editor/database/npc_message_property_pane.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,13 +18,12 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kRow = 20;
+constexpr int kPropertyRow = 20;
 constexpr int kControlX = 72;
 constexpr int kControlWidth = 130;
 enum : int { kIdField = 1, kName0, kName1, kTypeCombo, kMemoBox, kBgmPane, kEnemyCombo, kFlagPane, kGoldField,
              kGiveCombo, kTakeCombo };
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 bool shown(BaseWindow& control) { return control.getHWND() && isWindowVisible(control.getHWND()); }
 
@@ -70,11 +70,11 @@ NpcMessagePropertyPane::FlagConditionPane::~FlagConditionPane() = default;
 
 bool NpcMessagePropertyPane::FlagConditionPane::onCreate() {
     GroupComponent::onCreate();
-    checkBox.create(m_hWnd, 1, text("Flag"), 0, 0, 50, kRow);
+    checkBox.create(m_hWnd, 1, text("Flag"), 0, 0, 50, kPropertyRow);
     // The box is as wide as its caption needs; the flag list gives way, to end where it did.
     checkBox.fitToText();
     const int boxWidth = std::max(checkBox.getWidth(), 50);
-    checkBox.setSize(boxWidth, kRow);
+    checkBox.setSize(boxWidth, kPropertyRow);
     flagCombo.create(m_hWnd, 2, boxWidth + 4, 0, 120 - boxWidth, 120);
     const FlagDatabase& flags = FlagDatabase::getInstance();
     for (int i = 0; i < flags.size(); ++i) flagCombo.addItem(toMultiByte(flags.getNameAt(i)));
@@ -82,7 +82,7 @@ bool NpcMessagePropertyPane::FlagConditionPane::onCreate() {
     operatorCombo.create(m_hWnd, 3, 124, 0, 36, 80);
     operatorCombo.addItem(toMultiByte(u"\uFF1D"));
     operatorCombo.setSelectedIndex(0);
-    valueField.createPane(m_hWnd, 160, 0, 38, kRow);
+    valueField.createPane(m_hWnd, 160, 0, 38, kPropertyRow);
     valueField.setRange(0, kMaxValue);
     for (Component* control : std::initializer_list<Component*>{&checkBox, &flagCombo, &operatorCombo, &valueField})
         control->applyTheme();
@@ -143,29 +143,29 @@ NpcMessagePropertyPane::~NpcMessagePropertyPane() = default;
 
 bool NpcMessagePropertyPane::onCreate() {
     GroupComponent::onCreate();
-    idField.createPane(m_hWnd, kControlX, 0, kControlWidth, kRow);
+    idField.createPane(m_hWnd, kControlX, 0, kControlWidth, kPropertyRow);
     idField.setRange(1, kMaxId);
     setDlgCtrlId(idField.getHWND(), kIdField);
     for (int i = 0; i < 2; ++i) {
         nameFields[i].create(m_hWnd);
-        nameFields[i].setBounds(kControlX, kRow * (1 + i), kControlWidth, kRow);
+        nameFields[i].setBounds(kControlX, kPropertyRow * (1 + i), kControlWidth, kPropertyRow);
     }
-    typeCombo.create(m_hWnd, kTypeCombo, kControlX, 3 * kRow, kControlWidth, 120);
+    typeCombo.create(m_hWnd, kTypeCombo, kControlX, 3 * kPropertyRow, kControlWidth, 120);
     for (int code = NPC::Message::OnEncounter; code <= NPC::Message::OnFight; ++code)
         typeCombo.addItem(toMultiByte(NPC::Message::getTypeName(code)));
     typeCombo.setSelectedIndex(0);
-    memorizableBox.create(m_hWnd, kMemoBox, text("Memorizable"), 2, 4 * kRow, 200, kRow);
+    memorizableBox.create(m_hWnd, kMemoBox, text("Memorizable"), 2, 4 * kPropertyRow, 200, kPropertyRow);
     bgmPane.setNoneText(text("None"));
-    bgmPane.createPane(m_hWnd, kControlX, 5 * kRow, kControlWidth, kRow);
-    enemyCombo.create(m_hWnd, kEnemyCombo, kControlX, 6 * kRow, kControlWidth, 300);
-    HWND conditions = createStaticText(m_hWnd, text("Conditions"), 2, 7 * kRow, 200, kRow);
+    bgmPane.createPane(m_hWnd, kControlX, 5 * kPropertyRow, kControlWidth, kPropertyRow);
+    enemyCombo.create(m_hWnd, kEnemyCombo, kControlX, 6 * kPropertyRow, kControlWidth, 300);
+    HWND conditions = createStaticText(m_hWnd, text("Conditions"), 2, 7 * kPropertyRow, 200, kPropertyRow);
     (void)conditions;
     flagPane.create(m_hWnd);
-    flagPane.setBounds(2, 8 * kRow, 200, kRow);
-    goldField.createPane(m_hWnd, kControlX, 9 * kRow, kControlWidth, kRow);
+    flagPane.setBounds(2, 8 * kPropertyRow, 200, kPropertyRow);
+    goldField.createPane(m_hWnd, kControlX, 9 * kPropertyRow, kControlWidth, kPropertyRow);
     goldField.setRange(0, kMaxGold);
-    giveCombo.create(m_hWnd, kGiveCombo, kControlX, 9 * kRow, kControlWidth, 300);
-    takeCombo.create(m_hWnd, kTakeCombo, kControlX, 10 * kRow, kControlWidth, 300);
+    giveCombo.create(m_hWnd, kGiveCombo, kControlX, 9 * kPropertyRow, kControlWidth, 300);
+    takeCombo.create(m_hWnd, kTakeCombo, kControlX, 10 * kPropertyRow, kControlWidth, 300);
     applyTheme();
     enemyCombo.refill();
     updateVisibility();
@@ -239,13 +239,13 @@ void NpcMessagePropertyPane::paint(Graphics& g) {
     };
     const std::string id = getIdCaption();
     label(id, 0, id == "ID" ? foregroundColor : kDuplicateColor);
-    label(getRowCaption("name"), kRow, foregroundColor);
-    label(getRowCaption("type"), 3 * kRow, foregroundColor);
-    label(getRowCaption("bgm"), 5 * kRow, foregroundColor);
-    label(getRowCaption("enemy"), 6 * kRow, foregroundColor);
-    label(getRowCaption("gold"), 9 * kRow, foregroundColor);
-    label(getRowCaption("give"), 9 * kRow, foregroundColor);
-    label(getRowCaption("take"), 10 * kRow, foregroundColor);
+    label(getRowCaption("name"), kPropertyRow, foregroundColor);
+    label(getRowCaption("type"), 3 * kPropertyRow, foregroundColor);
+    label(getRowCaption("bgm"), 5 * kPropertyRow, foregroundColor);
+    label(getRowCaption("enemy"), 6 * kPropertyRow, foregroundColor);
+    label(getRowCaption("gold"), 9 * kPropertyRow, foregroundColor);
+    label(getRowCaption("give"), 9 * kPropertyRow, foregroundColor);
+    label(getRowCaption("take"), 10 * kPropertyRow, foregroundColor);
 }
 
 }  // namespace editor

@@ -1,4 +1,5 @@
 #include "editor/database/resource_manager_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +34,6 @@ constexpr int kButtonWidth = 20;
 constexpr int kIdColumn = 0, kTypeColumn = 1, kFileColumn = 2;
 constexpr const char* kCaption = "Quarnix";
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 std::string folderOf(int kind) { return toMultiByte(getResourceFolder(kind)); }
 

@@ -1,4 +1,5 @@
 #include "editor/database/treasure_box_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QWidget>
 
@@ -24,9 +25,8 @@ namespace {
 constexpr const char* kFileName = "TreasureBoxList.xml";
 constexpr int kRow = 20;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
-bool secondLanguage() { return LanguageSetting::getInstance().isSecondLanguage(); }
+bool usesSecondLanguage() { return LanguageSetting::getInstance().isSecondLanguage(); }
 
 // The position of the item with that id, -1 when no item has it.
 int itemPositionOf(int id) {
@@ -113,7 +113,7 @@ bool TreasureBoxListDialog::onSetActive() {
 void TreasureBoxListDialog::showData(TreasureBoxData& box) {
     const bool wasUpdating = setUpdating(true);
     held.clear();
-    setName(secondLanguage() ? box.getName2() : box.getName());
+    setName(usesSecondLanguage() ? box.getName2() : box.getName());
     const int type = box.getType();
     typeBox.setSelectedIndex(type == 0 || type == 1 ? type : -1);
     held.holdIfDiffers(kHeldType, type, typeBox.getSelectedIndex());
@@ -127,7 +127,7 @@ void TreasureBoxListDialog::showData(TreasureBoxData& box) {
 }
 
 void TreasureBoxListDialog::storeData(TreasureBoxData& box) {
-    (secondLanguage() ? box.setName2(getName()) : box.setName(getName()));
+    (usesSecondLanguage() ? box.setName2(getName()) : box.setName(getName()));
     box.setType(held.pick(kHeldType, box.getType(), std::max(typeBox.getSelectedIndex(), 0)));
     box.setGold(held.pick(kHeldGold, box.getGold(), goldField.getIntValue()));
     if (!held.isHeld(kHeldItem)) {

@@ -1,4 +1,5 @@
 #include "editor/database/type_database_sheet.h"
+#include "editor/text/ui_text.h"
 
 #include <QTimer>
 
@@ -23,7 +24,7 @@ namespace {
 constexpr int kListWidth = 130;
 constexpr int kFieldX = 134;
 constexpr int kFieldWidth = 160;
-constexpr int kRow = 18;
+constexpr int kTypeRow = 18;
 // The check boxes stand for the set members below this.
 constexpr int kMaskBits = 32;
 
@@ -32,7 +33,6 @@ int startTab = 0;
 // page at one OK or Apply, and the author hears of the failure once.
 bool failureShown = false;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 // Both pages write the whole file.
 bool saveTypesFile() {
@@ -89,8 +89,8 @@ bool TypeDatabaseDialog::onInitDialog() {
     createRecordTable(0, 0, kListWidth);
     createMaximumButton();
     createNameField(kFieldX, 4, kFieldWidth, 20, true);
-    name2Field.createPane(m_hWnd, kFieldX, 39, kFieldWidth, kRow);
-    createStaticText(m_hWnd, text("Holdtype"), kFieldX, 64, kFieldWidth, kRow);
+    name2Field.createPane(m_hWnd, kFieldX, 39, kFieldWidth, kTypeRow);
+    createStaticText(m_hWnd, text("Holdtype"), kFieldX, 64, kFieldWidth, kTypeRow);
     holdTypeBox.create(m_hWnd, kHoldTypeId, kFieldX, 82, kFieldWidth, 118);
     holdTypeBox.addItem(text("One-handed"));
     holdTypeBox.addItem(text("Two-handed"));
@@ -164,10 +164,10 @@ bool SpellTypeDatabaseDialog::onInitDialog() {
     createRecordTable(0, 0, kListWidth);
     createMaximumButton();
     createNameField(kFieldX, 4, kFieldWidth, 20, true);
-    name2Field.createPane(m_hWnd, kFieldX, 39, kFieldWidth, kRow);
-    createStaticText(m_hWnd, text("Short Name"), kFieldX, 64, kFieldWidth, kRow);
-    shortNameFields[0].createPane(m_hWnd, kFieldX, 84, kFieldWidth, kRow);
-    shortNameFields[1].createPane(m_hWnd, kFieldX, 104, kFieldWidth, kRow);
+    name2Field.createPane(m_hWnd, kFieldX, 39, kFieldWidth, kTypeRow);
+    createStaticText(m_hWnd, text("Short Name"), kFieldX, 64, kFieldWidth, kTypeRow);
+    shortNameFields[0].createPane(m_hWnd, kFieldX, 84, kFieldWidth, kTypeRow);
+    shortNameFields[1].createPane(m_hWnd, kFieldX, 104, kFieldWidth, kTypeRow);
     initRows();
     nameCommonControls(*this, name2Field);
     setControlKey(shortNameFields[0].getHWND(), "short0");

@@ -1,4 +1,5 @@
 #include "editor/database/version_control_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 
@@ -19,7 +20,6 @@ constexpr int kRecordTableWidth = 130;
 constexpr int kRightX = 134;
 constexpr int kClientSize = 500;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 }  // namespace
 

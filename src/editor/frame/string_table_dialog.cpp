@@ -1,4 +1,5 @@
 #include "editor/frame/string_table_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QLineEdit>
 
@@ -28,7 +29,6 @@ constexpr int kFieldY = 28;
 constexpr int kTableY = 52;
 constexpr int kDropDownHeight = 330;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 void setPlaceholder(TextField& field, const char* key) {
     if (auto* line = qobject_cast<QLineEdit*>(field.getHWND())) line->setPlaceholderText(QString::fromStdString(text(key)));

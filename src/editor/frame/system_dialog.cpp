@@ -1,4 +1,5 @@
 #include "editor/frame/system_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 
@@ -17,7 +18,6 @@ using namespace toolkit;
 
 namespace {
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 }  // namespace
 

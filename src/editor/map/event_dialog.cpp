@@ -1,4 +1,5 @@
 #include "editor/map/event_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int h = 20;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 std::string flagItem(int id, const std::string& name) {
     char number[16];

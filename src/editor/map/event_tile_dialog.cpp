@@ -1,4 +1,5 @@
 #include "editor/map/event_tile_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <QPainter>
 
@@ -29,7 +30,6 @@ constexpr const char* kFlagTexts[BaseEventTileDialog::kFlagCount] = {
     "Is Dark Floor", "Visible on the Map", "Show Details on the Map", "Visible on the Floor", "Sync with Layer 1 Tile"};
 constexpr const char* kTypeTexts[4] = {"Use Default Script", "Use Normal Script", "Is WarpFloor", "Is TreasureBox"};
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 // The five check boxes' fields, in the boxes' order.
 bool flagOf(const MyrFloorData& kind, int i) {

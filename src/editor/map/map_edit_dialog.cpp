@@ -1,4 +1,5 @@
 #include "editor/map/map_edit_dialog.h"
+#include "editor/text/ui_text.h"
 
 #include <algorithm>
 
@@ -26,7 +27,6 @@ constexpr int kClientHeight = 370;
 constexpr int kLevels = 10;
 constexpr int kDistances = 5;
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 std::string utf8(const std::u16string& value) { return platform::utf16ToUtf8(value); }
 

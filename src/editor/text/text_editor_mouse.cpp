@@ -17,8 +17,8 @@ using namespace toolkit;
 
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 constexpr int IDC_IBEAM = 32513;
 
 }  // namespace
@@ -67,7 +67,7 @@ TextEditor::Hit TextEditor::hitTest(int x, int y) const {
         int step = 1;
         if (c == u'\t') width = static_cast<float>(tabAdvance(x0));
         else if (c == u' ') width = spaceWidth;
-        else if (isHighSurrogate(c) && i + 1 < to && isLowSurrogate(text[static_cast<size_t>(i) + 1])) {
+        else if (isLeadSurrogate(c) && i + 1 < to && isTrailSurrogate(text[static_cast<size_t>(i) + 1])) {
             width = static_cast<float>(getPairWidth(c, text[static_cast<size_t>(i) + 1]));
             step = 2;
         } else {
@@ -116,7 +116,7 @@ float TextEditor::walkRowTo(int line, int row, int column, Hit*, int) const {
         if (c == u'\r' || c == u'\n') break;
         if (c == u'\t') x0 += static_cast<float>(tabAdvance(x0));
         else if (c == u' ') x0 += spaceWidth;
-        else if (isHighSurrogate(c) && i + 1 < end && isLowSurrogate(text[static_cast<size_t>(i) + 1])) {
+        else if (isLeadSurrogate(c) && i + 1 < end && isTrailSurrogate(text[static_cast<size_t>(i) + 1])) {
             x0 += static_cast<float>(getPairWidth(c, text[static_cast<size_t>(i) + 1]));
             ++i;
         } else {

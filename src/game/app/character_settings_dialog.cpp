@@ -1,4 +1,5 @@
 #include "game/app/character_settings_dialog.h"
+#include "game/app/ui_text.h"
 
 #include <algorithm>
 #include <string>
@@ -34,7 +35,6 @@ constexpr FieldRow kFields[] = {
     {"Luck", 3, 99},
 };
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 // The byte of the learned-skill set a skill id lands in is within the set; else it is logged.
 bool skillIdFits(int id) {

@@ -1,4 +1,5 @@
 #include "game/app/config_panes.h"
+#include "game/app/ui_text.h"
 
 #include <algorithm>
 #include <string>
@@ -22,7 +23,6 @@ namespace {
 
 constexpr AudioChannel kChannels[] = {AudioChannel::Bgm, AudioChannel::Bgs, AudioChannel::Se};
 
-std::string text(const char* key) { return StringTable::getNarrow(key); }
 
 bool makeBox(GroupBox& box, HWND parent, const std::string& title) { return box.create(parent, title, 0, 0, 20, 20); }
 

@@ -57,7 +57,7 @@ bool isDoorKind(int kind, int direction) {
     }
 }
 
-int foundDoorKind(int secretKind) {
+int playerDoorKind(int secretKind) {
     switch (secretKind) {
     case WallSecretDoor: return WallDoor;
     case WallSWSecretDoor: return WallSWDoor;
@@ -66,7 +66,7 @@ int foundDoorKind(int secretKind) {
     }
 }
 
-bool archiveInUse() { return !GameResourceFile::getInstance().getEntries().empty(); }
+bool playerArchiveInUse() { return !GameResourceFile::getInstance().getEntries().empty(); }
 
 }  // namespace
 
@@ -293,7 +293,7 @@ void Player::update() {
     const bool shift = isKeyStateDown(ScriptInputState::kVkShift);
     const bool actionKey = input.isKeyTyped(input.getActionKey(ScriptInputState::kActionA)) ||
                            input.isKeyTyped(ScriptInputState::kVkReturn);
-    const bool wallPass = !archiveInUse() && isKeyStateDown('W');
+    const bool wallPass = !playerArchiveInUse() && isKeyStateDown('W');
     const bool l1 = input.isKeyTyped(input.getActionKey(ScriptInputState::kActionL1)) ||
                     (shift && input.isKeyTyped(ScriptInputState::kVkLeft));
     const bool r1 = input.isKeyTyped(input.getActionKey(ScriptInputState::kActionR1)) ||
@@ -452,7 +452,7 @@ bool Player::collectFacingEvents(int cellX, int cellY, int direction, std::vecto
     int nx = cellX;
     int ny = cellY;
     neighbour(sizeOf(*this, *floor, *map2D), nx, ny, direction);
-    const bool separated = wallSeparates(cellX, cellY, direction, !archiveInUse() && isKeyStateDown('W'));
+    const bool separated = wallSeparates(cellX, cellY, direction, !playerArchiveInUse() && isKeyStateDown('W'));
     std::vector<GameEvent*> there;
     events.getEventsAt(nx, ny, there);
     for (GameEvent* event : there) {
@@ -475,7 +475,7 @@ bool Player::touchTargetEvents(int cellX, int cellY, int direction, bool actionK
     int nx = cellX;
     int ny = cellY;
     neighbour(sizeOf(*this, *floor, *map2D), nx, ny, direction);
-    const bool separated = wallSeparates(cellX, cellY, direction, !archiveInUse() && isKeyStateDown('W'));
+    const bool separated = wallSeparates(cellX, cellY, direction, !playerArchiveInUse() && isKeyStateDown('W'));
     std::vector<GameEvent*> there;
     events.getEventsAt(nx, ny, there);
     bool blocked = false;
@@ -685,7 +685,7 @@ void Player::restoreFoundSecretDoors() {
             if ((bits & 0x1E) == 0) continue;
             for (int direction : kDirections) {
                 if ((bits & (direction * 2)) && floor->isSecretDoor(direction, column, row)) {
-                    floor->setWall(foundDoorKind(floor->getWall(column, row, direction)), direction, column, row);
+                    floor->setWall(playerDoorKind(floor->getWall(column, row, direction)), direction, column, row);
                 }
             }
         }

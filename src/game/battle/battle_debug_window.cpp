@@ -18,7 +18,7 @@ namespace game {
 
 namespace {
 
-void clearCursor(GameCursor& cursor) {
+void clearDebugCursor(GameCursor& cursor) {
     cursor.state = 0;
     cursor.idle = 0;
     cursor.cancelled = false;
@@ -61,7 +61,7 @@ BattleDebugWindow::BattleDebugWindow(BattleWindow& owner) : battle(owner) {
         menu->addItem(u"Close", 0);
         menu->fitToItems();
         menu->setLocation((m.screenWidth - menu->getWidth()) / 2, (m.screenHeight - menu->getHeight()) / 2);
-        clearCursor(menu->cursor);
+        clearDebugCursor(menu->cursor);
         setFocusedComponent(menu);
     }
     party = battle.getParty();
@@ -122,7 +122,7 @@ void BattleDebugWindow::updateAttackTest() {
     deleteComponent(table);
     mode = 0;
     if (menu) {
-        clearCursor(menu->cursor);
+        clearDebugCursor(menu->cursor);
         setFocusedComponent(menu);
     }
 }

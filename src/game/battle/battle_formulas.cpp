@@ -18,7 +18,7 @@ namespace {
 constexpr int64_t kExperienceLimit = 99'999'999;
 
 // random mod n + 1, stored as the last dice roll.
-int storedRoll(uint32_t sides) {
+int formulaStoredRoll(uint32_t sides) {
     const int roll = static_cast<int>(randomBelow(sides)) + 1;
     setLastDiceRoll(roll);
     return roll;
@@ -27,8 +27,8 @@ int storedRoll(uint32_t sides) {
 }  // namespace
 
 int rollSurprise() {
-    if (storedRoll(100) <= 20) return 1;
-    return storedRoll(100) <= 16 ? 2 : 0;
+    if (formulaStoredRoll(100) <= 20) return 1;
+    return formulaStoredRoll(100) <= 16 ? 2 : 0;
 }
 
 bool isFriendlyGreeting(int rate) { return rules::rollPercent(rate); }
@@ -69,11 +69,11 @@ int rollInitiative(const BattleAction& record) {
         c = actor->getAbilityValue(parameter_id::kAgility) + buff;
     }
     if (actor && actor->isEnemy()) {
-        if (c == 0 && buff == 0) return storedRoll(8) + 1;
+        if (c == 0 && buff == 0) return formulaStoredRoll(8) + 1;
         if (c == 0) c = 7;
         c += buff;
     }
-    return std::min(storedRoll(10) + getInitiativeModifier(c), 10);
+    return std::min(formulaStoredRoll(10) + getInitiativeModifier(c), 10);
 }
 
 int64_t getExperienceShare(int64_t total, int movable) {

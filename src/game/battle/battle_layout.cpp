@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr int kMotionFalling = 2;
+constexpr int kLayoutMotionFalling = 2;
 
 int frameMargin(const LayoutMetrics& m) { return static_cast<int>(8 * m.uiScale); }
 
@@ -100,7 +100,7 @@ void BattleWindow::placeEnemyPictures() {
             group.x = static_cast<int>(c + half + 8 * m.uiScale);
         else
             group.x = -100;
-        if (group.motion != kMotionFalling) group.yOffset = 0;
+        if (group.motion != kLayoutMotionFalling) group.yOffset = 0;
     }
 }
 

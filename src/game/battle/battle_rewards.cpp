@@ -22,7 +22,7 @@ namespace game {
 
 namespace {
 
-constexpr int64_t kExperienceLimit = 99'999'999;
+constexpr int64_t kRewardExperienceLimit = 99'999'999;
 
 std::u16string formatted(const char* format, int value) {
     char buffer[32];
@@ -55,7 +55,7 @@ void BattleWindow::giveRewards() {
     for (int slot = 0; slot < MyrParty::kSlots; ++slot) {
         MyrCharacter* member = party->getMember(slot);
         if (!member || !member->canAct()) continue;
-        const int64_t next = std::clamp<int64_t>(int64_t{member->getExp()} + share, 0, kExperienceLimit);
+        const int64_t next = std::clamp<int64_t>(int64_t{member->getExp()} + share, 0, kRewardExperienceLimit);
         member->setExp(static_cast<int32_t>(next));
     }
     battle_text::setNumber(u"[exp]", share);

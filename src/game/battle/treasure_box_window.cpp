@@ -42,7 +42,7 @@ constexpr int kLeaveAlone = 8;
 constexpr int kSpecialNone = 0;
 constexpr int kSpecialTeleport = 5;
 
-void clearCursor(GameCursor& cursor) {
+void clearBoxCursor(GameCursor& cursor) {
     cursor.state = 0;
     cursor.idle = 0;
     cursor.cancelled = false;
@@ -235,7 +235,7 @@ void TreasureBoxWindow::setPhase(int p) {
         messageWindow->setText(get(u"A chest! You may:"));
         commandMenu->setVisible(true);
         if (partyWindow) partyWindow->resetState();
-        clearCursor(commandMenu->cursor);
+        clearBoxCursor(commandMenu->cursor);
         setFocusedComponent(commandMenu);
         break;
     case 1:
@@ -245,7 +245,7 @@ void TreasureBoxWindow::setPhase(int p) {
             commandMenu->setVisible(true);
             trapMenu->setVisible(false);
         }
-        clearCursor(trapMenu->cursor);
+        clearBoxCursor(trapMenu->cursor);
         if (partyWindow) partyWindow->resetState();
         setFocusedComponent(partyWindow);
         break;
@@ -291,7 +291,7 @@ int TreasureBoxWindow::takeActingMember() {
     }
     if (scriptInputState().isButtonBTyped()) {
         trapMenu->setVisible(false);
-        clearCursor(trapMenu->cursor);
+        clearBoxCursor(trapMenu->cursor);
         setPhase(0);
     }
     return -1;
@@ -384,7 +384,7 @@ void TreasureBoxWindow::disarmTrap() {
         setPrompt(u"");
         trapMenu->setVisible(true);
         commandMenu->setVisible(false);
-        clearCursor(trapMenu->cursor);
+        clearBoxCursor(trapMenu->cursor);
         setFocusedComponent(trapMenu);
         if (const auto belief = beliefs.find(row); belief != beliefs.end()) trapMenu->selectItemById(belief->second);
         return;
@@ -415,7 +415,7 @@ void TreasureBoxWindow::disarmTrap() {
         setPhase(4);
     }
     trapMenu->setVisible(false);
-    clearCursor(trapMenu->cursor);
+    clearBoxCursor(trapMenu->cursor);
 }
 
 void TreasureBoxWindow::springTrap() {
@@ -492,7 +492,7 @@ void TreasureBoxWindow::openContents() {
     }
     WindowTreeLock lock(windowTreeMutex());
     commandMenu->deleteAllComponents();
-    clearCursor(commandMenu->cursor);
+    clearBoxCursor(commandMenu->cursor);
     commandMenu->focusItem(-1);
     commandMenu->cursor.x = commandMenu->cursor.y = -32;
     picture->showGold();

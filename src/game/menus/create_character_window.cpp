@@ -26,7 +26,7 @@ constexpr unsigned kNameRegisteredText = 39;
 constexpr unsigned kChooseRaceText = 40;
 constexpr unsigned kChooseAlignmentText = 41;
 constexpr unsigned kKeepText = 44;
-constexpr unsigned kBonusText = 93;
+constexpr unsigned kCreateBonusText = 93;
 constexpr unsigned kAlignmentTexts[] = {31, 32, 33};
 constexpr unsigned kYesText = 4;
 constexpr unsigned kNoText = 5;
@@ -131,7 +131,7 @@ void CreateCharacterWindow::setStep(int next) {
         showMenu();
         break;
     case Bonus: {
-        ask(kBonusText);
+        ask(kCreateBonusText);
         const int32_t roll = static_cast<int32_t>(randomBelow(3)) + 1;
         setLastDiceRoll(roll);
         character->setAge(roll + kFirstAge);

@@ -31,7 +31,7 @@ namespace game {
 namespace {
 
 constexpr unsigned kUseItemText = 63, kPassItemText = 14, kEquipText = 58, kIdentifyText = 62;
-constexpr unsigned kInspectSpellText = 13, kPoolGoldText = 16, kThrowAwayText = 15;
+constexpr unsigned kInspectSpellText = 13, kStatusPoolGoldText = 16, kThrowAwayText = 15;
 constexpr unsigned kFirstAbilityText = 21;
 
 // The item window's phase for a mode of the status window.
@@ -162,7 +162,7 @@ void PlayerStatusWindow::fillCommandMenu() {
         if (character->canAct() && record && (record->getAbilityFlags() & 1) != 0 && anyMemberCarriesItems(*party))
             commandMenu->addItem(builtInText(kIdentifyText), kIdentify);
         commandMenu->addItem(builtInText(kInspectSpellText), kInspectSpell);
-        commandMenu->addItem(builtInText(kPoolGoldText), kPoolGold);
+        commandMenu->addItem(builtInText(kStatusPoolGoldText), kPoolGold);
         if (carries) commandMenu->addItem(builtInText(kThrowAwayText), kThrowAway);
     }
     commandMenu->fitToItems();

@@ -23,7 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr int64_t kMaxGold = MyrCharacter::kMaxGold;
+constexpr int64_t kShopMaxGold = MyrCharacter::kMaxGold;
 constexpr unsigned kShopText = 75;
 constexpr unsigned kWhoWillEnterText = 76;
 constexpr unsigned kLackOfMoneyText = 86;
@@ -34,7 +34,7 @@ constexpr int kEquipmentTypes = 6;
 constexpr int kUnidentifiedBit = 0x20;
 
 void setGold(MyrCharacter& character, int64_t gold) {
-    character.setGold(static_cast<int32_t>(std::clamp<int64_t>(gold, 0, kMaxGold)));
+    character.setGold(static_cast<int32_t>(std::clamp<int64_t>(gold, 0, kShopMaxGold)));
     reportGold(character);
 }
 

@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned kTempleText = 77;
 constexpr unsigned kGoldText = 28;
 constexpr unsigned kOopsText = 2;
-constexpr int64_t kMaxGold = MyrCharacter::kMaxGold;
+constexpr int64_t kTempleMaxGold = MyrCharacter::kMaxGold;
 
 }  // namespace
 
@@ -180,7 +180,7 @@ void TempleWindow::choosePayer() {
         askedDonation = false;
         return;
     }
-    payer->setGold(static_cast<int32_t>(std::min(int64_t{payer->getGold()} - donation, kMaxGold)));
+    payer->setGold(static_cast<int32_t>(std::min(int64_t{payer->getGold()} - donation, kTempleMaxGold)));
     reportGold(*payer);
     texts.set(u"[name]", patient->getName());
     std::u16string text = StringTable::getCopy(u"MURMUR-CHANT-PRAY-INVOKE") + u"\n\n\n";

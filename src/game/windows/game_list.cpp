@@ -20,7 +20,7 @@ constexpr COLORREF kScrollThumbColor = makeColor(64, 128, 255);
 constexpr COLORREF kCarryColor = makeColor(0, 0, 255);
 constexpr int kSmallestFont = 8;
 
-bool typed(Input& input, int vk) { return (input.getKeyState(vk) & Input::kKeyTypedMask) != 0; }
+bool listTyped(Input& input, int vk) { return (input.getKeyState(vk) & Input::kKeyTypedMask) != 0; }
 
 }  // namespace
 
@@ -144,13 +144,13 @@ void GameList::handleKeys() {
     const int n = getItemCount();
     Input& input = scriptInputState();
     if (input.isArrowTyped()) {
-        if (typed(input, Input::kVkDown))
+        if (listTyped(input, Input::kVkDown))
             ++cursorIndex;
-        else if (typed(input, Input::kVkUp))
+        else if (listTyped(input, Input::kVkUp))
             --cursorIndex;
-        else if (typed(input, Input::kVkLeft))
+        else if (listTyped(input, Input::kVkLeft))
             cursorIndex = std::max(0, cursorIndex - v);
-        else if (typed(input, Input::kVkRight))
+        else if (listTyped(input, Input::kVkRight))
             cursorIndex = std::min(n - 1, cursorIndex + v);
     }
     if (topRow <= cursorIndex - v) topRow = cursorIndex - v + 1;

@@ -35,7 +35,7 @@ constexpr std::u16string_view kMessagePrefix = u"@message/";
 constexpr std::u16string_view kStringPrefix = u"@string/";
 constexpr std::u16string_view kRule = u"\t-------------\r\n";
 
-uint32_t now() { return platform::currentClock().nowMs(); }
+uint32_t novelNow() { return platform::currentClock().nowMs(); }
 
 bool startsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
@@ -174,7 +174,7 @@ void NovelWindow::close() { setFocused(false); }
 
 bool NovelWindow::waitingForSound() {
     if (!soundWait) return false;
-    if (gameAudio().isSoundPlaying() && now() - soundWaitStart < kSyncSoundLimitMs) return true;
+    if (gameAudio().isSoundPlaying() && novelNow() - soundWaitStart < kSyncSoundLimitMs) return true;
     soundWait = false;
     return false;
 }
@@ -403,7 +403,7 @@ void NovelWindow::tagPlaySe(Element& element) {
     gameAudio().playSound(attribute(element, u"src"), false);
     if (element.hasAttribute(u"sync")) {
         soundWait = true;
-        soundWaitStart = now();
+        soundWaitStart = novelNow();
     }
 }
 

@@ -22,7 +22,7 @@ using Input = ScriptInputState;
 constexpr int kMaxContentLines = 12;
 constexpr COLORREF kScrollThumbColor = makeColor(64, 128, 255);
 
-uint32_t now() { return platform::currentClock().nowMs(); }
+uint32_t npcNow() { return platform::currentClock().nowMs(); }
 
 bool typed(Input& input, int vk) { return (input.getKeyState(vk) & Input::kKeyTypedMask) != 0; }
 
@@ -92,7 +92,7 @@ void NPCMessageWindow::layoutPages(std::u16string text) {
         document.pages.emplace_back(std::u16string_view(page).substr(begin, end - begin), !scrollMode);
     }
     if (fitHeight) setBounds(x, y, width, getContentHeight(0));
-    lastRevealTime = now();
+    lastRevealTime = npcNow();
 }
 
 void NPCMessageWindow::wrapLines() {
@@ -185,7 +185,7 @@ void NPCMessageWindow::reportPageShown() {
 void NPCMessageWindow::update() {
     if (performWait()) return;
     if (nextPageCursor.visible) nextPageCursor.update();
-    const uint32_t t = now();
+    const uint32_t t = npcNow();
     if (pendingLines > 0) {
         if (scrollMode || t - lastRevealTime > revealInterval(GameSettings::getInstance().getTextSpeed())) revealOne(t);
         return;
@@ -295,7 +295,7 @@ void NPCMessageWindow::paint(Graphics& g) {
     if (!scrollMode) textY += (visible + first - last) * step;
     if (pendingLines > 0) {
         const uint32_t interval = scrollMode ? 1 : revealInterval(GameSettings::getInstance().getTextSpeed());
-        const uint32_t elapsed = now() - lastRevealTime;
+        const uint32_t elapsed = npcNow() - lastRevealTime;
         textY -= static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(step),
                                                      static_cast<uint64_t>(step) * elapsed / interval));
         if (textY < ay && ay > 0) {

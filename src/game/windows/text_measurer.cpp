@@ -28,7 +28,7 @@ int widestLine(std::u16string_view text, CharWidth charWidth) {
     return std::max(widest, line);
 }
 
-CurrentInstance<TextMeasurer, FontTextMeasurer>& current() {
+CurrentInstance<TextMeasurer, FontTextMeasurer>& currentMeasurer() {
     static auto* instance = new CurrentInstance<TextMeasurer, FontTextMeasurer>;
     return *instance;
 }
@@ -67,10 +67,10 @@ int FixedWidthMeasurer::textWidth(std::u16string_view text, const LogFont&) {
 
 int FixedWidthMeasurer::charWidth(char16_t c, const LogFont&) { return isLineBreak(c) ? 0 : unit; }
 
-TextMeasurer& textMeasurer() { return current().get(); }
+TextMeasurer& textMeasurer() { return currentMeasurer().get(); }
 
 std::shared_ptr<TextMeasurer> setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
-    return current().set(std::move(measurer));
+    return currentMeasurer().set(std::move(measurer));
 }
 
 }  // namespace game

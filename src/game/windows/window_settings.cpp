@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 
-CurrentInstance<WindowSettings, SettableWindowSettings>& current() {
+CurrentInstance<WindowSettings, SettableWindowSettings>& currentSettings() {
     static auto* instance = new CurrentInstance<WindowSettings, SettableWindowSettings>;
     return *instance;
 }
@@ -14,11 +14,11 @@ CurrentInstance<WindowSettings, SettableWindowSettings>& current() {
 }  // namespace
 
 WindowSettings& windowSettings() {
-    return current().get();
+    return currentSettings().get();
 }
 
 std::shared_ptr<WindowSettings> setWindowSettings(std::shared_ptr<WindowSettings> settings) {
-    return current().set(std::move(settings));
+    return currentSettings().set(std::move(settings));
 }
 
 const LayoutMetrics& layoutMetrics() { return windowSettings().metrics(); }

@@ -30,7 +30,7 @@ size_t readCallback(void* buffer, size_t size, size_t count, void* data) {
     return static_cast<size_t>(n) / size;
 }
 
-int seekCallback(void* data, ogg_int64_t offset, int whence) {
+int oggSeekCallback(void* data, ogg_int64_t offset, int whence) {
     return static_cast<AudioSource*>(data)->seek(offset, whence) ? 0 : -1;
 }
 
@@ -86,7 +86,7 @@ void OggDecoder::close() {
 
 bool OggDecoder::openSource(AudioSource source) {
     state->source = std::move(source);
-    const ov_callbacks callbacks{readCallback, seekCallback, nullptr, tellCallback};
+    const ov_callbacks callbacks{readCallback, oggSeekCallback, nullptr, tellCallback};
     const int result = ov_open_callbacks(&state->source, &state->file, nullptr, 0, callbacks);
     if (result != 0) {
         state->source.close();

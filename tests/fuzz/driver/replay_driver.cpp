@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ReplayBytes = std::vector<uint8_t>;
 
-std::vector<Bytes> readCorpus(const std::filesystem::path& folder) {
+std::vector<ReplayBytes> readCorpus(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    std::vector<Bytes> corpus;
+    std::vector<ReplayBytes> corpus;
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -33,8 +33,8 @@ std::vector<Bytes> readCorpus(const std::filesystem::path& folder) {
     return corpus;
 }
 
-Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng) {
-    Bytes input = corpus[rng() % corpus.size()];
+ReplayBytes mutate(const std::vector<ReplayBytes>& corpus, std::mt19937& rng) {
+    ReplayBytes input = corpus[rng() % corpus.size()];
     const int steps = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < steps; ++i) {
         switch (rng() % 4) {
@@ -57,7 +57,7 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng) {
             break;
         default:  // splice a piece of another seed in
         {
-            const Bytes& other = corpus[rng() % corpus.size()];
+            const ReplayBytes& other = corpus[rng() % corpus.size()];
             if (other.empty()) break;
             size_t from = rng() % other.size();
             size_t n = 1 + rng() % std::min<size_t>(64, other.size() - from);
@@ -71,7 +71,7 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng) {
     return input;
 }
 
-void writeLastInput(const char* path, const Bytes& input) {
+void writeLastInput(const char* path, const ReplayBytes& input) {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return;
     if (!input.empty()) std::fwrite(input.data(), 1, input.size(), file);
@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s CORPUS_DIR [MUTATIONS]\n", argv[0]);
         return 2;
     }
-    std::vector<Bytes> corpus = readCorpus(argv[1]);
+    std::vector<ReplayBytes> corpus = readCorpus(argv[1]);
     if (corpus.empty()) corpus.push_back({});
-    for (const Bytes& seed : corpus) LLVMFuzzerTestOneInput(seed.data(), seed.size());
+    for (const ReplayBytes& seed : corpus) LLVMFuzzerTestOneInput(seed.data(), seed.size());
 
     const long mutations = argc > 2 ? std::stol(argv[2]) : 20000;
     // About ten seconds per target in the test suite; KIT_FUZZ_SECONDS runs longer by hand.
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(12345);
     long run = 0;
     for (; run < mutations && std::chrono::steady_clock::now() < deadline; ++run) {
-        Bytes input = mutate(corpus, rng);
+        ReplayBytes input = mutate(corpus, rng);
         if (keepLast) writeLastInput(keepLast, input);
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
