@@ -169,6 +169,10 @@ TEST_F(Starter, FloorViewsMatchTheirGoldens) {
     };
     const std::vector<Shot> shots = {
         {"b1-arrival.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "7", "--y", "14", "--facing", "north"}},
+        // The door ahead shows its planks whole: the wall's mortar lines stop at the door.
+        {"b1-door.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "7", "--y", "13", "--facing", "north"}},
+        // The chest in the east room stands on the floor of its cell.
+        {"b1-chest.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "13", "--y", "5", "--facing", "north"}},
         {"b1.png", {"floor", "export", "--project", starter.string(), "Project/B1.map", ""}},
         {"b2.png", {"floor", "export", "--project", starter.string(), "Project/B2.map", ""}},
         {"b3.png", {"floor", "export", "--project", starter.string(), "Project/B3.map", ""}},
@@ -480,6 +484,25 @@ TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
                          "input-end ああ", "menu 人間|エルフ|ドワーフ|ノーム"},
                         true);
     EXPECT_EQ(play.out.find(" levelup "), std::string::npos) << play.out;
+}
+
+// Before the tavern has formed a party, the inn, the shop, the temple and "Goto Maze" each tell
+// the player to form one there first, and none of them opens (the shop asked who would enter
+// and showed an empty party table).
+TEST_F(Starter, TheFacilitiesAskForAPartyFirst) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    std::vector<Leg> legs = {{"Return", 1, 20}};  // the title's first entry: the town
+    for (int entry : {1, 2, 3, 5}) legs.insert(legs.end(), {{"Down", entry, 20}, {"Return", 1, 30}, {"Return", 1, 30}});
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "560",
+                                     "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs));
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::string menu = "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える";
+    const std::string form = "message まず酒場で仲間を集めよう。";
+    expectEventsInOrder(play.out, {menu, form, menu, form, menu, form, menu, form, menu}, true);
+    for (const char* opened : {" open inn", " open shop", " open temple", " scene Maze"})
+        EXPECT_EQ(play.out.find(opened), std::string::npos) << opened << "\n" << play.out;
 }
 
 // A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
