@@ -505,9 +505,30 @@ TEST_F(Starter, TheFacilitiesAskForAPartyFirst) {
         EXPECT_EQ(play.out.find(opened), std::string::npos) << opened << "\n" << play.out;
 }
 
+// The game given a map file, as the editor's test play starts it, opens on that floor with the
+// party of the save: the tavern's six, saved on arrival in B1, start on B2 at their cell.
+TEST_F(Starter, TheGameStartsOnTheMapItIsGiven) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const std::string ini = (scratch / "game.ini").string();
+    const Leg legs[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20},  // the tavern's six
+                        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}};  // into the maze
+    std::vector<std::string> formed = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "420",
+                                       "--ini", ini, "--command", "400:100"};  // the menu's Save
+    addKeysAndShots(formed, keyFrames(legs));
+    const DkitResult saved = runDkit(formed);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    expectEventsInOrder(saved.out, {"scene Maze", "position B1.map 7 14 N", "save 0"}, false);  // Save says so in a box
+    const DkitResult started = runDkit({"game", "play", "--project", project.string(), "--map",
+                                        (project / "Project/B2.map").string(), "--frames", "30", "--ini", ini});
+    ASSERT_EQ(started.status, 0) << started.err;
+    expectEventsInOrder(started.out, {"load 0", "scene Maze", "position B2.map 7 14 N"}, true);
+    EXPECT_EQ(started.out.find(" scene Title"), std::string::npos) << started.out;
+}
+
 // A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
-// lists it and takes it back there. The camp's spell window names its filter and targets, and a
-// member's sheet its commands, in the player's language.
+// lists it (its column titles whole on the table's top edge, clear of the screen's edge) and
+// takes it back there. The camp's spell window names its filter and targets, and a member's
+// sheet its commands, in the player's language.
 TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
     const Leg legs[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
@@ -516,8 +537,10 @@ TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
         {"Down", 3, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
         {"Down", 6, 20}, {"Return", 2, 20}, {nullptr, 40},                                    // restart: the maze again
     };
-    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900});
+    const Shot shots[] = {{"860", "restart-adventure.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900, {}, "1", shots});
     ASSERT_EQ(play.status, 0) << play.err;
+    expectShotsMatchGoldens(shots, scratch);
     expectEventsInOrder(play.out,
                         {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow", "open PlayerStatusWindow",
                          "menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",
