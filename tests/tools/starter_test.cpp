@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <utility>
@@ -250,6 +251,30 @@ TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
     for (const char* file : {"Languages/English.xml", "Languages/Japanese.xml", "Resources/StringTable.xml",
                              "Resources/StringTable2.xml", "Resources/MainTool.bmp", "Resources/Settings.xml"})
         EXPECT_TRUE(fs::exists(programs / file)) << file;
+}
+
+// A game whose program folder and project hold no string table of the kit shows the keys and
+// says so once, naming the file; with the table beside the program it says nothing.
+TEST_F(Starter, AGameWithoutTheKitsStringTableSaysSo) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const char* bin = std::getenv("KIT_BIN_DIR");
+    const std::string programs = bin ? bin : "build/bin";
+    const std::string warning = "WARN: The string table Resources/StringTable.xml was found neither";
+    for (const bool shipped : {true, false}) {
+        const fs::path folder = shipped ? fs::path(programs) : scratch / "bare-bin";
+        fs::create_directories(folder);
+        ::setenv("KIT_BIN_DIR", folder.c_str(), 1);
+        const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "30", "--key", "20:Return",
+                                         "--ini", (scratch / "game.ini").string()});
+        ::setenv("KIT_BIN_DIR", programs.c_str(), 1);
+        ASSERT_EQ(play.status, 0) << play.err;
+        const size_t first = play.err.find(warning);
+        EXPECT_EQ(first != std::string::npos, !shipped) << play.err;
+        if (first != std::string::npos) {
+            EXPECT_EQ(play.err.find(warning, first + 1), std::string::npos) << play.err;
+        }
+        EXPECT_EQ(play.out.find(" text-missing Tavern") != std::string::npos, !shipped) << play.out;
+    }
 }
 
 // The walkthrough from the title into B1 plays the starter through `dkit game play`: the title
