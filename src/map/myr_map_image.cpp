@@ -319,18 +319,23 @@ void MyrMapImage::composeDoorImage(Image& door, Image& wall) {
     const int scaledH = scaled->getHeight();
     for (int y = 0; y < wallHeight; ++y) {
         for (int x = 0; x < wallWidth; ++x) {
+            // The door's own pixels cover the wall whatever its colour there: a wall pixel of the
+            // wall's key colour (a line of mortar, say) must not cut through the door.
+            const int sx = x - offsetX;
+            const int sy = y - offsetY;
+            if (sx >= 0 && sy >= 0 && sx < scaledW && sy < scaledH) {
+                const uint32_t s = scaledBitmap.getPixel(sx, sy);
+                if (colorOf(s) != doorKey) {
+                    doorBitmap.setPixel(x, y, s);
+                    continue;
+                }
+            }
             uint32_t c = wallBitmap.getPixel(x, y);
             if (colorOf(c) == wallKey) {
                 doorBitmap.setPixel(x, y, keyPixel(doorKey));
                 continue;
             }
             if (!wallAlpha) c |= 0xFF000000u;
-            const int sx = x - offsetX;
-            const int sy = y - offsetY;
-            if (sx >= 0 && sy >= 0 && sx < scaledW && sy < scaledH) {
-                const uint32_t s = scaledBitmap.getPixel(sx, sy);
-                if (colorOf(s) != doorKey) c = s;
-            }
             doorBitmap.setPixel(x, y, c);
         }
     }

@@ -67,7 +67,10 @@ bool findsKitFile(const std::filesystem::path& relative) {
     std::error_code error;
     for (const std::filesystem::path& root :
          {std::filesystem::current_path(error), std::filesystem::path(platform::getApplicationDirectory())}) {
-        if (!root.empty() && platform::PathResolver(root).resolve(relative.string())) return true;
+        if (root.empty()) continue;
+        // The resolver answers a path for a missing file too: the file must exist.
+        const platform::PathResult found = platform::PathResolver(root).resolve(relative.string());
+        if (found && std::filesystem::is_regular_file(found.path(), error)) return true;
     }
     return false;
 }

@@ -11,7 +11,7 @@ namespace toolkit {
 namespace {
 
 constexpr int TitleHeight = 18;
-constexpr int MenuButtonWidth = 16;
+constexpr int MenuButtonWidth = 20;
 constexpr int BoxHeight = 20;
 constexpr int MaskBits = 32;
 
@@ -35,7 +35,7 @@ bool CheckBoxListView::onCreate() {
     grid.create(m_hWnd);
     setSize(4 * (itemWidth + gap), 3 * gap + 100);
     prepareBoxes();
-    grid.setBounds(1, TitleHeight, getWidth(), getHeight() - 20);
+    grid.setBounds(0, TitleHeight, getWidth(), getHeight() - 20);
     setForegroundColor(0xEBEBEB);
     return true;
 }
@@ -57,7 +57,7 @@ void CheckBoxListView::prepareBoxes() {
 
 LRESULT CheckBoxListView::forwardSize(WPARAM, LPARAM) {
     menuButton.setBounds(getWidth() - MenuButtonWidth, 0, MenuButtonWidth, TitleHeight);
-    if (grid.getHWND()) grid.setBounds(1, TitleHeight, getWidth(), getHeight() - 20);
+    if (grid.getHWND()) grid.setBounds(0, TitleHeight, getWidth(), getHeight() - 20);
     return 0;
 }
 

@@ -104,10 +104,11 @@ TEST_F(NovelPaneTest, RowsFollowTheTag) {
         for (const std::string& name : pane->visibleAttributes()) names += (names.empty() ? "" : " ") + name;
         EXPECT_EQ(names, rows) << tag;
     }
-    // The visible rows are stacked from the top, the script row 300 pixels high.
+    // The visible rows are stacked from the top, 20 high (a choice's height), the script row
+    // 300 pixels high.
     pane->setTagName("script");
     EXPECT_EQ(pane->findRow("cond")->getY(), 0);
-    EXPECT_EQ(pane->findRow("script")->getY(), 20);
+    EXPECT_EQ(pane->findRow("script")->getY(), 22);
     EXPECT_EQ(pane->findRow("script")->getHeight(), 300);
 }
 

@@ -159,18 +159,22 @@ TEST_F(GameListTest, BadIndexesAreIgnoredOrNamed) {
     }
 }
 
-TEST_F(GameListTest, TitleGapsLeaveTheFrameUnderBlanks) {
+// The frame line stays under the blanks around a title and never runs through it: a blank
+// between its words is cut like the words ("Enemy Log").
+TEST_F(GameListTest, TitleGapsLeaveTheFrameUnderTheBlanksAroundTheTitle) {
     GameList list;
     list.setBounds(0, 0, 200, 100);
-    list.setTitle(u"A B");
+    list.setTitle(u" A B ");
     Graphics* frame = list.getFrameSurface();
     const Bitmap& bits = frame->getImage().getBitmap();
     auto at = [&](int px, int py) { return pixelColor(bits.getBits() + py * bits.getStride() + px * 4); };
     const int x0 = 16 + 16;  // cursor width + left margin; 10 pixels a character
-    EXPECT_EQ(at(x0 + 5, 1), 0u);       // under "A": cut
-    EXPECT_NE(at(x0 + 15, 1), 0u);      // under the blank: the frame line stays
-    EXPECT_EQ(at(x0 + 25, 1), 0u);      // under "B": cut
-    EXPECT_NE(at(x0 + 45, 1), 0u);      // past the title
+    EXPECT_NE(at(x0 + 5, 1), 0u);       // under the leading blank: the frame line stays
+    EXPECT_EQ(at(x0 + 15, 1), 0u);      // under "A": cut
+    EXPECT_EQ(at(x0 + 25, 1), 0u);      // under the blank between the words: cut
+    EXPECT_EQ(at(x0 + 35, 1), 0u);      // under "B": cut
+    EXPECT_NE(at(x0 + 45, 1), 0u);      // under the trailing blank: the line stays
+    EXPECT_NE(at(x0 + 65, 1), 0u);      // past the title
 }
 
 // A table narrower than its columns (the battle's enemy table in a narrow style) draws no cell

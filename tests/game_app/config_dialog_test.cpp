@@ -1,6 +1,7 @@
 // The settings dialog offscreen on a temporary settings file: live sliders and what Cancel
 // puts back, OK's writes and the key tables they lead to, the duplicate rule, the shortcut
 // table's translation switch and the fullscreen-resolution box.
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "game/windows/game_settings.h"
 #include "game/windows/window_settings.h"
 #include "platform/ini_file.h"
+#include "toolkit/base_window.h"
 #include "toolkit/key_names.h"
 
 namespace {
@@ -172,6 +174,38 @@ TEST_F(ConfigDialogTest, ShortcutsAreStoredByTheirNameAndDoNotFireWhileTheDialog
     ASSERT_EQ(accelerators.getEntries().size(), 1u);  // an empty Reset leaves no entry
     EXPECT_EQ(accelerators.translate('R', toolkit::kKeyCtrlFlag), 0);
     EXPECT_EQ(accelerators.translate(0x25, toolkit::kKeyCtrlFlag), 302);
+}
+
+// Every caption shows its whole text and ends before the control beside it, every keyboard
+// field holds its placeholder ("Shift + Left") and every slider's thumb its largest value.
+TEST_F(ConfigDialogTest, CaptionsFieldsAndSliderValuesShowWhole) {
+    start("");
+    ConfigDialog dialog(target());
+    ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
+    const toolkit::GroupBox* panes[] = {&dialog.getAudioPane(), &dialog.getDisplayPane(), &dialog.getKeyPane(),
+                                        &dialog.getControllerPane()};
+    for (const toolkit::GroupBox* pane : panes) {
+        const auto children = pane->getHWND()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QLabel* label : pane->getHWND()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const std::string caption = label->text().toStdString();
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(textWidth, label->width()) << caption;
+            const QRect text(label->x(), label->y(), textWidth, label->height());
+            for (const QWidget* other : children) {
+                if (qobject_cast<const QLabel*>(other)) continue;
+                EXPECT_FALSE(text.intersects(other->geometry())) << caption << " runs into a control";
+            }
+        }
+    }
+    for (auto& field : dialog.getControllerPane().getKeyboardFields()) {
+        const GamepadTextField& box = field.getComponent();
+        EXPECT_LE(toolkit::getTextExtent(box.getHWND(), "Shift + Right").cx + 4, box.getWidth());
+    }
+    for (toolkit::Slider* slider : {&dialog.getAudioPane().getSlider(0), &dialog.getDisplayPane().getAlphaSlider()}) {
+        const std::string widest = std::to_string(slider->getMaximum());
+        EXPECT_LE(toolkit::getTextExtent(slider->getHWND(), widest.c_str()).cx, slider->getThumbLength() - 4) << widest;
+    }
+    dialog.close(0);
 }
 
 TEST_F(ConfigDialogTest, TheResolutionBoxKeepsPackedModesAndValuesItCannotShow) {

@@ -103,6 +103,24 @@ TEST_F(FloorPictureTest, DoorIsLaidOverTheWall) {
     // The wall's key pixel becomes the door's key.
     EXPECT_EQ(door.getBitmap().getPixel(0, 0), 0x00FF00FFu);
 
+    // Mortar lines of the wall's key colour stay holes beside the door and never cut through it.
+    Image mortar;
+    ASSERT_TRUE(mortar.create(64, 48));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) mortar.getBitmap().setPixel(x, y, y % 8 == 0 ? 0xFF303030u : 0xFF808080u);
+    mortar.getBitmap().setColorKey(0x303030);
+    Image planks;
+    ASSERT_TRUE(planks.create(32, 64));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) planks.getBitmap().setPixel(x, y, 0xFF2050A0u);
+    planks.getBitmap().setColorKey(0x00FF00);
+    MyrMapImage::composeDoorImage(planks, mortar);
+    ASSERT_EQ(planks.getWidth(), 64);
+    EXPECT_EQ(rgb(planks, 30, 8), 0x2050A0u);   // the door over a mortar line
+    EXPECT_EQ(rgb(planks, 30, 9), 0x2050A0u);
+    EXPECT_EQ(rgb(planks, 10, 8), 0x00FF00u);   // a hole (the door's key) beside it
+    EXPECT_EQ(rgb(planks, 10, 9), 0x808080u);
+
     // Too small or mismatched corners: never composed.
     Image small;
     ASSERT_TRUE(small.create(10, 40));

@@ -130,8 +130,9 @@ TEST_F(CheckBoxLists, CreatingSizesTheViewAndItsBoxes) {
     EXPECT_EQ(list.getHeight(), 3 * 10 + 100);
     EXPECT_EQ(list.getBox(0)->getWidth(), 100);
     EXPECT_EQ(list.getBox(0)->getHeight(), 20);
-    EXPECT_EQ(list.getGrid().getHWND()->geometry(), QRect(1, 18, 440, 110));
-    EXPECT_EQ(list.getMenuButton().getHWND()->geometry(), QRect(440 - 16, 0, 16, 18));
+    // The grid lies inside the view; the menu button is wide enough for its "...".
+    EXPECT_EQ(list.getGrid().getHWND()->geometry(), QRect(0, 18, 440, 110));
+    EXPECT_EQ(list.getMenuButton().getHWND()->geometry(), QRect(440 - 20, 0, 20, 18));
     EXPECT_EQ(list.getMenuButton().getText(), "...");
     EXPECT_EQ(list.getForegroundColor(), 0xEBEBEBu);
     list.setEnabled(false);

@@ -66,29 +66,14 @@ struct KnownFault {
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> known = {
-        {{"*"}, "", {"clipped ButtonPane \"...\""}, "the \"...\" buttons (10 to 20 wide) are narrower than their caption"},
-        {{"database:*", "types"}, "", {"outside GridView \"GridView\""}, "a check grid's view reaches 2 below its frame"},
         {{"database:Chars", "database:Skills", "database:Items", "types"},
          "",
          {"CheckBox"},
-         "check grids show the starter's (Japanese) record names in 26 to 32 wide cells: cut, taken for "
-         "foreign captions in English, and on Items a third row below the grid's view"},
-        {{"database:Items", "database:Enemies"}, "", {"clipped SysListView32", "header needs"},
-         "the narrow trait table's columns past its width show no title; \"Trait\" is 2 short"},
-        {{"database:Items", "formulas", "message-table", "novel-scripts"}, "", {"clipped SysListView32", " cell "},
-         "record names longer than the record list"},
-        {{"database:Enemies"}, "", {"outside Component \"Component\" at 394,"},
-         "the Lv/HP and Count dice rows' previews reach 5 past the page"},
+         "check grids show the starter's record names in 26 to 32 wide cells, and on Items a third row below "
+         "the grid's view"},
         {{"database:Classes", "database:EnemyTables", "version-control"}, "ja", {"foreign SysListView32 \"No\" at"},
          "the number column's title is also the key of the answer \"No\", which the check takes it for"},
         {{"database:Chars"}, "en", {"foreign STATIC"}, "the MP rows are named after the starter's spell kinds (data)"},
-        {{"export"}, "en", {"clipped STATIC \"Save location:\""}, "4 short"},
-        {{"flags", "npcs"}, "", {"clipped ButtonPane"}, "the tool bars' New, Delete and Deselect buttons are 20 wide"},
-        {{"formulas", "scripts"}, "", {"outside IDE \"IDE\""}, "the script workbench reaches 4 past the dialog"},
-        {{"formulas"}, "", {"outside STATIC", "at 302,6 510x78"}, "the example reaches 12 past the dialog"},
-        {{"novel-scripts"}, "", {"outside COMBOBOX", "in 130x18"}, "the tag rows' choices are 20 high in 18-high rows"},
-        {{"novel-scripts"}, "", {"outside TextEditor"}, "the text reaches 4 past the dialog"},
-        {{"npcs"}, "", {"outside", "in 200x240"}, "the item pane's fields reach 2 past its width"},
     };
     return known;
 }

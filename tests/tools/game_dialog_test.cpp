@@ -123,14 +123,31 @@ TEST_F(DkitGameDialogs, CharacterDialogEditsThePartyOfTheSave) {
     EXPECT_NE(gorm.find("skillID=\"4,"), std::string::npos) << gorm;  // bit 2 of the first byte
 }
 
+// The settings dialog also in both languages of the program's texts: every caption whole and
+// clear of its field, the placeholders whole, each slider's value on its thumb.
 TEST_F(DkitGameDialogs, DialogsMatchTheirGoldens) {
-    for (const char* name : {"config", "script", "character"}) {
-        const std::string out = (folder / (std::string(name) + ".png")).string();
-        const DkitResult made = runDkit({"game", "dialog-shot", name, "--project", fixturePath("game/system").string(), out});
-        ASSERT_EQ(made.status, 0) << name << ": " << made.err;
-        const DkitResult compared = runDkit(
-            {"picture", "compare", fixturePath(std::string("game/golden/dialogs/") + name + ".png").string(), out, "--tolerance", "8"});
-        EXPECT_EQ(compared.status, 0) << name << ": " << compared.out << compared.err;
+    const struct {
+        const char* dialog;
+        const char* golden;
+        std::vector<std::string> options;
+    } shots[] = {
+        {"config", "config", {}},
+        {"config", "config-first-language", {"--language", "0"}},
+        {"config", "config-second-language", {"--language", "1"}},
+        {"script", "script", {}},
+        {"character", "character", {}},
+    };
+    for (const auto& shot : shots) {
+        const std::string out = (folder / (std::string(shot.golden) + ".png")).string();
+        std::vector<std::string> args = {"game", "dialog-shot", shot.dialog, "--project", fixturePath("game/system").string()};
+        args.insert(args.end(), shot.options.begin(), shot.options.end());
+        args.push_back(out);
+        const DkitResult made = runDkit(args);
+        ASSERT_EQ(made.status, 0) << shot.golden << ": " << made.err;
+        const DkitResult compared = runDkit({"picture", "compare",
+                                             fixturePath(std::string("game/golden/dialogs/") + shot.golden + ".png").string(),
+                                             out, "--tolerance", "8"});
+        EXPECT_EQ(compared.status, 0) << shot.golden << ": " << compared.out << compared.err;
     }
 }
 

@@ -84,7 +84,8 @@ TEST_F(StarterLook, TheMazeKeysTheCampTheAutomapAndFullscreen) {
 }
 
 // An NPC met on arrival shows its enemy's picture at the battle's size, centred above the
-// bottom of the screen, once "Encounter" and "Someone Approaches" are paged away.
+// bottom of the screen, once "Encounter" and "Someone Approaches" are paged away; every text of
+// the encounter is found in the string tables.
 TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
     const Leg legs[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 2, 20}, {nullptr, 80}};
     const Shot shots[] = {{"460", "npc-picture.png"}};
@@ -92,6 +93,8 @@ TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
         replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "talk(\"Old Miner\");");
     }, "1", shots});
     ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_TRUE(inOrder(textLines(play.out), {"~^[0-9]+ message 遭遇$", "~^[0-9]+ message 誰かが近づいてくる$"})) << play.out;
+    EXPECT_EQ(play.out.find(" text-missing "), std::string::npos) << play.out;
     expectShotsMatchGoldens(shots, scratch);
 }
 

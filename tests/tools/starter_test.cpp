@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <utility>
@@ -169,6 +170,10 @@ TEST_F(Starter, FloorViewsMatchTheirGoldens) {
     };
     const std::vector<Shot> shots = {
         {"b1-arrival.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "7", "--y", "14", "--facing", "north"}},
+        // The door ahead shows its planks whole: the wall's mortar lines stop at the door.
+        {"b1-door.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "7", "--y", "13", "--facing", "north"}},
+        // The chest in the east room stands on the floor of its cell.
+        {"b1-chest.png", {"floor", "view", "--project", starter.string(), "Project/B1.map", "", "--x", "13", "--y", "5", "--facing", "north"}},
         {"b1.png", {"floor", "export", "--project", starter.string(), "Project/B1.map", ""}},
         {"b2.png", {"floor", "export", "--project", starter.string(), "Project/B2.map", ""}},
         {"b3.png", {"floor", "export", "--project", starter.string(), "Project/B3.map", ""}},
@@ -246,6 +251,30 @@ TEST_F(Starter, TheProgramFilesAreFoundBesideThePrograms) {
     for (const char* file : {"Languages/English.xml", "Languages/Japanese.xml", "Resources/StringTable.xml",
                              "Resources/StringTable2.xml", "Resources/MainTool.bmp", "Resources/Settings.xml"})
         EXPECT_TRUE(fs::exists(programs / file)) << file;
+}
+
+// A game whose program folder and project hold no string table of the kit shows the keys and
+// says so once, naming the file; with the table beside the program it says nothing.
+TEST_F(Starter, AGameWithoutTheKitsStringTableSaysSo) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const char* bin = std::getenv("KIT_BIN_DIR");
+    const std::string programs = bin ? bin : "build/bin";
+    const std::string warning = "WARN: The string table Resources/StringTable.xml was found neither";
+    for (const bool shipped : {true, false}) {
+        const fs::path folder = shipped ? fs::path(programs) : scratch / "bare-bin";
+        fs::create_directories(folder);
+        ::setenv("KIT_BIN_DIR", folder.c_str(), 1);
+        const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "30", "--key", "20:Return",
+                                         "--ini", (scratch / "game.ini").string()});
+        ::setenv("KIT_BIN_DIR", programs.c_str(), 1);
+        ASSERT_EQ(play.status, 0) << play.err;
+        const size_t first = play.err.find(warning);
+        EXPECT_EQ(first != std::string::npos, !shipped) << play.err;
+        if (first != std::string::npos) {
+            EXPECT_EQ(play.err.find(warning, first + 1), std::string::npos) << play.err;
+        }
+        EXPECT_EQ(play.out.find(" text-missing Tavern") != std::string::npos, !shipped) << play.out;
+    }
 }
 
 // The walkthrough from the title into B1 plays the starter through `dkit game play`: the title
@@ -482,9 +511,49 @@ TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
     EXPECT_EQ(play.out.find(" levelup "), std::string::npos) << play.out;
 }
 
+// Before the tavern has formed a party, the inn, the shop, the temple and "Goto Maze" each tell
+// the player to form one there first, and none of them opens (the shop asked who would enter
+// and showed an empty party table).
+TEST_F(Starter, TheFacilitiesAskForAPartyFirst) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    std::vector<Leg> legs = {{"Return", 1, 20}};  // the title's first entry: the town
+    for (int entry : {1, 2, 3, 5}) legs.insert(legs.end(), {{"Down", entry, 20}, {"Return", 1, 30}, {"Return", 1, 30}});
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "560",
+                                     "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs));
+    const DkitResult play = runDkit(args);
+    ASSERT_EQ(play.status, 0) << play.err;
+    const std::string menu = "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える";
+    const std::string form = "message まず酒場で仲間を集めよう。";
+    expectEventsInOrder(play.out, {menu, form, menu, form, menu, form, menu, form, menu}, true);
+    for (const char* opened : {" open inn", " open shop", " open temple", " scene Maze"})
+        EXPECT_EQ(play.out.find(opened), std::string::npos) << opened << "\n" << play.out;
+}
+
+// The game given a map file, as the editor's test play starts it, opens on that floor with the
+// party of the save: the tavern's six, saved on arrival in B1, start on B2 at their cell.
+TEST_F(Starter, TheGameStartsOnTheMapItIsGiven) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const std::string ini = (scratch / "game.ini").string();
+    const Leg legs[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20},  // the tavern's six
+                        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}};  // into the maze
+    std::vector<std::string> formed = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "420",
+                                       "--ini", ini, "--command", "400:100"};  // the menu's Save
+    addKeysAndShots(formed, keyFrames(legs));
+    const DkitResult saved = runDkit(formed);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    expectEventsInOrder(saved.out, {"scene Maze", "position B1.map 7 14 N", "save 0"}, false);  // Save says so in a box
+    const DkitResult started = runDkit({"game", "play", "--project", project.string(), "--map",
+                                        (project / "Project/B2.map").string(), "--frames", "30", "--ini", ini});
+    ASSERT_EQ(started.status, 0) << started.err;
+    expectEventsInOrder(started.out, {"load 0", "scene Maze", "position B2.map 7 14 N"}, true);
+    EXPECT_EQ(started.out.find(" scene Title"), std::string::npos) << started.out;
+}
+
 // A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
-// lists it and takes it back there. The camp's spell window names its filter and targets, and a
-// member's sheet its commands, in the player's language.
+// lists it (its column titles whole on the table's top edge, clear of the screen's edge) and
+// takes it back there. The camp's spell window names its filter and targets, and a member's
+// sheet its commands, in the player's language.
 TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
     const Leg legs[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
@@ -493,8 +562,10 @@ TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
         {"Down", 3, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
         {"Down", 6, 20}, {"Return", 2, 20}, {nullptr, 40},                                    // restart: the maze again
     };
-    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900});
+    const Shot shots[] = {{"860", "restart-adventure.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900, {}, "1", shots});
     ASSERT_EQ(play.status, 0) << play.err;
+    expectShotsMatchGoldens(shots, scratch);
     expectEventsInOrder(play.out,
                         {"scene Maze", "open FieldMagicWindow", "close FieldMagicWindow", "open PlayerStatusWindow",
                          "menu アイテムを使う|アイテムを渡す|装備|整理する|呪文を調べる|所持金を集める|アイテムを捨てる",

@@ -19,6 +19,7 @@
 #include "dkit_numbers.h"
 #include "dkit_options.h"
 #include "foundation/key_assignment.h"
+#include "foundation/language_setting.h"
 #include "foundation/text_conversion.h"
 #include "game/app/accelerator_manager.h"
 #include "game/app/config_dialog.h"
@@ -31,6 +32,7 @@
 #include "game/windows/window_settings.h"
 #include "platform/ini_file.h"
 #include "platform/recording_notifier.h"
+#include "rules/game_system.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_names.h"
 #include "toolkit/key_table.h"
@@ -341,8 +343,13 @@ int configDialog(const std::vector<std::string>& args) {
 int dialogShot(const std::vector<std::string>& args) {
     std::optional<fs::path> ini, project;
     std::optional<std::string> which, out;
+    std::optional<int> language;
     dkit::OptionReader reader;
-    reader.value("--ini", absoluteInto(ini)).value("--project", absoluteInto(project));
+    reader.value("--ini", absoluteInto(ini)).value("--project", absoluteInto(project)).value("--language", [&](const std::string& value) {
+        if (value != "0" && value != "1") return false;
+        language = value == "1" ? 1 : 0;
+        return true;
+    });
     std::vector<std::string> words;
     if (!reader.read(args, words) || words.size() > 2) return dkit::usageError("game dialog-shot");
     if (words.size() > 0) which = words[0];
@@ -356,6 +363,11 @@ int dialogShot(const std::vector<std::string>& args) {
     // Without a file the dialog shows the defaults of a settings file that does not exist.
     const fs::path file = ini ? *ini : fs::temp_directory_path() / "dkit-dialog-shot-none" / "Game.ini";
     DialogSession session(file);
+    if (language) {
+        // The program's texts of that language, as the game shows them.
+        LanguageSetting::getInstance().setCurrentLanguage(*language);
+        GameSystem::loadStringTables();
+    }
     if (*which == "character") {
         if (auto problem = dkit_character_dialog::openProjectData(*project)) return dkit::fail(*problem);
         return dkit_character_dialog::shoot(*out) ? 0 : dkit::fail("cannot write " + *out);
@@ -383,11 +395,12 @@ int dialogShot(const std::vector<std::string>& args) {
 
 const dkit::Registration shotRegistration({
     "game dialog-shot",
-    "game dialog-shot config|script|character [--ini FILE] [--project DIR] OUT.png",
+    "game dialog-shot config|script|character [--ini FILE] [--project DIR] [--language 0|1] OUT.png",
     "Renders a dialog of the game window offscreen, with the pinned fonts, and saves it as OUT.png:\n"
     "the settings dialog as it opens on FILE (the program's settings file; without one, the\n"
     "defaults), the script dialog, or the character settings dialog on the active party of DIR's\n"
-    "save. Exit 1 when FILE or DIR cannot be read or the picture not written, 2 on bad options.",
+    "save. --language shows the program's texts of the first (0) or second (1) language. Exit 1\n"
+    "when FILE or DIR cannot be read or the picture not written, 2 on bad options.",
     dialogShot,
 });
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "editor/frame/language_manager.h"
 #include "foundation/string_table.h"
 #include "media/log_font.h"
+#include "toolkit/glyph_buttons.h"
 #include "toolkit/handles.h"
 #include "toolkit/window_registry.h"
 
@@ -30,6 +32,14 @@ std::vector<std::string> noted;
 int textWidth(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The widest line's ink: a button draws its caption centred, so only the drawn pixels need room
+// (three full stops are 18 wide as advances but 14 as ink).
+int inkWidth(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.tightBoundingRect(line).width());
     return widest;
 }
 
@@ -88,6 +98,8 @@ void checkControl(QWidget* window, QWidget* widget, std::vector<std::string>& fa
     const std::string className = toolkit::getClassName(widget);
     const int room = captionRoom(widget, className);
     if (room < 0) return;
+    // A glyph button draws its glyph; its name is only its tool tip.
+    if (dynamic_cast<toolkit::GlyphButton*>(toolkit::findObject(widget))) return;
     QString caption;
     QFont font = toQFont(LogFont{});
     if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -99,12 +111,15 @@ void checkControl(QWidget* window, QWidget* widget, std::vector<std::string>& fa
     }
     caption.remove(QLatin1Char('&'));
     if (caption.isEmpty()) return;
-    const int needed = textWidth(QFontMetrics(font), caption);
+    const bool button = className == "ButtonPane" || className == "BUTTON";
+    const int needed = button ? inkWidth(QFontMetrics(font), caption) : textWidth(QFontMetrics(font), caption);
     if (needed > room) {
         faults.push_back(describe(widget, "clipped", caption) + " needs " + std::to_string(needed) + " has " +
                          std::to_string(room));
     }
-    if (isForeignCaption(caption)) faults.push_back(describe(widget, "foreign", caption));
+    // The views a grid's adapter supplies are named after records (data, in the project's language).
+    const bool record = parent && toolkit::getClassName(parent) == "GridView";
+    if (!record && isForeignCaption(caption)) faults.push_back(describe(widget, "foreign", caption));
 }
 
 void checkView(QAbstractItemView* view, std::vector<std::string>& faults) {
@@ -118,7 +133,8 @@ void checkView(QAbstractItemView* view, std::vector<std::string>& faults) {
     if (!model) return;
     if (header && header->isVisible()) {
         for (int column = 0; column < model->columnCount(); ++column) {
-            if (header->isSectionHidden(column)) continue;
+            // A column of width 0 is hidden (it keeps data the other columns show).
+            if (header->isSectionHidden(column) || header->sectionSize(column) == 0) continue;
             const QString title = model->headerData(column, Qt::Horizontal).toString();
             if (title.isEmpty()) continue;
             const int needed = textWidth(QFontMetrics(header->font()), title) + 8;
@@ -129,14 +145,18 @@ void checkView(QAbstractItemView* view, std::vector<std::string>& faults) {
         }
     }
     const QRect shown = view->viewport()->rect();
+    // A view that scrolls sideways shows each cell whole when scrolled to it.
+    const bool sideways = view->horizontalScrollBar() && view->horizontalScrollBar()->maximum() > 0;
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
             const QRect cell = view->visualRect(index);
-            if (!cell.isValid() || !shown.intersects(cell)) continue;
+            if (!cell.isValid() || (!sideways && !shown.intersects(cell)) ||
+                (sideways && (cell.bottom() < shown.top() || cell.top() > shown.bottom())))
+                continue;
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty()) continue;
-            int room = std::min(cell.right(), shown.right()) - cell.left() + 1 - 6;
+            int room = (sideways ? cell.right() : std::min(cell.right(), shown.right())) - cell.left() + 1 - 6;
             if (!index.data(Qt::DecorationRole).isNull()) room -= cell.height();
             if (index.flags().testFlag(Qt::ItemIsUserCheckable)) room -= cell.height();
             const int needed = textWidth(metrics, text);

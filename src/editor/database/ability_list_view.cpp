@@ -37,7 +37,7 @@ bool ParameterGridView::onCreate() {
 
 toolkit::LRESULT ParameterGridView::forwardSize(toolkit::WPARAM, toolkit::LPARAM) {
     const int top = getTextWide().empty() ? 0 : kCaptionHeight;
-    if (grid.getHWND()) grid.setBounds(1, top, getWidth(), getHeight() - top);
+    if (grid.getHWND()) grid.setBounds(0, top, getWidth(), getHeight() - top);
     return 0;
 }
 

@@ -14,7 +14,7 @@ using namespace toolkit;
 namespace {
 
 constexpr int kComboId = 1;
-constexpr int kRowHeight = 18;
+constexpr int kRowHeight = 20;
 
 // The command of a child, sent on to the pane's parent unchanged.
 void passCommand(HWND pane, HWND control, int id, int code) {
@@ -98,7 +98,7 @@ bool BaseOpenPane::create(HWND parent) {
     if (!GroupComponent::create(parent)) return false;
     comboBox.setEditable(true);
     comboBox.create(m_hWnd, kComboId, 0, 0, 100, 300);
-    openButton.create(m_hWnd, "...", 0, 0, 10, 20);
+    openButton.create(m_hWnd, "...", 0, 0, 20, 20);
     openButton.setActionListener(this);
     Component::setBounds(0, 0, 0, kRowHeight);
     fillList(comboBox);

@@ -102,6 +102,7 @@ void BaseGameDatabaseDialog::onCommand(HWND control, int id, int code) {
         if (currentIndex != -1 && currentIndex < itemTable.getRowCount()) {
             const std::u16string name = nameField.getWideText();
             setRowText(name, currentIndex);
+            fitNameColumn();
             onNameChanged(name);
         }
         return;
@@ -190,6 +191,17 @@ void BaseGameDatabaseDialog::refreshRows() {
     setRowCount(count);
     if (itemTable.getRowCount() != count) return;
     for (int i = 0; i < count; ++i) setRowText(getDataName(i), i);
+    fitNameColumn();
+}
+
+void BaseGameDatabaseDialog::fitNameColumn() {
+    HWND table = itemTable.getHWND();
+    if (!table) return;
+    // Widens to the longest name (the list then scrolls sideways); never narrower than it was made.
+    const int current = static_cast<int>(sendMessage(table, LVM_GETCOLUMNWIDTH, 0, 0));
+    itemTable.setColumnWidth(0, LVSCW_AUTOSIZE);
+    const int fitting = static_cast<int>(sendMessage(table, LVM_GETCOLUMNWIDTH, 0, 0));
+    itemTable.setColumnWidth(0, std::max(fitting, current));
 }
 
 void BaseGameDatabaseDialog::setName(const std::u16string& name) {

@@ -94,6 +94,8 @@ public:
     // Above 65535 rows (a negative count too): "Exception: Too much data", nothing changes.
     void setRowCount(int count);
     void refreshRows();
+    // The name column widens to fit the longest row.
+    void fitNameColumn();
     int getSelectedIndex() { return itemTable.getSelectedIndex(); }
     bool setUpdating(bool flag) {
         const bool previous = updating;

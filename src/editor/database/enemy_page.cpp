@@ -167,8 +167,8 @@ bool EnemyDatabaseDialog::onInitDialog() {
 
     y = 4;
     diceGroup.create(window, text("Dice"), kDiceX, y, 178, 100);
-    hpDice.createDice(window, kDiceX + 4, y + 18, 170, "Level/HP:");
-    emergeDice.createDice(window, kDiceX + 4, y + 38, 170, "Number of enemies:");
+    hpDice.createDice(window, kDiceX + 4, y + 18, 166, "Level/HP:");
+    emergeDice.createDice(window, kDiceX + 4, y + 38, 166, "Number of enemies:");
     attackLabel.create(window, "AT:", kDiceX + 4, y + 58, 56, 18);
     attackLabel.localize("AT:");
     damageLabel.create(window, text("Damage Dice"), kDiceX + 62, y + 58, 100, 18);

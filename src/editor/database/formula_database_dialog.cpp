@@ -19,10 +19,10 @@ std::string FormulaDatabaseDialog::getShownExampleText() const {
 
 bool FormulaDatabaseDialog::onInitDialog() {
     beginBuild(StringTable::getNarrow("FormulaDatabase"));
-    const int width = getWidth();
+    const int width = toolkit::getClientRectOf(*this).width;
     createRecordTable(0, 0, kRecordTableWidth);
     createMaximumButton();
-    exampleLabel = toolkit::createStaticText(getHWND(), getShownExampleText(), 302, 4, std::max(width - 294, 0), 80);
+    exampleLabel = toolkit::createStaticText(getHWND(), getShownExampleText(), 302, 4, std::max(width - 306, 0), 80);
     createNameField(kFieldX, 4, 160, 20, true);
     finishBuild(84, header, u";");
     return false;

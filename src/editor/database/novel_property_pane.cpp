@@ -191,7 +191,7 @@ void NovelPropertyPane::loadStringKeys() {
 }
 
 void NovelPropertyPane::addRows() {
-    auto row = [this](const char* attribute, std::unique_ptr<BaseWindow> editor, int height = 18) {
+    auto row = [this](const char* attribute, std::unique_ptr<BaseWindow> editor, int height = 20) {
         addRow(std::make_unique<Pane>(attribute, std::move(editor), height));
     };
     row("id", std::make_unique<TextField>());

@@ -89,8 +89,9 @@ void NovelScriptDatabaseDialog::nameControls() {
 void NovelScriptDatabaseDialog::onSize(WPARAM wParam, LPARAM lParam) {
     GameDatabaseDialog::onSize(wParam, lParam);
     if (!itemTable.getHWND()) return;
-    const int width = getWidth();
-    const int height = getHeight();
+    const Rect client = getClientRectOf(*this);
+    const int width = client.width;
+    const int height = client.height;
     itemTable.setBounds(itemTable.getX(), itemTable.getY(), itemTable.getWidth(), std::max(height - 24, 0));
     maximumButton.setBounds(itemTable.getX(), height - 24, maximumButton.getWidth(), maximumButton.getHeight());
     if (propertyPane.getHWND())

@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kPropertyRow = 20;
 constexpr int kControlX = 72;
-constexpr int kControlWidth = 130;
+// The fields end at the pane's right edge; full rows start 2 in and end there too.
+constexpr int kControlWidth = NpcMessagePropertyPane::kWidth - kControlX;
+constexpr int kFullRowWidth = NpcMessagePropertyPane::kWidth - 2;
 enum : int { kIdField = 1, kName0, kName1, kTypeCombo, kMemoBox, kBgmPane, kEnemyCombo, kFlagPane, kGoldField,
              kGiveCombo, kTakeCombo };
 
@@ -154,14 +156,14 @@ bool NpcMessagePropertyPane::onCreate() {
     for (int code = NPC::Message::OnEncounter; code <= NPC::Message::OnFight; ++code)
         typeCombo.addItem(toMultiByte(NPC::Message::getTypeName(code)));
     typeCombo.setSelectedIndex(0);
-    memorizableBox.create(m_hWnd, kMemoBox, text("Memorizable"), 2, 4 * kPropertyRow, 200, kPropertyRow);
+    memorizableBox.create(m_hWnd, kMemoBox, text("Memorizable"), 2, 4 * kPropertyRow, kFullRowWidth, kPropertyRow);
     bgmPane.setNoneText(text("None"));
     bgmPane.createPane(m_hWnd, kControlX, 5 * kPropertyRow, kControlWidth, kPropertyRow);
     enemyCombo.create(m_hWnd, kEnemyCombo, kControlX, 6 * kPropertyRow, kControlWidth, 300);
-    HWND conditions = createStaticText(m_hWnd, text("Conditions"), 2, 7 * kPropertyRow, 200, kPropertyRow);
+    HWND conditions = createStaticText(m_hWnd, text("Conditions"), 2, 7 * kPropertyRow, kFullRowWidth, kPropertyRow);
     (void)conditions;
     flagPane.create(m_hWnd);
-    flagPane.setBounds(2, 8 * kPropertyRow, 200, kPropertyRow);
+    flagPane.setBounds(2, 8 * kPropertyRow, kFullRowWidth, kPropertyRow);
     goldField.createPane(m_hWnd, kControlX, 9 * kPropertyRow, kControlWidth, kPropertyRow);
     goldField.setRange(0, kMaxGold);
     giveCombo.create(m_hWnd, kGiveCombo, kControlX, 9 * kPropertyRow, kControlWidth, 300);

@@ -44,9 +44,9 @@ void XmlAttributeComponent::setBounds(int x, int y, int width, int height) {
 void XmlAttributeComponent::layout(int width, int height) {
     if (!m_hWnd) return;
     if (getRowHeight() <= 20) {
-        // One line: the editor reaches from its x to the right edge.
+        // One line: the editor reaches from its x to the right edge and is as high as the row.
         const int x = kLabelWidth;
-        editor->setBounds(x, 0, std::max(width - x, 0), kDefaultRowHeight);
+        editor->setBounds(x, 0, std::max(width - x, 0), getRowHeight());
     } else {
         editor->setBounds(0, kDefaultRowHeight, width, std::max(height - kDefaultRowHeight, 0));
     }

@@ -14,6 +14,7 @@
 #include "editor/database/list_snapshot.h"
 #include "editor/text/ide.h"
 #include "foundation/message_box.h"
+#include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 
 namespace editor {
@@ -56,8 +57,9 @@ public:
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override {
         Base::onSize(wParam, lParam);
         if (!this->itemTable.getHWND() || !editor.getHWND()) return;
-        const int width = this->getWidth();
-        const int height = this->getHeight();
+        const Rect client = toolkit::getClientRectOf(*this);
+        const int width = client.width;
+        const int height = client.height;
         const int tableHeight = std::max(height - 24, 0);
         this->itemTable.setBounds(0, 0, kRecordTableWidth, tableHeight);
         this->maximumButton.setBounds(0, tableHeight, kRecordTableWidth, 20);

@@ -19,6 +19,7 @@ constexpr int kDataWidth = 70;
 constexpr int kMinimumDataWidth = 40;
 constexpr int kValueWidth = 50;
 constexpr int kDropDownHeight = 200;
+constexpr int kTraitColumnWidth = 40;  // "Trait" with the header's margins
 
 }  // namespace
 
@@ -37,7 +38,7 @@ bool TraitListView::onCreate() {
     toolbar.setListener(this);
     table.create(m_hWnd);
     table.setStyle(table.getStyle() & ~static_cast<int>(LVS_SHOWSELALWAYS));
-    table.addColumn(StringTable::getNarrow("Trait"), 36);
+    table.addColumn(StringTable::getNarrow("Trait"), kTraitColumnWidth);
     table.addColumn(StringTable::getNarrow("Type"), 80);
     table.addColumn(StringTable::getNarrow("Type"), 0);
     table.addColumn(StringTable::getNarrow("DataId"), 0);
@@ -56,7 +57,7 @@ LRESULT TraitListView::forwardSize(WPARAM, LPARAM) {
     const int editorsY = height - (twoRows ? 2 : 1) * bar;
     if (table.getHWND()) {
         table.setBounds(0, 0, width, std::max(editorsY, 0));
-        table.setColumnWidth(TraitDetailColumn, std::max(0, width - 36 - 80 - 4));
+        table.setColumnWidth(TraitDetailColumn, std::max(0, width - kTraitColumnWidth - 80 - 4));
     }
     const int dataWidth = twoRows ? std::clamp(width - kKindWidth - kValueWidth, kMinimumDataWidth, kDataWidth) : kDataWidth;
     const int kindWidth = twoRows ? std::max(width - dataWidth - kValueWidth, kKindWidth) : kKindWidth;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kTableHeight = 280;
 constexpr int kEditorHeight = 18;
-constexpr int kScriptButtonWidth = 16;
+constexpr int kScriptButtonWidth = 20;
 constexpr int kColumnWidth = 133;
 constexpr int kScrollBarWidth = 17;
 

@@ -18,6 +18,9 @@ using namespace toolkit;
 namespace {
 
 constexpr int kTreeY = 26;
+// The label "Save location:" and the "..." button beside the path get their captions' width.
+constexpr int kLabelWidth = 88;
+constexpr int kBrowseWidth = 20;
 
 void tell(const std::string& text) {
     platform::notifier().showMessage(AppFrame::kCaption, text, platform::NotifyIcon::Warning);
@@ -38,10 +41,10 @@ std::string ExportProjectDialog::folderItemText(const std::string& name, uint64_
 bool ExportProjectDialog::onInitDialog() {
     HWND window = getHWND();
     setTitleString(StringTable::getNarrow("Exporting Game Data"));
-    createStaticText(window, StringTable::getNarrow("Save location:"), 4, 4, 80, 20);
-    pathField.createPane(window, 84, 4, 260, 20);
+    createStaticText(window, StringTable::getNarrow("Save location:"), 4, 4, kLabelWidth, 20);
+    pathField.createPane(window, 4 + kLabelWidth, 4, 256, 20);
     pathField.setText(destination);
-    browseButton.create(window, kBrowseId, "...", 344, 4, 20, 20);
+    browseButton.create(window, kBrowseId, "...", 4 + kLabelWidth + 256, 4, kBrowseWidth, 20);
     tree.create(window);
     tree.setTreeStyle(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_FULLROWSELECT);
     tree.setBounds(0, kTreeY, 300, 300);
@@ -110,10 +113,10 @@ void ExportProjectDialog::onSize(WPARAM wParam, LPARAM lParam) {
     const int width = loWord(static_cast<uintptr_t>(lParam));
     const int height = hiWord(static_cast<uintptr_t>(lParam));
     if (!pathField.getHWND()) return;
-    const int buttonWidth = 20;
-    const int fieldWidth = width - 84 - buttonWidth - 8;
-    pathField.setBounds(84, 4, fieldWidth, 20);
-    browseButton.setBounds(84 + fieldWidth, 4, buttonWidth, 20);
+    const int fieldX = 4 + kLabelWidth;
+    const int fieldWidth = width - fieldX - kBrowseWidth - 8;
+    pathField.setBounds(fieldX, 4, fieldWidth, 20);
+    browseButton.setBounds(fieldX + fieldWidth, 4, kBrowseWidth, 20);
     tree.setBounds(0, kTreeY, width, height - 36 - kTreeY);
     renameCheck.setBounds(4, height - 28, 300, 20);
 }

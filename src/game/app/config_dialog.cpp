@@ -23,10 +23,15 @@ bool ConfigDialog::onInitDialog() {
     if (!audioPane.build(window, 4, 4)) return false;
     displayPane.build(window, 4, audioPane.getHeight() + 7, resolution);
     keyPane.build(window, 4, audioPane.getHeight() + displayPane.getHeight() + 10, target.iniPath);
-    controllerPane.build(window, keyPane.getWidth() + 12, 4, target.iniPath);
+    // The left panes share one width (the widest of them, as their texts need it); the
+    // controller pane stands beside them.
+    const int leftWidth = std::max({audioPane.getWidth(), displayPane.getWidth(), keyPane.getWidth()});
+    for (GroupBox* pane : {static_cast<GroupBox*>(&audioPane), static_cast<GroupBox*>(&displayPane), static_cast<GroupBox*>(&keyPane)})
+        pane->setSize(leftWidth, pane->getHeight());
+    controllerPane.build(window, leftWidth + 12, 4, target.iniPath);
     createButtons(OkId | CancelId);
     getCancelButton().setText(StringTable::getNarrow("Cancel"));
-    const int width = keyPane.getWidth() + 12 + std::max(keyPane.getWidth(), controllerPane.getWidth()) + 8;
+    const int width = leftWidth + 12 + controllerPane.getWidth() + 8;
     const int keyBottom = audioPane.getHeight() + displayPane.getHeight() + 10 + keyPane.getHeight();
     centerOn(width, std::max(keyBottom, controllerPane.getHeight() + 4) + 40, nullptr);
     layoutButtons();

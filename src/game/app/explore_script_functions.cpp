@@ -88,7 +88,9 @@ int scriptRestartAdventure(Interpreter& vm) {
     table->addColumn(StringTable::getInstance().get(u"ID"), 2 * unit);
     table->addColumn(StringTable::getInstance().get(u"Name"), 9 * unit);
     table->addColumn(StringTable::getInstance().get(u"Location"), 12 * unit);
-    table->setBounds(0, unit / 2, metrics.screenWidth, metrics.screenHeight / 2);
+    // A whole unit from the top: the column titles stand on the table's top edge, half a font
+    // above it, and keep clear of the screen's edge.
+    table->setBounds(0, unit, metrics.screenWidth, metrics.screenHeight / 2);
     table->setVisible(true);
     MyrPartyList& parties = MyrPartyList::getInstance();
     for (int i = 0; i < parties.size(); ++i) {

@@ -284,7 +284,8 @@ void NPCWindow::setState(int next) {
     switch (state) {
     case Approach: {
         messageWindow->clear();
-        const std::u16string first = builtInText(kEncounterText);
+        // The message window looks its texts up itself: it takes the key.
+        const std::u16string first = builtInKey(kEncounterText);
         messageWindow->setText(first);
         messageWindow->setText(u"Someone Approaches");
         const int w = std::max(messageWindow->getPreferredWidth(), 12 * m.fontSize + 2 * m.marginLeft);

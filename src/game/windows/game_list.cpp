@@ -249,15 +249,24 @@ void GameList::drawItem(Graphics& g, int itemX, int itemY, int index) {
 void GameList::cutTitleGaps(Graphics& surface, std::u16string_view value, int startX) {
     const LayoutMetrics& m = layoutMetrics();
     TextMeasurer& measurer = textMeasurer();
-    // A gap under each character; blanks keep the frame line under them.
+    // A gap under each character. Blanks before and after the words keep the frame line under
+    // them; a blank between two words is cut as well, or the line would run through the title
+    // ("Enemy Log").
+    const auto isBlank = [](char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; };
+    size_t first = 0;
+    while (first < value.size() && isBlank(value[first])) ++first;
+    size_t last = value.size();
+    while (last > first && isBlank(value[last - 1])) --last;
     int gapX = startX;
-    for (char16_t c : value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
         if (c == u'\t') {
             gapX += 4 * m.fontSize;
             continue;
         }
         const int w = measurer.textWidth(std::u16string_view(&c, 1), font);
-        if (c != u' ' && c != u'\u3000') surface.fillRectAlpha(Rect(gapX, 0, w, m.fontSize), 0, 255);
+        const bool blank = c == u' ' || c == u'\u3000';
+        if (!blank || (i > first && i < last)) surface.fillRectAlpha(Rect(gapX, 0, w, m.fontSize), 0, 255);
         gapX += w;
     }
 }
