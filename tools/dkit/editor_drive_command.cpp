@@ -471,7 +471,7 @@ std::vector<Control> pageControls(toolkit::Dialog& page) {
 // Size and time of every file under the project, by path relative to it.
 using FileStates = std::map<std::string, std::pair<uintmax_t, fs::file_time_type>>;
 
-FileStates fileStates(const fs::path& folder) {
+FileStates driveFileStates(const fs::path& folder) {
     FileStates states;
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
@@ -537,7 +537,7 @@ std::string announcedName(const Target& target) {
 class Drive {
 public:
     Drive(fs::path project, Target target, std::deque<Step> steps)
-        : project(std::move(project)), target(std::move(target)), steps(std::move(steps)), files(fileStates(this->project)) {
+        : project(std::move(project)), target(std::move(target)), steps(std::move(steps)), files(driveFileStates(this->project)) {
         installChoosers();
     }
     ~Drive() {
@@ -548,7 +548,7 @@ public:
     int run(editor::AppFrame& frame) {
         // The lists the editor program reads at its start (scripts and formulas among them).
         editor::preloadDatabases();
-        files = fileStates(project);
+        files = driveFileStates(project);
         open(frame);
         while (!failed && next < steps.size()) {
             const Step& step = steps[next];
@@ -739,7 +739,7 @@ private:
     }
 
     void reportWrites() {
-        const FileStates now = fileStates(project);
+        const FileStates now = driveFileStates(project);
         for (const auto& [name, state] : now) {
             const auto before = files.find(name);
             if (before == files.end() || before->second != state) std::printf("wrote %s\n", name.c_str());
