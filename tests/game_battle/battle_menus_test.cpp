@@ -46,6 +46,25 @@ TEST_F(BattleMenusTest, SpellAndItemChoicesAreQueuedWithTheirTargets) {
     EXPECT_EQ(member(2).getItemCount(), 0);  // broken after its use
 }
 
+// The spell window's first Return chooses the highlighted cell, the next the spell, and Down
+// then moves the target to the second member: the list follows the cell from the window's
+// first frame.
+TEST_F(BattleMenusTest, EachReturnOfTheSpellWindowTakesOnePhase) {
+    member(1).setHP(10);
+    BattleHarnessOptions options;
+    options.enemyId = kGhoul;
+    options.tokens = {"Return", "=Defend", "=Spell", "Return", "Return", "Down", "Return", "=Defend", "=Defend"};
+    options.thenKey = "Return";
+    options.maxFrames = 400;
+    const auto run = play(options);
+    EXPECT_TRUE(inOrder(run.transcript, {"command Ilsa", "open MagicWindow", "rows Cure", "list Cure", "close MagicWindow",
+                                         "command Tam"}))
+        << dump(run);
+    EXPECT_EQ(member(0).getHP(), 20) << dump(run);  // not on Gorm
+    EXPECT_GT(member(1).getHP(), 10) << dump(run);  // Cure on Ilsa, the second member
+    EXPECT_EQ(member(1).getMp(1, 1), 1);
+}
+
 TEST_F(BattleMenusTest, BackingOutReturnsToTheSameMembersMenu) {
     BattleHarnessOptions options;
     options.enemyId = kGhoul;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -119,6 +120,19 @@ std::u16string pageText(MessageWindow& message) {
     return text;
 }
 
+// Every visible message window below the window with a page not yet read, in painting order
+// (the battle's own children before its child container), hidden subtrees left out.
+void collectShownMessages(GameWindow& window, std::vector<MessageWindow*>& out) {
+    if (!window.isVisible()) return;
+    if (auto* message = dynamic_cast<MessageWindow*>(&window)) {
+        if (!message->document.isFinished()) out.push_back(message);
+        return;
+    }
+    for (GameWindow* child : window.getComponents())
+        if (child) collectShownMessages(*child, out);
+    if (auto* battle = dynamic_cast<BattleWindow*>(&window)) collectShownMessages(battle->getChildContainer(), out);
+}
+
 std::vector<std::u16string> menuItems(MenuWindow& menu) {
     std::vector<std::u16string> items;
     for (GameWindow* item : menu.getComponents()) items.push_back(item->getText());
@@ -218,10 +232,13 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
     std::vector<int> pressed;
     std::optional<int> pendingKey;
     std::string pendingName;
-    // What was printed last: a page stays printed until it is read or another window waits.
-    const MessageWindow* shownMessage = nullptr;
-    std::u16string shownPage;
-    int shownPageIndex = -1;
+    // The pages printed last, per shown message window: a page stays printed while its window
+    // shows it (a key's frame forgets nothing).
+    struct ShownPage {
+        std::u16string text;
+        int index = -1;
+    };
+    std::map<const MessageWindow*, ShownPage> shownPages;
     const MenuWindow* shownMenu = nullptr;
     std::u16string shownMenuItems;
 
@@ -255,24 +272,28 @@ BattleHarnessRun runBattleHarness(const BattleHarnessOptions& options) {
         auto* message = dynamic_cast<MessageWindow*>(inner);
         auto* menu = dynamic_cast<MenuWindow*>(inner);
         if (menu && !menu->isVisible()) menu = nullptr;
-        if (message && !message->document.isFinished()) {
-            const std::u16string text = pageText(*message);
-            const int pageIndex = message->document.pageIndex;
-            if (message != shownMessage || text != shownPage || pageIndex != shownPageIndex) {
-                shownMessage = message;
-                shownPage = text;
-                shownPageIndex = pageIndex;
-                if (!text.empty()) reportPlayEvent("message", text);
-            }
-        } else if (!pressing) {
-            shownMessage = nullptr;
-            shownPage.clear();
-            shownPageIndex = -1;
+        // Every page the screen shows, focused or not, in painting order.
+        std::vector<MessageWindow*> messages;
+        collectShownMessages(root, messages);
+        std::map<const MessageWindow*, ShownPage> nowShown;
+        for (MessageWindow* shown : messages) {
+            ShownPage page{pageText(*shown), shown->document.pageIndex};
+            const auto before = shownPages.find(shown);
+            const bool told = before != shownPages.end() && before->second.text == page.text && before->second.index == page.index;
+            if (!told && !page.text.empty()) reportPlayEvent("message", page.text);
+            nowShown[shown] = std::move(page);
+        }
+        if (!pressing) {
+            shownPages = std::move(nowShown);
+        } else {
+            for (auto& [shown, page] : nowShown) shownPages[shown] = std::move(page);
         }
         if (menu) {
             const std::u16string items = joined(menuItems(*menu));
             if ((menu != shownMenu || items != shownMenuItems) && menu->getItemCount() > 0) {
-                if (auto* attached = dynamic_cast<MessageWindow*>(menu->getAttachedWindow()))
+                // A question attached to the menu is told with it unless it was told as shown.
+                auto* attached = dynamic_cast<MessageWindow*>(menu->getAttachedWindow());
+                if (attached && std::find(messages.begin(), messages.end(), attached) == messages.end())
                     reportPlayEvent("message", pageText(*attached));
                 reportPlayEvent("menu", items);
             }

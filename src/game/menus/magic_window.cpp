@@ -194,6 +194,9 @@ void MagicWindow::setPhase(int next) {
         titleLabel->setText(u"");
         titleLabel->setVisible(false);
         focusChild(table);
+        // The list shows the highlighted cell's spells from the first frame on, so a choice
+        // of that cell in the window's first frame reaches the list at once.
+        buildSpellList(mode, table->cursorColumn + 2, table->cursorRow + 1);
         break;
     case 1:
         descriptionWindow->setVisible(false);
@@ -342,6 +345,11 @@ void MagicWindow::update() {
 
 void MagicWindow::setFocused(bool flag) {
     const bool was = isFocused();
+    // The opening is told before what the window then shows (its table and list).
+    if (flag && !was) {
+        reportOpen(u"MagicWindow");
+        table->setReporting(true);
+    }
     if (!spellList->hasChoice()) {
         if (flag) {
             table->resetChoice();
@@ -352,10 +360,6 @@ void MagicWindow::setFocused(bool flag) {
             titleLabel->setVisible(false);
             table->resetChoice();
         }
-    }
-    if (flag && !was) {
-        reportOpen(u"MagicWindow");
-        table->setReporting(true);
     }
     if (!flag && was) {
         table->setReporting(false);
