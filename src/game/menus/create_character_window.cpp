@@ -178,7 +178,7 @@ void CreateCharacterWindow::acceptName() {
 
 void CreateCharacterWindow::update() {
     updateFocusedComponent();
-    const int choice = chosenEntry(*menu);
+    const int choice = chosenPosition(*menu);
     summaryLabel->setText(character->getTableLine());
     switch (step) {
     case Name:

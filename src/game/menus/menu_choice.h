@@ -6,14 +6,14 @@
 namespace game {
 
 // The position of the chosen item, -1 while nothing is chosen or when the menu was cancelled.
-inline int chosenEntry(MenuWindow& menu) {
+inline int chosenPosition(MenuWindow& menu) {
     if (menu.cursor.cancelled || menu.cursor.state != 1) return -1;
     return menu.getFocusedIndex();
 }
 
 // The id of the chosen item, -1 as above.
 inline int chosenItemId(MenuWindow& menu) {
-    if (chosenEntry(menu) < 0) return -1;
+    if (chosenPosition(menu) < 0) return -1;
     const GameWindow* item = menu.getFocusedComponent();
     return item ? item->getTypeId() : -1;
 }

@@ -298,7 +298,7 @@ void ShopWindow::updateChooseShopper() {
 }
 
 void ShopWindow::updateMainMenu() {
-    const int entry = chosenEntry(*mainMenu);
+    const int entry = chosenPosition(*mainMenu);
     if (mainMenu->cursor.cancelled || entry == TakeBackEntry) {
         resetChoice(mainMenu->cursor);
         welcomeWindow->setVisible(false);
@@ -325,7 +325,7 @@ void ShopWindow::updateMainMenu() {
 }
 
 void ShopWindow::updateCategory() {
-    const int entry = chosenEntry(*categoryMenu);
+    const int entry = chosenPosition(*categoryMenu);
     if (categoryMenu->cursor.cancelled || entry == kCategoryCount) {
         resetChoice(categoryMenu->cursor);
         setState(MainMenu);

@@ -214,7 +214,7 @@ int TrainingGroundsWindow::askYesNo(const std::u16string& question) {
         return -1;
     }
     if (yesNo->cursor.cancelled || !yesNo->isFocused()) return kCancelled;
-    return chosenEntry(*yesNo);
+    return chosenPosition(*yesNo);
 }
 
 void TrainingGroundsWindow::confirmDelete(MyrCharacterListWindow& list) {
