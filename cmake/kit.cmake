@@ -193,6 +193,12 @@ endfunction()
 # linked with libFuzzer instead, with its library's dependencies as in the normal build.
 function(kit_add_fuzzers)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/*.cpp)
+  if(NOT KIT_LIBFUZZER)
+    # The replay driver (main) is compiled once for every harness.
+    add_library(kit_fuzz_replay_driver OBJECT ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)
+    kit_warnings(kit_fuzz_replay_driver)
+    kit_test_optimization(kit_fuzz_replay_driver)
+  endif()
   foreach(source ${sources})
     get_filename_component(name ${source} NAME_WE)
     get_filename_component(folder ${source} DIRECTORY)
@@ -208,10 +214,13 @@ function(kit_add_fuzzers)
       kit_warnings(fuzz_${name})
       continue()
     endif()
-    add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)
+    add_executable(fuzz_${name} ${source})
     add_dependencies(fuzz_${name} program_resources)
-    target_link_libraries(fuzz_${name} PRIVATE ${library})
+    target_link_libraries(fuzz_${name} PRIVATE ${library} kit_fuzz_replay_driver)
     kit_warnings(fuzz_${name})
+    # A harness is test code: it compiles as its library's test files do (-O0 in the sanitized
+    # tree), the reader it drives keeps its library's flags.
+    kit_test_optimization(fuzz_${name})
     add_test(NAME fuzz_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
     set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}"

@@ -6,6 +6,7 @@
 
 #include "foundation/text_conversion.h"
 #include "platform/notifier.h"
+#include "platform/program_exit.h"
 
 Log::~Log() {
     std::lock_guard lock(mutex);
@@ -71,7 +72,7 @@ FileLogger& FileLogger::getInstance() {
     // and then finds the file closed.
     static FileLogger* instance = [] {
         auto* logger = new FileLogger;
-        std::atexit([] { FileLogger::getInstance().close(); });
+        platform::atProgramExit([] { FileLogger::getInstance().close(); });
         platform::setWarningSink(&warningToLog);
         return logger;
     }();

@@ -17,6 +17,7 @@
 
 #include "platform/notifier.h"
 #include "platform/path_resolver.h"
+#include "platform/program_exit.h"
 #include "platform/program_location.h"
 
 namespace platform {
@@ -181,7 +182,7 @@ bool makeFolder(TempState& s, std::string* error) {
             s.owner = ::getpid();
             publishFolder(s.folder);
             if (!s.exitHook) {
-                std::atexit(removeAtExit);
+                atProgramExit(removeAtExit);
                 s.exitHook = true;
             }
             return true;

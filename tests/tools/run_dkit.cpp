@@ -4,16 +4,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 
 #include "dkit_commands.h"
+#include "platform/program_exit.h"
 #include "platform/program_location.h"
 
 namespace {
@@ -25,7 +31,7 @@ std::string envOr(const char* name, const char* fallback) {
 // The programs started here keep their single-instance locks in a runtime folder of this test
 // process: tests running side by side on one fixture project do not see each other's games,
 // while a game started by a game of this process (a second start) sees the first. Only the
-// test process removes it: a dkit call's child ends through exit() too.
+// test process removes it.
 struct RuntimeFolder {
     RuntimeFolder() : folder(makeScratchFolder("kit-runtime")) { setenv("XDG_RUNTIME_DIR", folder.c_str(), 1); }
     ~RuntimeFolder() {
@@ -36,6 +42,23 @@ struct RuntimeFolder {
     std::filesystem::path folder;
     pid_t owner = ::getpid();
 } const runtimeFolder;
+
+// Ends a dkit call's child as the program ends, less what costs without telling anything: the
+// program's exit work runs (temporary folders, audio, log), the streams are flushed and the leak
+// check runs, as at the program's exit; the statics' destructors and the sanitizers'
+// unregistering of every module's globals (a write over the shadow of the whole data segment,
+// copied page by page after the fork) are skipped. Memory the statics hold is reachable, so the
+// leak check reports what exit() would.
+[[noreturn]] void endChild(int status) {
+    platform::runProgramExitHandlers();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    ::_exit(status);
+}
 
 // Opens `path` as the child's descriptor `fd`.
 void redirect(int fd, const char* path, int flags) {
@@ -50,9 +73,9 @@ void redirect(int fd, const char* path, int flags) {
 
 // dkit's commands are linked into this program: each call runs in a forked child, which starts
 // from this process's state (no command has run in it) with this process's working folder and
-// environment, answers as the dkit program beside it, and ends through exit() as that program
-// does (destructors, the leak check). So the outputs, files and exit codes are the program's,
-// without loading it again for every call.
+// environment, answers as the dkit program beside it, and ends with the program's flushes and
+// leak check (endChild). So the outputs, files and exit codes are the program's, without loading
+// it again for every call.
 DkitResult runDkit(const std::vector<std::string>& args) {
     const std::string binFolder = envOr("KIT_BIN_DIR", "build/bin");
     const std::filesystem::path scratch = makeScratchFolder("dkit-run");
@@ -72,7 +95,7 @@ DkitResult runDkit(const std::vector<std::string>& args) {
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        std::exit(dkit::run(static_cast<int>(words.size()), argv.data()));
+        endChild(dkit::run(static_cast<int>(words.size()), argv.data()));
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -11,6 +11,7 @@
 #include "media/audio/mp3_decoder.h"
 #include "media/audio/mp3_player.h"
 #include "media/audio/ogg_decoder.h"
+#include "platform/program_exit.h"
 
 namespace audio {
 
@@ -329,7 +330,7 @@ AudioManager& AudioManager::getInstance() {
         AudioOutput::instance().open();
         auto* made = new AudioManager(AudioPlayerFactory::standard());  // never destroyed
         instance.store(made);
-        std::atexit(shutdown);
+        platform::atProgramExit(shutdown);
         return made;
     }();
     return *manager;
