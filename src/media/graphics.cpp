@@ -409,16 +409,39 @@ void Graphics::drawImage(Image& image, const Rect& destination, const Rect& sour
     if (alphaFlag && a == 255 && tintAlpha == 0 && sampling.consecutive()) {
         // Unscaled and fully opaque: the opaque pixels (most of a picture) are copied and the
         // clear ones skipped in one pass over the run; only the translucent ones are blended.
-        sampling.forEachRun(target, bitmap, source, [&composite](uint8_t* dst, const uint8_t* s, int count) {
-            for (int k = 0; k < count; ++k, dst += 4, s += 4) {
-                if (s[3] == 255) {
-                    dst[0] = s[0];
-                    dst[1] = s[1];
-                    dst[2] = s[2];
-                } else if (s[3] != 0) {
-                    composite(dst, s);
+        const auto opaqueOrClear = [&composite](uint8_t* dst, const uint8_t* s) {
+            if (s[3] == 255) {
+                dst[0] = s[0];
+                dst[1] = s[1];
+                dst[2] = s[2];
+            } else if (s[3] != 0) {
+                composite(dst, s);
+            }
+        };
+        sampling.forEachRun(target, bitmap, source, [&opaqueOrClear](uint8_t* dst, const uint8_t* s, int count) {
+            constexpr int kBlock = 8;
+            // The colour bytes of a pixel as a 32-bit mask, in the machine's byte order.
+            constexpr uint8_t colourBytes[4] = {0xFF, 0xFF, 0xFF, 0x00};
+            uint32_t colourMask;
+            std::memcpy(&colourMask, colourBytes, 4);
+            int k = 0;
+            for (; k + kBlock <= count; k += kBlock, dst += 4 * kBlock, s += 4 * kBlock) {
+                uint8_t alphas = 0xFF;
+                for (int j = 0; j < kBlock; ++j) alphas &= s[4 * j + 3];
+                if (alphas != 0xFF) {
+                    for (int j = 0; j < kBlock; ++j) opaqueOrClear(dst + 4 * j, s + 4 * j);
+                    continue;
+                }
+                // Eight opaque pixels: colour bytes copied, the destination's fourth byte kept.
+                for (int j = 0; j < kBlock; ++j) {
+                    uint32_t from, to;
+                    std::memcpy(&from, s + 4 * j, 4);
+                    std::memcpy(&to, dst + 4 * j, 4);
+                    to = (to & ~colourMask) | (from & colourMask);
+                    std::memcpy(dst + 4 * j, &to, 4);
                 }
             }
+            for (; k < count; ++k, dst += 4, s += 4) opaqueOrClear(dst, s);
         });
         return;
     }
