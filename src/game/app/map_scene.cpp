@@ -10,6 +10,7 @@
 #include "database/system_database.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_resource_file.h"
+#include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -467,6 +468,23 @@ std::u16string storedMapPath(const std::filesystem::path& file, const std::files
     return toWide(canonical.string());
 }
 
+// A project where nobody has formed a party yet (a new one has no save) still starts its test
+// play on the edited floor: the characters in no party, up to six in roster order, form one,
+// which stands at its own start cell. Null when no character is free.
+static MyrParty* formTestPlayParty() {
+    MyrCharacterList& characters = MyrCharacterList::getInstance();
+    MyrParty* party = nullptr;
+    for (int i = 0; i < characters.size(); ++i) {
+        const MyrCharacter* character = characters.get(i);
+        if (!character || character->getPartyIndex() >= 0) continue;
+        if (!party) party = findOrCreateEmptyParty();
+        if (!party->addMember(i)) break;
+    }
+    if (party && party->getMemberCount() == 0) return nullptr;
+    if (party) logGameLine("INFO", u"test play party formed of " + toWide(std::to_string(party->getMemberCount())));
+    return party;
+}
+
 void placeParty(const std::u16string& path) {
     const std::u16string stored = storedMapPath(std::filesystem::path(toMultiByte(path)), std::filesystem::current_path());
     if (getCurrentSceneId() == kSceneMaze && Player::getInstance().getParty()) {
@@ -480,8 +498,11 @@ void placeParty(const std::u16string& path) {
         for (int i = 0; i < parties.size() && !party; ++i)
             if (parties.get(i)->getMemberCount() > 0) party = parties.get(i);
     }
+    if (!party) party = formTestPlayParty();
     if (!party) {
         logGameLine("WARN", u"map path ignored: no party");
+        ::showMessage(StringTable::getNarrow("The test play needs a party, but no character is free to form one: add "
+                                             "characters on the Chars page of the Database."));
         return;
     }
     MyrPartyList& parties = MyrPartyList::getInstance();
