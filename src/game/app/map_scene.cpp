@@ -86,6 +86,7 @@ void MapPane::paint(Graphics& g) {
 MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Script>()) {}
 
 MapScene::~MapScene() {
+    if (statusWindow) statusWindow->setFrameArea(Rect());
     if (script) script->stop();
     script.reset();
     container.deleteComponent(mapPane);
@@ -98,6 +99,13 @@ void MapScene::setStatusVisible(bool flag) {
     // The camp or a fight that borrowed the table left it without a parent when it was deleted.
     if (flag && !statusWindow->getParent()) container.addComponent(statusWindow, kPartyStatusWindowId);
     statusWindow->setVisible(flag);
+}
+
+void MapScene::frameStatusWindow() {
+    if (!statusWindow || !mapPane) return;
+    const bool framed = player.getMapKind() == Player::kMaze;
+    statusWindow->setFrameArea(framed ? Rect(mapPane->getX(), mapPane->getY(), mapPane->getWidth(), mapPane->getHeight())
+                                      : Rect());
 }
 
 void MapScene::followShowStatus() {
@@ -137,6 +145,7 @@ void MapScene::enter() {
     container.addComponent(pane, 1);
     mapPane = pane;
     statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
+    frameStatusWindow();
     setStatusVisible(true);
     showStatus = true;
     messageWindow = new MessageWindow();
@@ -203,6 +212,7 @@ void MapScene::pumpScript() {
 void MapScene::update() {
     // The 2D map's corner read-out belongs to the debug mode.
     player.getMap2D().setReadoutShown(mode == kDebug);
+    frameStatusWindow();
     ScriptThreadList& threads = ScriptThreadList::getInstance();
     if (!threads.isEmpty()) {
         threads.step();
@@ -390,6 +400,11 @@ void MapScene::showMessage(const std::u16string& text) {
     reportPlayEvent("message", text);
     messageWindow->clear();
     messageWindow->setText(text);
+    // Sized to its text as a menu's message is: as wide as the text, at least the screen less
+    // eight lines, and as high as its lines (a one-line notice filled a third of the view).
+    const LayoutMetrics& metrics = layoutMetrics();
+    const int width = std::max(messageWindow->getPreferredWidth(), metrics.screenWidth - 8 * metrics.fontSize);
+    messageWindow->setBounds(0, 0, width, messageWindow->getContentHeight(width));
     messageWindow->layout();
     messageWindow->centerOnScreen();
     messageWindow->setVisible(true);
