@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "figure_report.h"
+#include "frame_periods.h"
 #include "game/app/delveran.h"
 #include "game/app/game_app.h"
 #include "game/app/game_view.h"
@@ -292,16 +293,7 @@ bool stillTitlePacing(int seconds) {
         std::printf("still title: the run failed: %s (frame %d)\n", result.error.c_str(), result.lastFrame);
         return false;
     }
-    double sum = 0;
-    for (double period : driver.periodsMs) sum += period;
-    const double mean = sum / static_cast<double>(driver.periodsMs.size());
-    double squares = 0;
-    for (double period : driver.periodsMs) squares += (period - mean) * (period - mean);
-    const double jitter = std::sqrt(squares / static_cast<double>(driver.periodsMs.size()));
-    const double worst = *std::max_element(driver.periodsMs.begin(), driver.periodsMs.end());
-    std::printf("%-44s %10.2f ms (60 FPS: 16.67)\n", "still title: mean frame period", mean);
-    std::printf("%-44s %10.2f ms, worst period %.2f ms\n", "still title: frame-period jitter", jitter, worst);
-    reportFigure("still title: CPU, % of one core", 100.0 * driver.cpuUsed / (sum / 1000.0), 3.0, "%");
+    reportFramePeriods("still title", driver.periodsMs, driver.cpuUsed, 3.0);
     return true;
 }
 

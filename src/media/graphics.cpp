@@ -102,6 +102,26 @@ struct Sampling {
         const int row = static_cast<int>(i * sy + source.y);
         return row >= 0 && row < sourceHeight ? row : -1;
     }
+    // Whether the columns sample consecutive source pixels (left to right, one each): then
+    // a destination row is a run of the source row.
+    bool consecutive() const {
+        return !mirrored && !columns.empty() && columns.front() >= 0 &&
+               columns.back() == columns.front() + 4 * static_cast<int>(columns.size() - 1);
+    }
+    // For consecutive columns: calls row(destination bytes, source bytes, pixel count) for every
+    // destination row that lies on the target and samples inside the picture.
+    template <class RowFunction>
+    void forEachRun(Bitmap& target, const Bitmap& picture, const Rect& source, RowFunction run) const {
+        const int count = jEnd - jFirst;
+        for (int i = 0; i < height; ++i) {
+            const int y = y0 + i;
+            if (y < 0 || y >= target.getHeight()) continue;
+            const int row = sourceRow(i, source, picture.getHeight());
+            if (row < 0) continue;
+            run(target.getBits() + static_cast<ptrdiff_t>(y) * target.getStride() + (x0 + jFirst) * 4,
+                picture.getBits() + static_cast<ptrdiff_t>(row) * picture.getStride() + columns.front(), count);
+        }
+    }
     // Calls pixel(destination byte pointer, source byte pointer) for every destination pixel
     // that lies on the target and samples inside the picture.
     template <class PixelFunction>
@@ -311,6 +331,12 @@ void Graphics::blit(const Bitmap& bitmap, const Rect& destination, const Rect& s
         return;
     const Sampling sampling(destination, source, originX, originY, target.getWidth(), bitmap.getWidth());
     if (sampling.empty()) return;
+    if (sampling.consecutive()) {
+        sampling.forEachRun(target, bitmap, source, [](uint8_t* dst, const uint8_t* s, int count) {
+            std::memmove(dst, s, static_cast<size_t>(count) * 4);
+        });
+        return;
+    }
     sampling.forEachPixel(target, bitmap, source, [](uint8_t* dst, const uint8_t* s) { std::memcpy(dst, s, 4); });
 }
 
@@ -350,7 +376,7 @@ void Graphics::drawImage(Image& image, const Rect& destination, const Rect& sour
     const Sampling sampling(destination, source, originX, originY, target.getWidth(), bitmap.getWidth());
     if (sampling.empty()) return;
     const COLORREF key = bitmap.getColorKey();
-    sampling.forEachPixel(target, bitmap, source, [&](uint8_t* dst, const uint8_t* s) {
+    const auto composite = [&](uint8_t* dst, const uint8_t* s) {
         int pixelAlpha;
         if (alphaFlag) {
             pixelAlpha = s[3];
@@ -379,7 +405,47 @@ void Graphics::drawImage(Image& image, const Rect& destination, const Rect& sour
             dst[1] = static_cast<uint8_t>(t[g] + u[dst[1]]);
             dst[2] = static_cast<uint8_t>(t[r] + u[dst[2]]);
         }
-    });
+    };
+    if (alphaFlag && a == 255 && tintAlpha == 0 && sampling.consecutive()) {
+        // Unscaled and fully opaque: the opaque pixels (most of a picture) are copied and the
+        // clear ones skipped in one pass over the run; only the translucent ones are blended.
+        const auto opaqueOrClear = [&composite](uint8_t* dst, const uint8_t* s) {
+            if (s[3] == 255) {
+                dst[0] = s[0];
+                dst[1] = s[1];
+                dst[2] = s[2];
+            } else if (s[3] != 0) {
+                composite(dst, s);
+            }
+        };
+        sampling.forEachRun(target, bitmap, source, [&opaqueOrClear](uint8_t* dst, const uint8_t* s, int count) {
+            constexpr int kBlock = 8;
+            // The colour bytes of a pixel as a 32-bit mask, in the machine's byte order.
+            constexpr uint8_t colourBytes[4] = {0xFF, 0xFF, 0xFF, 0x00};
+            uint32_t colourMask;
+            std::memcpy(&colourMask, colourBytes, 4);
+            int k = 0;
+            for (; k + kBlock <= count; k += kBlock, dst += 4 * kBlock, s += 4 * kBlock) {
+                uint8_t alphas = 0xFF;
+                for (int j = 0; j < kBlock; ++j) alphas &= s[4 * j + 3];
+                if (alphas != 0xFF) {
+                    for (int j = 0; j < kBlock; ++j) opaqueOrClear(dst + 4 * j, s + 4 * j);
+                    continue;
+                }
+                // Eight opaque pixels: colour bytes copied, the destination's fourth byte kept.
+                for (int j = 0; j < kBlock; ++j) {
+                    uint32_t from, to;
+                    std::memcpy(&from, s + 4 * j, 4);
+                    std::memcpy(&to, dst + 4 * j, 4);
+                    to = (to & ~colourMask) | (from & colourMask);
+                    std::memcpy(dst + 4 * j, &to, 4);
+                }
+            }
+            for (; k < count; ++k, dst += 4, s += 4) opaqueOrClear(dst, s);
+        });
+        return;
+    }
+    sampling.forEachPixel(target, bitmap, source, composite);
 }
 
 void Graphics::drawImage(Image& image) { drawImage(image, getImageBounds(image), Rect(0, 0, image.getWidth(), image.getHeight())); }

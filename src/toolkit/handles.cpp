@@ -41,7 +41,12 @@ void setTextOf(HWND window, const QString& text) {
         box->setPlainText(plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\r'), QChar(u'\n')));
     } else {
         window->setWindowTitle(text);
-        window->update();
+        // The title of a framed top-level window is drawn in its frame, not by the window;
+        // every other window may draw its text itself.
+        const Qt::WindowType type = window->windowType();
+        const bool inFrame = window->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+                             !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (!inFrame) window->update();
     }
 }
 

@@ -113,6 +113,11 @@ TEST_F(TreasureBoxTest, NewCopiesTheShownValuesWithoutTheOtherName) {
     EXPECT_EQ(box(3).getName2(), u"");
     EXPECT_EQ(box(3).getItemId(), 2);
     EXPECT_EQ(box(3).getGold(), 100);
+    // The new box is the one selected: the next edit goes to it, not to the box shown before.
+    EXPECT_EQ(dialog.getCurrentIndex(), 3);
+    dialog.getGoldField().setValue(5);
+    EXPECT_EQ(box(3).getGold(), 5);
+    EXPECT_EQ(box(0).getGold(), 100);
 }
 
 TEST_F(TreasureBoxTest, DeletingABoxBeforeOthersAsksAndRenumbers) {

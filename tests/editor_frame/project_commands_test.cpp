@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "editor/frame/create_project_dialog.h"
 #include "editor/frame/export_project_dialog.h"
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/system_dialog.h"
@@ -100,6 +101,44 @@ TEST_F(ProjectCommands, StringTableManagerOkRebuildsTheEditorsStrings) {
     EXPECT_EQ(StringTable::getNarrow("Probe Key"), "Probe Text");
     EXPECT_EQ(StringTable::getNarrow("From"), "Data2") << "the file's own rows are kept";
     fs::rename(kept, file);
+}
+
+// Create a Project: OK makes the project; opening it closes this window as Exit does (asking
+// about the edits), and only a close that happens names the new project to start on.
+TEST_F(ProjectCommands, ANewProjectOpensOnceThisOneHasClosed) {
+    using platform::Answer;
+    const fs::path parent = project.parent_path() / ("created-" + std::to_string(::getpid()));
+    fs::create_directories(parent);
+    struct Case {
+        const char* name;
+        bool open;           // the answer to "Open the new project now?"
+        Answer close;        // the answer to "Save all edits and exit?"
+        bool opens;
+    };
+    const Case cases[] = {{"Later", false, Answer::No, false}, {"Cancelled", true, Answer::Cancel, false},
+                          {"Opened", true, Answer::No, true}};
+    for (const Case& c : cases) {
+        if (frame && frame->getHWND()) frame->destroy();
+        frame.reset();
+        open();
+        notifier->takeCalls();
+        notifier->queueAnswer(c.open);
+        if (c.open) notifier->queueChoice(c.close);
+        okOnModal<CreateProjectDialog>([&](CreateProjectDialog& dialog) {
+            dialog.getNameField().setText(c.name);
+            dialog.getPathField().setText(parent.string());
+        });
+        command(CmdCreate);
+        QApplication::processEvents();
+        EXPECT_TRUE(fs::is_directory(parent / c.name / "Data")) << c.name;
+        const auto calls = notifier->takeCalls();
+        ASSERT_FALSE(calls.empty()) << c.name;
+        EXPECT_EQ(calls.front().text, (parent / c.name).string() + "\n\nOpen the new project now? This project is closed first.");
+        EXPECT_EQ(calls.size(), c.open ? 2u : 1u) << c.name;
+        EXPECT_EQ(frame->getProjectToOpen(), c.opens ? parent / c.name : fs::path()) << c.name;
+        EXPECT_EQ(frame->getHWND() == nullptr, c.opens) << c.name;
+    }
+    fs::remove_all(parent);
 }
 
 }  // namespace

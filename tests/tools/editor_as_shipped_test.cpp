@@ -2,6 +2,7 @@
 // files: menus, shortcuts and buttons are used as the author would use them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,14 +79,23 @@ TEST_F(EditorAsShipped, EveryCommandIsReachableInBothLanguages) {
 }
 
 // The entries a pop-up takes away keep their shortcuts: typed after a menu was opened, they
-// still open their dialogs.
+// still open their dialogs, also once the menu was built again in the other language.
 TEST_F(EditorAsShipped, CreateAndTreasureBoxesOpenFromTheirShortcuts) {
-    const DkitResult typed = run({"--select", "B1", "--menu", "View/Absolute Coordinate", "--key", "Ctrl+N", "--key",
-                                  "Ctrl+T"});
-    ASSERT_EQ(typed.status, 0) << typed.err;
-    const std::vector<std::string> dialogs = linesStarting(typed.out, "dialog ");
-    ASSERT_EQ(dialogs.size(), 2u) << typed.out;
-    EXPECT_EQ(dialogs[1], "dialog TreasureBox Manager cancel");
+    const std::vector<std::string> cases[] = {
+        {"--menu", "View/Absolute Coordinate"},
+        {"--menu", "View/Absolute Coordinate", "--menu", "View/Language/Japanese.xml", "--menu", "表示(V)/絶対座標"}};
+    for (const std::vector<std::string>& menus : cases) {
+        std::vector<std::string> steps = {"--select", "B1"};
+        steps.insert(steps.end(), menus.begin(), menus.end());
+        steps.insert(steps.end(), {"--key", "Ctrl+N", "--key", "Ctrl+T"});
+        const DkitResult typed = run(steps);
+        ASSERT_EQ(typed.status, 0) << typed.err;
+        const std::vector<std::string> dialogs = linesStarting(typed.out, "dialog ");
+        ASSERT_EQ(dialogs.size(), 2u) << typed.out;
+        if (menus.size() == 2) {
+            EXPECT_EQ(dialogs[1], "dialog TreasureBox Manager cancel");
+        }
+    }
 }
 
 // Shift the Map moves the floor (and its events) the way its entry says.
@@ -132,6 +142,31 @@ TEST_F(EditorAsShipped, TestPlayFromTheMenuHandsTheGameTheEditedFloor) {
     EXPECT_TRUE(fs::exists(received / "B2.xml")) << played.out;
 }
 
+// The game started for a test play of a project nobody has played yet (no save, so no party)
+// forms a party of the free characters and shows the edited floor, not the title; with no
+// character at all it tells the author why the title stays.
+TEST_F(EditorAsShipped, ATestPlayWithoutAPartyFormsOneOnTheEditedFloor) {
+    const std::string map = (project / "Project/B2.map").string();
+    const DkitResult formed = runDkit({"game", "play", "--project", project.string(), "--map", map, "--frames", "4"});
+    ASSERT_EQ(formed.status, 0) << formed.err;
+    EXPECT_TRUE(inOrder(transcriptEvents(formed.out, {"log", "scene", "position", "box"}, false),
+                        {"log INFO: test play party formed of 6", "scene Maze", "position B2.map 0 0 N"}))
+        << formed.out;
+    EXPECT_TRUE(transcriptEvents(formed.out, {"box", "error"}, false).empty()) << formed.out;
+
+    // The play saved its party: without the save and without characters there is none.
+    fs::remove(project / "Data/Save.xml");
+    writeBytes(project / "Data/CharacterList.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CharacterList/>\n");
+    const DkitResult alone = runDkit({"game", "play", "--project", project.string(), "--map", map, "--frames", "4"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const std::vector<std::string> events = transcriptEvents(alone.out, {"scene", "box"}, false);
+    // The starter plays in its first language, Japanese.
+    EXPECT_TRUE(inOrder(events, {"box テストプレイにはパーティが必要ですが、パーティを組めるキャラクターがいません。"
+                                 "データベースの「キャラクター」ページでキャラクターを追加してください。"}))
+        << alone.out;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "scene Maze"), 0) << alone.out;
+}
+
 // The script box's buttons in the event dialog: Run checks the script, Menu offers its entries.
 TEST_F(EditorAsShipped, TheEventDialogsScriptButtonsWork) {
     const DkitResult broken = placeEvent({"--kind", "1", "--script", "var a = ;", "--press", "run", "--press", "menu",
@@ -147,17 +182,31 @@ TEST_F(EditorAsShipped, TheEventDialogsScriptButtonsWork) {
 }
 
 // A chest's event dialog reaches the treasure boxes: the manager through "...", and the box
-// chosen is the one the chest holds.
+// chosen is the one the chest holds: the row picked in the chest's list, or the new box made
+// with the manager's New and OK.
 TEST_F(EditorAsShipped, AChestChoosesItsTreasureBox) {
-    const DkitResult chest = placeEvent({"--kind", "2", "--open-boxes", "--box", "1", "--save", "10,10"});
-    ASSERT_EQ(chest.status, 0) << chest.err;
-    EXPECT_TRUE(has(chest.out, "dialog TreasureBox Manager cancel")) << chest.out;
-    EXPECT_FALSE(linesStarting(chest.out, "box 1 ").empty()) << chest.out;
-    const std::string saved = asciiOfUtf16(readBytes(project / "Project/B1.xml"));
-    const size_t at = saved.find("x=\"10\" y=\"10\"");
-    ASSERT_NE(at, std::string::npos) << "the chest was not saved";
-    const std::string element = saved.substr(at, saved.find('>', at) - at);
-    EXPECT_NE(element.find("treasureboxID=\"1\""), std::string::npos) << element;
+    const struct {
+        std::vector<std::string> options;
+        const char* dialogLine;
+        const char* cell;
+        const char* box;
+    } cases[] = {{{"--open-boxes", "--box", "1"}, "dialog TreasureBox Manager cancel", "10,10", "1"},
+                 {{"--new-box"}, "dialog TreasureBox Manager new ok", "11,10", "2"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> options = {"--kind", "2"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        options.insert(options.end(), {"--save", c.cell});
+        const DkitResult chest = placeEvent(options);
+        ASSERT_EQ(chest.status, 0) << chest.err;
+        EXPECT_TRUE(has(chest.out, c.dialogLine)) << chest.out;
+        EXPECT_FALSE(linesStarting(chest.out, "box " + std::string(c.box) + " ").empty()) << chest.out;
+        const std::string saved = asciiOfUtf16(readBytes(project / "Project/B1.xml"));
+        const std::string cell = std::string(c.cell);
+        const size_t at = saved.find("x=\"" + cell.substr(0, cell.find(',')) + "\" y=\"" + cell.substr(cell.find(',') + 1) + "\"");
+        ASSERT_NE(at, std::string::npos) << "the chest was not saved";
+        const std::string element = saved.substr(at, saved.find('>', at) - at);
+        EXPECT_NE(element.find("treasureboxID=\"" + std::string(c.box) + "\""), std::string::npos) << element;
+    }
 }
 
 // The script and formula databases: Run checks the record's script; an error line of the

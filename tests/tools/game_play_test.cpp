@@ -182,8 +182,12 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
         Lines expected;
     };
     const Case cases[] = {
-        // The maze takes a handed map only for a party on its way.
-        {script, {"10 instance " + script, "10 log INFO: map path " + script, "10 log WARN: map path ignored: no party"}},
+        // The maze takes a handed map only for a party on its way or one the free characters
+        // form; a project without characters says why it stays at its title.
+        {script,
+         {"10 instance " + script, "10 log INFO: map path " + script, "10 log WARN: map path ignored: no party",
+          "10 box テストプレイにはパーティが必要ですが、パーティを組めるキャラクターがいません。"
+          "データベースの「キャラクター」ページでキャラクターを追加してください。"}},
         {"", {"10 instance"}},
         {none, {"10 instance " + none, "10 log WARN: map path not found: " + none}},
     };

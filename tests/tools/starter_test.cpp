@@ -352,13 +352,15 @@ TEST_F(Starter, TheGameDrawsTheCourtyardsTiles) {
 }
 
 // One Return on the title opens the town and nothing more, when the player holds it (the town's
-// menu must not take it for a new press) and when the frame after the press comes late (a busy
-// machine: the release is read 400 ms after the press).
+// menu must not take it for a new press), when the frame after the press comes late (a busy
+// machine: the release is read 400 ms after the press) and when the key is pressed and released
+// before the frame reads the keys (a quick tap on a busy machine was lost).
 TEST_F(Starter, OneKeyPressActsOnceOnABusyMachine) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     const std::vector<std::string> cases[] = {
         {"--key", "20-50:Return"},
         {"--key", "20-21:Return", "--delay", "21:400"},
+        {"--tap", "20:Return"},
     };
     for (const auto& extra : cases) {
         std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "70",
@@ -488,6 +490,26 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     const std::vector<std::string> expected = {"message You climb down into the old undercroft.", "message Found a secret door!",
                                                "message You found Bronze Key.", "message The bronze key turns in the lock."};
     expectEventsInOrder(play.out, expected, true);
+}
+
+// B1's notices as the player meets them on the way to the stairs room: the secret door's notice
+// is a box as high as its one line (it filled a third of the screen, under the party table),
+// and the party table stands inside the maze view's frame (it reached below and beside it).
+// Without the bronze key the locked door sends the party back before it speaks, so that the
+// view under its message shows the closed door and not the room behind it.
+TEST_F(Starter, TheUndercroftsNoticesShowWhatHappened) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
+        {"Up", 2, 10}, {"Return", 1, 10}, {"Up", 7, 10}, {"Right", 1, 10}, {"Up", 3, 10},      // east to (10, 4)
+        {"A", 1, 30}, {"Return", 1, 30},                                                      // the secret door
+        {"Down", 1, 20}, {"Up", 6, 20}, {"Return", 1, 40},                                    // the locked door
+    };
+    const Shot shots[] = {{"590", "secret-door.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 820, {}, "1", shots});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectShotsMatchGoldens(shots, scratch);
+    EXPECT_NE(play.out.find(" message 扉には鍵がかかっている。\n"), std::string::npos) << play.out;
+    EXPECT_EQ(play.out.find(" position B1.map 3 4 "), std::string::npos) << "behind the locked door\n" << play.out;
 }
 
 // The town's facilities in turn, with no missing text: a first-level member rests at the inn

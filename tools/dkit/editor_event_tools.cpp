@@ -13,6 +13,7 @@
 #include "dkit_commands.h"
 #include "dkit_options.h"
 #include "editor/frame/app_frame.h"
+#include "editor/database/treasure_box_dialog.h"
 #include "editor/frame/editor_main.h"
 #include "editor/map/event_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"
@@ -48,6 +49,7 @@ struct PlaceEventOptions {
     std::vector<std::string> presses;  // the script box's tool-bar buttons, in order
     int box = -1;                      // a chest's treasure box (list row)
     bool openBoxes = false;            // a chest's "...": the treasure-box manager
+    bool newBox = false;               // the same, with New pressed there and OK
 };
 
 // "--name WORD" taking the position of WORD among the names.
@@ -95,6 +97,7 @@ bool parsePlaceEvent(const std::vector<std::string>& args, PlaceEventOptions& o)
         .number("--flag", flag)
         .number("--box", o.box)
         .flag("--open-boxes", o.openBoxes)
+        .flag("--new-box", o.newBox)
         .value("--press", [&o](const std::string& button) {
             if (!isIdeButton(button)) return false;
             o.presses.push_back(button);
@@ -176,13 +179,25 @@ void driveEvent(editor::EventDialog& dialog, const PlaceEventOptions& o) {
     tick(dialog, dialog.getHitboxCheckBox(), o.hitbox);
     tick(dialog, dialog.getConditionCheckBox(), o.condition);
     pick(dialog, dialog.getFlagList(), o.flag);
-    if (o.openBoxes || o.box >= 0) {
+    if (o.openBoxes || o.newBox || o.box >= 0) {
         toolkit::ComboBox& boxes = dialog.getTreasureBoxList();
         if (!boxes.getHWND()) {
             std::printf("no treasure box list\n");
         } else {
             if (o.openBoxes) {
                 CommandDialogCanceller canceller;
+                dialog.getTreasureBoxButton().click(false);
+            }
+            if (o.newBox) {
+                // The manager's New, then its OK, pressed once it is shown.
+                QTimer::singleShot(0, [] {
+                    auto* manager = dynamic_cast<editor::TreasureBoxListDialog*>(
+                        toolkit::findObject(QApplication::activeModalWidget()));
+                    if (!manager) return;
+                    manager->getNewButton().click(false);
+                    std::printf("dialog TreasureBox Manager new ok\n");
+                    manager->onCommand(nullptr, toolkit::Dialog::OkId, 0);
+                });
                 dialog.getTreasureBoxButton().click(false);
             }
             for (int i = 0; i < boxes.getItemCount(); ++i) std::printf("box %d %s\n", i, boxes.getItemText(i).c_str());
@@ -269,13 +284,14 @@ const Registration placeEventRegistration(
      "editor place-event --project DIR --map NAME --kind K [--warp-click X,Y | --warp-type X,Y]\n"
      "    [--name TEXT] [--name2 TEXT] [--priority default|floor|wall|ceiling]\n"
      "    [--direction none|north|east|south|west] [--trigger 0|1|2] [--hitbox 0|1] [--condition on|off]\n"
-     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--cancel] [--save] X,Y",
+     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--new-box] [--cancel] [--save] X,Y",
      "Opens NAME in the map editor on the event layer with kind K and places or edits the event on\n"
      "X,Y as a double click does. The dialog that opens is driven (docs/events.md), then OK (Cancel\n"
      "with --cancel); prints the dialog's lines, whether the listener was told and the floor's events.\n"
      "--press clicks a button of the script box's tool bar: after run the output area prints as\n"
      "\"output TEXT\", after menu each entry of its pop-up as \"popup ENTRY\". A chest's box list prints\n"
-     "as \"box N TEXT\" lines: --open-boxes first runs its \"...\" (the manager, cancelled), --box picks row N.",
+     "as \"box N TEXT\" lines: --open-boxes first runs its \"...\" (the manager, cancelled), --new-box runs it\n"
+     "and presses its New and OK, --box picks row N.",
      placeEventCommand});
 
 }  // namespace

@@ -54,7 +54,7 @@ const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
     "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
-    "[--dialog-answer TEXT]... [--map FILE] [--delay FRAME:MS]...";
+    "[--dialog-answer TEXT]... [--map FILE] [--delay FRAME:MS]... [--tap FRAME:KEY]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -117,6 +117,7 @@ struct KeySpan {
     int first = 0;
     int last = 0;
     HarnessKey key;
+    bool tap = false;  // pressed and released before the frame reads its keys
 };
 
 struct Options {
@@ -170,10 +171,12 @@ public:
     void frameStart(int frame, game::app::Delveran& game) override {
         QWidget* view = game.getView();
         for (const KeySpan& span : options.keys) {
-            if (span.last + 1 == frame) sendKey(view, span.key, false);
+            if (!span.tap && span.last + 1 == frame) sendKey(view, span.key, false);
         }
         for (const KeySpan& span : options.keys) {
-            if (span.first == frame) sendKey(view, span.key, true);
+            if (span.first != frame) continue;
+            sendKey(view, span.key, true);
+            if (span.tap) sendKey(view, span.key, false);
         }
         const auto drops = options.drops.equal_range(frame);
         for (auto it = drops.first; it != drops.second; ++it) drop(game.getView(), it->second);
@@ -326,7 +329,7 @@ std::function<bool(const std::string&)> framedPath(std::multimap<int, std::strin
     };
 }
 
-bool parseKeyOption(const std::string& value, Options& options) {
+bool parseKeyOption(const std::string& value, Options& options, bool tap = false) {
     const size_t colon = value.find(':');
     if (colon == std::string::npos) return false;
     const std::string range = value.substr(0, colon);
@@ -337,7 +340,8 @@ bool parseKeyOption(const std::string& value, Options& options) {
     if (dash != std::string::npos && (!parseNumber(range.substr(dash + 1), last) || last < first)) return false;
     const auto key = parseKeyName(value.substr(colon + 1));
     if (!key) return false;
-    options.keys.push_back({static_cast<int>(first), static_cast<int>(last), *key});
+    if (tap && last != first) return false;
+    options.keys.push_back({static_cast<int>(first), static_cast<int>(last), *key, tap});
     return true;
 }
 
@@ -348,6 +352,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
         .numberIn("--seed", options.seed, 0, 0xFFFFFFFFLL)
         .numberIn("--frames", options.frames, 1, 1000000)
         .value("--key", [&options](const std::string& value) { return parseKeyOption(value, options); })
+        .value("--tap", [&options](const std::string& value) { return parseKeyOption(value, options, true); })
         .value("--shot", framedPath(options.shots))
         .value("--shot-window", framedPath(options.windowShots))
         .value("--drop", framedPath(options.drops))
@@ -475,7 +480,9 @@ const dkit::Registration gamePlayRegistration({
     "Runs the game on the project offscreen, one frame per 16 ms of a virtual clock, and prints one line per\n"
     "play event: FRAME WORD [PAYLOAD] (scene, message, menu, list, error, box, ask, trace, log, instance,\n"
     "text-missing). --key presses at the start of FRAME and releases at the start of the next frame (or\n"
-    "after LAST); --shot writes the logical screen after FRAME's paint, --shot-window the back buffer.\n"
+    "after LAST); --tap presses and releases at the start of FRAME, before the frame reads its keys (a\n"
+    "quick tap on a busy machine); --shot writes the logical screen after FRAME's paint, --shot-window\n"
+    "the back buffer.\n"
     "--command runs a pop-up menu command at the start of FRAME as if chosen (position, encounter, camp,\n"
     "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.\n"
     "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"

@@ -9,6 +9,7 @@
 #include "database/item_database.h"
 #include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
+#include "editor/frame/editor_extensions.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -175,6 +176,9 @@ void TreasureBoxListDialog::appendBox() {
     const int row = list.size() - 1;
     getItemTable().insertItem("", row);
     updateTreasureBoxRow(row, added);
+    // The new box is the one shown and edited from now on (and the one OK hands a chest).
+    getItemTable().clearSelection();
+    getItemTable().selectRow(row);
 }
 
 void TreasureBoxListDialog::deleteSelectedBox() {
@@ -249,7 +253,8 @@ void runTreasureBoxDialog(HWND owner) {
     MyrItemList::getInstance().load("Item.dat", 0);
     loadTreasureBoxList(kFileName, 0);
     TreasureBoxListDialog dialog;
-    Dialog::showModal(owner, dialog);
+    editorExtensions().chosenTreasureBox = -1;
+    if (Dialog::showModal(owner, dialog)) editorExtensions().chosenTreasureBox = dialog.getCurrentIndex();
 }
 
 }  // namespace editor

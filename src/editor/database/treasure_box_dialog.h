@@ -38,7 +38,7 @@ public:
 
     // Row texts: "%03d: name", "Item"/"Gold", the item's name or the gold, "true"/"false".
     void updateTreasureBoxRow(int row, const TreasureBoxData& box);
-    // New: a copy of the shown values appended to the list and the table.
+    // New: a copy of the shown values appended to the list and the table, and selected.
     void appendBox();
     // Delete: the selected box goes (after a question unless it is the last one).
     void deleteSelectedBox();

@@ -381,8 +381,11 @@ bool AppFrame::onClose() {
     const platform::Answer answer = platform::notifier().askYesNoCancel(
         kCaption, StringTable::getNarrow("Save all edits and exit?"), platform::NotifyIcon::Question,
         platform::Answer::Cancel);
-    if (answer == platform::Answer::Cancel) return false;
-    if (answer == platform::Answer::Yes && !saveEdits()) return false;
+    // A close that does not happen leaves this project open and opens no other.
+    if (answer == platform::Answer::Cancel || (answer == platform::Answer::Yes && !saveEdits())) {
+        projectToOpen.clear();
+        return false;
+    }
     saveSettings();
     return true;
 }

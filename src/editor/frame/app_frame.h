@@ -75,6 +75,9 @@ public:
 
     // Test play's program start (replaceable: tests record instead).
     static void setProcessLauncher(ProcessLauncher launcher);
+    // Starts a program detached through that launcher.
+    static bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingFolder, std::string* error);
 
     const EditorPaths& getPaths() const { return paths; }
     MenuModel& getMenuModel() { return menuModel; }
@@ -99,7 +102,11 @@ public:
     // The project data commands (project_commands.cpp).
     void exportProject();
     void openSystemDialog();
+    // After OK the author may open the new project: the window then closes as Exit closes it
+    // (asking about the edits), and getProjectToOpen names it once it is closed.
     void openCreateProjectDialog();
+    // The project to start the editor on after this window has closed; empty for none.
+    const std::filesystem::path& getProjectToOpen() const { return projectToOpen; }
     // "StringTable Manager" on Data/StringTable.xml (Data/StringTable2.xml with secondLanguage);
     // after OK the editor's string table is read again.
     void openStringTableManager(bool secondLanguage);
@@ -116,6 +123,7 @@ private:
     void showMessage(const std::string& text);
 
     EditorPaths paths;
+    std::filesystem::path projectToOpen;
     QMenuBar* menuBar = nullptr;
     MenuModel menuModel;
     MenuBarView menuView;

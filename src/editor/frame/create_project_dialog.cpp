@@ -38,9 +38,6 @@ bool CreateProjectDialog::onOk() {
         return false;
     }
     created = folder / name;
-    platform::notifier().showMessage(AppFrame::kCaption,
-                                     "Created " + created.string() + ". Open it with: editor " + created.string(),
-                                     platform::NotifyIcon::Information);
     return true;
 }
 

@@ -164,6 +164,12 @@ public:
 private:
     std::map<int, CommandDialog> commandDialogs;
 
+    // ---- the treasure box manager (src/editor/database) ----
+public:
+    // The box (list index) the manager was last closed on with OK, -1 after Cancel: a chest's
+    // event dialog that opened the manager takes it.
+    int chosenTreasureBox = -1;
+
     // ---- the script and novel-script choosers (src/editor/database) ----
 public:
     // Runs the script database dialog modally over owner with its first row at initialIndex:

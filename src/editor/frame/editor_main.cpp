@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "database/editor_lists.h"
 #include "database/enemy_table_database.h"
@@ -168,7 +169,8 @@ int runEditor(int argc, char** argv) {
     std::string error;
     const std::string runtime = toolkit::instanceRuntimeFolder(&error);
     if (runtime.empty()) return fail(error);
-    toolkit::SingleInstance instance(runtime + "/" + kInstanceFileName);
+    auto held = std::make_unique<toolkit::SingleInstance>(runtime + "/" + kInstanceFileName);
+    toolkit::SingleInstance& instance = *held;
     if (!instance.tryLock()) {
         if (toolkit::SingleInstance::send(instance.socketPath(), {"raise", project.string()}, 3000) ==
             toolkit::SingleInstance::SendResult::Acknowledged) {
@@ -235,6 +237,20 @@ int runEditor(int argc, char** argv) {
     loop.exec();
     toolkit::setLanguageLookup(nullptr);
     platform::removeTempFolder();
+    // A project made with "Create a Project" and chosen to be opened: this editor lets go of its
+    // lock and starts one on it.
+    const std::filesystem::path next = frame.getProjectToOpen();
+    if (!next.empty()) {
+        held.reset();
+        std::vector<std::string> arguments;
+        if (line.settings) arguments = {"--settings", platform::getIniFilePath()};
+        arguments.push_back(next.string());
+        std::string failure;
+        if (!AppFrame::startProgram(QCoreApplication::applicationFilePath().toStdString(), arguments, next.string(),
+                                    &failure)) {
+            return fail("could not start on " + next.string() + ": " + failure);
+        }
+    }
     return 0;
 }
 

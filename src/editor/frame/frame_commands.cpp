@@ -66,6 +66,11 @@ void checkButton(ToolBar& bar, int id) {
 
 void AppFrame::setProcessLauncher(ProcessLauncher next) { launcher() = next ? std::move(next) : startDetached; }
 
+bool AppFrame::startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& workingFolder, std::string* error) {
+    return launcher()(program, arguments, workingFolder, error);
+}
+
 void AppFrame::showMessage(const std::string& text) {
     platform::notifier().showMessage(kCaption, text, platform::NotifyIcon::Information);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "editor/frame/command_names.h"
@@ -275,6 +276,15 @@ std::string dumpMenu(const MenuModel& model) {
 
 void MenuBarView::build(QMenuBar& bar, const MenuModel& model, std::function<void(int)> onCommand,
                         std::function<void()> onOpen) {
+    if (QWidget* window = bar.parentWidget()) {
+        // Entries a pop-up took out of the previous menu hold their shortcuts on the window: they
+        // go with their menu, or the rebuilt menu's same shortcuts would be ambiguous and do nothing.
+        for (QAction* held : window->actions()) {
+            const bool ours = std::any_of(actions.begin(), actions.end(),
+                                          [held](const std::pair<const int, QAction*>& slot) { return slot.second == held; });
+            if (ours) window->removeAction(held);
+        }
+    }
     bar.clear();
     actions.clear();
     shortcutHost = bar.parentWidget();

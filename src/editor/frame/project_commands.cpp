@@ -129,7 +129,14 @@ void AppFrame::openSystemDialog() {
 
 void AppFrame::openCreateProjectDialog() {
     CreateProjectDialog dialog(paths.project.parent_path().string(), platform::starterProjectFolder());
-    toolkit::Dialog::showModal(getHWND(), dialog);
+    if (!toolkit::Dialog::showModal(getHWND(), dialog) || dialog.getCreated().empty()) return;
+    // The editor holds one project: the new one is opened by closing this one and starting the
+    // editor on it (runEditor does, once this editor has let go of its lock).
+    const std::string question =
+        dialog.getCreated().string() + "\n\n" + StringTable::getNarrow("Open the new project now? This project is closed first.");
+    if (!platform::notifier().askYesNo(kCaption, question, platform::NotifyIcon::Question, true)) return;
+    projectToOpen = dialog.getCreated();
+    toolkit::postMessage(getHWND(), toolkit::WM_CLOSE);
 }
 
 void AppFrame::openStringTableManager(bool secondLanguage) {

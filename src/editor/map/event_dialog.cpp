@@ -144,10 +144,15 @@ void EventDialog::fillTreasureBoxList() {
 void EventDialog::openTreasureBoxes() {
     const int remembered = treasureBoxList.getSelectedIndex();
     // The main window's own command (the manager over it), as its menu and shortcut give it.
+    editorExtensions().chosenTreasureBox = -1;
     const HWND main = getRootOwner(getHWND());
     if (main && main != getHWND()) sendMessage(main, WM_COMMAND, CmdOpenTreasureBox, 0);
     fillTreasureBoxList();
-    treasureBoxList.setSelectedIndex(remembered < treasureBoxList.getItemCount() ? remembered : -1);
+    // The chest holds the box the manager was closed on with OK (a new one made there among
+    // them), else the one it held.
+    const int chosen = editorExtensions().chosenTreasureBox;
+    const int box = chosen >= 0 ? chosen : remembered;
+    treasureBoxList.setSelectedIndex(box < treasureBoxList.getItemCount() ? box : -1);
 }
 
 int EventDialog::flagIdAt(int index) {

@@ -39,7 +39,7 @@ std::string getResourceFileName(const ResourceItemList& list, int index) {
 }
 
 ResourceListAdapter::ResourceListAdapter(int kind, const Listener* listener)
-    : listener(listener), kind(kind), kindFolder(platform::utf16ToUtf8(getResourceFolder(kind))) {
+    : kind(kind), kindFolder(platform::utf16ToUtf8(getResourceFolder(kind))) {
     noneRow = listener ? listener->showsNoneFor(kind)
                        : (kind == ResourceBackgroundMusic || kind == ResourceBackgroundSound ||
                           kind == ResourceSoundEffect || kind == ResourceBackground || kind == ResourceFloor ||

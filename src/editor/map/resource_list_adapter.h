@@ -22,7 +22,7 @@ public:
         virtual bool showsNoneFor(int kind) const = 0;
     };
 
-    // Builds every row from the catalogue at once; the listener (not owned) may be null.
+    // Builds every row from the catalogue at once; the listener, asked here only, may be null.
     ResourceListAdapter(int kind, const Listener* listener = nullptr);
     ~ResourceListAdapter() override;
 
@@ -49,7 +49,6 @@ public:
 
 private:
     bool valid(int index) const { return index >= 0 && index < getCount(); }
-    const Listener* listener;
     // The rows' texts (views of the rows the adapter owns), so that each is added once.
     std::unordered_set<std::string_view> names;
     int kind;

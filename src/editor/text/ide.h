@@ -93,7 +93,8 @@ public:
 
     // TextEditorListener
     void onTextChanged() override { onEditorTextChanged(); }
-    // Ctrl+S in a script file saves it.
+    // Ctrl+S in a script file saves it. (The component's own key handler stays visible beside it.)
+    using toolkit::Component::onKeyDown;
     bool onKeyDown(TextEditor* editor, int virtualKey, int keyData) override;
     void onModifiedChanged() override { onEditorModifiedChanged(); }
     void onSelectionChanged() override { onEditorSelectionChanged(); }

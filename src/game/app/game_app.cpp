@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cstring>
 #include <stdexcept>
 
 #include "foundation/message_box.h"
@@ -365,6 +366,7 @@ void GameApp::paintFrame() {
     if (!view) return;
     if (isVideoPlaying()) {
         mediaWindow->update();
+        shownPicture.clear();
         return;
     }
     Graphics& logical = getLogicalScreen();
@@ -381,6 +383,7 @@ void GameApp::paintFrame() {
     const int clientWidth = view->width();
     const int clientHeight = view->height();
     if (backBuffer.width() != clientWidth || backBuffer.height() != clientHeight) {
+        shownPicture.clear();
         backBuffer = QImage(std::max(clientWidth, 1), std::max(clientHeight, 1), QImage::Format_RGB32);
         backBuffer.fill(Qt::black);
         picture = QImage();
@@ -397,6 +400,11 @@ void GameApp::paintFrame() {
     const double aspect = GameSettings::getInstance().getAspectRatio();
     destination = destinationRect(clientWidth, clientHeight, aspect, maintainAspect);
     const bool letterboxed = !(destination == ScreenRect{0, 0, clientWidth, clientHeight});
+    drawScreen(logical);
+    const QImage& frame = logical.getImage().getBitmap().getImage();
+    const std::u16string cornerTitle = windowed ? std::u16string() : getWindowTitle();
+    if (!(letterboxed && clearOnNextPaint) && isShownFrame(frame, cornerTitle)) return;
+    keepShownFrame(frame, cornerTitle);
     if (letterboxed) {
         if (clearOnNextPaint) {
             backBuffer.fill(Qt::black);
@@ -407,10 +415,22 @@ void GameApp::paintFrame() {
             painter.drawImage(0, 0, picture);
         }
     }
-    drawScreen(logical);
-    stretcher.stretch(logical.getImage().getBitmap().getImage(), backBuffer, destination);
-    if (!windowed) drawTitleInCorner(backBuffer, getWindowTitle(), windowSettings->textColor, letterboxed && !picture.isNull());
+    stretcher.stretch(frame, backBuffer, destination);
+    if (!windowed) drawTitleInCorner(backBuffer, cornerTitle, windowSettings->textColor, letterboxed && !picture.isNull());
+    ++shownFrames;
     view->repaint();
+}
+
+bool GameApp::isShownFrame(const QImage& frame, const std::u16string& cornerTitle) const {
+    const size_t bytes = static_cast<size_t>(frame.sizeInBytes());
+    return !shownPicture.empty() && shownPicture.size() == bytes && destination == shownDestination &&
+           cornerTitle == shownCornerTitle && std::memcmp(shownPicture.data(), frame.constBits(), bytes) == 0;
+}
+
+void GameApp::keepShownFrame(const QImage& frame, const std::u16string& cornerTitle) {
+    shownPicture.assign(frame.constBits(), frame.constBits() + frame.sizeInBytes());
+    shownDestination = destination;
+    shownCornerTitle = cornerTitle;
 }
 
 

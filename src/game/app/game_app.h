@@ -97,8 +97,12 @@ public:
     bool isWindowed() const { return windowed; }
     void setAlwaysOnTop(bool on);
     void setMaintainAspectRatio(bool on) { maintainAspect = on; clearOnNextPaint = true; }
-    // Draws a frame into the back buffer and shows it (synchronously).
+    // Draws a frame; when its picture differs from the one on show (or the window's size, the
+    // letterbox or the corner title changed), it goes into the back buffer and is shown
+    // (synchronously). A still screen is drawn but not shown again.
     void paintFrame();
+    // Frames shown so far (back buffer renewed and the view repainted).
+    int getShownFrames() const { return shownFrames; }
     const QImage& getBackBuffer() const { return backBuffer; }
     Graphics& getLogicalScreen();
     ScreenRect getDestination() const { return destination; }
@@ -184,6 +188,9 @@ protected:
     int placementFrames = 120;
 
 private:
+    bool isShownFrame(const QImage& frame, const std::u16string& cornerTitle) const;
+    void keepShownFrame(const QImage& frame, const std::u16string& cornerTitle);
+
     GameView* view = nullptr;
     std::unique_ptr<JoystickSource> joystick;
     std::unique_ptr<toolkit::GameController> pad;
@@ -195,6 +202,12 @@ private:
     std::unique_ptr<Image> droppedPicture;
     ScreenRect destination;
     Stretcher stretcher;
+    // The logical picture, destination and corner title of the frame on show; emptied when
+    // the next frame must be shown whatever it holds.
+    std::vector<uint8_t> shownPicture;
+    ScreenRect shownDestination;
+    std::u16string shownCornerTitle;
+    int shownFrames = 0;
     std::mutex traceMutex;
     std::vector<std::u16string> traceQueue;
     std::u16string traceText;

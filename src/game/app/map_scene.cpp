@@ -10,6 +10,7 @@
 #include "database/system_database.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_resource_file.h"
+#include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -85,6 +86,7 @@ void MapPane::paint(Graphics& g) {
 MapScene::MapScene() : player(Player::getInstance()), script(std::make_unique<Script>()) {}
 
 MapScene::~MapScene() {
+    if (statusWindow) statusWindow->setFrameArea(Rect());
     if (script) script->stop();
     script.reset();
     container.deleteComponent(mapPane);
@@ -97,6 +99,13 @@ void MapScene::setStatusVisible(bool flag) {
     // The camp or a fight that borrowed the table left it without a parent when it was deleted.
     if (flag && !statusWindow->getParent()) container.addComponent(statusWindow, kPartyStatusWindowId);
     statusWindow->setVisible(flag);
+}
+
+void MapScene::frameStatusWindow() {
+    if (!statusWindow || !mapPane) return;
+    const bool framed = player.getMapKind() == Player::kMaze;
+    statusWindow->setFrameArea(framed ? Rect(mapPane->getX(), mapPane->getY(), mapPane->getWidth(), mapPane->getHeight())
+                                      : Rect());
 }
 
 void MapScene::followShowStatus() {
@@ -136,6 +145,7 @@ void MapScene::enter() {
     container.addComponent(pane, 1);
     mapPane = pane;
     statusWindow = dynamic_cast<PartyStatusWindow*>(container.getComponent(kPartyStatusWindowId));
+    frameStatusWindow();
     setStatusVisible(true);
     showStatus = true;
     messageWindow = new MessageWindow();
@@ -202,6 +212,7 @@ void MapScene::pumpScript() {
 void MapScene::update() {
     // The 2D map's corner read-out belongs to the debug mode.
     player.getMap2D().setReadoutShown(mode == kDebug);
+    frameStatusWindow();
     ScriptThreadList& threads = ScriptThreadList::getInstance();
     if (!threads.isEmpty()) {
         threads.step();
@@ -389,6 +400,11 @@ void MapScene::showMessage(const std::u16string& text) {
     reportPlayEvent("message", text);
     messageWindow->clear();
     messageWindow->setText(text);
+    // Sized to its text as a menu's message is: as wide as the text, at least the screen less
+    // eight lines, and as high as its lines (a one-line notice filled a third of the view).
+    const LayoutMetrics& metrics = layoutMetrics();
+    const int width = std::max(messageWindow->getPreferredWidth(), metrics.screenWidth - 8 * metrics.fontSize);
+    messageWindow->setBounds(0, 0, width, messageWindow->getContentHeight(width));
     messageWindow->layout();
     messageWindow->centerOnScreen();
     messageWindow->setVisible(true);
@@ -467,6 +483,23 @@ std::u16string storedMapPath(const std::filesystem::path& file, const std::files
     return toWide(canonical.string());
 }
 
+// A project where nobody has formed a party yet (a new one has no save) still starts its test
+// play on the edited floor: the characters in no party, up to six in roster order, form one,
+// which stands at its own start cell. Null when no character is free.
+static MyrParty* formTestPlayParty() {
+    MyrCharacterList& characters = MyrCharacterList::getInstance();
+    MyrParty* party = nullptr;
+    for (int i = 0; i < characters.size(); ++i) {
+        const MyrCharacter* character = characters.get(i);
+        if (!character || character->getPartyIndex() >= 0) continue;
+        if (!party) party = findOrCreateEmptyParty();
+        if (!party->addMember(i)) break;
+    }
+    if (party && party->getMemberCount() == 0) return nullptr;
+    if (party) logGameLine("INFO", u"test play party formed of " + toWide(std::to_string(party->getMemberCount())));
+    return party;
+}
+
 void placeParty(const std::u16string& path) {
     const std::u16string stored = storedMapPath(std::filesystem::path(toMultiByte(path)), std::filesystem::current_path());
     if (getCurrentSceneId() == kSceneMaze && Player::getInstance().getParty()) {
@@ -480,8 +513,11 @@ void placeParty(const std::u16string& path) {
         for (int i = 0; i < parties.size() && !party; ++i)
             if (parties.get(i)->getMemberCount() > 0) party = parties.get(i);
     }
+    if (!party) party = formTestPlayParty();
     if (!party) {
         logGameLine("WARN", u"map path ignored: no party");
+        ::showMessage(StringTable::getNarrow("The test play needs a party, but no character is free to form one: add "
+                                             "characters on the Chars page of the Database."));
         return;
     }
     MyrPartyList& parties = MyrPartyList::getInstance();

@@ -72,6 +72,9 @@ private:
     // The status window shown as showStatus says, then its per-frame update.
     void followShowStatus();
     void setStatusVisible(bool flag);
+    // On a floor the party table stands inside the view's frame; on a 2D map (no frame) and
+    // after the maze at the foot of the screen.
+    void frameStatusWindow();
 
     int mode = kExploring;
     bool showStatus = false;

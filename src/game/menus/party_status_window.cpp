@@ -1,5 +1,6 @@
 #include "game/menus/party_status_window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "database/battle_action.h"
@@ -194,8 +195,25 @@ void PartyStatusWindow::updateBounds() {
     const int rows = party ? party->getMemberCount() : 6;
     const int h = cardStyle() && rows > 0 ? std::min(rows, 3) * cardHeight() + 2 * m.marginTop
                                           : rows * m.fontSize + std::max(0, rows - 1) * m.rowGap + 2 * m.marginTop;
-    setBounds(m.standardWindowX, m.screenHeight - h, m.standardWindowWidth, h);
+    int left = m.standardWindowX;
+    int right = m.standardWindowX + m.standardWindowWidth;
+    int bottom = m.screenHeight;
+    if (!frameArea.isEmpty()) {
+        left = std::max(left, frameArea.left());
+        right = std::min(right, frameArea.right());
+        bottom = frameArea.bottom();
+    }
+    setBounds(left, bottom - h, right - left, h);
     cursorIndex = 0;
+}
+
+void PartyStatusWindow::setFrameArea(const Rect& area) {
+    if (area == frameArea) return;
+    WindowTreeLock lock(windowTreeMutex());
+    frameArea = area;
+    const int cursor = cursorIndex;
+    updateBounds();
+    cursorIndex = cursor;
 }
 
 void PartyStatusWindow::updateRows() {

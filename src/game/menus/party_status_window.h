@@ -10,6 +10,7 @@
 #include "game/windows/game_list.h"
 #include "game/windows/message_window.h"
 #include "game/windows/window_style.h"
+#include "media/rect.h"
 
 class MyrCharacter;
 class MyrParty;
@@ -61,8 +62,13 @@ public:
 
     // The string table's "[pc0]".."[pc5]" name the members, "[name]" the leader.
     void updateRows();
-    // As high as the members (six rows without a party) at the foot of the screen.
+    // As high as the members (six rows without a party) at the foot of the screen, or inside
+    // the frame area while one is set.
     void updateBounds();
+    // The maze's view frame: while it is set the table stands inside it, its foot on the
+    // frame's foot and no wider than the frame, so that it never reaches past the frame's lines.
+    // An empty area puts the table back at the foot of the screen. Unchanged areas cost nothing.
+    void setFrameArea(const Rect& area);
     // The party is back in town (no location, effects over, states recovered); the choice is
     // reset, every row enabled and the focus gone.
     void refresh();
@@ -74,6 +80,7 @@ private:
 
     MyrParty* shownParty = nullptr;
     bool liveTexts = true;
+    Rect frameArea;
 };
 
 // Registers type 1003 (container scope, shared) for the shared window.

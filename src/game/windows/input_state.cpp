@@ -38,6 +38,7 @@ int GameInputState::getActionKey(int slot) {
 void GameInputState::setHeld(int vk, bool down) {
     if (vk < 0 || vk > 255) return;
     held[static_cast<size_t>(vk)].store(down);
+    if (down) pressedSincePoll[static_cast<size_t>(vk)].store(true);
 }
 
 bool GameInputState::isHeld(int vk) const {
@@ -47,6 +48,7 @@ bool GameInputState::isHeld(int vk) const {
 
 void GameInputState::clearHeld() {
     for (auto& key : held) key.store(false);
+    for (auto& key : pressedSincePoll) key.store(false);
 }
 
 void GameInputState::clearTables() {
@@ -101,8 +103,12 @@ void GameInputState::update(uint32_t frameTime, const JoystickReading& pad) {
     const uint32_t now = heldClock;
 
     for (size_t i = 0; i < keys.size(); ++i) {
-        keys[i] = held[i].load() ? 0x80 : 0;
-        if (!keys[i]) consumed[i] = false;
+        const bool pressed = pressedSincePoll[i].exchange(false);
+        keys[i] = held[i].load() || pressed ? 0x80 : 0;
+        // A press read now is a new one even when the last poll saw the key held: it was
+        // released in between.
+        if (pressed) previous[i] = 0;
+        if (!keys[i] || pressed) consumed[i] = false;
     }
     if (const int key = injected.exchange(0); key > 0 && key < 256) keys[static_cast<size_t>(key)] |= 0x80;
     for (int slot : kNormalisedSlots) {

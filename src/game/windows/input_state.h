@@ -39,7 +39,10 @@ public:
     // The resolved key: the assigned code, or 193 + slot when none.
     int getActionKey(int slot) override;
 
-    // The held-key table of the main window (codes outside 0-255 ignored).
+    // The held-key table of the main window (codes outside 0-255 ignored). A press is kept until
+    // the next poll reads it, so a key pressed and released between two polls (a quick tap on a
+    // busy machine) still goes down for one frame, and one released and pressed again between
+    // them goes down anew.
     void setHeld(int vk, bool down);
     bool isHeld(int vk) const;
     void clearHeld();
@@ -79,6 +82,7 @@ private:
     std::array<uint8_t, 256> keys{};
     std::array<uint8_t, 256> previous{};
     std::array<std::atomic<bool>, 256> held{};
+    std::array<std::atomic<bool>, 256> pressedSincePoll{};
     std::array<bool, 256> consumed{};
     std::array<uint32_t, kGamepadSlots> gamepadMasks{};
     std::atomic<int> injected{0};

@@ -1,0 +1,109 @@
+// The starter's title standing still, run by the program's own session on a copy of the shipped
+// starter, offscreen, paced by the program's own limiter on the steady clock (as the program
+// runs): the mean frame period, its jitter (standard deviation) and worst period, the frames the
+// window was repainted, and the CPU time as a share of one core (target 3 %). The run's length in
+// seconds is the first argument (10 by default). Exits 1 when the CPU figure misses.
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "figure_report.h"
+#include "frame_periods.h"
+#include "game/app/delveran.h"
+#include "game/app/run_game.h"
+#include "media/qt_startup.h"
+#include "platform/notifier.h"
+#include "platform/recording_notifier.h"
+#include "toolkit/toolkit_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyTime = std::chrono::steady_clock;
+
+constexpr int kStillWarmUpFrames = 120;
+
+double processCpuSeconds() {
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+}
+
+// Each frame's period (start to start) after the warm-up, and the CPU time and shown frames
+// over the same frames.
+class StillStarterDriver : public game::app::PlayDriver {
+public:
+    explicit StillStarterDriver(int frames) : frames(frames) {}
+    void setFrame(int) override {}
+    void frameStart(int frame, game::app::Delveran& game) override {
+        const SteadyTime::time_point now = SteadyTime::now();
+        if (frame == kStillWarmUpFrames + 1) {
+            cpuStart = processCpuSeconds();
+            shownStart = game.getShownFrames();
+        }
+        if (frame > kStillWarmUpFrames + 1) periodsMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    bool frameEnd(int frame, game::app::Delveran& game) override {
+        if (frame < kStillWarmUpFrames + 1 + frames) return false;
+        cpuUsed = processCpuSeconds() - cpuStart;
+        shown = game.getShownFrames() - shownStart;
+        return true;
+    }
+
+    std::vector<double> periodsMs;
+    double cpuUsed = 0;
+    int shown = 0;
+
+private:
+    int frames;
+    SteadyTime::time_point last;
+    double cpuStart = 0;
+    int shownStart = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    media::installQtMessageHandler();
+    QApplication application(argc, argv);
+    toolkit::start();
+    platform::setNotifier(std::make_shared<platform::RecordingNotifier>());
+
+    const fs::path folder = fs::temp_directory_path() / "bench_still_screen";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::error_code copyError;
+    fs::copy(fs::path(STILL_SCREEN_RESOURCES) / "starter", folder / "starter", fs::copy_options::recursive, copyError);
+    if (copyError) {
+        std::printf("still starter title: the starter could not be copied: %s\n", copyError.message().c_str());
+        return 1;
+    }
+    // The game's default rate, 60 frames a second.
+    StillStarterDriver driver(60 * seconds);
+    game::app::SessionOptions session;
+    session.project = fs::weakly_canonical(folder / "starter");
+    session.iniPath = folder / "game.ini";
+    session.driver = &driver;
+    session.paced = true;
+    const game::app::SessionResult result = game::app::runSession(session);
+    fs::remove_all(folder);
+    if (!result.error.empty() || !result.startupFailure.empty() || result.endedEarly || driver.periodsMs.empty()) {
+        std::printf("still starter title: the run failed: %s%s (frame %d)\n", result.error.c_str(),
+                    result.startupFailure.c_str(), result.lastFrame);
+        return 1;
+    }
+    std::printf("%-44s %10d of %zu frames\n", "still starter title: frames shown", driver.shown, driver.periodsMs.size() + 1);
+    reportFramePeriods("still starter title", driver.periodsMs, driver.cpuUsed, 3.0);
+    return figureStatus();
+}

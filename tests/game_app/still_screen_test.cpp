@@ -1,0 +1,113 @@
+// A still screen is not shown again: the starter's title, run by the program's own session on a
+// copy of the shipped starter, draws each frame but repaints its window only when the picture
+// changed (the menu's cursor moved), never while it stands still.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "game/app/delveran.h"
+#include "game/app/game_view.h"
+#include "game/app/run_game.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "platform/recording_notifier.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paint events of the game's view.
+class ViewPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Frames 1-20 start the title; 21-80 stand still; Down goes in at 81 and 82-90 follow it.
+// Records the shown frames and paints of each stretch.
+class StillTitleDriver : public game::app::PlayDriver {
+public:
+    explicit StillTitleDriver(platform::FakeClock& clock) : clock(clock) {}
+
+    void started(game::app::Delveran& game) override {
+        if (game.getView()) game.getView()->installEventFilter(&counter);
+    }
+    void setFrame(int frame) override { clock.set(static_cast<uint32_t>(16 * frame)); }
+    void frameStart(int frame, game::app::Delveran& game) override {
+        if (frame == 81 || frame == 82) {
+            QKeyEvent key(frame == 81 ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(game.getView(), &key);
+        }
+    }
+    bool frameEnd(int frame, game::app::Delveran& game) override {
+        if (frame == 20 || frame == 80 || frame == 90) {
+            shown[stretch] = game.getShownFrames();
+            paints[stretch] = counter.paints;
+            ++stretch;
+        }
+        return frame >= 90;
+    }
+
+    int shown[3] = {};
+    int paints[3] = {};
+
+private:
+    platform::FakeClock& clock;
+    ViewPaintCounter counter;
+    int stretch = 0;
+};
+
+class StillScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("KIT_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        folder = fs::temp_directory_path() / "still_screen_test";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy(fs::path(source) / "resources" / "starter", folder / "starter", fs::copy_options::recursive);
+        platform::setCurrentClock(clock);
+        previousNotifier = platform::setNotifier(notifier);
+    }
+    void TearDown() override {
+        platform::setNotifier(previousNotifier);
+        platform::setCurrentClock(nullptr);
+        fs::remove_all(folder);
+    }
+
+    std::shared_ptr<platform::FakeClock> clock = std::make_shared<platform::FakeClock>(0);
+    std::shared_ptr<platform::RecordingNotifier> notifier = std::make_shared<platform::RecordingNotifier>();
+    std::shared_ptr<platform::Notifier> previousNotifier;
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(StillScreenTest, TheStillTitleIsNotShownAgainUntilItsCursorMoves) {
+    StillTitleDriver driver(*clock);
+    game::app::SessionOptions session;
+    session.project = fs::weakly_canonical(folder / "starter");
+    session.iniPath = folder / "game.ini";
+    session.driver = &driver;
+    const game::app::SessionResult result = game::app::runSession(session);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_TRUE(result.startupFailure.empty()) << result.startupFailure;
+    ASSERT_FALSE(result.endedEarly) << "frame " << result.lastFrame;
+    EXPECT_GT(driver.shown[0], 0);
+    // Sixty frames of a title nobody touches: nothing shown, nothing painted.
+    EXPECT_EQ(driver.shown[1] - driver.shown[0], 0);
+    EXPECT_EQ(driver.paints[1] - driver.paints[0], 0);
+    // The cursor's move is shown.
+    EXPECT_GE(driver.shown[2] - driver.shown[1], 1);
+    EXPECT_GE(driver.paints[2] - driver.paints[1], 1);
+}
