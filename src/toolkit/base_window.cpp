@@ -386,6 +386,12 @@ HWND createStaticText(HWND parent, const std::string& text, int x, int y, int wi
     return label;
 }
 
+void markDataCaption(HWND window) {
+    if (window) window->setProperty("dataCaption", true);
+}
+
+bool isDataCaption(HWND window) { return window && window->property("dataCaption").toBool(); }
+
 HWND createSeparatorLabel(HWND parent, const std::string& text, int x, int y, int width, int height) {
     HWND label = createStaticText(parent, text, x, y, width, height);
     if (!label) return nullptr;

@@ -97,6 +97,10 @@ Rect getClientRectOf(const WinApiWindow& window);
 QWidget* getClientWidget(HWND window);
 // A "STATIC" label child (no id) at x, y + 2, width, height - 2 in the stock font.
 HWND createStaticText(HWND parent, const std::string& text, int x, int y, int width, int height);
+// Marks a control whose caption holds the project's data (a record's name): a text in the
+// project's language, which no language file gives.
+void markDataCaption(HWND window);
+bool isDataCaption(HWND window);
 // A caption followed by a horizontal rule to the given width.
 HWND createSeparatorLabel(HWND parent, const std::string& text, int x, int y, int width,
                           int height);

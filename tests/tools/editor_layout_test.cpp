@@ -71,9 +71,6 @@ const std::vector<KnownFault>& knownFaults() {
          {"CheckBox"},
          "check grids show the starter's record names in 26 to 32 wide cells, and on Items a third row below "
          "the grid's view"},
-        {{"database:Classes", "database:EnemyTables", "version-control"}, "ja", {"foreign SysListView32 \"No\" at"},
-         "the number column's title is also the key of the answer \"No\", which the check takes it for"},
-        {{"database:Chars"}, "en", {"foreign STATIC"}, "the MP rows are named after the starter's spell kinds (data)"},
     };
     return known;
 }

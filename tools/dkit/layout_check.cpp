@@ -16,7 +16,9 @@
 
 #include "editor/frame/language_manager.h"
 #include "foundation/string_table.h"
+#include "foundation/xml_element.h"
 #include "media/log_font.h"
+#include "toolkit/base_window.h"
 #include "toolkit/glyph_buttons.h"
 #include "toolkit/handles.h"
 #include "toolkit/window_registry.h"
@@ -57,13 +59,31 @@ bool hasJapaneseScript(const QString& text) {
     return false;
 }
 
-// A text key shown as it is although the language gives it another text, or Japanese script
-// in the English interface.
+// The string table of the interface's language file, read once per file.
+const StringTable& languageTable() {
+    static std::string readFrom;
+    static StringTable table;
+    const editor::LanguageManager& language = editor::LanguageManager::getInstance();
+    if (readFrom != language.getCurrentPath()) {
+        readFrom = language.getCurrentPath();
+        table.clear();
+        table.readElement(language.getStringTableElement());
+    }
+    return table;
+}
+
+// A text key shown as it is although the interface's language file gives it another text, or
+// Japanese script in the English interface. Only the language file's texts count: the game's
+// texts share keys with captions of their own (the number column's "No" is also the key of the
+// answer "No").
 bool isForeignCaption(const QString& caption) {
     if (caption.isEmpty()) return false;
     if (englishInterface() && hasJapaneseScript(caption)) return true;
-    const StringTable::Table& table = StringTable::getInstance().getTable();
     const std::u16string key = caption.toStdU16String();
+    if (const Element* item = editor::LanguageManager::getInstance().bindItem(caption.toStdString(), nullptr)) {
+        if (item->hasAttribute(u"text") && item->getAttribute(u"text") != key) return true;
+    }
+    const StringTable::Table& table = languageTable().getTable();
     const auto found = table.find(key);
     return found != table.end() && found->second != key;
 }
@@ -117,8 +137,9 @@ void checkControl(QWidget* window, QWidget* widget, std::vector<std::string>& fa
         faults.push_back(describe(widget, "clipped", caption) + " needs " + std::to_string(needed) + " has " +
                          std::to_string(room));
     }
-    // The views a grid's adapter supplies are named after records (data, in the project's language).
-    const bool record = parent && toolkit::getClassName(parent) == "GridView";
+    // The views a grid's adapter supplies, and captions marked as data, are named after records
+    // (in the project's language).
+    const bool record = (parent && toolkit::getClassName(parent) == "GridView") || toolkit::isDataCaption(widget);
     if (!record && isForeignCaption(caption)) faults.push_back(describe(widget, "foreign", caption));
 }
 

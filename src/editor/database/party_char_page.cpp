@@ -67,6 +67,8 @@ bool MyrPartyCharDialog::onInitDialog() {
     for (int type = 0; type < kSpellTypes; ++type) {
         const int rowY = abilityTop + 120 + 22 * type;
         spellCaptions[size_t(type)] = toolkit::createStaticText(m_hWnd, spellRowCaption(type), 138, rowY, 64, 20);
+        // Named after the project's spell kind.
+        toolkit::markDataCaption(spellCaptions[size_t(type)]);
         for (int level = 0; level < kSpellLevels; ++level) {
             toolkit::UpDownTextField& field = spellFields[size_t(type)][size_t(level)];
             field.createPane(m_hWnd, 202 + 32 * level, rowY, 32, 20);
