@@ -24,6 +24,8 @@ public:
     void setBoxSize(int width, int height);
     // Width = box + caption + 5; the height stays.
     void fitToText();
+    // The width that shows a caption of the width whole beside (or on) the box.
+    virtual int getWidthForCaption(int captionWidth) const { return getBoxWidth() + captionWidth + 5; }
     void setUncheckedFill(COLORREF color) { uncheckedFill = color; }
     void setCheckedFill(COLORREF color) { checkedFill = color; }
     void setMarkColor(COLORREF color) { markColor = color; }

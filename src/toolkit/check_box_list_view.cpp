@@ -1,5 +1,7 @@
 #include "toolkit/check_box_list_view.h"
 
+#include <algorithm>
+
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "media/graphics.h"
@@ -17,7 +19,7 @@ constexpr int MaskBits = 32;
 
 }  // namespace
 
-CheckBoxListView::CheckBoxListView(int itemWidth, int gap) : itemWidth(itemWidth), gap(gap) {
+CheckBoxListView::CheckBoxListView(int itemWidth, int gap) : itemWidth(itemWidth), cellWidth(itemWidth), gap(gap) {
     registerWindowClass("CheckBoxListView", "", 0, IDC_ARROW);
 }
 
@@ -47,12 +49,30 @@ void CheckBoxListView::setAdapter(Adapter* adapter) {
 
 void CheckBoxListView::prepareBoxes() {
     for (int i = 0; i < getBoxCount(); ++i) {
-        if (CheckBox* box = getBox(i)) {
-            box->setSize(itemWidth, BoxHeight);
-            box->addChangeListener(static_cast<ChangeListener*>(this));
+        if (CheckBox* box = getBox(i)) box->addChangeListener(static_cast<ChangeListener*>(this));
+    }
+    fitBoxes();
+}
+
+void CheckBoxListView::fitBoxes() {
+    cellWidth = itemWidth;
+    for (int i = 0; i < getBoxCount(); ++i) {
+        if (const CheckBox* box = getBox(i)) {
+            cellWidth = std::max(cellWidth, box->getWidthForCaption(measureStringWidth(toWide(box->getName()), box->getFont())));
         }
     }
+    for (int i = 0; i < getBoxCount(); ++i) {
+        if (CheckBox* box = getBox(i)) box->setSize(cellWidth, BoxHeight);
+    }
     grid.layout();
+}
+
+int CheckBoxListView::getPreferredHeight() const {
+    const int spacing = grid.getSpacing();
+    // As the grid wraps: a box starts a new row unless its step ends within the width.
+    const int columns = std::max(1, getWidth() / (cellWidth + spacing));
+    const int rows = (getBoxCount() + columns - 1) / columns;
+    return TitleHeight + rows * (BoxHeight + spacing) - (rows > 0 ? spacing : 0) + 2;
 }
 
 LRESULT CheckBoxListView::forwardSize(WPARAM, LPARAM) {
@@ -90,6 +110,7 @@ void CheckBoxListView::refreshCaptions() {
     for (int i = 0; i < getBoxCount(); ++i) {
         if (CheckBox* box = getBox(i)) box->setText(adapter->getItemText(i));
     }
+    fitBoxes();
 }
 
 uint32_t CheckBoxListView::getCheckedMask() const {

@@ -2,7 +2,8 @@
 // CheckBoxListView: a titled box holding a grid of check boxes whose states make a 32-bit mask,
 // with a "..." button in the top right corner that opens a menu to copy, paste, check or
 // uncheck all. While no box is checked, the boxes of `highlightMask` are marked. Boxes from 32
-// on have no bit: they are never read into a mask and a mask leaves them unticked.
+// on have no bit: they are never read into a mask and a mask leaves them unticked. Every box is
+// `itemWidth` wide, or as wide as the widest caption needs; the grid wraps them at its width.
 #include <cstdint>
 
 #include "toolkit/button.h"
@@ -47,8 +48,13 @@ public:
     Button& getMenuButton() { return menuButton; }
     // The width the title and the "..." button beside it need to be shown whole.
     int getTitleWidth() const;
-    // Box i's caption becomes the adapter's item text i (the names may have changed).
+    // Box i's caption becomes the adapter's item text i (the names may have changed); the boxes
+    // widen or narrow to the captions.
     void refreshCaptions();
+    // The width each box has: itemWidth, or the width the widest caption needs.
+    int getCellWidth() const { return cellWidth; }
+    // The height that shows every row of boxes at the view's present width.
+    int getPreferredHeight() const;
 
     void actionPerformed(ActionEvent& event) override;
     void stateChanged(ChangeEvent event) override;
@@ -56,11 +62,14 @@ public:
 private:
     // Sizes the adapter's boxes and listens to them.
     void prepareBoxes();
+    // Gives every box the cell width its captions need and lays the grid out again.
+    void fitBoxes();
 
     GridView grid;
     uint32_t highlightMask = 0;
     uint32_t copiedMask = 0;
     int itemWidth;
+    int cellWidth;
     int gap;
     Button menuButton;
 };

@@ -1,12 +1,16 @@
 // Containers: the grid's wrapping layout, the check-box list's masks (boxes 32 and beyond have
-// no bit), highlights and "..." menu, and the cool bar's rows with RBN_HEIGHTCHANGE.
+// no bit), boxes as wide as their captions, highlights and "..." menu, and the cool bar's rows
+// with RBN_HEIGHTCHANGE.
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
+#include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/check_box_adapter.h"
 #include "toolkit/check_box_list_view.h"
 #include "toolkit/cool_bar.h"
@@ -138,6 +142,35 @@ TEST_F(CheckBoxLists, CreatingSizesTheViewAndItsBoxes) {
     list.setEnabled(false);
     EXPECT_FALSE(list.getMenuButton().isEnabled());
     EXPECT_FALSE(list.getGrid().isEnabled());
+}
+
+TEST_F(CheckBoxLists, BoxesWidenToTheWidestCaptionAndTheViewTellsTheHeightOfItsRows) {
+    make(6);
+    auto* adapter = static_cast<CheckBoxAdapter*>(list.getAdapter());
+    const std::string longName = "A caption far wider than a box of 100";
+    adapter->add(longName);
+    list.refreshCaptions();
+    CheckBox* longBox = list.getBox(6);
+    const int captionWidth = measureStringWidth(toWide(longName), longBox->getFont());
+    ASSERT_GT(captionWidth, 100);
+    // Every box has the room the long caption needs beside its tick.
+    for (int i = 0; i < list.getBoxCount(); ++i) {
+        EXPECT_EQ(list.getBox(i)->getWidth(), list.getCellWidth()) << i;
+    }
+    EXPECT_GE(list.getCellWidth() - 17, captionWidth);
+    // At the preferred height the grid holds every box, and the last row ends at its bottom.
+    list.setSize(list.getWidth(), list.getPreferredHeight());
+    const QRect grid(QPoint(0, 0), list.getGrid().getHWND()->size());
+    int lowest = 0;
+    for (int i = 0; i < list.getBoxCount(); ++i) {
+        EXPECT_TRUE(grid.contains(list.getBox(i)->getHWND()->geometry())) << i;
+        lowest = std::max(lowest, list.getBox(i)->getHWND()->geometry().bottom());
+    }
+    EXPECT_EQ(lowest, grid.bottom());
+    // Without the long caption the boxes narrow back.
+    adapter->remove(6);
+    list.refreshCaptions();
+    EXPECT_EQ(list.getBox(0)->getWidth(), 100);
 }
 
 TEST_F(CheckBoxLists, MasksReadAndSetTheFirst32Boxes) {

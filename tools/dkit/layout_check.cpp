@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editor/database/text_check_box.h"
 #include "editor/frame/language_manager.h"
 #include "foundation/string_table.h"
 #include "foundation/xml_element.h"
@@ -101,6 +102,8 @@ std::string describe(QWidget* widget, const std::string& kind, const QString& te
 int captionRoom(QWidget* widget, const std::string& className) {
     const int width = widget->width();
     if (className == "STATIC") return width;
+    // A check grid's tile draws its caption on itself, inside its frame.
+    if (dynamic_cast<editor::TextCheckBox*>(toolkit::findObject(widget))) return width - editor::TextCheckBox::kCaptionMargin;
     if (className == "CheckBox" || className == "RadioButton") return width - 17;
     if (className == "ButtonPane" || className == "BUTTON") return width - 4;
     if (className == "GroupBox") return width - 16;

@@ -38,6 +38,8 @@ constexpr int kMinimumCaptionWidth = 38;
 constexpr int kMiddleX = 274;
 constexpr int kMiddleWidth = 138;
 constexpr int kRightX = 414;
+// The class grid's least height: its title and two rows of boxes.
+constexpr int kClassListHeight = 64;
 constexpr int kRow = 20;
 // The two description windows' highest top: the trait table and its tool row end above it.
 constexpr int kDescriptionY = 390;
@@ -198,10 +200,10 @@ bool MyrItemDialog::onInitDialog() {
     // Third column.
     classList.setAdapter(new ClassDatabaseAdapter(ItemForm::kMaskBoxes));
     classList.create(window);
-    classList.setBounds(kRightX, 4, 224, 64);
+    classList.setBounds(kRightX, 4, 224, kClassListHeight);
     classList.localize("Equippable class");
     traitList.create(window);
-    traitList.setBounds(kRightX, 4 + 64 + 8, (getWidth() - 406) / 3 + 20, 160);
+    traitList.setBounds(kRightX, 4 + kClassListHeight + 8, (getWidth() - 406) / 3 + 20, 160);
 
     showing = true;
     std::vector<std::string> kinds;
@@ -253,6 +255,7 @@ bool MyrItemDialog::onSetActive() {
     fillSkills();
     fillSubtypeChoices();
     classList.refreshCaptions();
+    layOutClassesAndTraits(getWidth(), getHeight());
     fillSpecialPowers(form.scriptIdAt(specialPowerChoice.getSelectedIndex()));
     showing = false;
     if (MyrItemModel* record = dataAt(getSelectedIndex())) showData(*record);
@@ -437,11 +440,16 @@ LRESULT MyrItemDialog::onNotify(WPARAM wParam, LPARAM lParam) {
 
 void MyrItemDialog::onSize(WPARAM wParam, LPARAM lParam) {
     DatabaseSheetPage::onSize(wParam, lParam);
-    if (!traitList.getHWND()) return;
-    const int width = loWord(static_cast<uintptr_t>(lParam));
-    const int height = hiWord(static_cast<uintptr_t>(lParam));
+    layOutClassesAndTraits(loWord(static_cast<uintptr_t>(lParam)), hiWord(static_cast<uintptr_t>(lParam)));
+}
+
+void MyrItemDialog::layOutClassesAndTraits(int width, int height) {
+    if (!classList.getHWND() || !traitList.getHWND()) return;
+    // Every row of class boxes shows; the trait table fills the room below to the descriptions.
+    classList.setSize(classList.getWidth(), std::max(kClassListHeight, classList.getPreferredHeight()));
+    const int top = classList.getY() + classList.getHeight() + 8;
     const int bottom = std::min(height - 80, descriptionY - 4);
-    traitList.setSize(std::max(width - traitList.getX(), 0), std::max(bottom - traitList.getY(), 0));
+    traitList.setBounds(traitList.getX(), top, std::max(width - traitList.getX(), 0), std::max(bottom - top, 0));
 }
 
 }  // namespace editor

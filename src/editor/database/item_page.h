@@ -66,6 +66,8 @@ public:
     DescriptionWindow& getDescription2Window() { return description2Window; }
 
 private:
+    // Sizes the class grid to its rows and puts the trait table below it, for a page of the size.
+    void layOutClassesAndTraits(int width, int height);
     static ItemFormContext context();
     void fillSubtypeChoices();
     void fillSpecialPowers(int selectedId);

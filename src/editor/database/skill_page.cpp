@@ -24,6 +24,8 @@ namespace {
 
 // The success rate field's and the resistance formula's width beside the rank column.
 constexpr int kSideWidth = 150;
+// The state and attribute lists' least height: their title and five rows of boxes.
+constexpr int kSkillCheckListHeight = 130;
 
 void fillChoice(ComboBox& box, int count, std::string (*name)(int)) {
     box.removeAllItems();
@@ -165,6 +167,7 @@ bool MyrCharSkillDialog::onSetActive() {
     showing = true;
     stateList.refreshCaptions();
     attributeList.refreshCaptions();
+    stackCheckLists();
     resistanceFormulaPane.fillLists();
     showing = false;
     return true;
@@ -294,6 +297,15 @@ bool MyrCharSkillDialog::matchesFilter(FilterPane& pane, SkillModel& record) {
     return choices && matchesSkillFilter(choices->getChosenEntries(), record);
 }
 
+void MyrCharSkillDialog::stackCheckLists() {
+    if (!stateList.getHWND() || !attributeList.getHWND()) return;
+    // Each list shows every row of its boxes; the attributes follow the states.
+    for (CheckBoxListView* list : {&stateList, &attributeList}) {
+        list->setSize(list->getWidth(), std::max(kSkillCheckListHeight, list->getPreferredHeight()));
+    }
+    attributeList.setLocation(attributeList.getX(), stateList.getY() + stateList.getHeight() + 8);
+}
+
 LRESULT MyrCharSkillDialog::onNotify(WPARAM wParam, LPARAM lParam) {
     // The description boxes keep Tab, Enter and Esc.
     if (isPageDialogKey(lParam) && (descriptionWindow.isTextFocused() || description2Window.isTextFocused())) return 1;
@@ -306,6 +318,7 @@ void MyrCharSkillDialog::onSize(WPARAM wParam, LPARAM lParam) {
     for (CheckBoxListView* list : {&stateList, &attributeList}) {
         if (list->getHWND()) list->setLocation(width - list->getWidth(), list->getY());
     }
+    stackCheckLists();
     // The success rate and the resistance formula end before the right-aligned lists.
     if (!stateList.getHWND() || !successRateField.getHWND()) return;
     const int fieldWidth = std::clamp(stateList.getX() - 4 - successRateField.getX(), 0, kSideWidth);

@@ -75,6 +75,8 @@ public:
     toolkit::CheckBoxListView& getAttributeList() { return attributeList; }
 
 private:
+    // The state and attribute lists as high as their rows, one under the other.
+    void stackCheckLists();
     SkillFormContext context() const;
     void fillChoices();
     // The form's values into the controls, and the controls' values into the form.

@@ -12,11 +12,14 @@ public:
     static constexpr COLORREF kCheckedFill = 0xEBA050;
     static constexpr COLORREF kFocusOuter = 0xFFD790;
     static constexpr COLORREF kFocusInner = 0xA87854;
+    static constexpr int kCaptionMargin = 6;
 
     TextCheckBox();
 
     int getBoxWidth() const override { return getWidth() - 1; }
     int getBoxHeight() const override { return getHeight() - 1; }
+    // The caption and a margin inside the frame on each side.
+    int getWidthForCaption(int captionWidth) const override { return captionWidth + kCaptionMargin; }
     void paint(Graphics& g) override;
     void drawCheckMark(Graphics& g, int x, int y) override;
     void drawBox(Graphics& g, int x, int y) override;

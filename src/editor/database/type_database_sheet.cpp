@@ -27,6 +27,9 @@ constexpr int kFieldWidth = 160;
 constexpr int kTypeRow = 18;
 // The check boxes stand for the set members below this.
 constexpr int kMaskBits = 32;
+// The class grid's least size: four boxes of 26 and their gaps wide, its title and four rows high.
+constexpr int kTypeClassListWidth = (26 + 2) * 4;
+constexpr int kTypeClassListHeight = 106;
 
 int startTab = 0;
 // Set by a failed write until control returns to the event loop: the sheet saves every built
@@ -97,8 +100,8 @@ bool TypeDatabaseDialog::onInitDialog() {
     classList.setAdapter(new ClassNameAdapter());
     classList.create(m_hWnd);
     classList.setText(text("Equippable class"));
-    // Four boxes wide, or wider when the title needs it.
-    classList.setBounds(298, 4, std::max((26 + 2) * 4, classList.getTitleWidth()), 106);
+    classList.setLocation(298, 4);
+    fitClassList();
     initRows();
     nameCommonControls(*this, name2Field);
     setControlKey(holdTypeBox.getHWND(), "holdtype");
@@ -108,8 +111,16 @@ bool TypeDatabaseDialog::onInitDialog() {
 
 bool TypeDatabaseDialog::onSetActive() {
     classList.refreshCaptions();
+    fitClassList();
     nameClassBoxes();
     return true;
+}
+
+void TypeDatabaseDialog::fitClassList() {
+    // Four boxes wide, or wider when the title needs it; every row of boxes shows.
+    const int boxes = std::max(kTypeClassListWidth, 4 * classList.getCellWidth());
+    classList.setSize(std::max(boxes, classList.getTitleWidth()), classList.getHeight());
+    classList.setSize(classList.getWidth(), std::max(kTypeClassListHeight, classList.getPreferredHeight()));
 }
 
 void TypeDatabaseDialog::nameClassBoxes() {

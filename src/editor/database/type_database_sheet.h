@@ -44,6 +44,8 @@ public:
     toolkit::CheckBoxListView& getClassList() { return classList; }
 
 private:
+    // Sizes the class grid to its boxes' names.
+    void fitClassList();
     // Box i answers to the key "class.i".
     void nameClassBoxes();
 
