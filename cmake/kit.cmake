@@ -68,10 +68,9 @@ endfunction()
 
 # kit_precompile(<target>): the precompiled headers of a library or test program, chosen by
 # what it links. kit_add_library and kit_add_tests call it after the folder's deps.cmake, so
-# a new library on Qt Widgets (or on a library that is) and every test program get theirs
-# without a line of their own; call it for any other target once its libraries are linked.
-# Qt's keyword macros (slots, signals, emit) are switched off where Qt's headers come first
-# in every file: the tree uses no moc, and "slots" is a field name of the game data.
+# a new library on Qt Widgets (or on a library that is) and every test program compiled file by
+# file get theirs without a line of their own; call it for any other target once its libraries
+# are linked.
 function(kit_precompile target)
   if(NOT KIT_PCH)
     return()
@@ -84,7 +83,6 @@ function(kit_precompile target)
   kit_links_to(${target} Qt6::Widgets widgets)
   if(widgets)
     list(APPEND headers ${KIT_PCH_STD} ${KIT_PCH_QT_WIDGETS})
-    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   endif()
   kit_links_to(${target} Qt6::Test qtest)
   if(qtest)
@@ -131,14 +129,20 @@ function(kit_test_optimization target)
   endif()
 endfunction()
 
-# kit_add_tests(name [SHARD n] [libraries...]): one test program of every tests/<name>/*.cpp,
-# linked with the library of the same name when there is one, registered in CTest suite by
-# suite (kit_add_suites); a suite of more than n cases (8 by default) is split into tests of
-# n cases each.
+# kit_add_tests(name [SHARD n] [APART] [libraries...]): one test program of every
+# tests/<name>/*.cpp, linked with the library of the same name when there is one, registered in
+# CTest by groups of suites (kit_add_suites): whole suites share one test while their cases number
+# at most n (32 by default), a longer suite is split into tests of n cases each. APART keeps each
+# suite in a test of its own, for a program whose suites each expect a fresh process.
 function(kit_add_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARD" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "APART" "SHARD" "")
   if(NOT arg_SHARD)
-    set(arg_SHARD 8)
+    set(arg_SHARD 32)
+  endif()
+  if(arg_APART)
+    set(pack OFF)
+  else()
+    set(pack ON)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT sources)
@@ -157,20 +161,27 @@ function(kit_add_tests name)
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
   endif()
-  kit_precompile(test_${name})
-  kit_add_suites(test_${name} ${name} ${arg_SHARD})
+  if(CMAKE_UNITY_BUILD)
+    # A test program's files share their headers, gtest's and Qt's templates and the
+    # sanitizers' checks of them: compiled as one batch they cost about half of batches of
+    # eight, and a precompiled header would cost more to build than it saves its one batch.
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+  else()
+    kit_precompile(test_${name})
+  endif()
+  kit_add_suites(test_${name} ${name} ${arg_SHARD} ${pack})
 endfunction()
 
 # Hang cap of one test process (a gtest suite, a fuzz replay), in seconds.
 set(KIT_TEST_TIMEOUT 600)
 
-# kit_add_suites(program label shard): one CTest test "<label>.<Suite>" per gtest suite of the
-# program, running that suite's cases in one process (the program's start-up under the
-# sanitizers costs far more than most cases). The suites are listed when CTest starts, after
-# the program is built (cmake/kit_suites.cmake). A failing case is named in the process's
+# kit_add_suites(program label shard pack): the CTest tests of the program, each running a group
+# of its gtest suites' cases in one process (the program's start-up and leak check under the
+# sanitizers cost far more than most cases); see kit_add_tests. The suites are listed when CTest
+# starts, after the program is built (cmake/kit_suites.cmake). A failing case is named in the process's
 # output (--output-on-failure), a hanging one is the last "[ RUN      ]" before the timeout.
 # The environment goes through `env` on the command line, like a launcher.
-function(kit_add_suites program label shard)
+function(kit_add_suites program label shard pack)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -181,6 +192,7 @@ set(KIT_SUITES_ENVIRONMENT [==[${KIT_TEST_ENVIRONMENT}]==])
 set(KIT_SUITES_WORKDIR [==[${CMAKE_SOURCE_DIR}]==])
 set(KIT_SUITES_TIMEOUT ${KIT_TEST_TIMEOUT})
 set(KIT_SUITES_SHARD ${shard})
+set(KIT_SUITES_PACK ${pack})
 set(KIT_SUITES_CONFIG [==[${include_file}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/kit_suites.cmake]==])
 ")
@@ -188,42 +200,77 @@ include([==[${CMAKE_SOURCE_DIR}/cmake/kit_suites.cmake]==])
 endfunction()
 
 # Every tests/fuzz/<library>/<name>.cpp defines LLVMFuzzerTestOneInput for one reader. In the
-# normal build it is linked with our replay-and-mutate driver and run by CTest over the seed
-# corpus tests/fuzz/corpus/<name>/. With KIT_LIBFUZZER (a clang build, scripts/fuzz) it is
-# linked with libFuzzer instead, with its library's dependencies as in the normal build.
+# normal build the harnesses of one library are compiled together into one program,
+# fuzz_<library>, each under its own name, with our replay-and-mutate driver; CTest runs each as
+# the test fuzz_<name> ("fuzz_<library> <name> <corpus>") over the seed corpus
+# tests/fuzz/corpus/<name>/. One program per library shares the compiling of the library's
+# headers among its harnesses and links once. With KIT_LIBFUZZER (a clang build, scripts/fuzz)
+# each harness is its own program fuzz_<name>, linked with libFuzzer instead, with its library's
+# dependencies as in the normal build.
 function(kit_add_fuzzers)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/*.cpp)
-  if(NOT KIT_LIBFUZZER)
-    # The replay driver (main) is compiled once for every harness.
-    add_library(kit_fuzz_replay_driver OBJECT ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)
-    kit_warnings(kit_fuzz_replay_driver)
-    kit_test_optimization(kit_fuzz_replay_driver)
-  endif()
-  foreach(source ${sources})
-    get_filename_component(name ${source} NAME_WE)
-    get_filename_component(folder ${source} DIRECTORY)
-    get_filename_component(library ${folder} NAME)
-    if(library STREQUAL "driver")
-      continue()
-    endif()
-    if(KIT_LIBFUZZER)
+  list(SORT sources)
+  if(KIT_LIBFUZZER)
+    foreach(source ${sources})
+      get_filename_component(name ${source} NAME_WE)
+      get_filename_component(folder ${source} DIRECTORY)
+      get_filename_component(library ${folder} NAME)
+      if(library STREQUAL "driver")
+        continue()
+      endif()
       add_executable(fuzz_${name} ${source})
       add_dependencies(fuzz_${name} program_resources)
       target_link_libraries(fuzz_${name} PRIVATE ${library})
       target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
       kit_warnings(fuzz_${name})
-      continue()
+    endforeach()
+    return()
+  endif()
+  # The replay driver (main) is compiled once for every program.
+  add_library(kit_fuzz_replay_driver OBJECT ${CMAKE_SOURCE_DIR}/tests/fuzz/driver/replay_driver.cpp)
+  kit_warnings(kit_fuzz_replay_driver)
+  kit_test_optimization(kit_fuzz_replay_driver)
+  set(libraries)
+  foreach(source ${sources})
+    get_filename_component(folder ${source} DIRECTORY)
+    get_filename_component(library ${folder} NAME)
+    if(NOT library STREQUAL "driver")
+      list(APPEND libraries ${library})
+      list(APPEND harnesses_${library} ${source})
     endif()
-    add_executable(fuzz_${name} ${source})
-    add_dependencies(fuzz_${name} program_resources)
-    target_link_libraries(fuzz_${name} PRIVATE ${library} kit_fuzz_replay_driver)
-    kit_warnings(fuzz_${name})
+  endforeach()
+  list(REMOVE_DUPLICATES libraries)
+  foreach(library ${libraries})
+    # One file includes every harness of the library, its entry renamed, and the table of them.
+    set(content "// Written by the build (kit_add_fuzzers): the fuzz harnesses of ${library}.\n")
+    set(table "")
+    set(declarations "")
+    foreach(source ${harnesses_${library}})
+      get_filename_component(name ${source} NAME_WE)
+      string(APPEND content "#define LLVMFuzzerTestOneInput kit_fuzz_${name}\n#include \"${source}\"\n"
+                            "#undef LLVMFuzzerTestOneInput\n")
+      string(APPEND table "    {\"${name}\", kit_fuzz_${name}},\n")
+      add_test(NAME fuzz_${name}
+               COMMAND fuzz_${library} ${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+      set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}"
+                           TIMEOUT ${KIT_TEST_TIMEOUT})
+    endforeach()
+    string(APPEND content "#include \"replay_harnesses.h\"\n"
+                          "const KitFuzzHarness kitFuzzHarnesses[] = {\n${table}    {nullptr, nullptr},\n};\n")
+    set(generated ${CMAKE_BINARY_DIR}/fuzz/fuzz_${library}.cpp)
+    file(CONFIGURE OUTPUT ${generated} CONTENT "${content}" @ONLY)
+    add_executable(fuzz_${library} ${generated})
+    set_target_properties(fuzz_${library} PROPERTIES UNITY_BUILD OFF)
+    add_dependencies(fuzz_${library} program_resources)
+    target_include_directories(fuzz_${library} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/driver
+                               ${CMAKE_SOURCE_DIR}/tests/fuzz/${library})
+    target_link_libraries(fuzz_${library} PRIVATE ${library} kit_fuzz_replay_driver)
+    kit_warnings(fuzz_${library})
+    # The harnesses are #included files: GCC would take a harness's file-local type used by
+    # another of its types for a header's.
+    target_compile_options(fuzz_${library} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     # A harness is test code: it compiles as its library's test files do (-O0 in the sanitized
     # tree), the reader it drives keeps its library's flags.
-    kit_test_optimization(fuzz_${name})
-    add_test(NAME fuzz_${name}
-             COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
-    set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${KIT_TEST_ENVIRONMENT}"
-                         TIMEOUT ${KIT_TEST_TIMEOUT})
+    kit_test_optimization(fuzz_${library})
   endforeach()
 endfunction()

@@ -1,27 +1,48 @@
 # Read by CTest before it runs (a TEST_INCLUDE_FILES entry written by kit_add_tests): registers
-# one CTest test per gtest suite of one test program, so each suite's cases share one process
-# instead of paying the program's start-up case by case. The suites are listed again only when
+# the CTest tests of one test program, each running a group of whole gtest suites (or a part of
+# a long suite) in one process, so the cases share the program's start-up and leak check
+# instead of paying them case by case or suite by suite. The suites are listed again only when
 # the program is newer than the list.
 #
 # Set by the including file: KIT_SUITES_PROGRAM (the test program), KIT_SUITES_LABEL (the
 # library's name: the tests' label and name prefix), KIT_SUITES_LIST (the generated list),
 # KIT_SUITES_ENVIRONMENT (the tests' environment), KIT_SUITES_WORKDIR, KIT_SUITES_TIMEOUT,
-# KIT_SUITES_SHARD (the most cases of one test), KIT_SUITES_CONFIG (the including file).
+# KIT_SUITES_SHARD (the most cases of one test), KIT_SUITES_PACK (whether whole suites share a
+# test; off for a program whose suites each expect the process to themselves),
+# KIT_SUITES_CONFIG (the including file).
 
 # Bracket arguments keep paths and values verbatim in the generated file.
 function(kit_suites_quote out value)
   set(${out} "[==[${value}]==]" PARENT_SCOPE)
 endfunction()
 
-# Appends to `content` the tests of one suite (`suite`, its full case names in `cases`).
+# Appends to `content` one test running the cases in `group` (full case names), named `name`.
+macro(kit_suites_add_test name group)
+  string(REPLACE ";" ":" filter "${group}")
+  string(APPEND content
+         "add_test([==[${label}.${name}]==]${quoted_command} [==[--gtest_filter=${filter}]==])\n"
+         "set_tests_properties([==[${label}.${name}]==] PROPERTIES ${properties})\n")
+endmacro()
+
+# Ends the group of whole suites gathered so far (`packed`, their names in `packed_names`).
+macro(kit_suites_flush)
+  if(packed)
+    string(REPLACE ";" "+" name "${packed_names}")
+    kit_suites_add_test("${name}" "${packed}")
+    set(packed "")
+    set(packed_names "")
+  endif()
+endmacro()
+
+# Adds one suite (`suite`, its full case names in `cases`). Whole suites are gathered into one
+# test while their cases together number at most KIT_SUITES_SHARD ("<label>.<Suite>" for one
+# suite, "<label>.<SuiteA>+<SuiteB>+..." for several); a suite of more cases is run as several
+# tests of that many cases each ("<label>.<Suite>/1", "/2", ...).
 macro(kit_suites_add_suite)
   list(LENGTH cases count)
-  if(count LESS_EQUAL KIT_SUITES_SHARD)
-    set(test "${label}.${suite}")
-    string(APPEND content
-           "add_test([==[${test}]==]${quoted_command} [==[--gtest_filter=${suite}.*]==])\n"
-           "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
-  else()
+  list(LENGTH packed packed_count)
+  if(count GREATER KIT_SUITES_SHARD)
+    kit_suites_flush()
     set(shard 0)
     set(first 0)
     while(first LESS count)
@@ -30,20 +51,21 @@ macro(kit_suites_add_suite)
       if(last GREATER_EQUAL count)
         math(EXPR last "${count} - 1")
       endif()
-      set(filter "")
+      set(group "")
       foreach(index RANGE ${first} ${last})
         list(GET cases ${index} name)
-        if(filter)
-          string(APPEND filter ":")
-        endif()
-        string(APPEND filter "${name}")
+        list(APPEND group "${name}")
       endforeach()
-      set(test "${label}.${suite}/${shard}")
-      string(APPEND content
-             "add_test([==[${test}]==]${quoted_command} [==[--gtest_filter=${filter}]==])\n"
-             "set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n")
+      kit_suites_add_test("${suite}/${shard}" "${group}")
       math(EXPR first "${last} + 1")
     endwhile()
+  else()
+    math(EXPR together "${packed_count} + ${count}")
+    if(together GREATER KIT_SUITES_SHARD OR NOT KIT_SUITES_PACK)
+      kit_suites_flush()
+    endif()
+    list(APPEND packed ${cases})
+    list(APPEND packed_names "${suite}")
   endif()
 endmacro()
 
@@ -84,6 +106,8 @@ function(kit_suites_write)
   string(REPLACE "\n" ";" lines "${listing}")
   set(suite "")
   set(cases "")
+  set(packed "")
+  set(packed_names "")
   foreach(line IN LISTS lines ITEMS "END.")
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
       if(suite)
@@ -95,6 +119,7 @@ function(kit_suites_write)
       list(APPEND cases "${suite}.${CMAKE_MATCH_1}")
     endif()
   endforeach()
+  kit_suites_flush()
   file(WRITE "${KIT_SUITES_LIST}" "${content}")
 endfunction()
 

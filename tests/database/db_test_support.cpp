@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <gtest/gtest.h>
 
 #include "foundation/game_data_io.h"
 #include "foundation/xml_parser.h"

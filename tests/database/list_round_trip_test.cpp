@@ -1,5 +1,7 @@
 // Generated class and item lists, with every field varied, come back byte for byte after a
 // load and a save (the benchmark checks the same on its 10 MB files).
+#include <gtest/gtest.h>
+
 #include "db_test_support.h"
 #include "generated_list_files.h"
 

@@ -6,6 +6,7 @@
 #include "editor/database/class_form.h"
 #include "editor/database/learning_rows.h"
 
+namespace class_form_test {
 namespace {
 
 using editor::ClassForm;
@@ -111,3 +112,4 @@ TEST(LearningSkillRows, StorableIdsAndNumberOrder) {
 }
 
 }  // namespace
+}  // namespace class_form_test

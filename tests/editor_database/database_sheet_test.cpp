@@ -35,6 +35,7 @@
 #include "toolkit/handles.h"
 #include "toolkit/window_registry.h"
 
+namespace database_sheet_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,3 +240,4 @@ TEST_F(SheetTest, ApplyFollowsEditsAndSavesAndLeavingATabStores) {
 }
 
 }  // namespace
+}  // namespace database_sheet_test

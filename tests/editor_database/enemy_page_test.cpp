@@ -22,6 +22,7 @@
 #include "media/picture_io.h"
 #include "record_dialog_fixture.h"
 
+namespace enemy_page_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,3 +194,4 @@ TEST_F(EnemyPageTest, MovedRecordKeepsItsFollowerWithTheNewRowNumbers) {
 }
 
 }  // namespace
+}  // namespace enemy_page_test

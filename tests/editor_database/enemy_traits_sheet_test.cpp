@@ -20,6 +20,7 @@
 #include "toolkit/state_button.h"
 #include "toolkit/window_registry.h"
 
+namespace enemy_traits_sheet_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,3 +110,4 @@ TEST_F(EnemyTraitsSheetTest, TraitAddedThroughTheToolRowIsWrittenByApply) {
 }
 
 }  // namespace
+}  // namespace enemy_traits_sheet_test

@@ -8,6 +8,7 @@
 #include "database/skill_database.h"
 #include "editor/database/filter_rules.h"
 
+namespace filter_rules_test {
 namespace {
 
 using editor::FilterCriteria;
@@ -101,3 +102,4 @@ TEST(FilterRules, Skills) {
 }
 
 }  // namespace
+}  // namespace filter_rules_test

@@ -1,10 +1,12 @@
 // The item and skill filter panes on a record dialog: their lists, their layout and what the
 // rules read from them; a second pane replaces the first.
+#include <gtest/gtest.h>
+
 #include "editor/database/filter_pane.h"
 #include "foundation/string_table.h"
 #include "record_dialog_fixture.h"
 
-namespace record_test {
+namespace record_test::filter_windows_test {
 namespace {
 
 using namespace editor;
@@ -34,4 +36,4 @@ TEST_F(RecordDialogTest, FilterWindowsListsAndLayout) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::filter_windows_test

@@ -18,18 +18,15 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 #include "shown_picture.h"
 #include "toolkit/menu.h"
 
+namespace flag_list_dialog_test {
 namespace {
 
 namespace fs = std::filesystem;
 using editor::FlagListDialog;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The file as the writer lays it out: UTF-16LE with FF FE, CR LF line ends.
 std::string utf16File(const std::string& text) {
@@ -128,7 +125,7 @@ TEST_F(FlagListDialogTest, OkWritesTheTableInItsOrderAndReloadsTheList) {
     EXPECT_EQ(table.getSelectedIndex(), 0);
     EXPECT_EQ(buttons(), (std::vector<bool>{true, false, true}));
     ASSERT_TRUE(dialog.onOk());
-    EXPECT_EQ(readBytes(file()), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FlagList>\r\n"
+    EXPECT_EQ(readWholeFile(file()), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FlagList>\r\n"
                                            "\t<Flag id=\"3\" name=\"boss\" value=\"1\"></Flag>\r\n"
                                            "\t<Flag id=\"0\" name=\"met\" value=\"1\"></Flag>\r\n"
                                            "\t<Flag id=\"1\" name=\"door &amp; key\" value=\"1\"></Flag>\r\n"
@@ -146,7 +143,7 @@ TEST_F(FlagListDialogTest, DeletingEveryRowLeavesNoSelectionAndAnEmptyList) {
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false}));
     ASSERT_TRUE(dialog.onOk());
-    EXPECT_EQ(readBytes(file()), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FlagList></FlagList>"));
+    EXPECT_EQ(readWholeFile(file()), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FlagList></FlagList>"));
     EXPECT_EQ(FlagDatabase::getInstance().size(), 0);
 }
 
@@ -170,7 +167,7 @@ TEST_F(FlagListDialogTest, AFailedOrRefusedWriteKeepsTheDialogAndTheFile) {
     for (const Case& c : cases) {
         SetUp();
         c.spoil(file());
-        const std::string before = fs::is_regular_file(file()) ? readBytes(file()) : std::string();
+        const std::string before = fs::is_regular_file(file()) ? readWholeFile(file()) : std::string();
         notifier->takeCalls();
         FlagListDialog run;
         ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, run));
@@ -184,7 +181,7 @@ TEST_F(FlagListDialogTest, AFailedOrRefusedWriteKeepsTheDialogAndTheFile) {
         EXPECT_EQ(run.getTable().getRowCount(), rowCount) << c.name;
         EXPECT_EQ(FlagDatabase::getInstance().size(), listCount) << c.name;
         if (!before.empty()) {
-            EXPECT_EQ(readBytes(file()), before) << c.name;
+            EXPECT_EQ(readWholeFile(file()), before) << c.name;
         }
         run.close(0);
         fs::remove_all(file());
@@ -192,3 +189,4 @@ TEST_F(FlagListDialogTest, AFailedOrRefusedWriteKeepsTheDialogAndTheFile) {
 }
 
 }  // namespace
+}  // namespace flag_list_dialog_test

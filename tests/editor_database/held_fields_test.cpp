@@ -5,6 +5,7 @@
 #include "editor/database/held_fields.h"
 #include "platform/recording_notifier.h"
 
+namespace held_fields_test {
 namespace {
 
 using editor::HeldFields;
@@ -42,3 +43,4 @@ TEST(HeldFields, IdOutsideTheFieldIsRefusedWithItsNameAndRange) {
 }
 
 }  // namespace
+}  // namespace held_fields_test

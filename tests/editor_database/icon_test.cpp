@@ -17,6 +17,7 @@
 #include "toolkit/dialog_host.h"
 #include "toolkit/window_registry.h"
 
+namespace icon_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,3 +127,4 @@ TEST_F(IconTest, ChoosingAnIcon) {
 }
 
 }  // namespace
+}  // namespace icon_test

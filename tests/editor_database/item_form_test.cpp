@@ -5,6 +5,7 @@
 #include "database/item_database.h"
 #include "editor/database/item_form.h"
 
+namespace item_form_test {
 namespace {
 
 using editor::ItemForm;
@@ -168,3 +169,4 @@ TEST(ItemForm, PicksAreStored) {
 }
 
 }  // namespace
+}  // namespace item_form_test

@@ -26,6 +26,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/window_registry.h"
 
+namespace item_page_test {
 namespace {
 
 using namespace editor;
@@ -210,3 +211,4 @@ TEST_F(ItemPageTest, SpecialPowerButtonOpensTheScriptsAndCancelLeavesTheFilesScr
 }
 
 }  // namespace
+}  // namespace item_page_test

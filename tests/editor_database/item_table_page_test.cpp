@@ -13,6 +13,7 @@
 #include "editor/database/item_table_page.h"
 #include "record_dialog_fixture.h"
 
+namespace item_table_page_test {
 namespace {
 
 using editor::MyrItemTableDialog;
@@ -175,3 +176,4 @@ TEST_F(ItemTablePageTest, ItemBoxesOfferTheFirst256Items) {
 }
 
 }  // namespace
+}  // namespace item_table_page_test

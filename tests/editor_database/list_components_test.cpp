@@ -19,6 +19,7 @@
 #include "toolkit/check_box_list_view.h"
 #include "toolkit/combo_box.h"
 
+namespace list_components_test {
 namespace {
 
 using namespace editor;
@@ -153,3 +154,4 @@ TEST_F(ListsTest, EnemyChoicesKeepTheirSelection) {
 }
 
 }  // namespace
+}  // namespace list_components_test

@@ -15,6 +15,7 @@
 #include "platform/recording_notifier.h"
 #include "toolkit/handles.h"
 
+namespace marker_database_dialog_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,3 +117,4 @@ TEST_F(MarkerDialogTest, AFailedWriteKeepsTheDialogOpenWithOneMessage) {
 }
 
 }  // namespace
+}  // namespace marker_database_dialog_test

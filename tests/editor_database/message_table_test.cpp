@@ -19,6 +19,7 @@
 #include "media/graphics.h"
 #include "platform/recording_notifier.h"
 
+namespace message_table_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,3 +240,4 @@ TEST(MessageEditor, KeywordTable) {
 }
 
 }  // namespace
+}  // namespace message_table_test

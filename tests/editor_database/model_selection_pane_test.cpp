@@ -3,12 +3,13 @@
 #include <QComboBox>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include "editor/database/model_selection_pane.h"
 #include "editor/frame/editor_extensions.h"
 #include "record_dialog_fixture.h"
 
-namespace record_test {
+namespace record_test::model_selection_pane_test {
 namespace {
 
 using namespace editor;
@@ -141,4 +142,4 @@ TEST_F(ChooserTest, RefillKeepsThePositionCutToTheLength) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::model_selection_pane_test

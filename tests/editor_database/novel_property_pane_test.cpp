@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/database/novel_property_pane.h"
 #include "editor/database/number_unit_field.h"
 #include "record_dialog_fixture.h"
 
-namespace record_test {
+namespace record_test::novel_property_pane_test {
 namespace {
 
 using namespace editor;
@@ -178,4 +179,4 @@ TEST_F(NovelPaneTest, ARefillKeepsEachReferenceOnItsText) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::novel_property_pane_test

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/database/novel_script_dialog.h"
 #include "record_dialog_fixture.h"
@@ -12,7 +13,7 @@
 #include "text/syntax_styles.h"
 #include "toolkit/messages.h"
 
-namespace record_test {
+namespace record_test::novel_script_dialog_test {
 namespace {
 
 using namespace editor;
@@ -184,4 +185,4 @@ TEST(NovelEditorTest, KeywordTableAndCommentKey) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::novel_script_dialog_test

@@ -22,21 +22,18 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 #include "toolkit/handles.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/messages.h"
 
+namespace npc_dialog_test {
 namespace {
 
 namespace fs = std::filesystem;
 using editor::NPCDialog;
 using editor::NpcMessagePane;
 using toolkit::CBN_SELCHANGE;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 template <class List, class Model>
 void fillNamed(std::initializer_list<std::pair<int, const char16_t*>> records) {
@@ -141,7 +138,7 @@ protected:
 // Ghost's enemy 77, Fight's enemy 77, its music "lost.ogg" and flag 9 have no entry in their
 // controls; browsing every record and message and OK leave the file as it was.
 TEST_F(NpcDialogTest, BrowsingAndOkKeepTheFileByteForByte) {
-    const std::string before = readBytes(file());
+    const std::string before = readWholeFile(file());
     open();
     selectNpc(1);
     selectMessage(2);
@@ -150,7 +147,7 @@ TEST_F(NpcDialogTest, BrowsingAndOkKeepTheFileByteForByte) {
     selectNpc(2);
     selectNpc(0);
     EXPECT_TRUE(dialog.onOk());
-    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(readWholeFile(file()), before);
     EXPECT_TRUE(notifier->takeCalls().empty());
 }
 
@@ -332,3 +329,4 @@ TEST_F(NpcDialogTest, AFailedWriteKeepsTheDialogOpenWithOneMessage) {
 }
 
 }  // namespace
+}  // namespace npc_dialog_test

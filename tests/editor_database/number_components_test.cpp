@@ -11,6 +11,7 @@
 #include "editor/database/database_adapters.h"
 #include "editor/database/dice_window.h"
 
+namespace number_components_test {
 namespace {
 
 using editor::AbilityListView;
@@ -95,3 +96,4 @@ TEST(AbilityListView, RangesLayoutAndAdapters) {
 }
 
 }  // namespace
+}  // namespace number_components_test

@@ -16,6 +16,7 @@
 #include "editor/database/enemy_table_page.h"
 #include "toolkit/message_dispatch.h"
 
+namespace pages_test {
 namespace {
 
 using namespace editor;
@@ -229,3 +230,4 @@ TEST(BaseDataTable, NoCompareNoSort) {
 }
 
 }  // namespace
+}  // namespace pages_test

@@ -12,6 +12,7 @@
 #include "database/type_databases.h"
 #include "editor/database/party_char_page.h"
 
+namespace party_char_page_test {
 namespace {
 
 using namespace editor;
@@ -125,3 +126,4 @@ TEST_F(PartyCharPageTest, BrowsingKeepsTheCharacterAndItemRowsFollowTheRules) {
 }
 
 }  // namespace
+}  // namespace party_char_page_test

@@ -13,6 +13,7 @@
 #include "editor/database/race_page.h"
 #include "editor/database/state_page.h"
 
+namespace race_state_pages_test {
 namespace {
 
 using namespace editor;
@@ -106,3 +107,4 @@ TEST_F(RaceStatePagesTest, StatePageDeathMarkAndHeldNextState) {
 }
 
 }  // namespace
+}  // namespace race_state_pages_test

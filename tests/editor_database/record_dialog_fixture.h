@@ -1,10 +1,12 @@
 #pragma once
-// Small lists built in code and a message-table dialog over them; beeps and messages counted.
+// Small lists built in code and a message-table dialog over them; beeps and messages counted;
+// data files written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ void fill(std::initializer_list<RecordSpec> records) {
         if constexpr (requires { record->setMarker(1); }) record->setMarker(spec.marker);
         list.insert(std::move(record), -1);
     }
+}
+
+// Writes a data file's bytes, its folders made.
+inline void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Markers 1 Red, 2 Blue, 3 Grey (no colour), 4 Green.

@@ -1,12 +1,13 @@
 // The record dialog's rows, selection, name field and count change, on a message table.
 #include <QApplication>
 #include <QScrollBar>
+#include <gtest/gtest.h>
 
 #include "editor/database/number_select_dialog.h"
 #include "record_dialog_fixture.h"
 #include "toolkit/list_view_messages.h"
 
-namespace record_test {
+namespace record_test::record_dialog_test {
 namespace {
 
 using editor::NumberSelectDialog;
@@ -125,4 +126,4 @@ TEST_F(RecordDialogTest, NumberSelectDialogClampsIntoItsRange) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::record_dialog_test

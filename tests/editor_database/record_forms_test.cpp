@@ -11,6 +11,7 @@
 #include "editor/database/race_form.h"
 #include "editor/database/state_form.h"
 
+namespace record_forms_test {
 namespace {
 
 using namespace editor;
@@ -165,3 +166,4 @@ TEST_F(CharacterFormTest, HeldClassAndNormalisedStore) {
 }
 
 }  // namespace
+}  // namespace record_forms_test

@@ -1,8 +1,10 @@
 // What differs between the 21 record dialog instances: markers, the resize rule and the ids
 // of appended records. Headless: the list operations need no window.
+#include <gtest/gtest.h>
+
 #include "record_dialog_fixture.h"
 
-namespace record_test {
+namespace record_test::record_instances_test {
 namespace {
 
 struct Expected {
@@ -110,4 +112,4 @@ TEST_F(RecordDialogTest, CappedResizeRenumbersAndNamesComeFromTheRightAccessor) 
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::record_instances_test

@@ -1,12 +1,13 @@
 // Copy, paste, clear, markers and the row menu of the record dialog, on a message table.
 #include <QAction>
 #include <QMenu>
+#include <gtest/gtest.h>
 
 #include "record_dialog_fixture.h"
 #include "toolkit/list_view_messages.h"
 #include "toolkit/menu.h"
 
-namespace record_test {
+namespace record_test::record_operations_test {
 namespace {
 
 using toolkit::Dialog;
@@ -174,4 +175,4 @@ TEST_F(RecordDialogTest, KeysAndRightClicksOfTheTable) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::record_operations_test

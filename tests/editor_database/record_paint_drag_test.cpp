@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <gtest/gtest.h>
 
 #include "editor/database/filter_pane.h"
 #include "record_dialog_fixture.h"
@@ -13,7 +14,7 @@
 #include "toolkit/property_sheet.h"
 #include "toolkit/system_colors.h"
 
-namespace record_test {
+namespace record_test::record_paint_drag_test {
 namespace {
 
 using namespace toolkit;
@@ -175,4 +176,4 @@ TEST_F(RecordDialogTest, AsASheetPageStoresSavesAndPaints) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::record_paint_drag_test

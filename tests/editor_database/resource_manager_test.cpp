@@ -14,10 +14,12 @@
 #include "editor/database/resource_manager_dialog.h"
 #include "media/picture_io.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 #include "toolkit/list_view_messages.h"
 #include "toolkit/message_dispatch.h"
 #include "shown_picture.h"
 
+namespace resource_manager_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,11 +29,6 @@ using Kind = platform::RecordingNotifier::Kind;
 void writeText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::u16string catalogueText() { return GameResourceManager::getInstance().toXmlElement()->writeElement(); }
@@ -111,8 +108,8 @@ TEST_F(ResourceManagerTest, FolderImportAsksAboutClashesAndReportsWhatWasLeft) {
     EXPECT_EQ(paths(1), (std::vector<std::string>{"0:theme.ogg", "1:a.ogg", "2:e.OGG", "3:sub/c.mp3"}));
     EXPECT_EQ(dialog->getItemTable().getRowCount(), 4);
     EXPECT_EQ(dialog->getItemTable().getItemText(3, 2), "sub/c.mp3");
-    EXPECT_EQ(readText(folder / "Audio/BGM/d.ogg"), "project d");
-    EXPECT_EQ(readText(folder / "Audio/BGM/sub/c.mp3"), "c");
+    EXPECT_EQ(readWholeFile(folder / "Audio/BGM/d.ogg"), "project d");
+    EXPECT_EQ(readWholeFile(folder / "Audio/BGM/sub/c.mp3"), "c");
     EXPECT_FALSE(fs::exists(folder / "Audio/BGM/b.txt"));
 
     // Cancel gives back the catalogue of the opening; the copied files stay.
@@ -128,7 +125,7 @@ TEST_F(ResourceManagerTest, ReplacingAClashAndChoosingFilesInAnyLetterCase) {
     };
     notifier->queueAnswer(true);
     dialog->importFiles();
-    EXPECT_EQ(readText(folder / "Audio/BGM/d.ogg"), "other d");
+    EXPECT_EQ(readWholeFile(folder / "Audio/BGM/d.ogg"), "other d");
     EXPECT_EQ(paths(1), (std::vector<std::string>{"0:theme.ogg", "1:d.ogg"}));
     dialog->close(0);
 
@@ -236,7 +233,7 @@ TEST_F(ResourceManagerTest, UnreadableCatalogueIsNeverOverwritten) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().text, "Data/ResourceManager.xml could not be read; the catalogue will not be written.");
     EXPECT_FALSE(dialog->onOk());
-    EXPECT_EQ(readText(folder / "Data/ResourceManager.xml"), "<ResourceManager><BackgroundMusicList>");
+    EXPECT_EQ(readWholeFile(folder / "Data/ResourceManager.xml"), "<ResourceManager><BackgroundMusicList>");
 }
 
 TEST(CatalogueEdit, RestoreAfterMovesRemovalsAndOptions) {
@@ -258,3 +255,4 @@ TEST(CatalogueEdit, RestoreAfterMovesRemovalsAndOptions) {
 }
 
 }  // namespace
+}  // namespace resource_manager_test

@@ -42,6 +42,7 @@
 #include "toolkit/up_down_text_field.h"
 #include "toolkit/window_registry.h"
 
+namespace sheet_captions_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,3 +236,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, SheetCaptionsTest,
                          ::testing::Values("Languages/English.xml", "Languages/Japanese.xml"));
 
 }  // namespace
+}  // namespace sheet_captions_test

@@ -21,6 +21,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/property_sheet.h"
 
+namespace skill_class_pages_test {
 namespace {
 
 using namespace editor;
@@ -315,3 +316,4 @@ TEST_F(SkillClassPagesTest, FilterPaneMarksTheSkillsItNames) {
 }
 
 }  // namespace
+}  // namespace skill_class_pages_test

@@ -5,6 +5,7 @@
 #include "database/skill_database.h"
 #include "editor/database/skill_form.h"
 
+namespace skill_form_test {
 namespace {
 
 using editor::SkillForm;
@@ -153,3 +154,4 @@ TEST(SkillForm, BrowsingKeepsWhatTheControlsCannotShow) {
 }
 
 }  // namespace
+}  // namespace skill_form_test

@@ -5,6 +5,7 @@
 
 #include "editor/database/tag_markup.h"
 
+namespace tag_markup_test {
 namespace {
 
 using namespace editor::markup;
@@ -92,3 +93,4 @@ TEST(TagMarkup, RefusedScriptBlocksInsertNothing) {
 }
 
 }  // namespace
+}  // namespace tag_markup_test

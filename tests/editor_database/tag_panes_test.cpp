@@ -18,6 +18,7 @@
 #include "toolkit/color_picker.h"
 #include "toolkit/text_area.h"
 
+namespace tag_panes_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,3 +171,4 @@ TEST_F(TagPanes, OpenPaneTakesATypedValue) {
 }
 
 }  // namespace
+}  // namespace tag_panes_test

@@ -9,6 +9,7 @@
 #include "editor/database/description_window.h"
 #include "editor/database/descriptions_pane.h"
 
+namespace text_components_test {
 namespace {
 
 using editor::DescriptionWindow;
@@ -75,3 +76,4 @@ TEST(DescriptionsPane, LayoutAndUntouchedText) {
 }
 
 }  // namespace
+}  // namespace text_components_test

@@ -1,30 +1,22 @@
 // The script and formula database dialogs: opening from the file, Apply's button, saves that
 // fail keeping the dialog open, and Cancel putting back the file's records.
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/database/formula_database_dialog.h"
 #include "editor/database/script_database_dialog.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/frame/formula_list_pane.h"
 #include "foundation/string_table.h"
+#include "platform/scratch_folder.h"
 #include "record_dialog_fixture.h"
 #include "toolkit/base_window.h"
 
-namespace record_test {
+namespace record_test::text_database_dialogs_test {
 namespace {
 
 using namespace editor;
 using toolkit::Dialog;
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string scripts() {
     std::string all;
@@ -36,7 +28,7 @@ const char* const kScripts = "<Scripts><data id=\"0\" name=\"Heal all\"><![CDATA
                              "<data id=\"1\" name=\"Warp\" name2=\"Saut\"><![CDATA[]]></data></Scripts>";
 
 TEST_F(RecordDialogTest, ScriptDialogCancelPutsBackTheFile) {
-    write(folder / "Data/Scripts.xml", kScripts);
+    writeFile(folder / "Data/Scripts.xml", kScripts);
     ScriptDatabase::getInstance().clear();  // opening reads the file
     ScriptDatabaseDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
@@ -58,19 +50,19 @@ TEST_F(RecordDialogTest, ScriptDialogCancelPutsBackTheFile) {
 
     EXPECT_TRUE(dialog.onCancel());
     EXPECT_EQ(scripts(), opened);
-    EXPECT_EQ(readAll(folder / "Data/Scripts.xml"), kScripts);
+    EXPECT_EQ(readWholeFile(folder / "Data/Scripts.xml"), kScripts);
     dialog.close(0);
 }
 
 TEST_F(RecordDialogTest, ScriptDialogApplyThenCancelKeepsTheApplied) {
-    write(folder / "Data/Scripts.xml", kScripts);
+    writeFile(folder / "Data/Scripts.xml", kScripts);
     ScriptDatabaseDialog dialog(1);
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     EXPECT_EQ(dialog.getItemTable().getSelectedIndex(), 1);
     dialog.getEditor().setScriptText(u"warp(]]>);");
     EXPECT_TRUE(dialog.onApply());
     const std::string applied = scripts();
-    EXPECT_NE(readAll(folder / "Data/Scripts.xml"), kScripts);
+    EXPECT_NE(readWholeFile(folder / "Data/Scripts.xml"), kScripts);
     dialog.getEditor().setScriptText(u"lost();");
     select(dialog, {0});
     EXPECT_TRUE(dialog.onClose());
@@ -81,7 +73,7 @@ TEST_F(RecordDialogTest, ScriptDialogApplyThenCancelKeepsTheApplied) {
 
 TEST_F(RecordDialogTest, FailedSavesKeepTheDialogOpen) {
     // An unread file: the list refuses with its own message.
-    write(folder / "Data/Formulas.xml", "<Formulas><data id=\"1\" name=\"AC\"><![CDATA[10]]></data>");
+    writeFile(folder / "Data/Formulas.xml", "<Formulas><data id=\"1\" name=\"AC\"><![CDATA[10]]></data>");
     {
         FormulaDatabaseDialog dialog;
         ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
@@ -95,11 +87,11 @@ TEST_F(RecordDialogTest, FailedSavesKeepTheDialogOpen) {
         dialog.close(0);
     }
     // A data folder that cannot be written: "Couldn't save".
-    write(folder / "Data/Formulas.xml", "<Formulas><data id=\"1\" name=\"AC\"><![CDATA[10]]></data></Formulas>");
+    writeFile(folder / "Data/Formulas.xml", "<Formulas><data id=\"1\" name=\"AC\"><![CDATA[10]]></data></Formulas>");
     FormulaDatabaseDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     fs::remove_all(folder / "Data");
-    write(folder / "Data", "not a folder");
+    writeFile(folder / "Data", "not a folder");
     EXPECT_FALSE(dialog.onOk());
     const auto calls = notifier->takeCalls();
     ASSERT_FALSE(calls.empty());
@@ -110,7 +102,7 @@ TEST_F(RecordDialogTest, FailedSavesKeepTheDialogOpen) {
 TEST_F(RecordDialogTest, FormulaDialogTextsAndThePickersOpener) {
     std::string file = "<Formulas>";
     for (int i = 1; i <= 7; ++i) file += "<data id=\"" + std::to_string(i) + "\" name=\"f\"><![CDATA[a.level]]></data>";
-    write(folder / "Data/Formulas.xml", file + "</Formulas>");
+    writeFile(folder / "Data/Formulas.xml", file + "</Formulas>");
     FormulaDatabaseDialog plain(5);
     ASSERT_TRUE(Dialog::showModeless(nullptr, plain));
     EXPECT_EQ(plain.getItemTable().getSelectedIndex(), 5);
@@ -150,4 +142,4 @@ TEST_F(RecordDialogTest, FormulaDialogTextsAndThePickersOpener) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::text_database_dialogs_test

@@ -14,6 +14,7 @@
 #include "editor/database/trait_rows.h"
 #include "toolkit/messages.h"
 
+namespace trait_list_test {
 namespace {
 
 using namespace editor;
@@ -165,3 +166,4 @@ TEST_F(TraitTest, DetailSortsByValueStably) {
 }
 
 }  // namespace
+}  // namespace trait_list_test

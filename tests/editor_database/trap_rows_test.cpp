@@ -10,6 +10,7 @@
 #include "foundation/language_setting.h"
 #include "record_dialog_fixture.h"
 
+namespace trap_rows_test {
 namespace {
 
 using editor::ItemTableForm;
@@ -151,3 +152,4 @@ TEST(ItemTableForm, ValuesTheControlsCannotShowAreHeldUntilTheAuthorActs) {
 }
 
 }  // namespace
+}  // namespace trap_rows_test

@@ -18,17 +18,14 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 #include "toolkit/messages.h"
 
+namespace treasure_box_dialog_test {
 namespace {
 
 namespace fs = std::filesystem;
 using editor::TreasureBoxListDialog;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class TreasureBoxTest : public ::testing::Test {
 protected:
@@ -84,10 +81,10 @@ protected:
 
 // Gold beyond the field and an item id no item has survive browsing and OK.
 TEST_F(TreasureBoxTest, BrowsingAndOkKeepTheFileByteForByte) {
-    const std::string before = readBytes(file());
+    const std::string before = readWholeFile(file());
     for (int i : {1, 2, 0}) select(i);
     EXPECT_TRUE(dialog.onOk());
-    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(readWholeFile(file()), before);
     EXPECT_TRUE(notifier->takeCalls().empty());
 }
 
@@ -173,3 +170,4 @@ TEST_F(TreasureBoxTest, AFailedSaveKeepsTheDialogOpenWithOneMessage) {
 }
 
 }  // namespace
+}  // namespace treasure_box_dialog_test

@@ -19,18 +19,15 @@
 #include "editor/database/type_database_sheet.h"
 #include "foundation/game_data_io.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 #include "toolkit/dialog_host.h"
 #include "toolkit/window_registry.h"
 
+namespace type_database_sheet_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace editor;
-
-std::string readSavedBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 template <class Page>
 Page* shownPage() {
@@ -124,7 +121,7 @@ struct TypeSheetTest : ::testing::Test {
 };
 
 TEST_F(TypeSheetTest, OkWithoutEditsOnBothPagesKeepsTheFile) {
-    const std::string before = readSavedBytes(typesFile());
+    const std::string before = readWholeFile(typesFile());
     int refreshes = 0;
     EXPECT_TRUE(run(
         [] {
@@ -132,7 +129,7 @@ TEST_F(TypeSheetTest, OkWithoutEditsOnBothPagesKeepsTheFile) {
             clickSheetButton("OK");
         },
         &refreshes));
-    EXPECT_EQ(readSavedBytes(typesFile()), before);
+    EXPECT_EQ(readWholeFile(typesFile()), before);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(getTypeSheetStartTab(), 1);
     // The next opening starts on the spell page.
@@ -212,3 +209,4 @@ TEST_F(TypeSheetTest, SpellRowsAreFixedAndWeaponRowsAreNot) {
 }
 
 }  // namespace
+}  // namespace type_database_sheet_test

@@ -1,32 +1,24 @@
 // The item-ID version control dialog on the record dialog template, with its item id list view.
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/database/version_control_dialog.h"
+#include "platform/scratch_folder.h"
 #include "record_dialog_fixture.h"
 
-namespace record_test {
+namespace record_test::version_control_dialog_test {
 namespace {
 
 using namespace editor;
 using toolkit::Dialog;
 
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(RecordDialogTest, VersionControlDialogStoresOnSelectionAndCancelReloads) {
-    write(folder / "Data/Items.xml",
+    writeFile(folder / "Data/Items.xml",
           "<Items><data id=\"0\" name=\"Sword\" /><data id=\"1\" name=\"Herb\" /><data id=\"2\" name=\"Shield\" /></Items>");
     const std::string file = "<VersionControls><data id=\"1\" name=\"first\" targetVersionName=\"1.0\" "
                              "itemIdCorrespondenceTable=\"1:2,2:9\" /><data id=\"2\" name=\"second\" /></VersionControls>";
-    write(folder / "Data/VersionControls.xml", file);
+    writeFile(folder / "Data/VersionControls.xml", file);
     VersionControlDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     EXPECT_EQ(dialog.getRecordTable().getItemText(0, 0), "000: first");  // rows number by position, the label shows the id
@@ -59,12 +51,12 @@ TEST_F(RecordDialogTest, VersionControlDialogStoresOnSelectionAndCancelReloads) 
     // Cancel drops the edits from memory; the file stays as it was.
     EXPECT_TRUE(dialog.onCancel());
     EXPECT_EQ(VersionControlDatabase::getInstance().get(0)->getTargetVersionName(), u"1.0");
-    EXPECT_EQ(readAll(folder / "Data/VersionControls.xml"), file);
+    EXPECT_EQ(readWholeFile(folder / "Data/VersionControls.xml"), file);
     dialog.close(0);
 }
 
 TEST_F(RecordDialogTest, VersionControlMaximumAndOkSave) {
-    write(folder / "Data/VersionControls.xml", "<VersionControls><data id=\"2\" name=\"only\" /></VersionControls>");
+    writeFile(folder / "Data/VersionControls.xml", "<VersionControls><data id=\"2\" name=\"only\" /></VersionControls>");
     VersionControlDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     VersionControlDatabase& records = VersionControlDatabase::getInstance();
@@ -92,14 +84,14 @@ TEST_F(RecordDialogTest, VersionControlMaximumAndOkSave) {
     EXPECT_EQ(records.size(), 1);
     dialog.getNameField().setText("renamed");
     ASSERT_TRUE(dialog.onOk());
-    EXPECT_NE(readAll(folder / "Data/VersionControls.xml").find(std::string("r\0e\0n\0a\0m\0e\0d", 13)), std::string::npos);
+    EXPECT_NE(readWholeFile(folder / "Data/VersionControls.xml").find(std::string("r\0e\0n\0a\0m\0e\0d", 13)), std::string::npos);
     dialog.close(0);
 }
 
 // The template's marker menu and row drag reach the version records: the marked row keeps its
 // marker, the dropped record carries its fields and id and stays current.
 TEST_F(RecordDialogTest, VersionControlRowsTakeMarkersAndMove) {
-    write(folder / "Data/VersionControls.xml",
+    writeFile(folder / "Data/VersionControls.xml",
           "<VersionControls><data id=\"1\" name=\"a\" targetVersionName=\"1\" />"
           "<data id=\"2\" name=\"b\" targetVersionName=\"2\" /><data id=\"3\" name=\"c\" targetVersionName=\"3\" />"
           "</VersionControls>");
@@ -126,4 +118,4 @@ TEST_F(RecordDialogTest, VersionControlRowsTakeMarkersAndMove) {
 }
 
 }  // namespace
-}  // namespace record_test
+}  // namespace record_test::version_control_dialog_test

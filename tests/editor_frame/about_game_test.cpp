@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/recording_notifier.h"
 
+namespace about_game_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,3 +154,4 @@ TEST_F(RecoveryTest, ALiveEditorsFolderIsNeverListed) {
 }
 
 }  // namespace
+}  // namespace about_game_test

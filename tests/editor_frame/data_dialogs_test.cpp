@@ -15,21 +15,18 @@
 #include "editor/frame/string_table_dialog.h"
 #include "editor/frame/string_table_file.h"
 #include "editor/frame/system_dialog.h"
+#include "fixture_files.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
 #include "toolkit/menu.h"
 
+namespace data_dialogs_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace editor;
 using toolkit::Dialog;
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class DataDialogs : public ::testing::Test {
 protected:
@@ -59,11 +56,11 @@ protected:
 };
 
 TEST_F(DataDialogs, StringTableManagerOffersMissingKeysAndEditsRows) {
-    write(project / "Resources/StringTable.xml",
+    dkit::writeText(project / "Resources/StringTable.xml",
           "<StringTable><string name=\"Zeta\">z</string><string name=\"alpha\">A text</string>"
           "<string name=\"two&#10;lines\">x</string><string name=\"tab\tkey\">x</string>"
           "<string name=\"kept\">default of kept</string></StringTable>");
-    write(project / "Data/StringTable.xml",
+    dkit::writeText(project / "Data/StringTable.xml",
           "<StringTable><string name=\"kept\">mine</string><string name=\"other\">o</string></StringTable>");
     StringTableDialog dialog(project, {}, false);
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
@@ -107,10 +104,10 @@ TEST_F(DataDialogs, StringTableManagerOffersMissingKeysAndEditsRows) {
 }
 
 TEST_F(DataDialogs, StringTableManagerRowCommandsAndSave) {
-    write(project / "Data/StringTable2.xml",
+    dkit::writeText(project / "Data/StringTable2.xml",
           "<StringTable><string name=\"a\">Say [Hello World] 12</string><string name=\"kept\">x</string>"
           "<string name=\"&amp;lt;\">&amp;lt;</string></StringTable>");
-    write(project / "Resources/StringTable2.xml", "<StringTable><string name=\"kept\">second default</string></StringTable>");
+    dkit::writeText(project / "Resources/StringTable2.xml", "<StringTable><string name=\"kept\">second default</string></StringTable>");
     StringTableDialog dialog(project, {}, true);
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     EXPECT_EQ(dialog.getFilePath(), project / "Data/StringTable2.xml");
@@ -210,7 +207,7 @@ TEST_F(DataDialogs, TemplateEditorFallsBackToTheDefaultAndKeepsOpenOnAFailedSave
     EXPECT_EQ(store.getTemplate(), defaultMapPageTemplate());
 
     fs::remove_all(project / "user");
-    write(project / "user", "a file where the folder should be");
+    dkit::writeText(project / "user", "a file where the folder should be");
     dialog.getEditor().setText("<p>new</p>");
     notifier->takeCalls();
     EXPECT_FALSE(dialog.onOk());
@@ -228,8 +225,8 @@ TEST_F(DataDialogs, MapTreeGreysUnsafeNames) {
         void updateTitle(const std::string&) override {}
         void exportMapAsHtml(const std::string&, bool) override {}
     } listener;
-    write(project / "Project/MapHierarchy.ini", "2 12384 Project\r\n0 4096 ../x\r\n0 4096 Town\r\n");
-    write(project / "Project/Town.map", "");
+    dkit::writeText(project / "Project/MapHierarchy.ini", "2 12384 Project\r\n0 4096 ../x\r\n0 4096 Town\r\n");
+    dkit::writeText(project / "Project/Town.map", "");
     HierarchyTreePane pane;
     toolkit::BaseWindow host;
     ASSERT_TRUE(host.createPane(nullptr, 0, 0, 200, 200));
@@ -250,3 +247,4 @@ TEST_F(DataDialogs, MapTreeGreysUnsafeNames) {
 }
 
 }  // namespace
+}  // namespace data_dialogs_test

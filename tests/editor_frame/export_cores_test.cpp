@@ -9,23 +9,16 @@
 #include "editor/frame/export_project_dialog.h"
 #include "editor/frame/media_copy.h"
 #include "editor/frame/project_export.h"
+#include "fixture_files.h"
 #include "foundation/game_data_io.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 
+namespace export_cores_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace editor;
-
-void writeCoreFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ExportCores : public ::testing::Test {
 protected:
@@ -40,35 +33,35 @@ protected:
 
 TEST_F(ExportCores, MediaCopySkipsDotNamesAndLinksAndReplacesOlderCopies) {
     const fs::path source = root / "Graphics";
-    writeCoreFile(source / "Dungeon/wall.png", "new");
-    writeCoreFile(source / ".cache/x", "x");
-    writeCoreFile(source / "Dungeon/.hidden", "h");
-    writeCoreFile(root / "outside.txt", "secret");
+    dkit::writeText(source / "Dungeon/wall.png", "new");
+    dkit::writeText(source / ".cache/x", "x");
+    dkit::writeText(source / "Dungeon/.hidden", "h");
+    dkit::writeText(root / "outside.txt", "secret");
     fs::create_symlink(root / "outside.txt", source / "link.png");
     fs::create_directory_symlink(root, source / "loop");
-    writeCoreFile(root / "out/Graphics/Dungeon/wall.dat", "old");
+    dkit::writeText(root / "out/Graphics/Dungeon/wall.dat", "old");
 
     const MediaCopyReport report = copyMediaFolder(source, root / "out/Graphics", true);
     EXPECT_EQ(report.copied, 1);
-    EXPECT_EQ(read(root / "out/Graphics/Dungeon/wall.dat"), "new");
+    EXPECT_EQ(readWholeFile(root / "out/Graphics/Dungeon/wall.dat"), "new");
     EXPECT_FALSE(fs::exists(root / "out/Graphics/.cache"));
     EXPECT_FALSE(fs::exists(root / "out/Graphics/Dungeon/.hidden"));
     EXPECT_FALSE(fs::exists(root / "out/Graphics/link.dat"));
     EXPECT_FALSE(fs::exists(root / "out/Graphics/loop"));
     EXPECT_EQ(report.leftOut.size(), 2u);
 
-    writeCoreFile(source / "Dungeon/wall.bmp", "bmp");
+    dkit::writeText(source / "Dungeon/wall.bmp", "bmp");
     const auto collision = findDatCollision(source);
     ASSERT_TRUE(collision);
     EXPECT_EQ(collision->first.filename().string() + " " + collision->second.filename().string(), "wall.bmp wall.png");
 }
 
 TEST_F(ExportCores, FolderSizesAreSixtyFourBit) {
-    writeCoreFile(root / "Graphics/small", std::string(1572864 - 10, 'x'));
-    writeCoreFile(root / "Graphics/sub/ten", "0123456789");
+    dkit::writeText(root / "Graphics/small", std::string(1572864 - 10, 'x'));
+    dkit::writeText(root / "Graphics/sub/ten", "0123456789");
     EXPECT_EQ(ExportProjectDialog::folderItemText("Graphics", folderSize(root / "Graphics")), "Graphics (1.50MB)");
     // A sparse file of 5 GiB takes no disk space but must be counted whole.
-    writeCoreFile(root / "Audio/big", "");
+    dkit::writeText(root / "Audio/big", "");
     fs::resize_file(root / "Audio/big", 5ull << 30);
     EXPECT_EQ(folderSize(root / "Audio"), 5ull << 30);
 }
@@ -103,15 +96,15 @@ TEST_F(ExportCores, DestinationChecks) {
 
 TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
     const fs::path project = root / "project";
-    for (const char* name : {"Town", "B1"}) writeCoreFile(project / "Project" / (std::string(name) + ".map"), name);
-    writeCoreFile(root / "evil.map", "evil");
+    for (const char* name : {"Town", "B1"}) dkit::writeText(project / "Project" / (std::string(name) + ".map"), name);
+    dkit::writeText(root / "evil.map", "evil");
     fs::create_directories(root / "out");
     GameDataIO::getInstance().setDataFolder(project / "Data");
     platform::ScopedRecordingNotifier notifier;
     ExportRequest request;
     request.project = project;
     request.program = root;
-    writeCoreFile(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
+    dkit::writeText(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
     request.mapFolder = project / "Project";
     request.hierarchy = "4 8288 Project\n0 4096 Town\n0 4096 ../evil\n0 4096 Town\n0 4096 B1\n";
     request.destination = root / "out";
@@ -133,3 +126,4 @@ TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
 }
 
 }  // namespace
+}  // namespace export_cores_test

@@ -27,6 +27,7 @@
 #include "toolkit/message_dispatch.h"
 #include "toolkit/text_area.h"
 
+namespace frame_test {
 namespace {
 
 using namespace frame_fixture;
@@ -337,3 +338,4 @@ TEST_F(FrameTest, UndoKeysBelongToTheFocusedTextField) {
 }
 
 }  // namespace
+}  // namespace frame_test

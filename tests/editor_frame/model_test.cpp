@@ -21,6 +21,7 @@
 #include "platform/settings_path.h"
 #include "editor_fixtures.h"
 
+namespace model_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,3 +307,4 @@ TEST(StringTables, ProjectFileWinsAndEnglishReadsTheSecondTables) {
 }
 
 }  // namespace
+}  // namespace model_test

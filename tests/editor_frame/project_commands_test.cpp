@@ -15,6 +15,7 @@
 #include "frame_fixture.h"
 #include "toolkit/window_registry.h"
 
+namespace project_commands_test {
 namespace {
 
 using namespace frame_fixture;
@@ -142,3 +143,4 @@ TEST_F(ProjectCommands, ANewProjectOpensOnceThisOneHasClosed) {
 }
 
 }  // namespace
+}  // namespace project_commands_test

@@ -12,20 +12,17 @@
 #include "database/system_database.h"
 #include "editor/frame/export_project_dialog.h"
 #include "editor/frame/system_dialog.h"
+#include "fixture_files.h"
 #include "foundation/game_data_io.h"
 #include "platform/recording_notifier.h"
 #include "toolkit/handles.h"
 #include "toolkit/tree_control.h"
 
+namespace project_dialogs_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace editor;
-
-void writeProjectFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class ProjectDialogs : public ::testing::Test {
 protected:
@@ -33,8 +30,8 @@ protected:
         root = fs::temp_directory_path() / ("project-dialogs-" + std::to_string(::getpid()));
         fs::remove_all(root);
         project = root / "project";
-        writeProjectFile(project / "Graphics/a.png", std::string(1572864, 'g'));
-        writeProjectFile(project / "Audio/t.ogg", "");
+        dkit::writeText(project / "Graphics/a.png", std::string(1572864, 'g'));
+        dkit::writeText(project / "Audio/t.ogg", "");
         fs::create_directories(project / "audio2");
         fs::create_directories(project / "graphics");
         fs::create_directories(root / "out");
@@ -89,7 +86,7 @@ TEST_F(ProjectDialogs, ExportDialogOffersTheTwoMediaFoldersAndReadsTheTreesBoxes
 }
 
 TEST_F(ProjectDialogs, SystemDialogStoresTheRecordAndClampsItsSpinFields) {
-    writeProjectFile(project / "Data/System.xml", "<System><data title=\"T\" autoSaveFlags=\"4\" defaultVisibleDistance=\"3\" /></System>");
+    dkit::writeText(project / "Data/System.xml", "<System><data title=\"T\" autoSaveFlags=\"4\" defaultVisibleDistance=\"3\" /></System>");
     SystemDialog dialog;
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
     EXPECT_EQ(dialog.getTitleField().getText(), "T");
@@ -107,7 +104,7 @@ TEST_F(ProjectDialogs, SystemDialogStoresTheRecordAndClampsItsSpinFields) {
     EXPECT_EQ(record->getAutoSaveFlags(), 5);
     dialog.close(0);
 
-    writeProjectFile(project / "Data/System.xml", "<Other />");
+    dkit::writeText(project / "Data/System.xml", "<Other />");
     SystemDialog broken;
     notifier->takeCalls();
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, broken));
@@ -117,3 +114,4 @@ TEST_F(ProjectDialogs, SystemDialogStoresTheRecordAndClampsItsSpinFields) {
 }
 
 }  // namespace
+}  // namespace project_dialogs_test

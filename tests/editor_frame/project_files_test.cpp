@@ -11,26 +11,19 @@
 #include "editor/frame/map_html_page.h"
 #include "editor/frame/string_table_file.h"
 #include "editor/frame/system_settings.h"
+#include "fixture_files.h"
 #include "foundation/game_data_io.h"
 #include "foundation/language_setting.h"
 #include "foundation/xml_element_lookup.h"
 #include "foundation/xml_parser.h"
 #include "platform/recording_notifier.h"
+#include "platform/scratch_folder.h"
 
+namespace project_files_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace editor;
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ProjectFiles : public ::testing::Test {
 protected:
@@ -46,7 +39,7 @@ protected:
 };
 
 TEST_F(ProjectFiles, StringRowsAreNotDecodedTwice) {
-    write(root / "in.xml", "<StringTable><string name=\"lt\">&amp;lt;</string><other name=\"x\">y</other>"
+    dkit::writeText(root / "in.xml", "<StringTable><string name=\"lt\">&amp;lt;</string><other name=\"x\">y</other>"
                            "<string>&#8206;</string><string name=\"e\"></string></StringTable>");
     StringTableFile file;
     ASSERT_TRUE(file.read(root / "in.xml"));
@@ -60,15 +53,15 @@ TEST_F(ProjectFiles, StringRowsAreNotDecodedTwice) {
     ASSERT_EQ(again.getRows().size(), 3u);
     EXPECT_EQ(again.getRows()[0].value, u"&lt;");
     ASSERT_TRUE(again.save(root / "out2.xml"));
-    EXPECT_EQ(read(root / "out.xml"), read(root / "out2.xml"));
+    EXPECT_EQ(readWholeFile(root / "out.xml"), readWholeFile(root / "out2.xml"));
 
-    write(root / "bad.xml", "<StringTable><string");
+    dkit::writeText(root / "bad.xml", "<StringTable><string");
     EXPECT_FALSE(file.read(root / "bad.xml"));
     EXPECT_TRUE(file.getRows().empty());
 }
 
 TEST_F(ProjectFiles, SystemRecordKeepsItsOptionalFormulaAndOtherBits) {
-    write(root / "Data/System.xml", "<System><data title=\"old\" autoSaveFlags=\"6\" /></System>");
+    dkit::writeText(root / "Data/System.xml", "<System><data title=\"old\" autoSaveFlags=\"6\" /></System>");
     ASSERT_TRUE(loadSystemDatabase("System.xml", 1));
     EXPECT_EQ(getSellingPriceFormulaId(), -1);
     LanguageSetting::getInstance().setCurrentLanguage(1);
@@ -82,7 +75,7 @@ TEST_F(ProjectFiles, SystemRecordKeepsItsOptionalFormulaAndOtherBits) {
     EXPECT_EQ(record->getName(0), u"New");
     EXPECT_EQ(record->getAutoSaveFlags(), 7);
     EXPECT_EQ(record->getItemLimit(), 8);
-    EXPECT_EQ(read(root / "Data/System.xml").find(std::string("s\0e\0l\0l\0", 8)), std::string::npos);
+    EXPECT_EQ(readWholeFile(root / "Data/System.xml").find(std::string("s\0e\0l\0l\0", 8)), std::string::npos);
     values.sellingPriceFormulaId = 4;
     ASSERT_TRUE(storeSystemValues(values));
     ASSERT_TRUE(loadSystemDatabase("System.xml", 1));
@@ -99,7 +92,7 @@ TEST_F(ProjectFiles, TemplateStoreFallsBackToTheDefaultAndSavesOnlyPerUser) {
         {"<Settings><A><B id='maze'><![CDATA[%output%!]]></B></A></Settings>", u"%output%!"},
     };
     for (const auto& c : cases) {
-        write(root / "Settings.xml", c.file);
+        dkit::writeText(root / "Settings.xml", c.file);
         MapPageTemplateStore store;
         store.loadFile(root / "Settings.xml");
         EXPECT_EQ(store.getTemplate(), c.expected ? std::u16string(c.expected) : defaultMapPageTemplate()) << c.file;
@@ -136,3 +129,4 @@ TEST_F(ProjectFiles, PagePieces) {
 }
 
 }  // namespace
+}  // namespace project_files_test

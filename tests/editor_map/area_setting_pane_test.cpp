@@ -3,6 +3,7 @@
 // area of a number, and updateAreas after the map editor inserted or removed areas.
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include "database/enemy_table_database.h"
 #include "editor/map/area_setting_pane.h"

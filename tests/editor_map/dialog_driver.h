@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <gtest/gtest.h>
 
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor_map/floor_editor_project.h"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "editor/frame/editor_extensions.h"
 #include "editor/map/event_dialog.h"

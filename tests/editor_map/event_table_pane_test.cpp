@@ -2,6 +2,7 @@
 // through the views, and moving events, after which both moved rows show their events again.
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "editor/map/event_table_pane.h"
 #include "editor_map/event_fixture.h"

@@ -1,5 +1,7 @@
 // The floor editor's drawing: the overlay composed over the changed boxes only equals a full
 // composition, the numbers' font and the bottom-up labels.
+#include <gtest/gtest.h>
+
 #include "editor_map/floor_editor_project.h"
 
 #include "editor/map/core/floor_drawing.h"

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 #include "database/event_floor_list.h"
 #include "editor_floor_fixtures.h"
@@ -33,11 +34,6 @@ private:
     std::vector<std::string>& lines;
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::string narrowUtf16(const std::string& bytes) {
     std::string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
@@ -45,6 +41,11 @@ std::string narrowUtf16(const std::string& bytes) {
 }
 
 }  // namespace
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 const fs::path& FloorEditorTest::project() {
     struct Project {

@@ -13,6 +13,9 @@
 #include "editor/map/core/floor_edit_controller.h"
 #include "platform/notifier.h"
 
+// A file's whole contents, byte for byte (empty when it cannot be read).
+std::string readAll(const std::filesystem::path& path);
+
 struct CellBytes {
     int x;
     int y;

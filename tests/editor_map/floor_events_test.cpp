@@ -1,4 +1,6 @@
 // The event layer (drag, copy, paste, delete, the context menu) and the preview's viewpoint.
+#include <gtest/gtest.h>
+
 #include "editor_map/floor_editor_project.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "editor_map/floor_editor_project.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "foundation/path_utilities.h"
 #include "platform/atomic_save.h"

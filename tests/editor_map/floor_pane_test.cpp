@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <set>
+#include <gtest/gtest.h>
 
 #include "editor/grid/myr_map_tile_pane2.h"
 #include "editor/map/myr_ded_ozozor.h"

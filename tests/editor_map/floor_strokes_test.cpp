@@ -1,5 +1,7 @@
 // Strokes, lines, the eyedropper, areas, undo and the whole-floor commands, run as step scripts
 // on the fixture floors and checked in the files save-all writes.
+#include <gtest/gtest.h>
+
 #include "editor_map/floor_editor_project.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "editor/map/dungeon_generator_dialog.h"
 #include "editor/map/myr_ded_ozozor.h"

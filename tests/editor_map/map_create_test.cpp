@@ -2,6 +2,7 @@
 // the element's properties, an edit keeps the floor, a rename removes the old working files
 // only once the new ones are written, and refused names or failed saves change nothing.
 #include <set>
+#include <gtest/gtest.h>
 
 #include "editor_map/floor_editor_project.h"
 #include "foundation/xml_element.h"

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor_map/floor_editor_project.h"
 #include "platform/notifier.h"
 #include "platform/utf.h"
 #include "toolkit/base_window.h"
@@ -20,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using editor::MapTreePane;
 using Lines = std::vector<std::string>;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 class Recorder : public platform::Notifier, public editor::MapTreeEditor, public editor::MapTreePaneListener {
 public:

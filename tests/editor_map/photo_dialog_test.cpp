@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/map/photo_to_map_dialog.h"
 #include "editor_map/dialog_driver.h"

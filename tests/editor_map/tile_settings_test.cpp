@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <gtest/gtest.h>
 
 #include "database/event_floor_list.h"
 #include "editor/map/event_tile_dialog.h"
@@ -46,11 +47,6 @@ const Kind kKinds[] = {
     {u"Chest", u"", u"chest", false, false, true, true, false, false, 0, false, true, u"open();", u""},
     {u"Ghost", u"Graphics/Dungeon/Walls/brick.png", u"ghost", false, false, false, true, false, true, 7, false, false, u"", u""},
 };
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class TileSettings : public FloorEditorTest {
 protected:

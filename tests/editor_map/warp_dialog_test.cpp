@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
+#include <gtest/gtest.h>
 
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor/map/myr_map_2d_pane.h"

@@ -2,6 +2,7 @@
 // the listener's say, and read-only refusal.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <gtest/gtest.h>
 
 #include "editor_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor_fixture.h"
 #include "support/recording_notifier.h"

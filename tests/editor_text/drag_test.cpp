@@ -3,6 +3,7 @@
 // local files is never text.
 #include <QMimeData>
 #include <QUrl>
+#include <gtest/gtest.h>
 
 #include "editor/text/text_drag_runner.h"
 #include "editor_fixture.h"

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/text/find_and_replace_pane.h"
 #include "editor_fixture.h"

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <gtest/gtest.h>
 
 #include "editor_fixture.h"
 #include "support/recording_notifier.h"

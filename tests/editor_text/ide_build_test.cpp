@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <gtest/gtest.h>
 
 #include "editor/text/build_threads.h"
 #include "ide_fixture.h"

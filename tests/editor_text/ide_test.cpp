@@ -2,6 +2,7 @@
 // its setting, error-line jumps and saving.
 #include <QAction>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include "ide_fixture.h"
 #include "platform/ini_file.h"

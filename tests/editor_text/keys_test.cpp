@@ -3,6 +3,7 @@
 // and the input method's preedit and commits.
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <gtest/gtest.h>
 
 #include "editor_fixture.h"
 

@@ -1,5 +1,7 @@
 // The mouse: character halves and pairs, wrapped row ends, drag-selecting, double and third
 // clicks, line selection in the gutter, the clear button and the right button's cancel.
+#include <gtest/gtest.h>
+
 #include "editor_fixture.h"
 
 namespace editor_test {

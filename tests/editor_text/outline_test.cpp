@@ -1,6 +1,7 @@
 // The outline: rows of the function pattern, the range a row selects, patterns that match empty
 // or do not compile, and the pane's buttons over the IDE's current script.
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include "editor/text/outline_rows.h"
 #include "ide_fixture.h"

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "editor_fixture.h"
 #include "media/qt_color.h"

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "editor/text/save_text_as_dialog.h"
 #include "editor_fixture.h"

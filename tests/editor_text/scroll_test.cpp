@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 #include "editor_fixture.h"
 

@@ -44,6 +44,10 @@ public:
     bool playing = false;
 };
 
+// The keys WindowTest makes the actions A (OK) and B (cancel).
+inline constexpr int kOk = 'Z';
+inline constexpr int kCancel = 'X';
+
 // Installs the fakes for one test and restores the defaults afterwards.
 class WindowTest : public ::testing::Test {
 protected:
@@ -54,8 +58,8 @@ protected:
         audio = std::make_shared<RecordingGameAudio>();
         game::setGameAudio(audio);
         keys = std::make_shared<KeyStateTable>();
-        keys->setActionKey(ScriptInputState::kActionA, 'Z');
-        keys->setActionKey(ScriptInputState::kActionB, 'X');
+        keys->setActionKey(ScriptInputState::kActionA, kOk);
+        keys->setActionKey(ScriptInputState::kActionB, kCancel);
         setScriptInputState(keys);
         clock = std::make_shared<platform::FakeClock>(0);
         previousClock = platform::setCurrentClock(clock);

@@ -14,8 +14,8 @@ namespace {
 using game::GameTextField;
 using Input = ScriptInputState;
 
-constexpr int kOk = 'Z';
-constexpr int kCancel = 'X';
+using game_test::kCancel;
+using game_test::kOk;
 
 // Answers the dialogs from a list (cancelling when it is empty) and records what they were asked.
 class ScriptedDialogs : public game::TextInputDialogHost {

@@ -20,9 +20,8 @@ namespace {
 
 using game::NovelWindow;
 
-constexpr int kOk = 'Z';
-constexpr int kCancel = 'X';
-constexpr int kDown = ScriptInputState::kVkDown;
+using game_test::kCancel;
+using game_test::kOk;
 
 const std::u16string kChoiceScene =
     u"<msg text=\"Pick\"/><menu title=\"Where?\"><menuitem text=\"Left\" target=\"L\"/>"
@@ -129,7 +128,7 @@ TEST_F(NovelWindowTest, MenuChoiceJumpsAndTheLogFollowsTheRecord) {
     game::MenuWindow* menu = window.findMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getItemCount(), 2);
-    frame({kDown});
+    frame({ScriptInputState::kVkDown});
     frame({kOk});
     EXPECT_EQ(window.findMenu(), nullptr);
     EXPECT_EQ(shownMessage(), u"You went right");
@@ -254,7 +253,7 @@ TEST_F(NovelWindowTest, ALanguageSwitchShowsTheWaitingMessageAgain) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getItemCount(), 2);
     EXPECT_EQ(menu->getComponents()[1]->getRawText(), u"び");
-    frame({kDown});
+    frame({ScriptInputState::kVkDown});
     frame({kOk});
     // Items without a target jump to the label without id or name.
     EXPECT_TRUE(window.isClosed());

@@ -20,8 +20,8 @@ using Input = ScriptInputState;
 
 using menus_test::menuEvent;
 
-constexpr int kA = 'Z';
-constexpr int kB = 'X';
+using game_test::kCancel;
+using game_test::kOk;
 
 class CreateCharacterTest : public menus_test::TownTest {
 protected:
@@ -42,7 +42,7 @@ protected:
     }
     void choose(int position) {
         window->getMenu().focusItem(position);
-        step(*window, {kA});
+        step(*window, {kOk});
     }
     // Name, alignment and race chosen: the bonus step.
     void toBonus(int alignment = 0, int racePosition = 0) {
@@ -56,8 +56,8 @@ protected:
         game::BonusDivisionWindow& bonus = window->getBonusWindow();
         bonus.getAbilityMenu().focusItem(game::BonusDivisionWindow::kAgeRow);
         step(*window, {Input::kVkRight});
-        step(*window, {kA});
-        step(*window, {kA});
+        step(*window, {kOk});
+        step(*window, {kOk});
     }
     std::u16string question() { return window->getQuestion().getRawText(); }
 
@@ -80,7 +80,7 @@ TEST_F(CreateCharacterTest, AKeptCharacterIsAppended) {
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Keep);
     EXPECT_EQ(made.getClassId(), 0);
     EXPECT_TRUE(sawEvent(menuEvent("Yes|No"))) << events();
-    step(*window, {kB});  // cancelling does not leave the question
+    step(*window, {kCancel});  // cancelling does not leave the question
     EXPECT_FALSE(window->isDone());
     choose(0);
     EXPECT_TRUE(window->isDone());
@@ -129,24 +129,24 @@ TEST_F(CreateCharacterTest, ATakenNameIsAskedAgainAsItWouldBeStored) {
 
 TEST_F(CreateCharacterTest, BackPathsClearAndRollAgain) {
     typeName(u"Nia");
-    step(*window, {kB});  // alignment cancelled: the name again, the character cleared
+    step(*window, {kCancel});  // alignment cancelled: the name again, the character cleared
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Name);
     EXPECT_EQ(window->getCharacter().getName(), u"");
     EXPECT_TRUE(window->getNameField().isFocused());
 
     toBonus(0, 1);
-    step(*window, {kB});  // the bonus step left: the race again, the cursor on the elf
+    step(*window, {kCancel});  // the bonus step left: the race again, the cursor on the elf
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Race);
     EXPECT_EQ(window->getCharacter().getAge(), -1);
     EXPECT_EQ(window->getMenu().getFocusedIndex(), 1);
     sink.take();
-    step(*window, {kA});
+    step(*window, {kOk});
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Bonus);
     EXPECT_GE(window->getCharacter().getAge(), 14);
     EXPECT_EQ(sink.lines.size(), 1u);  // one new roll
     EXPECT_EQ(sink.lines[0].rfind("bonus ", 0), 0u);
-    step(*window, {kB});
-    step(*window, {kB});  // race cancelled: the alignment again
+    step(*window, {kCancel});
+    step(*window, {kCancel});  // race cancelled: the alignment again
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Alignment);
 }
 
@@ -160,12 +160,12 @@ TEST_F(CreateCharacterTest, RaceMenuOffersIdsZeroToFiveAndFindsTheRaceById) {
     choose(0);
     EXPECT_TRUE(sawEvent(menuEvent("Elf|Human|Dwarf|Gnome|Orc|Hob"))) << events();
     choose(1);  // Human
-    step(*window, {kB});
+    step(*window, {kCancel});
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Race);
     EXPECT_EQ(window->getMenu().getFocusedIndex(), 1);
 
     fillList<MyrCharRace>(u"<Races><data id=\"7\" name=\"Golem\"/></Races>");
-    step(*window, {kB});
+    step(*window, {kCancel});
     choose(0);  // no race to offer: the creation ends
     EXPECT_TRUE(window->isDone());
 }

@@ -20,8 +20,8 @@ using Input = ScriptInputState;
 
 using menus_test::menuEvent;
 
-constexpr int kA = 'Z';
-constexpr int kB = 'X';
+using game_test::kCancel;
+using game_test::kOk;
 
 class ResetRecordingHost : public game::MenuHost {
 public:
@@ -50,7 +50,7 @@ protected:
     // Chooses a command of the menu (its position) and lets the state open its roster.
     void command(int position) {
         window->getMenu().focusItem(position);
-        step(*window, {kA});
+        step(*window, {kOk});
         step(*window);
     }
     game::MyrCharacterListWindow& roster() {
@@ -60,7 +60,7 @@ protected:
     }
     void chooseRow(int row) {
         roster().cursorIndex = row;
-        step(*window, {kA});
+        step(*window, {kOk});
     }
     template <class Child>
     Child* child(int typeId) {
@@ -83,7 +83,7 @@ TEST_F(TrainingGroundsTest, OpensWithTheCommandsAndNoPartyChosen) {
     EXPECT_TRUE(sawEvent(menuEvent("Create Character|Inspect Character|Delete Character|Change Name|Change "
                          "Class|Reorder Character|TakeBack")))
         << events();
-    step(*window, {kB});
+    step(*window, {kCancel});
     EXPECT_EQ(window->getState(), TrainingGroundsWindow::Leave);
     EXPECT_FALSE(window->isFocused());
 }
@@ -96,14 +96,14 @@ TEST_F(TrainingGroundsTest, DeleteAsksFirstAndRenumbersTheParties) {
     ASSERT_NE(yesNo, nullptr);
     EXPECT_EQ(yesNo->getFocusedIndex(), 1);  // on "No"
     EXPECT_TRUE(sawEvent("message Delete this character?"));
-    step(*window, {kA});  // No: nothing changes
+    step(*window, {kOk});  // No: nothing changes
     EXPECT_EQ(MyrCharacterList::getInstance().size(), 6);
     EXPECT_EQ(child<game::MenuWindow>(game::kYesNoMenuWindowId), nullptr);
     EXPECT_TRUE(roster().isFocused());
 
     chooseRow(2);
     step(*window, {Input::kVkUp});
-    step(*window, {kA});
+    step(*window, {kOk});
     EXPECT_TRUE(sawEvent("roster delete 2"));
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"Gorm", u"Ilsa", u"Tam", u"Vex", u"Lia"}));
     EXPECT_EQ(MyrPartyList::getInstance().get(0)->getCharacterId(2), 3);  // Vex 4 -> 3
@@ -115,9 +115,9 @@ TEST_F(TrainingGroundsTest, DeleteAsksFirstAndRenumbersTheParties) {
     // The last row deleted: the cursor goes to the new last row.
     chooseRow(4);
     step(*window, {Input::kVkUp});
-    step(*window, {kA});
+    step(*window, {kOk});
     EXPECT_EQ(roster().cursorIndex, 3);
-    step(*window, {kB});
+    step(*window, {kCancel});
     EXPECT_EQ(window->getState(), TrainingGroundsWindow::Menu);
     EXPECT_EQ(window->findRoster(), nullptr);
     EXPECT_EQ(window->getMenu().getFocusedIndex(), 2);  // still on Delete
@@ -127,19 +127,19 @@ TEST_F(TrainingGroundsTest, AnEmptyRosterAsksForTheResetInstead) {
     MyrPartyList::getInstance().clear();
     MyrCharacterList::getInstance().clear();
     window->getMenu().focusItem(2);
-    step(*window, {kA});
+    step(*window, {kOk});
     EXPECT_EQ(window->getState(), TrainingGroundsWindow::ResetQuestion);
     step(*window);
     EXPECT_TRUE(sawEvent("message Reset backuped data?"));
-    step(*window, {kB});  // cancelled: back to the menu
+    step(*window, {kCancel});  // cancelled: back to the menu
     EXPECT_EQ(window->getState(), TrainingGroundsWindow::Menu);
     EXPECT_EQ(host->resets, 0);
 
     window->getMenu().focusItem(2);
-    step(*window, {kA});
+    step(*window, {kOk});
     step(*window);
     step(*window, {Input::kVkUp});
-    step(*window, {kA});
+    step(*window, {kOk});
     EXPECT_EQ(host->resets, 1);
     EXPECT_TRUE(sawEvent("roster reset"));
     EXPECT_EQ(window->getState(), TrainingGroundsWindow::Leave);
@@ -189,7 +189,7 @@ TEST_F(TrainingGroundsTest, ClassChangeListsCharactersWithoutAPartyAndTheirClass
     // Neutral Odo with agility 11: Fighter and Thief; Priest keeps its place empty.
     EXPECT_TRUE(sawEvent(menuEvent("Fighter||Thief")));
     EXPECT_EQ(classMenu->getFocusedIndex(), 0);
-    step(*window, {kA});
+    step(*window, {kOk});
     EXPECT_TRUE(sawEvent("roster class 2 0"));
     EXPECT_EQ(character(2).getClassId(), 0);
     EXPECT_EQ(character(2).getAge(), 19);
@@ -199,7 +199,7 @@ TEST_F(TrainingGroundsTest, ClassChangeListsCharactersWithoutAPartyAndTheirClass
 
     // Cancelling the class menu changes nothing.
     chooseRow(0);
-    step(*window, {kB});
+    step(*window, {kCancel});
     EXPECT_EQ(character(2).getClassId(), 0);
     EXPECT_EQ(child<game::MenuWindow>(game::kMenuWindowId), nullptr);
     EXPECT_TRUE(roster().isFocused());
@@ -212,7 +212,7 @@ TEST_F(TrainingGroundsTest, ReorderCarriesARowAndThePartiesFollow) {
     EXPECT_TRUE(sawEvent("roster swap 0 1"));
     step(*window, {Input::kVkDown});
     EXPECT_TRUE(sawEvent("roster swap 1 2"));
-    step(*window, {kA});  // put down
+    step(*window, {kOk});  // put down
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"Ilsa", u"Odo", u"Gorm", u"Tam", u"Vex", u"Lia"}));
     const MyrParty& active = *MyrPartyList::getInstance().get(0);
     EXPECT_EQ(character(active.getCharacterId(0)).getName(), u"Gorm");
@@ -227,7 +227,7 @@ TEST_F(TrainingGroundsTest, InspectShowsTheCharacterUntilItIsClosed) {
     auto* status = child<game::PlayerStatusWindow>(game::kPlayerStatusWindowId);
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->isFocused());
-    step(*window, {kB});
+    step(*window, {kCancel});
     step(*window);
     EXPECT_EQ(child<game::PlayerStatusWindow>(game::kPlayerStatusWindowId), nullptr);
     EXPECT_TRUE(roster().isFocused());

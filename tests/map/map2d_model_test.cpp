@@ -2,6 +2,7 @@
 // the companion's reset and names, saving with the names of both files, the pictures of the
 // "images" lists, and the editing operations.
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "map/map2d_file.h"
 #include "map/tile_rules.h"

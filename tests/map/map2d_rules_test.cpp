@@ -1,6 +1,7 @@
 // Tile settings on a 2D map: passability, collision, the covered cells, the settings applied to
 // the layer pictures, and the removal of settings whose sheet is missing.
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "map/game_event.h"
 #include "map2d_test_support.h"

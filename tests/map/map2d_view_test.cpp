@@ -1,5 +1,7 @@
 // The 2D map's update and view: water animation, the camera, the box transition and its bands,
 // black margins, the info lines, looping views of small maps, and whole maps saved as pictures.
+#include <gtest/gtest.h>
+
 #include "map/map2d_file.h"
 #include "map/player_character.h"
 #include "map2d_test_support.h"

@@ -1,6 +1,7 @@
 // The walking figure: keys, dashing, blocking cells and the W aid, map edges, talking (also
 // across a counter), the own-cell event, the covered state; and the treasure boxes it opens.
 #include <array>
+#include <gtest/gtest.h>
 
 #include "database/character.h"
 #include "database/party.h"

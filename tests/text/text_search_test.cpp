@@ -2,6 +2,8 @@
 
 #include "text/text_model.h"
 
+namespace text_search_test {
+
 using namespace text;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(TextSearch, ReplaceAllCountsAndIsOneUndoStep) {
     EXPECT_EQ(none.getHistory().getIndex(), 1);  // only the constructor's setText
     EXPECT_EQ(unescapeReplacement(u"a\\tb\\\\c\\$\\"), u"a\tb\\c$");
 }
+
+}  // namespace text_search_test

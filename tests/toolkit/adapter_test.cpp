@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+namespace adapter_test {
 namespace {
 
 using namespace toolkit;
@@ -100,3 +101,4 @@ TEST(ArrayAdapter, OwningDeletesAndNonOwningLeavesAlive) {
 }
 
 }  // namespace
+}  // namespace adapter_test

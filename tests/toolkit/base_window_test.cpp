@@ -15,6 +15,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace base_window_test {
 namespace {
 
 using namespace toolkit_test;
@@ -301,3 +302,4 @@ TEST(BaseWindow, ACreateAnsweredMinusOneFailsAndTimersCarryTheirIds) {
 }
 
 }  // namespace
+}  // namespace base_window_test

@@ -7,6 +7,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace button_test {
 namespace {
 
 using namespace toolkit_test;
@@ -234,3 +235,4 @@ TEST(Buttons, ARepaintInTheSameStateShowsTheSameFaceAndAChangeShowsIt) {
 }
 
 }  // namespace
+}  // namespace button_test

@@ -13,6 +13,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace caption_test {
 namespace {
 
 using namespace toolkit_test;
@@ -217,3 +218,4 @@ TEST(Checkerboard, CellsReachPastTheAreaAndSmallCellsDrawNothing) {
 }
 
 }  // namespace
+}  // namespace caption_test

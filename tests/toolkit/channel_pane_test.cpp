@@ -11,6 +11,7 @@
 #include "toolkit/channel_pane.h"
 #include "toolkit_test_support.h"
 
+namespace channel_pane_test {
 namespace {
 
 using namespace toolkit;
@@ -214,3 +215,4 @@ TEST_F(ChannelPanes, ADragOfAnAcceptedFormatOpensTheTabUnderIt) {
 }
 
 }  // namespace
+}  // namespace channel_pane_test

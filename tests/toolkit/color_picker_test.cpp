@@ -7,6 +7,7 @@
 #include "toolkit/color_picker.h"
 #include "toolkit_test_support.h"
 
+namespace color_picker_test {
 namespace {
 
 using namespace toolkit_test;
@@ -112,3 +113,4 @@ TEST(ColorPicker, CaptionSwatchAndFont) {
 }
 
 }  // namespace
+}  // namespace color_picker_test

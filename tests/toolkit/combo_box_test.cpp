@@ -14,6 +14,7 @@
 #include "media/log_font.h"
 #include "toolkit_test_support.h"
 
+namespace combo_box_test {
 namespace {
 
 using namespace toolkit_test;
@@ -483,3 +484,5 @@ TEST(ComboBox, AMarkAddedAfterTheFirstOpeningBringsShapingBack) {
     EXPECT_TRUE(widget->isShapingText());
     combo.getComboWidget()->hidePopup();
 }
+
+}  // namespace combo_box_test

@@ -11,6 +11,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace component_test {
 namespace {
 
 using namespace toolkit_test;
@@ -280,3 +281,4 @@ TEST(TabOrder, TabOutsideDialogsMovesAmongSiblings) {
 }
 
 }  // namespace
+}  // namespace component_test

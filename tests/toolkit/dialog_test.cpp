@@ -20,6 +20,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace dialog_test {
 namespace {
 
 using namespace toolkit_test;
@@ -411,3 +412,4 @@ TEST(Dialogs, ADialogDestroyedWhileShownClosesItsWindow) {
 }
 
 }  // namespace
+}  // namespace dialog_test

@@ -10,6 +10,7 @@
 #include "toolkit/drop_target.h"
 #include "toolkit_test_support.h"
 
+namespace drop_target_test {
 namespace {
 
 using namespace toolkit;
@@ -191,3 +192,4 @@ TEST_F(DropTargets, LeaveAndRevoke) {
 }
 
 }  // namespace
+}  // namespace drop_target_test

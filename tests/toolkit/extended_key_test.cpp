@@ -5,6 +5,7 @@
 #include "toolkit/key_table.h"
 #include "toolkit_test_support.h"
 
+namespace extended_key_test {
 namespace {
 
 using namespace toolkit_test;
@@ -51,3 +52,4 @@ TEST(ExtendedKeys, RightCtrlAndAltAreExtended) {
 }
 
 }  // namespace
+}  // namespace extended_key_test

@@ -15,6 +15,7 @@
 #include "toolkit/file_chooser.h"
 #include "toolkit_test_support.h"
 
+namespace file_chooser_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,3 +168,4 @@ TEST(FileChoosers, AChosenFileIsOnePathAndSeveralAreFolderThenNames) {
 }
 
 }  // namespace
+}  // namespace file_chooser_test

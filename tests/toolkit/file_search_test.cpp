@@ -6,6 +6,7 @@
 
 #include "toolkit/file_search.h"
 
+namespace file_search_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,3 +57,4 @@ TEST(FileSearch, NestedFoldersMissingRootsAndLinkLoops) {
 }
 
 }  // namespace
+}  // namespace file_search_test

@@ -19,6 +19,7 @@
 #include "toolkit/folder_browser.h"
 #include "toolkit/folder_chooser_dialog.h"
 
+namespace folder_chooser_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -192,3 +193,4 @@ TEST(FolderChooser, NoFilterShowsNothingAndBrowseAddsTheTrailingSlash) {
 }
 
 }  // namespace
+}  // namespace folder_chooser_test

@@ -4,6 +4,7 @@
 #include "toolkit/font.h"
 #include "toolkit/font_manager.h"
 
+namespace font_test {
 namespace {
 
 using namespace toolkit;
@@ -60,3 +61,4 @@ TEST(Fonts, FontValuesTakeStyleFlagsAndHeight) {
 }
 
 }  // namespace
+}  // namespace font_test

@@ -6,6 +6,7 @@
 
 #include "gallery_panes.h"
 
+namespace gallery_panes_test {
 namespace {
 
 using toolkit_gallery::Options;
@@ -35,3 +36,4 @@ TEST(GalleryPanes, TheStatesAreDrawn) {
 }
 
 }  // namespace
+}  // namespace gallery_panes_test

@@ -8,6 +8,7 @@
 #include "gallery_basic_controls.h"
 #include "gallery_combos.h"
 
+namespace gallery_sections_test {
 namespace {
 
 using toolkit_gallery::Options;
@@ -83,3 +84,4 @@ TEST(GallerySections, WrittenWithTextWhenAsked) {
 }
 
 }  // namespace
+}  // namespace gallery_sections_test

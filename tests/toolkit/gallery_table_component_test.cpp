@@ -7,6 +7,7 @@
 #include "gallery_table_component.h"
 #include "toolkit/system_colors.h"
 
+namespace gallery_table_component_test {
 namespace {
 
 using namespace toolkit;
@@ -46,3 +47,4 @@ TEST(TableComponentGallery, TheSectionShowsEveryState) {
 }
 
 }  // namespace
+}  // namespace gallery_table_component_test

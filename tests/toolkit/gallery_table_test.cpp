@@ -4,6 +4,7 @@
 #include "gallery_table.h"
 #include "toolkit/system_colors.h"
 
+namespace gallery_table_test {
 namespace {
 
 using namespace toolkit;
@@ -38,3 +39,4 @@ TEST(GalleryTableSection, DrawsTheTableStatesWithoutText) {
 }
 
 }  // namespace
+}  // namespace gallery_table_test

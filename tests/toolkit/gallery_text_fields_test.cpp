@@ -6,6 +6,7 @@
 #include "gallery_text_fields.h"
 #include "toolkit_test_support.h"
 
+namespace gallery_text_fields_test {
 namespace {
 
 bool isGreyPixel(QRgb pixel) { return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel); }
@@ -38,3 +39,4 @@ TEST(GalleryTextFields, DrawsTheStatesWithoutText) {
 }
 
 }  // namespace
+}  // namespace gallery_text_fields_test

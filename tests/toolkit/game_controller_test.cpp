@@ -5,6 +5,7 @@
 #include "toolkit/game_controller.h"
 #include "toolkit_test_support.h"
 
+namespace game_controller_test {
 namespace {
 
 using namespace toolkit_test;
@@ -120,3 +121,4 @@ TEST(GameController, ADestroyedListenerUnsetsItself) {
 }
 
 }  // namespace
+}  // namespace game_controller_test

@@ -18,6 +18,7 @@
 #include "toolkit/menu.h"
 #include "toolkit_test_support.h"
 
+namespace grid_view_test {
 namespace {
 
 using namespace toolkit;
@@ -289,3 +290,4 @@ TEST_F(Containers, TheCoolBarStacksRowsAndTellsItsHeight) {
 }
 
 }  // namespace
+}  // namespace grid_view_test

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+namespace image_list_test {
 namespace {
 
 using namespace toolkit;
@@ -54,3 +55,4 @@ TEST(ImageList, PictureByPictureScaledReplacedRemoved) {
 }
 
 }  // namespace
+}  // namespace image_list_test

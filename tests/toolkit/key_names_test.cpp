@@ -8,6 +8,8 @@
 #include "foundation/text_conversion.h"
 #include "toolkit/key_names.h"
 
+namespace key_names_test {
+
 using toolkit::keyCodeFromMessage;
 using toolkit::keyCodeToName;
 using toolkit::keyNameToCode;
@@ -64,3 +66,5 @@ TEST(KeyNames, MessagesGiveCanonicalCodes) {
     keyCodeFromMessage(0x21, kExtended, &name);
     EXPECT_EQ(name, u"Page Up");
 }
+
+}  // namespace key_names_test

@@ -27,6 +27,7 @@
 #include "video_fixtures.h"
 #include "video_scene.h"
 
+namespace media_window_test {
 namespace {
 
 using toolkit::MediaWindow;
@@ -319,3 +320,4 @@ TEST_F(PlayVideoInWindow, StoppingTheScriptClosesTheMovie) {
 }
 
 }  // namespace
+}  // namespace media_window_test

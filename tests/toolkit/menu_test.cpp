@@ -7,6 +7,7 @@
 #include "toolkit/status_bar.h"
 #include "toolkit_test_support.h"
 
+namespace menu_test {
 namespace {
 
 using namespace toolkit_test;
@@ -88,3 +89,4 @@ TEST(Menus, ADismissedPopUpAnswersZeroAndAChosenItemItsCommand) {
 }
 
 }  // namespace
+}  // namespace menu_test

@@ -7,6 +7,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace overwrap_pane_test {
 namespace {
 
 using namespace toolkit_test;
@@ -113,3 +114,4 @@ TEST(OverwrapPane, ToggleReportsTheNewFlagAndReclips) {
 }
 
 }  // namespace
+}  // namespace overwrap_pane_test

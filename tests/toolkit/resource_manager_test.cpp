@@ -8,6 +8,7 @@
 #include "platform/program_location.h"
 #include "toolkit/resource_manager.h"
 
+namespace resource_manager_test {
 namespace {
 
 using namespace toolkit;
@@ -82,3 +83,4 @@ TEST(ResourceManager, ProgramPathsAndScrollBarWidth) {
 }
 
 }  // namespace
+}  // namespace resource_manager_test

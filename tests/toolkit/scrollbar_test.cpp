@@ -5,6 +5,7 @@
 #include "toolkit/scrollbar.h"
 #include "toolkit_test_support.h"
 
+namespace scrollbar_test {
 namespace {
 
 using namespace toolkit_test;
@@ -96,3 +97,4 @@ TEST(Scrolling, ABarThatCannotScrollIsHiddenWithTheStyleBitElseDisabled) {
 }
 
 }  // namespace
+}  // namespace scrollbar_test

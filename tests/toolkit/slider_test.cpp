@@ -5,6 +5,7 @@
 #include "toolkit/slider.h"
 #include "toolkit_test_support.h"
 
+namespace slider_test {
 namespace {
 
 using namespace toolkit_test;
@@ -155,3 +156,4 @@ TEST(Slider, WheelNameReversedRangeAndSmallThumb) {
 }
 
 }  // namespace
+}  // namespace slider_test

@@ -12,6 +12,7 @@
 #include "toolkit/tabbed_pane.h"
 #include "toolkit_test_support.h"
 
+namespace tabbed_pane_test {
 namespace {
 
 using namespace toolkit;
@@ -391,3 +392,4 @@ TEST_F(TabbedPanes, VerticalStripsDrawTitlesAsAColumn) {
 }
 
 }  // namespace
+}  // namespace tabbed_pane_test

@@ -15,6 +15,7 @@
 #include "toolkit/table_component.h"
 #include "toolkit_test_support.h"
 
+namespace table_component_test {
 namespace {
 
 using namespace toolkit;
@@ -595,3 +596,4 @@ TEST_F(SelfDrawnTables, HotTrackingPaintsTheRowUnderThePointer) {
 }
 
 }  // namespace
+}  // namespace table_component_test

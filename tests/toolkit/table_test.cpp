@@ -15,6 +15,7 @@
 #include "toolkit/table.h"
 #include "toolkit_test_support.h"
 
+namespace table_test {
 namespace {
 
 using namespace toolkit;
@@ -455,3 +456,4 @@ TEST_P(RowDrag, DropsTheWholeRowOverAnotherOrNothingOutside) {
 INSTANTIATE_TEST_SUITE_P(Tables, RowDrag, testing::Values(true, false));
 
 }  // namespace
+}  // namespace table_test

@@ -9,6 +9,7 @@
 #include "toolkit/table_toolbar.h"
 #include "toolkit_test_support.h"
 
+namespace table_toolbar_test {
 namespace {
 
 using namespace toolkit;
@@ -137,3 +138,4 @@ TEST_F(TableToolbars, UnboundCommandsDoNothingAndLogOnce) {
 }
 
 }  // namespace
+}  // namespace table_toolbar_test

@@ -24,6 +24,7 @@
 #include "toolkit/text_area.h"
 #include "toolkit_test_support.h"
 
+namespace text_field_test {
 namespace {
 
 using namespace toolkit_test;
@@ -641,3 +642,5 @@ TEST(TextField, AGivenTextIsAnsweredWholeUntilTheUserEdits) {
         EXPECT_EQ(f.getWideText(), u"") << c.edit;
     }
 }
+
+}  // namespace text_field_test

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+namespace text_rules_test {
 namespace {
 
 using namespace toolkit;
@@ -143,3 +144,4 @@ TEST(TextRules, StartsWithTable) {
 }
 
 }  // namespace
+}  // namespace text_rules_test

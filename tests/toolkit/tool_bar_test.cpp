@@ -14,6 +14,7 @@
 #include "toolkit/tool_window.h"
 #include "toolkit_test_support.h"
 
+namespace tool_bar_test {
 namespace {
 
 using namespace toolkit;
@@ -192,3 +193,4 @@ TEST_F(ToolBars, ToolWindowLinesUpBarsAndPassesCommandsOn) {
 }
 
 }  // namespace
+}  // namespace tool_bar_test

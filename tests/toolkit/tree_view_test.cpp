@@ -12,6 +12,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_test_support.h"
 
+namespace tree_view_test {
 namespace {
 
 using namespace toolkit_test;
@@ -634,3 +635,4 @@ TEST(TreeView, GallerySectionShowsItsStates) {
 }
 
 }  // namespace
+}  // namespace tree_view_test

@@ -11,6 +11,7 @@
 #include "toolkit/up_down_text_field.h"
 #include "toolkit_test_support.h"
 
+namespace up_down_text_field_test {
 namespace {
 
 using namespace toolkit_test;
@@ -342,3 +343,4 @@ TEST(UpDownTextField, ACaptionTooWideGoesAboveTheNumberInLines) {
 }
 
 }  // namespace
+}  // namespace up_down_text_field_test

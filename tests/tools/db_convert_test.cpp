@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
 #include "run_dkit.h"
 
@@ -20,13 +19,6 @@ std::set<std::string> fileNames(const fs::path& folder) {
     if (fs::is_directory(folder))
         for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
 }
 
 class DbConvertTest : public ::testing::Test {
@@ -66,7 +58,7 @@ TEST_P(DbConvertSetTest, ComesOutAsExpectedAndConvertsToItself) {
     const DkitResult first = convert(builtFixture(set + "/Data"), "OUT");
     ASSERT_EQ(first.status, 0) << first.err;
     expectSameFiles(builtFixture(set + "/expected"), scratch / "OUT");
-    EXPECT_EQ(lines(first.out), GetParam().summary);
+    EXPECT_EQ(textLines(first.out), GetParam().summary);
 
     const DkitResult second = convert(scratch / "OUT", "OUT2");
     ASSERT_EQ(second.status, 0) << second.err;

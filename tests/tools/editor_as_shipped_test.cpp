@@ -15,8 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace starter_support;
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
-
 std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
     std::vector<std::string> found;
     for (const std::string& line : linesOf(out))

@@ -12,6 +12,8 @@
 
 #include "run_dkit.h"
 
+namespace editor_database_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,8 +30,6 @@ std::vector<std::string> linesStarting(const std::string& out, const std::string
     }
     return lines;
 }
-
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
 // `dkit editor shot --open WHAT` of each (WHAT, golden) on the project against its golden
 // (tests/fixtures/editor/database/golden, scripts/update-goldens).
@@ -772,3 +772,5 @@ TEST_F(DkitSkillsClasses, PagePicturesMatchTheirGoldens) {
 }
 
 }  // namespace
+
+}  // namespace editor_database_test

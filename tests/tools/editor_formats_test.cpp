@@ -2,8 +2,6 @@
 // message-code|paste-filter` and `dkit catalogue import` on hand-written fixture projects.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "foundation/text_conversion.h"
 #include "run_dkit.h"
 
@@ -26,13 +24,6 @@ std::string expectedFile(const fs::path& path) {
         bytes += char(c >> 8);
     }
     return bytes;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
 }
 
 class EditorFormatsTest : public ::testing::Test {
@@ -73,7 +64,7 @@ TEST_F(EditorFormatsTest, ResaveWritesWhatEachDialogWrites) {
         args.insert(args.end(), c.names.begin(), c.names.end());
         const DkitResult first = runDkit(args);
         ASSERT_EQ(first.status, 0) << c.project << first.err;
-        EXPECT_EQ(lines(first.out), c.summary);
+        EXPECT_EQ(textLines(first.out), c.summary);
         // The output reads back and is written again byte for byte.
         args[3] = out.string();
         args[5] = (out / "again").string();
@@ -108,14 +99,14 @@ TEST_F(EditorFormatsTest, FilesThatCannotBeReadAreNotWritten) {
 TEST_F(EditorFormatsTest, NpcsAsTheDialogSeesThem) {
     const DkitResult result = runDkit({"db", "npcs", "--project", editorFixture("npcs").string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines(result.out), lines(readBytes(editorFixture("npcs/expected/npcs.txt"))));
+    EXPECT_EQ(textLines(result.out), textLines(readBytes(editorFixture("npcs/expected/npcs.txt"))));
 }
 
 TEST_F(EditorFormatsTest, FlagsWithNewRows) {
     const DkitResult result = runDkit({"db", "flags", "--project", editorFixture("flags").string(), "--out",
                                        scratch.string(), "--new", "Lever", "--new", "a&b"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines(result.out), (std::vector<std::string>{"000\t0\tKey taken\ttrue", "001\t1\ta&b\tfalse",
+    EXPECT_EQ(textLines(result.out), (std::vector<std::string>{"000\t0\tKey taken\ttrue", "001\t1\ta&b\tfalse",
                                                            "002\t3\t<x>\tfalse", "003\t2\tLever\tfalse",
                                                            "004\t4\ta&b\tfalse"}));
     EXPECT_EQ(readBytes(scratch / "Data/FlagList.xml"), expectedFile(editorFixture("flags/expected/FlagList.xml")));
@@ -143,15 +134,15 @@ TEST_F(EditorFormatsTest, ChoiceLists) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const DkitResult result = runDkit(args);
         ASSERT_EQ(result.status, 0) << c.args[0] << result.err;
-        EXPECT_EQ(lines(result.out), c.out) << c.args[0];
+        EXPECT_EQ(textLines(result.out), c.out) << c.args[0];
     }
     const DkitResult fiveSpellTypes = runDkit({"db", "choices", "--project", editorFixture("lists").string(), "skill-types"});
-    EXPECT_EQ(lines(fiveSpellTypes.out).size(), 4u);
+    EXPECT_EQ(textLines(fiveSpellTypes.out).size(), 4u);
 }
 
 TEST_F(EditorFormatsTest, CodeLinesAndPasteFilter) {
     const DkitResult code = runDkit({"db", "message-code", "Hi \"there\"", "a\\b", "end\\"});
-    EXPECT_EQ(lines(code.out), (std::vector<std::string>{"MessageTable.get(\"Hi \\\"there\\\"\")", "MessageTable.get(\"a\\\\b\")",
+    EXPECT_EQ(textLines(code.out), (std::vector<std::string>{"MessageTable.get(\"Hi \\\"there\\\"\")", "MessageTable.get(\"a\\\\b\")",
                                                          "MessageTable.get(\"end\\\\\")"}));
     EXPECT_EQ(runDkit({"db", "message-code", "--novel", "a\"b"}).out, "novel(\"a\\\"b\");\n");
     const DkitResult filtered = runDkit({"db", "paste-filter", "\\ n", "\\x", "\\  n", "\\\\ n", "\\", ""});
@@ -213,19 +204,19 @@ protected:
 TEST_F(CatalogueImportTest, FilesOfAKind) {
     DkitResult result = import({"--kind", "1", (source / "theme.ogg").string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines(result.out), (std::vector<std::string>{"copied theme.ogg", "entry 0 theme.ogg"}));
+    EXPECT_EQ(textLines(result.out), (std::vector<std::string>{"copied theme.ogg", "entry 0 theme.ogg"}));
     EXPECT_EQ(readBytes(project / "Audio/BGM/theme.ogg"), "T");
     result = import({"--kind", "1", (source / "theme.ogg").string()});
-    EXPECT_EQ(lines(result.out), (std::vector<std::string>{"same theme.ogg", "listed theme.ogg"}));
+    EXPECT_EQ(textLines(result.out), (std::vector<std::string>{"same theme.ogg", "listed theme.ogg"}));
     EXPECT_EQ(entries("BackgroundMusicList"), std::vector<std::string>{"0 theme.ogg"});
 
     result = import({"--kind", "4", (project / "Graphics/Enemies/slimes/green.png").string()});
-    EXPECT_EQ(lines(result.out), (std::vector<std::string>{"inside slimes/green.png", "entry 0 slimes/green.png"}));
+    EXPECT_EQ(textLines(result.out), (std::vector<std::string>{"inside slimes/green.png", "entry 0 slimes/green.png"}));
     EXPECT_EQ(entries("EnemyImageList"), std::vector<std::string>{"0 slimes/green.png"});
 
     result = import({"--kind", "3", (source / "a.ogg").string(), (source / "x\\y.ogg").string()});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(lines(result.out), (std::vector<std::string>{"skipped " + (source / "a.ogg").string() + ": not a sound file of kind 3",
+    EXPECT_EQ(textLines(result.out), (std::vector<std::string>{"skipped " + (source / "a.ogg").string() + ": not a sound file of kind 3",
                                                            "skipped " + (source / "x\\y.ogg").string() +
                                                                ": the name holds a backslash"}));
     EXPECT_FALSE(fs::exists(project / "Audio/SE"));
@@ -236,7 +227,7 @@ TEST_F(CatalogueImportTest, AFolderWithAClash) {
     fs::copy(project, fresh, fs::copy_options::recursive);
     DkitResult result = import({"--kind", "1", "--folder", source.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines(result.out),
+    EXPECT_EQ(textLines(result.out),
               (std::vector<std::string>{"copied a.ogg", "entry 0 a.ogg", "clash b.ogg", "copied sub/c.mp3", "entry 1 sub/c.mp3",
                                         "copied theme.ogg", "entry 2 theme.ogg", "skipped " + (source / "x\\y.ogg").string() +
                                                                                   ": the name holds a backslash"}));
@@ -247,8 +238,8 @@ TEST_F(CatalogueImportTest, AFolderWithAClash) {
     project = fresh;
     result = import({"--kind", "1", "--on-clash", "replace", "--folder", source.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines(result.out)[2], "replaced b.ogg");
-    EXPECT_EQ(lines(result.out)[3], "entry 1 b.ogg");
+    EXPECT_EQ(textLines(result.out)[2], "replaced b.ogg");
+    EXPECT_EQ(textLines(result.out)[3], "entry 1 b.ogg");
     EXPECT_EQ(readBytes(project / "Audio/BGM/b.ogg"), "B2");
     EXPECT_EQ(entries("BackgroundMusicList"), (std::vector<std::string>{"0 a.ogg", "1 b.ogg", "2 sub/c.mp3", "3 theme.ogg"}));
 }

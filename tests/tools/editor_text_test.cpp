@@ -15,8 +15,6 @@ DkitResult editorText(std::vector<std::string> args) {
     return runDkit(args);
 }
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
-
 TEST(DkitEditorText, KeysPastesDragsAndCommands) {
     struct Case {
         std::vector<std::string> args;

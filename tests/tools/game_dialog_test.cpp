@@ -12,8 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
-
 class DkitGameDialogs : public ::testing::Test {
 protected:
     void SetUp() override { folder = makeScratchFolder("game_dialogs"); }

@@ -12,6 +12,8 @@
 
 #include "run_dkit.h"
 
+namespace maze_play_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -387,3 +389,5 @@ TEST_F(MazePlay, HostileSavesAreNeitherTakenNorWrittenOver) {
         std::filesystem::permissions(savePath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     }
 }
+
+}  // namespace maze_play_test

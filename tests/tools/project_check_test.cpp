@@ -16,13 +16,6 @@ protected:
     fs::path scratch = makeScratchFolder("project-check");
 };
 
-// The companion files of the floors are UTF-16LE; edits there go through this.
-std::string utf16(const std::string& ascii) {
-    std::string out;
-    for (char c : ascii) out += {c, '\0'};
-    return out;
-}
-
 TEST_F(ProjectCheck, TheStarterIsCleanInStrictMode) {
     const DkitResult check = runDkit({"project", "check", "--project", (resourcesFolder() / "starter").string(), "--strict"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -37,9 +30,9 @@ TEST_F(ProjectCheck, TheStarterIsCleanInStrictMode) {
 
 TEST_F(ProjectCheck, EachFaultGivesItsProblemLine) {
     const fs::path project = copyFolder(resourcesFolder() / "starter", scratch, "starter");
-    replaceFirst(project / "Project/B1.xml", utf16("wall=\"Graphics/Dungeon/Walls/stone.png\""), utf16("wall=\"Walls/missing.png\""));
+    replaceFirst(project / "Project/B1.xml", utf16OfAscii("wall=\"Graphics/Dungeon/Walls/stone.png\""), utf16OfAscii("wall=\"Walls/missing.png\""));
     replaceFirst(project / "Data/EnemyTables.xml", "enemyIDs=\"0,1,2,3\"", "enemyIDs=\"40,1,2,3\"");
-    replaceFirst(project / "Project/B1.xml", utf16("say(&quot;sign.b1&quot;);"), utf16("say(&quot;sign.b1x&quot;);"));
+    replaceFirst(project / "Project/B1.xml", utf16OfAscii("say(&quot;sign.b1&quot;);"), utf16OfAscii("say(&quot;sign.b1x&quot;);"));
     replaceFirst(project / "Data/MessageTable.xml", "<![CDATA[古い地下道に降り立った。]]>", "<![CDATA[<font color=\"#ff0000\">古い地下道に降り立った。]]>");
     replaceFirst(project / "Scripts/Town.txt", "gotoTavern();", "gotoTavern(;");
     replaceFirst(project / "Data/Scripts.xml", "playSound(\"spell\");", "playSound(\"spell\";");

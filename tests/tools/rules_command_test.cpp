@@ -4,6 +4,8 @@
 
 #include "run_dkit.h"
 
+namespace rules_command_test {
+
 namespace {
 
 const std::filesystem::path kProject = std::filesystem::path(KIT_BUILT_FIXTURES) / "rules" / "project";
@@ -121,3 +123,5 @@ TEST(RulesCommand, BadInput) {
 }
 
 }  // namespace
+
+}  // namespace rules_command_test

@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <gtest/gtest.h>
 
 #include "dkit_commands.h"
 #include "platform/program_exit.h"
@@ -179,11 +180,19 @@ std::vector<std::string> textLines(const std::string& text) {
     return out;
 }
 
+bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
 std::string asciiOfUtf16(const std::string& bytes) {
     if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return "<no byte-order mark>";
     std::string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
     return text;
+}
+
+std::string utf16OfAscii(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
 }
 
 std::string attributeOf(const std::string& text, const std::string& element, int n, const std::string& name) {

@@ -45,9 +45,15 @@ ScriptExpectations readScriptExpectations(const std::filesystem::path& file);
 // The lines of a text, without their line ends.
 std::vector<std::string> textLines(const std::string& text);
 
+// Whether the printed text holds `line` followed by a line end.
+bool has(const std::string& out, const std::string& line);
+
 // The ASCII text of a UTF-16LE file with its byte-order mark ('?' for any other unit;
 // "<no byte-order mark>" without the mark).
 std::string asciiOfUtf16(const std::string& bytes);
+
+// The UTF-16LE units of an ASCII text, without a byte-order mark.
+std::string utf16OfAscii(const std::string& ascii);
 
 // The attribute of the n-th element with that name in an XML text, empty when there is none.
 std::string attributeOf(const std::string& text, const std::string& element, int n, const std::string& name);

@@ -30,12 +30,6 @@ protected:
 // From the town's menu (cursor on the tavern) into B1; the arrival message paged away.
 const Leg kIntoTheMaze[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30}};
 
-std::string utf16(const std::string& ascii) {
-    std::string bytes;
-    for (char c : ascii) bytes += {c, '\0'};
-    return bytes;
-}
-
 // Snow and clouds that the town's script starts fall over the town's picture and, once the
 // party is in the maze, over its view.
 TEST_F(StarterLook, SnowAndCloudsFallInTownAndMaze) {
@@ -66,7 +60,7 @@ TEST_F(StarterLook, TheMazeKeysTheCampTheAutomapAndFullscreen) {
                           {"480", "b1-wider.png"},   {"560", "b1-round.png"},   {"600", "b1-after-camp.png"},
                           {"630", "automap-marker.png"}};
     const DkitResult play = playFromTheTavern(scratch, starter, {maze, 690, [&](const fs::path& project) {
-        replaceFirst(project / "Project/B1.xml", utf16("level='1'"), utf16("level='0'"));
+        replaceFirst(project / "Project/B1.xml", utf16OfAscii("level='1'"), utf16OfAscii("level='0'"));
         replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");",
                      "pit();\n    var hurt = 0;\n    var members = Player.getPlayerCharacters();\n"
                      "    for (var i = 0; i < members.length; i++) if (members[i].getHP() < members[i].param(\"mhp\")) hurt++;\n"
@@ -116,7 +110,7 @@ TEST_F(StarterLook, AnExportWithoutASecondLanguageWritesNoLanguageIndex) {
         const DkitResult play = runDkit({"game", "play", "--project", game.string(), "--frames", "30", "--ini", ini.string()});
         ASSERT_EQ(play.status, 0) << play.err;
         const std::string settings = readBytes(ini);
-        const bool written = settings.find("[Language]") != std::string::npos || settings.find(utf16("[Language]")) != std::string::npos;
+        const bool written = settings.find("[Language]") != std::string::npos || settings.find(utf16OfAscii("[Language]")) != std::string::npos;
         EXPECT_EQ(written, game == project) << game;
     }
 }

@@ -9,6 +9,8 @@
 
 #include "run_dkit.h"
 
+namespace system_menu_play_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -155,3 +157,5 @@ TEST(SystemMenuPlay, CampMemoShowsTheReadMemorizableMessages) {
 }
 
 }  // namespace
+
+}  // namespace system_menu_play_test

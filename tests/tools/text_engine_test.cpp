@@ -3,6 +3,8 @@
 
 #include "run_dkit.h"
 
+namespace text_engine_test {
+
 namespace {
 
 std::string fixture(const std::string& name) { return (fixturePath("text") / name).string(); }
@@ -196,3 +198,5 @@ TEST_F(DkitTextEngine, HintsFromTheClassReference) {
 }
 
 }  // namespace
+
+}  // namespace text_engine_test

@@ -4,6 +4,8 @@
 
 #include "run_dkit.h"
 
+namespace xml_test {
+
 namespace {
 
 std::string fixture(const std::string& name) { return (fixturePath("xml") / name).string(); }
@@ -108,3 +110,5 @@ TEST_F(DkitXml, NormalizeIntoAFifoFailsAndLeavesTheFifo) {
     EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
+
+}  // namespace xml_test

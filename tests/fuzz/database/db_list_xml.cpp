@@ -134,7 +134,7 @@ struct Scratch {
     std::vector<ListCase> cases;
 };
 
-Scratch& scratch() {
+Scratch& listScratch() {
     static Scratch s = [] {
         Scratch made;
         made.base = fs::path(platform::getTempFolder()) / "fuzz_db_list_xml";
@@ -164,7 +164,7 @@ void fillSingletons(const fs::path& fixture) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Scratch& s = scratch();
+    Scratch& s = listScratch();
     ListCase& list = s.cases[data[0] % s.cases.size()];
     if (list.needsSingletons) fillSingletons(s.base / "fixture");
 

@@ -1,11 +1,14 @@
 // A small stand-in for libFuzzer's main: replays every file of the seed corpus, then a fixed
 // number of inputs mutated from the seeds with a fixed seed (byte flips, inserts, deletes and
-// splices), so each run of the test suite fuzzes briefly and always the same way.
+// splices), so each run of the test suite fuzzes briefly and always the same way. One program
+// holds the harnesses of one library (kitFuzzHarnesses, written by the build); the first
+// argument names the one to run.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +16,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "replay_harnesses.h"
 
 namespace {
 
@@ -81,15 +84,20 @@ void writeLastInput(const char* path, const ReplayBytes& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR [MUTATIONS]\n", argv[0]);
+    const KitFuzzHarness* harness = kitFuzzHarnesses;
+    while (harness->name && (argc < 2 || std::strcmp(harness->name, argv[1]) != 0)) ++harness;
+    if (argc < 3 || !harness->name) {
+        std::fprintf(stderr, "usage: %s HARNESS CORPUS_DIR [MUTATIONS]\nharnesses:", argv[0]);
+        for (const KitFuzzHarness* h = kitFuzzHarnesses; h->name; ++h) std::fprintf(stderr, " %s", h->name);
+        std::fprintf(stderr, "\n");
         return 2;
     }
-    std::vector<ReplayBytes> corpus = readCorpus(argv[1]);
+    const auto testOneInput = harness->testOneInput;
+    std::vector<ReplayBytes> corpus = readCorpus(argv[2]);
     if (corpus.empty()) corpus.push_back({});
-    for (const ReplayBytes& seed : corpus) LLVMFuzzerTestOneInput(seed.data(), seed.size());
+    for (const ReplayBytes& seed : corpus) testOneInput(seed.data(), seed.size());
 
-    const long mutations = argc > 2 ? std::stol(argv[2]) : 20000;
+    const long mutations = argc > 3 ? std::stol(argv[3]) : 20000;
     // About ten seconds per target in the test suite; KIT_FUZZ_SECONDS runs longer by hand.
     const char* seconds = std::getenv("KIT_FUZZ_SECONDS");
     const auto deadline = std::chrono::steady_clock::now() +
@@ -102,7 +110,7 @@ int main(int argc, char** argv) {
     for (; run < mutations && std::chrono::steady_clock::now() < deadline; ++run) {
         ReplayBytes input = mutate(corpus, rng);
         if (keepLast) writeLastInput(keepLast, input);
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        testOneInput(input.data(), input.size());
     }
     std::printf("%zu seeds and %ld mutated inputs ran without a fault\n", corpus.size(), run);
     return 0;
