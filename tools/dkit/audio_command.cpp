@@ -35,6 +35,8 @@
 #include "script/interpreter.h"
 #include "script/script_library.h"
 
+namespace audio_command {
+
 namespace {
 
 using namespace audio;
@@ -486,3 +488,5 @@ const dkit::Registration audioRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace audio_command

@@ -12,6 +12,8 @@
 #include "map/resource_import.h"
 #include "media/picture_io.h"
 
+namespace catalogue_command {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -101,3 +103,5 @@ const dkit::Registration catalogueRegistration({
 });
 
 }  // namespace
+
+}  // namespace catalogue_command

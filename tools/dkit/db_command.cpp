@@ -14,6 +14,8 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 
+namespace db_command {
+
 namespace {
 
 // The game's start-up databases in their order (so the system settings, types and items are
@@ -87,3 +89,5 @@ const dkit::Registration dbRegistration({
 });
 
 }  // namespace
+
+}  // namespace db_command

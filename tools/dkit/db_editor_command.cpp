@@ -31,6 +31,8 @@
 #include "media/picture_io.h"
 #include "script/string_literal.h"
 
+namespace db_editor_command {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -377,3 +379,5 @@ const dkit::Registration dbEditorRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace db_editor_command

@@ -22,6 +22,8 @@
 #include "platform/notifier.h"
 #include "platform/utf.h"
 
+namespace db_pack_command {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -165,3 +167,5 @@ const dkit::Registration dumpRegistration({
 });
 
 }  // namespace
+
+}  // namespace db_pack_command

@@ -33,6 +33,12 @@ void printReport(std::FILE* stream, const std::string& report) {
     if (!report.empty() && report.back() != '\n') std::fputc('\n', stream);
 }
 
+void printLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 int usageError(const std::string& commandName) {
     auto it = table().find(commandName);
     if (it != table().end())

@@ -29,5 +29,7 @@ int fail(const std::string& message);
 int usageError(const std::string& commandName);
 // Writes a compiler's report as it stands, ending it with a line end when it has none.
 void printReport(std::FILE* stream, const std::string& report);
+// Writes `line` and a line end on stdout and flushes it, so it shows before what follows.
+void printLine(const std::string& line);
 
 }  // namespace dkit

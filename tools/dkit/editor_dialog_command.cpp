@@ -10,7 +10,7 @@
 #include "editor_dialog_driver.h"
 #include "editor_session.h"
 
-namespace dkit {
+namespace dkit::editor_dialog_command {
 
 namespace {
 
@@ -86,4 +86,4 @@ const Registration dialogRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_dialog_command

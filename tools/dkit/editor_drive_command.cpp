@@ -73,7 +73,7 @@
 #include <QTabBar>
 #include <QTimer>
 
-namespace dkit {
+namespace dkit::editor_drive_command {
 
 namespace {
 
@@ -1277,4 +1277,4 @@ const Registration driveRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_drive_command

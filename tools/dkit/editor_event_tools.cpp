@@ -27,7 +27,7 @@
 #include "toolkit/window_registry.h"
 #include "toolkit_command.h"
 
-namespace dkit {
+namespace dkit::editor_event_tools {
 
 namespace {
 
@@ -296,4 +296,4 @@ const Registration placeEventRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_event_tools

@@ -33,7 +33,7 @@
 #include "platform/settings_path.h"
 #include "platform/utf.h"
 
-namespace dkit {
+namespace dkit::editor_export_command {
 
 namespace {
 
@@ -351,4 +351,4 @@ const Registration htmlRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_export_command

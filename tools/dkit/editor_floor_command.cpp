@@ -22,7 +22,7 @@
 #include "platform/notifier.h"
 #include "toolkit_gallery.h"
 
-namespace dkit {
+namespace dkit::editor_floor_command {
 
 namespace {
 
@@ -165,4 +165,4 @@ const Registration floorRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_floor_command

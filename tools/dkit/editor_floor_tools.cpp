@@ -18,7 +18,7 @@
 #include "media/qt_startup.h"
 #include "platform/settings_path.h"
 
-namespace dkit {
+namespace dkit::editor_floor_tools {
 
 namespace {
 
@@ -255,4 +255,4 @@ const Registration photoRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_floor_tools

@@ -13,6 +13,8 @@
 #include "map/game_resource_manager.h"
 #include "media/picture_io.h"
 
+namespace editor_map_command {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,3 +117,5 @@ const dkit::Registration editorMapRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace editor_map_command

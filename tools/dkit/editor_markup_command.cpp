@@ -16,7 +16,7 @@
 #include "script/string_literal.h"
 #include "toolkit_command.h"
 
-namespace dkit {
+namespace dkit::editor_markup_command {
 
 namespace {
 
@@ -130,4 +130,4 @@ const Registration editorMarkupRegistration({kEditorMarkupName,
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_markup_command

@@ -34,7 +34,7 @@
 #include "toolkit_command.h"
 #include "toolkit_gallery.h"
 
-namespace dkit {
+namespace dkit::editor_text_command {
 
 namespace {
 
@@ -408,4 +408,4 @@ const Registration editorTextRegistration({kEditorTextName,
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_text_command

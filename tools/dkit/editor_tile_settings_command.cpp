@@ -29,7 +29,7 @@
 #include "toolkit_command.h"
 #include "toolkit_gallery.h"
 
-namespace dkit {
+namespace dkit::editor_tile_settings_command {
 
 namespace {
 
@@ -268,4 +268,4 @@ const Registration tileSettingsRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::editor_tile_settings_command

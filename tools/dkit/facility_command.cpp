@@ -19,6 +19,8 @@
 #include "game/menus/temple_window.h"
 #include "project_start.h"
 
+namespace facility_command {
+
 namespace {
 
 using dkit::parseNumber;
@@ -155,3 +157,5 @@ const dkit::Registration npcMessageCommand(
      runNpcMessage});
 
 }  // namespace
+
+}  // namespace facility_command

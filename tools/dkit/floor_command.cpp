@@ -23,6 +23,8 @@
 #include "media/qt_startup.h"
 #include "media/picture_io.h"
 
+namespace floor_command {
+
 namespace {
 
 struct Options {
@@ -295,3 +297,5 @@ const dkit::Registration floorRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace floor_command

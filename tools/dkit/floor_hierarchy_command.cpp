@@ -10,6 +10,8 @@
 #include "map/map_hierarchy.h"
 #include "platform/utf.h"
 
+namespace floor_hierarchy_command {
+
 namespace {
 
 int hierarchy(const std::vector<std::string>& args) {
@@ -54,3 +56,5 @@ const dkit::Registration floorHierarchyRegistration({"floor hierarchy", "floor h
                                        hierarchy});
 
 }  // namespace
+
+}  // namespace floor_hierarchy_command

@@ -28,7 +28,7 @@ struct Fill {
     std::vector<std::vector<std::u16string>> rows;
 };
 
-void fillTable(TableComponent& table, const Fill& fill, bool noText) {
+void fillComponentTable(TableComponent& table, const Fill& fill, bool noText) {
     for (size_t c = 0; c < fill.titles.size(); ++c) table.addColumn(noText ? "" : fill.titles[c], fill.widths[c]);
     for (const std::vector<std::u16string>& values : fill.rows) {
         const int row = table.insertRow(noText ? u"" : values[0], -1);
@@ -62,11 +62,11 @@ std::optional<std::string> renderTableComponentSection(const Options& options, Q
     focused.setBounds(10, 10, 270, 190);
     inactive.setBounds(290, 10, 260, 190);
     banded.setBounds(10, 210, 540, 200);
-    fillTable(focused, {{"Name", "Kind", "Note"}, {110, 70, 90}, {kItems.begin(), kItems.begin() + 8}},
+    fillComponentTable(focused, {{"Name", "Kind", "Note"}, {110, 70, 90}, {kItems.begin(), kItems.begin() + 8}},
               options.noText);
-    fillTable(inactive, {{"Item", "Kind", "Note"}, {100, 70, 90}, {kItems.begin() + 2, kItems.end()}},
+    fillComponentTable(inactive, {{"Item", "Kind", "Note"}, {100, 70, 90}, {kItems.begin() + 2, kItems.end()}},
               options.noText);
-    fillTable(banded, {{"Name", "Kind", "Note"}, {180, 120, 220}, kItems}, options.noText);
+    fillComponentTable(banded, {{"Name", "Kind", "Note"}, {180, 120, 220}, kItems}, options.noText);
     if (options.dark) {
         for (TableComponent* table : {&focused, &inactive, &banded}) table->applyTheme();
     }

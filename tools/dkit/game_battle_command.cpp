@@ -22,6 +22,8 @@
 #include "media/qt_startup.h"
 #include "project_start.h"
 
+namespace game_battle_command {
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -215,3 +217,5 @@ const dkit::Registration gameBattleRegistration({
 });
 
 }  // namespace
+
+}  // namespace game_battle_command

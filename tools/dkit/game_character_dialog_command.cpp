@@ -55,6 +55,8 @@ bool shoot(const std::string& file) {
 
 }  // namespace dkit_character_dialog
 
+namespace game_character_dialog_command {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,3 +177,5 @@ const dkit::Registration gameCharacterDialogRegistration({
 });
 
 }  // namespace
+
+}  // namespace game_character_dialog_command

@@ -41,6 +41,8 @@
 #include "script/key_state_table.h"
 #include "script/script_library.h"
 
+namespace game_command {
+
 namespace {
 
 using Input = ScriptInputState;
@@ -562,3 +564,5 @@ const dkit::Registration gameRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace game_command

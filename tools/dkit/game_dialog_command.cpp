@@ -41,6 +41,8 @@
 #include "toolkit_command.h"
 #include "toolkit_gallery.h"
 
+namespace game_dialog_command {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -420,3 +422,5 @@ const dkit::Registration gameDialogRegistration({
 });
 
 }  // namespace
+
+}  // namespace game_dialog_command

@@ -48,6 +48,8 @@
 #include "script/script_library.h"
 #include "toolkit/toolkit_start.h"
 
+namespace game_play_command {
+
 namespace {
 
 const char* const kUsage =
@@ -494,3 +496,5 @@ const dkit::Registration gamePlayRegistration({
 });
 
 }  // namespace
+
+}  // namespace game_play_command

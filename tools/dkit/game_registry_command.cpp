@@ -16,6 +16,8 @@
 #include "script/registry_dump.h"
 #include "script/script_library.h"
 
+namespace game_registry_command {
+
 namespace {
 
 // The library's listing with the rows applied: a row replaces a member of its name.
@@ -86,3 +88,5 @@ const dkit::Registration gameRegistryRegistration({"game registry", "game regist
                                        registry});
 
 }  // namespace
+
+}  // namespace game_registry_command

@@ -44,6 +44,8 @@
 #include "script/script_error_report.h"
 #include "script/script_library.h"
 
+namespace game_script_command {
+
 namespace {
 
 constexpr const char* kGameScriptName = "game script";
@@ -379,3 +381,5 @@ const dkit::Registration gameScriptRegistration({
 });
 
 }  // namespace
+
+}  // namespace game_script_command

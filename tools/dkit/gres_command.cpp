@@ -30,6 +30,8 @@
 #include "platform/path_resolver.h"
 #include "platform/utf.h"
 
+namespace gres_command {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -271,3 +273,5 @@ const dkit::Registration extractCommand({
 });
 
 }  // namespace
+
+}  // namespace gres_command

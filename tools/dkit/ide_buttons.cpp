@@ -23,7 +23,7 @@ int commandOf(const std::string& button) {
 }
 
 // A click on the button's widget: pressed and released over it.
-void click(QToolBar& bar, QAction& action) {
+void clickAction(QToolBar& bar, QAction& action) {
     if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(&action))) button->click();
     else action.trigger();
 }
@@ -53,7 +53,7 @@ std::vector<std::string> pressIdeButton(editor::IDE& ide, const std::string& but
         menu->close();
     });
     popupReader.start();
-    click(*bar, *action);
+    clickAction(*bar, *action);
     // The tool window passes the button's command on as a posted message: the command (and a
     // pop-up it opens) runs in the event loop, while the reader still watches.
     QApplication::processEvents();

@@ -9,6 +9,8 @@
 #include "platform/ini_file.h"
 #include "platform/utf.h"
 
+namespace ini_command {
+
 namespace {
 
 using platform::utf8ToUtf16;
@@ -85,3 +87,5 @@ const dkit::Registration deleteCommand({
 });
 
 }  // namespace
+
+}  // namespace ini_command

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A solid picture; colour is 0xBBGGRR.
-bool writePicture(const fs::path& file, int width, int height, uint32_t colour) {
+bool writeSolidPicture(const fs::path& file, int width, int height, uint32_t colour) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     Image image;
@@ -156,10 +156,10 @@ bool writeItemTableEnemyFixtures(const fs::path& folder) {
     picture_io::setProjectFolder(folder);
     bool ok = writeLists() && writeCatalogue();
     const fs::path enemies = folder / "Graphics/Enemies";
-    ok = ok && writePicture(enemies / "slimes/green.png", 100, 80, 0x3CA028);  // RGB 40, 160, 60
-    ok = ok && writePicture(enemies / "slimes/blue.png", 10, 10, 0xFF0000);
-    ok = ok && writePicture(enemies / "goblin.png", 64, 64, 0x285A96);        // RGB 150, 90, 40
-    ok = ok && writePicture(folder / "Graphics/Backgrounds/sky.png", 32, 16, 0xEBCE87);
+    ok = ok && writeSolidPicture(enemies / "slimes/green.png", 100, 80, 0x3CA028);  // RGB 40, 160, 60
+    ok = ok && writeSolidPicture(enemies / "slimes/blue.png", 10, 10, 0xFF0000);
+    ok = ok && writeSolidPicture(enemies / "goblin.png", 64, 64, 0x285A96);        // RGB 150, 90, 40
+    ok = ok && writeSolidPicture(folder / "Graphics/Backgrounds/sky.png", 32, 16, 0xEBCE87);
     const std::pair<const char*, const char*> files[] = {
         {"Audio/BGM/theme.ogg", "theme"}, {"Audio/BGM/d.ogg", "project d"}, {"Audio/SE/run.sh", "echo run\n"},
         {"Incoming/a.ogg", "a"},          {"Incoming/b.txt", "b"},          {"Incoming/d.ogg", "other d"},

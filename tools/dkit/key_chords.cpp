@@ -45,7 +45,7 @@ constexpr KeyName kKeys[] = {
 };
 
 // The key of a chord name and its text (without modifiers); nullopt for an unknown name.
-std::optional<std::pair<Qt::Key, QString>> keyOf(const std::string& name) {
+std::optional<std::pair<Qt::Key, QString>> chordKey(const std::string& name) {
     for (const KeyName& k : kKeys) {
         if (name == k.name) return std::make_pair(k.key, QString::fromLatin1(k.text));
     }
@@ -71,7 +71,8 @@ Qt::KeyboardModifier modifierOf(Qt::Key key) {
     }
 }
 
-void sendKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+void sendKeyEvent(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                  const QString& text) {
     QKeyEvent event(type, key, modifiers, text);
     QApplication::sendEvent(widget, &event);
 }
@@ -86,7 +87,7 @@ bool pressChord(QWidget* widget, const std::string& chord, bool shortcuts) {
     while (from <= chord.size()) {
         const size_t plus = chord.find('+', from);
         const std::string name = chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
-        const auto key = keyOf(name);
+        const auto key = chordKey(name);
         if (!key) return false;
         keys.push_back(*key);
         if (plus == std::string::npos) break;
@@ -96,7 +97,7 @@ bool pressChord(QWidget* widget, const std::string& chord, bool shortcuts) {
     for (size_t i = 0; i + 1 < keys.size(); ++i) {
         modifiers |= modifierOf(keys[i].first);
         const QString text = modifiers & (Qt::ControlModifier | Qt::AltModifier) ? QString() : keys[i].second;
-        sendKey(widget, QEvent::KeyPress, keys[i].first, modifiers, text);
+        sendKeyEvent(widget, QEvent::KeyPress, keys[i].first, modifiers, text);
     }
     auto [key, text] = keys.back();
     if (modifiers & Qt::ShiftModifier) {
@@ -106,12 +107,12 @@ bool pressChord(QWidget* widget, const std::string& chord, bool shortcuts) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) text.clear();
     // A bound shortcut takes the key before the widget sees it, as in the running program.
     if (!shortcuts || !qt_sendShortcutOverrideEvent(widget, 0, key, modifiers, text, false, 1)) {
-        sendKey(widget, QEvent::KeyPress, key, modifiers, text);
-        sendKey(widget, QEvent::KeyRelease, key, modifiers, text);
+        sendKeyEvent(widget, QEvent::KeyPress, key, modifiers, text);
+        sendKeyEvent(widget, QEvent::KeyRelease, key, modifiers, text);
     }
     for (size_t i = keys.size() - 1; i-- > 0;) {
         modifiers &= ~modifierOf(keys[i].first);
-        sendKey(widget, QEvent::KeyRelease, keys[i].first, modifiers, QString());
+        sendKeyEvent(widget, QEvent::KeyRelease, keys[i].first, modifiers, QString());
     }
     return true;
 }

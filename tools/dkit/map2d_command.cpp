@@ -30,6 +30,8 @@
 #include "platform/clock.h"
 #include "script/script_library.h"
 
+namespace map2d_command {
+
 namespace {
 
 constexpr int kFrameMs = 16;
@@ -75,11 +77,7 @@ void applyProject(const Options& options) {
 
 int loadFailed(const std::string& path, const Map2D& map) { return dkit::fail(path + ": " + map.getLastError()); }
 
-void printLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+using dkit::printLine;
 
 // Events without a picture are drawn as squares coloured by kind, the figure red.
 void colourCharacters(Map2D& map, PlayerCharacter* figure) {
@@ -378,3 +376,5 @@ const dkit::Registration walkCommand({
 });
 
 }  // namespace
+
+}  // namespace map2d_command

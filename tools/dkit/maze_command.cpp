@@ -6,6 +6,8 @@
 #include "dkit_options.h"
 #include "maze_fixtures.h"
 
+namespace maze_command {
+
 namespace {
 
 int mazeFixtures(const std::vector<std::string>& args) {
@@ -29,3 +31,5 @@ const dkit::Registration mazeFixturesCommand({
 });
 
 }  // namespace
+
+}  // namespace maze_command

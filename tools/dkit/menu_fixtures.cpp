@@ -14,6 +14,8 @@
 #include "platform/atomic_save.h"
 #include "resources_generate.h"
 
+namespace menu_fixtures {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,3 +103,5 @@ const dkit::Registration menuFixturesRegistration({"game menu-fixtures", "game m
                                         menuFixtures});
 
 }  // namespace
+
+}  // namespace menu_fixtures

@@ -7,6 +7,8 @@
 #include "dkit_commands.h"
 #include "platform/path_resolver.h"
 
+namespace path_command {
+
 namespace {
 
 int resolve(const std::vector<std::string>& args) {
@@ -31,3 +33,5 @@ const dkit::Registration resolveCommand({
 });
 
 }  // namespace
+
+}  // namespace path_command

@@ -25,6 +25,8 @@
 #include "platform/atomic_save.h"
 #include "platform/clock.h"
 
+namespace picture_command {
+
 namespace {
 
 struct Options {
@@ -337,3 +339,5 @@ const dkit::Registration pictureRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace picture_command

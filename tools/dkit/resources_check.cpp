@@ -21,6 +21,8 @@
 #include "script/class_registry.h"
 #include "script/script_library.h"
 
+namespace resources_check {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -355,3 +357,5 @@ const dkit::Registration resourcesCheckRegistration({
     check});
 
 }  // namespace
+
+}  // namespace resources_check

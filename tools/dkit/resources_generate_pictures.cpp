@@ -9,8 +9,12 @@
 
 namespace resources_generate {
 
+namespace generate_pictures {
+
 using content_writers::Picture;
 using namespace resources_draw;
+// The drawing one, not the text engine's namespace of that name.
+using resources_draw::text;
 
 namespace {
 
@@ -519,9 +523,14 @@ bool screens(Output& out) {
 
 }  // namespace
 
-bool writeOverheadPictures(Output& out, const std::string& base) { return overheadTiles(out, base) && wallStrip(out, base); }
+}  // namespace generate_pictures
+
+bool writeOverheadPictures(Output& out, const std::string& base) {
+    return generate_pictures::overheadTiles(out, base) && generate_pictures::wallStrip(out, base);
+}
 
 bool writePictures(Output& out) {
+    using namespace generate_pictures;
     return systemSkin(out) && waitCursor(out) && chestAndGold(out) && icons(out) && playerMarks(out) &&
            controllerHints(out) && writeOverheadPictures(out, "starter/") && textures(out) && backgrounds(out) &&
            enemies(out) && cloud(out) && tileSheet(out) && hero(out) && screens(out);

@@ -8,8 +8,12 @@
 
 namespace resources_generate {
 
+namespace generate_program {
+
 using content_writers::Picture;
 using namespace resources_draw;
+// The drawing one, not the text engine's namespace of that name.
+using resources_draw::text;
 
 namespace {
 
@@ -119,6 +123,8 @@ bool programIcons(Output& out) {
 
 }  // namespace
 
-bool writeProgramPictures(Output& out) { return strips(out) && programIcons(out); }
+}  // namespace generate_program
+
+bool writeProgramPictures(Output& out) { return generate_program::strips(out) && generate_program::programIcons(out); }
 
 }  // namespace resources_generate

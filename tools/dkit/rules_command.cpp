@@ -37,6 +37,8 @@
 #include "rules/skill_effects.h"
 #include "xml_element_span.h"
 
+namespace rules_command {
+
 namespace {
 
 void print(const std::string& line) {
@@ -379,3 +381,5 @@ const dkit::Registration partyRoundtripCommand({"rules party-roundtrip", "rules 
                                                 runPartyRoundtrip});
 
 }  // namespace
+
+}  // namespace rules_command

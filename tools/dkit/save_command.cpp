@@ -19,6 +19,8 @@
 #include "platform/recording_notifier.h"
 #include "rules/game_system.h"
 
+namespace save_command {
+
 namespace {
 
 int ids(const std::vector<std::string>& args) {
@@ -104,3 +106,5 @@ const dkit::Registration resaveCommand({
 });
 
 }  // namespace
+
+}  // namespace save_command

@@ -14,6 +14,8 @@
 #include "script/listing.h"
 #include "script/tokenizer.h"
 
+namespace script_command {
+
 namespace {
 
 bool readScript(const std::string& path, std::u16string& text) {
@@ -85,3 +87,5 @@ const dkit::Registration tokensCommand({
 });
 
 }  // namespace
+
+}  // namespace script_command

@@ -29,7 +29,7 @@
 #include "toolkit_command.h"
 #include "toolkit_gallery.h"
 
-namespace dkit {
+namespace dkit::script_ide_command {
 
 namespace {
 
@@ -440,4 +440,4 @@ const Registration ideRegistration(
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::script_ide_command

@@ -22,6 +22,8 @@
 #include "script/interpreter.h"
 #include "script/script_library.h"
 
+namespace script_run_command {
+
 namespace {
 
 constexpr const char* kScriptRunName = "script run";
@@ -168,3 +170,5 @@ const dkit::Registration runCommand({
 });
 
 }  // namespace
+
+}  // namespace script_run_command

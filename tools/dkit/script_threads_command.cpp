@@ -17,15 +17,13 @@
 #include "platform/clock.h"
 #include "script/script_library.h"
 
+namespace script_threads_command {
+
 namespace {
 
 constexpr const char* kScriptThreadsName = "script threads";
 
-void printLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+using dkit::printLine;
 
 int runThreads(const std::vector<std::string>& args) {
     std::vector<std::string> files;
@@ -72,3 +70,5 @@ const dkit::Registration threadsCommand({
 });
 
 }  // namespace
+
+}  // namespace script_threads_command

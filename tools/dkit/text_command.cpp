@@ -25,6 +25,8 @@
 #include "text/text_encoding.h"
 #include "text/text_model.h"
 
+namespace text_command {
+
 namespace {
 
 // Why readTextFile could not read the path, for the failure message; call it right after.
@@ -537,3 +539,5 @@ const dkit::Registration hintCommand({
 });
 
 }  // namespace
+
+}  // namespace text_command

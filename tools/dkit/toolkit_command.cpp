@@ -40,6 +40,8 @@ std::unique_ptr<QApplication> startToolkitApplication() {
 
 }  // namespace dkit
 
+namespace toolkit_command {
+
 namespace {
 
 using dkit::startToolkitApplication;
@@ -153,3 +155,5 @@ const dkit::Registration toolkitRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace toolkit_command

@@ -20,7 +20,7 @@
 #include "toolkit/folder_chooser_dialog.h"
 #include "toolkit_command.h"
 
-namespace dkit {
+namespace dkit::toolkit_folder_chooser_command {
 
 namespace {
 
@@ -159,4 +159,4 @@ const Registration toolkitFolderChooserRegistration({kToolkitFolderChooserName,
 
 }  // namespace
 
-}  // namespace dkit
+}  // namespace dkit::toolkit_folder_chooser_command

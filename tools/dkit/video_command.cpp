@@ -25,6 +25,8 @@
 #include "platform/atomic_save.h"
 #include "video_fixtures.h"
 
+namespace video_command {
+
 namespace {
 
 // A count from 1 to 100,000.
@@ -141,3 +143,5 @@ const dkit::Registration videoRegistrations[] = {
 };
 
 }  // namespace
+
+}  // namespace video_command

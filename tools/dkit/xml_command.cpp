@@ -7,6 +7,8 @@
 #include "dkit_commands.h"
 #include "foundation/xml_parser.h"
 
+namespace xml_command {
+
 namespace {
 
 int normalize(const std::vector<std::string>& args) {
@@ -37,3 +39,5 @@ const dkit::Registration normalizeCommand({
 });
 
 }  // namespace
+
+}  // namespace xml_command

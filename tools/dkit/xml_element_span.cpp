@@ -1,5 +1,7 @@
 #include "xml_element_span.h"
 
+namespace xml_element_span {
+
 namespace {
 
 constexpr size_t npos = std::u16string_view::npos;
@@ -36,7 +38,10 @@ bool endsName(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c ==
 
 }  // namespace
 
+}  // namespace xml_element_span
+
 std::optional<XmlElementSpan> findElementSpan(std::u16string_view text, std::u16string_view tag) {
+    using namespace xml_element_span;
     size_t pos = 0;
     int depth = 0;
     std::optional<XmlElementSpan> found;
