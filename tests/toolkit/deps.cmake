@@ -13,7 +13,8 @@ target_compile_definitions(test_toolkit PRIVATE QTEST_QPA_MOUSE_HANDLING)
 # The movie window tests play generated clips (FFmpeg's encoders) through the scene that also
 # draws the pause overlay's golden for `dkit video overlay`.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(KIT_VIDEO_FIXTURES REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil)
+pkg_check_modules(KIT_VIDEO_FIXTURES REQUIRED libavcodec libavformat libavutil)
+target_include_directories(test_toolkit SYSTEM PRIVATE ${KIT_VIDEO_FIXTURES_INCLUDE_DIRS})
 target_sources(test_toolkit PRIVATE ${CMAKE_SOURCE_DIR}/tools/dkit/video_fixtures.cpp
+                                    ${CMAKE_SOURCE_DIR}/tools/dkit/ffmpeg_encoders.cpp
                                     ${CMAKE_SOURCE_DIR}/tools/dkit/video_scene.cpp)
-target_link_libraries(test_toolkit PRIVATE PkgConfig::KIT_VIDEO_FIXTURES)

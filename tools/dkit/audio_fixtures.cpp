@@ -3,11 +3,10 @@
 #include "memory_file.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
+
+#include "ffmpeg_encoders.h"
 
 #include <cmath>
 #include <cstring>
@@ -130,62 +129,63 @@ void check(int code, const char* what) {
 }  // namespace
 
 std::string makeMp3(int channels, int rate, uint64_t frames, int bitRate) {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libmp3lame");
+    const ffmpeg_encoders::Functions& av = ffmpeg_encoders::functions();
+    const AVCodec* codec = av.avcodec_find_encoder_by_name("libmp3lame");
     if (codec == nullptr) throw std::runtime_error("MP3 fixture: no MP3 encoder");
-    AVCodecContext* context = avcodec_alloc_context3(codec);
+    AVCodecContext* context = av.avcodec_alloc_context3(codec);
     context->sample_fmt = AV_SAMPLE_FMT_S16P;
     context->sample_rate = rate;
-    av_channel_layout_default(&context->ch_layout, channels);
+    av.av_channel_layout_default(&context->ch_layout, channels);
     context->bit_rate = bitRate;
-    check(avcodec_open2(context, codec, nullptr), "opening the encoder");
+    check(av.avcodec_open2(context, codec, nullptr), "opening the encoder");
 
     MemoryFile file;
     AVFormatContext* format = nullptr;
-    check(avformat_alloc_output_context2(&format, nullptr, "mp3", nullptr), "the muxer");
+    check(av.avformat_alloc_output_context2(&format, nullptr, "mp3", nullptr), "the muxer");
     const int ioSize = 4096;
-    auto* ioBuffer = static_cast<uint8_t*>(av_malloc(ioSize));
-    format->pb = avio_alloc_context(ioBuffer, ioSize, 1, &file, nullptr, writeMemory, seekMemory);
-    av_dict_set(&format->metadata, "title", "kit fixture", 0);
-    AVStream* stream = avformat_new_stream(format, nullptr);
-    avcodec_parameters_from_context(stream->codecpar, context);
+    auto* ioBuffer = static_cast<uint8_t*>(av.av_malloc(ioSize));
+    format->pb = av.avio_alloc_context(ioBuffer, ioSize, 1, &file, nullptr, writeMemory, seekMemory);
+    av.av_dict_set(&format->metadata, "title", "kit fixture", 0);
+    AVStream* stream = av.avformat_new_stream(format, nullptr);
+    av.avcodec_parameters_from_context(stream->codecpar, context);
     stream->time_base = AVRational{1, rate};
-    check(avformat_write_header(format, nullptr), "writing the header");
+    check(av.avformat_write_header(format, nullptr), "writing the header");
 
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av.av_frame_alloc();
+    AVPacket* packet = av.av_packet_alloc();
     auto drain = [&] {
-        while (avcodec_receive_packet(context, packet) == 0) {
-            av_packet_rescale_ts(packet, context->time_base, stream->time_base);
+        while (av.avcodec_receive_packet(context, packet) == 0) {
+            av.av_packet_rescale_ts(packet, context->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            check(av_interleaved_write_frame(format, packet), "writing a frame");
+            check(av.av_interleaved_write_frame(format, packet), "writing a frame");
         }
     };
     const uint64_t frameSize = static_cast<uint64_t>(context->frame_size);
     for (uint64_t done = 0; done < frames; done += frameSize) {
         const int n = static_cast<int>(std::min(frameSize, frames - done));
-        av_frame_unref(frame);
+        av.av_frame_unref(frame);
         frame->format = context->sample_fmt;
         frame->sample_rate = rate;
-        av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
+        av.av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
         frame->nb_samples = n;
-        check(av_frame_get_buffer(frame, 0), "a frame buffer");
+        check(av.av_frame_get_buffer(frame, 0), "a frame buffer");
         for (int c = 0; c < channels; ++c) {
             auto* samples = reinterpret_cast<int16_t*>(frame->data[c]);
             for (int i = 0; i < n; ++i) samples[i] = signalSample(done + i, c, rate);
         }
         frame->pts = static_cast<int64_t>(done);
-        check(avcodec_send_frame(context, frame), "encoding");
+        check(av.avcodec_send_frame(context, frame), "encoding");
         drain();
     }
-    check(avcodec_send_frame(context, nullptr), "flushing");
+    check(av.avcodec_send_frame(context, nullptr), "flushing");
     drain();
-    check(av_write_trailer(format), "writing the trailer");
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    av_freep(&format->pb->buffer);
-    avio_context_free(&format->pb);
-    avformat_free_context(format);
-    avcodec_free_context(&context);
+    check(av.av_write_trailer(format), "writing the trailer");
+    av.av_frame_free(&frame);
+    av.av_packet_free(&packet);
+    av.av_freep(&format->pb->buffer);
+    av.avio_context_free(&format->pb);
+    av.avformat_free_context(format);
+    av.avcodec_free_context(&context);
     return file.bytes;
 }
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 }
+
+#include "ffmpeg_encoders.h"
 
 namespace video_fixtures {
 
@@ -32,27 +32,27 @@ struct Track {
 
 class ClipWriter {
 public:
-    explicit ClipWriter(const ClipOptions& options) : options(options) {
-        av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not wanted
+    explicit ClipWriter(const ClipOptions& options) : av(ffmpeg_encoders::functions()), options(options) {
+        av.av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not wanted
         const char* muxer = options.container == ClipOptions::Container::Mp4 ? "mp4" : "matroska";
-        check(avformat_alloc_output_context2(&format, nullptr, muxer, nullptr), "the muxer");
+        check(av.avformat_alloc_output_context2(&format, nullptr, muxer, nullptr), "the muxer");
         format->flags |= AVFMT_FLAG_BITEXACT;
-        auto* buffer = static_cast<uint8_t*>(av_malloc(4096));
-        format->pb = avio_alloc_context(buffer, 4096, 1, &file, nullptr, writeMemory, seekMemory);
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        auto* buffer = static_cast<uint8_t*>(av.av_malloc(4096));
+        format->pb = av.avio_alloc_context(buffer, 4096, 1, &file, nullptr, writeMemory, seekMemory);
+        packet = av.av_packet_alloc();
+        frame = av.av_frame_alloc();
     }
 
     ~ClipWriter() {
-        for (Track* track : {&video, &audio}) avcodec_free_context(&track->context);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        for (Track* track : {&video, &audio}) av.avcodec_free_context(&track->context);
+        av.av_frame_free(&frame);
+        av.av_packet_free(&packet);
         if (format != nullptr) {
             if (format->pb != nullptr) {
-                av_freep(&format->pb->buffer);
-                avio_context_free(&format->pb);
+                av.av_freep(&format->pb->buffer);
+                av.avio_context_free(&format->pb);
             }
-            avformat_free_context(format);
+            av.avformat_free_context(format);
         }
     }
 
@@ -64,7 +64,7 @@ public:
             throw std::runtime_error("video clip: sound only needs sound");
         if (!options.soundOnly) openVideo();
         if (options.audio != ClipOptions::Audio::None) openAudio();
-        check(avformat_write_header(format, nullptr), "writing the header");
+        check(av.avformat_write_header(format, nullptr), "writing the header");
         const int64_t totalSamples = static_cast<int64_t>(options.frames) * 44100 / options.fps;
         int64_t samplesDone = 0;
         for (int k = 0; k < options.frames; ++k) {
@@ -76,27 +76,27 @@ public:
         }
         if (video.context != nullptr) flush(video);
         if (audio.context != nullptr) flush(audio);
-        check(av_write_trailer(format), "writing the trailer");
+        check(av.av_write_trailer(format), "writing the trailer");
         return file.bytes;
     }
 
 private:
     void openTrack(Track& track, const AVCodec* codec) {
-        track.context = avcodec_alloc_context3(codec);
+        track.context = av.avcodec_alloc_context3(codec);
         track.context->flags |= AV_CODEC_FLAG_BITEXACT;
         track.context->thread_count = 1;
         if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) track.context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
 
     void addStream(Track& track) {
-        check(avcodec_open2(track.context, track.context->codec, nullptr), "opening an encoder");
-        track.stream = avformat_new_stream(format, nullptr);
-        check(avcodec_parameters_from_context(track.stream->codecpar, track.context), "stream parameters");
+        check(av.avcodec_open2(track.context, track.context->codec, nullptr), "opening an encoder");
+        track.stream = av.avformat_new_stream(format, nullptr);
+        check(av.avcodec_parameters_from_context(track.stream->codecpar, track.context), "stream parameters");
         track.stream->time_base = track.context->time_base;
     }
 
     void openVideo() {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+        const AVCodec* codec = av.avcodec_find_encoder(AV_CODEC_ID_MPEG4);
         if (codec == nullptr) throw std::runtime_error("video clip: no MPEG-4 encoder");
         openTrack(video, codec);
         video.context->width = options.width;
@@ -113,37 +113,37 @@ private:
 
     void openAudio() {
         const bool aac = options.audio == ClipOptions::Audio::Aac;
-        const AVCodec* codec = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+        const AVCodec* codec = av.avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
         if (codec == nullptr) throw std::runtime_error("video clip: no sound encoder");
         openTrack(audio, codec);
         audio.context->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
         audio.context->sample_rate = 44100;
         audio.context->time_base = AVRational{1, 44100};
-        av_channel_layout_default(&audio.context->ch_layout, 2);
+        av.av_channel_layout_default(&audio.context->ch_layout, 2);
         if (aac) audio.context->bit_rate = 128000;
         addStream(audio);
     }
 
     void drain(Track& track) {
-        while (avcodec_receive_packet(track.context, packet) == 0) {
+        while (av.avcodec_receive_packet(track.context, packet) == 0) {
             if (packet->duration == 0 && track.context->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
-            av_packet_rescale_ts(packet, track.context->time_base, track.stream->time_base);
+            av.av_packet_rescale_ts(packet, track.context->time_base, track.stream->time_base);
             packet->stream_index = track.stream->index;
-            check(av_interleaved_write_frame(format, packet), "writing a packet");
+            check(av.av_interleaved_write_frame(format, packet), "writing a packet");
         }
     }
 
     void flush(Track& track) {
-        check(avcodec_send_frame(track.context, nullptr), "flushing an encoder");
+        check(av.avcodec_send_frame(track.context, nullptr), "flushing an encoder");
         drain(track);
     }
 
     void encodeVideo(int k) {
-        av_frame_unref(frame);
+        av.av_frame_unref(frame);
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = options.width;
         frame->height = options.height;
-        check(av_frame_get_buffer(frame, 0), "a picture buffer");
+        check(av.av_frame_get_buffer(frame, 0), "a picture buffer");
         // Full-range grey to the encoder's limited range: Y = 16 + level * 219 / 255.
         const int luma = 16 + greyLevel(k, options.frames) * 219 / 255;
         for (int y = 0; y < options.height; ++y)
@@ -152,7 +152,7 @@ private:
             for (int y = 0; y < (options.height + 1) / 2; ++y)
                 std::memset(frame->data[plane] + y * frame->linesize[plane], 128, static_cast<size_t>((options.width + 1) / 2));
         frame->pts = k;
-        check(avcodec_send_frame(video.context, frame), "encoding a picture");
+        check(av.avcodec_send_frame(video.context, frame), "encoding a picture");
         drain(video);
     }
 
@@ -162,12 +162,12 @@ private:
                           : options.soundPacketFrames > 0 ? options.soundPacketFrames
                                                            : 1024;
         const int n = static_cast<int>(std::min<int64_t>(block, total - start));
-        av_frame_unref(frame);
+        av.av_frame_unref(frame);
         frame->format = audio.context->sample_fmt;
         frame->sample_rate = 44100;
-        av_channel_layout_copy(&frame->ch_layout, &audio.context->ch_layout);
+        av.av_channel_layout_copy(&frame->ch_layout, &audio.context->ch_layout);
         frame->nb_samples = n;
-        check(av_frame_get_buffer(frame, 0), "a sound buffer");
+        check(av.av_frame_get_buffer(frame, 0), "a sound buffer");
         for (int i = 0; i < n; ++i) {
             const double t = static_cast<double>(start + i) / 44100.0;
             const float left = static_cast<float>(0.25 * std::sin(2 * M_PI * 440 * t));
@@ -182,32 +182,33 @@ private:
             }
         }
         frame->pts = start;
-        check(avcodec_send_frame(audio.context, frame), "encoding sound");
+        check(av.avcodec_send_frame(audio.context, frame), "encoding sound");
         drain(audio);
         return n;
     }
 
     // A Matroska file whose only stream is two subtitle lines.
     std::string writeSubtitles() {
-        AVStream* stream = avformat_new_stream(format, nullptr);
+        AVStream* stream = av.avformat_new_stream(format, nullptr);
         stream->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
         stream->codecpar->codec_id = AV_CODEC_ID_SUBRIP;
         stream->time_base = AVRational{1, 1000};
-        check(avformat_write_header(format, nullptr), "writing the header");
+        check(av.avformat_write_header(format, nullptr), "writing the header");
         const char* lines[] = {"First line", "Second line"};
         for (int i = 0; i < 2; ++i) {
-            check(av_new_packet(packet, static_cast<int>(std::strlen(lines[i]))), "a packet");
+            check(av.av_new_packet(packet, static_cast<int>(std::strlen(lines[i]))), "a packet");
             std::memcpy(packet->data, lines[i], std::strlen(lines[i]));
             packet->stream_index = stream->index;
-            packet->pts = packet->dts = av_rescale_q(i * 500, AVRational{1, 1000}, stream->time_base);
-            packet->duration = av_rescale_q(400, AVRational{1, 1000}, stream->time_base);
+            packet->pts = packet->dts = av.av_rescale_q(i * 500, AVRational{1, 1000}, stream->time_base);
+            packet->duration = av.av_rescale_q(400, AVRational{1, 1000}, stream->time_base);
             packet->flags |= AV_PKT_FLAG_KEY;
-            check(av_interleaved_write_frame(format, packet), "writing a packet");
+            check(av.av_interleaved_write_frame(format, packet), "writing a packet");
         }
-        check(av_write_trailer(format), "writing the trailer");
+        check(av.av_write_trailer(format), "writing the trailer");
         return file.bytes;
     }
 
+    const ffmpeg_encoders::Functions& av;
     const ClipOptions& options;
     MemoryFile file;
     AVFormatContext* format = nullptr;
