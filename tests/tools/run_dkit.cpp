@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "dkit_commands.h"
+#include "huge_page_data.h"
 #include "platform/program_exit.h"
 #include "platform/program_location.h"
 
@@ -83,6 +84,9 @@ DkitResult runDkit(const std::vector<std::string>& args) {
     const std::string outPath = (scratch / "out").string();
     const std::string errPath = (scratch / "err").string();
 
+    // Each child's leak check reads the whole data segment: on huge pages that costs a few dozen
+    // page-table fills instead of tens of thousands.
+    huge_page_data::moveProgramDataToHugePages();
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("cannot fork for dkit");
