@@ -1,10 +1,12 @@
 #pragma once
-// Moves this program's writable data segment (its .data and .bss) onto transparent huge pages.
+// Moves the writable data segments of this program and of its libraries (their .data and .bss,
+// those of a huge page or more) onto transparent huge pages.
 //
 // The sanitized test program's data segment is about a hundred megabytes (the sanitizers'
-// descriptors of every global and every checked place), and the leak check at the end of every
-// forked dkit call reads all of it. A forked child starts with no page of it in the processor's
-// tables: read through 4 KiB pages that is some 25,000 first touches per call, and on a virtual
+// descriptors of every global and every checked place), the sanitizer runtimes' own are several
+// megabytes of zeros, and the leak check at the end of every forked dkit call reads all of them.
+// A forked child starts with no page of them in the processor's tables: read through 4 KiB pages
+// that is some 25,000 first touches per call, and on a virtual
 // machine each costs a trip to the hypervisor (measured: a child reading 100 MB took 160 ms on
 // 4 KiB pages, 5-45 ms on 2 MiB pages). The data is copied into anonymous memory that asks for
 // huge pages and moved over the segment in one step, at the same addresses, so nothing else sees
@@ -14,7 +16,7 @@
 // move); otherwise, or when the system refuses, the segment stays as it is.
 namespace huge_page_data {
 
-// True when the segment was moved (or already had been).
+// True when every such segment was moved (or already had been).
 bool moveProgramDataToHugePages();
 
 }  // namespace huge_page_data
