@@ -100,9 +100,12 @@ bool moveToHugePages(int memory, const Range& segment) {
 }  // namespace
 
 bool moveProgramDataToHugePages() {
+    // Tried once: a segment the system refused would otherwise be copied again at every call.
+    static bool tried = false;
     static bool moved = false;
-    if (moved) return true;
+    if (tried) return moved;
     if (!singleThreaded()) return false;
+    tried = true;
     const std::vector<Range> segments = largeWritableSegments();
     const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
     if (memory < 0) return false;

@@ -16,7 +16,8 @@
 // move); otherwise, or when the system refuses, the segment stays as it is.
 namespace huge_page_data {
 
-// True when every such segment was moved (or already had been).
+// True when every such segment was moved (at the first call made with a single thread; later
+// calls answer the same).
 bool moveProgramDataToHugePages();
 
 }  // namespace huge_page_data
