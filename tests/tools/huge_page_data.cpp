@@ -47,7 +47,8 @@ std::vector<Range> largeWritableSegments() {
                 const ElfW(Phdr)& header = info->dlpi_phdr[i];
                 if (header.p_type != PT_LOAD || (header.p_flags & PF_W) == 0) continue;
                 Range segment{info->dlpi_addr + header.p_vaddr, info->dlpi_addr + header.p_vaddr + header.p_memsz};
-                if (relro.end > segment.begin && relro.end < segment.end) segment.begin = relro.end;
+                if (relro.begin <= segment.begin && relro.end >= segment.end) continue;  // read-only after relocation
+                if (relro.end > segment.begin) segment.begin = relro.end;
                 segment.begin = (segment.begin + kPage - 1) & ~(kPage - 1);
                 segment.end = (segment.end + kPage - 1) & ~(kPage - 1);
                 if (segment.end - segment.begin >= kHugePage) static_cast<std::vector<Range>*>(found)->push_back(segment);
@@ -73,10 +74,11 @@ bool copySegment(int memory, const Range& segment, char* to) {
     return true;
 }
 
-bool moveToHugePages(int memory, const Range& segment) {
+// When the system refuses, the segment stays as it is.
+void moveToHugePages(int memory, const Range& segment) {
     const size_t size = segment.end - segment.begin;
     void* area = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) return false;
+    if (area == MAP_FAILED) return;
     // The copy lies at the same offset within a huge page as the segment, so the kernel moves its
     // huge pages whole.
     const auto start = reinterpret_cast<uintptr_t>(area);
@@ -88,32 +90,25 @@ bool moveToHugePages(int memory, const Range& segment) {
                            static_cast<long>(segment.begin);
     if (!moved) {
         ::munmap(area, size + kHugePage);
-        return false;
+        return;
     }
     if (copy != area) ::munmap(area, static_cast<size_t>(copy - static_cast<char*>(area)));
     char* after = copy + size;
     char* areaEnd = static_cast<char*>(area) + size + kHugePage;
     if (after < areaEnd) ::munmap(after, static_cast<size_t>(areaEnd - after));
-    return true;
 }
 
 }  // namespace
 
-bool moveProgramDataToHugePages() {
+void moveProgramDataToHugePages() {
     // Tried once: a segment the system refused would otherwise be copied again at every call.
     static bool tried = false;
-    static bool moved = false;
-    if (tried) return moved;
-    if (!singleThreaded()) return false;
+    if (tried || !singleThreaded()) return;
     tried = true;
-    const std::vector<Range> segments = largeWritableSegments();
     const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    if (memory < 0) return false;
-    bool all = !segments.empty();
-    for (const Range& segment : segments) all = moveToHugePages(memory, segment) && all;
+    if (memory < 0) return;
+    for (const Range& segment : largeWritableSegments()) moveToHugePages(memory, segment);
     ::close(memory);
-    moved = all;
-    return all;
 }
 
 }  // namespace huge_page_data

@@ -16,8 +16,7 @@
 // move); otherwise, or when the system refuses, the segment stays as it is.
 namespace huge_page_data {
 
-// True when every such segment was moved (at the first call made with a single thread; later
-// calls answer the same).
-bool moveProgramDataToHugePages();
+// Tried at the first call made while the process has a single thread; later calls do nothing.
+void moveProgramDataToHugePages();
 
 }  // namespace huge_page_data

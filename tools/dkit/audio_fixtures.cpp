@@ -2,10 +2,6 @@
 #include "content_writers.h"
 #include "memory_file.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 #include "ffmpeg_encoders.h"
 
 #include <cmath>

@@ -6,10 +6,6 @@
 #include <cstring>
 #include <stdexcept>
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 #include "ffmpeg_encoders.h"
 
 namespace video_fixtures {
