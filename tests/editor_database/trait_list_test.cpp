@@ -23,10 +23,10 @@ template <class List, class Model>
 void fillNames(const std::vector<std::pair<int, std::u16string>>& records) {
     List& list = List::getInstance();
     list.clear();
-    for (const auto& [id, name] : records) {
+    for (const auto& entry : records) {
         auto record = std::make_unique<Model>();
-        if constexpr (requires { record->setId(id); }) record->setId(id);
-        record->setName(name);
+        if constexpr (requires { record->setId(entry.first); }) record->setId(entry.first);
+        record->setName(entry.second);
         list.insert(std::move(record), list.size());
     }
 }

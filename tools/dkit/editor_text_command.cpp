@@ -109,7 +109,7 @@ int parseOptions(const std::vector<std::string>& args, Options& options) {
     });
     for (auto [name, target] : std::initializer_list<std::pair<const char*, std::optional<std::u16string>*>>{
              {"--placeholder", &options.placeholder}, {"--keywords", &options.keywords}}) {
-        reader.value(name, [target](const std::string& value) {
+        reader.value(name, [target = target](const std::string& value) {
             const auto text = unescapeActionText(value);
             if (!text) return false;
             *target = *text;
@@ -125,7 +125,7 @@ int parseOptions(const std::vector<std::string>& args, Options& options) {
              {"--save-as", &options.saveAs},
              {"--save-selection-as", &options.saveSelectionAs},
              {"--shot", &options.shot}}) {
-        reader.value(name, [target](const std::string& value) {
+        reader.value(name, [target = target](const std::string& value) {
             if (value.empty()) return false;
             *target = value;
             return true;

@@ -372,7 +372,13 @@ bool tileSheet(Output& out) {
         auto [x, y] = tile(t);
         Noise n(seed);
         p.paint(x, y, 16, 16, base);
-        for (int i = 0; i < 10; ++i) p.paint(x + static_cast<int>(n.next() % 15), y + static_cast<int>(n.next() % 14), 1, 2, shade(base, 130));
+        // The row's number is drawn before the column's, in two statements: as two arguments of
+        // one call their order would be the compiler's choice, and the picture with it.
+        for (int i = 0; i < 10; ++i) {
+            const int dy = static_cast<int>(n.next() % 14);
+            const int dx = static_cast<int>(n.next() % 15);
+            p.paint(x + dx, y + dy, 1, 2, shade(base, 130));
+        }
     };
     const unsigned water = rgb(50, 100, 200), ripple = rgb(120, 170, 240);
     // The animated water: its ripples drift right by two pixels a frame; frame 3 shows as 1.
