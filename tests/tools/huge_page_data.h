@@ -2,11 +2,11 @@
 // Moves the writable data segments of this program and of its libraries (their .data and .bss,
 // those of a huge page or more) onto transparent huge pages.
 //
-// The sanitized test program's data segment is about a hundred megabytes (the sanitizers'
-// descriptors of every global and every checked place), the sanitizer runtimes' own are several
-// megabytes of zeros, and the leak check at the end of every forked dkit call reads all of them.
-// A forked child starts with no page of them in the processor's tables: read through 4 KiB pages
-// that is some 25,000 first touches per call, and on a virtual
+// The sanitized test program's data and zero-filled data are some twenty-five megabytes (the
+// sanitizers' descriptors of every global and every checked place, their runtimes' tables; a
+// hundred megabytes when GCC compiled it), and the leak check at the end of every forked dkit
+// call reads all of them. A forked child starts with no page of them in the processor's tables:
+// read through 4 KiB pages that is thousands of first touches per call, and on a virtual
 // machine each costs a trip to the hypervisor (measured: a child reading 100 MB took 160 ms on
 // 4 KiB pages, 5-45 ms on 2 MiB pages). The data is copied into anonymous memory that asks for
 // huge pages and moved over the segment in one step, at the same addresses, so nothing else sees
