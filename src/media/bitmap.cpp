@@ -56,6 +56,28 @@ bool Bitmap::create(int width, int height) { return createChecked(width, height,
 bool Bitmap::createForDecoding(int width, int height) { return createChecked(width, height, false); }
 
 bool Bitmap::createChecked(int width, int height, bool clear) {
+    if (!sizeAccepted(width, height)) return false;
+    lastError.clear();
+    release();
+    if (!createSurface(width, std::abs(height), clear)) return false;
+    forceOpaque();
+    return true;
+}
+
+bool Bitmap::adoptSurface(QImage&& image) {
+    if (image.isNull() || image.format() != QImage::Format_ARGB32 || !sizeAccepted(image.width(), image.height()))
+        return false;
+    lastError.clear();
+    release();
+    surface = std::move(image);
+    // bits() detaches at most once here, as in createSurface.
+    bits = surface.bits();
+    stride = static_cast<int>(surface.bytesPerLine());
+    forceOpaque();
+    return true;
+}
+
+bool Bitmap::sizeAccepted(int width, int height) {
     if (width == 0 || height == 0) return false;
     if (width < 0) {
         picture_io::logError("InvalidParamException: Cannot create bitmap with width less than 0. W" +
@@ -67,10 +89,6 @@ bool Bitmap::createChecked(int width, int height, bool clear) {
                              std::to_string(width) + ", H" + std::to_string(height));
         return false;
     }
-    lastError.clear();
-    release();
-    if (!createSurface(width, std::abs(height), clear)) return false;
-    forceOpaque();
     return true;
 }
 

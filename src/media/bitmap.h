@@ -102,6 +102,11 @@ private:
     bool loadWith(const std::u16string& path, Resolve resolve);
     bool createSurface(int width, int height, bool clear = true);
     bool createChecked(int width, int height, bool clear);
+    // Takes a decoded picture (ARGB32) as the surface, checked as `create`; false, with the
+    // surface as it was, when its size or format is refused.
+    bool adoptSurface(QImage&& image);
+    // The size checks of `create` (the refusals of a bad size are logged).
+    static bool sizeAccepted(int width, int height);
 
     COLORREF colorKey = NoColorKey;
     bool colorKeyEnabled = true;

@@ -86,24 +86,20 @@ void Bitmap::loadGIF(const uint8_t* data, size_t size, std::u16string_view exten
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         throw Exception(shownPath + u": " + reader.errorString().toStdU16String(), where, __LINE__, 0);
-    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
-    if (!create(decoded.width(), decoded.height()))
+    // Converted in place where Qt can, and taken as the surface: a large picture is held once,
+    // not three times (decoded, converted, copied).
+    if (!adoptSurface(std::move(decoded).convertToFormat(QImage::Format_ARGB32)))
         throw Exception(u"Couldn't create the picture surface: " + shownPath, where, __LINE__, 0);
     // The probe's value (red << 16 | green << 8 | blue) is used as a COLORREF as it stands,
     // both for the covered pixels and for the key, so the two always match.
     const COLORREF key = transparent >= 0 ? static_cast<COLORREF>(transparent) : 0;
-    for (int y = 0; y < decoded.height(); ++y) {
-        const uint8_t* src = decoded.constScanLine(y);
-        uint8_t* dst = bits + static_cast<ptrdiff_t>(y) * stride;
-        for (int x = 0; x < decoded.width(); ++x, src += 4, dst += 4) {
-            if (src[3] == 0) {
-                if (transparent >= 0) storeColor(dst, key, 0);
-            } else {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-                dst[3] = 0;
-            }
+    const int width = surface.width(), height = surface.height();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* pixel = bits + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            if (pixel[3] != 0) pixel[3] = 0;
+            else if (transparent >= 0) storeColor(pixel, key, 0);
+            else std::memset(pixel, 0, 4);
         }
     }
     setColorKey(transparent >= 0 ? key : pixelColor(bits));
