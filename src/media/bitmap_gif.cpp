@@ -86,8 +86,8 @@ void Bitmap::loadGIF(const uint8_t* data, size_t size, std::u16string_view exten
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         throw Exception(shownPath + u": " + reader.errorString().toStdU16String(), where, __LINE__, 0);
-    // Converted in place where Qt can, and taken as the surface: a large picture is held once,
-    // not three times (decoded, converted, copied).
+    // Converted in place where Qt can, and taken as the surface: the pixels are not copied
+    // into a second surface of the same size.
     if (!adoptSurface(std::move(decoded).convertToFormat(QImage::Format_ARGB32)))
         throw Exception(u"Couldn't create the picture surface: " + shownPath, where, __LINE__, 0);
     // The probe's value (red << 16 | green << 8 | blue) is used as a COLORREF as it stands,
