@@ -73,7 +73,6 @@ bool Bitmap::adoptSurface(QImage&& image) {
     // bits() detaches at most once here, as in createSurface.
     bits = surface.bits();
     stride = static_cast<int>(surface.bytesPerLine());
-    forceOpaque();
     return true;
 }
 

@@ -102,8 +102,9 @@ private:
     bool loadWith(const std::u16string& path, Resolve resolve);
     bool createSurface(int width, int height, bool clear = true);
     bool createChecked(int width, int height, bool clear);
-    // Takes a decoded picture (ARGB32) as the surface, checked as `create`; false, with the
-    // surface as it was, when its size or format is refused.
+    // Takes a decoded picture (ARGB32) as the surface, checked as `create`, its pixels as they
+    // are (the loader rewrites them, then applies the alpha flag); false, with the surface as it
+    // was, when its size or format is refused.
     bool adoptSurface(QImage&& image);
     // The size checks of `create` (the refusals of a bad size are logged).
     static bool sizeAccepted(int width, int height);

@@ -167,6 +167,15 @@ TEST_F(PictureFiles, GifTransparentPixelsTakeTheProbeColour) {
     EXPECT_EQ(gif.getPixel(1, 1), 0x000000FFu);   // blue
     EXPECT_FALSE(gif.hasAlpha());
 
+    // With the alpha flag on, the covered pixel still takes the key; alpha becomes 255 after.
+    Bitmap withAlpha;
+    withAlpha.setAlphaEnabled(true);
+    ASSERT_TRUE(withAlpha.loadProgramFile(u16(folder / "sample.gif")));
+    EXPECT_EQ(withAlpha.getColorKey(), 0xFF0000u);
+    EXPECT_EQ(pixelColor(withAlpha.getBits() + 4), 0xFF0000u);
+    EXPECT_EQ(withAlpha.getPixel(1, 0) >> 24, 255u);
+    EXPECT_EQ(withAlpha.getPixel(0, 1), 0xFF00FF00u);  // green
+
     Bitmap jpeg;
     ASSERT_TRUE(jpeg.loadProgramFile(u16(folder / "sample.jpg")));
     EXPECT_EQ(jpeg.getWidth(), 8);
