@@ -219,6 +219,17 @@ TEST_F(GameScriptCommand, NovelScenesInTheGame) {
         EXPECT_EQ(events, c.expected) << c.novel << "\n" << result.out;
     }
     comparePicture("scroll.png", shot);
+
+    // A scene a script opens ends the same way under the script harness with the game's API.
+    writeBytes(root / "novel.txt", "novel(\"basic\"); trace(\"after\");");
+    const DkitResult scripted = runDkit({"game", "script", (root / "novel.txt").string(), "--api", "game", "--project",
+                                         (root / "game").string(), "--frames", "125", "--key", "30:Return", "--key",
+                                         "60:Return", "--key", "90:Return"});
+    EXPECT_EQ(scripted.status, 0) << scripted.err;
+    EXPECT_EQ(transcriptEvents(scripted.out, {"message", "novel", "trace"}, false),
+              (std::vector<std::string>{"message Hello", "message The door is locked.", "novel end 0:0:0,0:0:1",
+                                        "trace after"}))
+        << scripted.out;
     const DkitResult unknown = runDkit({"game", "play", "--project", (root / "game").string(), "--novel", "nothing"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "dkit: no novel script nothing\n");

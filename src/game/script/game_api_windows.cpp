@@ -249,7 +249,9 @@ int GameScriptApi::novel(Interpreter& vm) {
     const NovelScriptData* scene = NovelScriptDatabase::getInstance().get(index);
     auto window = std::make_unique<NovelWindow>();
     if (!scene || !window->setScript(scene->getScript())) return 0;
-    showModalWindow(vm, window.release(), true, false);
+    showModalWindow(vm, window.get(), false, false);
+    // Play transcripts say how the reader went through the scene, as for a novel opened by dkit.
+    if (window->isClosed()) reportPlayEvent("novel", u"end " + NovelWindow::formatChoiceRecord(window->getChoiceRecord()));
     return 0;
 }
 
