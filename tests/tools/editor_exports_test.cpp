@@ -203,6 +203,35 @@ TEST_F(DkitEditorExports, TheExportedStarterProjectReachesTheTitle) {
     EXPECT_EQ(std::count(roster->begin(), roster->end(), '|'), 5) << *roster;
 }
 
+// An exported game plays as the project it came from: the starter's party (formed at its
+// tavern, as a player does) fights each enemy from both forms, loose lists and the archive,
+// and with the same seed and keys both show the same battle.
+TEST_F(DkitEditorExports, TheExportedStarterFightsAsTheLooseOne) {
+    const fs::path loose = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "starter");
+    std::vector<std::string> walk = {"game", "play", "--project", loose.string(), "--seed", "1", "--frames", "130",
+                                     "--command", "130:100"};
+    for (const char* key : {"20:Return", "30:Return", "40:Return", "50:Return", "55:Return", "60:Return", "65:Return",
+                            "70:Return", "75:Return", "90:X", "100:Down", "104:Down", "108:Down", "112:Down",
+                            "116:Down", "125:Return"})
+        walk.insert(walk.end(), {"--key", key});
+    ASSERT_EQ(runDkit(walk).status, 0);
+    ASSERT_TRUE(fs::exists(loose / "Data/Save.xml"));
+    ASSERT_EQ(runDkit({"editor", "export", "--project", loose.string(), out.string()}).status, 0);
+    ASSERT_TRUE(fs::exists(out / "Data/GameData.gamedata"));
+    ASSERT_FALSE(fs::exists(out / "Data/Enemies.xml")) << "the lists are read from the archive";
+    fs::copy_file(loose / "Data/Save.xml", out / "Data/Save.xml");
+    for (const char* group : {"0", "1", "2", "3"}) {
+        auto battle = [&](const fs::path& project) {
+            return runDkit({"game", "battle", "--project", project.string(), "--group", group, "--party", "0", "--seed",
+                            group, "--max-frames", "120"});
+        };
+        const DkitResult fromLists = battle(loose);
+        const DkitResult fromArchive = battle(out);
+        EXPECT_NE(fromLists.out.find(" battle begin\n"), std::string::npos) << fromLists.err << fromLists.out;
+        EXPECT_EQ(fromArchive.out, fromLists.out) << "group " << group;
+    }
+}
+
 TEST_F(DkitEditorExports, DatabaseText) {
     const fs::path text = folder / "database.txt";
     const DkitResult result = runDkit({"editor", "database-text", "--project", project.string(), text.string()});
