@@ -521,16 +521,21 @@ TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
     const Leg legs[] = {
         {"Down", 1, 20}, {"Return", 4, 20}, {"X", 1, 20},                       // the inn: Gard rests
         {"Down", 2, 20}, {"Return", 4, 20}, {"X", 4, 20},                       // the shop's weapons
+        {"Down", 2, 20}, {"Return", 2, 20}, {"Down", 1, 20}, {"Return", 1, 20}, // what Gard could sell
+        {"X", 3, 20},
         {"Down", 4, 20}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
     };
-    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 800});
+    // The sell list's prices (half the price) stand whole at the list's right edge.
+    const Shot shots[] = {{"655", "shop-sell.png"}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 1000, {}, "1", shots});
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out,
                         {"open inn", "message ようこそ。どなたがお休みになりますか?", "message ガルドは眠っている。", "rest 0 14 14", "message 次のレベルまで60の経験値が必要だ。",
-                         "close inn", "open shop", "close shop", "open create-character", "input 新しい名前を入力",
-                         "input-end ああ", "menu 人間|エルフ|ドワーフ|ノーム"},
+                         "close inn", "open shop", "close shop", "open shop", "close shop", "open create-character",
+                         "input 新しい名前を入力", "input-end ああ", "menu 人間|エルフ|ドワーフ|ノーム"},
                         true);
     EXPECT_EQ(play.out.find(" levelup "), std::string::npos) << play.out;
+    expectShotsMatchGoldens(shots, scratch);
 }
 
 // Before the tavern has formed a party, the inn, the shop, the temple and "Goto Maze" each tell

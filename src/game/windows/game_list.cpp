@@ -388,21 +388,24 @@ void GameTable::drawItem(Graphics& g, int itemX, int itemY, int index) {
     g.setTextColor(isRowEnabled(index) ? textColor : kDisabledTextColor);
     // Cells stay inside the table: a column that starts past its right margin is not drawn,
     // and a cell that crosses it keeps the characters that fit (a narrow table, like the
-    // battle's enemy table in style 4, has columns wider than itself).
+    // battle's enemy table in style 4, has columns wider than itself). Blanks that pad a
+    // right-aligned number go first, so a price keeps its last digits.
     const int right = getAbsoluteX() + width - layoutMetrics().marginLeft;
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         const int x = itemX + c.x;
         if (c.width <= 0 || x >= right) continue;
-        const std::u16string& cell = getCell(index, static_cast<int>(i));
+        const std::u16string& whole = getCell(index, static_cast<int>(i));
         if (x + c.width <= right) {
-            g.drawString(cell, x, itemY);
+            g.drawString(whole, x, itemY);
             continue;
         }
+        std::u16string_view cell = whole;
+        while (!cell.empty() && cell.front() == u' ' && g.getStringWidth(cell) > right - x) cell.remove_prefix(1);
         size_t fit = cell.size();
-        while (fit > 0 && g.getStringWidth(std::u16string_view(cell).substr(0, fit)) > right - x) --fit;
+        while (fit > 0 && g.getStringWidth(cell.substr(0, fit)) > right - x) --fit;
         if (fit > 0 && cell[fit - 1] >= 0xD800 && cell[fit - 1] <= 0xDBFF) --fit;  // no half of a pair
-        if (fit > 0) g.drawString(std::u16string_view(cell).substr(0, fit), x, itemY);
+        if (fit > 0) g.drawString(cell.substr(0, fit), x, itemY);
     }
     g.setTextColor(textColor);
 }
