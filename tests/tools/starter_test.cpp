@@ -446,32 +446,39 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Return", 41, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
     });
-    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6050",
-                                     "--ini", (scratch / "game.ini").string()};
     // One Return on "Inspect" asks who inspects: the same press must not also pick the member.
     const Shot shots[] = {{"2452", "chest-inspect.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
-    addKeysAndShots(args, keyFrames(legs), shots, scratch);
-    const DkitResult play = runDkit(args);
-    ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {"scene Maze",
-                                               "message 隠し扉を見つけた!",
-                                               "message 青銅の鍵を見つけた。",
-                                               "message 青銅の鍵で扉を開けた。",
-                                               "position B2.map 2 3 S",
-                                               "battle end 1:VICTORY",
-                                               "message 泉の水を飲んだ。傷がすっかり癒えた。",
-                                               "position B3.map 1 2 S",
-                                               "message 骨の玉座から墓所の王が立ち上がった!",
-                                               "enemies 墓所の王 x1",
-                                               "battle end 1:VICTORY",
-                                               "scene Ending",
-                                               "message 墓所の王は塵に還った。",
-                                               "message おしまい。"};
-    expectEventsInOrder(play.out, expected, true);
-    // The starter's scripts read no member a value does not hold (Town's party count, the
-    // fountain's members).
-    EXPECT_EQ(play.err.find("reads a member"), std::string::npos) << play.err;
-    expectShotsMatchGoldens(shots, scratch);
+    struct Language {
+        const char* ini;
+        std::span<const Shot> shots;
+        std::vector<std::string> expected;
+    };
+    const Language languages[] = {
+        {"", shots,
+         {"scene Maze", "message 隠し扉を見つけた!", "message 青銅の鍵を見つけた。", "message 青銅の鍵で扉を開けた。",
+          "position B2.map 2 3 S", "battle end 1:VICTORY", "message 泉の水を飲んだ。傷がすっかり癒えた。",
+          "position B3.map 1 2 S", "message 骨の玉座から墓所の王が立ち上がった!", "enemies 墓所の王 x1",
+          "battle end 1:VICTORY", "scene Ending", "message 墓所の王は塵に還った。", "message おしまい。"}},
+        {"[Language]\r\nindex=1\r\n", {},
+         {"scene Maze", "message Found a secret door!", "message You found Bronze Key.",
+          "message The bronze key turns in the lock.", "position B2.map 2 3 S", "battle end 1:VICTORY",
+          "message You drink from the fountain. Your wounds close.", "position B3.map 1 2 S", "message The Crypt Lord rises from his throne of bones!", "enemies The Crypt Lord x1",
+          "battle end 1:VICTORY", "scene Ending", "message The Crypt Lord has crumbled to dust.", "message The end."}},
+    };
+    for (const Language& language : languages) {
+        writeBytes(scratch / "game.ini", language.ini);
+        fs::remove(project / "Data/Save.xml");
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6050",
+                                         "--ini", (scratch / "game.ini").string()};
+        addKeysAndShots(args, keyFrames(legs), language.shots, scratch);
+        const DkitResult play = runDkit(args);
+        ASSERT_EQ(play.status, 0) << play.err;
+        expectEventsInOrder(play.out, language.expected, true);
+        // The starter's scripts read no member a value does not hold (Town's party count, the
+        // fountain's members).
+        EXPECT_EQ(play.err.find("reads a member"), std::string::npos) << play.err;
+        expectShotsMatchGoldens(language.shots, scratch);
+    }
 }
 
 // In the second language the hidden room's chest names its key in English, as the project's
