@@ -121,44 +121,55 @@ TEST_F(StarterLook, TheStatusSheetShowsEveryValue) {
 
 // The tavern's commands that need someone tell the player why they cannot start and return to
 // the menu at once: Inspect and Remove with nobody in the party, Add once all six have joined
-// and nobody is waiting. A key reads each notice away and the menu takes the next keys.
+// and nobody is waiting, or, with a seventh character in the roster, once the party is full
+// (the list that closes after the sixth has joined says nothing). A key reads each notice away
+// and the menu takes the next keys.
 TEST_F(StarterLook, TheTavernSaysWhyACommandCannotStart) {
     const struct {
+        const char* folder;
         Language language;
+        bool seventh;
         const char* nobodyInTheParty;
-        const char* nobodyWaits;
-    } cases[] = {{kLanguages[0], "パーティに誰もいない。", "待っている者はいない。"},
-                 {kLanguages[1], "Nobody is in the party.", "Nobody is waiting here."}};
+        const char* addRefused;
+        const char* picture;
+    } cases[] = {{"ja", kLanguages[0], false, "パーティに誰もいない。", "待っている者はいない。", "tavern-notice-ja.png"},
+                 {"en", kLanguages[1], false, "Nobody is in the party.", "Nobody is waiting here.", "tavern-notice-en.png"},
+                 {"full", kLanguages[0], true, "パーティに誰もいない。", "パーティはもう6人そろっている。", nullptr}};
     const Leg legs[] = {
         {"Return", 2, 20}, {"Down", 2, 20}, {"Return", 2, 30},  // the tavern's Inspect: 100; the notice read at 130
         {"Up", 1, 20}, {"Return", 2, 20},                       // Remove: 180; read at 200
-        {"Up", 1, 20}, {"Return", 7, 20}, {nullptr, 20},        // Add: the list at 240, all six join by 360
+        {"Up", 1, 20}, {"Return", 7, 20}, {nullptr, 20},        // Add: the list at 240, six join by 360
         {"Return", 2, 30},                                      // Add again: 400; read at 430
         {"X", 1, 20},                                           // Leave: 460
     };
     for (const auto& c : cases) {
-        const fs::path folder = scratch / c.language.name;
+        const fs::path folder = scratch / c.folder;
         fs::create_directories(folder);
         const fs::path project = copyFolder(starter, folder, "starter");
         for (const char* resources : {"Languages", "Resources"})
             fs::copy(resourcesFolder() / resources, project / resources, fs::copy_options::recursive);
+        if (c.seventh)
+            replaceFirst(project / "Data/CharacterList.xml", "</CharacterList>",
+                         "\t<Character name=\"トム\" name2=\"Tom\" race=\"0\" class=\"0\" alignment=\"0\" gold=\"100\" "
+                         "level=\"1\" HP=\"12\" maxHP=\"12\" age=\"20\" party=\"-1\" ability=\"12,8,8,12,9,8\"/>\n"
+                         "</CharacterList>");
         writeBytes(folder / "game.ini", c.language.ini);
-        const std::string picture = std::string("tavern-notice-") + c.language.name + ".png";
-        const Shot shots[] = {{"115", picture.c_str()}};
+        std::vector<Shot> shots;
+        if (c.picture) shots.push_back({"115", c.picture});
         std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "480",
                                          "--ini", (folder / "game.ini").string()};
         addKeysAndShots(args, keyFrames(legs), shots, folder);
         const DkitResult play = runDkit(args);
         ASSERT_EQ(play.status, 0) << play.err;
-        const std::string inParty = c.nobodyInTheParty, waits = c.nobodyWaits;
+        const std::string inParty = c.nobodyInTheParty, refused = c.addRefused;
         EXPECT_TRUE(inOrder(textLines(play.out),
                             {"~^100 message " + inParty + "$", "~^180 message " + inParty + "$", "~^240 list .*",
-                             "~^400 message " + waits + "$", "~^460 menu .*"}))
-            << play.out;
+                             "~^400 message " + refused + "$", "~^460 menu .*"}))
+            << c.folder << "\n" << play.out;
         // The keys that read the notices away chose nothing in the menu.
         int notices = 0;
         for (const std::string& line : textLines(play.out)) notices += line.find(" message ") != std::string::npos;
-        EXPECT_EQ(notices, 3) << play.out;
+        EXPECT_EQ(notices, 3) << c.folder << "\n" << play.out;
         EXPECT_EQ(play.out.find(" text-missing "), std::string::npos) << play.out;
         expectShotsMatchGoldens(shots, folder);
     }
