@@ -27,7 +27,7 @@ public:
     MenuWindow* menu = nullptr;
     GameWindow* titleLabel = nullptr;
     PartyStatusWindow* statusWindow = nullptr;
-    // Says why a command could not start (nobody to add, nobody in the party) over the menu,
+    // Says why a command could not start (nobody to add, nobody in the party) below the menu,
     // which has the focus again and takes keys once the message has been read.
     MessageWindow* noticeWindow = nullptr;
 
