@@ -1,6 +1,7 @@
 // The starter as a player sees it: weather over the town and the maze view, the maze's keys
 // (the party table's show key, the debug key L, the camp, the automap and fullscreen), the
-// NPC's picture, and a pit on a floor that names no level.
+// NPC's picture, a pit on a floor that names no level, a member's status sheet and the
+// tavern's notices in both languages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,88 @@ TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
     EXPECT_TRUE(inOrder(textLines(play.out), {"~^[0-9]+ message 遭遇$", "~^[0-9]+ message 誰かが近づいてくる$"})) << play.out;
     EXPECT_EQ(play.out.find(" text-missing "), std::string::npos) << play.out;
     expectShotsMatchGoldens(shots, scratch);
+}
+
+// The starter's two languages: the folder a play of each runs in and its settings file.
+struct Language {
+    const char* name;
+    const char* ini;
+};
+const Language kLanguages[] = {{"ja", ""}, {"en", "[Language]\r\nindex=1\r\n"}};
+
+// A member's status sheet from the tavern shows every value in both languages: the command menu
+// stands over the item list, not over Age, A.C., F.LV and ATC.; Luck and both spell-point lines
+// are whole above the item list; the English spell-point lines ("Priest 0/0/...") end inside
+// the frame.
+TEST_F(StarterLook, TheStatusSheetShowsEveryValue) {
+    const Leg legs[] = {{"Return", 1, 20}, {"Down", 2, 20}, {"Return", 2, 20}, {nullptr, 30}};  // the tavern: inspect Gard
+    for (const Language& language : kLanguages) {
+        const fs::path folder = scratch / language.name;
+        fs::create_directories(folder);
+        writeBytes(folder / "game.ini", language.ini);
+        const std::string picture = std::string("status-sheet-") + language.name + ".png";
+        const Shot shots[] = {{"330", picture.c_str()}};
+        const DkitResult play = playFromTheTavern(folder, starter, {legs, 340, {}, "1", shots});
+        ASSERT_EQ(play.status, 0) << play.err;
+        EXPECT_TRUE(inOrder(textLines(play.out), {"~^310 open PlayerStatusWindow$"})) << play.out;
+        expectShotsMatchGoldens(shots, folder);
+    }
+}
+
+// The tavern's commands that need someone tell the player why they cannot start and return to
+// the menu at once: Inspect and Remove with nobody in the party, Add once all six have joined
+// and nobody is waiting, or, with a seventh character in the roster, once the party is full
+// (the list that closes after the sixth has joined says nothing). A key reads each notice away
+// and the menu takes the next keys.
+TEST_F(StarterLook, TheTavernSaysWhyACommandCannotStart) {
+    const struct {
+        const char* folder;
+        Language language;
+        bool seventh;
+        const char* nobodyInTheParty;
+        const char* addRefused;
+        const char* picture;
+    } cases[] = {{"ja", kLanguages[0], false, "パーティに誰もいない。", "待っている者はいない。", "tavern-notice-ja.png"},
+                 {"en", kLanguages[1], false, "Nobody is in the party.", "Nobody is waiting here.", "tavern-notice-en.png"},
+                 {"full", kLanguages[0], true, "パーティに誰もいない。", "パーティはもう6人そろっている。", nullptr}};
+    const Leg legs[] = {
+        {"Return", 2, 20}, {"Down", 2, 20}, {"Return", 2, 30},  // the tavern's Inspect: 100; the notice read at 130
+        {"Up", 1, 20}, {"Return", 2, 20},                       // Remove: 180; read at 200
+        {"Up", 1, 20}, {"Return", 7, 20}, {nullptr, 20},        // Add: the list at 240, six join by 360
+        {"Return", 2, 30},                                      // Add again: 400; read at 430
+        {"X", 1, 20},                                           // Leave: 460
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = scratch / c.folder;
+        fs::create_directories(folder);
+        const fs::path project = copyFolder(starter, folder, "starter");
+        for (const char* resources : {"Languages", "Resources"})
+            fs::copy(resourcesFolder() / resources, project / resources, fs::copy_options::recursive);
+        if (c.seventh)
+            replaceFirst(project / "Data/CharacterList.xml", "</CharacterList>",
+                         "\t<Character name=\"トム\" name2=\"Tom\" race=\"0\" class=\"0\" alignment=\"0\" gold=\"100\" "
+                         "level=\"1\" HP=\"12\" maxHP=\"12\" age=\"20\" party=\"-1\" ability=\"12,8,8,12,9,8\"/>\n"
+                         "</CharacterList>");
+        writeBytes(folder / "game.ini", c.language.ini);
+        std::vector<Shot> shots;
+        if (c.picture) shots.push_back({"115", c.picture});
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "480",
+                                         "--ini", (folder / "game.ini").string()};
+        addKeysAndShots(args, keyFrames(legs), shots, folder);
+        const DkitResult play = runDkit(args);
+        ASSERT_EQ(play.status, 0) << play.err;
+        const std::string inParty = c.nobodyInTheParty, refused = c.addRefused;
+        EXPECT_TRUE(inOrder(textLines(play.out),
+                            {"~^100 message " + inParty + "$", "~^180 message " + inParty + "$", "~^240 list .*",
+                             "~^400 message " + refused + "$", "~^460 menu .*"}))
+            << c.folder << "\n" << play.out;
+        // The keys that read the notices away chose nothing in the menu.
+        int notices = 0;
+        for (const std::string& line : textLines(play.out)) notices += line.find(" message ") != std::string::npos;
+        EXPECT_EQ(notices, 3) << c.folder << "\n" << play.out;
+        EXPECT_EQ(play.out.find(" text-missing "), std::string::npos) << play.out;
+        expectShotsMatchGoldens(shots, folder);
+    }
 }
 
 // An exported game whose system record keeps no second language leaves the settings' language

@@ -587,7 +587,7 @@ TEST_F(Starter, TheGameStartsOnTheMapItIsGiven) {
 // A party that breaks off its adventure in the camp waits in the maze; "Restart Adventure"
 // lists it (its column titles whole on the table's top edge, clear of the screen's edge) and
 // takes it back there. The camp's spell window names its filter and targets, and a member's
-// sheet its commands, in the player's language.
+// sheet its commands, in the player's language; the sheet's menu stands over its item list.
 TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
     const Leg legs[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
@@ -596,7 +596,7 @@ TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
         {"Down", 3, 20}, {"Return", 1, 20}, {nullptr, 20},                                    // break off: the town
         {"Down", 6, 20}, {"Return", 2, 20}, {nullptr, 40},                                    // restart: the maze again
     };
-    const Shot shots[] = {{"860", "restart-adventure.png"}};
+    const Shot shots[] = {{"585", "camp-status-sheet.png"}, {"860", "restart-adventure.png"}};
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900, {}, "1", shots});
     ASSERT_EQ(play.status, 0) << play.err;
     expectShotsMatchGoldens(shots, scratch);

@@ -11,6 +11,7 @@
 #include "game/menus/field_services.h"
 #include "game/menus/list_events.h"
 #include "game/menus/item_order.h"
+#include "game/menus/item_table.h"
 #include "game/menus/item_window.h"
 #include "game/menus/magic_menus.h"
 #include "game/menus/magic_window.h"
@@ -114,8 +115,10 @@ PlayerStatusWindow::PlayerStatusWindow(int openedContext, MyrParty* shownParty) 
     spellList->setVisible(false);
     messageWindow = new MessageWindow();
     messageWindow->setVisible(false);
-    appendComponent(commandMenu);
+    // The menu stands over the item list's right half (a member's eight items fill the left
+    // column), so it is painted after the list.
     appendComponent(itemWindow);
+    appendComponent(commandMenu);
     appendComponent(spellList);
     appendComponent(messageWindow);
     spellList->setBounds(m.standardWindowX - x, -y, m.standardWindowWidth, m.screenHeight);
@@ -167,7 +170,9 @@ void PlayerStatusWindow::fillCommandMenu() {
     }
     commandMenu->fitToItems();
     commandMenu->fitHeight();
-    commandMenu->setLocation(width - commandMenu->getWidth(), itemWindow->getY());
+    // At the item list's top: the item window and its list view are frameless containers at
+    // the sheet's origin, and a menu at their y covered the sheet's right column.
+    commandMenu->setLocation(width - commandMenu->getWidth(), itemWindow->getTable().getAbsoluteY() - getAbsoluteY());
 }
 
 void PlayerStatusWindow::setFocused(bool flag) {
@@ -283,10 +288,18 @@ void PlayerStatusWindow::paint(Graphics& g) {
 void PlayerStatusWindow::paintSheet(Graphics& g) {
     const LayoutMetrics& m = layoutMetrics();
     const int p = m.marginTop;
-    const int r = g.getFontHeight();
+    // Rows one font size apart, as every list of the game: the twelve rows then end above the
+    // item list at 14 L (the face's line height is larger and pushed Luck under the list).
+    const int r = font.height;
     const int x0 = getAbsoluteX() + 2 * p, y0 = getAbsoluteY() + p;
-    const int x1 = getAbsoluteX() + width - (measureText(u"M 0/0/0/0/0/0/0") + p + 20);
     const MyrCharacter& c = *character;
+    const int lines = getMagicTypeCount();
+    // The right column moves left as far as its longest spell-point line needs to stay inside
+    // the frame (spell type names such as "Priest" are wider than one letter).
+    int widestPoints = 0;
+    for (int i = 0; i < lines; ++i) widestPoints = std::max(widestPoints, measureText(c.getSpellPointsText(i)));
+    const int x1 = std::min(getAbsoluteX() + width - (measureText(u"M 0/0/0/0/0/0/0") + p + 20),
+                            getAbsoluteX() + width - p - widestPoints);
 
     g.drawString(c.getName(), x0, y0);
     const bool levelUp = c.getLevel() <= 254 && int64_t{c.getExp()} >= requiredExp(c.getClassId(), c.getLevel());
@@ -304,7 +317,6 @@ void PlayerStatusWindow::paintSheet(Graphics& g) {
     g.drawString(formatText("%-8s %3d", "ATC.", attacks), x1, y0 + 4 * r);
     g.drawString(formatText("H.P.%4d/%4d", c.getHP(), c.getMaxHP()), x1, y0 + 6 * r);
 
-    const int lines = getMagicTypeCount();
     const int state = StateDatabase::getInstance().getDominantState(c.getStates());
     const std::u16string condition = state >= 0 ? getStateNameByIndex(state) : std::u16string(u"O.K.");
     g.drawString(u"Status " + condition, x1, y0 + (lines > 2 ? 7 : 8) * r);

@@ -5,6 +5,7 @@
 #include "database/party.h"
 #include "foundation/string_table.h"
 #include "game/menus/character_list_window.h"
+#include "game/menus/facility_events.h"
 #include "game/menus/list_events.h"
 #include "game/menus/menu_texts.h"
 #include "game/menus/party_status_window.h"
@@ -12,6 +13,7 @@
 #include "game/windows/facility_registry.h"
 #include "game/windows/input_state.h"
 #include "game/windows/menu_window.h"
+#include "game/windows/message_window.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"
 #include "script/script_library.h"
@@ -55,7 +57,26 @@ TavernWindow::TavernWindow() {
     menu->setLocation(menu->getX(), static_cast<int>(4 * 10 * m.uiScale));
     StringTable::getInstance().set(u"FRAME_TITLE", builtInText(kTavernText));
     titleLabel = getComponent(kTitleLabelId);
+    noticeWindow = new MessageWindow();
+    noticeWindow->setOpacity(255);
+    noticeWindow->setVisible(false);
+    appendComponent(noticeWindow);
     setState(kMenu);
+}
+
+void TavernWindow::backToMenuWith(const char16_t* key) {
+    setState(kMenu);
+    const std::u16string text = StringTable::getCopy(key);
+    noticeWindow->clear();
+    noticeWindow->setText(text);
+    const LayoutMetrics& m = layoutMetrics();
+    const int w = std::max(noticeWindow->getPreferredWidth(), m.fontSize);
+    // Below the menu, which stays in view with its cursor on the command just tried.
+    noticeWindow->setBounds((m.screenWidth - w) / 2, menu->getY() + menu->getHeight() + m.fontSize / 2, w,
+                            noticeWindow->getContentHeight(w));
+    noticeWindow->setVisible(true);
+    noticeWindow->setFocused(true);
+    reportMessage(text);
 }
 
 void TavernWindow::setState(int value) {
@@ -77,6 +98,10 @@ void TavernWindow::setState(int value) {
         break;
     case kRemove:
     case kInspect:
+        if (statusWindow->getItemCount() == 0) {
+            backToMenuWith(u"Nobody is in the party.");
+            break;
+        }
         statusWindow->resetState();
         statusWindow->cursorIndex = 0;
         setFocusedComponent(statusWindow);
@@ -94,6 +119,11 @@ void TavernWindow::setState(int value) {
 }
 
 void TavernWindow::update() {
+    // The key that ends a notice is not also taken by the menu below it.
+    if (noticeWindow->isFocused()) {
+        if (!noticeWindow->nextPage()) noticeWindow->setVisible(false);
+        return;
+    }
     updateFocusedComponent();
     if (menu->isFocused()) {
         menu->setVisible(true);
@@ -120,6 +150,7 @@ MyrCharacterListWindow* TavernWindow::findRoster() {
 void TavernWindow::addStep() {
     WindowTreeLock lock(windowTreeMutex());
     MyrCharacterListWindow* roster = findRoster();
+    const bool opening = !roster;
     if (!roster) {
         roster = dynamic_cast<MyrCharacterListWindow*>(getComponent(kCharacterListWindowId));
         if (!roster) {
@@ -130,9 +161,18 @@ void TavernWindow::addStep() {
         fillCharacterTable(*roster, 1);
         setFocusedComponent(roster);
     }
-    if (!roster->isFocused() || roster->getItemCount() == 0 || statusWindow->getItemCount() >= MyrParty::kSlots) {
+    const bool nobodyWaits = roster->getItemCount() == 0;
+    const bool full = statusWindow->getItemCount() >= MyrParty::kSlots;
+    if (!roster->isFocused() || nobodyWaits || full) {
         deleteComponent(roster);
-        setState(kMenu);
+        // Closed before it was ever drawn: the player is told why, as when the last one waiting
+        // has joined or the sixth member fills the party the list simply closes.
+        if (opening && nobodyWaits)
+            backToMenuWith(u"Nobody is waiting here.");
+        else if (opening && full)
+            backToMenuWith(u"The party is full.");
+        else
+            setState(kMenu);
         return;
     }
     fitAboveStatus(*roster);

@@ -10,6 +10,7 @@ namespace game {
 
 class GameLabel;
 class MenuWindow;
+class MessageWindow;
 class MyrCharacterListWindow;
 class PartyStatusWindow;
 
@@ -26,8 +27,13 @@ public:
     MenuWindow* menu = nullptr;
     GameWindow* titleLabel = nullptr;
     PartyStatusWindow* statusWindow = nullptr;
+    // Says why a command could not start (nobody to add, nobody in the party) below the menu,
+    // which has the focus again and takes keys once the message has been read.
+    MessageWindow* noticeWindow = nullptr;
 
 private:
+    // Back to the menu at once, with a notice of the string-table text `key`.
+    void backToMenuWith(const char16_t* key);
     void addStep();
     void removeStep();
     void inspectStep();
