@@ -50,8 +50,17 @@ QFont toQFont(const LogFont& font) {
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
     result.setStrikeOut(font.strikeOut);
-    result.setHintingPreference(QFont::PreferFullHinting);
+    // Vertical hinting only: full hinting rounds IPAGothic's low strokes away at the small sizes
+    // (at 12 and 9 pixels "_" is drawn zero rows high); vertical hinting keeps every stroke on
+    // whole rows.
+    result.setHintingPreference(QFont::PreferVerticalHinting);
     result.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferAntialias |
                                                               QFont::NoSubpixelAntialias));
+    return result;
+}
+
+QFont toMeasuringQFont(const LogFont& font) {
+    QFont result = toQFont(font);
+    result.setHintingPreference(QFont::PreferFullHinting);
     return result;
 }

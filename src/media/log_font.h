@@ -23,3 +23,8 @@ struct LogFont {
 // The installed family that stands for a face name.
 QString mapFontFace(const std::u16string& face);
 QFont toQFont(const LogFont& font);
+// The same font with whole-pixel advances (fully hinted): the measure of dialog units and page
+// templates, which stand for the classic system's rounded character widths, so that a layout
+// does not change with the hinting the text is drawn with. Not for drawing: full hinting loses
+// IPAGothic's "_" at the small sizes.
+QFont toMeasuringQFont(const LogFont& font);

@@ -579,7 +579,7 @@ void ComboBox::paint(Graphics& g) {
     g.setTextColor(foregroundColor);
     g.setFont(font);
     g.setBackgroundMode(Transparent);
-    const Rect face(1, 1, width - 20, height - 2);
+    const Rect face(1, 1, width - kButtonWidth, height - 2);
     if (isFocusWithin()) {
         g.fillRectAlpha(face, kFocusFill, 96);
         g.drawFocusRect(face);
@@ -588,7 +588,7 @@ void ComboBox::paint(Graphics& g) {
     if (!isEnabled()) g.setTextColor(kDisabledText);
     g.drawString(toWide(getText()), 4, 4);
     g.setFillColor(backgroundColor);
-    g.fillRect(width - 20, 1, 19, 17);
+    g.fillRect(width - kButtonWidth, 1, kButtonWidth - 1, 17);
     const Rect button(width - 18, 2, 16, 16);
     COLORREF buttonColor = kButtonFace;
     if (mouseOver && isEnabled()) {

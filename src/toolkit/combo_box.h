@@ -48,6 +48,9 @@ public:
     };
 
     static constexpr int kFaceHeight = 20;
+    // The drop button's strip at the right of the face; the choice is drawn from 4 pixels in up
+    // to it.
+    static constexpr int kButtonWidth = 20;
 
     ComboBox();
     ~ComboBox() override;

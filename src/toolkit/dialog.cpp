@@ -56,14 +56,14 @@ Rect screenArea(HWND near) {
 }  // namespace
 
 int dialogUnitsToPixelsX(int units) {
-    const QFontMetrics metrics(toQFont(LogFont{}));
+    const QFontMetrics metrics(toMeasuringQFont(LogFont{}));
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     return units * letters / (52 * 4);
 }
 
 int dialogUnitsToPixelsY(int units) {
-    const QFontMetrics metrics(toQFont(LogFont{}));
+    const QFontMetrics metrics(toMeasuringQFont(LogFont{}));
     return units * metrics.height() / 8;
 }
 

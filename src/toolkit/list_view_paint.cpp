@@ -103,6 +103,7 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
     painter->fillRect(line, toQColor(background));
     painter->setPen(toQColor(text));
     const QFontMetrics metrics(font());
+    const bool gridLines = (extendedStyle & LVS_EX_GRIDLINES) != 0;
     for (int column = 0; column <= last; ++column) {
         QRect cell(columnViewportPosition(column), option.rect.top(), columnWidth(column), option.rect.height());
         painter->setPen(toQColor(text));
@@ -110,6 +111,14 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
             const uint32_t cellText = paintCellColours(*painter, cell, row, column, text, background);
             if (!rows.isRow(row)) return;
             painter->setPen(toQColor(cellText));
+        }
+        if (gridLines) {
+            // Under the text: the line's last row is the descent's ("_", the foot of "p").
+            const QPen ink = painter->pen();
+            painter->setPen(toQColor(kGridColor));
+            painter->drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
+            painter->drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            painter->setPen(ink);
         }
         int left = cell.left() + kTextPadding;
         if (column == 0) {
@@ -130,14 +139,6 @@ void ListViewControl::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
         const Qt::Alignment align = (format & HDF_RIGHT) ? Qt::AlignRight : (format & HDF_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
         const QString shown = metrics.elidedText(shownText(rows.cell(row, column)), Qt::ElideRight, textRect.width());
         painter->drawText(textRect, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
-    }
-    if (extendedStyle & LVS_EX_GRIDLINES) {
-        painter->setPen(toQColor(kGridColor));
-        painter->drawLine(line.left(), line.bottom(), line.right(), line.bottom());
-        for (int column = 0; column <= last; ++column) {
-            const int x = columnViewportPosition(column) + columnWidth(column) - 1;
-            painter->drawLine(x, line.top(), x, line.bottom());
-        }
     }
     if ((entry.state & LVIS_FOCUSED) && active) {
         QPen pen(toQColor(text));

@@ -22,7 +22,7 @@ QSize pageSize() {
     LogFont mincho;
     mincho.face = u"ＭＳ 明朝";
     mincho.height = 13;
-    const QFontMetrics metrics(toQFont(mincho));
+    const QFontMetrics metrics(toMeasuringQFont(mincho));
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     return QSize(384 * letters / (52 * 4), 288 * metrics.height() / 8);

@@ -250,6 +250,26 @@ TEST(GraphicsText, LinesWidthsAndColours) {
     EXPECT_LE(measureStringWidth(u"WWWWWWWW", big), 100);
 }
 
+// The low stroke of the small Japanese faces the GUI and the game draw with: "_" has ink inside
+// the line (full hinting drew it zero rows high at 12 and 9 pixels).
+TEST(GraphicsText, UnderscoreInTheSmallFaces) {
+    for (const char16_t* face : {u"MS UI Gothic", u"MS Mincho"}) {
+        for (int height : {9, 12, 14}) {
+            Graphics graphics(40, 40);
+            graphics.setBackgroundMode(Transparent);
+            graphics.setTextColor(makeColor(255, 255, 255));
+            LogFont font;
+            font.face = face;
+            font.height = height;
+            graphics.setFont(font);
+            graphics.drawString(u"_", 2, 2);
+            const auto underscore = inkRows(graphics, 0, 40);
+            EXPECT_GE(underscore.first, 2) << height;
+            EXPECT_LT(underscore.second, 2 + graphics.getFontHeight()) << height;
+        }
+    }
+}
+
 TEST(GraphicsShapes, StoredPenLine) {
     Graphics graphics(10, 10);
     graphics.setPen(PenSolid, 3, makeColor(255, 0, 0));

@@ -85,7 +85,7 @@ TEST(Slider, DragKeysAndTheThumbsOwnPixel) {
     EXPECT_EQ(s.slider.getThumb().x, 37);
     // The dragged thumb is tinted blue.
     const QImage image = window->grab().toImage();
-    EXPECT_EQ(qBlue(image.pixel(39, 10)), 255);
+    EXPECT_EQ(qBlue(image.pixel(39, 4)), 255);  // above its number
     EXPECT_NE(qBlue(image.pixel(20, 10)), 255);
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(47, 10));
     EXPECT_FALSE(s.slider.isDragging());
@@ -147,7 +147,7 @@ TEST(Slider, WheelNameReversedRangeAndSmallThumb) {
         const QImage image = s.slider.getHWND()->grab().toImage();
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) == 0;
+            for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 80;  // the number's ink
         return count;
     };
     EXPECT_GT(ink(), 0);

@@ -350,12 +350,12 @@ TEST_F(TabbedPanes, StripGeometryInEveryPlacement) {
     }
 }
 
-// The bounds of the pixels in the title's colour inside a tab.
-Rect inkBounds(const QImage& image, const Rect& area, QRgb ink) {
+// The bounds of the dark pixels inside a tab: the title's black ink, antialiased.
+Rect inkBounds(const QImage& image, const Rect& area) {
     int left = area.right(), top = area.bottom(), right = area.x, bottom = area.y;
     for (int y = area.y; y < area.bottom(); ++y) {
         for (int x = area.x; x < area.right(); ++x) {
-            if (image.pixel(x, y) != ink) continue;
+            if (qGray(image.pixel(x, y)) >= 96) continue;
             left = std::min(left, x);
             right = std::max(right, x + 1);
             top = std::min(top, y);
@@ -379,7 +379,7 @@ TEST_F(TabbedPanes, VerticalStripsDrawTitlesAsAColumn) {
         strip.addTab(cases[i].title, &pages[0]);
         Graphics g(200, 200);
         strip.paint(g);
-        bounds[i] = inkBounds(g.getImage().getBitmap().getImage(), strip.getTabRect(0), qRgb(0, 0, 0));
+        bounds[i] = inkBounds(g.getImage().getBitmap().getImage(), strip.getTabRect(0));
         ASSERT_FALSE(bounds[i].isEmpty()) << i;
     }
     EXPECT_GT(bounds[0].width, bounds[0].height);  // along the top: a row

@@ -1,7 +1,8 @@
 // The layout of every "Database" sheet page and every editor dialog `dkit editor shot` opens, on a
 // copy of the shipped starter project, in both interface languages, through the `layout` lines of
-// `dkit editor shot --layout`: every control inside its parent, every caption and cell whole,
-// every caption from the interface's language. Any line the check prints fails.
+// `dkit editor shot --layout`: every control inside its parent, every caption, cell and choice
+// whole, every one-line field as high as its line, every caption from the interface's language.
+// Any line the check prints fails.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -29,9 +30,14 @@ protected:
 
     // The `layout` lines of the shot in the language (empty: the default, English), or the
     // failure of the shot as its only line.
+    // "photo-to-map" opens the Photo Mapping dialog on a picture of the project, on floor B1.
     static std::vector<std::string> faults(const std::string& open, const std::string& language) {
+        const bool photo = open == "photo-to-map";
+        const std::string opened =
+            photo ? "photo-to-map:" + (project / "Graphics/Dungeon/Ceilings/stone.png").string() : open;
         std::vector<std::string> args = {"editor", "shot", "--project", project.string(), "--settings",
-                                         (folder / "editor.ini").string(), "--layout", "--open", open};
+                                         (folder / "editor.ini").string(), "--layout", "--open", opened};
+        if (photo) args.insert(args.end(), {"--select", "B1"});
         if (!language.empty()) args.insert(args.end(), {"--language", language});
         args.push_back((folder / "shot.png").string());
         const DkitResult shot = runDkit(args);
@@ -68,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, DkitEditorLayout,
                                            "types", "markers", "flags", "npcs", "treasure-boxes", "message-table",
                                            "novel-scripts", "scripts", "formulas", "resources:1", "icon-dialog",
                                            "system", "string-table", "export", "version-control", "create-project",
-                                           "html-template"),
+                                           "html-template", "photo-to-map"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* c = info.param; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

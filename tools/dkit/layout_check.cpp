@@ -2,11 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -20,6 +24,7 @@
 #include "foundation/xml_element.h"
 #include "media/log_font.h"
 #include "toolkit/base_window.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/glyph_buttons.h"
 #include "toolkit/handles.h"
 #include "toolkit/window_registry.h"
@@ -128,7 +133,15 @@ void checkControl(QWidget* window, QWidget* widget, std::vector<std::string>& fa
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         caption = label->text();
         font = label->font();
-        if (label->wordWrap()) return;
+        // A wrapped caption needs the height of its lines at its width.
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height()) {
+                faults.push_back(describe(widget, "clipped", caption) + " lines need " + std::to_string(needed) +
+                                 " has " + std::to_string(label->height()));
+            }
+            return;
+        }
     } else {
         caption = QString::fromStdString(toolkit::getWindowText(widget));
     }
@@ -144,6 +157,40 @@ void checkControl(QWidget* window, QWidget* widget, std::vector<std::string>& fa
     // (in the project's language).
     const bool record = (parent && toolkit::getClassName(parent) == "GridView") || toolkit::isDataCaption(widget);
     if (!record && isForeignCaption(caption)) faults.push_back(describe(widget, "foreign", caption));
+}
+
+// A combo box shows its choice from 4 pixels in up to its drop button. A choice of the project's
+// records (marked as data) is named by the author, at any length.
+void checkComboChoice(QComboBox* combo, std::vector<std::string>& faults) {
+    const auto* box = dynamic_cast<toolkit::ComboBox*>(toolkit::findObject(combo));
+    if (!box || toolkit::isDataCaption(combo)) return;
+    const QString choice = QString::fromStdString(box->getText());
+    if (choice.isEmpty()) return;
+    const int room = combo->width() - toolkit::ComboBox::kButtonWidth - 4;
+    const int needed = textWidth(QFontMetrics(combo->font()), choice);
+    if (needed > room) {
+        faults.push_back(describe(combo, "clipped", choice) + " choice needs " + std::to_string(needed) + " has " +
+                         std::to_string(room));
+    }
+}
+
+// A one-line field centres its font's line in its contents (inside its frame and text margins)
+// and clips it there: a field less high than the line cuts the descent ("_", the foot of "p").
+void checkFieldHeight(QLineEdit* field, std::vector<std::string>& faults) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins());
+    const int needed = QFontMetrics(field->font()).height();
+    if (contents.height() < needed) {
+        faults.push_back(describe(field, "short", field->text()) + " line needs " + std::to_string(needed) + " has " +
+                         std::to_string(contents.height()));
+    }
 }
 
 void checkView(QAbstractItemView* view, std::vector<std::string>& faults) {
@@ -201,8 +248,17 @@ std::vector<std::string> layoutFaults(QWidget* window) {
         if (!widget->isVisibleTo(window) || widget->width() <= 0 || widget->height() <= 0) continue;
         checkControl(window, widget, faults);
     }
+    const auto shown = [window](QWidget* widget) {
+        return widget->isVisibleTo(window) && widget->width() > 0 && widget->height() > 0;
+    };
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (view->isVisibleTo(window) && view->width() > 0 && view->height() > 0) checkView(view, faults);
+        if (shown(view)) checkView(view, faults);
+    }
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (shown(combo)) checkComboChoice(combo, faults);
+    }
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (shown(field)) checkFieldHeight(field, faults);
     }
     return faults;
 }

@@ -1,6 +1,7 @@
 // dkit picture: writes the hand-built test pictures, converts, describes and compares pictures,
 // and renders the fixed test scene with an injected clock and random generator.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -133,6 +134,28 @@ bool writeDifference(const Bitmap& a, const Bitmap& b, int tolerance, const std:
     return diff.saveAs(toWide(path));
 }
 
+// With KIT_RENEW_GOLDENS=1 in the environment (set by hand to renew goldens, never in CI), a
+// compare of two differing pictures one of which lies in (or below) a "golden" folder copies the
+// other over it, prints "renewed PATH" and succeeds: the failing tests write their new goldens,
+// to be looked at one by one before they are committed.
+bool renewGolden(const std::vector<std::string>& files) {
+    const char* renew = std::getenv("KIT_RENEW_GOLDENS");
+    if (!renew || std::string_view(renew) != "1") return false;
+    const auto inGoldenFolder = [](const std::string& path) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        return std::find(folder.begin(), folder.end(), std::filesystem::path("golden")) != folder.end();
+    };
+    const bool firstIsGolden = inGoldenFolder(files[0]);
+    if (!firstIsGolden && !inGoldenFolder(files[1])) return false;
+    const std::string& golden = firstIsGolden ? files[0] : files[1];
+    const std::string& made = firstIsGolden ? files[1] : files[0];
+    std::error_code error;
+    std::filesystem::copy_file(made, golden, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return false;
+    std::printf("renewed %s\n", golden.c_str());
+    return true;
+}
+
 int compare(const std::vector<std::string>& args) {
     // [--region X,Y,W,H] [--tolerance N] [--diff OUT.png] A B
     std::vector<std::string> files;
@@ -165,7 +188,7 @@ int compare(const std::vector<std::string>& args) {
     if (!loadPicture(a, files[0], Options{}) || !loadPicture(b, files[1], Options{})) return 2;
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) {
         std::printf("sizes differ: %d x %d and %d x %d\n", a.getWidth(), a.getHeight(), b.getWidth(), b.getHeight());
-        return 1;
+        return renewGolden(files) ? 0 : 1;
     }
     const Rect area = region.value_or(Rect(0, 0, a.getWidth(), a.getHeight()));
     if (int64_t{area.x} + area.width > a.getWidth() || int64_t{area.y} + area.height > a.getHeight()) {
@@ -185,7 +208,7 @@ int compare(const std::vector<std::string>& args) {
     }
     if (differing == 0) return 0;
     std::printf("%ld pixels differ\n", differing);
-    return 1;
+    return renewGolden(files) ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,7 +355,9 @@ const dkit::Registration pictureRegistrations[] = {
                         "Exit 0 when the decoded pixels are equal, within the region when one is given; a pixel\n"
                         "differs when any of its four bytes differs by more than N (default 0). Else prints the\n"
                         "first difference and the number of differing pixels and exits 1. --diff writes the\n"
-                        "differing pixels in red over a grey copy of A.",
+                        "differing pixels in red over a grey copy of A. With KIT_RENEW_GOLDENS=1 in the\n"
+                        "environment, differing pictures one of which lies in (or below) a folder named golden:\n"
+                        "the other is copied over it, \"renewed PATH\" is printed and the exit is 0.",
                         compare}),
     dkit::Registration({"picture scene", "picture scene OUT.png [--effect none|fade-in|fade-out|shake|snow|clouds] [--at MS] [--seed N]",
                         "Renders the fixed 320 x 240 test scene with a fixed clock and generator.", scene}),

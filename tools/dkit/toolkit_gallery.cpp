@@ -210,7 +210,7 @@ std::optional<std::string> pinFonts() {
         "  <match target=\"font\">\n"
         "    <edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>\n"
         "    <edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>\n"
-        "    <edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>\n"
+        "    <edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>\n"
         "    <edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>\n"
         "  </match>\n"
         "</fontconfig>\n";

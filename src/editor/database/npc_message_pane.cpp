@@ -30,6 +30,14 @@ constexpr int kScrollBarWidth = 18;
 constexpr COLORREF kEditorText = 0xE6E6E6;
 constexpr COLORREF kEditorBackground = 0x202020;
 
+// A column of fixed words: its widest word in a cell (2 pixels in on each side) and its title in
+// the header (4 on each side) are shown whole, and it is at least `least` wide.
+int wordColumnWidth(const std::string& title, const std::vector<std::u16string>& words, const LogFont& font,
+                    int least) {
+    int width = std::max(least, measureStringWidth(toWide(title), font) + 8);
+    for (const std::u16string& word : words) width = std::max(width, measureStringWidth(word, font) + 4);
+    return width;
+}
 
 // The first line of a text, carriage returns, line feeds and tabs trimmed from both ends.
 std::u16string firstLine(const std::u16string& text) {
@@ -173,8 +181,17 @@ bool NpcMessagePane::onCreate() {
     deselectButton.setToolTip(text("Deselect"), 500);
     table.create(m_hWnd);
     table.applyTheme();
-    const std::pair<const char*, int> columns[] = {{"ID", 20},   {"Name", 80}, {"Type", 74},
-                                                   {"Text", 80}, {"Memo", 30}, {"Conditions", 220}};
+    // The type and memo columns show fixed words: each is as wide as its widest word or title.
+    std::vector<std::u16string> types;
+    for (int type = NPC::Message::OnEncounter; type <= NPC::Message::OnFight; ++type)
+        types.push_back(NPC::Message::getTypeName(type));
+    const std::pair<const char*, int> columns[] = {
+        {"ID", 20},
+        {"Name", 80},
+        {"Type", wordColumnWidth(text("Type"), types, table.getFont(), 74)},
+        {"Text", 80},
+        {"Memo", wordColumnWidth(text("Memo"), {u"true", u"false"}, table.getFont(), 30)},
+        {"Conditions", 220}};
     for (const auto& [title, width] : columns) table.addColumn(text(title), width);
     if (table.getModel()) table.getModel()->addTableModelListener(this);
     propertyPane.create(m_hWnd);

@@ -78,6 +78,8 @@ bool NpcMessagePropertyPane::FlagConditionPane::onCreate() {
     const int boxWidth = std::max(checkBox.getWidth(), 50);
     checkBox.setSize(boxWidth, kPropertyRow);
     flagCombo.create(m_hWnd, 2, boxWidth + 4, 0, 120 - boxWidth, 120);
+    // The flags' names are the author's, of any length: the list shows them whole when open.
+    markDataCaption(flagCombo.getHWND());
     const FlagDatabase& flags = FlagDatabase::getInstance();
     for (int i = 0; i < flags.size(); ++i) flagCombo.addItem(toMultiByte(flags.getNameAt(i)));
     flagCombo.setSelectedIndex(0);

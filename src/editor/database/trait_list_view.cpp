@@ -5,6 +5,8 @@
 #include "editor/database/base_game_database_dialog.h"
 #include "editor/database/trait_rows.h"
 #include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "toolkit/handles.h"
 #include "toolkit/messages.h"
 
@@ -26,7 +28,11 @@ constexpr int kTraitColumnWidth = 40;  // "Trait" with the header's margins
 bool TraitListView::onCreate() {
     GroupComponent::onCreate();
     kindChoice.createPane(m_hWnd, 0, 0, kKindWidth, kDropDownHeight);
-    for (int i = 0; i < kTraitKindCount; ++i) kindChoice.addItem(getTraitTypeName(getTraitKindType(i)));
+    for (int i = 0; i < kTraitKindCount; ++i) {
+        const std::string kind = getTraitTypeName(getTraitKindType(i));
+        kindChoice.addItem(kind);
+        kindNeed = std::max(kindNeed, measureStringWidth(toWide(kind), kindChoice.getFont()) + ComboBox::kButtonWidth + 4);
+    }
     kindChoice.setSelectedIndex(0);
     choice.createPane(m_hWnd, kKindWidth, 0, kDataWidth, kDropDownHeight);
     numberField.createPane(m_hWnd, kKindWidth + kDataWidth, 0, kValueWidth, 20);
@@ -52,21 +58,24 @@ LRESULT TraitListView::forwardSize(WPARAM, LPARAM) {
     const int height = getHeight();
     const int bar = kToolRowHeight;
     // A view too narrow for the editors and the tool bar in one row puts the tool bar in a
-    // second row at the right; the kind choice then takes the width the row has left.
-    const bool twoRows = width < kKindWidth + kDataWidth + kValueWidth + kToolbarWidth;
+    // second row at the right; the kind choice then takes the width the row has left, the data
+    // choice giving way (down to its least) until the longest kind shows whole.
+    const int kindLeast = std::max(kKindWidth, kindNeed);
+    const bool twoRows = width < kindLeast + kDataWidth + kValueWidth + kToolbarWidth;
     const int editorsY = height - (twoRows ? 2 : 1) * bar;
     if (table.getHWND()) {
         table.setBounds(0, 0, width, std::max(editorsY, 0));
         table.setColumnWidth(TraitDetailColumn, std::max(0, width - kTraitColumnWidth - 80 - 4));
     }
-    const int dataWidth = twoRows ? std::clamp(width - kKindWidth - kValueWidth, kMinimumDataWidth, kDataWidth) : kDataWidth;
-    const int kindWidth = twoRows ? std::max(width - dataWidth - kValueWidth, kKindWidth) : kKindWidth;
+    const int dataWidth =
+        twoRows ? std::clamp(width - kindLeast - kValueWidth, kMinimumDataWidth, kDataWidth) : kDataWidth;
+    const int kindWidth = twoRows ? std::max(width - dataWidth - kValueWidth, kKindWidth) : kindLeast;
     if (kindChoice.getHWND()) kindChoice.setBounds(0, editorsY, kindWidth, kDropDownHeight);
     if (choice.getHWND()) choice.setBounds(kindWidth, editorsY, dataWidth, kDropDownHeight);
     if (numberField.getHWND()) numberField.setBounds(kindWidth + dataWidth, editorsY, kValueWidth, bar);
     if (toolbar.getHWND()) {
         if (twoRows) toolbar.setBounds(std::max(width - kToolbarWidth, 0), editorsY + bar, kToolbarWidth, bar);
-        else toolbar.setBounds(kKindWidth + dataWidth + kValueWidth, editorsY, kToolbarWidth, bar);
+        else toolbar.setBounds(kindWidth + dataWidth + kValueWidth, editorsY, kToolbarWidth, bar);
     }
     return 0;
 }

@@ -44,6 +44,8 @@ private:
     TraitModel chosenTrait();
 
     toolkit::ComboBox kindChoice;
+    // The width that shows the kind choice's longest entry whole.
+    int kindNeed = 0;
     bool filling = false;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/map/photo_to_map_dialog.h"
 
 #include <QImage>
+#include <QLabel>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,13 @@ using namespace toolkit;
 namespace {
 
 constexpr COLORREF kGridColor = 0x4040FF;  // RGB(255, 64, 64)
+constexpr int kDialogWidth = 760;
+constexpr int kDialogHeight = 540;
+// The strip of settings above the two panes.
+constexpr int kSettingsHeight = 70 + 20 + 2;
+
+// The width that shows a caption whole in the stock font.
+int captionWidth(const std::string& caption) { return measureStringWidth(toWide(caption), LogFont{}) + 4; }
 
 COLORREF toColorRef(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
@@ -159,17 +167,23 @@ bool PhotoToMapDialog::onInitDialog() {
         {"OffsetY", &offsetYField, 0, PhotoSettings::kMaxOffset, stored.offsetY},
         {"WallThickness", &thicknessField, 0, PhotoSettings::kMaxThickness, stored.thickness},
     };
+    // The captions' column is as wide as its longest caption; the fields follow it.
+    int captionsWidth = 80;
+    for (const auto& f : fields) captionsWidth = std::max(captionsWidth, captionWidth(StringTable::getNarrow(f.label) + ":"));
+    const int fieldX = 84 + captionsWidth;
     int y = 4;
     for (const auto& f : fields) {
-        createStaticText(window, StringTable::getNarrow(f.label) + ":", 84, y, 80, 20);
-        f.field->createPane(window, 164, y, 46, 20);
+        createStaticText(window, StringTable::getNarrow(f.label) + ":", 84, y, captionsWidth, 20);
+        f.field->createPane(window, fieldX, y, 46, 20);
         f.field->setRange(f.minimum, f.maximum);
         f.field->setValue(f.value);
         y += 22;
     }
-    createStaticText(window, StringTable::getNarrow("BackgroundColor") + ":", 214, 4, 90, 20);
+    const int colorX = fieldX + 50;
+    const std::string colorCaption = StringTable::getNarrow("BackgroundColor") + ":";
+    createStaticText(window, colorCaption, colorX, 4, std::max(captionWidth(colorCaption), 90), 20);
     for (int i = 0; i < 3; ++i) {
-        colorFields[i].createPane(window, 214 + 46 * i, 26, 40, 20);
+        colorFields[i].createPane(window, colorX + 46 * i, 26, 40, 20);
         colorFields[i].setRange(0, 255);
         colorFields[i].setValue(0);
     }
@@ -177,11 +191,15 @@ bool PhotoToMapDialog::onInitDialog() {
     picturePane.setTileSize(tileSizeField.getIntValue());
     picturePane.setOffsets(offsetXField.getIntValue(), offsetYField.getIntValue());
     picturePane.create(window);
-    createStaticText(window, StringTable::getNarrow("Photo to map: instruction"), 364, 4, 320, 64);
+    // The instructions wrap in the rest of the settings strip.
+    const int hintX = std::max(364, std::max(colorX + 46 * 3, colorX + captionWidth(colorCaption)) + 8);
+    if (auto* hint = qobject_cast<QLabel*>(createStaticText(window, StringTable::getNarrow("Photo to map: instruction"),
+                                                            hintX, 0, kDialogWidth - hintX - 8, kSettingsHeight - 2)))
+        hint->setWordWrap(true);
     preview.create(window);
     showWindow(preview.getHWND(), false);
     createButtons(OkId | CancelId);
-    centerOn(760, 540, nullptr);
+    centerOn(kDialogWidth, kDialogHeight, nullptr);
     if (!preview.isLoaded()) {
         openButton.setEnabled(false);
         getOkButton().setEnabled(false);
@@ -194,7 +212,7 @@ void PhotoToMapDialog::onSize(WPARAM wParam, LPARAM lParam) {
     Dialog::onSize(wParam, lParam);
     const int width = loWord(static_cast<uintptr_t>(lParam));
     const int height = hiWord(static_cast<uintptr_t>(lParam));
-    const int top = 70 + 20 + 2;
+    const int top = kSettingsHeight;
     if (picturePane.getHWND())
         picturePane.setBounds(0, top, std::max(width / 2 - 16, 0), std::max(height - 32 - top - 16, 0));
     if (preview.getHWND()) preview.setBounds(width / 2, top, width / 2, std::max(height - 32 - top, 0));
