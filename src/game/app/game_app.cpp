@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -30,6 +31,41 @@
 #include "toolkit/text_area.h"
 
 namespace game::app {
+
+namespace {
+
+// Tells the game of every key, mouse button and wheel event of the application, whichever of
+// its windows takes it (the view, the pad, the trace pane, the debug tools): the next frame is
+// drawn.
+class InputNoticeFilter : public QObject {
+public:
+    InputNoticeFilter(GameApp& app, QObject* parent) : QObject(parent), app(app) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            app.noteInput();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    GameApp& app;
+};
+
+}  // namespace
 
 GameApp::GameApp() : windowSettings(std::make_shared<SettableWindowSettings>()) {
     setWindowSettings(windowSettings);
@@ -70,6 +106,7 @@ void GameApp::createChildren() {
     if (mediaWindow->createWindow(getHWND(), 0, 0, view->width(), view->height())) mediaWindow->setVisible(false);
     video::setVideoHost(std::make_shared<toolkit::MainWindowVideoHost>(getHWND()));
     layoutChildren(view->width(), view->height());
+    qApp->installEventFilter(new InputNoticeFilter(*this, view));
     // Shortcuts typed in the trace pane; the filter goes with the view.
     qApp->installEventFilter(new AcceleratorFilter(
         getHWND(), view, [this](int command) { postToFrameStart([this, command] { onAcceleratorCommand(command); }); }, view));
@@ -82,7 +119,7 @@ void GameApp::layoutChildren(int width, int height) {
 }
 
 void GameApp::onKey(int virtualKey) {
-    noteInput();
+    noteInput();  // a key of the on-screen pad, its repeat timer's too
     gameInputState().injectKey(virtualKey);
     if (view) view->setFocus();
 }

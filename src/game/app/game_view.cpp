@@ -81,7 +81,6 @@ void GameView::paintEvent(QPaintEvent*) {
 }
 
 void GameView::keyPressEvent(QKeyEvent* event) {
-    app.noteInput();
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const bool right = isRightModifier(*event);
     int vk = toolkit::toVirtualKey(event->key(), keypad);
@@ -117,7 +116,6 @@ void GameView::keyPressEvent(QKeyEvent* event) {
 }
 
 void GameView::keyReleaseEvent(QKeyEvent* event) {
-    app.noteInput();
     if (event->isAutoRepeat()) return;
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     GameInputState& input = gameInputState();
