@@ -1,8 +1,9 @@
 // The starter's title standing still, run by the program's own session on a copy of the shipped
 // starter, offscreen, paced by the program's own limiter on the steady clock (as the program
 // runs): the mean frame period, its jitter (standard deviation) and worst period, the frames the
-// window was repainted, and the CPU time as a share of one core (target 3 %). The run's length in
-// seconds is the first argument (10 by default). Exits 1 when the CPU figure misses.
+// logical screen was drawn and the window repainted, and the CPU time as a share of one core
+// (target 3 %). The run's length in seconds is the first argument (10 by default). Exits 1 when
+// the CPU figure misses.
 #include <QApplication>
 
 #include <chrono>
@@ -47,6 +48,7 @@ public:
         if (frame == kStillWarmUpFrames + 1) {
             cpuStart = processCpuSeconds();
             shownStart = game.getShownFrames();
+            drawnStart = game.getDrawnFrames();
         }
         if (frame > kStillWarmUpFrames + 1) periodsMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
@@ -55,18 +57,21 @@ public:
         if (frame < kStillWarmUpFrames + 1 + frames) return false;
         cpuUsed = processCpuSeconds() - cpuStart;
         shown = game.getShownFrames() - shownStart;
+        drawn = game.getDrawnFrames() - drawnStart;
         return true;
     }
 
     std::vector<double> periodsMs;
     double cpuUsed = 0;
     int shown = 0;
+    int drawn = 0;
 
 private:
     int frames;
     SteadyTime::time_point last;
     double cpuStart = 0;
     int shownStart = 0;
+    int drawnStart = 0;
 };
 
 }  // namespace
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
                     result.startupFailure.c_str(), result.lastFrame);
         return 1;
     }
+    std::printf("%-44s %10d of %zu frames\n", "still starter title: frames drawn", driver.drawn, driver.periodsMs.size() + 1);
     std::printf("%-44s %10d of %zu frames\n", "still starter title: frames shown", driver.shown, driver.periodsMs.size() + 1);
     reportFramePeriods("still starter title", driver.periodsMs, driver.cpuUsed, 3.0);
     return figureStatus();

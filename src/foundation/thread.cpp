@@ -45,6 +45,10 @@ struct CurrentWorker {
 };
 thread_local CurrentWorker currentWorker;
 
+std::atomic<uint64_t> activityCount{0};
+// Quiet waits the worker on this thread is inside.
+thread_local int quietWaits = 0;
+
 // Never throws: it also reports a worker that ran out of memory, where logging may fail too.
 void reportError(const char* text) noexcept {
     std::fprintf(stderr, "ERROR: %s\n", text);
@@ -188,6 +192,18 @@ void Thread::suspend() {
     ++block.suspensions;
     platform::MainThread::notifyWaiters();
     block.resumeEvent.wait();
+    if (quietWaits == 0) noteActivity();
+}
+
+uint64_t Thread::getActivityCount() { return activityCount.load(); }
+
+void Thread::noteActivity() { activityCount.fetch_add(1); }
+
+Thread::QuietWait::QuietWait() { ++quietWaits; }
+
+Thread::QuietWait::~QuietWait() {
+    --quietWaits;
+    noteActivity();
 }
 
 uint64_t suspensionsOfCurrentWorker() {

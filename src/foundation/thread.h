@@ -77,6 +77,24 @@ public:
     // How long stop() waits before it leaves a worker running.
     void setStopLimitMs(uint32_t ms) { stopLimitMs = ms; }
 
+    // ---- what the workers did ----
+    // A process-wide count that goes up whenever a worker may have changed something other
+    // threads see: a worker's suspend returned outside a quiet wait, a worker left a quiet
+    // wait, or (the interpreter's note) script code began to run. Comparing it across a frame
+    // tells the game that no script did anything in that frame.
+    static uint64_t getActivityCount();
+    static void noteActivity();
+    // On a worker, for the span of a wait that only polls for something other threads change
+    // (a modal window closing) and changes nothing itself: the turns it is resumed for and
+    // suspends again in are not counted; leaving it is.
+    class QuietWait {
+    public:
+        QuietWait();
+        ~QuietWait();
+        QuietWait(const QuietWait&) = delete;
+        QuietWait& operator=(const QuietWait&) = delete;
+    };
+
     // One step of the calling thread's own work while it waits for a worker: the wait hook
     // when set (its result), else one MainThread::serve() round on the main thread.
     static bool pumpMessagesWhileWaiting();

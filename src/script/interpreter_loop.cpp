@@ -97,6 +97,8 @@ void warnIgnoredMember(const std::u16string& holderPath, const std::string& memb
 }  // namespace
 
 int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
+    // Script code runs: whatever it changes, the game must not take its frame for a still one.
+    Thread::noteActivity();
     if (budget == std::numeric_limits<uint64_t>::max()) return executeLoop<false>(stop, budget);
     return executeLoop<true>(stop, budget);
 }

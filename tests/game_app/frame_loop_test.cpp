@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/exception.h"
+#include "game/app/frame_rate.h"
 #include "game/app/game_app.h"
 #include "game/app/game_view.h"
 #include "game/windows/input_state.h"
@@ -129,4 +130,24 @@ TEST_F(FrameLoopTest, ADroppedMusicFilePlaysUnderTheNameOfTheCurrentMusic) {
     EXPECT_EQ(bgm.getCurrentPath(), dropped);
     EXPECT_EQ(bgm.getPathCache()[u"Audio/BGM/town"], dropped);
     bgm.playMusic(u"", 0);
+}
+
+// The limiter rests once a frame: until the frame is due, and 1 ms when it is late already.
+TEST(FrameLimiter, SleepsUntilTheFrameIsDueAndAtLeastOneMillisecond) {
+    struct Case {
+        uint32_t workMs;
+        uint32_t endMs;
+    };
+    // 60 frames a second: a frame is due 16.67 ms after the one before.
+    for (const Case& c : {Case{5, 17}, Case{16, 17}, Case{17, 18}, Case{40, 41}}) {
+        platform::FakeClock clock(0);
+        game::app::FrameRate rate;
+        rate.setRate(60);
+        rate.begin(0);
+        clock.set(c.workMs);
+        EXPECT_EQ(rate.limit(clock, true), c.endMs) << c.workMs;
+        // The harness's frames never sleep.
+        clock.set(100 + c.workMs);
+        EXPECT_EQ(rate.limit(clock, false), 100 + c.workMs);
+    }
 }

@@ -1,6 +1,7 @@
-// A still screen is not shown again: the starter's title, run by the program's own session on a
-// copy of the shipped starter, draws each frame but repaints its window only when the picture
-// changed (the menu's cursor moved), never while it stands still.
+// A still screen is neither drawn nor shown again: the starter's title, run by the program's own
+// session on a copy of the shipped starter, repaints its window only when the picture changed
+// (the menu's cursor moved), and draws its logical screen again only when something may have
+// changed it (a key, a blinking cursor, a script at work), never while it stands still.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "game/app/delveran.h"
@@ -53,6 +55,7 @@ public:
         if (frame == 20 || frame == 80 || frame == 90) {
             shown[stretch] = game.getShownFrames();
             paints[stretch] = counter.paints;
+            drawn[stretch] = game.getDrawnFrames();
             ++stretch;
         }
         return frame >= 90;
@@ -60,6 +63,7 @@ public:
 
     int shown[3] = {};
     int paints[3] = {};
+    int drawn[3] = {};
 
 private:
     platform::FakeClock& clock;
@@ -85,6 +89,22 @@ protected:
         fs::remove_all(folder);
     }
 
+    // Runs the starter's title through frame 90 with the driver.
+    void play(StillTitleDriver& driver) {
+        game::app::SessionOptions session;
+        session.project = fs::weakly_canonical(folder / "starter");
+        session.iniPath = folder / "game.ini";
+        session.driver = &driver;
+        const game::app::SessionResult result = game::app::runSession(session);
+        ASSERT_TRUE(result.error.empty()) << result.error;
+        ASSERT_TRUE(result.startupFailure.empty()) << result.startupFailure;
+        ASSERT_FALSE(result.endedEarly) << "frame " << result.lastFrame;
+    }
+    void write(const fs::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
     std::shared_ptr<platform::FakeClock> clock = std::make_shared<platform::FakeClock>(0);
     std::shared_ptr<platform::RecordingNotifier> notifier = std::make_shared<platform::RecordingNotifier>();
     std::shared_ptr<platform::Notifier> previousNotifier;
@@ -93,21 +113,49 @@ protected:
 
 }  // namespace
 
-TEST_F(StillScreenTest, TheStillTitleIsNotShownAgainUntilItsCursorMoves) {
+
+TEST_F(StillScreenTest, TheStillTitleIsNeitherDrawnNorShownAgainUntilItsCursorMoves) {
     StillTitleDriver driver(*clock);
-    game::app::SessionOptions session;
-    session.project = fs::weakly_canonical(folder / "starter");
-    session.iniPath = folder / "game.ini";
-    session.driver = &driver;
-    const game::app::SessionResult result = game::app::runSession(session);
-    ASSERT_TRUE(result.error.empty()) << result.error;
-    ASSERT_TRUE(result.startupFailure.empty()) << result.startupFailure;
-    ASSERT_FALSE(result.endedEarly) << "frame " << result.lastFrame;
+    play(driver);
     EXPECT_GT(driver.shown[0], 0);
-    // Sixty frames of a title nobody touches: nothing shown, nothing painted.
+    // Sixty frames of a title nobody touches: nothing drawn, shown or painted.
+    EXPECT_EQ(driver.drawn[1] - driver.drawn[0], 0);
     EXPECT_EQ(driver.shown[1] - driver.shown[0], 0);
     EXPECT_EQ(driver.paints[1] - driver.paints[0], 0);
-    // The cursor's move is shown.
+    // The cursor's move is drawn and shown.
+    EXPECT_GE(driver.drawn[2] - driver.drawn[1], 1);
     EXPECT_GE(driver.shown[2] - driver.shown[1], 1);
     EXPECT_GE(driver.paints[2] - driver.paints[1], 1);
+}
+
+// What changes the title by itself is drawn in every frame: the menu's blinking cursor (a
+// setting), and a title script that moves its picture between waits.
+TEST_F(StillScreenTest, ATitleThatChangesByItselfIsDrawnEveryFrame) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* script;
+        int shownAtLeast;
+    };
+    const Case cases[] = {
+        {"blinking cursor", "[Game]\r\nBlinkingCursorEnabled=1\r\n", nullptr, 4},
+        {"moving picture", nullptr,
+         "var title = showPicture(\"Graphics/Pictures/title.png\");\n"
+         "var x = 0;\n"
+         "while (true) { x = (x + 1) % 8; title.setX(x); wait(1); }\n",
+         60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / "game.ini");
+        fs::copy_file(fs::path(std::getenv("KIT_SOURCE_DIR")) / "resources" / "starter" / "Scripts" / "Game.txt",
+                      folder / "starter" / "Scripts" / "Game.txt", fs::copy_options::overwrite_existing);
+        if (c.settings) write(folder / "game.ini", c.settings);
+        if (c.script) write(folder / "starter" / "Scripts" / "Game.txt", c.script);
+        clock->set(0);
+        StillTitleDriver driver(*clock);
+        play(driver);
+        EXPECT_EQ(driver.drawn[1] - driver.drawn[0], 60);
+        EXPECT_GE(driver.shown[1] - driver.shown[0], c.shownAtLeast);
+    }
 }

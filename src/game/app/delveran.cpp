@@ -179,6 +179,13 @@ void Delveran::updateFrame() {
 
 void Delveran::drawScreen(Graphics& g) { drawFrame(g); }
 
+bool Delveran::isScreenStill() {
+    const uint64_t changes = sceneChangeCount();
+    const bool sameScene = changes == seenSceneChanges;
+    seenSceneChanges = changes;
+    return sameScene && isFrameStill();
+}
+
 bool Delveran::onKeyDown(int key) {
     if (GameApp::onKeyDown(key)) return true;
     offerKey(GameWindowContainer::getInstance().getContainer(), key);

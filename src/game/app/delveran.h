@@ -38,6 +38,9 @@ public:
     void shutdown() override;
     void update() override;
     void drawScreen(Graphics& g) override;
+    // No change of scene since the last question, and the frame's scene, windows and effects
+    // stand still (isFrameStill).
+    bool isScreenStill() override;
     bool onKeyDown(int key) override;
     bool onXButton(int buttons) override;
     std::u16string getGameTitle() const override;
@@ -109,6 +112,8 @@ private:
     std::unique_ptr<ConfigDialog> configDialog;
     // The script dialog, likewise.
     std::unique_ptr<ScriptDialog> scriptDialog;
+    // The scene changes counted when isScreenStill last asked.
+    uint64_t seenSceneChanges = 0;
 };
 
 // The line goes to the log (when on) and to the play transcript as `log`.

@@ -15,10 +15,17 @@ void FrameRate::begin(uint32_t now) {
 uint32_t FrameRate::limit(platform::Clock& clock, bool sleep) {
     uint32_t now = clock.nowMs();
     if (sleep) {
-        // One sleep until the frame is due (again only when woken early), never a poll.
+        // One sleep until the frame is due (again only when woken early), never a poll. A
+        // frame gives up the core for at least a millisecond, also when it is late.
         const float period = 1000.0f / rate;
+        bool slept = false;
         while (period > static_cast<float>(now - lastFrame)) {
             clock.sleepMs(static_cast<uint32_t>(std::ceil(period - static_cast<float>(now - lastFrame))));
+            slept = true;
+            now = clock.nowMs();
+        }
+        if (!slept) {
+            clock.sleepMs(1);
             now = clock.nowMs();
         }
     }

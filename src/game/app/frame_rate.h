@@ -16,8 +16,8 @@ public:
     void setRate(int fps) { rate = fps > 30 ? static_cast<float>(fps) : 30.0f; }
     float getRate() const { return rate; }
 
-    // Sleeps until the frame is due when `sleep` is set (the harness skips it), then
-    // counts the frame. Returns the time read last.
+    // Sleeps until the frame is due when `sleep` is set (the harness skips it), at least
+    // 1 ms, then counts the frame. Returns the time read last.
     uint32_t limit(platform::Clock& clock, bool sleep);
     // Once a second has passed since the count began: the frames counted (truncated), and
     // the count starts again.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -11,6 +12,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
+#include "foundation/thread.h"
 #include "game/app/accelerator_filter.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
@@ -29,6 +31,41 @@
 #include "toolkit/text_area.h"
 
 namespace game::app {
+
+namespace {
+
+// Tells the game of every key, mouse button and wheel event of the application, whichever of
+// its windows takes it (the view, the pad, the trace pane, the debug tools): the next frame is
+// drawn.
+class InputNoticeFilter : public QObject {
+public:
+    InputNoticeFilter(GameApp& app, QObject* parent) : QObject(parent), app(app) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            app.noteInput();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    GameApp& app;
+};
+
+}  // namespace
 
 GameApp::GameApp() : windowSettings(std::make_shared<SettableWindowSettings>()) {
     setWindowSettings(windowSettings);
@@ -69,6 +106,7 @@ void GameApp::createChildren() {
     if (mediaWindow->createWindow(getHWND(), 0, 0, view->width(), view->height())) mediaWindow->setVisible(false);
     video::setVideoHost(std::make_shared<toolkit::MainWindowVideoHost>(getHWND()));
     layoutChildren(view->width(), view->height());
+    qApp->installEventFilter(new InputNoticeFilter(*this, view));
     // Shortcuts typed in the trace pane; the filter goes with the view.
     qApp->installEventFilter(new AcceleratorFilter(
         getHWND(), view, [this](int command) { postToFrameStart([this, command] { onAcceleratorCommand(command); }); }, view));
@@ -81,6 +119,7 @@ void GameApp::layoutChildren(int width, int height) {
 }
 
 void GameApp::onKey(int virtualKey) {
+    noteInput();  // a key of the on-screen pad, its repeat timer's too
     gameInputState().injectKey(virtualKey);
     if (view) view->setFocus();
 }
@@ -140,12 +179,14 @@ void GameApp::setTracePaneShown(bool on) {
 }
 
 void GameApp::onFocusChanged() {
+    noteInput();
     GameInputState& input = gameInputState();
     input.clearHeld();
     input.clearTables();
 }
 
 void GameApp::onMouseButton(int button, bool down) {
+    noteInput();
     if (button == 0) return;
     gameInputState().setHeld(button, down);
     if (!down) return;
@@ -227,7 +268,8 @@ void GameApp::gameLoop() {
     if (finalized) return;
     if (windowed) followFrameMargins();
 
-    if (realPacing) clock.sleepMs(1);
+    // The frame's millisecond of rest is taken by the limiter, in the same sleep that waits
+    // for the next frame: one wake-up a frame.
     GameInputState& input = gameInputState();
     if (hasInputFocus()) {
         if (view) {
@@ -242,6 +284,12 @@ void GameApp::gameLoop() {
     }
     update();
     if (finalized || !getHWND()) return;
+    // A frame stands still when the one before did too: that one's picture is then what this
+    // one would draw (a state left still by the frame that drew it changes only by input,
+    // queued work or scripts, and none came since).
+    const bool still = isStillFrame(!work.empty());
+    screenUnchanged = still && previousFrameStill;
+    previousFrameStill = still;
     paintFrame();
 
     const uint32_t now = frameRate.limit(clock, realPacing);
@@ -254,6 +302,20 @@ void GameApp::gameLoop() {
             setMainWindowTitle(fps);
         }
     }
+}
+
+bool GameApp::isStillFrame(bool workRan) {
+    GameInputState& input = gameInputState();
+    bool quiet = !input.isArrowTyped() && input.getLastKey() == 0;
+    for (int vk = 0; quiet && vk < 256; ++vk) quiet = input.getKeyState(vk) == 0;
+    const MousePoint mouse{input.getMouseX(), input.getMouseY()};
+    const uint64_t activity = Thread::getActivityCount();
+    const bool still = quiet && !workRan && inputEvents == seenInputEvents && activity == seenActivity &&
+                       mouse == seenMouse && isScreenStill();
+    seenInputEvents = inputEvents;
+    seenActivity = activity;
+    seenMouse = mouse;
+    return still;
 }
 
 void GameApp::setMainWindowTitle(const std::u16string& text) {
@@ -369,9 +431,13 @@ void GameApp::paintFrame() {
         shownPicture.clear();
         return;
     }
+    // Drawn and shown before, and standing still since: the logical screen holds this frame.
+    bool unchanged = screenUnchanged && !shownPicture.empty();
+    screenUnchanged = false;
     Graphics& logical = getLogicalScreen();
     const LayoutMetrics& metrics = windowSettings->layout;
     if (logical.getWidth() != metrics.screenWidth || logical.getHeight() != metrics.screenHeight) {
+        unchanged = false;
         logical.createImage(metrics.screenWidth, metrics.screenHeight);
         LogFont font;
         font.face = windowSettings->fontName;
@@ -383,6 +449,7 @@ void GameApp::paintFrame() {
     const int clientWidth = view->width();
     const int clientHeight = view->height();
     if (backBuffer.width() != clientWidth || backBuffer.height() != clientHeight) {
+        unchanged = false;
         shownPicture.clear();
         backBuffer = QImage(std::max(clientWidth, 1), std::max(clientHeight, 1), QImage::Format_RGB32);
         backBuffer.fill(Qt::black);
@@ -400,10 +467,15 @@ void GameApp::paintFrame() {
     const double aspect = GameSettings::getInstance().getAspectRatio();
     destination = destinationRect(clientWidth, clientHeight, aspect, maintainAspect);
     const bool letterboxed = !(destination == ScreenRect{0, 0, clientWidth, clientHeight});
-    drawScreen(logical);
+    if (!unchanged) {
+        drawScreen(logical);
+        ++drawnFrames;
+    }
     const QImage& frame = logical.getImage().getBitmap().getImage();
     const std::u16string cornerTitle = windowed ? std::u16string() : getWindowTitle();
-    if (!(letterboxed && clearOnNextPaint) && isShownFrame(frame, cornerTitle)) return;
+    const bool shown = unchanged ? destination == shownDestination && cornerTitle == shownCornerTitle
+                                 : isShownFrame(frame, cornerTitle);
+    if (!(letterboxed && clearOnNextPaint) && shown) return;
     keepShownFrame(frame, cornerTitle);
     if (letterboxed) {
         if (clearOnNextPaint) {

@@ -103,6 +103,15 @@ public:
     void paintFrame();
     // Frames shown so far (back buffer renewed and the view repainted).
     int getShownFrames() const { return shownFrames; }
+    // Frames whose logical screen was drawn (drawScreen) so far. A frame that stands still
+    // (isScreenStill, no input, no queued work, no script activity, and so the frame before)
+    // is not drawn, cleared or compared again: the logical screen still holds its picture.
+    int getDrawnFrames() const { return drawnFrames; }
+    // Whether what drawScreen draws stands still while no input and no script changes it
+    // (Delveran asks its scenes, windows and effects). False here: every frame is drawn.
+    virtual bool isScreenStill() { return false; }
+    // A key, mouse button, focus or pad event reached the game: the next frame is drawn.
+    void noteInput() { ++inputEvents; }
     const QImage& getBackBuffer() const { return backBuffer; }
     Graphics& getLogicalScreen();
     ScreenRect getDestination() const { return destination; }
@@ -188,6 +197,9 @@ protected:
     int placementFrames = 120;
 
 private:
+    // After the frame's update: whether it stands still (see getDrawnFrames); takes note of
+    // the input, activity and mouse position it saw.
+    bool isStillFrame(bool workRan);
     bool isShownFrame(const QImage& frame, const std::u16string& cornerTitle) const;
     void keepShownFrame(const QImage& frame, const std::u16string& cornerTitle);
 
@@ -208,6 +220,14 @@ private:
     ScreenRect shownDestination;
     std::u16string shownCornerTitle;
     int shownFrames = 0;
+    int drawnFrames = 0;
+    uint64_t inputEvents = 0;
+    uint64_t seenInputEvents = 0;
+    uint64_t seenActivity = 0;
+    MousePoint seenMouse;
+    bool previousFrameStill = false;
+    // Set by the frame loop for its paint: the logical screen need not be drawn again.
+    bool screenUnchanged = false;
     std::mutex traceMutex;
     std::vector<std::u16string> traceQueue;
     std::u16string traceText;

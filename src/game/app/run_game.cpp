@@ -23,6 +23,7 @@
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
 #include "game/windows/scene.h"
+#include "media/picture_io.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread.h"
@@ -150,6 +151,9 @@ SessionResult runSession(const SessionOptions& options) {
 
     std::error_code ignored;
     std::filesystem::current_path(options.project, ignored);
+    // Pictures are looked up in this project, also when an earlier session of the process
+    // (tests, tools) looked them up elsewhere.
+    picture_io::setProjectFolder(options.project);
 
     auto game = std::make_unique<Delveran>();
     Delveran& app = *game;

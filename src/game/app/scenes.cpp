@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <typeinfo>
 
 #include "foundation/message_box.h"
 #include "foundation/text_conversion.h"
@@ -42,6 +43,10 @@ bool runScriptFile(ScriptWindow& window, const std::u16string& name) {
     return false;
 }
 
+bool ScriptScene::isStill() { return typeid(*this) == typeid(ScriptScene); }
+
+bool TitleScene::isStill() { return typeid(*this) == typeid(TitleScene); }
+
 void TitleScene::enter() {
     if (!runScriptFile(window, u"Game.txt")) requestScene(kSceneTown);
 }
@@ -49,7 +54,8 @@ void TitleScene::enter() {
 void TitleScene::update() {
     window.update();
     Script& script = window.getScript();
-    if (fellBack || !script.hasProgram() || script.isRunning()) return;
+    // A waiting script has not ended: asked first, since isRunning serves the message queue.
+    if (fellBack || !script.hasProgram() || script.isWaiting() || script.isRunning()) return;
     if (script.getExitCode() != Interpreter::kRuntimeError || sceneState().getPendingSceneId() != 0) return;
     fellBack = true;
     requestScene(kSceneTown);
@@ -94,9 +100,17 @@ void notifyScene(Scene* scene, int id) {
     }
 }
 
+uint64_t& changesMade() {
+    static uint64_t count = 0;
+    return count;
+}
+
 }  // namespace
 
+uint64_t sceneChangeCount() { return changesMade(); }
+
 void changeSceneById() {
+    ++changesMade();
     SceneState& state = sceneState();
     state.deleteCurrentScene();
     const int id = state.takePendingSceneId();
@@ -152,6 +166,14 @@ void drawEffectAreasOnce(Graphics& graphics, const Rect& rectangle) {
     list.setDrawn(true);
     for (const auto& effect : list.getEffects())
         effect->drawArea(graphics, rectangle.x, rectangle.y, rectangle.width, rectangle.height);
+}
+
+bool isFrameStill() {
+    SceneState& scenes = sceneState();
+    if (scenes.getPendingSceneId() != 0 || !EffectList::getInstance().getEffects().empty()) return false;
+    Scene* scene = scenes.getCurrentScene();
+    if (scene && !scene->isStill()) return false;
+    return GameWindowContainer::getInstance().getContainer().isStill();
 }
 
 void drawFrame(Graphics& g) {

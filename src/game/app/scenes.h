@@ -3,6 +3,7 @@
 // project script in a script window; the town (a script scene with its own window container)
 // runs "Scripts/Town.txt" until its facilities take over; the maze is built by whoever
 // registers its builder. changeSceneById performs the pending change once per frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     void draw(Graphics& g) override { window.paint(g); }
     // The key is queued for the script.
     bool keyDown(int key) override { return window.keyPressed(key); }
+    // It draws its script's display list, which only the script's code changes.
+    bool isStill() override;
     virtual void onSceneEvent(int, int) {}
     ScriptWindow& getWindow() { return window; }
 
@@ -39,6 +42,8 @@ public:
     // A title script ended by a run-time error without choosing a scene leaves nothing to
     // show: the town follows, as when the script does not compile.
     void update() override;
+    // As a script scene: its update adds only the change to the town.
+    bool isStill() override;
 
 private:
     bool fellBack = false;
@@ -68,6 +73,13 @@ void registerSceneBuilder(int id, SceneBuilder builder);
 // The pending change: the old scene goes, the new one is built, the listeners hear
 // {scene, 0, id, 0}, then it is entered. Prints the `scene` event.
 void changeSceneById();
+// How many changes changeSceneById has made so far.
+uint64_t sceneChangeCount();
+
+// Whether drawFrame would draw what it drew in the frame before while nothing outside changes
+// it: the current scene and the root windows are still, no change of scene is pending and no
+// effect runs.
+bool isFrameStill();
 
 // The frame's drawing: cleared screen, the scene, the waiting scripts' display objects, the
 // root windows, the effects.

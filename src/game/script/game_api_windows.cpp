@@ -91,6 +91,8 @@ bool GameScriptApi::showModalWindow(Interpreter& vm, GameWindow* window, bool de
     container.appendComponent(window);
     window->setFocused(true);
     if (canWait(vm)) {
+        // The frames of this wait change nothing but what the window does itself.
+        Thread::QuietWait quiet;
         while (!window->isClosed()) {
             vm.suspend();
             if (npcWindow && host.currentSceneId() != scene) break;

@@ -1,5 +1,7 @@
 #include "game/windows/game_label.h"
 
+#include <typeinfo>
+
 #include "foundation/string_table.h"
 #include "game/windows/window_settings.h"
 #include "media/graphics.h"
@@ -29,6 +31,8 @@ int GameLabel::getFitWidth(std::u16string_view value) const {
     const int w = measureText(value) + m.marginX;
     return w >= m.screenWidth ? m.screenWidth : w;
 }
+
+bool GameLabel::isStill() { return typeid(*this) == typeid(GameLabel) && areVisibleChildrenStill(); }
 
 void GameLabel::paint(Graphics& g) {
     if (!isVisible()) return;

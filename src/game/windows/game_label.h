@@ -12,6 +12,8 @@ public:
     GameLabel(GameWindow* parent, std::u16string text, int x, int y, int width, int height);
 
     void paint(Graphics& g) override;
+    // A label's text, colours and title change only when someone sets them.
+    bool isStill() override;
     // Width of the text in the label's font plus the side margins, at most the screen width.
     int getFitWidth(std::u16string_view value) const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -402,6 +403,17 @@ void GameWindow::paint(Graphics& g) {
         paintBackground(g);
     if (showFocusMark) drawFocusMark(g);
     paintComponents(g);
+}
+
+bool GameWindow::isStill() {
+    const std::type_info& type = typeid(*this);
+    return (type == typeid(GameWindow) || type == typeid(GameComponent)) && areVisibleChildrenStill();
+}
+
+bool GameWindow::areVisibleChildrenStill() {
+    WindowTreeLock lock(windowTreeMutex());
+    return std::all_of(children.begin(), children.end(),
+                       [](GameWindow* child) { return !child->isVisible() || child->isStill(); });
 }
 
 void GameWindow::paintComponents(Graphics& g) {

@@ -123,6 +123,13 @@ public:
     // the height it needs for a width.
     virtual int getPreferredWidth() { return 0; }
     virtual int getContentHeight(int) { return height; }
+    // Whether painting the window (children included) now draws what it drew in the frame
+    // before, for as long as no key, no mouse and no script changes it: its picture follows
+    // from its state alone, and its per-frame update leaves that state as it is. A class
+    // answers for its own type only, so a subclass that animates is never taken for still
+    // until it says so itself. The base: a plain window or component whose visible children
+    // are still.
+    virtual bool isStill();
 
     // Takes the child: detached if it is listed, then appended on top with its type id kept.
     void appendComponent(GameWindow* child);
@@ -184,6 +191,8 @@ protected:
     std::u16string shownText(const std::u16string& value) const;
     // The child list, for subclasses that lay their children out.
     std::vector<GameWindow*>& components() { return children; }
+    // Every visible child is still (isStill).
+    bool areVisibleChildrenStill();
 
     std::unique_ptr<Graphics> frameSurface;
     Image backgroundImage;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 
 #include "foundation/file_logger.h"
 #include "game/windows/window_settings.h"
@@ -40,6 +41,13 @@ void GameWindowContainer::markEdgeFill() {
     WindowTreeLock lock(windowTreeMutex());
     for (GameWindow* child : getComponents())
         if (child->getTypeId() != kPartyStatusWindowId) child->setEdgeFill(true);
+}
+
+bool GameWindowContainer::isStill() {
+    WindowTreeLock lock(windowTreeMutex());
+    if (typeid(*this) != typeid(GameWindowContainer)) return false;
+    GameWindow* focused = getFocusedComponent();
+    return (!focused || focused->isStill()) && areVisibleChildrenStill();
 }
 
 void GameWindowContainer::paint(Graphics& g) {

@@ -36,6 +36,8 @@ public:
 
     GameWindow* getComponent(int typeId) override;
     void paint(Graphics& g) override;
+    // Its visible children and the focused one (which the frame updates) are still.
+    bool isStill() override;
     void deleteComponent(GameWindow* child) override;
     // Sets the edge-band flag of every child except the party status window (type 1003), for an
     // encounter window right after it is built.

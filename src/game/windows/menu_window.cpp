@@ -1,6 +1,7 @@
 #include "game/windows/menu_window.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -156,6 +157,14 @@ void MenuWindow::update() {
 }
 
 bool MenuWindow::isClosed() { return cursor.cancelled || (cursor.state == 1 && getFocusedIndex() >= 0); }
+
+bool MenuWindow::isStill() {
+    const std::type_info& type = typeid(*this);
+    if (type != typeid(MenuWindow) && type != typeid(YesNoMenuWindow)) return false;
+    if (isFocused() && (cursor.state != 0 || windowSettings().blinkingCursorEnabled())) return false;
+    if (attachedWindow && !attachedWindow->isStill()) return false;
+    return areVisibleChildrenStill();
+}
 
 bool MenuWindow::canChoose() {
     GameWindow* item = getFocusedComponent();

@@ -29,6 +29,9 @@ public:
     virtual void setItemText(std::u16string value, int index);
 
     bool canChoose() override;
+    // Still unless focused with its cursor blinking or just chosen (the next step puts the
+    // chosen mark back); the attached window and the items must be still too.
+    bool isStill() override;
 
     void addItem(std::u16string value, int itemId);
     // Selects the first item whose id is `itemId`; nothing when none has it.

@@ -24,6 +24,10 @@ public:
     virtual bool keyDown(int /*key*/) { return false; }
     // Whether a script may be started from outside now.
     virtual bool canRunScript() { return false; }
+    // Whether drawing the scene now draws what it drew in the frame before, for as long as no
+    // key, no mouse and no script changes it (GameWindow::isStill). A scene answers for its
+    // own type only; none is still unless it says so.
+    virtual bool isStill() { return false; }
 };
 
 enum SceneId : int {

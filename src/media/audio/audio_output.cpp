@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "foundation/file_logger.h"
@@ -91,6 +92,9 @@ void AudioOutput::open() {
         startNullLocked(reason);
         return;
     }
+    // SDL's dummy driver takes the samples and plays nothing.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Mixer::instance().setSilentOutput(driver && std::string(driver) == "dummy");
     SDL_PauseAudioDevice(device, 0);
 }
 
@@ -107,6 +111,7 @@ void AudioOutput::startNullLocked(const std::string& reason) {
         FileLogger::getInstance().error(toWide(line));
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+    Mixer::instance().setSilentOutput(true);
     nullOutput = std::make_unique<NullOutput>();
     nullOutput->start();
 }
@@ -126,6 +131,7 @@ void AudioOutput::closeLocked() {
         subsystemStarted = false;
     }
     nullOutput.reset();
+    Mixer::instance().setSilentOutput(false);
 }
 
 bool AudioOutput::isOpen() const {

@@ -70,7 +70,12 @@ void MidiSequencer::run(float* out, uint64_t blockStart, uint64_t endFrame) {
 void MidiSequencer::renderSynth(float* out, uint64_t blockStart, uint64_t untilFrame) {
     if (untilFrame <= renderedFrames) return;
     const size_t frames = static_cast<size_t>(untilFrame - renderedFrames);
-    if (out != nullptr) {
+    if (out != nullptr && Mixer::instance().isSilentOutput()) {
+        // Nobody hears it: the messages have gone to the synth and the time passes as heard;
+        // only the synthesis, most of the cost of playing, is left out.
+        float* start = out + (renderedFrames - blockStart) * kOutputChannels;
+        std::fill(start, start + frames * kOutputChannels, 0.0f);
+    } else if (out != nullptr) {
         synth->render(out + (renderedFrames - blockStart) * kOutputChannels, frames);
     } else {
         std::vector<float> scratch(std::min<size_t>(frames, kBufferFrames) * kOutputChannels);

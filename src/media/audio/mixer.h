@@ -63,6 +63,12 @@ public:
     void setOffline(bool value) { offline.store(value); }
     bool isOffline() const { return offline.load(); }
 
+    // The output is heard by nobody (the null output, or SDL's dummy driver): sources that
+    // only synthesise what they send may keep their timing and leave the synthesis out.
+    void setSilentOutput(bool value) { silentOutput.store(value); }
+    // Silent output while rendering in real time (an offline render is always synthesised).
+    bool isSilentOutput() const { return silentOutput.load() && !offline.load(); }
+
     // Frames rendered since the process started.
     uint64_t getFramesRendered() const { return framesRendered.load(); }
     // Blocks in which a streaming source had fewer frames than asked for (real time only).
@@ -76,6 +82,7 @@ private:
     std::vector<std::shared_ptr<Voice>> snapshot;
     std::vector<float> scratch;
     std::atomic<bool> offline{false};
+    std::atomic<bool> silentOutput{false};
     std::atomic<uint64_t> framesRendered{0};
     std::atomic<uint64_t> underruns{0};
 };

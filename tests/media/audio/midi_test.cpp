@@ -247,6 +247,51 @@ TEST_F(MidiFileTest, StopSendsAllSoundOffAndEndsTheVoice) {
     EXPECT_EQ(town.synth->entries.back().text, "bf 78 00");
 }
 
+// A recording synth that counts the frames it was asked to synthesise.
+struct CountingSynth : RecordingSynth {
+    uint64_t synthesised = 0;
+    void render(float* out, size_t frames) override {
+        synthesised += frames;
+        RecordingSynth::render(out, frames);
+    }
+};
+
+// Into an output nobody hears, a song sends the same messages at the same times and keeps the
+// same position, and its blocks are silence the synth was never asked for.
+TEST_F(MidiFileTest, ASilentOutputKeepsTheMessagesAndTheTimeAndLeavesTheSynthesisOut) {
+    struct Run {
+        std::vector<std::string> messages;
+        int32_t positionMs = 0;
+        uint64_t synthesised = 0;
+        bool silence = true;
+    };
+    const auto play = [](bool silent) {
+        auto synth = std::make_shared<CountingSynth>();
+        MidiSequencer sequencer(std::make_shared<const MidiSong>(parse(makeTownMidi())), synth, true, 100);
+        Mixer::instance().setSilentOutput(silent);
+        Run run;
+        std::vector<float> block(kBufferFrames * kOutputChannels);
+        for (int i = 0; i < 200; ++i) {
+            std::fill(block.begin(), block.end(), 0.5f);
+            sequencer.render(block.data(), kBufferFrames, 0, false);
+            run.silence = run.silence && std::all_of(block.begin(), block.end(), [](float v) { return v == 0.0f; });
+        }
+        Mixer::instance().setSilentOutput(false);
+        for (const auto& entry : synth->entries) run.messages.push_back(std::to_string(entry.positionMs) + " " + entry.text);
+        run.positionMs = sequencer.getPositionMs();
+        run.synthesised = synth->synthesised;
+        return run;
+    };
+    const Run heard = play(false);
+    const Run silent = play(true);
+    EXPECT_EQ(heard.synthesised, 200u * kBufferFrames);
+    EXPECT_EQ(silent.synthesised, 0u);
+    EXPECT_TRUE(silent.silence);
+    EXPECT_GT(heard.messages.size(), 16u);
+    EXPECT_EQ(silent.messages, heard.messages);
+    EXPECT_EQ(silent.positionMs, heard.positionMs);
+}
+
 TEST(MidiPlayer, PlaysThroughFluidSynthAsAMixerVoice) {
     if (!findSoundfont()) GTEST_SKIP() << "no soundfont";
     OfflineRenderer renderer;
