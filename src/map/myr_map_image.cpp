@@ -331,7 +331,11 @@ void MyrMapImage::composeDoorImage(Image& door, Image& wall) {
                 }
             }
             uint32_t c = wallBitmap.getPixel(x, y);
-            if (colorOf(c) == wallKey) {
+            // Holes where the wall itself is clear: a wall with an alpha channel is clear where its
+            // alpha is 0 (its key colour only names the first such pixel, and an opaque wall's key
+            // is the colour of its top-left pixel, a line of mortar, say, which it draws); a wall
+            // without one is clear in its key colour.
+            if (wallAlpha ? (c >> 24) == 0 : colorOf(c) == wallKey) {
                 doorBitmap.setPixel(x, y, keyPixel(doorKey));
                 continue;
             }

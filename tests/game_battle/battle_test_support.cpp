@@ -48,7 +48,7 @@ void BattleWorldTest::SetUp() {
                           u"<data id=\"2\" name=\"Spear\" type=\"0\" equipmentFlags=\"7\" range=\"2\"/>"
                           u"<data id=\"3\" name=\"Potion\" type=\"7\" skillOnUse=\"1\" brokenRateOnUse=\"100\"/>"
                           u"<data id=\"4\" name=\"Scroll\" type=\"7\" skillOnUse=\"2\"/>"
-                          u"<data id=\"5\" name=\"Gem\" uncertainName=\"Stone\" type=\"7\"/></Items>");
+                          u"<data id=\"5\" name=\"Gem\" uncertainName=\"Stone\" uncertainName2=\"Pebble\" type=\"7\"/></Items>");
     fillList<MyrEnemyList>(u"<Enemies>" + enemy(0, u"Slime", u"hpDice=\"0,0,5\" emergeCountDice=\"0,0,3\" exp=\"30\" gold=\"12\" itemTableID=\"0\"") +
                            enemy(1, u"Sprite", u"hpDice=\"0,0,5\" emergeCountDice=\"0,0,1\" friendlyRate=\"100\"") +
                            enemy(2, u"Ghoul", u"hpDice=\"0,0,8\" emergeCountDice=\"0,0,2\" race=\"1\" exp=\"40\" gold=\"5\"") +

@@ -9,10 +9,13 @@
 
 #include "battle_test_support.h"
 #include "database/character.h"
+#include "database/item_database.h"
 #include "database/item_table_list.h"
 #include "database/party.h"
 #include "database/skill_database.h"
 #include "database/state_database.h"
+#include "database/type_databases.h"
+#include "foundation/language_setting.h"
 #include "foundation/random.h"
 #include "foundation/text_conversion.h"
 #include "foundation/string_table.h"
@@ -92,6 +95,31 @@ TEST_F(BattleTest, VictoryExperienceAndChest) {
     EXPECT_TRUE(inOrder(run.transcript, {"command Gorm", "menu Fight|Defend|Spell|Run"})) << dump(run);
 }
 
+// The chest names what it gives by its unidentified name in the player's language; an item
+// without one is named by its weapon type.
+TEST_F(BattleTest, TheChestNamesTheUnidentifiedItemInThePlayersLanguage) {
+    const struct {
+        int language;
+        int item;
+        const char* found;
+    } cases[] = {{0, 5, "message Gorm found ?Stone"}, {1, 5, "message Gorm found ?Pebble"}, {1, 1, "message Gorm found ?Blade"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found);
+        TearDown();
+        SetUp();
+        fillList<WeaponTypeDatabase>(u"<WeaponTypes><data id=\"1\" name=\"Ken\" name2=\"Blade\"/></WeaponTypes>");
+        MyrItemList::getInstance().get(1)->setSubtype(1);
+        ItemTableList::getInstance().getById(0)->setRangeEntry(0, c.item, c.item, 100);
+        LanguageSetting::getInstance().setCurrentLanguage(c.language);
+        BattleHarnessOptions options;
+        options.enemyId = kSlime;
+        options.tokens = {"=Open"};
+        const auto run = play(options);
+        LanguageSetting::getInstance().setCurrentLanguage(0);
+        EXPECT_TRUE(inOrder(run.transcript, {"chest begin", c.found, "chest end"})) << dump(run);
+    }
+}
+
 TEST_F(BattleTest, ChestWithoutAllowedTrapTakesNoGold) {
     ItemTableList::getInstance().getById(5)->setGoldVariance(-5);
     BattleHarnessOptions options;
@@ -157,6 +185,40 @@ TEST_F(BattleTest, TheStartersTrapsHaveEffects) {
         } else {
             EXPECT_EQ(run.result, u"3:TELEPORT");
             for (const std::string& line : run.transcript) EXPECT_EQ(line.find("G.P."), std::string::npos) << line;
+        }
+    }
+}
+
+// Every item a chest of the starter can give has a name to show while it is unidentified, in
+// both languages ("?" alone told the player nothing).
+TEST_F(BattleTest, TheStartersChestsNameWhatTheyGive) {
+    const std::filesystem::path data = std::filesystem::path(KIT_SOURCE_DIR) / "resources/starter/Data";
+    const auto text = [&](const char* name) {
+        std::ifstream in(data / name, std::ios::binary);
+        return toWide(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    const std::u16string types = text("Types.xml");
+    const size_t from = types.find(u"<WeaponTypes>");
+    const size_t to = types.find(u"</WeaponTypes>");
+    ASSERT_NE(to, std::u16string::npos);
+    fillList<WeaponTypeDatabase>(types.substr(from, to + 14 - from));
+    fillList<MyrItemList>(text("Items.xml"));
+    fillList<ItemTableList>(text("ItemTables.xml"));
+    const ItemTableList& tables = ItemTableList::getInstance();
+    ASSERT_GT(tables.size(), 0);
+    for (int t = 0; t < tables.size(); ++t) {
+        const ItemTableData& table = *tables.get(t);
+        for (int range = 0; range < 3; ++range) {
+            if (table.getDropRate(range) == 0) continue;
+            for (int index = table.getFirstItem(range); index <= table.getLastItem(range); ++index) {
+                const MyrItemModel* item = MyrItemList::getInstance().get(index);
+                ASSERT_NE(item, nullptr) << t << " " << index;
+                for (int language : {0, 1}) {
+                    LanguageSetting::getInstance().setCurrentLanguage(language);
+                    EXPECT_FALSE(item->getLocalizedUncertainName().empty()) << toMultiByte(item->getName(0)) << " " << language;
+                }
+                LanguageSetting::getInstance().setCurrentLanguage(0);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "database/enemy_database.h"
 #include "database/flag_database.h"
 #include "database/item_database.h"
+#include "foundation/language_setting.h"
 #include "db_test_support.h"
 #include "foundation/string_table.h"
 #include "game/menus/fight_window.h"
@@ -65,6 +66,14 @@ protected:
     void command(NPCWindow& npc, int id) {
         npc.getCommandMenu().selectItemById(id);
         step(npc, {'Z'});
+    }
+    // From the approach to the list of what the first member can give.
+    game::ShopItemList* openGiftList(NPCWindow& npc) {
+        reachCommands(npc);
+        command(npc, NPCWindow::GiveItemCommand);
+        pick(npc, 0);
+        step(npc);
+        return static_cast<game::ShopItemList*>(npc.getComponent(NPCWindow::kItemListId));
     }
     void pageAway(NPCWindow& npc) {
         for (int i = 0; i < 100 && (npc.getNpcMessageWindow().isFocused() || npc.getMessageWindow().isFocused()); ++i) {
@@ -134,11 +143,7 @@ TEST_F(NpcWindowTest, GoldGivenThroughTheFieldChoosesTheAnswer) {
 TEST_F(NpcWindowTest, GivingAndBuyingItems) {
     ASSERT_TRUE(character(0).addItem(2, 0));  // a herb after the equipped ring
     NPCWindow npc(0);
-    reachCommands(npc);
-    command(npc, NPCWindow::GiveItemCommand);
-    pick(npc, 0);
-    step(npc);
-    auto* items = static_cast<game::ShopItemList*>(npc.getComponent(NPCWindow::kItemListId));
+    game::ShopItemList* items = openGiftList(npc);
     ASSERT_NE(items, nullptr);
     items->cursorIndex = 0;
     step(npc, {'Z'});  // the equipped ring is kept
@@ -165,6 +170,20 @@ TEST_F(NpcWindowTest, GivingAndBuyingItems) {
     step(npc, {'Z'});
     EXPECT_EQ(character(0).getGold(), 495);
     EXPECT_TRUE(sawEvent("message * You can't carry anymore *"));
+}
+
+// An unidentified gift is named by its unidentified name in the player's language.
+TEST_F(NpcWindowTest, AnUnidentifiedGiftIsNamedInThePlayersLanguage) {
+    MyrItemList::getInstance().getById(2)->setUncertainName2(u"Flask");
+    ASSERT_TRUE(character(0).addItem(2, 32));  // unidentified, after the equipped ring
+    LanguageSetting::getInstance().setCurrentLanguage(1);
+    NPCWindow npc(0);
+    game::ShopItemList* items = openGiftList(npc);
+    ASSERT_NE(items, nullptr);
+    items->cursorIndex = 1;
+    step(npc, {'Z'});
+    LanguageSetting::getInstance().setCurrentLanguage(0);
+    EXPECT_EQ(StringTable::getInstance().get(u"[give]"), u"Flask");
 }
 
 TEST_F(NpcWindowTest, FightThroughTheBattleWindow) {

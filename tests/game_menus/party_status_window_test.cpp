@@ -68,6 +68,20 @@ TEST_F(PartyStatusTest, HeightNamesAndCellsOfBothStyles) {
     window.refresh();
     EXPECT_FALSE(window.isFocused());
     EXPECT_EQ(party().getLocation(), u"");
+
+    // A party deactivated where it stood (the title after the ending) stays in its dungeon with
+    // its members, and the window shows an empty party instead.
+    MyrParty& left = party();
+    left.setLocation(u"B3.map");
+    left.setPosition(2, 8);
+    left.setActive(false);
+    window.refresh();
+    ASSERT_NE(window.getParty(), nullptr);
+    EXPECT_NE(window.getParty(), &left);
+    EXPECT_EQ(window.getParty()->getMemberCount(), 0);
+    EXPECT_EQ(left.getLocation(), u"B3.map");
+    EXPECT_EQ(left.getX(), 2);
+    EXPECT_EQ(left.getMemberCount(), 3);
 }
 
 }  // namespace

@@ -103,23 +103,46 @@ TEST_F(FloorPictureTest, DoorIsLaidOverTheWall) {
     // The wall's key pixel becomes the door's key.
     EXPECT_EQ(door.getBitmap().getPixel(0, 0), 0x00FF00FFu);
 
+    // A 64 x 48 wall of grey bricks with dark mortar every eighth row, keyed on the mortar, and a
+    // 32 x 64 door of one colour keyed on green.
+    const auto makeWall = [](Image& wall) {
+        ASSERT_TRUE(wall.create(64, 48));
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) wall.getBitmap().setPixel(x, y, y % 8 == 0 ? 0xFF303030u : 0xFF808080u);
+        wall.getBitmap().setColorKey(0x303030);
+    };
+    const auto makeDoor = [](Image& door) {
+        ASSERT_TRUE(door.create(32, 64));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 32; ++x) door.getBitmap().setPixel(x, y, 0xFF2050A0u);
+        door.getBitmap().setColorKey(0x00FF00);
+    };
+
     // Mortar lines of the wall's key colour stay holes beside the door and never cut through it.
     Image mortar;
-    ASSERT_TRUE(mortar.create(64, 48));
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) mortar.getBitmap().setPixel(x, y, y % 8 == 0 ? 0xFF303030u : 0xFF808080u);
-    mortar.getBitmap().setColorKey(0x303030);
+    makeWall(mortar);
     Image planks;
-    ASSERT_TRUE(planks.create(32, 64));
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 32; ++x) planks.getBitmap().setPixel(x, y, 0xFF2050A0u);
-    planks.getBitmap().setColorKey(0x00FF00);
+    makeDoor(planks);
     MyrMapImage::composeDoorImage(planks, mortar);
     ASSERT_EQ(planks.getWidth(), 64);
     EXPECT_EQ(rgb(planks, 30, 8), 0x2050A0u);   // the door over a mortar line
     EXPECT_EQ(rgb(planks, 30, 9), 0x2050A0u);
     EXPECT_EQ(rgb(planks, 10, 8), 0x00FF00u);   // a hole (the door's key) beside it
     EXPECT_EQ(rgb(planks, 10, 9), 0x808080u);
+
+    // A wall with an alpha channel is clear only where its alpha is 0. Opaque, its key is its
+    // top-left colour (the mortar): the mortar stays wall, so the door shows nothing behind it.
+    Image opaque;
+    makeWall(opaque);
+    opaque.getBitmap().setPixel(5, 3, 0x00808080u);  // one clear pixel
+    opaque.getBitmap().setAlphaEnabled(true);
+    Image boards;
+    makeDoor(boards);
+    MyrMapImage::composeDoorImage(boards, opaque);
+    ASSERT_EQ(boards.getWidth(), 64);
+    EXPECT_EQ(boards.getBitmap().getPixel(10, 8), 0xFF303030u);  // mortar beside the door, opaque
+    EXPECT_EQ(boards.getBitmap().getPixel(10, 9), 0xFF808080u);
+    EXPECT_EQ(boards.getBitmap().getPixel(5, 3) >> 24, 0u);      // the wall's clear pixel stays clear
 
     // Too small or mismatched corners: never composed.
     Image small;

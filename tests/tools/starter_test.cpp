@@ -418,7 +418,8 @@ const Leg kToTheLockedDoor[] = {
 // chest, shutter and fountain, B3's half doors, the Hall of Bones and the Crypt Lord. The fights
 // are fought by Return alone (the front row attacks, the back row defends); each chest after a
 // fight is left alone (the cultist's after asking who would inspect it). No error and no missing
-// text on the way; the ending's novel is shown.
+// text on the way; the ending's novel is shown. Back at the title and in town, the party that won
+// waits where it stood for Restart Adventure.
 TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     for (const char* folder : {"Languages", "Resources"})
@@ -445,6 +446,8 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {nullptr, 30}, {"Return", 2, 20},                                  // "The Crypt Lord rises"
         {"Return", 41, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
+        {nullptr, 135}, {"Return", 1, 100}, {"Return", 1, 200},            // its last page; the title: set out
+        {"Down", 6, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
     });
     // One Return on "Inspect" asks who inspects: the same press must not also pick the member.
     const Shot shots[] = {{"2452", "chest-inspect.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
@@ -458,17 +461,19 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
          {"scene Maze", "message 隠し扉を見つけた!", "message 青銅の鍵を見つけた。", "message 青銅の鍵で扉を開けた。",
           "position B2.map 2 3 S", "battle end 1:VICTORY", "message 泉の水を飲んだ。傷がすっかり癒えた。",
           "position B3.map 1 2 S", "message 骨の玉座から墓所の王が立ち上がった!", "enemies 墓所の王 x1",
-          "battle end 1:VICTORY", "scene Ending", "message 墓所の王は塵に還った。", "message おしまい。"}},
+          "battle end 1:VICTORY", "scene Ending", "message 墓所の王は塵に還った。", "message おしまい。", "scene Title",
+          "scene Town", "scene Maze", "position B3.map 2 8 W"}},
         {"[Language]\r\nindex=1\r\n", {},
          {"scene Maze", "message Found a secret door!", "message You found Bronze Key.",
           "message The bronze key turns in the lock.", "position B2.map 2 3 S", "battle end 1:VICTORY",
           "message You drink from the fountain. Your wounds close.", "position B3.map 1 2 S", "message The Crypt Lord rises from his throne of bones!", "enemies The Crypt Lord x1",
-          "battle end 1:VICTORY", "scene Ending", "message The Crypt Lord has crumbled to dust.", "message The end."}},
+          "battle end 1:VICTORY", "scene Ending", "message The Crypt Lord has crumbled to dust.", "message The end.",
+          "scene Title", "scene Town", "scene Maze", "position B3.map 2 8 W"}},
     };
     for (const Language& language : languages) {
         writeBytes(scratch / "game.ini", language.ini);
         fs::remove(project / "Data/Save.xml");
-        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6050",
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6750",
                                          "--ini", (scratch / "game.ini").string()};
         addKeysAndShots(args, keyFrames(legs), language.shots, scratch);
         const DkitResult play = runDkit(args);

@@ -506,7 +506,7 @@ void TreasureBoxWindow::giveItem(int itemId) {
     const int slot = party->addItemToMembers(itemId, true);
     if (slot < 0) return;
     battle_text::setVariable(u"[name]", party->getMember(slot)->getName());
-    battle_text::setVariable(u"[item]", u"?" + item->getUncertainName());
+    battle_text::setVariable(u"[item]", u"?" + item->getLocalizedUncertainName());
     messageWindow->setText(battle_text::expanded(u"[name] found [item]") + u"\n");
 }
 

@@ -570,7 +570,7 @@ void NPCWindow::giveItem() {
         return;
     }
     StringTable& texts = StringTable::getInstance();
-    texts.set(u"[give]", actor->isUnidentified(slot) ? item->getUncertainName() : item->getLocalizedName());
+    texts.set(u"[give]", actor->isUnidentified(slot) ? item->getLocalizedUncertainName() : item->getLocalizedName());
     const int32_t given = item->getId();
     actor->removeItemAt(slot);
     reportItemChange(*actor, "remove", given);

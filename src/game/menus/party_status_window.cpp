@@ -233,6 +233,13 @@ void PartyStatusWindow::updateRows() {
 void PartyStatusWindow::refresh() {
     MyrParty* party = getParty();
     WindowTreeLock lock(windowTreeMutex());
+    // A party deactivated in its dungeon (the title after the ending, say) stays there for
+    // Restart Adventure, and the table shows an empty party as at the start: brought to town
+    // inactive it would keep its members out of the tavern, with no place to restart from.
+    if (party && !party->isActive() && !party->getLocation().empty()) {
+        party = findOrCreateEmptyParty();
+        setParty(party);
+    }
     if (party) party->returnToTown();
     resetState();
     for (int row = 0; row < getItemCount(); ++row) setRowEnabled(row, true);
