@@ -86,6 +86,10 @@ TEST_F(VideoPlayer, PlaysVideoOnlyByTheClockAndEndsAfterTheLastPicture) {
     EXPECT_EQ(player.getState(), CPlayer::OpenPending);
     EXPECT_FALSE(pumpEvents(player, video::kEventTopologyStatus));
     EXPECT_EQ(player.getState(), CPlayer::Started);
+    // The doorbell rings just after the event is queued, so the event may be taken first.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (rings.load() < 1 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GE(rings.load(), 1);
     for (int k = 0; k < 10; ++k) {
         clock.set(1000 + static_cast<uint32_t>(k) * 100 + 10);
