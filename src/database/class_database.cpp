@@ -1,5 +1,7 @@
 #include "database/class_database.h"
 
+#include "foundation/language_setting.h"
+
 static_assert(datFieldsFit(MyrCharClassData::fields(), MyrCharClassData::kDatRecordSize));
 
 MyrCharClassData::MyrCharClassData(std::span<const uint8_t> record) {
@@ -7,6 +9,12 @@ MyrCharClassData::MyrCharClassData(std::span<const uint8_t> record) {
 }
 
 void MyrCharClassData::setShortName(std::u16string_view text) { shortName = limitText(text, 8); }
+
+void MyrCharClassData::setShortName2(std::u16string_view text) { shortName2 = limitText(text, 8); }
+
+const std::u16string& MyrCharClassData::getLocalizedShortName() const {
+    return LanguageSetting::getInstance().isSecondLanguage() && !shortName2.empty() ? shortName2 : shortName;
+}
 
 uint32_t MyrCharClassData::getLevelUpExp(int32_t i) const {
     if (i < 0) return 0;
@@ -27,8 +35,4 @@ MyrCharClassList& MyrCharClassList::getInstance() {
     return instance;
 }
 
-bool MyrCharClassList::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void MyrCharClassList::repairIds() { fixIds(0); }

@@ -22,6 +22,11 @@ public:
     explicit MyrCharClassData(std::span<const uint8_t> record);
 
     const std::u16string& getShortName() const { return shortName; }
+    // The short name of the second data language ("shortName2", written only when set); the
+    // short name the game shows is that one while the second language is active and it is set.
+    const std::u16string& getShortName2() const { return shortName2; }
+    void setShortName2(std::u16string_view text);
+    const std::u16string& getLocalizedShortName() const;
     // At most 8 CP932 bytes.
     void setShortName(std::u16string_view text);
     uint8_t getAbilityFlags() const { return abilityFlags; }
@@ -58,6 +63,7 @@ public:
             F::Text<&MyrCharClassData::name>{.dat = 0, .datBytes = 20},
             F::Int<&MyrCharClassData::id>{.dat = 472, .datForm = DatInt::U16},
             F::Text<&MyrCharClassData::shortName>{.xml = u"shortName", .dat = 20, .datBytes = 9, .limit = 8},
+            F::Text<&MyrCharClassData::shortName2>{.xml = u"shortName2", .limit = 8, .omitEmpty = true},
             F::Int<&MyrCharClassData::levelUpHP>{.xml = u"levelUpHP", .dat = 32},
             F::Int<&MyrCharClassData::levelUpMP>{.xml = u"levelUpMP", .dat = 33},
             F::Int<&MyrCharClassData::thiefLevel>{.xml = u"thiefLevel", .dat = 34},
@@ -82,6 +88,7 @@ public:
 
 private:
     std::u16string shortName;
+    std::u16string shortName2;
     uint8_t abilityFlags = 0;
     uint8_t levelUpHP = 0;
     uint8_t levelUpMP = 0;
@@ -121,6 +128,6 @@ public:
     static MyrCharClassList& getInstance();
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0).
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0).
+    void repairIds() override;
 };

@@ -13,16 +13,15 @@
 #include "database/npc_list.h"
 #include "foundation/base_database_model.h"
 
-// A list whose load ends with fixIds(FirstId) and whose ids are searched from the last record.
+// A list whose load and readArchived end with fixIds(FirstId) and whose ids are searched from
+// the last record.
 template <class Model, class List, int FirstId>
 class RepairedList : public GameDataList<Model, List> {
 public:
     int indexOf(int id) const override { return this->indexOfFromLast(id); }
-    bool load(const std::string& path, int minCount) override {
-        const bool result = GameDataList<Model, List>::load(path, minCount);
-        this->fixIds(FirstId);
-        return result;
-    }
+
+protected:
+    void repairIds() override { this->fixIds(FirstId); }
 };
 
 // One entry of the message table: a name (its key) and a text in each data language, written

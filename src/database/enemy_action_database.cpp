@@ -42,8 +42,4 @@ EnemyActionList& EnemyActionList::getInstance() {
     return instance;
 }
 
-bool EnemyActionList::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void EnemyActionList::repairIds() { fixIds(0); }

@@ -68,6 +68,6 @@ public:
     // Loads the singleton.
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0) on the 16-bit ids.
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0) on the 16-bit ids.
+    void repairIds() override;
 };

@@ -61,11 +61,7 @@ MyrEnemyList& MyrEnemyList::getInstance() {
     return instance;
 }
 
-bool MyrEnemyList::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void MyrEnemyList::repairIds() { fixIds(0); }
 
 MyrEnemy::MyrEnemy(int32_t enemyId) {
     if (const MyrEnemyData* record = MyrEnemyList::getInstance().getById(enemyId))

@@ -200,8 +200,8 @@ public:
     // The singleton's load.
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0).
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0).
+    void repairIds() override;
 };
 
 // An enemy in battle: a copy of its record that is also a `Battler`. Its answers come from the

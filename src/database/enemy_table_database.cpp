@@ -52,11 +52,7 @@ EnemyTableDatabase& EnemyTableDatabase::getInstance() {
     return instance;
 }
 
-bool EnemyTableDatabase::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void EnemyTableDatabase::repairIds() { fixIds(0); }
 
 
 std::string getEnemyTableName(int id) {

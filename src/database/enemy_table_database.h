@@ -72,8 +72,8 @@ public:
     static EnemyTableDatabase& getInstance();
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0) on the 16-bit ids.
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0) on the 16-bit ids.
+    void repairIds() override;
 
     // The name of table i, or "Null" past the end; its id, or -1.
     std::u16string getNameAt(int i) const { return database_detail::nameAt(*this, i); }

@@ -27,11 +27,7 @@ FlagDatabase& FlagDatabase::getInstance() {
     return instance;
 }
 
-bool FlagDatabase::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void FlagDatabase::repairIds() { fixIds(0); }
 
 std::u16string getFlagName(int index) { return FlagDatabase::getInstance().getNameAt(index); }
 

@@ -53,8 +53,8 @@ public:
     static FlagDatabase& getInstance();
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0).
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0).
+    void repairIds() override;
 
     // The name of flag i, or "Null" past the end; its id, or -1.
     std::u16string getNameAt(int i) const { return database_detail::nameAt(*this, i); }

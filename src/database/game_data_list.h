@@ -135,23 +135,41 @@ public:
     virtual int indexOf(int id) const { return id; }
 
     // Reads tag + ".xml" when the path names no XML file and that file exists, else the `.dat`
-    // file of the path; an XML path is read as it is. Pads to minCount default records.
+    // file of the path; an XML path is read as it is. Pads to minCount default records, then
+    // repairs the ids (repairIds).
     virtual bool load(const std::string& path, int minCount) {
         fileName = path;
         clear();
         unreadSource.clear();
-        if (database_detail::namesXmlFile(path)) return readXmlFile(path, minCount);
-        fileName = toMultiByte(getTagName()) + ".xml";
-        const std::string source = database_detail::listSourceFile(path, getTagName());
-        return source == path ? readDatFile(path, minCount) : readXmlFile(source, minCount);
+        bool result = false;
+        if (database_detail::namesXmlFile(path)) {
+            result = readXmlFile(path, minCount);
+        } else {
+            fileName = toMultiByte(getTagName()) + ".xml";
+            const std::string source = database_detail::listSourceFile(path, getTagName());
+            result = source == path ? readDatFile(path, minCount) : readXmlFile(source, minCount);
+        }
+        repairIds();
+        return result;
     }
 
-    // Reads the records from the list element found in (or at) the given element.
+    // Reads the records from the list element found in (or at) the given element and pads to
+    // minCount; the ids stay as read (a save file's sections, records pasted or imported).
     virtual bool readXml(const Element* root, int minCount) {
         fileName.clear();
         clear();
         unreadSource.clear();
         return readXmlElement(getTagName(), root, minCount);
+    }
+
+    // The game's road for its packed archive: readXml, then the id repair of load (repairIds),
+    // so that a list gives the same records from the archive as from its file. (Padding
+    // records are made with id 0: unrepaired, a look-up of id 0 from the last record would
+    // answer one of them instead of record 0.)
+    bool readArchived(const Element* root, int minCount) {
+        const bool result = readXml(root, minCount);
+        repairIds();
+        return result;
     }
 
     virtual bool save() {
@@ -272,6 +290,10 @@ public:
     }
 
 protected:
+    // Runs at the end of load and readArchived, after the padding. Lists whose records carry
+    // ids of their own override it (fixIds or repairZeroIds); the template's ids are positions.
+    virtual void repairIds() {}
+
     // After a load: record 0 gets id 0, and every later record still at id 0 whose position is
     // no record's id takes its position as id (lists whose records may carry id 0 by mistake).
     // (Lists that find ids with indexOfFromLast: "no record's id" is looked up in one set of the

@@ -42,6 +42,7 @@ struct GameDatabase {
     std::string file;    // what load is given: a `.dat` name, or the XML file name
     int archiveMinimum = 0;
     int fileMinimum = 0;
+    // Reads the list from its element of the archive's document (with the id repair of load).
     std::function<bool(const Element*, int)> readXml;
     std::function<bool(const std::string&, int)> load;
     std::function<int()> size;
@@ -67,7 +68,12 @@ GameDatabase listDatabase(const char* file, int archiveMinimum, int fileMinimum)
     db.file = file;
     db.archiveMinimum = archiveMinimum;
     db.fileMinimum = fileMinimum;
-    db.readXml = [](const Element* element, int minimum) { return List::getInstance().readXml(element, minimum); };
+    db.readXml = [](const Element* element, int minimum) {
+        if constexpr (requires { List::getInstance().readArchived(element, minimum); })
+            return List::getInstance().readArchived(element, minimum);
+        else
+            return List::getInstance().readXml(element, minimum);
+    };
     db.load = [](const std::string& path, int minimum) { return List::getInstance().load(path, minimum); };
     db.size = [] { return List::getInstance().size(); };
     db.save = [] { return List::getInstance().save(); };

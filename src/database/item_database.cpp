@@ -88,11 +88,7 @@ MyrItemList& MyrItemList::getInstance() {
     return instance;
 }
 
-bool MyrItemList::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    repairZeroIds();
-    return result;
-}
+void MyrItemList::repairIds() { repairZeroIds(); }
 
 int32_t checkItemType(int32_t t) {
     if (t >= 0 && t <= 8) return t;

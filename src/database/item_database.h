@@ -203,9 +203,9 @@ public:
     // The singleton's load.
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then the id repair: the first item gets id 0, and a later item at
-    // index i with id 0 gets id i when no item has id i yet.
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived the id repair: the first item gets id 0, and a later
+    // item at index i with id 0 gets id i when no item has id i yet.
+    void repairIds() override;
 };
 
 // t for 0..8; otherwise logs "InvalidValueException: item type is invalid > t" and answers 0.

@@ -48,11 +48,7 @@ ItemTableList& ItemTableList::getInstance() {
     return instance;
 }
 
-bool ItemTableList::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void ItemTableList::repairIds() { fixIds(0); }
 
 void TreasureBoxTrapData::readXml(const Element& element) { readXmlFields(*this, element, fields()); }
 

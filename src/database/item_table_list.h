@@ -81,8 +81,8 @@ public:
     static ItemTableList& getInstance();
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0).
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0).
+    void repairIds() override;
 };
 
 class TreasureBoxTrapData {

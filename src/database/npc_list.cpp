@@ -197,10 +197,6 @@ NPCList& NPCList::getInstance() {
     return instance;
 }
 
-bool NPCList::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void NPCList::repairIds() { fixIds(0); }
 
 bool loadNpcList(const std::string& path, int minCount) { return NPCList::getInstance().load(path, minCount); }

@@ -185,8 +185,8 @@ public:
     static constexpr const char16_t* kTagName = u"NPCs";
     static NPCList& getInstance();
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0).
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0).
+    void repairIds() override;
 };
 
 // The singleton's load; the NPC dialog and the export pass ("NPCs.xml", 1).

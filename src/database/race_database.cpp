@@ -1,5 +1,7 @@
 #include "database/race_database.h"
 
+#include "foundation/language_setting.h"
+
 static_assert(datFieldsFit(MyrCharRaceData::fields(), MyrCharRaceData::kDatRecordSize));
 
 MyrCharRaceData::MyrCharRaceData(std::span<const uint8_t> record) : MyrCharRaceData() {
@@ -7,6 +9,12 @@ MyrCharRaceData::MyrCharRaceData(std::span<const uint8_t> record) : MyrCharRaceD
 }
 
 void MyrCharRaceData::setShortName(std::u16string_view text) { shortName = limitText(text, 6); }
+
+void MyrCharRaceData::setShortName2(std::u16string_view text) { shortName2 = limitText(text, 6); }
+
+const std::u16string& MyrCharRaceData::getLocalizedShortName() const {
+    return LanguageSetting::getInstance().isSecondLanguage() && !shortName2.empty() ? shortName2 : shortName;
+}
 
 uint8_t MyrCharRaceData::getStateResistance(int n) const {
     return n >= 0 && n < kTableSize ? stateResistance[size_t(n)] : 0;
@@ -34,8 +42,4 @@ std::u16string getRaceName(int32_t raceId) {
     return race ? race->getLocalizedName() : std::u16string();
 }
 
-bool MyrCharRace::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    fixIds(0);
-    return result;
-}
+void MyrCharRace::repairIds() { fixIds(0); }

@@ -20,6 +20,11 @@ public:
     explicit MyrCharRaceData(std::span<const uint8_t> record);
 
     const std::u16string& getShortName() const { return shortName; }
+    // The short name of the second data language ("shortName2", written only when set); the
+    // short name the game shows is that one while the second language is active and it is set.
+    const std::u16string& getShortName2() const { return shortName2; }
+    void setShortName2(std::u16string_view text);
+    const std::u16string& getLocalizedShortName() const;
     // At most 6 CP932 bytes.
     void setShortName(std::u16string_view text);
     std::array<int8_t, 6> getBaseAbility() const { return baseAbility; }
@@ -45,6 +50,7 @@ public:
             F::Text<&MyrCharRaceData::name>{.dat = 0, .datBytes = 20},
             F::Int<&MyrCharRaceData::id>{.dat = 100, .datForm = DatInt::I16},
             F::Text<&MyrCharRaceData::shortName>{.xml = u"shortName", .dat = 20, .datBytes = 7, .limit = 6},
+            F::Text<&MyrCharRaceData::shortName2>{.xml = u"shortName2", .limit = 6, .omitEmpty = true},
             F::Int<&MyrCharRaceData::flags>{.xml = u"flags", .dat = 82},
             F::List<&MyrCharRaceData::baseAbility>{.xml = u"baseAbility", .dat = 28},
             F::List<&MyrCharRaceData::attributeEffectivenessRates>{.xml = u"attributeEffectivenessRates", .dat = 34},
@@ -57,6 +63,7 @@ public:
 
 private:
     std::u16string shortName;
+    std::u16string shortName2;
     std::array<int8_t, 6> baseAbility{};
     std::array<uint16_t, kTableSize> attributeEffectivenessRates{};
     std::array<uint8_t, kTableSize> stateResistance{};
@@ -69,8 +76,8 @@ public:
     static MyrCharRace& getInstance();
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then fixIds(0).
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived: fixIds(0).
+    void repairIds() override;
 };
 
 // The name in the current data language of the race with that id; "" when there is none.

@@ -23,8 +23,4 @@ SkillDatabase& SkillDatabase::getInstance() {
     return instance;
 }
 
-bool SkillDatabase::load(const std::string& path, int minCount) {
-    const bool result = GameDataList::load(path, minCount);
-    repairZeroIds();
-    return result;
-}
+void SkillDatabase::repairIds() { repairZeroIds(); }

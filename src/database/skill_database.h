@@ -116,7 +116,7 @@ public:
     static SkillDatabase& getInstance();
 
     int indexOf(int id) const override { return indexOfFromLast(id); }
-    // The template's load, then the skill id repair: the first skill gets id 0, and a later
-    // skill at index i with id 0 gets id i when no skill has id i yet.
-    bool load(const std::string& path, int minCount) override;
+    // After load and readArchived the skill id repair: the first skill gets id 0, and a
+    // later skill at index i with id 0 gets id i when no skill has id i yet.
+    void repairIds() override;
 };

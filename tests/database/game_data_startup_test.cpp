@@ -2,6 +2,9 @@
 // resource catalogue's turn, and the fall-backs when the archive is missing or broken.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "database/character.h"
 #include "database/editor_lists.h"
 #include "database/enemy_action_database.h"
@@ -16,6 +19,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/runtime_settings.h"
+#include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
 
 namespace {
@@ -128,6 +132,53 @@ TEST_F(StartupTest, SystemAndTypesComeFirstFromEitherRoad) {
     EXPECT_EQ(SpellTypeDatabase::getCount(), 1);
     EXPECT_EQ(find(outcomes, u"NPCs")->records, 1);
     EXPECT_EQ(MyrCharacterList::getInstance().get(0)->getItemId(8), 9);  // still from its file
+}
+
+// Every list of the starter project, packed into an archive as an export packs it, reads from
+// the archive record for record as from its loose file with the same minimum count: the padding
+// records get the same ids on both roads (an enemy set to action 0 must find the action at
+// position 0, not an empty padding record that kept id 0).
+TEST_F(StartupTest, StarterListsReadTheSamePackedAndLoose) {
+    const char* source = std::getenv("KIT_SOURCE_DIR");
+    const std::filesystem::path starter = std::filesystem::path(source ? source : ".") / "resources/starter/Data";
+    ASSERT_TRUE(std::filesystem::is_directory(starter)) << starter;
+    std::filesystem::copy(starter, folder, std::filesystem::copy_options::recursive);
+    GameDatabaseOptions unpadded;
+    unpadded.noPadding = true;
+    for (const auto& outcome : loadGameDatabases(unpadded)) ASSERT_FALSE(outcome.failed) << toMultiByte(outcome.tag);
+    std::u16string document = u"<Database>\r\n";
+    for (const GameDatabase& row : gameDatabases()) document += row.listText() + u"\r\n";
+    writeArchive(document + u"</Database>\r\n");
+    openGameArchive(folder);
+    const XMLParser& archived = GameDataIO::getInstance().getParser();
+
+    for (const GameDatabase& row : gameDatabases()) {
+        const Element* element = archived.findElement(row.tag);
+        ASSERT_NE(element, nullptr) << toMultiByte(row.tag);
+        for (const int minimum : {0, row.fileMinimum, row.archiveMinimum}) {
+            SCOPED_TRACE(toMultiByte(row.tag) + " padded to " + std::to_string(minimum));
+            row.load(row.file, minimum);
+            const std::vector<GameDatabaseTexts> loose = row.texts();
+            row.readXml(element, minimum);
+            const std::vector<GameDatabaseTexts> packed = row.texts();
+            ASSERT_EQ(loose.size(), packed.size());
+            for (size_t list = 0; list < loose.size(); ++list) {
+                ASSERT_EQ(loose[list].records.size(), packed[list].records.size());
+                for (size_t i = 0; i < loose[list].records.size(); ++i)
+                    ASSERT_EQ(toMultiByte(loose[list].records[i]), toMultiByte(packed[list].records[i])) << "record " << i;
+            }
+        }
+    }
+    const EnemyActionList& actions = EnemyActionList::getInstance();
+    ASSERT_GT(actions.size(), 8);
+    EXPECT_EQ(actions.getById(0), actions.get(0));
+    EXPECT_EQ(actions.get(actions.size() - 1)->getId(), actions.size() - 1);
+
+    // Leave every list empty for the tests that follow.
+    GameResourceFile::getInstance().clear();
+    GameDataIO::getInstance().getParser().clear();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+    loadGameDatabases(unpadded);
 }
 
 TEST_F(StartupTest, BrokenArchivesFallBackToFiles) {
