@@ -166,7 +166,7 @@ int halfWidthLength(std::u16string_view text) {
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) {
+        if (c <= 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) {
             width += 1;
             continue;
         }

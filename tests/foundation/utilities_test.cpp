@@ -72,6 +72,7 @@ TEST(Utilities, FullWidthAndDisplayWidth) {
     EXPECT_EQ(halfWidthLength(u"Sam 12"), 6);
     EXPECT_EQ(halfWidthLength(u"戦士ｱｲ"), 6);
     EXPECT_EQ(halfWidthLength(u"\U0001F600a"), 3);
+    EXPECT_EQ(halfWidthLength(u"\u007F\u0080\u0081"), 4);  // one unit up to U+0080, two from U+0081
 }
 
 TEST(Utilities, PathStringsTakeBothSeparators) {
