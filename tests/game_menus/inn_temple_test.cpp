@@ -115,4 +115,24 @@ TEST_F(InnTempleTest, TempleCuresForTheDonation) {
     EXPECT_FALSE(temple.isFocused());
 }
 
+// Nobody needs help: the temple says so instead of asking over an empty menu, and OK on the
+// notice leaves it, as B does.
+TEST_F(InnTempleTest, TheTempleWithNobodyToHelpSaysSoAndLeavesOnOk) {
+    character(3).setStates(0);
+    for (const char key : {'Z', 'X'}) {
+        sink.lines.clear();
+        TempleWindow temple;
+        temple.setFocused(true);
+        EXPECT_TRUE(sawEvent("message Nobody in your party needs the temple's help.")) << key;
+        EXPECT_FALSE(temple.getMenu().isVisible());
+        EXPECT_TRUE(temple.getMessageWindow().isFocused());
+        for (int i = 0; i < 10 && temple.getMessageWindow().isFocused(); ++i) {
+            step(temple, {key});
+            step(temple);
+        }
+        step(temple);
+        EXPECT_FALSE(temple.isFocused()) << key;
+    }
+}
+
 }  // namespace

@@ -87,10 +87,12 @@ void TempleWindow::setState(int next) {
         goldLabel->setVisible(false);
         showMessage(StringTable::getCopy(u"Who shall we help?"));
         fillPatientMenu();
-        // Nobody to choose: the temple says why instead of asking, and B leaves as ever.
+        // Nobody to choose: the temple says why instead of asking over an empty menu; the
+        // notice closes on OK (or B) and the party leaves.
         if (menu->getItemCount() == 0) {
             menu->setVisible(false);
             showMessage(StringTable::getCopy(u"Nobody in your party needs the temple's help."));
+            setFocusedComponent(messageWindow);
         }
     } else if (state == ChoosePayer) {
         if (statusWindow) {
@@ -109,8 +111,18 @@ void TempleWindow::setState(int next) {
 
 void TempleWindow::update() {
     if (messageWindow->isFocused()) {
-        // After "Cheap apostates!" another member may pay.
-        if (!messageWindow->nextPage() && state == ChoosePayer && statusWindow) setFocusedComponent(statusWindow);
+        const bool nobodyToHelp = state == ChoosePatient && menu->getItemCount() == 0;
+        if (nobodyToHelp && scriptInputState().isButtonBTyped()) {
+            messageWindow->setFocused(false);
+            state = Leave;
+            return;
+        }
+        if (!messageWindow->nextPage()) {
+            // After "Cheap apostates!" another member may pay; after the notice that nobody
+            // needs help the temple is left.
+            if (state == ChoosePayer && statusWindow) setFocusedComponent(statusWindow);
+            else if (nobodyToHelp) state = Leave;
+        }
         return;
     }
     if (statusWindow && statusWindow->isFocused() && statusWindow->getParent() != this) statusWindow->update();
