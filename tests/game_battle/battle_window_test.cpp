@@ -135,6 +135,25 @@ TEST_F(BattleTest, ChestWithoutAllowedTrapTakesNoGold) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(member(i).getGold(), 100) << i;
 }
 
+// Whoever inspects a chest without a trap finds it trapless, whatever the rolls: nothing goes
+// off and no listed trap is named.
+TEST_F(BattleTest, AChestWithoutATrapIsFoundTrapless) {
+    StringTable::getInstance().set(u"TRAPLESS CHEST", u"No trap");
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        BattleHarnessOptions options;
+        options.enemyId = kGnoll;
+        options.tokens = {"=Inspect", "Return", "Return", "=Inspect", "Down", "Return", "Return", "=Leave alone"};
+        const auto run = play(options, seed);
+        EXPECT_EQ(run.result, u"1:VICTORY") << seed;
+        int found = 0;
+        for (const std::string& line : run.transcript) {
+            EXPECT_EQ(line.find("Oops!"), std::string::npos) << seed << ": " << line;
+            if (line.find(" message \\nNo trap") != std::string::npos) ++found;
+        }
+        EXPECT_EQ(found, 2) << seed << "\n" << dump(run);
+    }
+}
+
 TEST_F(BattleTest, ASprungTrapShowsWhatItDidBeforeTheContents) {
     // The Goblin's chest holds the needle; opened unsafely, it hurts whoever opened it.
     TreasureBoxTrapList::getInstance().get(0)->setSkillId(3);

@@ -354,6 +354,9 @@ void TreasureBoxWindow::inspect() {
     int answer = -1;
     if (const auto belief = beliefs.find(row); belief != beliefs.end()) {
         answer = belief->second;
+    } else if (trap == -1) {
+        // Nothing can go off, nor be mistaken for a trap: a trapless chest is found trapless.
+        beliefs[row] = answer;
     } else {
         if (static_cast<int>(rollDice(1, 100)) <= member.getThiefDetectChance()) {
             answer = trap;
