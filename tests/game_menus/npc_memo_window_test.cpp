@@ -6,7 +6,7 @@
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "game/menus/menu_windows.h"
-#include "game/windows/message_window.h"
+#include "game/windows/npc_message_window.h"
 #include "game/windows/novel_window.h"
 #include "game/windows/window_types.h"
 #include "logs_fixture.h"

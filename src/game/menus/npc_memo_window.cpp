@@ -10,7 +10,7 @@
 #include "game/menus/item_log_window.h"
 #include "game/menus/menu_events.h"
 #include "game/menus/menu_texts.h"
-#include "game/windows/message_window.h"
+#include "game/windows/npc_message_window.h"
 #include "game/windows/novel_window.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
@@ -53,8 +53,8 @@ NPCMemoWindow::NPCMemoWindow() {
 
     npcList = new AdaptedList();
     messageList = new AdaptedList();
-    messageWindow = new MessageWindow();
-    messageWindow->alignment = kAlignLeft;
+    messageWindow = new NPCMessageWindow();
+    messageWindow->scrollMode = true;
     messageWindow->setVisible(false);
     novelWindow = new NovelWindow();
     novelWindow->setVisible(false);
@@ -140,8 +140,7 @@ void NPCMemoWindow::showMemo(const NPC::Message& message) {
     if (text.empty()) text = message.getText(languageIndex());
     strings.expand(text);
     WindowTreeLock lock(windowTreeMutex());
-    messageWindow->clear();
-    messageWindow->setText(text);
+    messageWindow->setMessage(text);
     messageWindow->setVisible(true);
     setFocusedComponent(messageWindow);
     reportPlayEvent("memo", formatText("%d ", message.getId()) + text);
@@ -177,13 +176,14 @@ void NPCMemoWindow::refreshTexts() {
 
 void NPCMemoWindow::update() {
     if (state == kClosed) return;
-    if (messageWindow->isVisible() && !messageWindow->document.isFinished()) {
+    if (messageWindow->isVisible() && messageWindow->isFocused()) {
         if (scriptInputState().isButtonBTyped()) {
             WindowTreeLock lock(windowTreeMutex());
-            messageWindow->clear();
+            messageWindow->clearPages();
             messageWindow->setFocused(false);
-        } else if (messageWindow->isFocused()) {
-            messageWindow->nextPage();
+        } else {
+            // Read on (or scrolled); it gives up the focus after the last line.
+            messageWindow->update();
             return;
         }
     }
@@ -206,7 +206,7 @@ void NPCMemoWindow::update() {
         break;
     case kShowingMessage: {
         WindowTreeLock lock(windowTreeMutex());
-        messageWindow->clear();
+        messageWindow->clearPages();
         messageWindow->setVisible(false);
         setState(kChoosingMessage);
         break;

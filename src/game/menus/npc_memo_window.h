@@ -1,7 +1,8 @@
 #pragma once
 // The NPC memo: the memorable things non-player characters said, read again. It lists the NPCs
 // with at least one memo (a memorizable message that has been read); choosing one lists its
-// memos by name, choosing a memo shows it again with the variables of its trade filled in; a
+// memos by name, choosing a memo shows it again (scrolled by lines) with the variables of its
+// trade filled in; a
 // memo given as a novel script shows the scene's text along the choices made when it played.
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace game {
 
-class MessageWindow;
+class NPCMessageWindow;
 class NovelWindow;
 
 constexpr int kNpcMemoWindowId = 8000;
@@ -51,7 +52,7 @@ public:
     int getState() const { return state; }
     AdaptedList& getNpcList() const { return *npcList; }
     AdaptedList& getMessageList() const { return *messageList; }
-    MessageWindow& getMessageWindow() const { return *messageWindow; }
+    NPCMessageWindow& getMessageWindow() const { return *messageWindow; }
     NovelWindow& getNovelWindow() const { return *novelWindow; }
 
 private:
@@ -62,7 +63,8 @@ private:
     int state = kChoosingNpc;
     AdaptedList* npcList = nullptr;
     AdaptedList* messageList = nullptr;
-    MessageWindow* messageWindow = nullptr;
+    // Scrolls by lines: a long memo is read with the arrows, OK or B closes it.
+    NPCMessageWindow* messageWindow = nullptr;
     // Never shown: it replays a novel-script memo along its logs into text.
     NovelWindow* novelWindow = nullptr;
     int lastNpcRow = -1;
