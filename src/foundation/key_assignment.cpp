@@ -25,3 +25,9 @@ void setKeyAssignment(int button, uint32_t code) {
     if (inRange(button)) table()[static_cast<size_t>(button)].store(code, std::memory_order_relaxed);
 }
 
+uint32_t getKeyOfA() { return getKeyAssignment(1, true); }
+uint32_t getKeyOfY() { return getKeyAssignment(2, true); }
+uint32_t getKeyOfX() { return getKeyAssignment(3, true); }
+uint32_t getKeyOfL1() { return getKeyAssignment(4, true); }
+uint32_t getKeyOfR1() { return getKeyAssignment(5, true); }
+uint32_t getKeyOfSystemMenu() { return getKeyAssignment(10, true); }

@@ -13,3 +13,11 @@ uint32_t getKeyAssignment(int button, bool fallback);
 // Stores the code of the button; a button outside 0..31 is ignored.
 void setKeyAssignment(int button, uint32_t code);
 
+// The code of each named button, with the fallback: A (1), Y (2), X (3), L1 (4), R1 (5) and the
+// system menu (10).
+uint32_t getKeyOfA();
+uint32_t getKeyOfY();
+uint32_t getKeyOfX();
+uint32_t getKeyOfL1();
+uint32_t getKeyOfR1();
+uint32_t getKeyOfSystemMenu();

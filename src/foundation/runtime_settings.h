@@ -1,7 +1,9 @@
 #pragma once
-// Process-wide settings fixed at start-up: the code page of stored narrow text (0 at start,
-// both programs set 932; 0 behaves as 932) and whether the game runs from its packed archive.
-// Written once before other threads exist, read afterwards.
+// Process-wide settings fixed at start-up: the code page of stored narrow text and whether the
+// game runs from its packed archive. The code page is 0 at start; the editor sets 932 when it
+// starts and the game keeps 0, which every conversion takes as 932 (platform/code_page), so
+// both programs read and write narrow text alike. Written once before other threads exist,
+// read afterwards.
 #include <atomic>
 #include <cstdint>
 

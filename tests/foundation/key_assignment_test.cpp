@@ -22,4 +22,18 @@ TEST(KeyAssignment, UnassignedFallbackAssignedAndOutOfRange) {
     EXPECT_EQ(getKeyAssignment(31, true), 224u);
 }
 
+// Each named accessor reads its own button, with the fallback code when it is unassigned.
+TEST(KeyAssignment, NamedButtons) {
+    const struct {
+        uint32_t (*key)();
+        int button;
+    } cases[] = {{getKeyOfA, 1}, {getKeyOfY, 2}, {getKeyOfX, 3}, {getKeyOfL1, 4}, {getKeyOfR1, 5}, {getKeyOfSystemMenu, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.key(), 193u + static_cast<uint32_t>(c.button)) << c.button;
+        setKeyAssignment(c.button, 60u + static_cast<uint32_t>(c.button));
+        EXPECT_EQ(c.key(), 60u + static_cast<uint32_t>(c.button)) << c.button;
+        setKeyAssignment(c.button, 0);
+    }
+}
+
 }  // namespace

@@ -25,6 +25,20 @@ TEST(Tokenizer, ValuesWrapAndNeverFail) {
     EXPECT_EQ(Token(1, 40, u"-12").getIntValue(), -12);
 }
 
+// The text is UTF-16, so no character ends it or a string early: U+00FF and U+F8F3 (what a
+// byte 0xFF of a code-page file reads as) are tokens of their own outside a string and
+// characters inside one.
+TEST(Tokenizer, NoCharacterEndsTheText) {
+    Tokenizer tokenizer(u"a\u00FFb \"x\u00FF\uF8F3y\" \uF8F3 c");
+    const int types[] = {305, -0xFF, 305, 303, -0xF8F3, 305, -1};
+    const char16_t* texts[] = {u"a", u"\u00FF", u"b", u"x\u00FF\uF8F3y", u"\uF8F3", u"c", u""};
+    for (size_t i = 0; i < std::size(types); ++i) {
+        const Token token = tokenizer.nextToken();
+        EXPECT_EQ(token.type, types[i]) << i;
+        EXPECT_EQ(token.text, texts[i]) << i;
+    }
+}
+
 TEST(Tokenizer, HexColourDigits) {
     uint32_t value = 1;
     EXPECT_EQ(readHexColorDigits(u"#f80;", 1, value), u"f80");
