@@ -277,8 +277,12 @@ int scriptWriteText(Interpreter& vm) {
 
     std::string bytes;
     std::optional<std::string> converted;
-    if (encoding == u"Binary") return 0;
-    if (encoding == u"UTF-16") {
+    // "Binary" writes no text: the file is created or emptied as for any encoding, and the
+    // answer is false.
+    const bool binary = encoding == u"Binary";
+    if (binary) {
+        // no text
+    } else if (encoding == u"UTF-16") {
         bytes = "\xFF\xFE" + utf16Bytes(text, false);
     } else if (encoding == u"UTF-16BE") {
         bytes = "\xFE\xFF" + utf16Bytes(text, true);
@@ -295,13 +299,13 @@ int scriptWriteText(Interpreter& vm) {
         converted = platform::encodeCodePage(text, platform::CodePage::ShiftJis);
     }
     if (converted) bytes = std::move(*converted);
-    else if (bytes.empty() && !text.empty() && encoding != u"UTF-8" && encoding != u"UTF8") return 0;
+    else if (!binary && bytes.empty() && !text.empty() && encoding != u"UTF-8" && encoding != u"UTF8") return 0;
 
     std::error_code error;
     std::filesystem::create_directories(file->parent_path(), error);
     if (platform::saveFileAtomically(*file, bytes)) return 0;
     platform::noteFilesChanged();
-    vm.setReturnValue(OperandData::boolean(true));
+    vm.setReturnValue(OperandData::boolean(!binary));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // File.writeText and File.readText through dkit script run in a scratch project folder: the bytes
-// of every encoding, "Binary" leaving a file alone, and paths that would leave the folder.
+// of every encoding, "Binary" emptying the file it names (and answering false), and paths that
+// would leave the folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +50,7 @@ TEST(ScriptFiles, EncodingsAreByteExactAndPathsStayInTheProject) {
         {"sjis.txt", "A\x93\xFA\x96\x7B\xB1"},
         {"eucjp.txt", "A\xC6\xFC\xCB\xDC\x8E\xB1"},
         {"jis.txt", "A\x1B$BF|K\\%\"\x1B(B"},
-        {"binary.txt", "keep"},
+        {"binary.txt", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(readBytes(project / c.file), c.bytes) << c.file;
     EXPECT_FALSE(std::filesystem::exists(scratch / "x"));
