@@ -216,9 +216,9 @@ TEST_F(MazePlay, ATestPlayMapEntersTheMazeWithTheActiveOrFirstParty) {
         << result.out;
 }
 
-TEST(MazeCommands, FrameRatesAreTheOnesTheEntriesName) {
+TEST(MazeCommands, TheFrameRateEntriesSetTheirRates) {
     const auto folder = makeScratchFolder("maze_commands");
-    const std::pair<const char*, const char*> cases[] = {{"3:7", "FPS=90"}, {"3:8", "FPS=120"}, {"3:9", "FPS=999"}};
+    const std::pair<const char*, const char*> cases[] = {{"3:7", "FPS=96"}, {"3:8", "FPS=128"}, {"3:9", "FPS=999"}};
     for (const auto& [command, expected] : cases) {
         const std::string ini = (folder / (std::string(command).substr(2) + ".ini")).string();
         const DkitResult result = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "3",
@@ -244,7 +244,7 @@ TEST(MazeCommands, ThePopUpMenuOfALooseProjectInAWindow) {
               "2 popup トレース表示|Game.log ファイルに出力|常に手前に表示|-|フルスクリーン\\tF5|ウィンドウサイズ{*縦横比を保つ|-|"
               "320 x 240 (QVGA)|512 x 384|640 x 480 (VGA)|1024 x 768 (XGA)|~1600 x 1200 (UXGA)|~2048 x 1536 (QXGA)|"
               "画面の大きさに合わせる (640 x 480)}|FPS{30|60|90|120|MAX}|-|パーティ表示{標準|*クラシック}|戦闘表示{*標準|クラシック}|-|"
-              "言語を切り替える|-|セーブ(&S)|ロード(&L)|-|データベースを読み直す|町へ戻る|-|設定...|"
+              "言語を切り替える|-|セーブ(&S)|ロード(&L)|-|データベースを読み直す|Return to Castle|-|設定...|"
               "スクリプトエディタを開く...");
 }
 

@@ -230,8 +230,9 @@ void Delveran::queueInstanceMessage(std::vector<std::string> arguments) {
 }
 
 void Delveran::onMenuCommand(int id) {
-    // The entries are labelled with the rates they set: 30, 60, 90, 120 and as fast as possible.
-    static constexpr int kFrameRates[] = {30, 60, 90, 120, 999};
+    // The entries "30", "60", "90", "120" and "MAX" set 30, 60, 96, 128 and as fast as possible:
+    // the two fast ones go to the next multiples of 32 above their labels.
+    static constexpr int kFrameRates[] = {30, 60, 96, 128, 999};
     if (id >= 5 && id <= 9) {
         setFrameRate(kFrameRates[id - 5]);
         return;

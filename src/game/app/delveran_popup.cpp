@@ -200,7 +200,7 @@ void Delveran::buildPopupMenu(toolkit::Menu& menu) {
     menu.addSeparator();
     if (loose) {
         menu.addItem(label(u"Reload Database"), 102);
-        menu.addItem(label(u"Return to Castle"), 103);
+        menu.addItem("Return to Castle", 103);  // a developer's entry, in English in every language
         menu.addSeparator();
     }
     menu.addItem(label(u"Config") + "...", 300);
