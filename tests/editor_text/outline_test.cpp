@@ -46,6 +46,20 @@ TEST(OutlineRows, FunctionsAndTheirRanges) {
     EXPECT_FALSE(bad.error.empty());
 }
 
+// A script saved with CR LF or with CR alone numbers its functions' lines as one with LF does.
+TEST(OutlineRows, EveryLineEndCounts) {
+    for (const std::u16string end : {u"\r\n", u"\r"}) {
+        std::u16string text;
+        for (char16_t c : kOutline) text += c == u'\n' ? end : std::u16string(1, c);
+        const editor::OutlineListing listing = editor::listOutline(text, editor::kOutlinePattern, false);
+        ASSERT_EQ(listing.rows.size(), 2u) << end.size();
+        EXPECT_EQ(listing.rows[0].line, 3);
+        EXPECT_EQ(listing.rows[0].outline, u"a(x)");
+        EXPECT_EQ(listing.rows[1].line, 10);
+        EXPECT_EQ(listing.rows[1].outline, u"b()");
+    }
+}
+
 TEST_F(IdeTest, OutlineFollowsTheScriptAndItsButtonsAct) {
     ide->setScriptText(kOutline);
     editor::OutlinePane& outline = ide->getOutline();

@@ -6,6 +6,20 @@
 
 namespace editor {
 
+namespace {
+
+// The line breaks in text[from, to): CR LF, a lone CR and a lone LF are one each. An LF counts
+// only when no CR stands before it, also across from, so that counting in pieces adds up.
+int countLineBreaks(std::u16string_view text, size_t from, size_t to) {
+    int breaks = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (text[i] == u'\r' || (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))) ++breaks;
+    }
+    return breaks;
+}
+
+}  // namespace
+
 OutlineListing listOutline(std::u16string_view text, std::u16string_view pattern, bool ignoreCase) {
     OutlineListing listing;
     regex::RegularExpression expression(pattern, regex::kMultiline | (ignoreCase ? regex::kCaseless : 0u));
@@ -24,8 +38,7 @@ OutlineListing listOutline(std::u16string_view text, std::u16string_view pattern
             break;
         }
         if (outcome != regex::Outcome::Found || match.end() == match.start()) break;
-        line += static_cast<int>(std::count(text.begin() + static_cast<ptrdiff_t>(counted),
-                                            text.begin() + static_cast<ptrdiff_t>(match.start()), u'\n'));
+        line += countLineBreaks(text, counted, match.start());
         counted = match.start();
         OutlineRow row;
         row.line = line + 1;
