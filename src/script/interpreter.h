@@ -113,6 +113,10 @@ public:
                       uint64_t stepLimit = 0);
     bool callFunctionAt(int32_t entry, std::span<const OperandData> arguments, bool asynchronous,
                         uint64_t stepLimit = 0);
+    // Calls the global native of that name from the host, without arguments; its failures are
+    // reported as a script's call of it reports them. -1 when no native has the name, 0 after a
+    // failure, else the native's answer.
+    int callGlobalFunction(std::string_view name);
     // Refuses (0) while a thread body left running by stop() has not ended.
     uint32_t start() override;
     // Empties the stack (1024 int 0 slots when a compiler exists), destroys every object,

@@ -1240,6 +1240,28 @@ void Interpreter::doCallNative(const Instr& instr) {
     push(result);
 }
 
+int Interpreter::callGlobalFunction(std::string_view name) {
+    const NativeFunction native = findGlobalFunction(name);
+    if (!native) return -1;
+    const int32_t before = state->top;
+    pushInt(0);  // the argument count the native reads
+    int result = 0;
+    try {
+        result = native(*this);
+    } catch (const ScriptAbort&) {
+        state->top = before;
+        throw;
+    } catch (const Exception& e) {
+        reportError(u"GlobalFunctionCallException: " + toWide(name) + u"()\r\n" + e.getMessage());
+        result = 0;
+    } catch (const std::exception& e) {
+        reportError(u"GlobalFunctionCallException: " + toWide(name) + u"()\r\n" + toWide(e.what()));
+        result = 0;
+    }
+    state->top = before;
+    return result;
+}
+
 ClassInterface* Interpreter::lookupClass(CallCache& cache, std::string_view name, int32_t keyType, const void* keyClass) {
     const uint64_t generation = getScriptRegistryGeneration();
     if (cache.generation == generation && cache.keyType == keyType && cache.keyClass == keyClass) return cache.cls;

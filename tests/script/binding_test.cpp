@@ -148,6 +148,26 @@ TEST_F(BindingTest, HostValuesAreFreedWithTheLastValueNamingThem) {
     EXPECT_LE(vm.getHostRecordCount(), 2u);
 }
 
+namespace {
+int answerSeven(Interpreter&) { return 7; }
+int failOutOfRange(Interpreter&) { throw std::out_of_range("no such slot"); }
+}  // namespace
+
+// The host calls a global native by name: its answer, -1 for an unknown name, and 0 with the
+// script's report for a native that fails.
+TEST_F(BindingTest, HostCallsOfGlobalNatives) {
+    registerGlobalFunction(answerSeven, "answerSeven");
+    registerGlobalFunction(failOutOfRange, "failOutOfRange");
+    Interpreter vm;
+    ASSERT_TRUE(run(vm, u"var x = 1;"));
+    EXPECT_EQ(vm.callGlobalFunction("answerSeven"), 7);
+    EXPECT_EQ(vm.callGlobalFunction("noSuchNative"), -1);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(vm.callGlobalFunction("failOutOfRange"), 0);
+    EXPECT_THAT(messages(), ElementsAre(HasSubstr("GlobalFunctionCallException: failOutOfRange()\r\nno such slot")));
+    EXPECT_EQ(vm.callGlobalFunction("answerSeven"), 7);  // the stack is as before
+}
+
 TEST_F(BindingTest, EqualityThroughComparators) {
     ASSERT_TRUE(run(uR"(
         trace(new Locale(1041) == Locale.JAPANESE); trace(Locale.getDefault() == Locale.getDefault());
