@@ -30,15 +30,17 @@ TEST(DiceWindow, PreviewTexts) {
     for (const auto& [dice, text] : cases) EXPECT_EQ(editor::dicePreviewText(dice), text);
 }
 
-TEST(DiceWindow, KeepsAStoredValueTheFieldCannotShow) {
+// What the fields show is what getDice answers and the preview tells: 0 dice (a value that is
+// the bonus alone) shows as 0.
+TEST(DiceWindow, AnswersTheDiceItsFieldsShow) {
     QWidget parent;
     DiceWindow dice;
     ASSERT_TRUE(dice.createDice(&parent, 0, 0, 90));
     EXPECT_EQ(dice.getWidth(), 150);
     dice.setDice(Dice(0, 6, 4));
-    EXPECT_EQ(dice.getField(0).getIntValue(), 1);  // the field's range starts at 1
-    EXPECT_EQ(dice.getPreview().getText(), "4 4-4");
+    EXPECT_EQ(dice.getField(0).getIntValue(), 0);
     EXPECT_EQ(dice.getDice(), Dice(0, 6, 4));
+    EXPECT_EQ(dice.getPreview().getText(), "4 4-4");
     typeInto(dice.getField(0), "2");
     EXPECT_EQ(dice.getDice(), Dice(2, 6, 4));
     EXPECT_EQ(dice.getPreview().getText(), "11 6-16");
@@ -79,8 +81,9 @@ TEST(AbilityListView, RangesLayoutAndAdapters) {
         << adapter.getItem(0)->getWidth() << " " << item.getGrid().getWidth();
     EXPECT_GT(adapter.getItem(2)->getY(), adapter.getItem(0)->getY());
 
+    // A value beyond the range: the field shows the range's end, and that is the value.
     item.setValue(1, 120);
-    EXPECT_EQ(item.getValue(1), 120);
+    EXPECT_EQ(item.getValue(1), 99);
     typeInto(*adapter.getItem(1), "42");
     EXPECT_EQ(item.getValue(1), 42);
 

@@ -1,5 +1,6 @@
 // The race, state and character forms: stored values the controls cannot show come back
-// unchanged from a store without the author's action, and the author's values go in.
+// unchanged from a store without the author's action, and the author's values go in; the
+// character form stores a number as its field shows it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,11 +136,12 @@ TEST_F(CharacterFormTest, UnknownItemsKeepTheirPlaceAndState) {
     EXPECT_FALSE(CarriedItemRows::fitsSlot(255));
 }
 
-TEST_F(CharacterFormTest, HeldClassAndNormalisedStore) {
+TEST_F(CharacterFormTest, HeldClassShownNumbersAndNormalisedStore) {
     MyrCharacter character;
     character.setClass(9);  // no such class
     character.setRace(7);
     character.setAge(0);    // below the field's 1
+    character.setGold(-5);  // below the field's 0
     character.setMaxHP(30);
     character.setHPValue(0);
     character.setParty(2);
@@ -153,7 +155,9 @@ TEST_F(CharacterFormTest, HeldClassAndNormalisedStore) {
     CharacterForm::finish(character);
     EXPECT_EQ(character.getClassId(), 9);
     EXPECT_EQ(character.getRaceId(), 7);
-    EXPECT_EQ(character.getAge(), 0);
+    // A number the field shows within its range is stored as shown.
+    EXPECT_EQ(character.getAge(), 1);
+    EXPECT_EQ(character.getGold(), 0);
     EXPECT_EQ(character.getPartyIndex(), -1);  // 255: no party
     EXPECT_EQ(character.getStates(), 0x10002);
     EXPECT_EQ(character.getHP(), 30);  // no death state: back to the maximum

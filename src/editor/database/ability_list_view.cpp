@@ -96,8 +96,6 @@ void AbilityListView::setValue(int i, int value) {
     toolkit::UpDownTextField* field = fieldAt(grid, i);
     if (!field) return;
     field->setValue(value);
-    shownValues[i] = value;
-    shownTexts[i] = field->getName();
 }
 
 toolkit::UpDownTextField* AbilityListView::getField(int i) const { return fieldAt(grid, i); }
@@ -105,7 +103,7 @@ toolkit::UpDownTextField* AbilityListView::getField(int i) const { return fieldA
 int AbilityListView::getValue(int i) const {
     const toolkit::UpDownTextField* field = fieldAt(grid, i);
     if (!field) return 0;
-    return field->getName() == shownTexts[i] ? shownValues[i] : field->getIntValue();
+    return field->getIntValue();
 }
 
 }  // namespace editor

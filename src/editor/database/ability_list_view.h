@@ -1,8 +1,8 @@
 #pragma once
 // ParameterGridView: a captioned frame holding a grid of an adapter's views. AbilityListView:
-// six number fields (STR ... LUK) on it, two to a row, in the value range its page sets. What
-// setValue was given comes back from getValue until the author changes that field, so a stored
-// value outside the page's range survives browsing.
+// six number fields (STR ... LUK) on it, two to a row, in the value range its page sets.
+// getValue answers what the field shows: a stored value outside the page's range shows as the
+// nearest value of the range and is stored so.
 #include <string>
 
 #include "toolkit/component.h"
@@ -47,8 +47,6 @@ public:
 private:
     int minimum = 3;
     int maximum = 99;
-    int shownValues[kCount] = {};
-    std::string shownTexts[kCount];
 };
 
 }  // namespace editor

@@ -4,7 +4,6 @@
 
 #include "database/item_database.h"
 #include "database/state_database.h"
-#include "editor/database/form_numbers.h"
 
 namespace editor {
 
@@ -45,17 +44,19 @@ CharacterValues CharacterForm::show(const MyrCharacter& character, bool raceKnow
     if (!raceKnown) held.hold(Race);
     values.classId = classKnown ? character.getClassId() : -1;
     if (!classKnown) held.hold(Class);
-    values.level = showWithin(held, Level, character.getLevel(), 1, kMaxLevel);
-    values.age = showWithin(held, Age, character.getAge(), 1, kMaxAge);
-    values.maxHp = showWithin(held, MaxHp, character.getMaxHP(), 1, kMaxHp);
-    values.exp = showWithin(held, Exp, character.getExp(), 0, kMaxMoney);
-    values.gold = showWithin(held, Gold, character.getGold(), 0, kMaxMoney);
+    // A number outside its field's range shows as the nearest value of the range, and that
+    // value is what a store writes (a new character's zeros become age 1, maximum HP 1).
+    values.level = std::clamp(int(character.getLevel()), 1, kMaxLevel);
+    values.age = std::clamp(int(character.getAge()), 1, kMaxAge);
+    values.maxHp = std::clamp(int(character.getMaxHP()), 1, kMaxHp);
+    values.exp = std::clamp(int(character.getExp()), 0, kMaxMoney);
+    values.gold = std::clamp(int(character.getGold()), 0, kMaxMoney);
     auto& self = const_cast<MyrCharacter&>(character);
     for (size_t i = 0; i < values.abilities.size(); ++i) values.abilities[i] = self.getAbilities()[i];
     for (int type = 0; type < CharacterValues::kSpellTypes; ++type) {
         for (int level = 0; level < CharacterValues::kSpellLevels; ++level) {
             values.spellPoints[size_t(type)][size_t(level)] =
-                showWithin(held, spellField(type, level), character.getMaxMP(type, level), 0, kMaxSpellPoints);
+                std::clamp(int(character.getMaxMP(type, level)), 0, kMaxSpellPoints);
         }
     }
     values.states = static_cast<uint32_t>(character.getStates());
@@ -64,11 +65,11 @@ CharacterValues CharacterForm::show(const MyrCharacter& character, bool raceKnow
 
 void CharacterForm::store(const CharacterValues& shown, uint32_t stateBoxes, MyrCharacter& character) const {
     character.setParty(255);
-    character.setAge(held.pick(Age, int(character.getAge()), shown.age));
-    character.setExp(held.pick(Exp, int(character.getExp()), shown.exp));
-    character.setGold(held.pick(Gold, int(character.getGold()), shown.gold));
-    character.setMaxHP(held.pick(MaxHp, int(character.getMaxHP()), shown.maxHp));
-    character.setLevelValue(held.pick(Level, int(character.getLevel()), shown.level));
+    character.setAge(shown.age);
+    character.setExp(shown.exp);
+    character.setGold(shown.gold);
+    character.setMaxHP(shown.maxHp);
+    character.setLevelValue(shown.level);
     if (!held.isHeld(Race) && shown.raceId >= 0) character.setRace(shown.raceId);
     if (!held.isHeld(Class) && shown.classId >= 0) character.setClass(shown.classId);
     if (!held.isHeld(Alignment) && shown.alignment >= 0) character.setAlignment(shown.alignment);
@@ -77,8 +78,7 @@ void CharacterForm::store(const CharacterValues& shown, uint32_t stateBoxes, Myr
     character.setStates(static_cast<int32_t>(states));
     for (int type = 0; type < CharacterValues::kSpellTypes; ++type) {
         for (int level = 0; level < CharacterValues::kSpellLevels; ++level) {
-            const int points = held.pick(spellField(type, level), character.getMaxMP(type, level),
-                                         shown.spellPoints[size_t(type)][size_t(level)]);
+            const int points = shown.spellPoints[size_t(type)][size_t(level)];
             character.setMaxMP(type, level, points);
             character.setMP(type, level, points);
         }

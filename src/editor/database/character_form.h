@@ -3,8 +3,9 @@
 // the bit-5 mark, the stored state byte) and their way back into the character. CharacterForm:
 // what the Chars page's controls show of a character and what storing them writes, with the
 // normalisations of a stored character (no party, spell points full, HP back to the maximum
-// when not dead, then the record's own validation) and the values the controls cannot show
-// held until the author acts on their control.
+// when not dead, then the record's own validation). A number outside its field's range shows
+// as the nearest value of the range and is stored so; a race, class or alignment no entry
+// shows is held until the author picks one.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -66,8 +67,7 @@ public:
     static constexpr int kMaxHp = 9999;
     static constexpr int kMaxMoney = 99999999;
     static constexpr int kMaxSpellPoints = 9;
-    enum Field { Alignment, Race, Class, Level, Age, MaxHp, Exp, Gold, SpellPoints = 100 };
-    static int spellField(int type, int level) { return SpellPoints + type * CharacterValues::kSpellLevels + level; }
+    enum Field { Alignment, Race, Class };
 
     // The values for the controls; raceKnown / classKnown say whether a race or class with the
     // stored id exists (otherwise the choice shows none and the id is held).

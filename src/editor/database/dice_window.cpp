@@ -40,7 +40,9 @@ bool DiceWindow::createDice(toolkit::HWND parent, int x, int y, int width, const
     const int w = (width - left) / 3;
     for (int i = 0; i < 3; ++i) {
         fields[i].createPane(m_hWnd, left + i * w, 0, w, 18);
-        fields[i].setRange(i == 0 ? 1 : 0, 255);
+        // Each field 0 to 255, the number of dice too: records hold 0 dice for a value that is
+        // the bonus alone ("0,0,20"), and a field from 1 would show them as another value.
+        fields[i].setRange(0, 255);
     }
     preview.create(m_hWnd, "", width + 4, 0, std::max(previewWidth - 4, 0), 18);
     if (preview.getHWND()) preview.getHWND()->setVisible(previewVisible);
@@ -53,38 +55,20 @@ void DiceWindow::setPreviewVisible(bool visible) {
 }
 
 void DiceWindow::setDice(const Dice& dice) {
-    shownValues[0] = dice.number;
-    shownValues[1] = dice.sides;
-    shownValues[2] = dice.bonus;
-    for (int i = 0; i < 3; ++i) {
-        fields[i].setValue(shownValues[i]);
-        shownTexts[i] = fields[i].getName();
-    }
-    // Showing a value is no edit.
-    for (bool& flag : edited) flag = false;
+    const int values[3] = {dice.number, dice.sides, dice.bonus};
+    for (int i = 0; i < 3; ++i) fields[i].setValue(values[i]);
     updatePreview();
 }
 
 Dice DiceWindow::getDice() const {
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        const bool untouched = !edited[i] && fields[i].getName() == shownTexts[i];
-        values[i] = untouched ? shownValues[i] : fields[i].getIntValue() & 0xFF;
-    }
-    return Dice(values[0], values[1], values[2]);
+    return Dice(fields[0].getIntValue() & 0xFF, fields[1].getIntValue() & 0xFF, fields[2].getIntValue() & 0xFF);
 }
 
 void DiceWindow::setEnabled(bool enable) {
     for (toolkit::UpDownTextField& field : fields) field.setEnabled(enable);
 }
 
-bool DiceWindow::onCommand(toolkit::HWND control, int, int code) {
-    // A change of a field's text is the author's edit of that field, even when it shows the
-    // same text again (1 typed over the 1 that stands for a stored 0).
-    if (code == toolkit::EN_CHANGE) {
-        for (int i = 0; i < 3; ++i)
-            if (control && control == fields[i].getHWND()) edited[i] = true;
-    }
+bool DiceWindow::onCommand(toolkit::HWND, int, int) {
     toolkit::sendMessage(toolkit::getParentWindow(m_hWnd), toolkit::WM_COMMAND, 0,
                          reinterpret_cast<toolkit::LPARAM>(m_hWnd));
     updatePreview();

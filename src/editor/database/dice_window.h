@@ -1,9 +1,8 @@
 #pragma once
 // DiceWindow: three number fields (how many dice, faces, bonus) side by side with an optional
 // preview of the average, minimum and maximum. Commands of its fields reach the parent as
-// WM_COMMAND from the component's own window. What setDice was given comes back from getDice
-// field by field until the author edits that field (any change of its text, even back to what
-// it showed), so a stored value outside a field's range (0 dice, say) survives browsing.
+// WM_COMMAND from the component's own window. Each field takes 0 to 255, so every stored dice
+// shows as it is; getDice answers what the fields show and the preview tells those dice.
 #include <string>
 
 #include "foundation/dice.h"
@@ -42,11 +41,6 @@ private:
     toolkit::Label caption;
     toolkit::Label preview;
     bool previewVisible = true;
-    // The values setDice was given and the texts the fields showed for them.
-    int shownValues[3] = {1, 0, 0};
-    std::string shownTexts[3];
-    // The fields the author changed since setDice: they answer what they show.
-    bool edited[3] = {false, false, false};
 };
 
 }  // namespace editor

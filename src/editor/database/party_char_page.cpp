@@ -226,20 +226,12 @@ void MyrPartyCharDialog::tableChanged(toolkit::TableModelEvent& event) {
 void MyrPartyCharDialog::onCommand(toolkit::HWND control, int id, int code) {
     if (!showing && control && (code == toolkit::EN_CHANGE || code == toolkit::CBN_SELCHANGE)) {
         const std::pair<toolkit::BaseWindow*, int> fields[] = {
-            {&alignmentChoice, CharacterForm::Alignment}, {&raceChoice, CharacterForm::Race},
-            {&classChoice, CharacterForm::Class},         {&levelField, CharacterForm::Level},
-            {&ageField, CharacterForm::Age},              {&maxHpField, CharacterForm::MaxHp},
-            {&expField, CharacterForm::Exp},              {&goldField, CharacterForm::Gold},
+            {&alignmentChoice, CharacterForm::Alignment},
+            {&raceChoice, CharacterForm::Race},
+            {&classChoice, CharacterForm::Class},
         };
         for (const auto& [window, field] : fields) {
             if (window->getHWND() == control) form.release(field);
-        }
-        for (int type = 0; type < kSpellTypes; ++type) {
-            for (int level = 0; level < kSpellLevels; ++level) {
-                if (spellFields[size_t(type)][size_t(level)].getHWND() == control) {
-                    form.release(CharacterForm::spellField(type, level));
-                }
-            }
         }
         if (control == nameField.getHWND() && code == toolkit::EN_CHANGE) {
             const std::u16string name = nameField.getWideText();
