@@ -116,5 +116,42 @@ TEST_F(MarkerDialogTest, AFailedWriteKeepsTheDialogOpenWithOneMessage) {
     dialog.close(0);
 }
 
+// A file of more markers than the dialog's 30 rows: the opening says so, OK writes the edited
+// rows and every record past them unchanged, after them.
+TEST_F(MarkerDialogTest, MarkersPastTheRowsAreToldAndKept) {
+    MarkerDatabase& markers = MarkerDatabase::getInstance();
+    markers.load("Markers.xml", 0);
+    for (int id = 3; id <= 40; ++id) {
+        auto marker = std::make_unique<MarkerModel>();
+        marker->setId(id);
+        marker->setName(u"M" + toWide(std::to_string(id)));
+        marker->setBackgroundColor(static_cast<uint32_t>(id));
+        markers.insert(std::move(marker), -1);
+    }
+    ASSERT_TRUE(markers.save());
+    markers.clear();
+    notifier->takeCalls();
+
+    MarkerDatabaseDialog dialog;
+    ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
+    auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].text.find("holds 40 markers"), std::string::npos) << calls[0].text;
+    EXPECT_NE(calls[0].text.find("other 10 are kept"), std::string::npos) << calls[0].text;
+    EXPECT_EQ(dialog.getItemTable().getRowCount(), 30);
+    dialog.getNameField().setText("Green");
+    ASSERT_TRUE(dialog.onOk());
+    dialog.close(0);
+    EXPECT_EQ(markers.size(), 30);  // the editor goes on with the rows it can show
+
+    markers.clear();
+    markers.load("Markers.xml", 0);
+    ASSERT_EQ(markers.size(), 40);
+    EXPECT_EQ(marker(0).getName(0), u"Green");
+    EXPECT_EQ(marker(39).getName(0), u"M40");
+    EXPECT_EQ(marker(39).getId(), 40);
+    EXPECT_EQ(marker(39).getBackgroundColor(), 40u);
+}
+
 }  // namespace
 }  // namespace marker_database_dialog_test

@@ -3,8 +3,10 @@
 #include "database/marker_list_load.h"
 #include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
+#include "foundation/message_box.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "foundation/xml_element.h"
 
 namespace editor {
 
@@ -24,7 +26,7 @@ MarkerDatabaseDialog::~MarkerDatabaseDialog() = default;
 bool MarkerDatabaseDialog::onInitDialog() {
     init();
     setTitleString(StringTable::getNarrow("MarkerDatabase"));
-    loadMarkerList(kFileName);
+    readMarkers();
     createRecordTable(0, 0, kTableWidth);
     createMaximumButton();
     createNameField(134, 4, 160, 20, true);
@@ -48,9 +50,39 @@ void MarkerDatabaseDialog::onSize(WPARAM wParam, LPARAM lParam) {
     getMaximumButton().setBounds(0, height - 24, kTableWidth, 20);
 }
 
+void MarkerDatabaseDialog::readMarkers() {
+    MarkerDatabase& markers = MarkerDatabase::getInstance();
+    beyond.clear();
+    markers.load(kFileName, 0);
+    const int count = markers.size();
+    if (count <= kMaxMarkers) return;
+    // The records past the rows the dialog has are kept aside, as read, and written back after
+    // the shown ones.
+    for (int i = kMaxMarkers; i < count; ++i) {
+        if (const std::unique_ptr<Element> element = markers.get(i)->toXmlElement()) {
+            auto copy = std::make_unique<MarkerModel>();
+            copy->fromXmlElement(*element);
+            beyond.push_back(std::move(copy));
+        }
+    }
+    while (markers.size() > kMaxMarkers) markers.remove(markers.size() - 1);
+    showMessage(std::string(kFilePath) + " holds " + std::to_string(count) + " markers; this dialog shows the first " +
+                std::to_string(kMaxMarkers) + ". The other " + std::to_string(count - kMaxMarkers) +
+                " are kept as they are when the list is saved.");
+}
+
 bool MarkerDatabaseDialog::save() {
     if (MarkerModel* record = dataAt(currentIndex)) storeData(*record);
-    return saveRecordFile(kFilePath, [] { return MarkerDatabase::getInstance().save(); });
+    MarkerDatabase& markers = MarkerDatabase::getInstance();
+    const int shown = markers.size();
+    for (const auto& record : beyond) {
+        auto copy = std::make_unique<MarkerModel>();
+        copy->fromXmlElement(*record->toXmlElement());
+        markers.insert(std::move(copy), markers.size());
+    }
+    const bool saved = saveRecordFile(kFilePath, [] { return MarkerDatabase::getInstance().save(); });
+    while (markers.size() > shown) markers.remove(markers.size() - 1);
+    return saved;
 }
 
 bool MarkerDatabaseDialog::onCancel() {
