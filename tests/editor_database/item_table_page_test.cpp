@@ -11,6 +11,7 @@
 #include "database/item_table_list.h"
 #include "database/skill_database.h"
 #include "editor/database/item_table_page.h"
+#include "media/graphics.h"
 #include "record_dialog_fixture.h"
 
 namespace item_table_page_test {
@@ -84,6 +85,20 @@ TEST_F(ItemTablePageTest, BrowsingWritesNothingAndKeepsWhatTheControlsCannotShow
     EXPECT_EQ(bytes(folder / "Data/ItemTables.xml"), tablesBefore);
     EXPECT_EQ(bytes(folder / "Data/TrapList.xml"), trapsBefore);
     EXPECT_TRUE(notifier->takeCalls().empty());
+}
+
+// The script box beside its "..." button shows "None" whole, also at the narrowest width the
+// page gives the trap pane.
+TEST_F(ItemTablePageTest, TheScriptBoxShowsNoneWhole) {
+    open();
+    MyrTrapTablePnae& pane = page->getTrapPane();
+    toolkit::ComboBox& box = pane.getScriptBox();
+    for (int width : {400, 640}) {
+        pane.setBounds(0, 0, width, 400);
+        QApplication::processEvents();
+        // The text and the drop-down arrow.
+        EXPECT_GE(box.getWidth(), measureStringWidth(u"None", box.getFont()) + 20) << width;
+    }
 }
 
 TEST_F(ItemTablePageTest, ChecksAndTrapEditsWriteTheirOwnList) {

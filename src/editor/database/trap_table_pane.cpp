@@ -28,6 +28,8 @@ constexpr int kEditorHeight = 18;
 constexpr int kScriptButtonWidth = 20;
 constexpr int kColumnWidth = 133;
 constexpr int kScrollBarWidth = 17;
+constexpr int kComboArrowWidth = 20;
+constexpr int kScriptColumn = 3;
 
 TreasureBoxTrapData* trapAt(int row) { return TreasureBoxTrapList::getInstance().get(row); }
 
@@ -74,32 +76,47 @@ LRESULT MyrTrapTablePnae::forwardSize(WPARAM, LPARAM) {
     table.setBounds(0, 0, width, kTableHeight);
     // Each column first gets its title's width (a header draws its text 4 pixels in), at least
     // room for a trap's check box and name and for the script's box beside its button, then an
-    // equal share of what is left; when they together need more than the width, each gets its
-    // part of the width in proportion to its need.
-    static constexpr std::array<int, TrapRows::kColumns> kLeast = {64, 0, 0, 48, 0, 0};
+    // equal share of what is left. When they together need more than the width, the script's
+    // column keeps its room (its box would show one letter of "None") and the others get their
+    // part of the rest in proportion to their needs.
+    std::array<int, TrapRows::kColumns> least = {64, 0, 0, 0, 0, 0};
+    // The script's box, whose drop-down arrow takes a part, beside the "..." button: room for
+    // "None" in the language.
+    least[kScriptColumn] = measureStringWidth(toWide(StringTable::getNarrow("None")), table.getFont()) +
+                           kComboArrowWidth + 8 + kScriptButtonWidth;
     std::array<int, TrapRows::kColumns> needs{};
     int needed = 0;
     int index = 0;
     for (const toolkit::TableColumn& column : table.getColumns()) {
         if (index == TrapRows::kColumns) break;
-        needs[index] = std::max(measureStringWidth(column.name, table.getFont()) + 10, kLeast[index]);
+        needs[index] = std::max(measureStringWidth(column.name, table.getFont()) + 10, least[index]);
         needed += needs[index++];
     }
     // The rows' scroll bar and the table's frame take their part of the width.
     const int columnsWidth = std::max(width - kScrollBarWidth - 4, 0);
-    const bool fit = needed <= columnsWidth;
-    const int room = columnsWidth - (fit ? needed : 0);
-    std::array<int, TrapRows::kColumns + 1> left{};
-    int neededBefore = 0;
-    for (int c = 0; c < TrapRows::kColumns; ++c) {
-        if (fit) {
-            const int share = room * (c + 1) / TrapRows::kColumns - room * c / TrapRows::kColumns;
-            left[c + 1] = left[c] + needs[c] + share;
-        } else {
+    std::array<int, TrapRows::kColumns> widths{};
+    if (needed <= columnsWidth) {
+        const int room = columnsWidth - needed;
+        for (int c = 0; c < TrapRows::kColumns; ++c)
+            widths[c] = needs[c] + room * (c + 1) / TrapRows::kColumns - room * c / TrapRows::kColumns;
+    } else {
+        widths[kScriptColumn] = std::min(least[kScriptColumn], columnsWidth);
+        const int rest = columnsWidth - widths[kScriptColumn];
+        const int restNeeded = needed - needs[kScriptColumn];
+        int neededBefore = 0;
+        int given = 0;
+        for (int c = 0; c < TrapRows::kColumns; ++c) {
+            if (c == kScriptColumn) continue;
             neededBefore += needs[c];
-            left[c + 1] = needed > 0 ? columnsWidth * neededBefore / needed : 0;
+            const int end = restNeeded > 0 ? rest * neededBefore / restNeeded : 0;
+            widths[c] = end - given;
+            given = end;
         }
-        table.setColumnWidth(c, left[c + 1] - left[c]);
+    }
+    std::array<int, TrapRows::kColumns + 1> left{};
+    for (int c = 0; c < TrapRows::kColumns; ++c) {
+        left[c + 1] = left[c] + widths[c];
+        table.setColumnWidth(c, widths[c]);
     }
     const auto span = [&left](int c) { return left[c + 1] - left[c]; };
     nameField.setBounds(left[0], kTableHeight, span(0), kEditorHeight);
