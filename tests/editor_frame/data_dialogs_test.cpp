@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
 #include "platform/recording_notifier.h"
+#include "toolkit/handles.h"
 #include "toolkit/menu.h"
 
 namespace data_dialogs_test {
@@ -152,6 +154,7 @@ TEST_F(DataDialogs, StringTableManagerRowCommandsAndSave) {
 }
 
 // "..." runs the formula database, then refills the pickers, each keeping its formula by id.
+// The pickers sit in a group captioned "Formulas".
 TEST_F(DataDialogs, FormulaPickerButtonRefillsAfterTheFormulaDatabase) {
     FormulaDatabase& formulas = FormulaDatabase::getInstance();
     formulas.clear();
@@ -187,9 +190,14 @@ TEST_F(DataDialogs, FormulaPickerButtonRefillsAfterTheFormulaDatabase) {
     pane.forwardCommand(FormulaListPane::kFirstButtonId, 0);
     EXPECT_EQ(opened, 1);
     toolkit::ComboBox* picker = pane.getPicker(0);
+    // Numbered by position, as the formula database's rows are; the group is captioned.
     ASSERT_EQ(picker->getItemCount(), 3);
-    EXPECT_EQ(picker->getItemText(1), "002: Cheap");
+    EXPECT_EQ(picker->getItemText(1), "000: Cheap");
+    EXPECT_EQ(picker->getItemText(2), "001: Price");
     EXPECT_EQ(pane.getFormulaId(0), 4);
+    const QList<QWidget*> children = pane.getHWND()->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                            [](QWidget* child) { return toolkit::getWindowText(child) == "Formulas"; }));
     dialog.close(0);
     formulas.clear();
 }

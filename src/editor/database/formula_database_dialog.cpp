@@ -1,5 +1,7 @@
 #include "editor/database/formula_database_dialog.h"
 
+#include <QLabel>
+
 #include <algorithm>
 
 #include "foundation/string_table.h"
@@ -23,6 +25,12 @@ bool FormulaDatabaseDialog::onInitDialog() {
     createRecordTable(0, 0, kRecordTableWidth);
     createMaximumButton();
     exampleLabel = toolkit::createStaticText(getHWND(), getShownExampleText(), 302, 4, std::max(width - 306, 0), 80);
+    // A description longer than a line (the System dialog's price formula) wraps within the
+    // label from its top, as a static text does.
+    if (auto* label = qobject_cast<QLabel*>(exampleLabel)) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     createNameField(kFieldX, 4, 160, 20, true);
     finishBuild(84, header, u";");
     return false;

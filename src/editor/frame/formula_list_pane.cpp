@@ -33,7 +33,7 @@ void FormulaListPane::addRow(const std::string& caption, const std::string& desc
 
 bool FormulaListPane::create(HWND parent) {
     if (!Component::create(parent)) return false;
-    group.create(getHWND(), "", 0, 0, 10, 10);
+    group.create(getHWND(), StringTable::getNarrow("Formulas"), 0, 0, 10, 10);
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
         row.label = createStaticText(getHWND(), row.caption, 0, 0, captionWidth, kRowHeight);
@@ -59,7 +59,8 @@ void FormulaListPane::layoutRows(int width) {
     // A long caption takes room from the picker, which keeps 60 pixels at least.
     const int caption = std::min(captionSpace(), std::max(captionWidth, width - 4 - 24 - 60));
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int y = kRowHeight / 2 + static_cast<int>(i) * kRowHeight;
+        // Under the group's caption.
+        const int y = kFirstRowTop + static_cast<int>(i) * kRowHeight;
         Row& row = rows[i];
         if (row.label) moveWindow(row.label, 4, y, caption, kRowHeight);
         row.picker->setBounds(4 + caption, y, std::max(width - caption - 4 - 24, 0), 200);
@@ -79,9 +80,10 @@ void FormulaListPane::fillLists() {
         ComboBox& picker = *rows[static_cast<size_t>(r)].picker;
         picker.removeAllItems();
         picker.setItemData(picker.addItem(StringTable::getNarrow("None")), -1);
+        // Numbered by position, as the formula database's own rows are.
         for (int i = 0; i < formulas.size(); ++i) {
             char number[16];
-            std::snprintf(number, sizeof number, "%03d: ", formulas.get(i)->getId());
+            std::snprintf(number, sizeof number, "%03d: ", i);
             const int index = picker.addItem(number + toMultiByte(formulas.get(i)->getLocalizedName()));
             picker.setItemData(index, formulas.get(i)->getId());
         }

@@ -1,7 +1,8 @@
 #pragma once
-// A group of formula pickers: one row per formula slot (a caption, a picker of the formula
-// database's records "%03d: name" after "None", and a "..." button that opens the formula
-// database). Rows answer -1 or change nothing for an index outside them.
+// A group "Formulas" of formula pickers: one row per formula slot (a caption, a picker of the
+// formula database's records "%03d: name" by position after "None", and a "..." button that
+// opens the formula database on the picked one). Rows answer -1 or change nothing for an index
+// outside them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ namespace editor {
 class FormulaListPane : public toolkit::Component {
 public:
     static constexpr int kRowHeight = 20;
+    static constexpr int kFirstRowTop = 14;
     static constexpr int kFirstButtonId = 1000;
 
     FormulaListPane();
