@@ -67,17 +67,32 @@ TEST_F(FloorFiles, RenameMovesTheFloorAndChecksTheName) {
     EXPECT_EQ(projectBytes("E2.map"), fixtureBytes("E1.map"));
 }
 
+// A file that is no whole floor (too short for a size, a size outside 1-100, fewer bytes than
+// its cells) is named with the reason and not opened: the open floor stays and saves, and the
+// file is never written over.
 TEST_F(FloorFiles, AFloorThatDoesNotLoadLeavesTheOpenOneAlone) {
-    resetFolders();
-    writeFile(mapFolder() / "Bad.map", "AB");
-    writeFile(mapFolder() / "Bad.xml", "AB");
-    ASSERT_TRUE(run("E1", {"tile 5", "stroke left @1,1", "open Bad", "save-all"}, false));
-    ASSERT_EQ(transcript.size(), 4u);
-    EXPECT_EQ(transcript[0], "message Couldn't open " + (mapFolder() / "Bad.map").string());
-    EXPECT_EQ((Lines{transcript.begin() + 1, transcript.end()}), (Lines{"open Bad false", "copied E1", "save-all true"}));
-    expectCells("E1", 8, 6, {{1, 1, {0, 0, 0, 0, 5}}});
-    EXPECT_EQ(projectBytes("Bad.map"), "AB");
-    EXPECT_EQ(projectBytes("Bad.xml"), "AB");
+    const struct {
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"AB", "it holds 2 bytes, fewer than a floor's size"},
+        {"garbage", "it declares 24935 x 25202 cells, and a floor has 1 to 100 each way"},
+        {std::string("\x08\x00\x06\x00", 4) + std::string(20, '\x01'), "it declares 8 x 6 cells but holds 24 of their 244 bytes"},
+    };
+    for (const auto& c : cases) {
+        resetFolders();
+        writeFile(mapFolder() / "Bad.map", c.bytes);
+        writeFile(mapFolder() / "Bad.xml", "AB");
+        transcript.clear();
+        ASSERT_TRUE(run("E1", {"tile 5", "stroke left @1,1", "open Bad", "save-all"}, false));
+        ASSERT_EQ(transcript.size(), 4u) << c.reason;
+        EXPECT_EQ(transcript[0], "message Couldn't open " + (mapFolder() / "Bad.map").string() + ": " + c.reason +
+                                     ". The file is left as it is.");
+        EXPECT_EQ((Lines{transcript.begin() + 1, transcript.end()}), (Lines{"open Bad false", "copied E1", "save-all true"}));
+        expectCells("E1", 8, 6, {{1, 1, {0, 0, 0, 0, 5}}});
+        EXPECT_EQ(projectBytes("Bad.map"), c.bytes);
+        EXPECT_EQ(projectBytes("Bad.xml"), "AB");
+    }
 }
 
 TEST_F(FloorFiles, SaveAllThatFailsDeletesNothing) {

@@ -15,6 +15,27 @@ namespace {
 constexpr const char* kSaveAllFailed =
     "Not every map could be saved; the working copies are kept and no project file was deleted:";
 
+// Why the bytes are no floor the editor can edit whole, or empty: a floor file is its width
+// and height (two little-endian 16-bit numbers, 1 to 100 each) and five bytes a cell, row by
+// row. A file cut short or of another kind would open as a floor of empty cells, and a save
+// would write that over it.
+std::string floorFileFault(const std::string& bytes) {
+    if (bytes.size() < 4) return "it holds " + std::to_string(bytes.size()) + " bytes, fewer than a floor's size";
+    const auto number = [&bytes](size_t at) {
+        return int(uint8_t(bytes[at])) | (int(uint8_t(bytes[at + 1])) << 8);
+    };
+    const int width = number(0);
+    const int height = number(2);
+    if (width < 1 || width > MyrMap::kMaxSize || height < 1 || height > MyrMap::kMaxSize)
+        return "it declares " + std::to_string(width) + " x " + std::to_string(height) +
+               " cells, and a floor has 1 to 100 each way";
+    const size_t needed = 4 + 5 * size_t(width) * size_t(height);
+    if (bytes.size() < needed)
+        return "it declares " + std::to_string(width) + " x " + std::to_string(height) + " cells but holds " +
+               std::to_string(bytes.size()) + " of their " + std::to_string(needed) + " bytes";
+    return {};
+}
+
 }  // namespace
 
 bool FloorEditController::openMap(const std::string& name) {
@@ -23,8 +44,12 @@ bool FloorEditController::openMap(const std::string& name) {
     const bool fromProject = !copies.hasWorkingCopy(name);
     // Read first, so that a file the floor cannot load leaves the open floor as it is.
     const std::optional<std::string> bytes = platform::readRegularFile(*file);
-    if (!bytes || bytes->size() < 4) {
+    if (!bytes) {
         showMessage("Couldn't open " + file->string());
+        return false;
+    }
+    if (const std::string fault = floorFileFault(*bytes); !fault.empty()) {
+        showMessage("Couldn't open " + file->string() + ": " + fault + ". The file is left as it is.");
         return false;
     }
     floor.resetSettings();
