@@ -456,11 +456,17 @@ bool settledAt(const FileStamp& stamp) {
 }
 
 struct CachedFile {
-    bool read = false;     // `doc` is the file as of `stamp`, and the file had settled then
+    bool read = false;     // `doc` is the file as of `stamp`, trusted while the stamp holds
     bool pending = false;  // edited inside a write batch, not saved yet
     FileStamp stamp;
+    size_t contentHash = 0;  // of the bytes `doc` was read from or saved as (while stamp.exists)
     IniDocument doc;
 };
+
+size_t hashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+uint64_t fileReads = 0;  // under the lock
+uint64_t fileSaves = 0;
 
 std::unordered_map<std::string, CachedFile>& cachedFiles() {
     static auto* files = new std::unordered_map<std::string, CachedFile>;
@@ -479,21 +485,50 @@ CachedFile& cachedFile(const std::filesystem::path& path, std::optional<std::str
     if (file.pending) return file;
     const FileStamp now = stampOf(path);
     if (file.read && file.stamp == now) return file;
-    failure = file.doc.load(path);
-    file.read = !failure && settledAt(now);
+    if (!now.exists) {
+        failure = file.doc.load(path);  // an empty document, or why there is none
+        file.read = false;
+        file.stamp = now;
+        return file;
+    }
+    // A file that has not settled is read again, but parsed again only when its bytes changed.
+    ReadFailure readFailure;
+    ++fileReads;
+    std::optional<std::string> bytes = readRegularFile(path, &readFailure, kMaxIniBytes);
+    if (!bytes) {
+        failure = file.doc.load(path);
+        file.read = false;
+        file.stamp = now;
+        return file;
+    }
+    const size_t hash = hashOf(*bytes);
+    const bool sameBytes = file.stamp.exists && file.contentHash == hash;
+    if (!sameBytes) {
+        file.doc = IniDocument::parse(*bytes);
+        file.contentHash = hash;
+    }
+    file.read = settledAt(now);
     file.stamp = now;
     return file;
 }
 
 std::optional<std::string> saveCached(const std::filesystem::path& path, CachedFile& file) {
-    std::optional<std::string> failure = file.doc.save(path);
+    const std::string bytes = file.doc.serialize();
+    ++fileSaves;
+    std::optional<std::string> failure = saveFileAtomically(path, bytes);
     file.pending = false;
     if (failure) {
         file.read = false;  // the copy holds an edit the file does not: read the file again
+        file.stamp = {};
         return failure;
     }
+    // The copy is the file as just written. It is trusted while the stamp taken now holds: a
+    // save replaces the file, so another writer's save gives another file (inode), and an edit
+    // in place another size or time, unless it wrote the same number of bytes within the
+    // file system's timestamp granularity of this save.
+    file.contentHash = hashOf(bytes);
     file.stamp = stampOf(path);
-    file.read = settledAt(file.stamp);  // just written: read again until it has settled
+    file.read = file.stamp.exists;
     return std::nullopt;
 }
 
@@ -525,6 +560,16 @@ const IniDocument& readForCall(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+uint64_t profileFileReads() {
+    std::lock_guard lock(iniMutex());
+    return fileReads;
+}
+
+uint64_t profileFileSaves() {
+    std::lock_guard lock(iniMutex());
+    return fileSaves;
+}
 
 IniWriteBatch::IniWriteBatch() {
     std::lock_guard lock(iniMutex());

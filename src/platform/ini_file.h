@@ -135,4 +135,12 @@ bool deleteProfileSection(std::u16string_view section, const std::filesystem::pa
 bool deleteProfileSection(std::string_view section, const std::filesystem::path& path,
                           std::string* error = nullptr);
 
+// How often the single calls have read a file's bytes, and saved a file, in this process (any
+// file): what a start-up costs, for its tests and benches. A file the calls wrote themselves is
+// not read again while it stays as they wrote it; one changed by someone else within two seconds
+// before a call is read again by the next call (parsed again only when its bytes differ), as the
+// file system's times may not tell a change within their granularity.
+uint64_t profileFileReads();
+uint64_t profileFileSaves();
+
 }  // namespace platform

@@ -124,6 +124,12 @@ TEST_F(SettingsTest, PlacementIsCentredAndMovedOntoTheWorkArea) {
     setSettingInt("Window", "MainWidth", 2000000000);
     const Rect huge = restorePlacement(screen, screen);
     EXPECT_LE(huge.right(), 800);
+    // A window a line high is no window: it grows to the smallest one (and is saved so), and
+    // one above the screen is not cut to less.
+    setSettingInt("Window", "MainHeight", -2147483647 - 1);
+    setSettingInt("Window", "MainWidth", 1);
+    setSettingInt("Window", "MainTop", -2147483647 - 1);
+    EXPECT_EQ(restorePlacement(screen, screen), Rect(800 - 160, 0, 160, 120));
 }
 
 TEST_F(SettingsTest, MapFolderMustLieInsideTheProject) {
@@ -230,7 +236,8 @@ TEST(MenuModel, TheBuiltInMenuReachesEveryCommand) {
     for (const MenuEntry* entry : inertEntries(model)) inert.push_back(entry->command);
     EXPECT_EQ(inert, std::vector<int>{});
     const std::string dump = dumpMenu(model);
-    for (const char* line : {"ACCEL\t0x024E\t200\t0\n", "    ITEM\tLeft\t\t250\t2\t-\n"})
+    // Shift the Map's entries go up, down, right and left (arguments 0-3).
+    for (const char* line : {"ACCEL\t0x024E\t200\t0\n", "    ITEM\tRight\t\t250\t2\t-\n", "    ITEM\tLeft\t\t250\t3\t-\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line;
 }
 

@@ -119,6 +119,28 @@ TEST(Stretch, NearestNeighbourIntoTheDestinationOnly) {
     }
 }
 
+// Stored numbers of any size give a window on the work area of at least the smallest size,
+// never one cut to a line (a window taller than the work area, or wholly above it, lost all
+// but a line of its height to the top's cut).
+TEST(StoredWindowRect, ExtremeNumbersGiveAWholeWindowOnTheWorkArea) {
+    const QRect monitor(0, 0, 1920, 1080);
+    const QRect work(0, 40, 1920, 1000);
+    const int lowest = -2147483647 - 1, highest = 2147483647;
+    const struct {
+        int left, top, width, height;
+        QRect expected;
+    } cases[] = {
+        {lowest, highest, highest, lowest, QRect(0, 40 + 1000 - 120, 1920, 120)},
+        {highest, lowest, lowest, highest, QRect(1920 - 160, 40, 160, 120)},
+        {100, 100, 640, 480, QRect(100, 140, 640, 480)},
+    };
+    for (const auto& c : cases) {
+        const QRect rect = storedWindowRect(c.left, c.top, c.width, c.height, monitor, work);
+        EXPECT_EQ(rect, c.expected) << c.left << " " << c.top << " " << c.width << " " << c.height;
+        EXPECT_TRUE(work.contains(rect));
+    }
+}
+
 TEST(FitRectToMonitor, ShiftsIntoTheWorkAreaAndCutsTheTop) {
     const QRect monitor(0, 0, 1920, 1080);
     const QRect work(0, 40, 1920, 1000);

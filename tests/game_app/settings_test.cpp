@@ -1,7 +1,16 @@
-// The value forms of the settings file.
+// The value forms of the settings file, and the ranges its numbers are taken in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/app/game_app.h"
 #include "game/app/settings_values.h"
+#include "game/windows/game_settings.h"
+#include "script/waitless_limit.h"
 
 using namespace game::app;
 
@@ -37,4 +46,60 @@ TEST(SettingsValues, RatioHasOneDecimalWhateverTheLocale) {
     EXPECT_EQ(formatRatio(1.6), u"1.6");
     EXPECT_DOUBLE_EQ(parseRatio(u"2", 1.6), 2.0);
     EXPECT_DOUBLE_EQ(parseRatio(u"abc", 1.6), 1.6);
+}
+
+// Numbers of any size in the settings file, as a hand or a project's archive writes them: the
+// game takes each in its range and writes it back so. The frame rates of the pop-up menu's
+// entries (96, 128, 999) stand; the script budget may be shortened, never lengthened.
+TEST(GameSettingsFile, NumbersAreTakenInTheirRanges) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int fps;
+        uint32_t waitlessMs;
+        int textSpeed;
+        const char* written;  // lines the written file holds
+    };
+    const Case cases[] = {
+        {"the extremes",
+         "[Game]\r\nFPS=2147483647\r\nScriptWaitlessLimit=600000\r\n[GameSettings]\r\nTextSpeed=-2147483648\r\n"
+         "[Window]\r\nPartyStyle=7\r\nBattleStyle=-3\r\nResolutionRatio=1e308\r\nfullscreenResolution=-1\r\n",
+         999, 5000, 0,
+         "FPS=999\r\n|TextSpeed=0\r\n|PartyStyle=0\r\n|BattleStyle=1\r\n|ResolutionRatio=1.6\r\n|fullscreenResolution=0\r\n"},
+        {"the other ends",
+         "[Game]\r\nFPS=-2147483648\r\nScriptWaitlessLimit=-5\r\n[GameSettings]\r\nTextSpeed=2147483647\r\n"
+         "[Window]\r\nResolutionRatio=nan\r\n",
+         30, 100, 10, "FPS=30\r\n|TextSpeed=10\r\n|ResolutionRatio=1.6\r\n"},
+        {"values in range", "[Game]\r\nFPS=128\r\nScriptWaitlessLimit=300\r\n[GameSettings]\r\nTextSpeed=7\r\n", 128, 300, 7,
+         "FPS=128\r\n|TextSpeed=7\r\n"},
+        {"the pop-up's 90", "[Game]\r\nFPS=96\r\n", 96, 5000, 5, "FPS=96\r\n"},
+    };
+    const uint32_t budgetBefore = scriptWaitlessLimitMs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "game_settings_ranges";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path ini = folder / "game.ini";
+        std::ofstream(ini, std::ios::binary) << c.text;
+        {
+            GameApp app;
+            app.setIniPath(ini);
+            app.loadSettings();
+            EXPECT_EQ(static_cast<int>(app.getFrameRate()), c.fps);
+            EXPECT_EQ(scriptWaitlessLimitMs(), c.waitlessMs);
+            EXPECT_EQ(game::GameSettings::getInstance().getTextSpeed(), c.textSpeed);
+        }
+        std::ifstream in(ini, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string lines = c.written;
+        for (size_t start = 0; start <= lines.size();) {
+            const size_t end = std::min(lines.find('|', start), lines.size());
+            EXPECT_NE(written.find(lines.substr(start, end - start)), std::string::npos)
+                << lines.substr(start, end - start) << " in\n" << written;
+            start = end + 1;
+        }
+        std::filesystem::remove_all(folder);
+    }
+    setScriptWaitlessLimitMs(budgetBefore);
 }

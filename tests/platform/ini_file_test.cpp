@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <string>
 
 #include "platform/code_page.h"
+#include "platform/ini_write_batch.h"
 #include "platform/utf.h"
 #include "scratch_folder.h"
 
@@ -228,4 +231,29 @@ TEST(IniProfile, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_FALSE(platform::writeProfileString("", "k", "v", dir / "new.ini", &error));
     EXPECT_FALSE(std::filesystem::exists(dir / "new.ini"));
+}
+
+// A file the calls wrote is known as written: the reads after it take the kept copy, however
+// soon they come (a start-up that writes and reads again does not read a large file per key),
+// and the writes of a batch save it once. A change behind the calls' back is still seen.
+TEST(IniProfile, WhatTheCallsWroteIsNotReadAgainButAChangeBehindThemIs) {
+    ScratchFolder dir;
+    const auto file = dir / "Game.ini";
+    const uint64_t savesBefore = platform::profileFileSaves();
+    {
+        platform::IniWriteBatch batch;
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(platform::writeProfileString("Keys", "K" + std::to_string(i), std::to_string(i), file));
+    }
+    EXPECT_EQ(platform::profileFileSaves(), savesBefore + 1);
+    ASSERT_TRUE(platform::writeProfileString("Keys", "K0", "ten", file));
+    const uint64_t readsAfterWriting = platform::profileFileReads();
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(platform::getProfileInt("Keys", "K" + std::to_string(i), -1, file), i);
+    EXPECT_EQ(platform::getProfileString("Keys", "K0", "", file), "ten");
+    EXPECT_EQ(platform::profileFileReads(), readsAfterWriting);
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Keys]\r\nK1=changed\r\n";
+    EXPECT_EQ(platform::getProfileString("Keys", "K1", "", file), "changed");
+    EXPECT_EQ(platform::getProfileString("Keys", "K2", "gone", file), "gone");
+    EXPECT_GT(platform::profileFileReads(), readsAfterWriting);
 }

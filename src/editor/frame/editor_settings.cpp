@@ -90,9 +90,11 @@ Rect restorePlacement(const Rect& screen, const Rect& workArea) {
     const int top = getSettingInt("Window", "MainTop", (screen.height - 480) / 2);
     const int left = getSettingInt("Window", "MainLeft", (screen.width - 640) / 2);
     // Edges in 64 bits: stored values of any size stay arithmetic.
-    // A window larger than the work area is cut to it (placement values of any size).
-    const int64_t w = std::clamp<int64_t>(width, 1, std::max(1, workArea.width));
-    const int64_t h = std::clamp<int64_t>(height, 1, std::max(1, workArea.height));
+    // A window larger than the work area is cut to it, one smaller than 160 x 120 (a line, a
+    // dot: no window to use) grows to that (placement values of any size).
+    const int widest = std::max(1, workArea.width), tallest = std::max(1, workArea.height);
+    const int64_t w = std::clamp<int64_t>(width, std::min(160, widest), widest);
+    const int64_t h = std::clamp<int64_t>(height, std::min(120, tallest), tallest);
     int64_t l = left, t = top, r = l + w, b = t + h;
     if (r > workArea.right()) {
         l -= r - workArea.right();
@@ -106,7 +108,12 @@ Rect restorePlacement(const Rect& screen, const Rect& workArea) {
         t -= b - workArea.bottom();
         b = workArea.bottom();
     }
-    if (t < workArea.top()) t = workArea.top();
+    if (t < workArea.top()) {
+        // The top is cut to the work area, but the window keeps the smallest height: one wholly
+        // above the work area would be cut to a line.
+        t = workArea.top();
+        b = std::max(b, t + std::min<int64_t>(h, 120));
+    }
     auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -32768, 32767)); };
     return Rect(clampInt(l), clampInt(t), std::max(1, clampInt(r - l)), std::max(1, clampInt(b - t)));
 }

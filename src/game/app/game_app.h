@@ -194,6 +194,8 @@ protected:
     QRect restoredFrame;
     QMargins placedMargins;
     QSize placedClient;  // the client size the placement gave; another size was chosen by someone else
+    // No stored size: the client is the picture's 640 x 480, whatever frame the window gets.
+    bool restoredDefaultSize = false;
     int placementFrames = 120;
 
 private:

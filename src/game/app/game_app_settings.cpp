@@ -13,12 +13,14 @@
 #include "foundation/text_conversion.h"
 #include "game/app/game_app.h"
 #include "game/app/game_view.h"
+#include "game/app/settings_ranges.h"
 #include "game/app/settings_values.h"
 #include "game/app/window_placement.h"
 #include "game/windows/input_state.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_style.h"
 #include "platform/ini_file.h"
+#include "platform/ini_write_batch.h"
 #include "script/waitless_limit.h"
 
 namespace game::app {
@@ -27,7 +29,22 @@ namespace {
 
 std::u16string number(int value) { return toWide(std::to_string(value)); }
 
-constexpr int kDefaultWaitlessLimitMs = 5000;
+// A party style of 1 is "Default", any other "Classic"; a battle style of 0 is "Default", any
+// other "Classic": each is kept as the one number of its meaning.
+int partyStyleOf(int stored) { return stored == 1 ? 1 : 0; }
+int battleStyleOf(int stored) { return stored == 0 ? 0 : 1; }
+
+// The fullscreen display mode (width in the low 16 bits, height in the high ones): one with a
+// side outside 1..16384 lets the game choose (0).
+int fullscreenModeOf(int stored) {
+    const int width = stored & 0xFFFF;
+    const int height = (stored >> 16) & 0xFFFF;
+    if (stored < 0 || width < 1 || width > 16384 || height < 1 || height > 16384) return 0;
+    return stored;
+}
+
+// A font face name longer than any font's is not a name: the default stays.
+constexpr size_t kLongestFontName = 255;
 
 }  // namespace
 
@@ -48,23 +65,29 @@ void GameApp::loadSettings() {
     setKeyAssignment(3, 'A');
     setKeyAssignment(10, 0x5D);
 
+    // Every number is brought into its range here, before anything uses it: the file may hold
+    // any text a hand or a project's archive wrote.
     if (readInt(u"Window", u"AlwaysOnTop", 0) != 0) setAlwaysOnTop(true);
     resolutionRatio = parseRatio(readText(u"Window", u"ResolutionRatio", u"1.6"), 1.6);
+    if (!(resolutionRatio >= kLowestResolutionRatio && resolutionRatio <= kHighestResolutionRatio)) resolutionRatio = 1.6;
     platform::writeProfileString(u"Window", u"ResolutionRatio", formatRatio(resolutionRatio), ini);
     maintainAspect = readInt(u"Window", u"MaintainAspectRatio", maintainAspect ? 1 : 0) != 0;
     windowSettings->alpha = std::clamp(readInt(u"Window", u"AlphaValue", windowSettings->alpha), 0, 255);
-    GameWindowStyle::getInstance().setPartyStyle(readInt(u"Window", u"PartyStyle", 0));
-    GameWindowStyle::getInstance().setBattleStyle(readInt(u"Window", u"BattleStyle", 0));
+    GameWindowStyle::getInstance().setPartyStyle(partyStyleOf(readInt(u"Window", u"PartyStyle", 0)));
+    GameWindowStyle::getInstance().setBattleStyle(battleStyleOf(readInt(u"Window", u"BattleStyle", 0)));
     windowSettings->backgroundColor = parseSettingsColor(readText(u"Window", u"BackgroundColor", u"#000000"));
     windowSettings->textColor = parseSettingsColor(readText(u"Window", u"TextColor", u"#FFFFFF"));
-    windowSettings->fontName = readText(u"Font", u"Name", windowSettings->fontName);
-    setFrameRate(readInt(u"Game", u"FPS", 60));
+    const std::u16string fontName = readText(u"Font", u"Name", windowSettings->fontName);
+    if (!fontName.empty() && fontName.size() <= kLongestFontName) windowSettings->fontName = fontName;
+    setFrameRate(std::clamp(readInt(u"Game", u"FPS", 60), kLowestFrameRate, kHighestFrameRate));
     // A script that computes this long (processor time, ms) without waiting for a frame is
-    // ended with a run-time error, so the window keeps answering.
-    setScriptWaitlessLimitMs(
-        static_cast<uint32_t>(std::clamp(readInt(u"Game", u"ScriptWaitlessLimit", kDefaultWaitlessLimitMs), 100, 600000)));
+    // ended with a run-time error, so the window keeps answering. The file may shorten the
+    // budget, never lengthen it: a project's archive writes this file on the first start, and
+    // the budget guards the player against that project's scripts.
+    setScriptWaitlessLimitMs(static_cast<uint32_t>(std::clamp(
+        readInt(u"Game", u"ScriptWaitlessLimit", kLongestWaitlessLimitMs), kShortestWaitlessLimitMs, kLongestWaitlessLimitMs)));
     windowSettings->blinking = readInt(u"Game", u"BlinkingCursorEnabled", 0) != 0;
-    fullscreenResolution = readInt(u"Window", u"fullscreenResolution", 0);
+    fullscreenResolution = fullscreenModeOf(readInt(u"Window", u"fullscreenResolution", 0));
     applyWindowSettings();
 
     GameSettings& settings = GameSettings::getInstance();
@@ -73,7 +96,8 @@ void GameApp::loadSettings() {
         const ResolutionText resolution = parseResolutionText(readText(u"GameSettings", u"Resolution", u""));
         settings.setResolution(resolution.width, resolution.height);
         const std::u16string speed = readText(u"GameSettings", u"TextSpeed", u"");
-        settings.setTextSpeed(speed.empty() ? 5 : readInt(u"GameSettings", u"TextSpeed", 5));
+        settings.setTextSpeed(
+            speed.empty() ? 5 : std::clamp(readInt(u"GameSettings", u"TextSpeed", 5), kSlowestTextSpeed, kFastestTextSpeed));
     } catch (const std::exception& error) {
         showMessage(std::string_view(error.what()));
     }
@@ -82,6 +106,8 @@ void GameApp::loadSettings() {
 
 void GameApp::saveSettings() {
     const std::filesystem::path& ini = iniPath;
+    // The file is saved once, and only when a value changed.
+    platform::IniWriteBatch batch;
     auto write = [&](std::u16string_view section, std::u16string_view key, const std::u16string& value) {
         platform::writeProfileString(section, key, value, ini);
     };
@@ -91,7 +117,8 @@ void GameApp::saveSettings() {
     write(u"Window", u"BackgroundColor", formatSettingsColor(windowSettings->backgroundColor));
     write(u"Window", u"TextColor", formatSettingsColor(windowSettings->textColor));
     write(u"Font", u"Name", windowSettings->fontName);
-    write(u"Game", u"FPS", number(static_cast<int>(getFrameRate())));
+    write(u"Game", u"FPS",
+          number(static_cast<int>(std::clamp(getFrameRate(), float(kLowestFrameRate), float(kHighestFrameRate)))));
     write(u"Game", u"BlinkingCursorEnabled", number(windowSettings->blinking ? 1 : 0));
     write(u"Window", u"PartyStyle", number(GameWindowStyle::getInstance().getPartyStyle()));
     write(u"Window", u"BattleStyle", number(GameWindowStyle::getInstance().getBattleStyle()));
@@ -106,8 +133,16 @@ void GameApp::saveSettings() {
 void GameApp::saveWindowPlacement() {
     if (!getView()) return;
     QWidget* window = getView()->window();
-    const QRect frame = windowed ? window->frameGeometry() : normalGeometry;
+    QRect frame = windowed ? window->frameGeometry() : normalGeometry;
+    // Closed before the placement was made again with the frame the window got (a signal in the
+    // first frames): the window stands where it was placed, with the size it is to have.
+    const QMargins margins = frameMarginsOf(*window);
+    if (windowed && !restoredFrame.isNull() && placementFrames > 0 && window->size() == placedClient &&
+        margins != placedMargins) {
+        frame = QRect(frame.topLeft(), restoredDefaultSize ? placedClient.grownBy(margins) : restoredFrame.size());
+    }
     const std::filesystem::path& ini = iniPath;
+    platform::IniWriteBatch batch;
     platform::writeProfileString(u"Window", u"MainLeft", number(frame.left()), ini);
     platform::writeProfileString(u"Window", u"MainTop", number(frame.top()), ini);
     platform::writeProfileString(u"Window", u"MainWidth", number(frame.width()), ini);
@@ -119,11 +154,16 @@ void GameApp::restoreWindowPlacement() {
     if (!getView()) return;
     QWidget* window = getView()->window();
     const QMargins frame = frameMarginsOf(*window);
-    const int defaultWidth = 640 + frame.left() + frame.right();
-    const int defaultHeight = 480 + frame.top() + frame.bottom();
+    const int defaultWidth = kDefaultClientWidth + frame.left() + frame.right();
+    const int defaultHeight = kDefaultClientHeight + frame.top() + frame.bottom();
     QScreen* screen = screenUnderCursor();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
     const std::filesystem::path& ini = iniPath;
+    // Before the window manager has framed the window its margins read 0, so a default frame
+    // of 640 x 480 plus them would give a smaller client once they are known: without a stored
+    // size the placement keeps the client at 640 x 480 instead (placeFrame).
+    restoredDefaultSize = platform::getProfileString(u"Window", u"MainWidth", u"", ini).empty() &&
+                          platform::getProfileString(u"Window", u"MainHeight", u"", ini).empty();
     const int height = platform::getProfileInt(u"Window", u"MainHeight", defaultHeight, ini);
     const int width = platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini);
     const int top = platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini);
@@ -140,7 +180,8 @@ void GameApp::placeFrame() {
     // frame's), its size less the frame's margins is the client's. The margins are known only
     // once the window manager has framed the window, so the size is set again when they appear.
     placedMargins = frameMarginsOf(*window);
-    const QSize client = restoredFrame.marginsRemoved(placedMargins).size();
+    const QSize client = restoredDefaultSize ? QSize(kDefaultClientWidth, kDefaultClientHeight)
+                                             : restoredFrame.marginsRemoved(placedMargins).size();
     placedClient = QSize(std::max(client.width(), 1), std::max(client.height(), 1));
     window->resize(placedClient);
     window->move(restoredFrame.topLeft());

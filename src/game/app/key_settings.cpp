@@ -1,5 +1,6 @@
 #include "game/app/key_settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/key_assignment.h"
@@ -68,7 +69,7 @@ void loadShortcutSettings(const std::filesystem::path& ini) {
 
 void loadAudioVolumes(MenuHost& host, const std::filesystem::path& ini) {
     for (const VolumeKey& entry : kVolumeKeys)
-        host.setVolume(entry.channel, platform::getProfileInt(u"Audio", entry.key, entry.defaultValue, ini));
+        host.setVolume(entry.channel, std::clamp(platform::getProfileInt(u"Audio", entry.key, entry.defaultValue, ini), 0, 100));
 }
 
 void saveAudioVolumes(MenuHost& host, const std::filesystem::path& ini) {

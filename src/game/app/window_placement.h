@@ -21,9 +21,13 @@ QRect fitRectToMonitor(const QRect& monitor, const QRect& work, QRect rect);
 
 // The largest width, height or distance from the screen's origin a stored window may have.
 constexpr int kLargestWindowSide = 32767;
+// The smallest stored window: a quarter of the game's picture each way.
+constexpr int kSmallestWindowWidth = 160;
+constexpr int kSmallestWindowHeight = 120;
 // The window rectangle of stored numbers (any the settings file holds, the extremes included):
-// each is first brought into the range a window can have, then the rectangle is fitted to the
-// monitor (fitRectToMonitor).
+// each is first brought into the range a window can have (the size at least the smallest
+// window and at most the work area's), then the rectangle is fitted to the monitor
+// (fitRectToMonitor), whose cut of the top leaves it at least the smallest height.
 QRect storedWindowRect(int left, int top, int width, int height, const QRect& monitor, const QRect& work);
 
 }  // namespace game::app
