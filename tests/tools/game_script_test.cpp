@@ -96,6 +96,18 @@ TEST_F(GameScriptCommand, AssignedActionKeysAndBadInput) {
     }
 }
 
+// A shot holds what the frame showed, the screen effects included: half-way through a fade to
+// red the picture is no longer the black of frame 0.
+TEST_F(GameScriptCommand, AShotHoldsTheScreenEffects) {
+    writeBytes(root / "fade.txt", "Effect.fadeOut(320, 0xFF0000); while (true) waitFrame();");
+    const std::string before = (root / "fade-0.png").string();
+    const std::string during = (root / "fade-10.png").string();
+    const DkitResult result = runDkit({"game", "script", (root / "fade.txt").string(), "--project", (root / "game").string(),
+                                       "--api", "game", "--frames", "12", "--shot", "0:" + before, "--shot", "10:" + during});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(runDkit({"picture", "compare", "--tolerance", "8", before, during}).status, 1);
+}
+
 // With the game API: the project's parties and databases, and the host's calls as events.
 TEST_F(GameScriptCommand, TheGameApiFormPrintsTheHostsCalls) {
     const std::filesystem::path project = root / "api";

@@ -51,6 +51,10 @@ TEST(SystemMenuPlay, OpensTwiceClosesWithTheKeyAndChangesSettings) {
         "setting saved",                 "close settings", "close system-menu",
     };
     EXPECT_EQ(menuEvents(result.out), expected) << result.out;
+    // The menu's commands are in the transcript as on the screen.
+    EXPECT_TRUE(inOrder(transcriptEvents(result.out, {"open", "menu"}, false),
+                        {"open system-menu 259 0 122 20", "menu 言語を切り替える|表示を切り替える|設定|アイテム図鑑|モンスター図鑑|リセット"}))
+        << result.out;
     const std::string written = readBytes(ini);
     EXPECT_NE(written.find("bgmVolume=0\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("bgsVolume=80\r\n"), std::string::npos) << written;

@@ -302,13 +302,19 @@ int run(const ScriptOptions& options) {
     }
     if (!started) status = 1;
     const game::LayoutMetrics& m = game::layoutMetrics();
-    auto shoot = [&](int frame) {
+    // The picture of a frame is the screen that frame painted, effects included; before the
+    // first frame the windows alone.
+    auto shoot = [&](int frame, Graphics* painted) {
         const auto [first, last] = options.shots.equal_range(frame);
         if (first == last) return;
-        Graphics screen(m.screenWidth, m.screenHeight);
-        screen.fillRectAlpha(Rect(0, 0, m.screenWidth, m.screenHeight), 0x000000, 255);
-        root.paint(screen);
-        if (owned) owned->paint(screen);
+        std::optional<Graphics> before;
+        if (!painted) {
+            before.emplace(m.screenWidth, m.screenHeight);
+            before->fillRectAlpha(Rect(0, 0, m.screenWidth, m.screenHeight), 0x000000, 255);
+            root.paint(*before);
+            if (owned) owned->paint(*before);
+        }
+        Graphics& screen = painted ? *painted : *before;
         for (auto it = first; it != last; ++it) {
             Image copy(screen.getImage());
             copy.getBitmap().forceOpaque();
@@ -317,7 +323,7 @@ int run(const ScriptOptions& options) {
         }
     };
     auto ended = [&] { return window->isClosed() && window->getScript().getListenerMap().empty(); };
-    if (status == 0) shoot(0);
+    if (status == 0) shoot(0, nullptr);
     for (int frame = 1; status == 0 && frame <= options.frames && !ended(); ++frame) {
         printer.setFrame(frame);
         clock->advance(16);
@@ -335,7 +341,7 @@ int run(const ScriptOptions& options) {
         root.paint(screen);
         if (owned) owned->paint(screen);
         EffectList::getInstance().drawAll(screen);
-        shoot(frame);
+        shoot(frame, &screen);
     }
     if (status == 0 && window->getScript().getExitCode() == Interpreter::kRuntimeError) status = 3;
     window->getScript().stop();

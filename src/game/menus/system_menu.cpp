@@ -6,6 +6,7 @@
 #include "game/menus/enemy_log_window.h"
 #include "game/menus/game_config_window.h"
 #include "game/menus/item_log_window.h"
+#include "game/menus/list_events.h"
 #include "game/menus/menu_events.h"
 #include "game/menus/menu_host.h"
 #include "game/windows/game_window_container.h"
@@ -89,6 +90,7 @@ bool SystemMenu::open() {
     menu->centerOnScreen();
     root.appendComponent(menu);
     root.setFocusedComponent(menu);
+    reportMenuItems(*menu);
     return true;
 }
 
