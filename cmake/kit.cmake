@@ -273,4 +273,11 @@ function(kit_add_fuzzers)
     # tree), the reader it drives keeps its library's flags.
     kit_test_optimization(fuzz_${library})
   endforeach()
+  # The driver's bound on one input: with a bound no input meets, the first seed ends the run.
+  add_test(NAME fuzz_driver_bounds_an_input
+           COMMAND fuzz_media picture ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/picture 0)
+  set_tests_properties(fuzz_driver_bounds_an_input PROPERTIES
+                       ENVIRONMENT "${KIT_TEST_ENVIRONMENT};KIT_FUZZ_INPUT_SECONDS=0.001"
+                       PASS_REGULAR_EXPRESSION "fuzz picture: an input ran longer than 0.001 s; it is written to "
+                       TIMEOUT ${KIT_TEST_TIMEOUT})
 endfunction()

@@ -1,6 +1,7 @@
 #include "media/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "foundation/exception.h"
@@ -35,13 +36,50 @@ std::u16string datTwinPath(std::u16string_view path) {
     return std::u16string(path.substr(0, dot)) + u".dat";
 }
 
-Bitmap::~Bitmap() = default;
+// The pictures' total: what every surface holds, against the bound. Pictures of different
+// threads (the script threads') may be made at the same time, so the count is atomic.
+namespace {
+std::atomic<int64_t> heldTotal{0};
+std::atomic<int64_t> heldLimit{Bitmap::MaxHeldBytes};
+
+std::u16string megabytes(int64_t bytes) { return toWide(std::to_string((bytes + (1 << 20) - 1) >> 20)) + u" MB"; }
+}  // namespace
+
+int64_t Bitmap::heldBytes() { return heldTotal.load(); }
+
+int64_t Bitmap::setHeldLimit(int64_t bytes) { return heldLimit.exchange(bytes); }
+
+bool Bitmap::takeHeldBytes(int64_t bytes, int width, int height) {
+    const int64_t limit = heldLimit.load();
+    int64_t held = heldTotal.load();
+    do {
+        if (bytes > limit - held) {
+            lastError = u"Not enough picture memory for " + toWide(std::to_string(width)) + u" x " +
+                        toWide(std::to_string(height)) + u" (pictures may hold " + megabytes(limit) +
+                        u" together, " + megabytes(held) + u" held)";
+            return false;
+        }
+    } while (!heldTotal.compare_exchange_weak(held, held + bytes));
+    heldSurfaceBytes = bytes;
+    return true;
+}
+
+void Bitmap::dropSurface() {
+    surface = QImage();
+    bits = nullptr;
+    stride = 0;
+    heldTotal -= heldSurfaceBytes;
+    heldSurfaceBytes = 0;
+}
+
+Bitmap::~Bitmap() { heldTotal -= heldSurfaceBytes; }
 
 bool Bitmap::createSurface(int width, int height, bool clear) {
+    dropSurface();
+    if (!takeHeldBytes(int64_t{width} * height * 4, width, height)) return false;
     surface = QImage(width, height, QImage::Format_ARGB32);
     if (surface.isNull()) {
-        bits = nullptr;
-        stride = 0;
+        dropSurface();
         return false;
     }
     // bits() detaches once here; the image is never shared afterwards, so the memory stays put.
@@ -51,7 +89,11 @@ bool Bitmap::createSurface(int width, int height, bool clear) {
     return true;
 }
 
-bool Bitmap::create(int width, int height) { return createChecked(width, height, true); }
+bool Bitmap::create(int width, int height) {
+    const bool made = createChecked(width, height, true);
+    if (!made && !lastError.empty()) picture_io::logError(toMultiByte(lastError));
+    return made;
+}
 
 bool Bitmap::createForDecoding(int width, int height) { return createChecked(width, height, false); }
 
@@ -69,6 +111,7 @@ bool Bitmap::adoptSurface(QImage&& image) {
         return false;
     lastError.clear();
     release();
+    if (!takeHeldBytes(static_cast<int64_t>(image.sizeInBytes()), image.width(), image.height())) return false;
     surface = std::move(image);
     // bits() detaches at most once here, as in createSurface.
     bits = surface.bits();
@@ -91,11 +134,7 @@ bool Bitmap::sizeAccepted(int width, int height) {
     return true;
 }
 
-void Bitmap::release() {
-    surface = QImage();
-    bits = nullptr;
-    stride = 0;
-}
+void Bitmap::release() { dropSurface(); }
 
 uint32_t Bitmap::getPixel(int x, int y) const {
     uint32_t value;
@@ -181,7 +220,11 @@ bool Bitmap::loadWith(const std::u16string& requested, Resolve resolve) {
         if (bmpSize(data, bytes.size(), width, height) && !fitsLimits(width, height))
             throw Exception(tooLargeMessage(width, height, shownPath), where, __LINE__, 0);
         path = shownPath;
-        if (!decodeBMP(data, bytes.size())) return false;
+        if (!decodeBMP(data, bytes.size())) {
+            // Refused for the pictures' total, not for its bytes: said as the other loaders say it.
+            if (!lastError.empty()) throw Exception(lastError + u": " + shownPath, where, __LINE__, 0);
+            return false;
+        }
         setColorKey(pixelColor(bits));
         return true;
     }

@@ -24,6 +24,15 @@ public:
     // Largest side that create accepts, and the pixel cap of decoded pictures (256 MB).
     static constexpr int MaxSide = 32766;
     static constexpr int64_t MaxPixels = int64_t{1} << 26;
+    // The pixel memory every picture of the process may hold together: three of the largest.
+    // A surface that would cross it is refused: create gives false with getLastError (and a
+    // log line), a loader throws, naming the file. Each picture stays within MaxPixels alone,
+    // so without a total a few small files of large zero pictures would take gigabytes.
+    static constexpr int64_t MaxHeldBytes = MaxPixels * 4 * 3;
+    // The bytes the surfaces of all pictures hold now.
+    static int64_t heldBytes();
+    // Sets the total (tests use a small one); returns the one in force before.
+    static int64_t setHeldLimit(int64_t bytes);
 
     Bitmap() = default;
     Bitmap(const Bitmap&) = delete;
@@ -103,11 +112,16 @@ private:
     bool createSurface(int width, int height, bool clear = true);
     bool createChecked(int width, int height, bool clear);
     // Takes a decoded picture (ARGB32) as the surface, checked as `create`, its pixels as they
-    // are (the loader rewrites them, then applies the alpha flag); false, with the surface as it
-    // was, when its size or format is refused.
+    // are (the loader rewrites them, then applies the alpha flag); false when its size or format
+    // is refused (the surface as it was) or the pictures' total is (the surface empty).
     bool adoptSurface(QImage&& image);
     // The size checks of `create` (the refusals of a bad size are logged).
     static bool sizeAccepted(int width, int height);
+    // Takes `bytes` from the pictures' total for this surface; false, with lastError saying
+    // so, when they would cross it.
+    bool takeHeldBytes(int64_t bytes, int width, int height);
+    // Gives this surface's bytes back and leaves the surface empty.
+    void dropSurface();
 
     COLORREF colorKey = NoColorKey;
     bool colorKeyEnabled = true;
@@ -115,6 +129,8 @@ private:
     QImage surface;
     uint8_t* bits = nullptr;
     int stride = 0;
+    // What this surface took from the pictures' total.
+    int64_t heldSurfaceBytes = 0;
     std::u16string path;
     std::u16string lastError;
 };

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "foundation/exception.h"
+#include "foundation/text_conversion.h"
 #include "media/bitmap.h"
+#include "media/jpeg_work.h"
 
 int64_t probeGifTransparentColor(const uint8_t* data, size_t size) {
     if (size < 13 || std::memcmp(data, "GIF", 3) != 0 ||
@@ -79,17 +81,42 @@ void Bitmap::loadGIF(const uint8_t* data, size_t size, std::u16string_view exten
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)));
-    const QSize size2 = reader.size();
+    QSize size2 = reader.size();
+    // Qt's GIF reader makes the picture as large as the logical screen of the header, whatever
+    // size it reports first: the checks below take the larger.
+    if (format == "gif") {
+        const QSize screen(data[6] | data[7] << 8, data[8] | data[9] << 8);
+        if (!size2.isValid() || int64_t{screen.width()} * screen.height() > int64_t{size2.width()} * size2.height())
+            size2 = screen;
+    }
     if (size2.isValid() && (size2.width() > MaxSide || size2.height() > MaxSide ||
                             static_cast<int64_t>(size2.width()) * size2.height() > MaxPixels))
         throw Exception(tooLargeMessage(size2.width(), size2.height(), shownPath), where, __LINE__, 0);
+    // JPEG bytes (Qt's reader takes them whatever the name says) are decoded only when their
+    // scans ask for a bounded amount of work.
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+        const JpegWork work = measureJpegWork(data, size);
+        if (!jpegWorkAccepted(work))
+            throw Exception(u"Picture too costly to decode (" + toWide(std::to_string(work.scans)) + u" scans of " +
+                                toWide(std::to_string(work.width)) + u" x " + toWide(std::to_string(work.height)) +
+                                u"): " + shownPath,
+                            where, __LINE__, 0);
+    }
+    // A picture the pictures' total has no room for is refused before it is decoded.
+    if (size2.isValid()) {
+        release();
+        if (!takeHeldBytes(int64_t{size2.width()} * size2.height() * 4, size2.width(), size2.height()))
+            throw Exception(lastError + u": " + shownPath, where, __LINE__, 0);
+        dropSurface();
+    }
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         throw Exception(shownPath + u": " + reader.errorString().toStdU16String(), where, __LINE__, 0);
     // Converted in place where Qt can, and taken as the surface: the pixels are not copied
     // into a second surface of the same size.
     if (!adoptSurface(std::move(decoded).convertToFormat(QImage::Format_ARGB32)))
-        throw Exception(u"Couldn't create the picture surface: " + shownPath, where, __LINE__, 0);
+        throw Exception((lastError.empty() ? u"Couldn't create the picture surface" : lastError) + u": " + shownPath,
+                        where, __LINE__, 0);
     // The probe's value (red << 16 | green << 8 | blue) is used as a COLORREF as it stands,
     // both for the covered pixels and for the key, so the two always match.
     const COLORREF key = transparent >= 0 ? static_cast<COLORREF>(transparent) : 0;

@@ -104,7 +104,7 @@ void Bitmap::loadPNG(const uint8_t* data, size_t size, const std::u16string& sho
         if (result == DecodeResult::TooLarge)
             text = tooLargeMessage(state.width, state.height, shownPath);
         else if (result == DecodeResult::NoSurface)
-            text = u"Couldn't create the picture surface: " + shownPath;
+            text = (lastError.empty() ? u"Couldn't create the picture surface" : lastError) + u": " + shownPath;
         else
             text = u"Damaged PNG data (" + toWide(message) + u"): " + shownPath;
         throw Exception(text, where, __LINE__, 0);

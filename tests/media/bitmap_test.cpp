@@ -8,6 +8,7 @@
 
 #include "foundation/exception.h"
 #include "media/bitmap.h"
+#include "media/jpeg_work.h"
 #include "picture_fixtures.h"
 #include "picture_test_support.h"
 #include "foundation/file_logger.h"
@@ -298,6 +299,95 @@ TEST(ImageTest, CopyScaleAndCells) {
     image.getBitmap().setAlphaEnabled(false);
     auto opaque = Image::createScaled(image, 2, 2);
     EXPECT_EQ(opaque->getBitmap().getPixel(1, 1), 0xFF000002u);  // source column 2, row 1
+}
+
+// A JPEG is decoded only when its scans ask for bounded work: a few kilobytes of empty scans
+// over a large frame would otherwise hold the program for minutes.
+TEST_F(PictureFiles, JpegScansAskingTooMuchWorkAreRefusedBeforeDecoding) {
+    std::string junkBetweenScans = picture_fixtures::manyScansJpeg(8192, 8192, 2000);
+    // The decoder skips bytes before a marker; the count must not stop at them.
+    for (size_t at = junkBetweenScans.find("\xFF\xDA"); at != std::string::npos;
+         at = junkBetweenScans.find("\xFF\xDA", at + 3))
+        junkBetweenScans.insert(at, 1, '\x12');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* refusal;  // null: it loads
+    } cases[] = {
+        {"sequential.jpg", picture_fixtures::patternJpeg(16, 16, true, false), nullptr},
+        {"progressive.jpg", picture_fixtures::patternJpeg(64, 48, false, true), nullptr},
+        {"few_scans_small_frame.jpg", picture_fixtures::manyScansJpeg(16, 16, 900), nullptr},
+        {"empty_scans.jpg", picture_fixtures::manyScansJpeg(8192, 8192, 2000),
+         "Picture too costly to decode (2000 scans of 8192 x 8192): "},
+        {"junk_between_scans.jpg", junkBetweenScans, "Picture too costly to decode (2000 scans of 8192 x 8192): "},
+        {"many_scans_small_frame.jpg", picture_fixtures::manyScansJpeg(16, 16, 1001),
+         "Picture too costly to decode (1001 scans of 16 x 16): "},
+    };
+    for (const auto& c : cases) {
+        writeFile(folder / c.name, c.bytes);
+        Bitmap bitmap;
+        if (!c.refusal) {
+            EXPECT_NO_THROW(bitmap.loadProgramFile(u16(folder / c.name))) << c.name;
+            EXPECT_FALSE(bitmap.isEmpty()) << c.name;
+            continue;
+        }
+        try {
+            bitmap.loadProgramFile(u16(folder / c.name));
+            ADD_FAILURE() << c.name << " was decoded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(toMultiByte(e.getMessage()), c.refusal + (folder / c.name).string());
+        }
+        EXPECT_TRUE(bitmap.isEmpty()) << c.name;
+    }
+    // The count itself: libjpeg's grey progression is six scans, each over the 2 x 2 blocks.
+    const std::string grey = picture_fixtures::patternJpeg(16, 16, true, true);
+    const JpegWork work = measureJpegWork(asBytes(grey), grey.size());
+    EXPECT_EQ(work.scans, 6);
+    EXPECT_EQ(work.blockVisits, 24);
+}
+
+// Pictures together hold at most their total: the picture that would cross it is refused by
+// every loader and by create with a message naming it, and a picture let go of gives its room
+// back.
+TEST_F(PictureFiles, PicturesTogetherStayWithinTheirTotal) {
+    picture_fixtures::Pixels pixels{64, 64, std::string(64 * 64 * 4, '\x40')};
+    writeFile(folder / "a.png", picture_fixtures::writePng(pixels, PNG_COLOR_TYPE_RGB, 8, false));
+    writeFile(folder / "a.bmp", picture_fixtures::canonicalBmp(pixels));
+    writeFile(folder / "a.jpg", picture_fixtures::patternJpeg(64, 64, false, false));
+    const int64_t start = Bitmap::heldBytes();
+    const int64_t picture = 64 * 64 * 4;
+    const int64_t limitBefore = Bitmap::setHeldLimit(start + 3 * picture);
+    {
+        auto first = std::make_unique<Bitmap>();
+        ASSERT_TRUE(first->loadProgramFile(u16(folder / "a.png")));
+        Image second;
+        ASSERT_TRUE(second.loadProgramFile(u16(folder / "a.bmp")));
+        Image copy(second);  // a copy holds pixels of its own
+        EXPECT_EQ(Bitmap::heldBytes(), start + 3 * picture);
+        for (const char* name : {"a.png", "a.bmp", "a.jpg"}) {
+            Bitmap fourth;
+            try {
+                fourth.loadProgramFile(u16(folder / name));
+                ADD_FAILURE() << name << " loaded";
+            } catch (const Exception& e) {
+                EXPECT_THAT(toMultiByte(e.getMessage()),
+                            HasSubstr("Not enough picture memory for 64 x 64 (pictures may hold "));
+                EXPECT_THAT(toMultiByte(e.getMessage()), HasSubstr((folder / name).string()));
+            }
+            EXPECT_TRUE(fourth.isEmpty()) << name;
+        }
+        Bitmap made;
+        EXPECT_FALSE(made.create(64, 64));
+        EXPECT_THAT(toMultiByte(made.getLastError()), HasSubstr("Not enough picture memory for 64 x 64"));
+        first.reset();
+        EXPECT_TRUE(made.create(64, 64));
+        Bitmap third;
+        EXPECT_THROW(third.loadProgramFile(u16(folder / "a.jpg")), Exception);
+        made.release();
+        EXPECT_NO_THROW(third.loadProgramFile(u16(folder / "a.jpg")));
+    }
+    EXPECT_EQ(Bitmap::heldBytes(), start);
+    Bitmap::setHeldLimit(limitBefore);
 }
 
 TEST(PictureSuites, BmpSuiteDecodesOrRefusesWithoutCrashing) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <png.h>
 
 #include <csetjmp>
@@ -256,6 +257,40 @@ std::string sampleJpeg() {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "jpeg", 90);
     return bytes.toStdString();
+}
+
+std::string patternJpeg(int width, int height, bool grey, bool progressive) {
+    QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int level = (x ^ y) & 255;
+            image.setPixel(x, y, grey ? qRgb(level, level, level) : qRgb(x & 255, y & 255, (x * y) & 255));
+        }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes.toStdString();
+}
+
+std::string manyScansJpeg(int width, int height, int emptyScans) {
+    std::string bytes = patternJpeg(16, 16, true, true);
+    const size_t frame = bytes.find("\xFF\xC2");
+    const size_t firstScan = bytes.find("\xFF\xDA");
+    if (frame == std::string::npos || firstScan == std::string::npos) return {};
+    bytes.resize(firstScan);  // the headers and tables
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width);
+    // One component, tables 0, coefficients 0 to 0, no bits: a DC scan with no data.
+    static const char emptyScan[] = "\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00";
+    std::string scans;
+    for (int i = 0; i < emptyScans; ++i) scans.append(emptyScan, sizeof emptyScan - 1);
+    return bytes + scans + "\xFF\xD9";
 }
 
 namespace {

@@ -33,6 +33,13 @@ std::string writePng(const Pixels& rgba, int colorType, int bitDepth, bool inter
 // index 1 (red) transparent; pixels (row-major) 0, 1, 2, 3.
 std::string sampleGif();
 std::string sampleJpeg();
+// A JPEG written by Qt of a width x height pattern: colour or grey, progressive (several
+// scans, each a pass over the picture) or sequential.
+std::string patternJpeg(int width, int height, bool grey, bool progressive);
+// The headers of a grey progressive JPEG whose frame claims width x height, then `emptyScans`
+// scans that code nothing: a small file asking the decoder for a pass over the whole frame per
+// scan.
+std::string manyScansJpeg(int width, int height, int emptyScans);
 
 // Every fixture file, with the expected canonical BMPs ("X.expected.bmp"), ".dat" twins under
 // "dat/", Graphics/pic.dat holding GIF bytes, and damaged files under "damaged/".

@@ -2,7 +2,8 @@
 // number of inputs mutated from the seeds with a fixed seed (byte flips, inserts, deletes and
 // splices), so each run of the test suite fuzzes briefly and always the same way. One program
 // holds the harnesses of one library (kitFuzzHarnesses, written by the build); the first
-// argument names the one to run.
+// argument names the one to run. An input that runs longer than its bound fails the run as a
+// crash does: a reader must not be held up for long by any file.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,11 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include "replay_harnesses.h"
 
@@ -74,6 +80,49 @@ ReplayBytes mutate(const std::vector<ReplayBytes>& corpus, std::mt19937& rng) {
     return input;
 }
 
+// The input now running, for the alarm that ends a slow one.
+struct Running {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    char slowPath[4096] = "";
+    char message[256] = "";
+};
+Running running;
+
+// Only async-signal-safe calls from here: the input goes to slowPath, the message to stderr.
+extern "C" void onSlowInput(int) {
+    const ssize_t said = ::write(2, running.message, std::strlen(running.message));
+    const int file = ::open(running.slowPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file >= 0) {
+        size_t done = 0;
+        while (done < running.size) {
+            const ssize_t n = ::write(file, running.data + done, running.size - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::close(file);
+    }
+    (void)said;
+    ::_exit(1);
+}
+
+void setAlarm(double seconds) {
+    itimerval timer = {};
+    timer.it_value.tv_sec = static_cast<time_t>(seconds);
+    timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+// Runs one input under the alarm of `seconds` of wall time.
+int runBounded(int (*testOneInput)(const uint8_t*, size_t), const ReplayBytes& input, double seconds) {
+    running.data = input.data();
+    running.size = input.size();
+    setAlarm(seconds);
+    const int result = testOneInput(input.data(), input.size());
+    setAlarm(0);
+    return result;
+}
+
 void writeLastInput(const char* path, const ReplayBytes& input) {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return;
@@ -95,7 +144,22 @@ int main(int argc, char** argv) {
     const auto testOneInput = harness->testOneInput;
     std::vector<ReplayBytes> corpus = readCorpus(argv[2]);
     if (corpus.empty()) corpus.push_back({});
-    for (const ReplayBytes& seed : corpus) testOneInput(seed.data(), seed.size());
+    // Each input may take KIT_FUZZ_INPUT_SECONDS (5 by default, a generous bound for a reader
+    // under the sanitizers on a busy machine); a slower one ends the run with exit status 1 and
+    // is written to $TMPDIR/fuzz-slow-NAME for replaying by hand.
+    const char* inputSeconds = std::getenv("KIT_FUZZ_INPUT_SECONDS");
+    const double bound = inputSeconds ? std::atof(inputSeconds) : 5.0;
+    const double perInput = bound >= 0.001 ? bound : 5.0;
+    const char* tmp = std::getenv("TMPDIR");
+    std::snprintf(running.slowPath, sizeof running.slowPath, "%s/fuzz-slow-%s", tmp && *tmp ? tmp : "/tmp",
+                  harness->name);
+    std::snprintf(running.message, sizeof running.message,
+                  "fuzz %s: an input ran longer than %g s; it is written to %s\n", harness->name, perInput,
+                  running.slowPath);
+    struct sigaction action = {};
+    action.sa_handler = onSlowInput;
+    sigaction(SIGALRM, &action, nullptr);
+    for (const ReplayBytes& seed : corpus) runBounded(testOneInput, seed, perInput);
 
     const long mutations = argc > 3 ? std::stol(argv[3]) : 20000;
     // About ten seconds per target in the test suite; KIT_FUZZ_SECONDS runs longer by hand.
@@ -110,7 +174,7 @@ int main(int argc, char** argv) {
     for (; run < mutations && std::chrono::steady_clock::now() < deadline; ++run) {
         ReplayBytes input = mutate(corpus, rng);
         if (keepLast) writeLastInput(keepLast, input);
-        testOneInput(input.data(), input.size());
+        runBounded(testOneInput, input, perInput);
     }
     std::printf("%zu seeds and %ld mutated inputs ran without a fault\n", corpus.size(), run);
     return 0;

@@ -1,6 +1,8 @@
 // A project string table file from arbitrary bytes: once saved, the rows read back, saved and
 // read again must be the same rows. The first save may change a row: the data files' XML writer
 // drops a line break that ends an attribute (a name "lt\n" is saved as "lt").
+// The same bytes as the table both programs load (StringTable::load): its text written out must
+// parse, and read back and written again it must keep its entries; every text expands.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,7 +14,32 @@
 
 #include "../database/quiet_notifier.h"
 #include "editor/frame/string_table_file.h"
+#include "foundation/string_table.h"
+#include "foundation/xml_parser.h"
 #include "platform/notifier.h"
+
+namespace {
+// The table written by toXmlText, read back into a fresh table.
+std::unique_ptr<StringTable> readBack(const StringTable& table) {
+    XMLParser parser;
+    if (!parser.parse(table.toXmlText())) std::abort();
+    auto back = std::make_unique<StringTable>("none.xml");
+    back->readElement(parser.getRootElement());
+    return back;
+}
+
+void loadAsThePrograms(const std::filesystem::path& file) {
+    StringTable loaded(file);
+    loaded.load();
+    for (const auto& [key, text] : loaded.getTable()) {
+        std::u16string expanded = u"[" + key + u"]\\n" + text;
+        loaded.expand(expanded);
+    }
+    const auto once = readBack(loaded);
+    const auto twice = readBack(*once);
+    if (twice->getTable() != once->getTable()) std::abort();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
@@ -23,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return made;
     }();
     std::ofstream(folder / "in.xml", std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    loadAsThePrograms(folder / "in.xml");
     editor::StringTableFile first;
     if (!first.read(folder / "in.xml")) return 0;
     if (!first.save(folder / "saved.xml")) return 0;

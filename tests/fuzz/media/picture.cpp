@@ -1,5 +1,8 @@
 // Picture bytes, chosen by the magic sniffing of the archive's ".dat" twins, into the in-memory
-// loaders: BMP decoder, PNG loader, GIF probe and Qt's GIF and JPEG readers.
+// loaders: BMP decoder, PNG loader, GIF probe and Qt's GIF and JPEG readers. The pictures' total
+// is held at 64 MB here: a few header bytes may ask for the largest picture the loaders take
+// (a quarter of a gigabyte, seconds under the sanitizers), and each input must stay quick; the
+// larger ones meet the refusal of the total instead, before anything is decoded.
 #include <QGuiApplication>
 
 #include <cstdint>
@@ -15,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication application(argc, argv);
+        Bitmap::setHeldLimit(int64_t{64} << 20);
     }
     Bitmap bitmap;
     try {
