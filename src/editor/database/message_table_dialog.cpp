@@ -2,7 +2,6 @@
 #include "editor/text/ui_text.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,6 +14,7 @@
 #include "platform/settings_path.h"
 #include "script/string_literal.h"
 #include "toolkit/base_window.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/handles.h"
 
 namespace editor {
@@ -238,7 +238,7 @@ void MessageTableDialog::insertScript() {
 }
 
 void MessageTableDialog::copyCode() {
-    QGuiApplication::clipboard()->setText(QString::fromStdU16String(codeLine.getDocumentText()));
+    toolkit::setClipboardData(toMultiByte(codeLine.getDocumentText()));
     codeLine.setFocus();
     codeLine.select(0, static_cast<int>(codeLine.getDocumentText().size()));
 }

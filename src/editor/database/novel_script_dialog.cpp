@@ -1,14 +1,13 @@
 #include "editor/database/novel_script_dialog.h"
 #include "editor/text/ui_text.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "script/string_literal.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/handles.h"
 
 namespace editor {
@@ -175,7 +174,7 @@ bool NovelScriptDatabaseDialog::onClose() { return onCancel(); }
 
 void NovelScriptDatabaseDialog::copyCode() {
     const std::u16string& code = codeField.getDocumentText();
-    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdU16String(code));
+    toolkit::setClipboardData(toMultiByte(code));
     codeField.setFocus();
     codeField.select(0, static_cast<int>(code.size()));
 }
