@@ -184,14 +184,14 @@ char16_t MyrCharacter::getAlignmentLetter() const {
 
 std::u16string MyrCharacter::getClassName() const {
     const MyrCharClassData* record = getClassRecord();
-    return record ? record->getShortName() : u"???";
+    return record ? record->getLocalizedShortName() : u"???";
 }
 
 std::u16string MyrCharacter::getAlignmentClassText() const { return getAlignmentLetter() + (u"-" + getClassName()); }
 
 std::u16string MyrCharacter::getListLine() const {
     const MyrCharRaceData* raceRecord = MyrCharRace::getInstance().getById(race);
-    const std::u16string raceName = raceRecord ? raceRecord->getShortName() : u"???";
+    const std::u16string raceName = raceRecord ? raceRecord->getLocalizedShortName() : u"???";
     std::u16string alignmentClass = toFullWidth(getAlignmentClassText());
     if (alignmentClass.size() < 5) alignmentClass.append(5 - alignmentClass.size(), u' ');
     std::u16string levelText = decimalText(level);

@@ -159,6 +159,7 @@ struct RecordFields {
         int dat = -1;
         int datBytes = 0;  // size of the `.dat` field
         int limit = 0;     // CP932 byte limit; 0: none
+        bool omitEmpty = false;  // an empty text is not written (an attribute older files lack)
 
         void set(Model& model, std::u16string_view text) const {
             model.*Member = limitText(text, size_t(limit));
@@ -169,10 +170,10 @@ struct RecordFields {
             set(model, value ? std::u16string_view(*value) : std::u16string_view());
         }
         void writeXml(const Model& model, Element& element) const {
-            if (xml) element.setAttribute(xml, model.*Member);
+            if (xml && !(omitEmpty && (model.*Member).empty())) element.setAttribute(xml, model.*Member);
         }
         void appendXml(const Model& model, std::u16string& out) const {
-            if (xml) appendAttributeText(out, xml, model.*Member);
+            if (xml && !(omitEmpty && (model.*Member).empty())) appendAttributeText(out, xml, model.*Member);
         }
         constexpr size_t datSize() const { return size_t(datBytes); }
         void readDat(Model& model, std::span<const uint8_t> record) const {

@@ -163,7 +163,7 @@ void ItemDetailWindow::paintClassGrid(Graphics& g, int originX, int originY) {
     const MyrCharClassList& classes = MyrCharClassList::getInstance();
     for (int c = 0; c < classes.size(); ++c) {
         const MyrCharClassData* record = classes.get(c);
-        const std::u16string shortName = record ? record->getShortName() : u"???";
+        const std::u16string shortName = record ? record->getLocalizedShortName() : u"???";
         g.setTextColor(item->isEquippableBy(c) ? textColor : kGrey);
         g.drawString(shortName.substr(0, 1), originX + (c % 8 + 22) * u, originY + (c / 8) * u);
     }
