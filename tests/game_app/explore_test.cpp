@@ -38,7 +38,9 @@ public:
 
 }  // namespace
 
-TEST_F(ClockFixture, PlayTimeRunsOutsideTheTitleAndTheTitleDropsWhatWasNotSaved) {
+// The title stops the clock and keeps what was played: the game goes on from the title (after the
+// ending) without a load, and the time it dropped made the next save write less than the last.
+TEST_F(ClockFixture, PlayTimeRunsOutsideTheTitleAndNeverGoesBack) {
     ClockOnly manager;
     manager.setPlayTimeBase(5000);
     clock->advance(400);
@@ -51,10 +53,13 @@ TEST_F(ClockFixture, PlayTimeRunsOutsideTheTitleAndTheTitleDropsWhatWasNotSaved)
     EXPECT_EQ(manager.getPlayTime(), 95010);
     manager.notify(nullptr, 0, game::kSceneTitle, 0);
     clock->advance(700);
-    EXPECT_EQ(manager.getPlayTime(), 5000);
+    EXPECT_EQ(manager.getPlayTime(), 95010);
     manager.notify(nullptr, 0, game::kSceneTown, 0);
     clock->advance(20);
-    EXPECT_EQ(manager.getPlayTime(), 5020);
+    EXPECT_EQ(manager.getPlayTime(), 95030);
+    manager.notify(nullptr, 0, game::kSceneTitle, 0);  // a second stop keeps it too
+    manager.notify(nullptr, 0, game::kSceneTitle, 0);
+    EXPECT_EQ(manager.getPlayTime(), 95030);
 }
 
 TEST_F(ClockFixture, PlayTimeGoesPastTheLimitsOfThe32BitTick) {

@@ -280,8 +280,12 @@ void SaveManager::setPlayTimeBase(int64_t value) {
 
 void SaveManager::notify(void*, int, int sceneId, int) {
     if (sceneId == kSceneTitle) {
+        // The clock stops at the title, and the time played so far stays in the total: the game
+        // goes on from the title (after the ending, or to restart an adventure) without a load,
+        // so dropping it let the next save write less time than the last.
+        tick();
+        playTimeBase += running;
         running = 0;
-        lastTick = platform::currentClock().nowMs();
         timerState = 2;
         return;
     }
