@@ -34,7 +34,8 @@ TEST_F(FieldMagicWindowTest, HealsAChosenMemberAndSpendsThePoints) {
     EXPECT_TRUE(sawEvent("open FieldMagicWindow"));
     EXPECT_TRUE(sawEvent("rows Heal|Bless|Cure Poison|Map"));
     step(window);
-    EXPECT_EQ(window.titleLabel->getRawText(), u"One Character : 0D0+10");
+    // A fixed value, no dice: the number alone (it read "0D0+10").
+    EXPECT_EQ(window.titleLabel->getRawText(), u"One Character : 10");
     step(window, {'Z'});
     EXPECT_TRUE(sawEvent("grid Ilsa"));
     EXPECT_EQ(window.phase, 2);

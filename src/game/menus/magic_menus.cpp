@@ -157,7 +157,13 @@ void BaseMagicWindow::showSpellDescription() {
 
     std::u16string title = getTargetKindName(spell->getRange()) + u" ";
     const Dice dice = spell->getEffectValueDice();
-    if (dice.sides != 0 || dice.bonus != 0) title += u": " + diceText(dice.number, dice.sides, dice.bonus);
+    // A fixed value (no dice to roll, as the light's strength) is shown as the number alone:
+    // "0D0+200" read as a roll of no dice.
+    if (dice.number <= 0 || dice.sides <= 0) {
+        if (dice.bonus != 0) title += formatText(": %d", dice.bonus);
+    } else {
+        title += u": " + diceText(dice.number, dice.sides, dice.bonus);
+    }
     if (spell->getMpCost() != 1) title += formatText(" MP:%d", spell->getMpCost());
     if (titleLabel) {
         WindowTreeLock lock(windowTreeMutex());
