@@ -171,6 +171,31 @@ TEST(GamePlay, LetterboxedWindowShowsTheDroppedPictureInTheBars) {
     std::filesystem::remove_all(folder);
 }
 
+// Fullscreen on a display 640 pixels wide with a 320 x 240 game: the logical screen (red under
+// a long fade) unscaled and centred on black, the title in the corner in dark grey.
+TEST(GamePlay, FullscreenOnA640WideDisplayCentresASmallerScreen) {
+    const auto folder = makeScratchFolder("game-fullscreen");
+    const std::filesystem::path project = folder / "p";
+    std::filesystem::copy(shell("title"), project, std::filesystem::copy_options::recursive);
+    writeBytes(project / "Scripts" / "Game.txt", "Effect.fadeIn(10000, 0xFF0000);\nwhile (true) waitFrame();\n");
+    writeBytes(folder / "game.ini", "[GameSettings]\r\nResolution=320x240\r\n");
+    writeBytes(folder / "screen.json", "{\"screens\": [{\"name\": \"s0\", \"x\": 0, \"y\": 0, \"width\": 640, \"height\": 480, "
+                                       "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string previous = platform ? platform : "";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + (folder / "screen.json").string()).c_str(), 1);
+    const std::string shot = (folder / "full.png").string();
+    const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--ini", (folder / "game.ini").string(),
+                                       "--frames", "4", "--key", "2:F5", "--shot-window", "4:" + shot});
+    if (platform) setenv("QT_QPA_PLATFORM", previous.c_str(), 1);
+    else unsetenv("QT_QPA_PLATFORM");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const DkitResult compare = runDkit({"picture", "compare", shot, fixturePath("game/golden/fullscreen-centred.png").string(),
+                                        "--tolerance", "8"});
+    EXPECT_EQ(compare.status, 0) << compare.out << compare.err;
+    std::filesystem::remove_all(folder);
+}
+
 TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
     const auto folder = makeScratchFolder("game-second");
     const std::filesystem::path project = folder / "p";
@@ -256,6 +281,8 @@ TEST(GameProgram, UsageAndMissingProject) {
         const int asked = std::system((game + " " + help + " >" + out + " 2>" + err).c_str());
         EXPECT_EQ(WEXITSTATUS(asked), 0) << help;
         EXPECT_EQ(readBytes(out).rfind("usage: game ", 0), 0u) << help << ": " << readBytes(out);
+        // It says what MAP is and which project plays when none is named.
+        for (const char* told : {"\n  MAP ", "starter project"}) EXPECT_NE(readBytes(out).find(told), std::string::npos) << told;
         EXPECT_EQ(readBytes(err), "") << help;
     }
     std::filesystem::remove_all(folder);

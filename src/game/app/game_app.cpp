@@ -399,11 +399,13 @@ void GameApp::setAlwaysOnTop(bool on) {
 namespace {
 
 // Fullscreen has no title bar: the title (with the frame rate) goes to the back buffer's
-// bottom-left corner, outlined over a dropped picture, else on a black strip in the text colour.
-void drawTitleInCorner(QImage& backBuffer, const std::u16string& title, COLORREF color, bool overPicture) {
+// bottom-left corner in the game's face at 10 pixels, outlined over a dropped picture, else dark
+// grey (0x404040) on a black strip.
+void drawTitleInCorner(QImage& backBuffer, const std::u16string& title, const std::u16string& face, bool overPicture) {
     const QString text = QString::fromStdU16String(title);
     QPainter painter(&backBuffer);
-    QFont font = painter.font();
+    QFont font(QString::fromStdU16String(face));
+    font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(10);
     painter.setFont(font);
     const int height = backBuffer.height();
@@ -418,7 +420,7 @@ void drawTitleInCorner(QImage& backBuffer, const std::u16string& title, COLORREF
         return;
     }
     painter.fillRect(QRect(0, height - 10, painter.fontMetrics().horizontalAdvance(text) + 10, 10), Qt::black);
-    painter.setPen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.drawText(QPoint(4, baseline), text);
 }
 
@@ -467,6 +469,13 @@ void GameApp::paintFrame() {
     const double aspect = GameSettings::getInstance().getAspectRatio();
     destination = destinationRect(clientWidth, clientHeight, aspect, maintainAspect);
     const bool letterboxed = !(destination == ScreenRect{0, 0, clientWidth, clientHeight});
+    // Fullscreen on a 640-wide display with a logical screen narrower than that: the screen at
+    // its own size, centred on black.
+    const bool centred = !letterboxed && !windowed && clientWidth == 640 && metrics.screenWidth < 640;
+    if (centred) {
+        destination = ScreenRect{(clientWidth - metrics.screenWidth) / 2, (clientHeight - metrics.screenHeight) / 2,
+                                 metrics.screenWidth, metrics.screenHeight};
+    }
     if (!unchanged) {
         drawScreen(logical);
         ++drawnFrames;
@@ -477,8 +486,8 @@ void GameApp::paintFrame() {
                                  : isShownFrame(frame, cornerTitle);
     if (!(letterboxed && clearOnNextPaint) && shown) return;
     keepShownFrame(frame, cornerTitle);
-    if (letterboxed) {
-        if (clearOnNextPaint) {
+    if (letterboxed || centred) {
+        if (clearOnNextPaint || centred) {
             backBuffer.fill(Qt::black);
             clearOnNextPaint = false;
         }
@@ -488,7 +497,7 @@ void GameApp::paintFrame() {
         }
     }
     stretcher.stretch(frame, backBuffer, destination);
-    if (!windowed) drawTitleInCorner(backBuffer, cornerTitle, windowSettings->textColor, letterboxed && !picture.isNull());
+    if (!windowed) drawTitleInCorner(backBuffer, cornerTitle, windowSettings->fontName, letterboxed && !picture.isNull());
     ++shownFrames;
     view->repaint();
 }
