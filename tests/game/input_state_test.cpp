@@ -169,3 +169,34 @@ TEST_F(InputStateTest, ALateFrameAndAConsumedKeyDoNotActAgain) {
     input.update(1232);
     EXPECT_TRUE(input.isKeyTyped('Q'));
 }
+
+// A key the X server repeats comes as release and press pairs: held again by its repeat
+// (keepHeld), a spent key does not act again, even when a frame read the release in between,
+// and a held arrow goes on repeating at the game's own pace.
+TEST_F(InputStateTest, AKeyHeldAgainByItsRepeatIsNoNewPress) {
+    input.setHeld('Q', true);
+    input.update(0);
+    EXPECT_TRUE(input.isKeyTyped('Q'));
+    input.consumeHeldKeys();
+    for (const bool frameBetween : {false, true}) {
+        input.setHeld('Q', false);
+        if (frameBetween) input.update(16);
+        input.keepHeld('Q');
+        for (uint32_t now = 32; now <= 800; now += 16) {
+            input.update(now);
+            EXPECT_FALSE(input.isKeyTyped('Q')) << frameBetween << " " << now;
+        }
+    }
+    input.setHeld(kDown, true);
+    input.update(816);
+    input.setHeld(kDown, false);
+    input.update(832);
+    input.keepHeld(kDown);
+    std::vector<uint32_t> typed;
+    for (uint32_t now = 848; now <= 1400; now += 16) {
+        input.update(now);
+        if (input.isKeyTyped(kDown)) typed.push_back(now);
+    }
+    EXPECT_FALSE(typed.empty());                      // it repeats on
+    EXPECT_NE(typed.front(), 848u) << "a new press";  // but is no new press
+}

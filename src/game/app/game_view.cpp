@@ -80,20 +80,29 @@ void GameView::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, buffer);
 }
 
+bool GameView::isRepeatPress(const QKeyEvent& event) const {
+    if (event.isAutoRepeat()) return true;
+    return releasedKey != 0 && event.key() == releasedKey && event.timestamp() != 0 && event.timestamp() == releasedAt;
+}
+
 void GameView::keyPressEvent(QKeyEvent* event) {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const bool right = isRightModifier(*event);
     int vk = toolkit::toVirtualKey(event->key(), keypad);
     if (event->key() == Qt::Key_Enter) vk = 0x0D;
     GameInputState& input = gameInputState();
-    if (!event->isAutoRepeat()) {
-        if (const int generic = genericModifierCode(event->key())) {
-            input.setHeld(generic, true);
-            input.setHeld(sidedModifierCode(event->key(), right), true);
-        } else {
-            input.setHeld(vk, true);
-        }
+    const bool repeat = isRepeatPress(*event);
+    releasedKey = 0;
+    const auto hold = [&](int code) { repeat ? input.keepHeld(code) : input.setHeld(code, true); };
+    if (const int generic = genericModifierCode(event->key())) {
+        hold(generic);
+        hold(sidedModifierCode(event->key(), right));
+    } else {
+        hold(vk);
     }
+    // The key is still held: its repeat is no new press (it ran the action of the window its
+    // first press had opened again and again).
+    if (repeat) return;
     if (const int generic = genericModifierCode(event->key())) vk = generic;
     if (vk == 0) return;
     if (const int command = AcceleratorManager::getInstance().translate(vk, shortcutModifiers(event->modifiers()))) {
@@ -117,6 +126,8 @@ void GameView::keyPressEvent(QKeyEvent* event) {
 
 void GameView::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
+    releasedKey = event->key();
+    releasedAt = event->timestamp();
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     GameInputState& input = gameInputState();
     if (const int generic = genericModifierCode(event->key())) {

@@ -37,7 +37,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether a press is the key's auto-repeat: flagged so, or (when the events came apart and
+    // the pairing was missed) a press with the time stamp of the same key's last release, which
+    // is how the X server sends its repeat. A held key acts once; the game repeats what it means
+    // to repeat (cursor moves) from the held-key table.
+    bool isRepeatPress(const QKeyEvent& event) const;
+
     GameApp& app;
+    int releasedKey = 0;
+    unsigned long releasedAt = 0;
 };
 
 }  // namespace game::app

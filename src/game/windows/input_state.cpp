@@ -41,6 +41,12 @@ void GameInputState::setHeld(int vk, bool down) {
     if (down) pressedSincePoll[static_cast<size_t>(vk)].store(true);
 }
 
+void GameInputState::keepHeld(int vk) {
+    if (vk < 0 || vk > 255) return;
+    held[static_cast<size_t>(vk)].store(true);
+    resumedSincePoll[static_cast<size_t>(vk)].store(true);
+}
+
 bool GameInputState::isHeld(int vk) const {
     if (vk < 0 || vk > 255) return false;
     return held[static_cast<size_t>(vk)].load();
@@ -104,10 +110,18 @@ void GameInputState::update(uint32_t frameTime, const JoystickReading& pad) {
 
     for (size_t i = 0; i < keys.size(); ++i) {
         const bool pressed = pressedSincePoll[i].exchange(false);
+        const bool resumed = resumedSincePoll[i].exchange(false);
         keys[i] = held[i].load() || pressed ? 0x80 : 0;
         // A press read now is a new one even when the last poll saw the key held: it was
         // released in between.
         if (pressed) previous[i] = 0;
+        if (resumed && keys[i] && !pressed && !(previous[i] & 0x80)) {
+            // Held again by its repeat after a poll read the release: it goes on as before.
+            previous[i] = 0x80;
+            consumed[i] = consumedAtRelease[i];
+            continue;
+        }
+        if (!keys[i] && (previous[i] & 0x80)) consumedAtRelease[i] = consumed[i];
         if (!keys[i] || pressed) consumed[i] = false;
     }
     if (const int key = injected.exchange(0); key > 0 && key < 256) keys[static_cast<size_t>(key)] |= 0x80;

@@ -44,6 +44,11 @@ public:
     // busy machine) still goes down for one frame, and one released and pressed again between
     // them goes down anew.
     void setHeld(int vk, bool down);
+    // The key is held again without a new press (its auto-repeat after a release that was
+    // one of the repeat's own): a poll that has not yet read the release sees it held still,
+    // and one that has sees it go on as it was before the release (no new press; a key whose
+    // press had done its work stays spent, a cursor key repeats on).
+    void keepHeld(int vk);
     bool isHeld(int vk) const;
     void clearHeld();
     // Reported as down by the next poll; any thread (the pad's repeat timer).
@@ -84,6 +89,8 @@ private:
     std::array<std::atomic<bool>, 256> held{};
     std::array<std::atomic<bool>, 256> pressedSincePoll{};
     std::array<bool, 256> consumed{};
+    std::array<std::atomic<bool>, 256> resumedSincePoll{};
+    std::array<bool, 256> consumedAtRelease{};
     std::array<uint32_t, kGamepadSlots> gamepadMasks{};
     std::atomic<int> injected{0};
     std::atomic<int> mouseX{0};
