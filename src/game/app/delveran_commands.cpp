@@ -13,7 +13,9 @@
 #include "game/app/delveran.h"
 #include "game/app/second_language.h"
 #include "game/menus/menu_host.h"
+#include "game/app/scenes.h"
 #include "game/windows/game_window_container.h"
+#include "media/script_threads.h"
 #include "platform/notifier.h"
 
 namespace game::app {
@@ -49,6 +51,12 @@ void Delveran::switchLanguage() {
     language.setCurrentLanguage(toSecond ? 1 : 0);
     GameSystem::loadStringTables();
     refreshAllWindowTexts();
+    // The title's menu is its script's, written in the language of the moment it was built:
+    // the title starts again and builds it in the new one (it holds nothing to lose).
+    if (sceneState().getCurrentSceneId() == kSceneTitle && sceneState().getPendingSceneId() == 0) {
+        ScriptThreadList::getInstance().stopAll();
+        requestScene(kSceneTitle);
+    }
 }
 
 void Delveran::reloadDatabase() {
