@@ -205,6 +205,20 @@ void Table::addColumn(const std::string& name, int width) {
     sendMessage(m_hWnd, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), recordParam(&column));
 }
 
+std::string Table::getColumnTitle(int column) {
+    LVCOLUMN record;
+    record.mask = LVCF_TEXT;
+    sendMessage(m_hWnd, LVM_GETCOLUMNA, static_cast<WPARAM>(column), recordParam(&record));
+    return toMultiByte(record.pszText);
+}
+
+void Table::setColumnTitle(int column, const std::string& name) {
+    LVCOLUMN record;
+    record.mask = LVCF_TEXT;
+    record.pszText = toWide(name);
+    sendMessage(m_hWnd, LVM_SETCOLUMNA, static_cast<WPARAM>(column), recordParam(&record));
+}
+
 int Table::getSelectedIndex() {
     return static_cast<int>(sendMessage(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }

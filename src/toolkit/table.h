@@ -82,6 +82,9 @@ public:
     void setItemText(const std::u16string& text, int row, int column);
     // Appends a left-aligned column.
     void addColumn(const std::string& name, int width);
+    // The header text of a column (empty for none); set again for another language.
+    std::string getColumnTitle(int column);
+    void setColumnTitle(int column, const std::string& name);
     // The first selected row, -1 when none.
     int getSelectedIndex();
     // The selected rows in ascending order.

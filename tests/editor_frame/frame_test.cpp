@@ -12,6 +12,7 @@
 
 #include "editor/frame/app_frame.h"
 #include "editor/frame/command_names.h"
+#include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/map_preview_pane.h"
 #include "editor/frame/undo_key_filter.h"
@@ -335,6 +336,44 @@ TEST_F(FrameTest, UndoKeysBelongToTheFocusedTextField) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "Save all edits?");
     qApp->removeEventFilter(&filter);
+}
+
+// Help > Online Help opens the help page that comes with the programs unless the settings name
+// another address; Website says what it opens and that none is set; an address the settings
+// name is opened as it is, one of another scheme is refused.
+TEST_F(FrameTest, HelpMenuOpensTheShippedHelpPageAndSaysWhatWebsiteDoes) {
+    const char* source = std::getenv("KIT_SOURCE_DIR");
+    paths.program = (source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path()) / "resources";
+    open();
+    (*notifier).takeCalls();
+    const auto calls = [this](int id) {
+        command(id);
+        return (*notifier).takeCalls();
+    };
+    auto help = calls(CmdOnlineHelp);
+    ASSERT_GE(help.size(), 1u);
+    EXPECT_EQ(help[0].kind, platform::RecordingNotifier::Kind::Open);
+    EXPECT_EQ(help[0].text, "file://" + (paths.program / AppFrame::kHelpPage).string());
+    EXPECT_TRUE(fs::is_regular_file(paths.program / AppFrame::kHelpPage));
+
+    auto site = calls(CmdVisitSite);
+    ASSERT_EQ(site.size(), 1u);
+    EXPECT_EQ(site[0].kind, platform::RecordingNotifier::Kind::Message);
+    EXPECT_NE(site[0].text.find("VisitSite"), std::string::npos) << site[0].text;
+    EXPECT_NE(site[0].text.find("no website"), std::string::npos) << site[0].text;
+
+    const struct {
+        const char* address;
+        platform::RecordingNotifier::Kind first;
+    } set[] = {{"https://example.org/help", platform::RecordingNotifier::Kind::Open},
+               {"javascript:alert(1)", platform::RecordingNotifier::Kind::Message}};
+    for (const auto& c : set) {
+        ASSERT_TRUE(setSettingString("Help", "OnlineHelp", c.address));
+        help = calls(CmdOnlineHelp);
+        ASSERT_GE(help.size(), 1u) << c.address;
+        EXPECT_EQ(help[0].kind, c.first) << c.address;
+        if (c.first == platform::RecordingNotifier::Kind::Open) EXPECT_EQ(help[0].text, c.address);
+    }
 }
 
 }  // namespace

@@ -96,17 +96,21 @@ TEST_F(EditorAsShipped, CreateAndTreasureBoxesOpenFromTheirShortcuts) {
     }
 }
 
-// Shift the Map moves the floor (and its events) the way its entry says.
+// Shift the Map moves the floor (and its events) the way its entry says; the command's
+// arguments 0 to 3 shift up, down, right and left.
 TEST_F(EditorAsShipped, ShiftTheMapGoesTheWayItsEntrySays) {
     const struct {
         const char* language;
+        const char* step;
         const char* entry;
         int x, y;  // where the sign at (5, 13) goes
-    } cases[] = {{"Languages/English.xml", "Edit/Shift the Map/Up", 5, 12},
-                 {"Languages/English.xml", "Edit/Shift the Map/Down", 5, 14},
-                 {"Languages/English.xml", "Edit/Shift the Map/Left", 4, 13},
-                 {"Languages/English.xml", "Edit/Shift the Map/Right", 6, 13},
-                 {"Languages/Japanese.xml", "編集(E)/マップをずらす/左へ", 4, 13}};
+    } cases[] = {{"Languages/English.xml", "--menu", "Edit/Shift the Map/Up", 5, 12},
+                 {"Languages/English.xml", "--menu", "Edit/Shift the Map/Down", 5, 14},
+                 {"Languages/English.xml", "--menu", "Edit/Shift the Map/Left", 4, 13},
+                 {"Languages/English.xml", "--menu", "Edit/Shift the Map/Right", 6, 13},
+                 {"Languages/Japanese.xml", "--menu", "編集(E)/マップをずらす/左へ", 4, 13},
+                 {"Languages/English.xml", "--command", "shift:2", 6, 13},
+                 {"Languages/English.xml", "--command", "shift:3", 4, 13}};
     const fs::path companion = project / "Project/B1.xml";
     const std::string original = readBytes(companion);
     for (const auto& c : cases) {
@@ -114,7 +118,7 @@ TEST_F(EditorAsShipped, ShiftTheMapGoesTheWayItsEntrySays) {
         fs::copy_file(resourcesFolder() / "starter/Project/B1.map", project / "Project/B1.map",
                       fs::copy_options::overwrite_existing);
         const DkitResult shifted =
-            run({"--select", "B1", "--menu", c.entry, "--command", "save", "--answer", "yes"}, c.language);
+            run({"--select", "B1", c.step, c.entry, "--command", "save", "--answer", "yes"}, c.language);
         ASSERT_EQ(shifted.status, 0) << shifted.err;
         EXPECT_TRUE(linesStarting(shifted.out, "message").empty()) << c.entry << "\n" << shifted.out;
         const std::string saved = asciiOfUtf16(readBytes(companion));
@@ -211,6 +215,22 @@ TEST_F(EditorAsShipped, AChestChoosesItsTreasureBox) {
 // global script opens that file beside the record's script, which stays the record's (OK
 // stores it, not the file's text); Ctrl+S saves the opened file; the font size is the one the
 // settings remember.
+// A character made with Change Maximum is saved as its page showed it: maximum HP 1, age 1,
+// the abilities at 3, and alive.
+TEST_F(EditorAsShipped, ANewCharacterIsSavedAsItsPageShowsIt) {
+    const DkitResult chars = drive({"--open", "database:Chars", "--answer", "7", "--click", "maximumButton", "--select",
+                                    "6", "--set", "nameField=Tess", "--ok"});
+    ASSERT_EQ(chars.status, 0) << chars.err << chars.out;
+    const std::string list = asciiOfUtf16(readBytes(project / "Data/CharacterList.xml"));
+    ASSERT_EQ(attributeOf(list, "Character", 6, "name"), "Tess") << list;
+    for (const auto& [name, value] : {std::pair{"maxHP", "1"}, {"HP", "1"}, {"age", "1"}, {"level", "1"},
+                                      {"ability", "3,3,3,3,3,3"}}) {
+        EXPECT_EQ(attributeOf(list, "Character", 6, name), value) << name;
+    }
+    const std::string status = attributeOf(list, "Character", 6, "status");
+    EXPECT_TRUE(status.empty() || status == "0") << status;
+}
+
 TEST_F(EditorAsShipped, TheScriptDatabasesKeepTheirRecordsOwnScript) {
     // The third formula uses a and b, which the formula dialog's header declares (the first one's
     // pc is no variable there).

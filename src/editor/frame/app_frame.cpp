@@ -44,6 +44,26 @@ Rect toRect(const QRect& rect) { return Rect(rect.x(), rect.y(), rect.width(), r
 
 }  // namespace
 
+void loadStartLanguage(const std::string& chosen) {
+    LanguageManager& language = LanguageManager::getInstance();
+    std::string failure;
+    const auto load = [&](const std::string& path) {
+        try {
+            if (language.loadItems(path)) return true;
+            failure = language.getLastError();
+        } catch (const std::exception& error) {
+            failure = path + ": " + error.what();
+        }
+        return false;
+    };
+    const std::string stored = chosen.empty() ? getSettingString("View", "Language", "") : chosen;
+    if (load(stored)) return;
+    const std::string fallback =
+        QLocale::system().language() == QLocale::Japanese ? "Languages/Japanese.xml" : "Languages/English.xml";
+    if (!stored.empty()) platform::warn("editor: " + failure + "; " + fallback + " is used instead");
+    if (!load(fallback)) platform::warn("editor: " + failure + "; the built-in menu and captions are shown");
+}
+
 AppFrame::AppFrame(EditorPaths paths) : paths(std::move(paths)) {
     registerWindowClass(kClassName, "IDM_MENU", 0, IDC_ARROW);
 }
@@ -60,6 +80,10 @@ int AppFrame::getMenuBarHeight() const { return menuBar ? menuBar->sizeHint().he
 
 bool AppFrame::onCreate() {
     HWND self = getHWND();
+    // The panes take their captions from the string table as they are made: the chosen
+    // language comes first.
+    loadStartLanguage(paths.language);
+    reloadStringTables(paths.project, paths.program);
     // The script editors check scripts against the game's vocabulary (declared once per process).
     registerGameApiDeclarations();
     if (WindowRecord* record = findRecord(self)) record->acceptDroppedFiles = true;
@@ -122,19 +146,6 @@ void AppFrame::loadSettings() {
     // A window closed maximized opens maximized (over the restored placement above).
     if (getSettingString("Window", "Zoomed", "0") == "1")
         getHWND()->setWindowState(getHWND()->windowState() | Qt::WindowMaximized);
-    LanguageManager& language = LanguageManager::getInstance();
-    try {
-        const std::string chosen = paths.language.empty() ? getSettingString("View", "Language", "") : paths.language;
-        if (!language.loadItems(chosen)) {
-            const std::string fallback =
-                QLocale::system().language() == QLocale::Japanese ? "Languages/Japanese.xml" : "Languages/English.xml";
-            if (!language.loadItems(fallback))
-                platform::warn(fallback + " was found neither in the project nor beside the program; the built-in "
-                                          "menu and captions are shown");
-        }
-    } catch (const std::exception& failure) {
-        showMessage(std::string("The language file could not be loaded: ") + failure.what());
-    }
     absoluteCoordinate = getSettingInt("View", "SystemCoordinateEnabled", 1) != 0;
     // At most 64 steps either way; the stored number is the user's to edit (INT_MIN included).
     const int count = std::clamp(getSettingInt("View", "TileScaleCount", 0), -64, 64);
@@ -184,6 +195,12 @@ bool AppFrame::saveSettings() {
 void AppFrame::rebuildMenu() {
     reloadStringTables(paths.project, paths.program);
     captionSideTabs();
+    // The panes caption their controls from the string table just read (the layer buttons'
+    // tips come from the menu below).
+    toolWindow.recaption();
+    PanePort* const panes[] = {areaPane.get(), mapEditor.get(), tilePalette.get(), mapTree.get(), eventTable.get()};
+    for (PanePort* pane : panes)
+        if (pane) pane->recaption();
     LanguageManager& language = LanguageManager::getInstance();
     const Element* menu = language.getMenuElement();
     if (!menu) return;
@@ -359,7 +376,11 @@ void AppFrame::openMap(const std::string& name, bool isFolder) {
             mapTree->selectByName(openName);
             return;
         }
-        if (!mapEditor->openMap(name)) return;
+        if (!mapEditor->openMap(name)) {
+            // The map editor said why; the open floor stays, and so does the tree's choice of it.
+            if (!openName.empty()) mapTree->selectByName(openName);
+            return;
+        }
     }
     showWindow(mapEditor->window(), true);
     showWindow(tilePalette->window(), true);

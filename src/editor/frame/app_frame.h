@@ -32,12 +32,19 @@ struct EditorPaths {
 using ProcessLauncher = std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
                                            const std::string& workingFolder, std::string* error)>;
 
+// Loads the language file the editor starts in: `chosen` when given, else the settings' [View]
+// Language, else English (Japanese on a Japanese system). A chosen file that cannot be loaded
+// is noted and the fallback used; with neither the built-in menu and captions show.
+void loadStartLanguage(const std::string& chosen);
+
 class AppFrame : public toolkit::BaseWindow,
                  public DedOzozorListener,
                  public MapTreePaneListener {
 public:
     static constexpr const char* kClassName = "Vorn's DedOzozor";
     static constexpr const char* kCaption = "Quarnix";
+    // The help page beside the programs: Online Help opens it when the settings name none.
+    static constexpr const char* kHelpPage = "Resources/Help/index.html";
 
     explicit AppFrame(EditorPaths paths);
     ~AppFrame() override;
@@ -88,6 +95,7 @@ public:
     MapTreePort& getMapTree() { return *mapTree; }
     PanePort& getAreaPane() { return *areaPane; }
     PanePort& getTilePalette() { return *tilePalette; }
+    PanePort& getEventTable() { return *eventTable; }
     PlaceholderPane& getPlaceholder() { return placeholder; }
     toolkit::ChannelPane& getLeftPane() { return leftPane; }
     toolkit::ChannelPane& getRightPane() { return rightPane; }

@@ -62,6 +62,9 @@ public:
     virtual bool create(toolkit::HWND parent) = 0;
     virtual toolkit::HWND window() const = 0;
     virtual int getPreferredWidth() const { return 0; }
+    // Captions its controls again from the string table: the main window calls it after
+    // another language file was loaded.
+    virtual void recaption() {}
 };
 
 // The floor being edited.

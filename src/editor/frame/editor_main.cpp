@@ -137,6 +137,20 @@ std::optional<InstanceRequest> readInstanceRequest(const std::vector<std::string
     return InstanceRequest{path};
 }
 
+std::unique_ptr<AppFrame> openMainWindow(const EditorPaths& paths) {
+    registerToolBarPictures();
+    LanguageManager& language = LanguageManager::getInstance();
+    language.setFolders(paths.project, paths.program);
+    toolkit::setLanguageLookup(&language);
+    // The chosen language before anything is captioned: the lists' messages and every pane.
+    loadStartLanguage(paths.language);
+    reloadStringTables(paths.project, paths.program);
+    preloadDatabases();
+    auto frame = std::make_unique<AppFrame>(paths);
+    if (!frame->createWindow() || !frame->getHWND()) return nullptr;
+    return frame;
+}
+
 int runEditor(int argc, char** argv) {
     RuntimeSettings::getInstance().setCodePage(932);
     const EditorCommandLine line = parseEditorCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -186,26 +200,13 @@ int runEditor(int argc, char** argv) {
     if (!prepareTempFolder(project, &error)) return fail(error);
     recoverStaleFolders(std::filesystem::path(platform::userSettingsFolder()) / "Recovered");
 
-    registerToolBarPictures();
-    const std::filesystem::path program = platform::getApplicationDirectory();
-    LanguageManager& language = LanguageManager::getInstance();
-    language.setFolders(project, program);
-    toolkit::setLanguageLookup(&language);
-    try {
-        language.loadItems("Languages/Japanese.xml");
-    } catch (const std::exception& failure) {
-        platform::notifier().showMessage(AppFrame::kCaption, std::string("Languages/Japanese.xml: ") + failure.what(),
-                                         platform::NotifyIcon::Warning);
-    }
-    reloadStringTables(project, program);
-    preloadDatabases();
-
     EditorPaths paths;
     paths.project = project;
-    paths.program = program;
-    paths.game = program / "game";
-    AppFrame frame(paths);
-    if (!frame.createWindow() || !frame.getHWND()) return fail("the main window could not be made");
+    paths.program = platform::getApplicationDirectory();
+    paths.game = paths.program / "game";
+    const std::unique_ptr<AppFrame> made = openMainWindow(paths);
+    if (!made) return fail("the main window could not be made");
+    AppFrame& frame = *made;
     QApplication::setWindowIcon(editorIcon());
     frame.getHWND()->setWindowIcon(editorIcon());
     UndoKeyFilter undoKeys;

@@ -1,11 +1,15 @@
 #pragma once
 // The editor program: `editor [--settings FILE] [PROJECT]`.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace editor {
+
+class AppFrame;
+struct EditorPaths;
 
 struct EditorCommandLine {
     std::optional<std::string> settings;
@@ -26,6 +30,11 @@ std::optional<InstanceRequest> readInstanceRequest(const std::vector<std::string
 // The nine databases the main window needs, each in its own try: one message names the
 // files that failed and why; the editor goes on with what loaded.
 void preloadDatabases();
+
+// The main window on paths.project as the editor program opens it: the language lookup
+// installed, the chosen language file (paths.language, else the settings' choice) and the string
+// tables loaded, the databases read, then the window made. Null when the window could not be made.
+std::unique_ptr<AppFrame> openMainWindow(const EditorPaths& paths);
 
 // Runs the editor; the exit status (0 normal close or handed over, 1 no start, 2 usage).
 int runEditor(int argc, char** argv);

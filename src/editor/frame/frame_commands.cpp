@@ -129,8 +129,9 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
     case CmdOpen:
     case CmdClose: return;
     case CmdSave:
+        // The question that saves defaults to saving: Ctrl+S, Enter saves.
         if (platform::notifier().askYesNo(kCaption, StringTable::getNarrow("Save all edits?"),
-                                          platform::NotifyIcon::Question, false)) {
+                                          platform::NotifyIcon::Question, true)) {
             saveEdits();
         }
         return;
@@ -160,8 +161,8 @@ void AppFrame::onCommand(WPARAM wParam, LPARAM lParam) {
         if (argument > 3) return;
         if (editorExtensions().runCommandDialog(id, argument, *this)) return;
         {
-            // In the order of the menus' entries: Up, Down, Left, Right (columns, rows).
-            static constexpr int offsets[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+            // Up, down, right, left (columns, rows): the menus list their entries in this order.
+            static constexpr int offsets[4][2] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
             if (!mapEditor->shiftMap(offsets[argument][0], offsets[argument][1])) notAvailable(id);
         }
         return;
@@ -293,9 +294,23 @@ void AppFrame::saveMapAsImage() {
 }
 
 void AppFrame::openWebPage(const char* key) {
-    const std::string address = getSettingString("Help", key, "");
+    std::string address = getSettingString("Help", key, "");
+    const bool help = std::string(key) == "OnlineHelp";
+    if (address.empty() && help) {
+        // The help page that comes with the programs.
+        std::error_code ignored;
+        const std::filesystem::path page = paths.program / kHelpPage;
+        if (std::filesystem::is_regular_file(page, ignored))
+            address = QUrl::fromLocalFile(QString::fromStdString(page.string())).toString().toStdString();
+    }
     if (address.empty()) {
-        showMessage("No address is set for this command in [Help] of " + platform::getIniFilePath() + ".");
+        showMessage(help ? "Online Help opens the editor's help page in the web browser, but " +
+                               (paths.program / kHelpPage).string() + " is missing and no address is set as OnlineHelp in [Help] of " +
+                               platform::getIniFilePath() + "."
+                         : "Website opens the web page set as VisitSite in [Help] of the settings file (" +
+                               platform::getIniFilePath() +
+                               ") in the web browser. None is set: the kit has no website. Its help opens from Help > "
+                               "Online Help.");
         return;
     }
     const QUrl url(QString::fromStdString(address));
@@ -304,7 +319,8 @@ void AppFrame::openWebPage(const char* key) {
         showMessage("Only http, https and file addresses are opened: " + address);
         return;
     }
-    platform::notifier().openWithDesktop(address);
+    if (!platform::notifier().openWithDesktop(address))
+        showMessage("The web browser could not be started on " + address + "; open that address in a web browser.");
 }
 
 }  // namespace editor

@@ -107,7 +107,6 @@ bool ToolWindow::onCreate() {
             toolBar.addButton(0, 0, nullptr, TBSTATE_ENABLED, TBSTYLE_SEP);
         }
         toolBar.addButton(image++, button.id, nullptr, button.state, button.style);
-        toolBar.setButtonToolTip(button.id, StringTable::getNarrow(button.tip));
     }
     moveWindow(toolBar.getHWND(), 0, 0, toolBarWidth(), kHeight);
     if (!slider.create(getHWND())) return false;
@@ -115,8 +114,13 @@ bool ToolWindow::onCreate() {
     slider.setValue(255);
     moveWindow(slider.getHWND(), toolBarWidth(), 0, kSliderWidth, 16);
     slider.localize("Event Opacity");
-    slider.setToolTip(StringTable::getNarrow("Event Opacity"), 500);
+    recaption();
     return Component::onCreate();
+}
+
+void ToolWindow::recaption() {
+    // The slider takes its text and tool tip from the language file's item (localize above).
+    for (const ToolButton& button : kButtons) toolBar.setButtonToolTip(button.id, StringTable::getNarrow(button.tip));
 }
 
 void ToolWindow::forwardCommand(WPARAM wParam, LPARAM lParam) { sendMessage(getParent(), WM_COMMAND, wParam, lParam); }

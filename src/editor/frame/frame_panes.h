@@ -27,6 +27,8 @@ public:
     toolkit::LRESULT forwardSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     toolkit::LRESULT windowProc(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
                                 toolkit::LPARAM lParam) override;
+    // The buttons' tool tips from the string table (again).
+    void recaption();
 
     toolkit::ToolBar& getToolBar() { return toolBar; }
     toolkit::Slider& getSlider() { return slider; }

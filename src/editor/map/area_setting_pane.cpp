@@ -47,23 +47,35 @@ bool AreaSettingPane::create(HWND parent) { return Component::create(parent); }
 
 bool AreaSettingPane::onCreate() {
     HWND self = getHWND();
-    createStaticText(self, StringTable::getNarrow("Name") + ":", 4, 4, 80, 18);
+    nameLabel = createStaticText(self, "", 4, 4, 80, 18);
     nameField.createPane(self, kFieldLeft, 4, 72, 18);
-    createStaticText(self, StringTable::getNarrow("EnemyTable"), 4, 24, 80, 18);
+    enemyTableCaption = createStaticText(self, "", 4, 24, 80, 18);
     enemyTableBox.create(self, 0, kFieldLeft, 24, 72, 160);
-    roomBox.create(self, StringTable::getNarrow("Area: Use area as room"), 4, 44, 156, 18);
-    teleportBlockBox.create(self, StringTable::getNarrow("Area: Block teleport intrusion"), 4, 64, 156, 18);
+    roomBox.create(self, "", 4, 44, 156, 18);
+    teleportBlockBox.create(self, "", 4, 64, 156, 18);
     tilePane.create(self);
     tilePane.setBounds(2, 84, 160, 200);
     areaTable.create(self);
     areaTable.setBounds(0, kTableTop, kWidth, 100);
-    areaTable.addColumn(StringTable::getNarrow("Area"), 108);
-    areaTable.addColumn(StringTable::getNarrow("Type"), 36);
+    areaTable.addColumn("", 108);
+    areaTable.addColumn("", 36);
     areaTable.applyTheme();
     areaTable.setExtendedStyle(areaTable.getExtendedStyle() & ~0x1);
-    refreshEnemyTables();
+    recaption();
     showWindow(self, false);
     return true;
+}
+
+void AreaSettingPane::recaption() {
+    if (!nameLabel) return;
+    setWindowText(nameLabel, StringTable::getNarrow("Name") + ":");
+    setWindowText(enemyTableCaption, StringTable::getNarrow("EnemyTable"));
+    roomBox.setText(StringTable::getNarrow("Area: Use area as room"));
+    teleportBlockBox.setText(StringTable::getNarrow("Area: Block teleport intrusion"));
+    areaTable.setColumnTitle(0, StringTable::getNarrow("Area"));
+    areaTable.setColumnTitle(1, StringTable::getNarrow("Type"));
+    // Its first entry is "Default" in the language.
+    refreshEnemyTables();
 }
 
 LRESULT AreaSettingPane::forwardSize(WPARAM wParam, LPARAM lParam) {

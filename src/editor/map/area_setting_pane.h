@@ -50,6 +50,7 @@ public:
     toolkit::HWND window() const override { return getHWND(); }
     int getPreferredWidth() const override { return kWidth; }
     void refreshEnemyTables() override;
+    void recaption() override;
 
     // Component
     bool onCreate() override;
@@ -84,6 +85,8 @@ private:
 
     AreaSettingPaneListener* listener = nullptr;
     AreaManager* areaManager = nullptr;
+    toolkit::HWND nameLabel = nullptr;
+    toolkit::HWND enemyTableCaption = nullptr;
     toolkit::TextField nameField;
     toolkit::ComboBox enemyTableBox;
     toolkit::CheckBox roomBox;

@@ -55,16 +55,24 @@ bool EventTablePane::onCreate() {
     toolWindow.addToolBar(&downButton);
     for (TextEditor& view : nameViews) {
         view.create(self);
-        view.setPlaceholderText(StringTable::getCopy(u"Name"));
         view.setSingleLineMode();
         view.setFrameShown(true);
         view.setListener(this);
     }
     eventTable.create(self);
-    for (const ColumnSpec& column : kColumns)
-        eventTable.addColumn(column.fromStringTable ? StringTable::getNarrow(column.title) : column.title, column.width);
+    for (const ColumnSpec& column : kColumns) eventTable.addColumn(column.title, column.width);
     eventTable.setRowNumbersVisible(true, NoColumn);
+    recaption();
     return true;
+}
+
+void EventTablePane::recaption() {
+    if (!eventTable.getHWND()) return;
+    for (TextEditor& view : nameViews) view.setPlaceholderText(StringTable::getCopy(u"Name"));
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (kColumns[column].fromStringTable)
+            eventTable.setColumnTitle(column, StringTable::getNarrow(kColumns[column].title));
+    }
 }
 
 void EventTablePane::applyTheme() {

@@ -35,6 +35,7 @@ public:
     // PanePort
     bool create(toolkit::HWND parent) override;
     toolkit::HWND window() const override { return getHWND(); }
+    void recaption() override;
 
     void setListener(EventTableListener* value) { listener = value; }
     // All rows written again (after the floor's events were added, removed or changed, or
