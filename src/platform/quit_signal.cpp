@@ -1,5 +1,6 @@
 #include "platform/quit_signal.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -8,6 +9,7 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t quitRequested = 0;
+std::atomic<bool> installed{false};
 
 void onQuitSignal(int) { quitRequested = 1; }
 
@@ -22,9 +24,14 @@ void installQuitSignals() {
         action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
+    installed = true;
 }
 
+bool quitSignalsInstalled() { return installed; }
+
 bool quitSignalled() { return quitRequested != 0; }
+
+void requestQuit() { quitRequested = 1; }
 
 void clearQuitSignal() { quitRequested = 0; }
 

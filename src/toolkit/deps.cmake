@@ -5,3 +5,6 @@ target_link_libraries(${name} PUBLIC Qt6::Widgets)
 # Qt Network type, so the libraries above do not compile against it).
 find_package(Qt6 COMPONENTS Network REQUIRED)
 target_link_libraries(${name} PRIVATE Qt6::Network)
+# The message boxes hear the window manager's close of the windows they block (X's client library).
+find_library(KIT_XCB_LIBRARY xcb REQUIRED)
+target_link_libraries(${name} PRIVATE ${KIT_XCB_LIBRARY})

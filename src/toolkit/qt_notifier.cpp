@@ -1,10 +1,20 @@
 #include "toolkit/qt_notifier.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/main_thread.h"
+#include "platform/quit_signal.h"
 
 namespace toolkit {
 
@@ -30,13 +40,76 @@ void onMainThread(F&& body) {
     }
 }
 
+// An X atom by name (0 when it cannot be had).
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply) return 0;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// While a box waits, the windows it blocks never hear of their close box: the toolkit drops
+// the window manager's request for a blocked window. This filter sees the request first: a
+// close asked of any window but the box itself is a request to quit the program.
+class BlockedCloseWatch : public QAbstractNativeEventFilter {
+public:
+    explicit BlockedCloseWatch(const QWidget& box) : box(box) {
+        auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection()) return;
+        protocols = internAtom(x11->connection(), "WM_PROTOCOLS");
+        deleteWindow = internAtom(x11->connection(), "WM_DELETE_WINDOW");
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (!protocols || !deleteWindow || eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->format != 32 || client->type != protocols || client->data.data32[0] != deleteWindow) return false;
+        if (client->window == static_cast<xcb_window_t>(box.winId())) return false;
+        platform::requestQuit();
+        return false;
+    }
+
+private:
+    const QWidget& box;
+    xcb_atom_t protocols = 0;
+    xcb_atom_t deleteWindow = 0;
+};
+
+// Runs the box and answers the button chosen. In a program that reads quit requests
+// (platform::installQuitSignals), the box is not shown once one has come, and ends while it
+// waits when SIGTERM or SIGINT arrives or a window it blocks is closed: it answers
+// `quitAnswer` then, the choice that does nothing, and the program ends as it was asked.
+int runBox(QMessageBox& box, QMessageBox::StandardButton quitAnswer) {
+    if (!platform::quitSignalsInstalled()) return box.exec();
+    if (platform::quitSignalled()) return quitAnswer;
+    bool quit = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+        if (!platform::quitSignalled() || quit) return;
+        quit = true;
+        box.reject();
+    });
+    poll.start();
+    BlockedCloseWatch watch(box);
+    if (qApp) qApp->installNativeEventFilter(&watch);
+    const int chosen = box.exec();
+    if (qApp) qApp->removeNativeEventFilter(&watch);
+    return quit ? quitAnswer : chosen;
+}
+
 }  // namespace
 
 void QtNotifier::showMessage(const std::string& title, const std::string& text, platform::NotifyIcon icon) {
     onMainThread([&] {
         QMessageBox box(iconOf(icon), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        box.exec();
+        runBox(box, QMessageBox::Ok);
     });
 }
 
@@ -48,7 +121,7 @@ bool QtNotifier::askYesNo(const std::string& title, const std::string& text, pla
                         QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        answer = box.exec() == QMessageBox::Yes;
+        answer = runBox(box, QMessageBox::No) == QMessageBox::Yes;
     });
     return answer;
 }
@@ -63,7 +136,7 @@ platform::Answer QtNotifier::askYesNoCancel(const std::string& title, const std:
                              : defaultAnswer == platform::Answer::No ? QMessageBox::No
                                                                      : QMessageBox::Cancel);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        const int chosen = box.exec();
+        const int chosen = runBox(box, QMessageBox::Cancel);
         answer = chosen == QMessageBox::Yes  ? platform::Answer::Yes
                  : chosen == QMessageBox::No ? platform::Answer::No
                                              : platform::Answer::Cancel;
