@@ -5,7 +5,8 @@
 // (the median of five, each on its own copy of the file, last changed seconds before, as a
 // player's file is) against the same reads and writes made by hand on one IniDocument loaded
 // once and saved once (target 2), and the start-up's peak memory above what was resident
-// before (target 4 times the file). Exits 1 when one misses.
+// before (target 4 times the file), and 30 reads right after a save of the calls' own against
+// the by-hand reference (target 1: the saved file is not read again). Exits 1 when one misses.
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,11 +169,24 @@ int main() {
         std::fprintf(stderr, "the start-up's settings were not written\n");
         return 1;
     }
+    // The reads right after a save of the calls' own (a key written outside a batch, as the
+    // window placement and the language are at the close): served by the kept copy. Before, each
+    // read within two seconds of a save read and parsed the whole file again.
+    platform::writeProfileString(u"Window", u"MainLeft", u"10", copies[0]);
+    const uint64_t readsBefore = platform::profileFileReads();
+    const double afterSaveStart = threadCpuMilliseconds();
+    for (int i = 0; i < 30; ++i)
+        platform::getProfileString(u"Extra" + std::u16string(1, char16_t(u'0' + i % 10)), u"Entry1", u"", copies[0]);
+    const double afterSaveMs = threadCpuMilliseconds() - afterSaveStart;
+    const uint64_t readsAfterSave = platform::profileFileReads() - readsBefore;
     fs::remove_all(folder);
 
     std::printf("Game.ini of %zu bytes: by hand %.2f ms, start-up settings %.2f ms (processor time)\n", bytes.size(),
                 byHandMs, startupMs);
     reportFigure("start-up settings / by hand on one document", startupMs / byHandMs, 2.0, "x");
     reportFigure("start-up settings peak memory / file size", double(peakGrowth) / double(bytes.size()), 4.0, "x");
+    std::printf("30 reads right after a save: %.2f ms, the file read %llu times\n", afterSaveMs,
+                static_cast<unsigned long long>(readsAfterSave));
+    reportFigure("30 reads after a save / by hand", afterSaveMs / byHandMs, 1.0, "x");
     return figureStatus();
 }
