@@ -15,17 +15,30 @@ bool isWithin(const std::string& path, const std::string& root) {
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
-// The folder above the data folder: what a link may lead into.
+// The project folder the user opened (the folder above the data folder as named, not as a
+// link there leads), with its own links followed: what a data file may lie in.
 std::string projectFolder() {
     std::error_code ec;
-    const fs::path data = fs::weakly_canonical(fs::absolute(GameDataIO::getInstance().getDataFolder(), ec), ec);
-    std::string text = (data.filename().empty() ? data.parent_path().parent_path() : data.parent_path()).string();
+    const std::string text = fs::weakly_canonical(GameDataIO::getInstance().getProjectFolder(), ec).string();
     return text.empty() ? std::string("/") : text;
 }
 
-// Why the name at `path` (which exists) is not a file a list can be read from or written to;
-// nullopt for a regular file that does not lead out of the project.
+// Whether the folder that holds `path` lies inside the project once links are followed (a data
+// folder linked out of the project does not); true when it cannot be reached.
+bool folderInsideProject(const fs::path& path) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(path, ec).parent_path();
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return true;
+    const bool inside = isWithin(real, projectFolder()) || projectFolder() == real;
+    std::free(real);
+    return inside;
+}
+
+// Why the name at `path` is not a file a list can be read from or written to; nullopt for a
+// regular file (or no file) that does not lead out of the project.
 std::optional<std::string> refusalOf(const fs::path& path) {
+    if (!folderInsideProject(path)) return path.string() + " lies in a folder that leads outside the project folder";
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) return std::nullopt;
     if (S_ISLNK(link.st_mode)) {
@@ -57,3 +70,11 @@ DataFileLookup lookupDataFile(const std::string& fileName) {
 }
 
 std::optional<std::string> dataFileWriteRefusal(const fs::path& target) { return refusalOf(target); }
+
+std::optional<std::string> dataFolderRefusal() {
+    const fs::path folder = fs::path(GameDataIO::getInstance().getDataFolder()) / "-";
+    if (folderInsideProject(folder)) return std::nullopt;
+    std::string name = GameDataIO::getInstance().getDataFolder();
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
+    return "The data folder " + name + " is a link that leads outside the project folder";
+}

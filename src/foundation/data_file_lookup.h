@@ -21,3 +21,7 @@ DataFileLookup lookupDataFile(const std::string& fileName);
 // Why a file of the data folder must not be written at `target` (the path a save resolved it
 // to), or nullopt.
 std::optional<std::string> dataFileWriteRefusal(const std::filesystem::path& target);
+
+// Why nothing of the data folder may be read or written (the folder, or a folder above it inside
+// the project, is a link that leads outside the project folder), or nullopt.
+std::optional<std::string> dataFolderRefusal();

@@ -25,16 +25,36 @@ std::string GameDataIO::getDataFolder() const {
     return prefix;
 }
 
+namespace {
+
+// The folder above `folder` as named (no link followed), absolute.
+std::filesystem::path folderAbove(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (absolute.filename().empty()) absolute = absolute.parent_path();
+    return absolute.parent_path();
+}
+
+}  // namespace
+
 void GameDataIO::setDataFolder(const std::filesystem::path& folder) {
     root = folder;
     prefix.clear();
-    resolver = std::make_unique<platform::PathResolver>(root);
+    project = folderAbove(folder);
+    resolver = std::make_unique<platform::PathResolver>(root, project);
 }
 
 void GameDataIO::resetDataFolder() {
     root = ".";
     prefix = "Data/";
+    project.clear();
     resolver = std::make_unique<platform::PathResolver>(root);
+}
+
+std::filesystem::path GameDataIO::getProjectFolder() const {
+    if (!project.empty()) return project;
+    std::error_code ec;
+    return std::filesystem::current_path(ec);
 }
 
 std::optional<std::filesystem::path> GameDataIO::findFile(const std::string& fileName) const {

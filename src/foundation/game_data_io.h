@@ -20,9 +20,14 @@ public:
     // The data folder as a path prefix ("Data/" by default).
     std::string getDataFolder() const;
     // Points the data folder at another folder (absolute or relative to the working folder).
+    // The folder above it, as named here, is the project: nothing is found through a link that
+    // leads out of it, the data folder itself included.
     void setDataFolder(const std::filesystem::path& folder);
     // Back to "Data/" under the working folder.
     void resetDataFolder();
+
+    // The project folder as the user named it (the folder above the data folder), absolute.
+    std::filesystem::path getProjectFolder() const;
 
     // The existing regular file of that name inside the data folder, or nullopt.
     std::optional<std::filesystem::path> findFile(const std::string& fileName) const;
@@ -38,6 +43,7 @@ private:
     GameDataIO();
     std::filesystem::path root;  // the folder names are resolved in
     std::string prefix;          // "Data/" or ""
+    std::filesystem::path project;  // the folder the data folder lies in, absolute
     std::unique_ptr<platform::PathResolver> resolver;
     std::unique_ptr<XMLParser> parser;
 };

@@ -1,19 +1,37 @@
 #include "map/map_lookup.h"
 
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "foundation/game_resource_file.h"
 #include "foundation/path_utilities.h"
 #include "foundation/text_file.h"
-#include "media/picture_io.h"
+#include "map/map_file_paths.h"
+#include "platform/utf.h"
 
 namespace {
 
-bool isStoredFile(const std::u16string& path) {
-    const bool absolute = std::filesystem::path(path).is_absolute();
-    const auto file = absolute ? picture_io::resolveProgramFile(path) : picture_io::resolveStored(path);
-    std::error_code error;
-    return file && std::filesystem::is_regular_file(*file, error);
+bool isStoredFile(const std::u16string& path) { return findStoredMapFile(path).has_value(); }
+
+// The encoding the XML declaration of a companion without a byte-order mark names, when its
+// bytes are of that encoding: guessing would read a UTF-8 name that is also valid Shift_JIS
+// ("Caf\xC3\xA9") as Shift_JIS. Undefined (guess) otherwise.
+TextEncoding declaredEncoding(std::string_view bytes) {
+    if (!bytes.starts_with("<?xml")) return TextEncoding::Undefined;
+    const std::string_view head = bytes.substr(0, bytes.find("?>"));
+    const size_t at = head.find("encoding=");
+    if (at == std::string_view::npos || at + 10 > head.size()) return TextEncoding::Undefined;
+    const char quote = head[at + 9];
+    const size_t end = head.find(quote, at + 10);
+    if ((quote != '"' && quote != '\'') || end == std::string_view::npos) return TextEncoding::Undefined;
+    std::string name;
+    for (char c : head.substr(at + 10, end - at - 10))
+        if (std::isalnum(static_cast<unsigned char>(c))) name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (name == "UTF8") return platform::isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Undefined;
+    if (name == "SHIFTJIS") return TextEncoding::ShiftJis;
+    if (name == "EUCJP") return TextEncoding::EucJp;
+    return TextEncoding::Undefined;
 }
 
 }  // namespace
@@ -50,13 +68,12 @@ void readMapDisplayNames(const std::u16string& mapName, std::u16string& name, st
     for (const std::u16string prefix : {u"", u"Project/", u"Project2D/"}) {
         const std::u16string stored = prefix + mapName + u".xml";
         if (!prefix.empty() && std::filesystem::path(mapName).is_absolute()) break;
-        const auto file = std::filesystem::path(stored).is_absolute() ? picture_io::resolveProgramFile(stored)
-                                                                        : picture_io::resolveStored(stored);
+        const auto file = findStoredMapFile(stored);
         if (!file) continue;
         std::string bytes;
         // Companion files are small; a bounded read keeps a stray huge file from costing much.
         if (!readFileBytes(*file, bytes) || bytes.size() > (1u << 20)) continue;
-        decodeText(bytes, text);
+        decodeText(bytes, text, declaredEncoding(bytes));
         break;
     }
     const size_t at = text.find(u"<Map name=\"");

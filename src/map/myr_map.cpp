@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "database/event_floor_list.h"
 #include "database/system_database.h"
@@ -19,21 +20,26 @@
 #include "map/cell_wrap.h"
 #include "map/color_code.h"
 #include "map/companion_file.h"
+#include "map/map_file_paths.h"
 #include "media/picture_io.h"
 #include "platform/atomic_save.h"
 
 namespace {
 
-// The real file a floor path names: relative paths are project data, absolute ones the
-// program's own. Null when nothing readable is there.
-std::optional<std::filesystem::path> findFloorFile(const std::string& path) {
-    const std::u16string wide = toWide(path);
-    std::optional<std::filesystem::path> file = std::filesystem::path(path).is_absolute()
-                                                    ? picture_io::resolveProgramFile(wide)
-                                                    : picture_io::resolveStored(wide);
-    std::error_code error;
-    if (!file || !std::filesystem::is_regular_file(*file, error)) return std::nullopt;
-    return file;
+// The real file a floor path names (map_file_paths.h: an absolute one only inside the project,
+// or the map the program was handed itself). Null when nothing readable is there.
+std::optional<std::filesystem::path> findFloorFile(const std::string& path) { return findStoredMapFile(toWide(path)); }
+
+// The bytes of a floor file that its cells can use (the header and at most kMaxSize x kMaxSize
+// cells): a stray large file costs no more than the largest floor.
+bool readFloorBytes(const std::filesystem::path& file, std::string& bytes) {
+    constexpr size_t kMostBytes = 4 + 5 * size_t{MyrMap::kMaxSize} * MyrMap::kMaxSize;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.resize(kMostBytes);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return !in.bad();
 }
 
 // Where a floor file is written: relative bases go through the project resolver (an existing
@@ -81,7 +87,7 @@ void MyrMap::load(const std::string& path) {
     const std::string base = removeExtension(given);
 
     std::string bytes;
-    if (!file || !picture_io::readFile(*file, bytes)) {
+    if (!file || !readFloorBytes(*file, bytes)) {
         bytes.clear();
         const std::u16string entry = u"Dungeon/" + getFileTitleWide(toWide(given), true) + u".map";
         const auto data = GameResourceFile::getInstance().getEntryData(entry);

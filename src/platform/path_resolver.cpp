@@ -161,6 +161,7 @@ struct PathResolver::Cache {
     std::chrono::milliseconds interval{200};
     std::string rootText;       // the root as given, without trailing slashes
     std::string canonicalRoot;  // the root with links followed, for containment
+    std::string canonicalBound; // the bound with links followed; empty without one
 
     Listing& listingOf(const std::string& dir, SteadyTime now) {
         auto [it, inserted] = listings.try_emplace(dir);
@@ -170,19 +171,36 @@ struct PathResolver::Cache {
     }
 };
 
-PathResolver::PathResolver(std::filesystem::path rootFolder)
-    : root(std::move(rootFolder)), cache(std::make_unique<Cache>()) {
-    std::string text = root.string();
+namespace {
+
+std::string withoutTrailingSlashes(std::string text) {
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     if (text.empty()) text.push_back('.');
-    cache->rootText = text;
+    return text;
+}
+
+std::string canonicalText(const std::string& text) {
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(text, ec);
     if (ec) canonical = std::filesystem::absolute(text, ec).lexically_normal();
-    std::string canonicalText = canonical.string();
-    while (canonicalText.size() > 1 && canonicalText.back() == '/') canonicalText.pop_back();
-    cache->canonicalRoot = canonicalText;
+    std::string result = canonical.string();
+    while (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
+}
+
+}  // namespace
+
+PathResolver::PathResolver(std::filesystem::path rootFolder)
+    : root(std::move(rootFolder)), cache(std::make_unique<Cache>()) {
+    cache->rootText = withoutTrailingSlashes(root.string());
+    cache->canonicalRoot = canonicalText(cache->rootText);
     cache->generation = changeGeneration.load(std::memory_order_acquire);
+}
+
+PathResolver::PathResolver(std::filesystem::path rootFolder, const std::filesystem::path& bound)
+    : PathResolver(std::move(rootFolder)) {
+    const std::string boundText = withoutTrailingSlashes(bound.string());
+    if (boundText != cache->rootText) cache->canonicalBound = canonicalText(boundText);
 }
 
 PathResolver::~PathResolver() = default;
@@ -235,6 +253,15 @@ PathResult PathResolver::resolvePath(std::string_view stored, bool forWrite) con
         parts.push_back(part);
     }
     if (parts.empty()) return refuse(stored, "names no file");
+
+    if (!cache->canonicalBound.empty()) {
+        // The root itself may be a link (or lie below one) that leads out of the bound.
+        if (char* real = ::realpath(cache->rootText.c_str(), nullptr)) {
+            const bool inside = isWithin(real, cache->canonicalBound);
+            std::free(real);
+            if (!inside) return refuse(stored, "leads outside the project folder");
+        }
+    }
 
     std::lock_guard lock(cache->mutex);
     const uint64_t generation = changeGeneration.load(std::memory_order_acquire);

@@ -10,7 +10,9 @@
 // exact one the first in byte order wins and a warning is given once. Components that do not
 // exist are kept as given, so opening the result reports the missing file. A result that
 // passes through a symbolic link must still lie inside the project folder once the links are
-// followed.
+// followed (inside the root, that is). A resolver rooted in a folder of the project (its data
+// folder) is given the project folder as its bound: the root itself must then lie inside it once
+// links are followed, so a data folder that is a link out of the project gives no path at all.
 //
 // Directory listings are cached. A listing is checked against its directory's modification
 // time when a name is not found in it and otherwise at most every few hundred milliseconds;
@@ -42,6 +44,9 @@ private:
 class PathResolver {
 public:
     explicit PathResolver(std::filesystem::path root);
+    // Stored paths are taken in `root`, which must itself lie inside `bound` (the folder that
+    // holds it, as the user named it) once links are followed.
+    PathResolver(std::filesystem::path root, const std::filesystem::path& bound);
     ~PathResolver();
     PathResolver(const PathResolver&) = delete;
     PathResolver& operator=(const PathResolver&) = delete;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/data_file_lookup.h"
 #include "foundation/exception.h"
 #include "foundation/file_logger.h"
 #include "foundation/game_data_io.h"
@@ -91,11 +92,26 @@ GameSystem::Report GameSystem::initialize(const Options& options) {
     if (!options.dataFolder.empty()) GameDataIO::getInstance().setDataFolder(options.dataFolder);
     report.iniPath = options.iniPath.empty() ? std::filesystem::path(platform::getIniFilePath()) : options.iniPath;
     const std::filesystem::path dataFolder = GameDataIO::getInstance().getDataFolder();
+    // A data folder linked out of the project is neither read nor written: the game does not
+    // start on it (one box, not one for each list).
+    if (const std::optional<std::string> refusal = dataFolderRefusal()) {
+        logErrorLine(toWide(*refusal));
+        showMessage(toWide(*refusal + "; nothing is read from it."));
+        report.unreadFiles.push_back(GameDataIO::getInstance().getDataFolder());
+        return report;
+    }
+    bool archiveRead = true;
     try {
         openGameArchive(dataFolder);
-        if (options.writeIni) createIniFile(options, report);
     } catch (const Exception& failure) {
         logErrorLine(kArchiveFailure);
+        showMessage(failure.getMessage());
+        archiveRead = false;
+    }
+    // The ini file comes from the archive: a damaged one leaves the settings file as it is.
+    try {
+        if (archiveRead && options.writeIni) createIniFile(options, report);
+    } catch (const Exception& failure) {
         showMessage(failure.getMessage());
     }
     report.archiveMode = RuntimeSettings::getInstance().isArchiveMode();
@@ -118,6 +134,11 @@ GameSystem::Report GameSystem::initialize(const Options& options) {
         }
         showMessage(message);
     }
+    // An archive that is there but does not load counts as an unread list (its box was shown
+    // above): the lists it holds would start empty, and a game played on them would write its
+    // save from them.
+    if (!archiveRead)
+        report.unreadFiles.insert(report.unreadFiles.begin(), GameDataIO::getInstance().getDataFolder() + "GameData.gamedata");
     loadStringTables();
     return report;
 }

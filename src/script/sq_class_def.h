@@ -259,11 +259,15 @@ public:
         int (*function)(T&, Interpreter&);
     };
 
-    // A static taking the interpreter; the return-value slot is pushed unless it pushed.
+    // A static taking the interpreter; the return-value slot is pushed unless it pushed. With a
+    // fixed argument count (`fixedArity` 0 or more) it declines any other count.
     class VMStaticFuncTemplate : public funcT {
     public:
-        explicit VMStaticFuncTemplate(int (*function)(Interpreter&)) : function(function) {}
+        explicit VMStaticFuncTemplate(int (*function)(Interpreter&), int fixedArity = -1)
+            : function(function), fixedArity(fixedArity) {}
+        int arity() const override { return fixedArity; }
         bool call(Interpreter& vm, void*) override {
+            if (fixedArity >= 0 && vm.getTop() != fixedArity) return false;
             const int32_t before = vm.getStackTop();
             function(vm);
             if (vm.getStackTop() == before) vm.push(vm.getReturnValue());
@@ -272,6 +276,7 @@ public:
 
     private:
         int (*function)(Interpreter&);
+        int fixedArity;
     };
 
     explicit SQClassDef(std::string name) : BoundClass(std::move(name)) {}
@@ -308,8 +313,9 @@ public:
     void addVMMethod(int (*function)(T&, Interpreter&), const std::string& member) {
         replace(member, std::make_unique<VMFreeFuncTemplate>(function));
     }
-    void addVMStaticMethod(int (*function)(Interpreter&), const std::string& member, bool hidden = false) {
-        auto adapter = std::make_unique<VMStaticFuncTemplate>(function);
+    void addVMStaticMethod(int (*function)(Interpreter&), const std::string& member, bool hidden = false,
+                           int fixedArity = -1) {
+        auto adapter = std::make_unique<VMStaticFuncTemplate>(function, fixedArity);
         adapter->isStatic = true;
         adapter->hidden = hidden;
         replace(member, std::move(adapter));

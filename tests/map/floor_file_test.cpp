@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 
 #include "database/system_database.h"
@@ -9,8 +10,11 @@
 #include "foundation/file_logger.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/runtime_settings.h"
+#include "foundation/text_conversion.h"
 #include "map/map_hierarchy.h"
 #include "map/companion_file.h"
+#include "map/map_file_paths.h"
+#include "map/map_lookup.h"
 #include "map/myr_map.h"
 
 namespace {
@@ -212,6 +216,53 @@ TEST_F(FloorFileTest, PathsArchiveAndProjectFallback) {
     copy.load((project / "Dungeon/B3.map").string());
     EXPECT_EQ(copy.getPath(), (project / "Dungeon/B3").string());
     EXPECT_EQ(copy.getWidth(), 10);
+}
+
+// In the game, absolute map paths of saves and scripts stay inside the project: a floor
+// outside it is neither loaded nor found nor read for its names, unless the program was handed
+// it itself.
+TEST_F(FloorFileTest, AbsolutePathsOutsideTheProjectAreReadOnlyWhenHanded) {
+    const fs::path project = copyProject("absolute");
+    confineMapPathsToProject(true);
+    const fs::path outside = scratch("elsewhere");
+    fs::copy_file(project / "Dungeon/B3.map", outside / "Evil.map");
+    std::ofstream(outside / "Evil.xml", std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Map name=\"Evil\"/>\r\n";
+    const std::string evil = (outside / "Evil.map").string();
+
+    MyrMap floor;
+    EXPECT_THROW(floor.load(evil), Exception);
+    EXPECT_FALSE(findMapFile(toWide(evil)));
+    std::u16string name, name2;
+    readMapDisplayNames(toWide((outside / "Evil").string()), name, name2);
+    EXPECT_EQ(name, toWide((outside / "Evil").string()));
+
+    allowMapOutsideProject(evil);
+    floor.load(evil);
+    EXPECT_EQ(floor.getWidth(), 10);
+    EXPECT_TRUE(findMapFile(toWide(evil)));
+    readMapDisplayNames(toWide((outside / "Evil").string()), name, name2);
+    EXPECT_EQ(name, u"Evil");
+    confineMapPathsToProject(false);
+}
+
+// A companion's names are decoded as its XML declaration says when it has no byte-order mark:
+// "Caf\xC3\xA9" is UTF-8 and Shift_JIS alike, and guessing read it as Shift_JIS.
+TEST_F(FloorFileTest, CompanionNamesFollowTheDeclaredEncoding) {
+    const fs::path project = copyProject("names");
+    const struct {
+        const char* bytes;
+        std::u16string name;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Map name=\"Caf\xC3\xA9\"/>\r\n", u"Caf\u00E9"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<Map name=\"\x83\x4E\x83\x8D\"/>\r\n", u"\u30AF\u30ED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::ofstream(project / "Dungeon/B3.xml", std::ios::binary) << c.bytes;
+        std::u16string name, name2;
+        readMapDisplayNames(u"Dungeon/B3", name, name2);
+        EXPECT_EQ(name, c.name);
+    }
 }
 
 TEST_F(FloorFileTest, UnreadableXmlIsKeptBeforeTheFirstSave) {

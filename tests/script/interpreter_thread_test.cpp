@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "script/class_registry.h"
 #include "script/script_containers.h"
+#include "script/waitless_limit.h"
 #include "vm_test_support.h"
 
 using ::testing::ElementsAre;
@@ -135,6 +136,36 @@ TEST_F(ScriptTest, StopEndsASleepingScriptAtOnce) {
     EXPECT_FALSE(vm.isRunning());
     EXPECT_TRUE(traces().empty());
     EXPECT_EQ(vm.getExitCode(), Interpreter::kStopped);
+}
+
+// System.sleep takes exactly one argument and gives 1. Within the waitless budget it sleeps
+// where it is; past it a script on its own thread gives control back (and waits frame by frame),
+// and a synchronous run, which has no one to hand over to, is ended instead of holding its
+// caller.
+TEST_F(ScriptTest, SleepTakesOneArgumentAndNeverHoldsItsCallerPastTheBudget) {
+    Interpreter sync;
+    sync.setIncludeGlobalScript(false);
+    sync.compileScript(u"trace(System.sleep(1)); System.sleep(); System.sleep(1, 2);");
+    sync.runToEnd();
+    EXPECT_THAT(traces(), ElementsAre("1"));
+    EXPECT_THAT(messages(), ElementsAre(::testing::HasSubstr("System.sleep is passed invalidate args"),
+                                        ::testing::HasSubstr("System.sleep is passed invalidate args")));
+
+    setScriptWaitlessLimitMs(300);
+    sync.compileScript(u"System.sleep(100000); trace(\"woke\");");
+    EXPECT_THROW(sync.runToEnd(), ScriptAbort);
+    EXPECT_TRUE(traces().empty());
+    EXPECT_THAT(messages(), ElementsAre(::testing::HasSubstr("asked to sleep 100000 ms")));
+
+    Interpreter worker;
+    worker.setIncludeGlobalScript(false);
+    worker.compileScript(u"System.sleep(200); System.sleep(200); trace(\"woke\");");
+    ASSERT_TRUE(worker.start());
+    // The second sleep would take the script past the budget: it hands over.
+    EXPECT_EQ(worker.waitForSuspension(), Thread::WaitResult::Suspended);
+    EXPECT_TRUE(traces().empty());
+    worker.stop();
+    setScriptWaitlessLimitMs(0);
 }
 
 TEST_F(ScriptTest, StopEndsARunawayLoop) {

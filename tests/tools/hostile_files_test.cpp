@@ -1,13 +1,15 @@
 // Hand-made files against the programs as shipped, on copies of the starter: lists the editor
 // cannot read (links out of the data folder, folders, links to nowhere, bytes not of their
-// encoding) are never written over and are reported; a project that does not load is not
-// played; scripts that never wait are ended; extreme numbers in settings files are taken in
-// range; `dkit project check` names what leaves the project.
+// encoding) are never written over and are reported; a project that does not load (a broken
+// list, a damaged archive, a data folder linked out of it) is not played; scripts that never
+// wait are ended and scripts that sleep give control back; extreme numbers in settings files
+// are taken in range; `dkit project check` names what leaves the project.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -158,6 +160,50 @@ TEST_F(HostileFiles, AProjectThatCannotLoadIsNotPlayed) {
     EXPECT_EQ(listing(), before);
 }
 
+// A damaged archive counts as a list that could not be read: the game says so and does not
+// start, and the save (with its party, shop stock and map history) keeps its bytes.
+TEST_F(HostileFiles, ADamagedArchiveIsNotPlayedAndTheSaveIsKept) {
+    writeBytes(data("Save.xml"), readBytes(fixturePath("game/town/Data/Save.xml")));
+    writeBytes(data("GameData.gamedata"), "GRES");  // an archive cut after its signature
+    const std::string save = readBytes(data("Save.xml"));
+
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "3", "--command", "2:100"});
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find("GameData.gamedata"), std::string::npos) << play.err;
+    EXPECT_EQ(play.out.find(" save "), std::string::npos) << play.out;
+    EXPECT_EQ(readBytes(data("Save.xml")), save);
+    EXPECT_FALSE(fs::exists(data("Save.xml.bak")));
+}
+
+// A data folder that is a link out of the project is judged against the project folder the
+// user opened: the game does not start on it and writes no save there, and the editor's dialog
+// neither reads nor writes its lists.
+TEST_F(HostileFiles, ADataFolderLinkedOutOfTheProjectIsNeitherReadNorWritten) {
+    fs::rename(project / "Data", outside / "d");
+    fs::create_directory_symlink(outside / "d", project / "Data");
+    const auto listing = [&] {
+        std::string text;
+        for (const auto& [name, path] : starter_support::filesBelow(outside / "d")) text += name + " " + readBytes(path) + "\n";
+        return text;
+    };
+    const std::string before = listing();
+
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "3", "--command", "2:100"});
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find((project / "Data").string()), std::string::npos) << play.err;
+    EXPECT_NE(play.out.find("box The data folder " + (project / "Data").string() + " is a link that leads outside the project folder"),
+              std::string::npos)
+        << play.out;
+    EXPECT_TRUE(transcriptEvents(play.out, {"save"}, false).empty()) << play.out;
+
+    const DkitResult dialog = runDkit({"editor", "dialog", "--project", project.string(), "--settings",
+                                       (folder / "editor.ini").string(), "npcs", "ok"});
+    const std::string said = dialog.out + dialog.err;
+    EXPECT_NE(said.find("NPCs.xml"), std::string::npos) << said;
+    EXPECT_NE(said.find("not read"), std::string::npos) << said;
+    EXPECT_EQ(listing(), before);
+}
+
 // Scripts that compute without waiting are ended with the run-time error box after the budget
 // of the settings file (here 300 ms), and the game goes on: the title falls back to the town
 // as for a script that does not compile; so does a title script ended by a stack overflow.
@@ -183,6 +229,56 @@ TEST_F(HostileFiles, ScriptsThatNeverWaitAreEndedAndTheGameGoesOn) {
         const std::vector<std::string> lines = transcriptEvents(result.out, {"scene", "error"}, false);
         EXPECT_TRUE(inOrder(lines, {"scene Title", std::string("~error .*") + c.box + ".*", "scene Town"})) << result.out;
     }
+}
+
+// A script that sleeps holds the game only within the waitless budget: a longer sleep gives
+// control back and the frames go on (the trace comes frames later, not in the first frame), and
+// SIGTERM ends the program while a script sleeps in a loop.
+TEST_F(HostileFiles, SleepingScriptsGiveControlBack) {
+    const fs::path ini = folder / "game.ini";
+    writeBytes(ini, "[Game]\r\nScriptWaitlessLimit=300\r\n");
+    writeBytes(project / "Scripts" / "Game.txt", "System.sleep(400);\ntrace(\"woke\");\n");
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--ini", ini.string(), "--frames", "40"});
+    EXPECT_EQ(play.status, 0) << play.err;
+    const std::vector<std::string> traces = transcriptEvents(play.out, {"trace"}, true);
+    ASSERT_EQ(traces.size(), 1u) << play.out;
+    EXPECT_EQ(traces[0].substr(traces[0].find(' ')), " trace woke");
+    EXPECT_GT(std::atoi(traces[0].c_str()), 5) << play.out;
+
+    writeBytes(project / "Scripts" / "Game.txt", "File.writeText(\"Reached.txt\", \"x\", \"UTF-8\");\nwhile (true) System.sleep(100);\n");
+    const char* bin = std::getenv("KIT_BIN_DIR");
+    const std::string program = std::string(bin ? bin : "build/bin") + "/game";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "r", stdin);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen((folder / "game.err").c_str(), "w", stderr);
+        ::setenv("KIT_HEADLESS", "1", 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), "--project", project.c_str(), "--settings", ini.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Polls with a generous cap, so that a program that ignores the signal fails the test
+    // instead of holding it.
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 6000; ++i) {
+            if (done()) return true;
+            ::usleep(10000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] { return fs::exists(project / "Reached.txt"); }));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    const bool ended = waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << readBytes(folder / "game.err");
 }
 
 // Names of pictures and sounds that leave the project (absolute, "..", backslashes going up)

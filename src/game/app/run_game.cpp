@@ -23,6 +23,7 @@
 #include "game/windows/game_window_container.h"
 #include "game/windows/play_events.h"
 #include "game/windows/scene.h"
+#include "map/map_file_paths.h"
 #include "media/picture_io.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
@@ -41,6 +42,17 @@ namespace game::app {
 namespace {
 
 constexpr const char* kUsage = "usage: game [--project DIR] [--settings FILE] [MAP]\n";
+// What --help prints after the usage line.
+constexpr const char* kHelp =
+    "Plays a project: the one --project names, else the current folder or the program's folder\n"
+    "when it holds a Data folder, else the starter project that comes with the kit.\n"
+    "  --project DIR    the project folder (the one holding Data/)\n"
+    "  --settings FILE  the settings file (default: Game.ini beside the program when its folder\n"
+    "                   is writable, else $XDG_CONFIG_HOME/game/Game.ini)\n"
+    "  MAP              a floor of the project (such as Project/B2.map) to start on with the\n"
+    "                   party of the save, as the editor's test play starts the game; given to\n"
+    "                   a game that is already running, it moves that game's party there\n"
+    "  -h, --help       this text\n";
 
 // Ends a session whose project did not load before its first frame (its message was shown).
 struct StartupRefused {};
@@ -159,7 +171,13 @@ SessionResult runSession(const SessionOptions& options) {
     Delveran& app = *game;
     app.setIniPath(options.iniPath);
     app.setProject(options.project);
-    if (!options.arguments.empty()) app.setCommandLineMap(toWide(options.arguments.front()));
+    // The map of the command line (the editor's test play) may lie outside the project; maps
+    // named by saves and scripts may not.
+    confineMapPathsToProject(true);
+    if (!options.arguments.empty()) {
+        allowMapOutsideProject(options.arguments.front());
+        app.setCommandLineMap(toWide(options.arguments.front()));
+    }
     if (driver) {
         app.setRealPacing(options.paced);
         app.setAlwaysFocused(true);
@@ -173,7 +191,10 @@ SessionResult runSession(const SessionOptions& options) {
         reportPlayEvent("trace", text);
     });
     instance.listen(
-        [&app](std::vector<std::string> arguments) { app.queueInstanceMessage(std::move(arguments)); },
+        [&app](std::vector<std::string> arguments) {
+            if (!arguments.empty()) allowMapOutsideProject(arguments.front());
+            app.queueInstanceMessage(std::move(arguments));
+        },
         [](const std::string& reason) { logGameLine("WARN", u"instance message refused: " + toWide(reason)); });
     Thread::setWaitHook(pumpOneMessage);
 
@@ -233,6 +254,7 @@ SessionResult runSession(const SessionOptions& options) {
     if (!driver) setTextInputDialogHost(nullptr);
     setDebugDialogRunner(nullptr);
     game.reset();
+    confineMapPathsToProject(false);
     return result;
 }
 
@@ -245,6 +267,7 @@ int runGame(int argc, char** argv) {
     }
     if (line.help) {
         std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
         return 0;
     }
     // Before any library can install handlers of its own.

@@ -10,11 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The project folder of a save: the folder above its data folder.
+// The project folder of a save: the folder above its data folder as the path names it (the
+// folder the user opened, not where a linked data folder leads), with its own links followed.
 fs::path projectOf(const fs::path& save) {
     std::error_code ec;
-    const fs::path data = fs::weakly_canonical(fs::absolute(save, ec).parent_path(), ec);
-    return data.parent_path();
+    const fs::path data = fs::absolute(save, ec).lexically_normal().parent_path();
+    return fs::weakly_canonical(data.parent_path(), ec);
 }
 
 bool isWithin(const fs::path& path, const fs::path& root) {
@@ -24,9 +25,23 @@ bool isWithin(const fs::path& path, const fs::path& root) {
     return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 && text[prefix.size()] == '/';
 }
 
+// Whether the save's folder lies inside its project once links are followed; true when the
+// folder cannot be reached (opening the save then fails on its own).
+bool folderInsideProject(const fs::path& save) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(save, ec).lexically_normal().parent_path();
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return true;
+    const fs::path project = projectOf(save);
+    const bool inside = isWithin(real, project) || project == fs::path(real);
+    std::free(real);
+    return inside;
+}
+
 }  // namespace
 
 std::optional<std::string> saveReadRefusal(const fs::path& save) {
+    if (!folderInsideProject(save)) return std::string("its folder is a link that leads outside the project folder");
     struct stat link {};
     if (::lstat(save.c_str(), &link) != 0) return std::nullopt;
     if (S_ISLNK(link.st_mode)) {
