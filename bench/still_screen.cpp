@@ -2,9 +2,12 @@
 // starter, offscreen, paced by the program's own limiter on the steady clock (as the program
 // runs): the mean frame period, its jitter (standard deviation) and worst period, the frames the
 // logical screen was drawn and the window repainted, and the CPU time as a share of one core
-// (target 3 %). The run's length in seconds is the first argument (10 by default). Exits 1 when
-// the CPU figure misses.
+// (target 3 %). Then the same for the starter's maze: the tavern's party of six standing at the
+// foot of B1's stairs, its arrival message read (walked in unpaced, then paced). The run's
+// length in seconds is the first argument (10 by default). Exits 1 when a CPU figure misses.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +21,9 @@
 #include "figure_report.h"
 #include "frame_periods.h"
 #include "game/app/delveran.h"
+#include "game/app/game_view.h"
 #include "game/app/run_game.h"
+#include "game/windows/scene.h"
 #include "media/qt_startup.h"
 #include "platform/notifier.h"
 #include "platform/recording_notifier.h"
@@ -74,6 +79,46 @@ private:
     int drawnStart = 0;
 };
 
+// The walk into the maze, unpaced: Return on the title, the tavern and its six characters, X
+// out, Down to "Goto Maze", Return, and Return on the arrival message; from frame kMazeStill
+// paced, and measured after the warm-up as the title is.
+class StillMazeDriver : public game::app::PlayDriver {
+public:
+    explicit StillMazeDriver(int frames) : inner(frames) {
+        int frame = 20;
+        const auto add = [&](Qt::Key key, int count, int gap) {
+            for (int i = 0; i < count; ++i, frame += gap) presses.push_back({frame, key});
+        };
+        add(Qt::Key_Return, 9, 20);
+        frame += 10;
+        add(Qt::Key_X, 1, 20);
+        add(Qt::Key_Down, 5, 20);
+        add(Qt::Key_Return, 1, 50);
+        add(Qt::Key_Return, 1, 50);
+    }
+    void setFrame(int) override {}
+    void frameStart(int frame, game::app::Delveran& game) override {
+        for (const auto& [at, key] : presses)
+            if (frame == at || frame == at + 1) {
+                QKeyEvent event(frame == at ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(game.getView(), &event);
+            }
+        if (frame == kMazeStill) game.setRealPacing(true);
+        inner.frameStart(frame - kMazeStill, game);
+    }
+    bool frameEnd(int frame, game::app::Delveran& game) override {
+        if (frame == kMazeStill) inMaze = game::sceneState().getCurrentSceneId() == game::kSceneMaze;
+        return frame >= kMazeStill && inner.frameEnd(frame - kMazeStill, game);
+    }
+
+    static constexpr int kMazeStill = 450;
+    bool inMaze = false;
+    StillStarterDriver inner;
+
+private:
+    std::vector<std::pair<int, Qt::Key>> presses;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +156,27 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10d of %zu frames\n", "still starter title: frames drawn", driver.drawn, driver.periodsMs.size() + 1);
     std::printf("%-44s %10d of %zu frames\n", "still starter title: frames shown", driver.shown, driver.periodsMs.size() + 1);
     reportFramePeriods("still starter title", driver.periodsMs, driver.cpuUsed, 3.0);
+
+    fs::create_directories(folder);
+    fs::copy(fs::path(STILL_SCREEN_RESOURCES) / "starter", folder / "starter", fs::copy_options::recursive, copyError);
+#ifdef KIT_BENCH_UNIT
+    const int mazeSeconds = 1;  // the tests' smoke run: that it still runs, briefly
+#else
+    const int mazeSeconds = seconds;
+#endif
+    StillMazeDriver maze(60 * mazeSeconds);
+    session.driver = &maze;
+    session.paced = false;
+    const game::app::SessionResult mazeResult = game::app::runSession(session);
+    fs::remove_all(folder);
+    if (copyError || !mazeResult.error.empty() || !mazeResult.startupFailure.empty() || mazeResult.endedEarly ||
+        !maze.inMaze || maze.inner.periodsMs.empty()) {
+        std::printf("still starter maze: the run failed: %s%s (frame %d, %s)\n", mazeResult.error.c_str(),
+                    mazeResult.startupFailure.c_str(), mazeResult.lastFrame, maze.inMaze ? "in the maze" : "not in the maze");
+        return 1;
+    }
+    std::printf("%-44s %10d of %zu frames\n", "still starter maze: frames drawn", maze.inner.drawn, maze.inner.periodsMs.size() + 1);
+    std::printf("%-44s %10d of %zu frames\n", "still starter maze: frames shown", maze.inner.shown, maze.inner.periodsMs.size() + 1);
+    reportFramePeriods("still starter maze", maze.inner.periodsMs, maze.inner.cpuUsed, 3.0);
     return figureStatus();
 }

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "game/app/delveran.h"
 #include "game/app/game_view.h"
 #include "game/app/run_game.h"
+#include "game/windows/scene.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "platform/recording_notifier.h"
@@ -158,4 +160,85 @@ TEST_F(StillScreenTest, ATitleThatChangesByItselfIsDrawnEveryFrame) {
         EXPECT_EQ(driver.drawn[1] - driver.drawn[0], 60);
         EXPECT_GE(driver.shown[1] - driver.shown[0], c.shownAtLeast);
     }
+}
+
+namespace {
+
+// Keys pressed (and released a frame later) at given frames, and the frames drawn between the
+// marks: the tavern's party of six into B1 (the arrival message read), then the maze.
+class MazeDriver : public game::app::PlayDriver {
+public:
+    struct Press {
+        int frame;
+        Qt::Key key;
+        bool held = false;  // released at `until` instead of the next frame
+        int until = 0;
+    };
+    MazeDriver(platform::FakeClock& clock, std::vector<Press> presses, std::vector<int> marks, int last)
+        : clock(clock), presses(std::move(presses)), marks(std::move(marks)), last(last) {}
+
+    void setFrame(int frame) override { clock.set(static_cast<uint32_t>(16 * frame)); }
+    void frameStart(int frame, game::app::Delveran& game) override {
+        for (const Press& press : presses) {
+            const int release = press.held ? press.until : press.frame + 1;
+            if (frame != press.frame && frame != release) continue;
+            QKeyEvent key(frame == press.frame ? QEvent::KeyPress : QEvent::KeyRelease, press.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(game.getView(), &key);
+        }
+    }
+    bool frameEnd(int frame, game::app::Delveran& game) override {
+        for (int mark : marks)
+            if (frame == mark) {
+                drawn.push_back(game.getDrawnFrames());
+                scenes.push_back(game::sceneState().getCurrentSceneId());
+            }
+        return frame >= last;
+    }
+
+    std::vector<int> drawn;
+    std::vector<int> scenes;
+
+private:
+    platform::FakeClock& clock;
+    std::vector<Press> presses;
+    std::vector<int> marks;
+    int last;
+};
+
+// The presses from the title into the maze: Return on the title, the tavern and six
+// characters, X out, Down to "Goto Maze", Return, and Return on the arrival message.
+std::vector<MazeDriver::Press> intoTheMaze() {
+    std::vector<MazeDriver::Press> presses;
+    int frame = 20;
+    const auto add = [&](Qt::Key key, int count, int gap) {
+        for (int i = 0; i < count; ++i, frame += gap) presses.push_back({frame, key});
+    };
+    add(Qt::Key_Return, 9, 20);
+    frame += 10;
+    add(Qt::Key_X, 1, 20);
+    add(Qt::Key_Down, 5, 20);
+    add(Qt::Key_Return, 1, 50);
+    add(Qt::Key_Return, 1, 50);  // frame 370: the arrival message is read
+    return presses;
+}
+
+}  // namespace
+
+// The party standing in the maze is not drawn again (the maze never said it was still and cost
+// six times the still title); walking draws every frame.
+TEST_F(StillScreenTest, AStillMazeIsNotDrawnAgainAndWalkingIsDrawnEveryFrame) {
+    std::vector<MazeDriver::Press> presses = intoTheMaze();
+    presses.push_back({560, Qt::Key_Up, true, 620});  // walking north from the arrival
+    MazeDriver driver(*clock, presses, {480, 540, 560, 620}, 620);
+    game::app::SessionOptions session;
+    session.project = fs::weakly_canonical(folder / "starter");
+    session.iniPath = folder / "game.ini";
+    session.driver = &driver;
+    const game::app::SessionResult result = game::app::runSession(session);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_FALSE(result.endedEarly) << "frame " << result.lastFrame;
+    ASSERT_EQ(driver.drawn.size(), 4u);
+    EXPECT_EQ(driver.scenes, std::vector<int>(4, game::kSceneMaze));
+    EXPECT_EQ(driver.drawn[1] - driver.drawn[0], 0) << "the still maze was drawn";
+    EXPECT_EQ(driver.drawn[3] - driver.drawn[2], 60) << "walking";
 }

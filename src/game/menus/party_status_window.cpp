@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "database/battle_action.h"
 #include "database/character.h"
@@ -72,6 +73,10 @@ void PartyStatusWindow::onStyleChanged() {
 }
 
 int PartyStatusWindow::getVisibleRowCount() { return cardStyle() ? 3 : GameTable::getVisibleRowCount(); }
+
+bool PartyStatusWindow::isStill() {
+    return typeid(*this) == typeid(PartyStatusWindow) && !isFocused() && areVisibleChildrenStill();
+}
 
 void PartyStatusWindow::paint(Graphics& g) {
     MyrParty* party = getParty();

@@ -42,6 +42,8 @@ public:
     void destroy() override;
     // Style 0 paints the table; style 1 the members as cards with hit-point bars.
     void paint(Graphics& g) override;
+    // Unfocused, its cells change only with its members, which keys and scripts change.
+    bool isStill() override;
     int getVisibleRowCount() override;
     // Style 1 rows are a little lower and the selection marker goes; the bounds follow.
     void onStyleChanged() override;
