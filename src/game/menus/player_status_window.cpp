@@ -105,6 +105,8 @@ PlayerStatusWindow::PlayerStatusWindow(int openedContext, MyrParty* shownParty) 
     const int l = m.fontSize, p = m.marginTop;
     const int w = std::max(measureText(u"E.P 0000000000     M 0/0/0/0/0/0/0") + 3 * p, m.standardWindowWidth - 6 * l);
     setBounds((m.screenWidth - w) / 2, l, w, m.screenHeight - 2 * l);
+    // The sheet covers what it stands over: the camp's member chooser beside it showed through.
+    setOpacity(255);
 
     commandMenu = new MenuWindow();
     commandMenu->setVisible(false);
