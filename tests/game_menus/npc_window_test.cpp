@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/editor_lists.h"
 #include "database/enemy_database.h"
 #include "database/flag_database.h"
@@ -15,6 +17,7 @@
 #include "game/menus/fight_window.h"
 #include "game/menus/number_input_field.h"
 #include "game/menus/party_status_window.h"
+#include "game/windows/game_label.h"
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/novel_window.h"
@@ -160,6 +163,14 @@ TEST_F(NpcWindowTest, GivingAndBuyingItems) {
     pick(npc, 0);
     step(npc);
     step(npc, {'Z'});
+    // The answer stands over the wares list, which was added after it; the wares end above the
+    // gold box and the gold box above the party table.
+    game::GameWindow* wares = npc.getComponent(NPCWindow::kWareListId);
+    EXPECT_GT(npc.indexOfComponent(&npc.getMessageWindow()), npc.indexOfComponent(wares));
+    const game::GameWindow& gold = npc.getGoldLabel();
+    EXPECT_TRUE(gold.isVisible());
+    EXPECT_LE(wares->getY() + wares->getHeight(), gold.getY());
+    EXPECT_LE(gold.getY() + gold.getHeight(), partyWindowOf(npc).getY());
     EXPECT_EQ(character(0).getGold(), 495);
     EXPECT_EQ(character(0).getItemId(2), 2);
     EXPECT_EQ(MyrItemList::getInstance().getById(2)->getStock(), 3);  // NPC wares take no stock
@@ -170,6 +181,14 @@ TEST_F(NpcWindowTest, GivingAndBuyingItems) {
     step(npc, {'Z'});
     EXPECT_EQ(character(0).getGold(), 495);
     EXPECT_TRUE(sawEvent("message * You can't carry anymore *"));
+}
+
+// The command menu has no prompt, and no prompt is no text to look up.
+TEST_F(NpcWindowTest, TheCommandMenuLooksUpNoEmptyText) {
+    NPCWindow npc(0);
+    reachCommands(npc);
+    const auto missing = StringTable::getInstance().getMissingKeys();
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), std::u16string()), 0);
 }
 
 // An unidentified gift is named by its unidentified name in the player's language.

@@ -53,7 +53,9 @@ TEST_F(SystemMenuTest, OpensWithTheTimeAboveAndGivesTheFocusBack) {
         Graphics screen(640, 480);
         root().paint(screen);
         root().paint(screen);
-        EXPECT_EQ(sink.take(), (std::vector<std::string>{"open system-menu 259 0 122 20", "time 100:00:00"}));
+        EXPECT_EQ(sink.take(), (std::vector<std::string>{"open system-menu 259 0 122 20",
+                                                         "menu Switch Language|Switch Display Mode|Settings|Item Log|Enemy Log|Reset",
+                                                         "time 100:00:00"}));
         host->playTime = 3723000;  // asked again on every paint
         EXPECT_EQ(menu.getTimeLabel()->getText(), u"01:02:03");
 

@@ -89,7 +89,7 @@ TEST_F(StarterLook, TheNpcsPictureIsCentredAtItsSize) {
     }, "1", shots});
     ASSERT_EQ(play.status, 0) << play.err;
     EXPECT_TRUE(inOrder(textLines(play.out), {"~^[0-9]+ message 遭遇$", "~^[0-9]+ message 誰かが近づいてくる$"})) << play.out;
-    EXPECT_EQ(play.out.find(" text-missing "), std::string::npos) << play.out;
+    EXPECT_EQ(missingTextLines(play.out), std::vector<std::string>{}) << play.out;
     expectShotsMatchGoldens(shots, scratch);
 }
 
@@ -170,7 +170,7 @@ TEST_F(StarterLook, TheTavernSaysWhyACommandCannotStart) {
         int notices = 0;
         for (const std::string& line : textLines(play.out)) notices += line.find(" message ") != std::string::npos;
         EXPECT_EQ(notices, 3) << c.folder << "\n" << play.out;
-        EXPECT_EQ(play.out.find(" text-missing "), std::string::npos) << play.out;
+        EXPECT_EQ(missingTextLines(play.out), std::vector<std::string>{}) << play.out;
         expectShotsMatchGoldens(shots, folder);
     }
 }

@@ -59,6 +59,15 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> missingTextLines(const std::string& transcript) {
+    std::vector<std::string> missing;
+    for (const std::string& line : linesOf(transcript)) {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && line.compare(blank + 1, 12, "text-missing") == 0) missing.push_back(line);
+    }
+    return missing;
+}
+
 void addKeysAndShots(std::vector<std::string>& args, const std::vector<std::string>& keys, std::span<const Shot> shots,
                      const fs::path& folder) {
     for (const std::string& key : keys) {

@@ -24,6 +24,8 @@ bool isGenerated(const std::string& relative);
 void replaceFirst(const std::filesystem::path& file, const std::string& from, const std::string& to);
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
+// The transcript's `text-missing` lines, whatever key they name (an empty one too).
+std::vector<std::string> missingTextLines(const std::string& transcript);
 
 // A picture `dkit game play` takes: at frame `frame` into a file `name` of the scratch folder.
 struct Shot {

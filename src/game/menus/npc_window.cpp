@@ -208,7 +208,8 @@ void NPCWindow::buildCommandMenu() {
 
 void NPCWindow::setPrompt(std::u16string value) {
     prompt = std::move(value);
-    promptLabel->setText(translated(prompt));
+    // No prompt is no text: nothing to look up.
+    promptLabel->setText(prompt.empty() ? std::u16string() : translated(prompt));
     promptLabel->setVisible(!prompt.empty());
     nameLabel->setVisible(prompt.empty());
 }
@@ -270,6 +271,8 @@ void NPCWindow::showReply(std::u16string_view key) {
     const int w = std::max(messageWindow->getPreferredWidth(), m.fontSize);
     const int h = messageWindow->getContentHeight(w);
     messageWindow->setBounds((m.screenWidth - w) / 2, (m.screenHeight - h) / 2, w, h);
+    // Over the list it answers (the wares, the items), which was added after it.
+    appendComponent(messageWindow);
     messageWindow->setVisible(true);
     setFocusedComponent(messageWindow);
     reportMessage(translated(key));
@@ -339,12 +342,13 @@ void NPCWindow::setState(int next) {
     case GiveItemCommand:
     case BuyItemCommand:
     case SellItemCommand:
-        goldLabel->setVisible(state == PoolGoldCommand);
         if (partyWindow) {
             partyWindow->setVisible(true);
             partyWindow->resetState();
             setFocusedComponent(partyWindow);
         }
+        placeGoldLabel();
+        goldLabel->setVisible(state == PoolGoldCommand);
         setPrompt(promptOf(state));
         break;
     case LeaveAlone:
@@ -537,6 +541,14 @@ void NPCWindow::closeList(GameWindow*& shown) {
     setPrompt(promptOf(state));
 }
 
+int NPCWindow::placeGoldLabel() {
+    int top = layoutMetrics().screenHeight * 2 / 3;
+    if (partyWindow && partyWindow->isVisible())
+        top = std::min(top, partyWindow->getAbsoluteY() - getAbsoluteY() - goldLabel->getHeight());
+    goldLabel->setLocation(goldLabel->getX(), top);
+    return top;
+}
+
 void NPCWindow::showGoldOf(const MyrCharacter* member) {
     if (member) goldLabel->setText(formatText("%d ", member->getGold()) + builtInText(kGoldText));
 }
@@ -596,7 +608,11 @@ void NPCWindow::buyItem() {
         auto* wares = new NPCShopWindow(npc);
         const LayoutMetrics& m = layoutMetrics();
         const int w = 20 * m.fontSize + 3 * m.marginLeft;
-        wares->setBounds((m.screenWidth - w) / 2, nameLabel->getY() + nameLabel->getHeight(), w, 8 * m.fontSize + 2 * m.marginTop);
+        // Eight rows, ending above the gold box when the party table leaves less room.
+        const int top = nameLabel->getY() + nameLabel->getHeight();
+        const int goldTop = placeGoldLabel();
+        wares->setBounds((m.screenWidth - w) / 2, top, w,
+                         std::max(m.fontSize + 2 * m.marginTop, std::min(8 * m.fontSize + 2 * m.marginTop, goldTop - top)));
         wares->setVisible(true);
         addComponent(wares, kWareListId);
         list = wares;

@@ -88,6 +88,7 @@ public:
     GameInputNumberField& getAmountField() { return *amountField; }
     BoxWindow& getPictureBox() { return *pictureBox; }
     const std::u16string& getPrompt() const { return prompt; }
+    GameLabel& getGoldLabel() { return *goldLabel; }
 
 private:
     void buildCommandMenu();
@@ -113,6 +114,9 @@ private:
     // marks its message read and keeps the choices made in the message's logs.
     bool updateNovel();
     void showGoldOf(const MyrCharacter* member);
+    // The gold box's top: two thirds down the screen, or higher so that it stands above a shown
+    // party table instead of over its rows.
+    int placeGoldLabel();
 
     int state = Approach;
     BoxWindow* pictureBox = nullptr;
