@@ -1,0 +1,159 @@
+// The game program on a real X display with a window manager: what an offscreen window never
+// shows — the frame the window manager gives the main window after it was placed, and the
+// requests to end the program (SIGTERM, the main window's close box) while a modal box holds
+// the program's loop.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run_dkit.h"
+#include "support/x11_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous: the sanitized game shares two cores with the other tests.
+constexpr int kGameStartMs = 90000;
+// Ending once asked: the settings written, the audio stopped, the leak check of the sanitized
+// build; a program that ignores the request stays until killed.
+constexpr int kGameEndMs = 30000;
+
+class GameOnDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x11::Session::shared()) << x11::Session::missing();
+        fs::copy(fixturePath("game/shell/title"), project, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (game) game->stop();
+        fs::remove_all(scratch);
+    }
+
+    void start() {
+        const std::string bin = std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin";
+        game = std::make_unique<x11::Program>(
+            std::vector<std::string>{bin + "/game", "--settings", settings.string(), "--project", project.string()});
+    }
+
+    // The first visible window of the game titled `title` (a pattern), or empty.
+    std::string waitForWindow(const std::string& title) {
+        std::string found;
+        x11::waitUntil(
+            [&] {
+                const std::vector<std::string> ids = game->windows(title);
+                if (!ids.empty()) found = ids.front();
+                return !found.empty() || !game->running();
+            },
+            kGameStartMs);
+        return found;
+    }
+
+    static std::pair<int, int> clientSize(const std::string& window) {
+        const std::string info = x11::tool({"xwininfo", "-id", window});
+        const auto number = [&info](const char* label) {
+            const size_t at = info.find(label);
+            return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(label));
+        };
+        return {number("Width: "), number("Height: ")};
+    }
+
+    fs::path scratch = makeScratchFolder("game-on-display");
+    fs::path project = scratch / "project";
+    fs::path settings = scratch / "Game.ini";
+    std::unique_ptr<x11::Program> game;
+};
+
+// What the window manager sends when the close box of a window is pressed.
+void askGameWindowToClose(const std::string& window) {
+    xcb_connection_t* connection = xcb_connect(x11::Session::shared()->display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : 0;
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(std::stoul(window));
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+}
+
+}  // namespace
+
+// Without a stored size the window shows the 640 x 480 picture unscaled inside the frame the
+// window manager gives it (the frame was taken as 0 before the window manager had framed the
+// window, and then subtracted from the default size: 638 x 455), and it keeps that size.
+TEST_F(GameOnDisplay, TheFirstWindowShowsThePictureUnscaled) {
+    start();
+    const std::string window = waitForWindow("Shell Test");
+    ASSERT_FALSE(window.empty()) << game->err();
+    // The window manager frames the window in the first frames, and the placement follows the
+    // frame for 120 frames: through them and a while after, the client stays 640 x 480.
+    ASSERT_TRUE(x11::waitUntil([&] { return x11::windowName(window).find(" FPS]") != std::string::npos; }, kGameStartMs));
+    std::pair<int, int> other;
+    x11::waitUntil(
+        [&] {
+            const std::pair<int, int> size = clientSize(window);
+            if (size != std::make_pair(640, 480)) other = size;
+            return other.first != 0;
+        },
+        4000);
+    EXPECT_EQ(other, std::make_pair(0, 0)) << other.first << "x" << other.second;
+    EXPECT_EQ(clientSize(window), std::make_pair(640, 480));
+    ::kill(game->id(), SIGTERM);
+    EXPECT_EQ(game->wait(kGameEndMs), 0) << game->err();
+}
+
+// A modal box ends with the program when the program is asked to end while it is up: SIGTERM
+// during the start-up's box about a broken save, and the main window's close box during a
+// script's run-time error box (the toolkit drops a close asked of a window a box blocks).
+TEST_F(GameOnDisplay, AModalBoxGivesWayToSigtermAndToClosingTheWindow) {
+    struct Case {
+        const char* name;
+        const char* save;    // Data/Save.xml, or nullptr
+        const char* script;  // Scripts/Game.txt, or nullptr
+        bool closeMain;      // else SIGTERM
+    };
+    const Case cases[] = {
+        {"SIGTERM at the broken save's box", "<?xml version=\"1.0\"?><Save><broken", nullptr, false},
+        {"the close box at a run-time error's box", nullptr, "trace(\"title\");\nwaitFrame(10);\nvar a = null;\na.b();\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.save) writeBytes(project / "Data" / "Save.xml", c.save);
+        if (c.script) writeBytes(project / "Scripts" / "Game.txt", c.script);
+        start();
+        const std::string box = waitForWindow("^Quarnix$");
+        ASSERT_FALSE(box.empty()) << game->err();
+        if (c.closeMain) {
+            const std::vector<std::string> mains = game->windows("^(game|Shell Test)");
+            ASSERT_FALSE(mains.empty());
+            askGameWindowToClose(mains.front());
+        } else {
+            ::kill(game->id(), SIGTERM);
+        }
+        EXPECT_EQ(game->wait(kGameEndMs), 0) << game->err();
+        EXPECT_NE(readBytes(settings).find("FPS="), std::string::npos);
+        game.reset();
+        fs::remove(project / "Data" / "Save.xml");
+        fs::remove(project / "Data" / "Save.xml.bak");
+    }
+}
