@@ -281,6 +281,16 @@ TEST_F(HostileFiles, SleepingScriptsGiveControlBack) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << readBytes(folder / "game.err");
 }
 
+// A script's absolute map path outside the project reads nothing: the floor is not opened.
+TEST_F(HostileFiles, AScriptedMapOutsideTheProjectIsNotRead) {
+    fs::copy_file(project / "Project" / "B1.map", outside / "Evil.map");
+    const std::string evil = (outside / "Evil.map").string();
+    writeBytes(project / "Scripts" / "Game.txt", "setLocation(\"" + evil + "\", 1, 1, 1);\n");
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "3"});
+    EXPECT_EQ(play.status, 0) << play.err;
+    EXPECT_NE(play.out.find("message Couldn't open " + evil), std::string::npos) << play.out;
+}
+
 // Names of pictures and sounds that leave the project (absolute, "..", backslashes going up)
 // are reported as outside the project, not as missing.
 TEST_F(HostileFiles, ProjectCheckNamesPathsOutsideTheProject) {
