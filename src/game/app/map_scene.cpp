@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <typeinfo>
 
 #include "database/character.h"
 #include "database/class_database.h"
@@ -69,6 +70,12 @@ int foundDoorKind(int secretKind) {
 
 MapPane::MapPane(Player& player) : player(player) { setOpacity(0); }
 
+MapPane::~MapPane() { removeEffect(Effect::Snow); }
+
+bool MapPane::isStill() {
+    return typeid(*this) == typeid(MapPane) && player.getMapKind() == Player::kMaze && areVisibleChildrenStill();
+}
+
 void MapPane::paint(Graphics& g) {
     const LayoutMetrics& metrics = layoutMetrics();
     const int mx = metrics.marginLeft;
@@ -92,6 +99,8 @@ MapScene::~MapScene() {
     container.deleteComponent(mapPane);
     container.deleteComponent(messageWindow);
     if (statusWindow && statusWindow->getParent() == &container) container.deleteComponent(statusWindow);
+    // The floor's ambience (a cave's drip) stays below: the next scene starts without it.
+    gameAudio().stopBGS();
 }
 
 void MapScene::setStatusVisible(bool flag) {
@@ -119,6 +128,12 @@ void MapScene::followShowStatus() {
 }
 
 bool MapScene::scriptWaiting() const { return hasScript && script->isWaiting(); }
+
+bool MapScene::isStill() {
+    if (typeid(*this) != typeid(MapScene) || mode != kExploring || player.getMapKind() != Player::kMaze) return false;
+    if (!ScriptThreadList::getInstance().isEmpty() || scriptWaiting()) return false;
+    return !(messageWindow && messageWindow->isVisible() && messageWindow->isFocused()) && player.canPartyAct();
+}
 
 bool MapScene::canRunScript() {
     if (!ScriptThreadList::getInstance().isEmpty()) return false;
@@ -191,9 +206,13 @@ void MapScene::enter() {
         if (party) party->reset();
         std::vector<OperandData> arguments{OperandData(location), OperandData(int32_t(party->getX())),
                                            OperandData(int32_t(party->getY()))};
+        // The floor's music starts silent while the party is placed; the camp's music follows.
+        const int volume = gameAudio().getMusicVolume();
+        gameAudio().setMusicVolume(0);
         if (!hasScript || !script->callFunction(u"onRestartAdventure", arguments, true)) {
             player.setLocation(location, party->getX(), party->getY(), party->getDirection());
         }
+        gameAudio().setMusicVolume(volume);
         openCamp();
         return;
     }

@@ -28,7 +28,12 @@ class Player;
 class MapPane : public GameWindow {
 public:
     explicit MapPane(Player& player);
+    // The snowfall goes with the maze's view: it does not fall on after the party leaves.
+    ~MapPane() override;
     void paint(Graphics& g) override;
+    // The maze's view changes only when the party moves or the floor changes, which a key or a
+    // script does (the 2D map animates its water).
+    bool isStill() override;
 
 private:
     Player& player;
@@ -46,6 +51,9 @@ public:
     void update() override;
     void draw(Graphics& g) override;
     bool canRunScript() override;
+    // The party standing in the maze: no script at work or waiting and no message being read;
+    // the windows answer for themselves. Walking is never still (each step takes keys).
+    bool isStill() override;
 
     // The debug window's encounter: the enemy with the maze script and no room.
     void onDebugEncounter(int enemyId);

@@ -749,6 +749,8 @@ void Player::teleportRandomly() {
 void Player::setViewSize(int width, int height) { floor->setBackBufferSize(width, height); }
 
 void Player::refreshView() {
+    // A new view: the screen effects place their near pieces anew (the near snowflakes).
+    for (const auto& effect : EffectList::getInstance().getEffects()) effect->scatter();
     dark = false;
     if (mapKind == kMap2D) {
         character->setColumn(x);

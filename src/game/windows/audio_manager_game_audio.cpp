@@ -29,4 +29,8 @@ void AudioManagerGameAudio::stopBGS() { audio::AudioManager::getInstance().stopB
 
 void AudioManagerGameAudio::stopSound() { audio::AudioManager::getInstance().stopSound(); }
 
+int AudioManagerGameAudio::getMusicVolume() { return audio::AudioManager::getInstance().getBgm().getVolume(); }
+
+void AudioManagerGameAudio::setMusicVolume(int volume) { audio::AudioManager::getInstance().getBgm().setVolume(volume); }
+
 }  // namespace game

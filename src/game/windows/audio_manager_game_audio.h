@@ -17,6 +17,8 @@ public:
     void stopMusic() override;
     void stopBGS() override;
     void stopSound() override;
+    int getMusicVolume() override;
+    void setMusicVolume(int volume) override;
 };
 
 }  // namespace game

@@ -22,6 +22,9 @@ public:
     virtual void stopBGS() {}
     // Stops the effect channel; nothing by default.
     virtual void stopSound() {}
+    // The music channel's volume (0 to 100); 100 and nothing by default.
+    virtual int getMusicVolume() { return 100; }
+    virtual void setMusicVolume(int) {}
 };
 
 class SilentGameAudio : public GameAudio {
