@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -77,6 +78,39 @@ std::vector<int> writtenIds(const fs::path& file, const char16_t* list) {
     if (!element) return ids;
     for (const Element* record : element->getChildElements()) ids.push_back(record->getIntAttribute(u"id", -1));
     return ids;
+}
+
+// Every text of the starter's lists that the game shows has its second-language field: a record
+// naming itself (or its short name, unidentified name, description or novel text) in Japanese
+// names itself in English too. Without the field the English game showed the Japanese text (the
+// class and race short names of the party table). The lists whose names only the author sees
+// are not checked.
+TEST_F(Starter, EveryShownTextHasItsSecondLanguage) {
+    const std::set<std::string> authorsOnly = {"AutoTileList.xml", "EnemyTables.xml", "EventFloor.xml", "FlagList.xml",
+                                               "ItemTables.xml", "MessageTable.xml", "ResourceManager.xml", "SpriteList.xml",
+                                               "StringTable.xml", "StringTable2.xml", "System.xml", "TileSetting.xml"};
+    const std::u16string fields[] = {u"name", u"shortName", u"uncertainName", u"description", u"text", u"title"};
+    int checked = 0;
+    for (const auto& [name, path] : filesBelow(starter / "Data")) {
+        if (path.extension() != ".xml" || authorsOnly.count(name)) continue;
+        XMLParser parser;
+        ASSERT_TRUE(parser.load(path) && parser.getRootElement()) << name;
+        std::vector<const Element*> pending = {parser.getRootElement()};
+        while (!pending.empty()) {
+            const Element* element = pending.back();
+            pending.pop_back();
+            for (const Element* child : element->getChildElements()) pending.push_back(child);
+            for (const std::u16string& field : fields) {
+                const std::u16string first = element->getAttribute(field, u"");
+                if (first.empty()) continue;
+                ++checked;
+                EXPECT_NE(element->getAttribute(field + u"2", u""), u"")
+                    << name << ": " << std::string(field.begin(), field.end()) << "2 of record "
+                    << element->getIntAttribute(u"id", -1);
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 // The types and markers dialogs, opened and closed with OK on a copy, write back the ids the
@@ -402,6 +436,18 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
     expectShotsMatchGoldens(shots, scratch);
 }
 
+// Switch Language with the title's menu open: the menu is built again in the new language (it
+// kept the old one), and Return on it still sets out to the town.
+TEST_F(Starter, TheTitleMenuFollowsSwitchLanguage) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--seed", "1", "--frames", "90",
+                                     "--ini", (scratch / "game.ini").string(), "--command", "30:250", "--key", "70:Return"});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"menu 冒険に出る|物語を読む", "menu Set out on the adventure|Read the story", "scene Town",
+                                   "menu Tavern|Inn|Shop|Temple|Training Grounds|Enter the Maze|Restart Adventure|Leave Game"},
+                        true);
+}
+
 // The tour from the title to B1's locked door, which the bronze key opens.
 const Leg kToTheLockedDoor[] = {
     {"Return", 3, 10}, {"Return", 6, 5}, {nullptr, 10}, {"X", 1, 10}, {"Down", 5, 4}, {nullptr, 5},  // the party of six
@@ -616,21 +662,47 @@ TEST_F(Starter, ABrokenOffAdventureIsRestarted) {
 // In the camp the priest's Heal and the thief's potion heal the wounded fighter: the starter's
 // healing skills named no parameter (so they changed nothing) and every spell lacked its success
 // rate (so each failed) and its cost; the casters' points lay at spell level 0, which no spell uses.
+// The potion is used up (with no breaking rate it stayed in the pack for ever).
 TEST_F(Starter, TheCampsSpellAndPotionHeal) {
     const Leg legs[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
         {"X", 1, 20}, {"Return", 1, 20}, {"Down", 1, 20}, {"Return", 3, 20}, {nullptr, 20},   // Sera heals Gard
         {"X", 2, 20}, {"Down", 1, 20}, {"Return", 1, 20}, {"Down", 2, 20}, {"Return", 2, 20},  // Pip's sheet
         {"Down", 2, 20}, {"Return", 2, 20}, {nullptr, 30},                                    // his potion, on Gard
+        {"Return", 3, 20},                                                                    // the messages
     };
-    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 800, [](const fs::path& project) {
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900, [](const fs::path& project) {
         replaceFirst(project / "Data/CharacterList.xml", "level=\"1\" HP=\"14\"", "level=\"1\" HP=\"5\"");
     }});
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out,
                         {"rows 灯り|癒し|解毒|地図", "message ガルドの傷が7回復した。", "message ピップは 傷薬を使った。",
-                         "message ガルドの傷がすっかり癒えた!"},
+                         "message ガルドの傷がすっかり癒えた!", "message  傷薬は壊れた!", "rows *ダガー|*革の鎧"},
                         true);
+}
+
+// The old miner stands in his room west of B1's corridor: the party cannot walk onto his cell, and
+// Return facing him from the next cell meets him (he was reached only from his own cell, facing
+// east); his menu shows every text in the player's language, in both languages.
+TEST_F(Starter, TheOldMinerIsMetFacingHim) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
+        {"Up", 2, 20}, {"Return", 1, 20}, {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 4, 20},      // west to his door
+        {"Return", 1, 20}, {"Up", 1, 20}, {"Return", 1, 40}, {"Return", 5, 30},               // in; a step; meet him
+    };
+    const struct { const char* language; const char* menu; } cases[] = {
+        {"0", "menu 話す|戦う|金を渡す|物を渡す|買い物|売る|所持金を集める|立ち去る"},
+        {"1", "menu Talk|Fight|Give Gold|Give Item|Buy Item|Sell Item|Pool Gold|Leave alone"},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = scratch / c.language;
+        fs::create_directories(folder);
+        writeBytes(folder / "game.ini", std::string("[Language]\r\nindex=") + c.language + "\r\n");
+        const DkitResult play = playFromTheTavern(folder, starter, {legs, 900});
+        ASSERT_EQ(play.status, 0) << play.err;
+        expectEventsInOrder(play.out, {"position B1.map 3 8 W", "open npc 0", c.menu}, true);
+        EXPECT_EQ(play.out.find("position B1.map 2 8"), std::string::npos) << play.out;
+    }
 }
 
 // The mage's Flame in a fight at the foot of the stairs: the magic window shows her two points of
