@@ -110,6 +110,30 @@ TEST_F(NpcMemoTest, ReadToTheEndBackToMessagesThenNpcsThenClosed) {
     EXPECT_EQ(sink.lines.back(), "close memo");
 }
 
+// A memo longer than the window scrolls a line at a time with the arrows; OK reads on to its
+// end and closes it.
+TEST_F(NpcMemoTest, ALongMemoScrollsByLines) {
+    std::u16string text;
+    for (int i = 1; i <= 30; ++i) text += u"line " + std::u16string(1, char16_t(u'A' + i % 26)) + u"\n";
+    hermit().getMessages()[1].setText(0, text);
+    NPCMemoWindow memo;
+    openMemo(memo, 1);
+    game::NPCMessageWindow& shown = memo.getMessageWindow();
+    for (int i = 0; i < 40; ++i) step(memo);
+    const int visible = shown.getShownLines();
+    ASSERT_GT(shown.getLineCount(), visible);
+    step(memo, {Input::kVkDown});
+    EXPECT_EQ(shown.getShownLines(), visible + 1);
+    step(memo, {Input::kVkUp});
+    EXPECT_EQ(shown.getShownLines(), visible);
+    EXPECT_EQ(memo.getState(), NPCMemoWindow::kShowingMessage);
+    for (int i = 0; i < 100 && memo.getState() == NPCMemoWindow::kShowingMessage; ++i) {
+        step(memo, {'Z'});
+        step(memo);
+    }
+    EXPECT_EQ(memo.getState(), NPCMemoWindow::kChoosingMessage);
+}
+
 TEST_F(NpcMemoTest, TheLanguageSwitchShowsTheSameMemoInTheOtherLanguage) {
     NPCMemoWindow memo;
     openMemo(memo, 1);
