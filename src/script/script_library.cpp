@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "script/script_natives.h"
+#include "script/script_sleep.h"
 #include "script/sq_class_def.h"
 
 
@@ -274,15 +275,9 @@ ObjectRecord* japaneseLocaleRecord() {
     return record;
 }
 
-int localeGetDefault(Interpreter& vm) {
-    vm.push(OperandData::object(VM_OBJECT, defaultLocaleRecord()));
-    return 0;
-}
-
-int localeJapanese(Interpreter& vm) {
-    vm.push(OperandData::object(VM_OBJECT, japaneseLocaleRecord()));
-    return 0;
-}
+// Both take no argument: a call with any is declined as an adapter of no parameters declines it.
+OperandData localeGetDefault() { return OperandData::object(VM_OBJECT, defaultLocaleRecord()); }
+OperandData localeJapanese() { return OperandData::object(VM_OBJECT, japaneseLocaleRecord()); }
 
 // ---- globals -------------------------------------------------------------------------------
 
@@ -307,18 +302,6 @@ int nativeGetArgs(Interpreter& vm) {
     const int32_t i = vm.argument(0).getInt();
     if (i < 0 || static_cast<size_t>(i) >= vm.args().size()) throw std::out_of_range("invalid argument index");
     vm.setReturnValue(vm.args()[static_cast<size_t>(i)]);
-    return 0;
-}
-
-// ---- System ----------------------------------------------------------------------------------
-
-int systemSleep(Interpreter& vm) {
-    if (vm.getTop() != 1) return 0;
-    const int64_t ms = vm.getInteger(0);
-    if (ms <= 0) return 0;
-    static const platform::StopFlag neverStopped;
-    const platform::StopFlag* flag = vm.getActiveStopFlag();
-    platform::sleepInterruptibly(static_cast<uint32_t>(std::min<int64_t>(ms, 0x7FFFFFFF)), flag ? *flag : neverStopped);
     return 0;
 }
 
@@ -456,7 +439,7 @@ void registerBuiltinClasses() {
     if (!made) {
         made = true;
         system = new SQClassDef<ScriptSystem>("System");
-        system->addVMStaticMethod(systemSleep, "sleep");
+        system->addVMStaticMethod(systemSleep, "sleep", false, 1);
         system->addVMStaticMethod(scriptWait, "wait");
         system->addVMStaticMethod(scriptWaitFrame, "waitFrame");
         system->addVMStaticMethod(scriptWaitKey, "waitKey");
@@ -494,6 +477,9 @@ void registerBuiltinClasses() {
         stringUtils->addStaticMethod(isDigit, "isDigit");
         stringUtils->addStaticMethod(han2zenMember, "han2zen");
 
+        // An object's text: its properties in name order, one "name = text\r\n" line each.
+        objectClass().addMethod(&Object<OperandData>::toString, "toString");
+
         SQClassDef<Array<OperandData>>& array = arrayClass();
         array.addVMMethod(scriptArrayConstructor, "constructor");
         array.addVMMethod(scriptArraySplice, "splice");
@@ -526,9 +512,8 @@ void registerBuiltinClasses() {
         locale.addVoidMethod(&Locale::constructor, "constructor");
         locale.addMethod(&Locale::getLanguageName, "getLanguageName");
         locale.addMethod(&Locale::toString, "toString");
-        locale.addVMStaticMethod(localeGetDefault, "getDefault");
-        locale.addVMStaticMethod(localeJapanese, "JAPANESE");
-        locale.findFunction("JAPANESE")->typeName = "Object";
+        locale.addStaticMethod(localeGetDefault, "getDefault");
+        locale.addConstant(localeJapanese, "JAPANESE", "Object");
 
         math = new SQClassDef<Math>("Math");
         math->addStaticMethod(mathToRadians, "toRadians");

@@ -173,6 +173,11 @@ TEST_F(ScriptTest, RuntimeErrorsReportAndGoOn) {
         {u"function h() { trace(\"in\"); exit(); trace(\"no\"); } h(); trace(\"no\");", {"in"}, nullptr},
         {u"function r(n) { if (n == 0) return 0; return r(n - 1) + 1; } trace(r(3000));", {"3000"}, nullptr},
         {u"var o = new Object(); trace(o.m); o.m = 2; o.n = 1; trace(o);", {"0", "m = 2\r\nn = 1\r\n"}, nullptr},
+        // An object's toString: its properties in name order; it takes no argument.
+        {u"var o = new Object(); o.y = 2; o.x = \"a\"; trace(\"[\" + o.toString() + \"]\"); o.toString(1);",
+         {"[x = a\r\ny = 2\r\n]"}, "Object.toString is passed invalidate args"},
+        // The Locale statics take no argument.
+        {u"var d = Locale.getDefault(5); trace(\"on\");", {"on"}, "Locale.getDefault is passed invalidate args"},
         {u"var v = _getArgs(\"x\"); trace(\"on\");", {"on"}, "GlobalFunctionCallException: _getArgs()"},
         {u"var a = [1, 2, 3]; a.splice(); trace(a.length());", {"3"}, "Not enough arguments."},
         // Natives that grow a text stop at the longest String (2^24 code units).
