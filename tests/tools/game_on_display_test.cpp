@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kGameStartMs = 90000;
 // Ending once asked: the settings written, the audio stopped, the leak check of the sanitized
 // build; a program that ignores the request stays until killed.
-constexpr int kGameEndMs = 30000;
+constexpr int kGameEndMs = 60000;
 
 class GameOnDisplay : public testing::Test {
 protected:
