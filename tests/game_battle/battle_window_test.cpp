@@ -62,13 +62,16 @@ TEST_F(BattleTest, RunEscapesAndStepsBack) {
         EXPECT_EQ(run.result, u"2:ESCAPE") << seed;
         EXPECT_EQ(std::pair(run.x, run.y), std::pair(3, 5)) << seed;
     }
+    // Without escape no menu offers Run: Return fights on to the victory, and the Ghoul's chest
+    // (no trap, so inspecting it only ever says so) is left alone.
     options.escapeAllowed = false;
     options.enemyId = kGhoul;
+    options.tokens = {"=Leave alone"};
     const auto kept = play(options);
     EXPECT_EQ(kept.result, u"1:VICTORY");
-    for (const std::string& menu : events(kept, "menu")) EXPECT_EQ(menu.find("Run"), std::string::npos) << menu;
-    ASSERT_FALSE(kept.transcript.empty());
-    EXPECT_EQ(kept.transcript.back(), "unused =Run");
+    const std::vector<std::string> menus = events(kept, "menu");
+    EXPECT_FALSE(menus.empty());
+    for (const std::string& menu : menus) EXPECT_EQ(menu.find("Run"), std::string::npos) << menu;
 }
 
 TEST_F(BattleTest, VictoryExperienceAndChest) {
