@@ -20,6 +20,7 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "silent_notifier.h"
+#include "stderr_notifier.h"
 #include "toolkit/handles.h"
 
 namespace {
@@ -133,16 +134,20 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    platform::setNotifier(std::make_shared<SilentNotifier>());
+    // What goes wrong while the project is made is said; the stroke itself stays quiet.
+    platform::setNotifier(std::make_shared<StderrNotifier>());
     root = fs::temp_directory_path() / ("bench_floor_stroke_" + std::to_string(::getpid()));
-    fs::create_directories(root / "work");
-    fs::create_directories(root / "project");
+    // The working folders of the pane and of the controller that writes the floor: a floor is
+    // saved into an existing folder only.
+    for (const char* folder : {"work", "maker", "project"}) fs::create_directories(root / folder);
     picture_io::setProjectFolder(root);
-    if (!writePictures() || !writeFloor()) {
-        std::fprintf(stderr, "bench_floor_stroke: the floor could not be written\n");
+    const char* failed = !writePictures() ? "the pictures" : !writeFloor() ? "the floor" : nullptr;
+    if (failed) {
+        std::fprintf(stderr, "bench_floor_stroke: %s could not be written\n", failed);
         fs::remove_all(root);
         return 1;
     }
+    platform::setNotifier(std::make_shared<SilentNotifier>());
     benchmark::RunSpecifiedBenchmarks();
     fs::remove_all(root);
     return 0;

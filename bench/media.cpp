@@ -1,6 +1,8 @@
 // The hot paths of picture drawing: the compositor (keyed, alpha, opacity with tint), the alpha
-// fill, the textured fill, the pre-warp of a side face, snow, and PNG decoding against Qt's own
-// reader on the same file. Figures are per call (per frame where the call is per frame).
+// fill, the textured fill, the pre-warp of a side face, snow, PNG and progressive JPEG decoding
+// against Qt's own reader on the same file, and the refusal of a small JPEG whose thousands of
+// empty scans over a large frame would take the decoder half a minute. Figures are per call (per
+// frame where the call is per frame).
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -9,10 +11,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "foundation/exception.h"
 #include "foundation/random.h"
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/textured_fill.h"
+#include "picture_fixtures.h"
 #include "platform/clock.h"
 #include "ratio_reporter.h"
 
@@ -100,6 +104,41 @@ void BM_PngQImageReader(benchmark::State& state) {
     }
 }
 
+std::string jpegBytes;
+std::string manyScansBytes;
+
+void BM_JpegBitmapLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        Bitmap bitmap;
+        bitmap.loadGIF(reinterpret_cast<const uint8_t*>(jpegBytes.data()), jpegBytes.size(), u".jpg", u"bench.jpg");
+        benchmark::DoNotOptimize(bitmap.getBits());
+    }
+}
+
+void BM_JpegQImageReader(benchmark::State& state) {
+    QByteArray bytes = QByteArray::fromRawData(jpegBytes.data(), static_cast<qsizetype>(jpegBytes.size()));
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        QImage image = reader.read();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Refused before decoding (a load that decodes it anyway takes the whole half minute).
+void BM_JpegManyScansRefused(benchmark::State& state) {
+    for (auto _ : state) {
+        Bitmap bitmap;
+        try {
+            bitmap.loadGIF(reinterpret_cast<const uint8_t*>(manyScansBytes.data()), manyScansBytes.size(), u".jpg",
+                           u"scans.jpg");
+        } catch (const Exception&) {
+        }
+        benchmark::DoNotOptimize(bitmap.getBits());
+    }
+}
+
 BENCHMARK(BM_DrawImageKeyed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawImageAlpha)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawImageOpacityTint)->Unit(benchmark::kMillisecond);
@@ -109,6 +148,9 @@ BENCHMARK(BM_CreateQuadImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Snow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngBitmapLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngQImageReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegBitmapLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegQImageReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegManyScansRefused)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -124,6 +166,9 @@ int main(int argc, char** argv) {
                 picture.getBitmap().setPixel(x, y, static_cast<uint32_t>((x ^ y) * 2654435761u));
         if (!picture.getBitmap().encodePNG(pngBytes)) return 1;
     }
+    jpegBytes = picture_fixtures::patternJpeg(1024, 1024, false, true);
+    manyScansBytes = picture_fixtures::manyScansJpeg(8192, 8192, 2000);
+    if (jpegBytes.empty() || manyScansBytes.empty()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
@@ -131,7 +176,7 @@ int main(int argc, char** argv) {
     const struct { const char* name; double target; } targets[] = {
         {"BM_DrawImageKeyed", 0.5}, {"BM_DrawImageAlpha", 1.0}, {"BM_DrawImageOpacityTint", 1.5},
         {"BM_FillRectAlpha", 0.3}, {"BM_TexturedFill", 3.0}, {"BM_CreateQuadImage", 2.0},
-        {"BM_Snow", 2.0}, {"BM_PngBitmapLoad", 40.0},
+        {"BM_Snow", 2.0}, {"BM_PngBitmapLoad", 40.0}, {"BM_JpegManyScansRefused", 1.0},
     };
     bool ok = true;
     for (const auto& target : targets) {
@@ -143,5 +188,10 @@ int main(int argc, char** argv) {
     const double ratio = qt > 0 ? time("BM_PngBitmapLoad") / qt : 0;
     std::printf("PNG 1024 x 1024 RGBA: Bitmap / QImageReader = %.2fx (target at most 1.25x)\n", ratio);
     ok = ok && ratio > 0 && ratio <= 1.25;
+    // The scan count walks the file once before Qt decodes it: a few per cent at most.
+    const double qtJpeg = time("BM_JpegQImageReader");
+    const double jpegRatio = qtJpeg > 0 ? time("BM_JpegBitmapLoad") / qtJpeg : 0;
+    std::printf("progressive JPEG 1024 x 1024: Bitmap / QImageReader = %.2fx (target at most 1.25x)\n", jpegRatio);
+    ok = ok && jpegRatio > 0 && jpegRatio <= 1.25;
     return ok ? 0 : 1;
 }

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <vector>
 
-// Median wall time of one call of fn over `samples` calls, in microseconds.
+#include "smoke_mode.h"
+
+// Median wall time of one call of fn over `samples` calls (one in the smoke run), in microseconds.
 template <class Fn>
 double medianMicroseconds(int samples, Fn fn) {
+    if (benchSmoke) samples = 1;
     std::vector<double> times;
     times.reserve(static_cast<size_t>(samples));
     for (int i = 0; i < samples; ++i) {
