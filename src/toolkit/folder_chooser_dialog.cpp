@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFolderComboId = 1002;
+constexpr int kChooserFolderComboId = 1002;
 
 QWidget* dialogChild(HWND dialog, const char* name) {
     return dialog ? dialog->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
@@ -72,7 +72,7 @@ bool FolderChooserDialog::onInitDialog() {
     folderCombo->setEditable(true);
     folderCombo->setInsertPolicy(QComboBox::NoInsert);
     bindWindow(folderCombo, nullptr, "COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 0,
-               kFolderComboId);
+               kChooserFolderComboId);
     if (HWND types = getFileTypeCombo()) folderCombo->setFont(types->font());
     QObject::connect(folderCombo->lineEdit(), &QLineEdit::textEdited, folderCombo, [this] {
         nameTyped = true;

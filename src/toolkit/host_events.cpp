@@ -67,7 +67,9 @@ bool handleMouse(HWND window, QWidget* client, QMouseEvent* mouse) {
 }
 
 // The characters of a key press; Ctrl+letter (without Alt) gives its control code 1-26, as
-// edit controls expect (Ctrl+C is 3, Ctrl+V 0x16), where Qt's text may hold the letter.
+// edit controls expect (Ctrl+C is 3, Ctrl+V 0x16), where Qt's text may hold the letter. Delete
+// gives none: X11 gives it the text DEL (0x7F), which no control takes as a character (the key
+// itself deletes, on WM_KEYDOWN).
 QString keyCharacters(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
     if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key.key() >= Qt::Key_A &&
@@ -76,7 +78,9 @@ QString keyCharacters(const QKeyEvent& key) {
     }
     // Shift+Tab is the tab character (Qt's Backtab comes without text or with another code).
     if (key.key() == Qt::Key_Backtab) return QStringLiteral("\t");
-    return key.text();
+    QString text = key.text();
+    text.remove(QChar(0x7F));
+    return text;
 }
 
 // WM_CHAR per UTF-16 unit; true when one of them was handled.

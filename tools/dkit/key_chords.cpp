@@ -33,9 +33,10 @@ struct KeyName {
     const char* text;
 };
 
+// Each key with the text X11 gives it (Delete is DEL, 0x7F): what a real display delivers.
 constexpr KeyName kKeys[] = {
     {"Return", Qt::Key_Return, "\r"}, {"Escape", Qt::Key_Escape, "\x1b"}, {"Space", Qt::Key_Space, " "},
-    {"Tab", Qt::Key_Tab, "\t"},       {"BackSpace", Qt::Key_Backspace, "\b"}, {"Delete", Qt::Key_Delete, ""},
+    {"Tab", Qt::Key_Tab, "\t"},       {"BackSpace", Qt::Key_Backspace, "\b"}, {"Delete", Qt::Key_Delete, "\x7f"},
     {"Insert", Qt::Key_Insert, ""},   {"Home", Qt::Key_Home, ""},          {"End", Qt::Key_End, ""},
     {"PageUp", Qt::Key_PageUp, ""},   {"PageDown", Qt::Key_PageDown, ""},  {"Up", Qt::Key_Up, ""},
     {"Down", Qt::Key_Down, ""},       {"Left", Qt::Key_Left, ""},          {"Right", Qt::Key_Right, ""},

@@ -364,7 +364,9 @@ void TextEditor::moveCaretByKey(int vk) {
 bool TextEditor::onChar(WPARAM character, LPARAM keyData) {
     const char16_t ch = static_cast<char16_t>(character);
     if (isReadOnly() || held(VK_CONTROL)) return true;
-    if (ch == u'\r' || ch == 0x08 || ch == 0x1B) return true;
+    // Keys send control characters too (Enter, Backspace, Escape, X11's Delete): only the tab
+    // and the line break are ever text, and the line break comes from Enter's key-down.
+    if ((ch < 0x20 && ch != u'\t') || ch == 0x7F) return true;
     if (ch == u'\t') {
         if (!isMultiLine()) {
             moveFocus(!held(VK_SHIFT), m_hWnd);

@@ -1,0 +1,120 @@
+// The editor program on a real X display with a window manager, driven by the keys and clicks
+// the X server delivers (with the text X11 gives each key): what an offscreen window cannot
+// show, such as Delete's DEL text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/utf.h"
+#include "run_dkit.h"
+#include "starter_support.h"
+#include "support/x11_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace starter_support;
+
+constexpr const char* kMainTitle = "B1 - editor";
+// Generous: the sanitized editor shares two cores with the other tests.
+constexpr int kStartMs = 90000;
+constexpr int kDialogMs = 20000;
+
+class EditorOnDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x11::Session::shared()) << x11::Session::missing();
+        project = copyFolder(resourcesFolder() / "starter", scratch, "project");
+        const std::string bin = std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin";
+        editor = std::make_unique<x11::Program>(std::vector<std::string>{
+            bin + "/editor", "--settings", (scratch / "editor.ini").string(), project.string()});
+        ASSERT_TRUE(x11::waitUntil([this] { return !editor->windows(kMainTitle).empty() || !editor->running(); },
+                                   kStartMs))
+            << "the main window did not show\n" << editor->err();
+        ASSERT_TRUE(editor->running()) << editor->err();
+        main = editor->windows(kMainTitle).front();
+    }
+    void TearDown() override {
+        if (editor) editor->stop();
+        fs::remove_all(scratch);
+    }
+
+    // The editor's windows with their titles and map states, for failure messages.
+    std::string windowReport() const {
+        std::string report;
+        const std::string ids = x11::tool({"xdotool", "search", "--pid", std::to_string(editor->id()), "--name", "."});
+        for (const std::string& id : textLines(ids)) {
+            if (!id.empty()) report += id + " [" + x11::windowName(id) + "] " + x11::mapState(id) + "\n";
+        }
+        return report;
+    }
+
+    // Waits for the visible window titled `title`; its id, or empty (the report says what the
+    // editor shows instead, an unmapped dialog among them).
+    std::string waitForWindow(const std::string& title) {
+        std::string found;
+        x11::waitUntil(
+            [&] {
+                const std::vector<std::string> ids = editor->windows(title);
+                for (const std::string& id : ids)
+                    if (x11::windowName(id) == title) found = id;
+                return !found.empty();
+            },
+            kDialogMs);
+        return found;
+    }
+    bool waitGone(const std::string& window) {
+        return x11::waitUntil([&] { return x11::mapState(window) != "IsViewable"; }, kDialogMs);
+    }
+    void click(const std::string& window, int x, int y) {
+        x11::tool({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    }
+    // The client size of a window.
+    std::pair<int, int> sizeOf(const std::string& window) {
+        const std::string info = x11::tool({"xwininfo", "-id", window});
+        const auto number = [&info](const char* label) {
+            const size_t at = info.find(label);
+            return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(label));
+        };
+        return {number("Width: "), number("Height: ")};
+    }
+    // The OK button of a dialog with the standard buttons (bottom right: Apply, Cancel, OK).
+    void clickOk(const std::string& dialog) {
+        const auto [width, height] = sizeOf(dialog);
+        click(dialog, width - 247, height - 19);
+    }
+
+    fs::path scratch = makeScratchFolder("editor-on-display");
+    fs::path project;
+    std::unique_ptr<x11::Program> editor;
+    std::string main;
+};
+
+// Delete takes the character after the caret, in a text field and in the script editor, and
+// leaves no DEL (X11 gives the key the text 0x7F) in what OK stores.
+TEST_F(EditorOnDisplay, DeleteDeletesAndStoresNoControlCharacter) {
+    x11::keys({"alt+d", "s"}, 150);
+    const std::string dialog = waitForWindow("ScriptDatabase");
+    ASSERT_FALSE(dialog.empty()) << windowReport();
+    // The name field has the focus: its first character goes.
+    x11::keys({"Home", "Delete"});
+    // The script: its first character goes.
+    click(dialog, 400, 300);
+    x11::keys({"ctrl+Home", "Delete"});
+    clickOk(dialog);
+    ASSERT_TRUE(waitGone(dialog)) << windowReport();
+    const std::string bytes = readBytes(project / "Data/Scripts.xml");
+    ASSERT_GE(bytes.size(), 2u);
+    std::u16string units((bytes.size() - 2) / 2, u'\0');
+    std::memcpy(units.data(), bytes.data() + 2, units.size() * 2);
+    const std::string stored = platform::utf16ToUtf8(units);
+    EXPECT_EQ(stored.find('\x7f'), std::string::npos) << stored;
+    EXPECT_NE(stored.find("name=\"\xE3\x83\xB3\xE3\x82\xBF\xE3\x83\xB3\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("<![CDATA[laySound(\"spell\");]]>"), std::string::npos) << stored;
+}
+
+}  // namespace
