@@ -39,6 +39,7 @@ struct EventSpec {
     int x, y, kind, trigger, direction;
     const char16_t* script;
     int treasureBox = -1;
+    int hitbox = 0;  // 1: the event blocks its cell and is met from the next one
 };
 struct AreaSpec {
     const char16_t* name;
@@ -95,7 +96,7 @@ std::vector<FloorSpec> floors() {
                  {},
                  {{u"Stairs Up", u"", 7, 15, kStairs, 0, 0, u"upstairs();"},
                   {u"Sign", u"", 5, 13, kSign, 1, D::West, u"say(\"sign.b1\");"},
-                  {u"Miner", u"", 2, 8, kPerson, 2, D::East, u"meetMiner();"},
+                  {u"Miner", u"", 2, 8, kPerson, 2, D::East, u"meetMiner();", -1, 1},
                   {u"Chest", u"", 13, 4, kTreasure, 2, 0, u"", 0},
                   {u"Lock", u"", 3, 4, kLock, 0, 0, u"lockedDoor();"},
                   {u"Gate", u"", 10, 13, kPassage, 0, 0, u"setLocation(\"Garden.map\", 1, 6, 2);"},
@@ -204,6 +205,7 @@ bool buildFloor(Output& out, const FloorSpec& spec) {
             event->setScript(e.script);
         } else {
             event = std::make_unique<GameEvent>(e.name, e.name2, e.x, e.y, e.script, e.kind, e.trigger, 0, e.direction);
+            event->setHitbox(e.hitbox);
         }
         floor.getEventManager().addEvent(std::move(event));
     }
