@@ -277,11 +277,14 @@ TEST(MazeCommands, LanguageCommandsSwitchOnlyOneWayAndTheMenuNamesTheShortcut) {
     const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--frames", "9", "--ini", ini, "--command",
                                        "2:251", "--command", "4:252", "--command", "6:252", "--command", "8:251", "--popup", "9"});
     ASSERT_EQ(result.status, 0) << result.err;
+    // Only a real switch starts the title again (its menu is built in the new language), and the
+    // title's script then traces at once.
     Lines traces;
     for (const std::string& line : eventLines(result.out))
-        if (line.find(" trace ") != std::string::npos) traces.push_back(line);
-    EXPECT_EQ(traces, (Lines{"1 trace primary true", "3 trace primary true", "5 trace primary false",
-                             "7 trace primary false", "9 trace primary true"}))
+        if (line.find(" trace ") != std::string::npos || line.find(" scene ") != std::string::npos) traces.push_back(line);
+    EXPECT_EQ(traces, (Lines{"1 scene Title", "1 trace primary true", "3 trace primary true", "4 scene Title",
+                             "4 trace primary false", "6 trace primary false", "8 trace primary true", "8 scene Title",
+                             "8 trace primary true"}))
         << result.out;
     EXPECT_NE(result.out.find("|言語を切り替える\\tCtrl+L|-|セーブ(&S)|"), std::string::npos) << result.out;
     std::filesystem::remove_all(folder);

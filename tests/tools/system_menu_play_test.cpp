@@ -111,22 +111,25 @@ TEST(SystemMenuPlay, TheLogsShowTheSavedItemAndEnemyLogs) {
     std::filesystem::remove_all(folder);
 }
 
-// Switch Language and Switch Display Mode leave the menu open; Reset loads the save, which
-// closes it and starts the town again.
+// Switch Language on the title starts the title again (its menu is built in the new language),
+// which closes the system menu; Switch Display Mode leaves the menu open; Reset loads the save,
+// which closes it and starts the town, where Switch Language leaves the menu open.
 TEST(SystemMenuPlay, CommandsArePostedAndResetReloads) {
     const auto folder = makeScratchFolder("system-menu-commands");
     std::vector<std::string> args = {"game", "play", "--project", fixturePath("game/system").string(), "--seed", "1",
-                                     "--frames", "50", "--ini", (folder / "Game.ini").string()};
-    const std::vector<std::string> keys = {"Menu", "Return", "Down", "Return", "Down", "Down", "Down", "Down", "Return"};
+                                     "--frames", "52", "--ini", (folder / "Game.ini").string()};
+    const std::vector<std::string> keys = {"Menu", "Return", "Menu", "Down", "Return", "Down", "Down",
+                                           "Down", "Down", "Return", "Menu", "Return"};
     for (const std::string& arg : keyArguments(keys)) args.push_back(arg);
     const DkitResult result = runDkit(args);
     ASSERT_EQ(result.status, 0) << result.err;
     const Lines events = transcriptEvents(result.out, {"posted", "close", "scene"}, false);
     const auto first = std::find(events.begin(), events.end(), "posted 302");
     ASSERT_NE(first, events.end()) << result.out;
-    EXPECT_EQ(Lines(first, std::min(first + 3, events.end())), (Lines{"posted 302", "posted fullscreen", "posted 301"}))
+    EXPECT_EQ(Lines(first, std::min(first + 8, events.end())),
+              (Lines{"posted 302", "close system-menu", "scene Title", "posted fullscreen", "posted 301",
+                     "close system-menu", "scene Town", "posted 302"}))
         << result.out;
-    EXPECT_NE(std::find(first, events.end(), "scene Town"), events.end()) << result.out;
     std::filesystem::remove_all(folder);
 }
 
