@@ -82,8 +82,11 @@ TEST_F(GameSystemTest, DamagedArchiveAndUnreadableListsAreReportedOnce) {
     EXPECT_EQ(placements, 0);
     EXPECT_EQ(FlagDatabase::getCount(), 1);  // the loose files are read all the same
 
+    // The damaged archive counts as unread, as the list does, so the game does not start on
+    // them; its own box was shown, so the summary names the list alone.
+    const std::string archiveFile = GameDataIO::getInstance().getDataFolder() + "GameData.gamedata";
     const std::string itemFile = GameDataIO::getInstance().getDataFolder() + "Item.dat";
-    EXPECT_EQ(report.unreadFiles, std::vector<std::string>{itemFile});
+    EXPECT_EQ(report.unreadFiles, (std::vector<std::string>{archiveFile, itemFile}));
     const std::vector<std::string> shown = messages();
     ASSERT_EQ(shown.size(), 3u);  // the archive's, the item reader's and the summary
     EXPECT_EQ(shown.back(), "These data files could not be read; their lists keep default records: " + itemFile);
