@@ -70,8 +70,9 @@ TEST(GameSettingsFile, NumbersAreTakenInTheirRanges) {
          "[Game]\r\nFPS=-2147483648\r\nScriptWaitlessLimit=-5\r\n[GameSettings]\r\nTextSpeed=2147483647\r\n"
          "[Window]\r\nResolutionRatio=nan\r\n",
          30, 100, 10, "FPS=30\r\n|TextSpeed=10\r\n|ResolutionRatio=1.6\r\n"},
-        {"values in range", "[Game]\r\nFPS=128\r\nScriptWaitlessLimit=300\r\n[GameSettings]\r\nTextSpeed=7\r\n", 128, 300, 7,
-         "FPS=128\r\n|TextSpeed=7\r\n"},
+        {"values in range",
+         "[Game]\r\nFPS=128\r\nScriptWaitlessLimit=300\r\n[GameSettings]\r\nTextSpeed=7\r\n[Window]\r\nBattleStyle=4\r\n",
+         128, 300, 7, "FPS=128\r\n|TextSpeed=7\r\n|BattleStyle=4\r\n"},
         {"the pop-up's 90", "[Game]\r\nFPS=96\r\n", 96, 5000, 5, "FPS=96\r\n"},
     };
     const uint32_t budgetBefore = scriptWaitlessLimitMs();

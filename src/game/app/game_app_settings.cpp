@@ -29,10 +29,11 @@ namespace {
 
 std::u16string number(int value) { return toWide(std::to_string(value)); }
 
-// A party style of 1 is "Default", any other "Classic"; a battle style of 0 is "Default", any
-// other "Classic": each is kept as the one number of its meaning.
+// A party style of 1 is "Default", any other "Classic"; a battle style of 0 is "Default", 3 and 4
+// the further arrangements only the settings file chooses, any other "Classic": each is kept as
+// the one number of its meaning.
 int partyStyleOf(int stored) { return stored == 1 ? 1 : 0; }
-int battleStyleOf(int stored) { return stored == 0 ? 0 : 1; }
+int battleStyleOf(int stored) { return stored == 0 || stored == 3 || stored == 4 ? stored : 1; }
 
 // The fullscreen display mode (width in the low 16 bits, height in the high ones): one with a
 // side outside 1..16384 lets the game choose (0).

@@ -68,7 +68,7 @@ void loadAndSaveSettings(const std::filesystem::path& ini) {
                       game::app::kHighestFrameRate);
         requireWithin(platform::getProfileInt(u"Window", u"AlphaValue", -1, ini), 0, 255);
         requireWithin(platform::getProfileInt(u"Window", u"PartyStyle", -1, ini), 0, 1);
-        requireWithin(platform::getProfileInt(u"Window", u"BattleStyle", -1, ini), 0, 1);
+        requireWithin(platform::getProfileInt(u"Window", u"BattleStyle", -1, ini), 0, 4);
         requireWithin(platform::getProfileInt(u"GameSettings", u"TextSpeed", -1, ini), game::app::kSlowestTextSpeed,
                       game::app::kFastestTextSpeed);
         app.saveSettings();
