@@ -73,6 +73,21 @@ TEST_F(DkitEditorMapTree, DeletingAFolderRemovesItsMapsOnly) {
     EXPECT_EQ(readBytes(project / "Project" / "MapHierarchy.ini"), "2 8290 Project\r\n0 4096 Town\r\n0 4096 My Map\r\n");
 }
 
+// Save-all tries every file: a map list that cannot be written does not keep the maps from the
+// project, and the one message names what was not saved.
+TEST_F(DkitEditorMapTree, SaveAllTriesEveryFileAndNamesTheOnesNotSaved) {
+    const fs::path hierarchy = project / "Project" / "MapHierarchy.ini";
+    Lines lines = run({"--select", "B1", "--map-set", "name=Cellar1", "--tree", "edit", "--block",
+                       "Project/MapHierarchy.ini", "--command", "203", "--answer", "yes"});
+    ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[3], "question Save all edits? -> yes");
+    EXPECT_EQ(lines[4], "message Not every edit could be saved; what was not saved is still open in the editor:\\n"
+                        "Couldn't save " + hierarchy.string() + ": " + hierarchy.string() +
+                            ": not a regular file; it was not replaced");
+    EXPECT_TRUE(fs::exists(project / "Project" / "Cellar1.map"));
+    EXPECT_TRUE(fs::is_directory(hierarchy));
+}
+
 // Edit and Create a new map through the map properties dialog: its element is printed, a
 // rename reaches the tree, the title and (at save-all) the project, a taken name is refused.
 TEST_F(DkitEditorMapTree, TheMapPropertiesDialogRenamesAndCreatesMaps) {

@@ -305,7 +305,7 @@ int runCommand(const std::vector<std::string>& args) {
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
     enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, MenuStep, KeyStep, IdleStep,
-                    DumpAreaPaneStep };
+                    DumpAreaPaneStep, BlockStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     // The steps run in command-line order.
@@ -331,6 +331,7 @@ int runCommand(const std::vector<std::string>& args) {
         .values("--key", 1, step(KeyStep))
         .values("--idle", 1, step(IdleStep))
         .values("--dump-area-pane", 0, step(DumpAreaPaneStep))
+        .values("--block", 1, step(BlockStep))
         .value("--answer",
                [&notifier](const std::string& answer) {
                    if (answer == "yes") notifier->answers.push_back(platform::Answer::Yes);
@@ -427,6 +428,11 @@ int runCommand(const std::vector<std::string>& args) {
                     std::printf("idle layouts %d\n", idleLayouts(frame, passes));
                 } else if (kind == DumpAreaPaneStep) {
                     dumpAreaPane(frame);
+                } else if (kind == BlockStep) {
+                    // A folder where the file is expected: a later save of it fails, also for root.
+                    std::error_code ignored;
+                    fs::remove_all(common.project / text, ignored);
+                    fs::create_directories(common.project / text / "blocked", ignored);
                 } else if (!frame.getMapTree().selectByName(text)) {
                     std::printf("message no tree item is named %s\n", escapeLine(text).c_str());
                 }
@@ -666,7 +672,7 @@ const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
                                     "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--dump-area-pane]\n"
-                                    "    [--game PROGRAM] [--start]\n"
+                                    "    [--game PROGRAM] [--start] [--block PATH]...\n"
                                     "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
@@ -679,7 +685,8 @@ const Registration runRegistration({"editor run",
                                     "--menu opens the pop-ups on the path of titles (without their & marks) and chooses\n"
                                     "the entry; --key types a chord (dkit's key names, e.g. Ctrl+N, F9) into the shown\n"
                                     "window, its shortcuts included; --idle runs the event loop PASSES times untouched and\n"
-                                    "prints \"idle layouts N\" (N: parts placed again).\n"
+                                    "prints \"idle layouts N\" (N: parts placed again); --block puts a folder in place of\n"
+                                    "the project's file PATH, so that a later save of it fails.\n"
                                     "--map-set sets a control of the next map properties dialog (name, display,\n"
                                     "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
                                     "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"

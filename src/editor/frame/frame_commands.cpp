@@ -235,21 +235,24 @@ void AppFrame::switchToAreaLayer(WPARAM wParam, LPARAM lParam) {
 }
 
 bool AppFrame::saveEdits() {
+    // Every file is tried, also after one failed; one message then lists what was not saved.
+    std::vector<std::string> unsaved;
     std::string error;
-    // The tree shows its own message when the hierarchy file could not be saved.
-    if (!mapTree->saveHierarchy(&error)) return false;
-    if (!mapEditor->saveAll(&error)) {
-        showMessage("The edits could not be saved: " + error);
-        return false;
+    if (!mapTree->saveHierarchy(&error)) {
+        // No reason: the author chose to keep a map list that could not be read, and nothing is saved.
+        if (error.empty()) return false;
+        unsaved.push_back(error);
     }
+    if (!mapEditor->saveAll(&error)) unsaved.push_back(error);
     // The open windows' edits too (the message table): they would end with the program.
     for (const auto* editor : editorExtensions().editorsWithUnsavedEdits()) {
-        if (!editor->saveEdits(&error)) {
-            showMessage("The edits could not be saved: " + error);
-            return false;
-        }
+        if (!editor->saveEdits(&error)) unsaved.push_back(error);
     }
-    return true;
+    if (unsaved.empty()) return true;
+    std::string message = "Not every edit could be saved; what was not saved is still open in the editor:";
+    for (const std::string& line : unsaved) message += "\n" + line;
+    showMessage(message);
+    return false;
 }
 
 void AppFrame::testPlay() {

@@ -116,7 +116,10 @@ bool MapTreePane::saveHierarchy(std::string* error) {
         return false;
     std::string reason;
     if (!document.save(hierarchyPath, &reason)) {
-        showMessage("Couldn't save " + hierarchyPath.string() + ": " + reason);
+        // A caller that takes the reason reports it with the other files it could not save.
+        const std::string message = "Couldn't save " + hierarchyPath.string() + ": " + reason;
+        if (error) *error = message;
+        else showMessage(message);
         return false;
     }
     unreadFile = false;
