@@ -221,7 +221,10 @@ TEST_F(FrameTest, TestPlayPassesOneArgumentWhateverTheName) {
     }
     ASSERT_EQ(started.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        ASSERT_EQ(started[i].arguments.size(), 1u);
+        // The map, then the save kept out of the project.
+        ASSERT_EQ(started[i].arguments.size(), 3u);
+        EXPECT_EQ(started[i].arguments[1], "--save");
+        EXPECT_TRUE(started[i].arguments[2].ends_with("/test-play.sav"));
         EXPECT_EQ(started[i].folder, project.string());
     }
     EXPECT_TRUE(started[1].arguments[0].ends_with("/My Map.map"));

@@ -149,12 +149,17 @@ TEST_F(EditorAsShipped, TestPlayFromTheMenuHandsTheGameTheEditedFloor) {
 // character at all it tells the author why the title stays.
 TEST_F(EditorAsShipped, ATestPlayWithoutAPartyFormsOneOnTheEditedFloor) {
     const std::string map = (project / "Project/B2.map").string();
-    const DkitResult formed = runDkit({"game", "play", "--project", project.string(), "--map", map, "--frames", "4"});
+    // The save goes where the editor's test play puts it, not into the project.
+    const fs::path save = scratch / "test-play.sav";
+    const DkitResult formed = runDkit(
+        {"game", "play", "--project", project.string(), "--map", map, "--save", save.string(), "--frames", "4"});
     ASSERT_EQ(formed.status, 0) << formed.err;
     EXPECT_TRUE(inOrder(transcriptEvents(formed.out, {"log", "scene", "position", "box"}, false),
                         {"log INFO: test play party formed of 6", "scene Maze", "position B2.map 0 0 N"}))
         << formed.out;
     EXPECT_TRUE(transcriptEvents(formed.out, {"box", "error"}, false).empty()) << formed.out;
+    EXPECT_TRUE(fs::is_regular_file(save));
+    EXPECT_FALSE(fs::exists(project / "Data/Save.xml"));
 
     // The play saved its party: without the save and without characters there is none.
     fs::remove(project / "Data/Save.xml");

@@ -92,17 +92,25 @@ TEST_F(DkitEditorFrame, SettingsRoundTrip) {
     EXPECT_NE(readBytes(folder / "editor.ini").find("Zoomed=1"), std::string::npos);
 }
 
+// The game's save goes to the editor's temporary folder, and each test play starts without the
+// one an earlier test play wrote (it would stand in for the author's edits).
 TEST_F(DkitEditorFrame, TestPlayStartsTheGameOnTheTemporaryCopy) {
     const fs::path fake = folder / "fake-game";
-    writeBytes(fake, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$(pwd)\" > \"" + (folder / "started.txt").string() +
-                         "\"\ncmp \"$1\" \"" + (project / "Project/B1.map").string() + "\" && echo same >> \"" +
-                         (folder / "started.txt").string() + "\"\n");
+    const std::string record = (folder / "started.txt").string();
+    writeBytes(fake, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$(pwd)\" > \"" + record + "\"\ncmp \"$1\" \"" +
+                         (project / "Project/B1.map").string() + "\" && echo same >> \"" + record +
+                         "\"\nprintf '%s\\n' \"$2\" \"$3\" >> \"" + record + "\"\n[ -e \"$3\" ] && echo stale >> \"" +
+                         record + "\"\necho save > \"$3\"\n");
     fs::permissions(fake, fs::perms::owner_all);
-    const DkitResult played = run({"--select", "B1", "--command", "17", "--game", fake.string(), "--start"});
+    const DkitResult played =
+        run({"--select", "B1", "--command", "17", "--command", "17", "--game", fake.string(), "--start"});
     ASSERT_EQ(played.status, 0) << played.err;
     const std::string started = readBytes(folder / "started.txt");
-    EXPECT_EQ(started.substr(0, 2), "1\n");
-    EXPECT_NE(started.find("/B1.map\n" + project.string() + "\nsame\n"), std::string::npos) << started;
+    EXPECT_EQ(started.substr(0, 2), "3\n");
+    EXPECT_NE(started.find("/B1.map\n" + project.string() + "\nsame\n--save\n"), std::string::npos) << started;
+    EXPECT_NE(started.find("/test-play.sav\n"), std::string::npos) << started;
+    EXPECT_EQ(started.find(project.string() + "/"), std::string::npos) << started;
+    EXPECT_EQ(started.find("stale"), std::string::npos) << started;
     const DkitResult missing = run({"--command", "testPlay", "--game", "/nonexistent/game"});
     EXPECT_TRUE(frameHas(missing.out, "message Couldn't run /nonexistent/game"));
     EXPECT_EQ(missing.out.find("start "), std::string::npos);
@@ -122,7 +130,7 @@ TEST_F(DkitEditorFrame, TestPlayPassesAQuotedMapNameAsOneArgument) {
         const DkitResult played = run({"--select", name, "--command", "17", "--game", fake.string(), "--start"});
         ASSERT_EQ(played.status, 0) << played.err;
         const std::string started = readBytes(record);
-        EXPECT_EQ(started.substr(0, 2), "1\n") << name;
+        EXPECT_EQ(started.substr(0, 2), "3\n") << name;
         EXPECT_NE(started.find("/" + name + ".map\n"), std::string::npos) << started;
     }
 }

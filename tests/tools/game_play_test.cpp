@@ -275,6 +275,9 @@ TEST(GameProgram, UsageAndMissingProject) {
     EXPECT_NE(readBytes(err).find("No project: "), std::string::npos) << readBytes(err);
     const int bogus = std::system((game + " --bogus 2>" + err).c_str());
     EXPECT_EQ(WEXITSTATUS(bogus), 2);
+    const int noSave = std::system((game + " --save 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(noSave), 2);
+    EXPECT_NE(readBytes(err).find("--save needs a file"), std::string::npos) << readBytes(err);
     // Asked for, the usage is the answer: on stdout, nothing on stderr, exit 0.
     const std::string out = (folder / "out").string();
     for (const char* help : {"--help", "-h"}) {
@@ -282,7 +285,7 @@ TEST(GameProgram, UsageAndMissingProject) {
         EXPECT_EQ(WEXITSTATUS(asked), 0) << help;
         EXPECT_EQ(readBytes(out).rfind("usage: game ", 0), 0u) << help << ": " << readBytes(out);
         // It says what MAP is and which project plays when none is named.
-        for (const char* told : {"\n  MAP ", "starter project"}) EXPECT_NE(readBytes(out).find(told), std::string::npos) << told;
+        for (const char* told : {"\n  MAP ", "starter project", "\n  --save FILE "}) EXPECT_NE(readBytes(out).find(told), std::string::npos) << told;
         EXPECT_EQ(readBytes(err), "") << help;
     }
     std::filesystem::remove_all(folder);

@@ -56,7 +56,7 @@ const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
     "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
-    "[--dialog-answer TEXT]... [--map FILE] [--delay FRAME:MS]... [--tap FRAME:KEY]...";
+    "[--dialog-answer TEXT]... [--map FILE] [--save FILE] [--delay FRAME:MS]... [--tap FRAME:KEY]...";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -141,6 +141,7 @@ struct Options {
     std::optional<int> textSpeed;
     std::vector<std::u16string> dialogAnswers;
     std::string map;  // the game program's map argument (the editor's test play)
+    std::string save;  // the game program's --save FILE
     // Frames that start late (a busy machine): the clock of that frame and every later one
     // runs MS further on.
     std::map<int, uint32_t> delays;
@@ -406,6 +407,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
                })
         .text("--ini", options.ini)
         .text("--map", options.map)
+        .text("--save", options.save)
         .value("--window", [&options](const std::string& value) {
             return dkit::parseSize(value, 8192, options.width, options.height);
         });
@@ -459,6 +461,7 @@ int runPlay(const std::vector<std::string>& args) {
     session.iniPath = ini;
     session.driver = &driver;
     if (!options.map.empty()) session.arguments.push_back(options.map);
+    if (!options.save.empty()) session.saveFile = std::filesystem::absolute(options.save);
     const game::app::SessionResult result = game::app::runSession(session);
     game::setPlayEventSink(nullptr);
     game::setSpeechOutput(nullptr);

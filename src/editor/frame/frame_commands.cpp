@@ -272,6 +272,12 @@ void AppFrame::testPlay() {
         }
         arguments.push_back(platform::getTempFolder() + name + ".map");
     }
+    // The game's save stays in the temporary folder, out of the project, and each test play
+    // starts without one: it plays the project as edited, not a party saved by an earlier one.
+    const std::string save = platform::getTempFolder() + "test-play.sav";
+    std::error_code ignored;
+    std::filesystem::remove(save, ignored);
+    arguments.insert(arguments.end(), {"--save", save});
     std::string error;
     if (!launcher()(program, arguments, paths.project.string(), &error)) {
         platform::notifier().showMessage(kCaption, "Couldn't run " + program + "\n" + error, platform::NotifyIcon::Error);

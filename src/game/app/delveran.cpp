@@ -69,7 +69,7 @@ void Delveran::initialize() {
     initScriptLibrary();
     setScriptProjectFolder(projectFolder);
     // The API's host makes the save manager and loads slot 0 during the start-up.
-    setGameApiHost(std::make_shared<AppGameApiHost>(projectFolder / "Data" / "Save.xml"));
+    setGameApiHost(std::make_shared<AppGameApiHost>(saveFile.empty() ? projectFolder / "Data" / "Save.xml" : saveFile));
     setFieldServices(std::make_shared<PlayerFieldServices>(Player::getInstance()));
     GameSystem::Options options;
     options.iniPath = ini;

@@ -32,6 +32,8 @@ public:
     // The project folder (the working folder by then) and the map path of the command line
     // (absolute, or empty).
     void setProject(std::filesystem::path folder) { projectFolder = std::move(folder); }
+    // The save in place of the project's Data/Save.xml (empty: that one).
+    void setSaveFile(std::filesystem::path file) { saveFile = std::move(file); }
     void setCommandLineMap(std::u16string path) { commandLineMap = std::move(path); }
 
     void initialize() override;
@@ -105,6 +107,7 @@ private:
     void saveFromMenu();
 
     std::filesystem::path projectFolder;
+    std::filesystem::path saveFile;
     std::u16string commandLineMap;
     GameSystem::Report startupReport;
     std::atomic<int> instanceMessages{0};

@@ -41,7 +41,7 @@ namespace game::app {
 
 namespace {
 
-constexpr const char* kUsage = "usage: game [--project DIR] [--settings FILE] [MAP]\n";
+constexpr const char* kUsage = "usage: game [--project DIR] [--settings FILE] [--save FILE] [MAP]\n";
 // What --help prints after the usage line.
 constexpr const char* kHelp =
     "Plays a project: the one --project names, else the current folder or the program's folder\n"
@@ -49,6 +49,8 @@ constexpr const char* kHelp =
     "  --project DIR    the project folder (the one holding Data/)\n"
     "  --settings FILE  the settings file (default: Game.ini beside the program when its folder\n"
     "                   is writable, else $XDG_CONFIG_HOME/game/Game.ini)\n"
+    "  --save FILE      the save to load and write in place of the project's Data/Save.xml\n"
+    "                   (the editor's test play keeps its save in its temporary folder)\n"
     "  MAP              a floor of the project (such as Project/B2.map) to start on with the\n"
     "                   party of the save, as the editor's test play starts the game; given to\n"
     "                   a game that is already running, it moves that game's party there\n"
@@ -101,6 +103,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.settings = arguments[++i];
+        } else if (options && argument == "--save") {
+            if (i + 1 >= arguments.size()) {
+                line.error = "--save needs a file";
+                return line;
+            }
+            line.save = arguments[++i];
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             line.error = "unknown option " + argument;
             return line;
@@ -171,6 +179,7 @@ SessionResult runSession(const SessionOptions& options) {
     Delveran& app = *game;
     app.setIniPath(options.iniPath);
     app.setProject(options.project);
+    app.setSaveFile(options.saveFile);
     // The map of the command line (the editor's test play) may lie outside the project; maps
     // named by saves and scripts may not.
     confineMapPathsToProject(true);
@@ -319,6 +328,7 @@ int runGame(int argc, char** argv) {
     options.project = project;
     options.iniPath = platform::getIniFilePath();
     options.arguments = absolute;
+    if (line.save) options.saveFile = std::filesystem::absolute(*line.save, ignored);
     const SessionResult result = runSession(options);
     if (!result.error.empty() || !result.startupFailure.empty()) {
         std::fprintf(stderr, "game: %s\n", (result.error.empty() ? result.startupFailure : result.error).c_str());

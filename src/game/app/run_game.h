@@ -19,6 +19,9 @@ struct CommandLine {
     std::optional<std::string> project;
     // --settings FILE: another settings file than the program's.
     std::optional<std::string> settings;
+    // --save FILE: the save of this session in place of the project's Data/Save.xml (the
+    // editor's test play keeps its save out of the project).
+    std::optional<std::string> save;
     std::vector<std::string> arguments;
     // --help or -h: the usage goes to stdout, exit 0.
     bool help = false;
@@ -55,6 +58,8 @@ struct SessionOptions {
     std::filesystem::path iniPath;
     // The command line's arguments after the options (the first is the map path).
     std::vector<std::string> arguments;
+    // The save file; empty: the project's Data/Save.xml.
+    std::filesystem::path saveFile;
     PlayDriver* driver = nullptr;
     // A driver's run paced as the program's own (the limiter's sleeps on the current clock),
     // for timing the loop; a scripted run is unpaced.
