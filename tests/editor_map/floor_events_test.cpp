@@ -57,6 +57,33 @@ TEST_F(FloorEvents, DeleteDuringADragFreesTheGrab) {
     EXPECT_EQ(events.getEvent(0)->getColumn(), 1);
 }
 
+TEST_F(FloorEvents, CtrlZBringsADeletedEventBackWholeAndCtrlYDeletesItAgain) {
+    // The sign (first in the list, with its script) comes back in its place.
+    ASSERT_TRUE(run("E2", {"layer event", "move @1,1", "key Delete", "key Ctrl+Z", "save-all"}));
+    EXPECT_EQ(transcript, (Lines{"eventListChanged", "eventListChanged", "copied E2", "save-all true"}));
+    EXPECT_EQ(projectBytes("E2.xml"), fixtureBytes("E2.xml"));
+    const Lines fixture = eventLines(fixtureXml("E2.xml"));
+    ASSERT_EQ(fixture.size(), 2u);
+    more({"key Ctrl+Y", "save-all"});
+    EXPECT_EQ(eventLines(projectXml("E2.xml")), (Lines{fixture[1]}));
+}
+
+TEST_F(FloorEvents, PasteAndDragAreUndoneAndRedoneWithTheCellStrokes) {
+    ASSERT_TRUE(run("E2", {"layer event", "move @4,2", "key Ctrl+C", "move @5,3", "key Ctrl+V",
+                           "stroke left @1,1 @0,3", "layer 1", "tile 5", "stroke left @2,2", "layer event", "undo",
+                           "undo", "undo", "undo", "save-all"}));
+    EXPECT_EQ(linesWithout("eventListChanged"), (Lines{"undo true", "undo true", "undo true", "undo false",
+                                                       "copied E2", "save-all true"}));
+    EXPECT_EQ(projectBytes("E2.xml"), fixtureBytes("E2.xml"));
+    EXPECT_EQ(projectBytes("E2.map"), fixtureBytes("E2.map"));
+    const Lines fixture = eventLines(fixtureXml("E2.xml"));
+    more({"redo", "redo", "save-all"});
+    EXPECT_EQ(eventLines(projectXml("E2.xml")),
+              (Lines{withCell(fixture[0], "x=\"1\" y=\"1\"", "x=\"0\" y=\"3\""), fixture[1],
+                     withCell(fixture[1], "x=\"4\" y=\"2\"", "x=\"5\" y=\"3\"")}));
+    EXPECT_EQ(projectBytes("E2.map"), fixtureBytes("E2.map"));
+}
+
 TEST_F(FloorEvents, ContextMenuEnablesWhatWouldAct) {
     ASSERT_TRUE(run("E2", {"layer event", "context @4,2 0", "context @0,3 0", "context @4,2 3", "context @0,3 4",
                            "context 700,10 0"}));

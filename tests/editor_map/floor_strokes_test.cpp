@@ -63,6 +63,28 @@ TEST_F(FloorStrokes, UndoRedoAndTheLimit) {
     EXPECT_EQ(transcript, (Lines{"undo false"}));
 }
 
+TEST_F(FloorStrokes, AWallStrokeDrawsTheSidesAlongItsDirection) {
+    // Cell size 16, origin 20. A horizontal drag 2 px inside the top edge of cells (11..13, 7)
+    // passes 1 px right of two cell borders, nearer the left sides than the top: it draws only
+    // top walls. A vertical drag 2 px inside the left edge of cells (8, 13..15) draws only left
+    // walls. A click 1 px right of a border still takes the nearest edge, the left side.
+    ASSERT_TRUE(run("B1", {"layer 2", "tile 1", "stroke left 200,134 213,134 220,134 229,134 236,134",
+                           "stroke left 150,232 150,245 150,252 150,261 150,268", "stroke left 85,86"}));
+    const MyrMap& floor = controller->getMapData();
+    for (int x = 11; x <= 13; ++x) {
+        EXPECT_EQ(floor.getWall(x, 7, Direction::North), 1) << x;
+        EXPECT_EQ(floor.getWall(x, 7, Direction::West), 0) << x;
+        EXPECT_EQ(floor.getWall(x, 7, Direction::East), 0) << x;
+    }
+    for (int y = 13; y <= 15; ++y) {
+        EXPECT_EQ(floor.getWall(8, y, Direction::West), 1) << y;
+        EXPECT_EQ(floor.getWall(8, y, Direction::North), 0) << y;
+        EXPECT_EQ(floor.getWall(8, y, Direction::South), 0) << y;
+    }
+    EXPECT_EQ(floor.getWall(4, 4, Direction::West), 1);
+    EXPECT_EQ(floor.getWall(4, 4, Direction::North), 0);
+}
+
 TEST_F(FloorStrokes, EyedropperAndErase) {
     const Lines strokes{"layer 1", "tile 5", "stroke left @1,1 @2,1 @3,1", "tile 7", "stroke left @4,1",
                         "stroke right @2,1", "stroke right @1,1 @2,1 @3,1 @4,1"};

@@ -1,10 +1,12 @@
 // The controller's keys, events, whole-floor commands, undo callbacks, zoom and status text.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "database/event_floor_list.h"
 #include "editor/map/core/floor_edit_controller.h"
 #include "foundation/message_box.h"
+#include "foundation/xml_element.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "script/script_library.h"
@@ -282,18 +284,60 @@ void FloorEditController::pasteEvent(int column, int row) {
     std::unique_ptr<GameEvent> event = events.getClipboardEvent();
     event->setColumn(column);
     event->setRow(row);
+    std::shared_ptr<const Element> element = event->toXML();
     events.addEvent(std::move(event));
+    const int index = events.getEventCount() - 1;
+    history.pushAction([this, index, element](bool undoing) {
+        if (undoing) removeEventAt(index);
+        else insertEventAt(index, *element);
+    });
     if (listener) listener->eventListChanged();
     invalidateCell(column, row);
 }
 
 void FloorEditController::deleteEvent(GameEvent* event) {
     if (mode != EventLayer || !event) return;
+    EventManager& events = floor.getEventManager();
+    const auto& list = events.getEvents();
+    const auto found = std::find_if(list.begin(), list.end(), [event](const auto& e) { return e.get() == event; });
+    if (found == list.end()) return;
+    const int index = static_cast<int>(found - list.begin());
     const int column = event->getColumn();
     const int row = event->getRow();
-    if (!floor.getEventManager().removeEvent(event)) return;
+    // The step keeps the whole element (script, names, a treasure box's record) and the place
+    // in the list, so undo brings the same event back where it was.
+    std::shared_ptr<const Element> element = event->toXML();
+    if (!events.removeEvent(event)) return;
+    history.pushAction([this, index, element](bool undoing) {
+        if (undoing) insertEventAt(index, *element);
+        else removeEventAt(index);
+    });
     if (listener) listener->eventListChanged();
     invalidateCell(column, row);
+}
+
+void FloorEditController::recordEventMove(int index, int fromColumn, int fromRow, int toColumn, int toRow) {
+    history.pushAction([this, index, fromColumn, fromRow, toColumn, toRow](bool undoing) {
+        EventManager& events = floor.getEventManager();
+        GameEvent* event = events.getEvent(index);
+        if (!event) return;
+        events.moveEvent(event, undoing ? fromColumn : toColumn, undoing ? fromRow : toRow);
+        if (listener) listener->eventListChanged();
+    });
+}
+
+void FloorEditController::insertEventAt(int index, const Element& element) {
+    EventManager& events = floor.getEventManager();
+    if (index < 0 || index > events.getEventCount()) return;
+    events.addEvent(EventManager::makeEvent(element));
+    events.moveEvent(events.getEventCount() - 1, index);
+    if (listener) listener->eventListChanged();
+}
+
+void FloorEditController::removeEventAt(int index) {
+    EventManager& events = floor.getEventManager();
+    if (!events.removeEvent(events.getEvent(index))) return;
+    if (listener) listener->eventListChanged();
 }
 
 void FloorEditController::requestPlaceEvent(int column, int row) {

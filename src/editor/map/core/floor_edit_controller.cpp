@@ -112,6 +112,7 @@ void FloorEditController::onButtonUp(MouseButton button, int x, int y) {
     // (area and event edits change no cells and record nothing).
     floor.getEventManager().releaseGrab();
     commitEdits();
+    beginStroke(x, y);
 }
 
 void FloorEditController::onButtonCancel(MouseButton) { cancelStroke(); }
@@ -143,6 +144,7 @@ void FloorEditController::leftDown(int x, int y) {
     } else if (tool == PaintTool) {
         return;
     }
+    beginStroke(x - originX, y - originY);
     mouseMove(x, y);
 }
 
@@ -155,6 +157,7 @@ void FloorEditController::rightDown(int x, int y) {
     if (eraseMode && tool == LineTool) {
         cursor.beginSelection(x - originX, y - originY);
     }
+    beginStroke(x - originX, y - originY);
     mouseMove(x, y);
 }
 
@@ -163,8 +166,19 @@ void FloorEditController::leftUp(int x, int y) {
     pointerY = y;
     if (mode == EventLayer) {
         EventManager& events = floor.getEventManager();
-        if (!events.getGrabbedEvent()) return;
+        GameEvent* event = events.getGrabbedEvent();
+        if (!event) return;
+        const int fromColumn = event->getColumn();
+        const int fromRow = event->getRow();
         events.dropGrabbedEvent(getColumnUnderPointer(), getRowUnderPointer(), floor.getWidth(), floor.getHeight());
+        if (event->getColumn() != fromColumn || event->getRow() != fromRow) {
+            const auto& list = events.getEvents();
+            const auto found =
+                std::find_if(list.begin(), list.end(), [event](const auto& e) { return e.get() == event; });
+            if (found != list.end())
+                recordEventMove(static_cast<int>(found - list.begin()), fromColumn, fromRow, event->getColumn(),
+                                event->getRow());
+        }
         if (listener) listener->eventListChanged();
         view->refreshAll();
         return;
@@ -197,6 +211,7 @@ void FloorEditController::cancelStroke() {
     // being drawn is dropped and a dragged event stays where it was.
     floor.getEventManager().releaseGrab();
     cursor.cancelSelection();
+    beginStroke(0, 0);
     restoreFromCommitted();
     view->refreshAll();
 }
@@ -212,7 +227,9 @@ void FloorEditController::mouseMove(int x, int y) {
     cursor.setPosition(x, y);
     if (mode != EventLayer) {
         const int state = buttons.getState();
-        if (state == MouseButtonStateMachine::LeftHeld) {
+        if (isWallStroke()) {
+            followStroke(qx, qy);
+        } else if (state == MouseButtonStateMachine::LeftHeld) {
             if (tool == PencilTool) {
                 paintAt(currentTile, qx, qy, true);
             } else if (tool == LineTool && cursor.isSelecting()) {
@@ -222,7 +239,7 @@ void FloorEditController::mouseMove(int x, int y) {
             if (tool == PencilTool && !eraseMode) {
                 pickValueAt(qx, qy);
             } else if (tool == PencilTool) {
-                if (currentTile == 0 || currentTile == getValueAt(qx, qy)) paintAt(0, qx, qy, true);
+                strokePoint(qx, qy);
             } else if (tool == LineTool && eraseMode && cursor.isSelecting()) {
                 cursor.setSelectionEnd(qx, qy);
             }
@@ -232,11 +249,54 @@ void FloorEditController::mouseMove(int x, int y) {
     view->notify(101);
 }
 
+bool FloorEditController::isWallStroke() const {
+    const int state = buttons.getState();
+    return mode == CellLayers && !layer1Selected && tool == PencilTool &&
+           (state == MouseButtonStateMachine::LeftHeld || (state == MouseButtonStateMachine::RightHeld && eraseMode));
+}
+
+void FloorEditController::strokePoint(int qx, int qy) {
+    if (buttons.getState() == MouseButtonStateMachine::LeftHeld) paintAt(currentTile, qx, qy, true);
+    else if (currentTile == 0 || currentTile == getValueAt(qx, qy)) paintAt(0, qx, qy, true);
+}
+
+void FloorEditController::beginStroke(int qx, int qy) {
+    strokeAxis = NoAxis;
+    strokeAnchorX = qx;
+    strokeAnchorY = qy;
+    strokeStart.clear();
+}
+
+void FloorEditController::followStroke(int qx, int qy) {
+    // The side a wall stroke draws follows the stroke's direction over the last quarter cell
+    // of travel: a horizontal stroke draws the top or bottom sides, a vertical one the left or
+    // right sides, whichever the pointer is nearer. Until the stroke has travelled that far the
+    // nearest edge is drawn (as a click does); the first decision draws those points again.
+    const int dx = qx - strokeAnchorX;
+    const int dy = qy - strokeAnchorY;
+    if (std::max(std::abs(dx), std::abs(dy)) >= std::max(cellSize / 4, 1)) {
+        const bool first = strokeAxis == NoAxis;
+        strokeAxis = std::abs(dx) >= std::abs(dy) ? HorizontalAxis : VerticalAxis;
+        strokeAnchorX = qx;
+        strokeAnchorY = qy;
+        if (first && !strokeStart.empty()) {
+            restoreFromCommitted();
+            for (const auto& [px, py] : strokeStart) strokePoint(px, py);
+            strokeStart.clear();
+            view->refreshAll();
+        }
+    }
+    if (strokeAxis == NoAxis) strokeStart.emplace_back(qx, qy);
+    strokePoint(qx, qy);
+}
+
 // Cells
 
 int FloorEditController::sideAt(int qx, int qy) const {
     const int dx = qx % cellSize - cellSize / 2;
     const int dy = qy % cellSize - cellSize / 2;
+    if (strokeAxis == HorizontalAxis) return dy < 0 ? Direction::North : Direction::South;
+    if (strokeAxis == VerticalAxis) return dx < 0 ? Direction::West : Direction::East;
     if (std::abs(dx) >= std::abs(dy)) return dx < 0 ? Direction::West : Direction::East;
     return dy < 0 ? Direction::North : Direction::South;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/frame/editor_extensions.h"
@@ -236,6 +237,12 @@ private:
     void rightDown(int x, int y);
     void rightUp(int x, int y);
     void cancelStroke();
+    // Wall strokes (the pencil on layer 2): the side follows the stroke's direction.
+    bool isWallStroke() const;
+    void beginStroke(int qx, int qy);
+    void followStroke(int qx, int qy);
+    // Paints (left button) or erases (right button) the pencil's point.
+    void strokePoint(int qx, int qy);
     void finishStroke(int value);
     void drawLine(int value);
     bool paintCell(int value, int column, int row, int side, bool repaint);
@@ -251,6 +258,10 @@ private:
     void copyEvent(GameEvent* event);
     void pasteEvent(int column, int row);
     void deleteEvent(GameEvent* event);
+    // Undo steps of event edits: the event at a place in the list.
+    void recordEventMove(int index, int fromColumn, int fromRow, int toColumn, int toRow);
+    void insertEventAt(int index, const Element& element);
+    void removeEventAt(int index);
     void contextMenu();
     void requestPlaceEvent(int column, int row);
     void applyTransform(const FloorTransform& transform);
@@ -294,6 +305,12 @@ private:
     int pointerX = 0;
     int pointerY = 0;
     MapCursor cursor;
+    enum StrokeAxis { NoAxis, HorizontalAxis, VerticalAxis };
+    StrokeAxis strokeAxis = NoAxis;
+    int strokeAnchorX = 0;
+    int strokeAnchorY = 0;
+    // The points of a wall stroke drawn before its direction was known.
+    std::vector<std::pair<int, int>> strokeStart;
     COLORREF backgroundColor = 0x0F0F0F;
     COLORREF textColor = 0xFFFFFF;
 };

@@ -4,9 +4,12 @@
 // pushed, and undo and redo swap a snapshot with the committed copy, which the edit then copies
 // into what it shows. A whole-array step keeps every cell and two numbers of the edit (a floor's
 // width and height) plus a tag the edit interprets (the transform that made the step); undo and
-// redo swap them with the edit's through swapWhole. Both kinds share one list and one limit.
+// redo swap them with the edit's through swapWhole. An action step holds no cells: it is a
+// function the edit gives, called with true to undo and false to redo (edits of things beside
+// the cells, such as a floor's events). All kinds share one list and one limit.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,8 @@ struct Undo {
     int tag = 0;
     int tagX = 0;
     int tagY = 0;
+    // Action steps: undoes (true) or redoes (false) the edit.
+    std::function<void(bool)> action;
 };
 
 template <class Cell>
@@ -93,6 +98,13 @@ public:
         step->tag = tag;
         step->tagX = tagX;
         step->tagY = tagY;
+        append(std::move(step));
+    }
+
+    // Records an action step (see Undo::action); the edit has already been made.
+    void pushAction(std::function<void(bool)> action) {
+        auto step = std::make_unique<Undo<Cell>>();
+        step->action = std::move(action);
         append(std::move(step));
     }
 
@@ -145,6 +157,10 @@ private:
     // Exchanges the step's cells with the array's, so the step then holds what the other
     // direction brings back.
     void swap(Undo<Cell>& step, bool undo) {
+        if (step.action) {
+            step.action(undo);
+            return;
+        }
         Cell* data = edit->getData();
         if (step.whole) {
             std::swap_ranges(step.cells.begin(), step.cells.end(), data);
