@@ -3,7 +3,8 @@
 // encoding) are never written over and are reported; a project that does not load (a broken
 // list, a damaged archive, a data folder linked out of it) is not played; scripts that never
 // wait are ended and scripts that sleep give control back; extreme numbers in settings files
-// are taken in range; `dkit project check` names what leaves the project.
+// are taken in range; `dkit project check` names what leaves the project; a movie cut off ends by
+// itself.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -343,4 +344,20 @@ TEST_F(HostileFiles, ANovelBrokenInsideAnAttributeShowsTheParseReport) {
         const std::vector<std::string> lines = transcriptEvents(result.out, {"box"}, false);
         EXPECT_TRUE(inOrder(lines, {std::string("~box Exception at .*Please fix here.*") + c.report + ".*"})) << result.out;
     }
+}
+
+// A movie file cut off after a third of its length (sound and pictures) ends by itself after its
+// last decodable picture: the script that plays it goes on, under `dkit game play` as in the game.
+TEST_F(HostileFiles, ACutOffMovieEndsByItself) {
+    const fs::path clip = folder / "whole.mkv";
+    ASSERT_EQ(runDkit({"video", "make-clip", clip.string(), "--size", "64x48", "--fps", "30", "--frames", "30"}).status, 0);
+    const std::string bytes = readBytes(clip);
+    fs::create_directories(project / "Movie");
+    writeBytes(project / "Movie" / "cut.mkv", bytes.substr(0, bytes.size() / 3));
+    writeBytes(project / "Scripts" / "Game.txt",
+               "trace(\"before\");\ntrace(playVideo(\"Movie/cut.mkv\"));\ntrace(\"after\");\n");
+    const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "1500"});
+    EXPECT_EQ(play.status, 0) << play.err;
+    EXPECT_TRUE(inOrder(transcriptEvents(play.out, {"trace"}, false), {"trace before", "trace true", "trace after"}))
+        << play.out;
 }

@@ -217,7 +217,10 @@ public:
         reportMissingTexts();
         if (!failed.empty()) return true;
         if (!options.untilScene.empty() && transcript.reachedFrame) return true;
-        return frame >= options.frames;
+        if (frame < options.frames) return false;
+        // A run that ends inside a movie says so: its script is still waiting for it.
+        if (game.isVideoPlaying()) game::reportPlayEvent("video", u"still playing");
+        return true;
     }
 
     std::string failed;
@@ -484,10 +487,10 @@ const dkit::Registration gamePlayRegistration({
     kUsage,
     "Runs the game on the project offscreen, one frame per 16 ms of a virtual clock, and prints one line per\n"
     "play event: FRAME WORD [PAYLOAD] (scene, message, menu, list, error, box, ask, trace, log, instance,\n"
-    "text-missing). --key presses at the start of FRAME and releases at the start of the next frame (or\n"
-    "after LAST); --tap presses and releases at the start of FRAME, before the frame reads its keys (a\n"
-    "quick tap on a busy machine); --shot writes the logical screen after FRAME's paint, --shot-window\n"
-    "the back buffer.\n"
+    "text-missing; `video still playing` when the last frame ends inside a movie). --key presses at the\n"
+    "start of FRAME and releases at the start of the next frame (or after LAST); --tap presses and\n"
+    "releases at the start of FRAME, before the frame reads its keys (a quick tap on a busy machine);\n"
+    "--shot writes the logical screen after FRAME's paint, --shot-window the back buffer.\n"
     "--command runs a pop-up menu command at the start of FRAME as if chosen (position, encounter, camp,\n"
     "save and load events are printed too); --popup prints the pop-up menu's entries at the start of FRAME.\n"
     "--novel opens the novel-script record NAME (name or id) at start-up and prints `novel end RECORD` and\n"

@@ -22,6 +22,10 @@ namespace {
 
 constexpr uint32_t kCloseLimitMs = 5000;
 constexpr uint64_t kMaxSoundAhead = kSampleRate;  // 1 s
+// A movie whose decoded pictures and sound stop this much short of the container's length has
+// been cut off (a truncated file): it ends after its last picture instead of waiting out a
+// length it does not have.
+constexpr int64_t kCutShortMs = 200;
 
 }  // namespace
 
@@ -45,6 +49,9 @@ struct CPlayer::Shared {
     bool demuxerEnded = false;
     bool readyQueued = false;
     bool ended = false;  // the thread body has returned
+    std::string name;        // the movie file, for the log
+    int64_t contentEndMs = 0;  // the end of what was decoded: last picture's time, sound's end
+    bool cutShort = false;     // decoding ended (error or end of data) well before the length
     std::thread thread;
 
     void queueEvent(std::unique_lock<std::mutex>& lock, PlayerEvent event) {
@@ -93,6 +100,8 @@ struct CPlayer::Shared {
                 s.dropFrames();
                 s.dropPendingSound();
                 s.soundWritten = 0;
+                s.contentEndMs = 0;
+                s.cutShort = false;
                 s.demuxerEnded = !s.source->rewind();
                 continue;
             }
@@ -113,20 +122,29 @@ struct CPlayer::Shared {
             }
             switch (decoded.kind) {
             case DecodeResult::Kind::Video:
+                s.contentEndMs = std::max(s.contentEndMs, decoded.frame.timeMs);
                 s.frames.push_back(std::move(decoded.frame));
                 break;
             case DecodeResult::Kind::Audio:
+                s.contentEndMs = std::max(s.contentEndMs, decoded.sound.timeMs + static_cast<int64_t>(decoded.sound.frames()) *
+                                                                                      1000 / static_cast<int64_t>(kSampleRate));
                 s.pendingSound = std::move(decoded.sound);
                 s.pendingAt = 0;
                 s.writePendingSound();
                 break;
             case DecodeResult::Kind::End:
                 s.demuxerEnded = true;
+                if (const int64_t length = s.source->info().durationMs; s.contentEndMs + kCutShortMs < length) {
+                    s.cutShort = true;
+                    logError("Movie: %s breaks off at %s ms of its %s ms", s.name, std::to_string(s.contentEndMs),
+                             std::to_string(length));
+                }
                 break;
             case DecodeResult::Kind::Error:
                 s.demuxerEnded = true;
+                s.cutShort = true;
                 if (!s.stopRequested) {
-                    logError("Movie: %s", decoded.error);
+                    logError("Movie: %s: %s", s.name, decoded.error);
                     s.queueEvent(lock, PlayerEvent{kEventError, result::E_FAIL, 0});
                 }
                 continue;
@@ -159,6 +177,8 @@ int32_t CPlayer::openFile(const std::filesystem::path& file, std::string& reason
     }
     next->sink = sink;
     next->doorbell = doorbell;
+    next->name = file.string();
+    soundOver = false;
     sink->pause(true);
     sink->flush();
     current.reset();
@@ -214,9 +234,22 @@ bool CPlayer::isDecoderIdle() const {
 }
 
 int64_t CPlayer::positionMs() {
-    if (hasAudio()) return static_cast<int64_t>(sink->playedFrames() * 1000 / kSampleRate);
+    if (hasAudio() && !soundOver) {
+        const auto played = static_cast<int64_t>(sink->playedFrames() * 1000 / kSampleRate);
+        if (state != Started || !soundPlayedOut()) return played;
+        // From here the platform clock runs on: the sink's position stands once it is drained.
+        soundOver = true;
+        heldPositionMs = played;
+        startedAtMs = clock.nowMs();
+        return played;
+    }
     if (state != Started) return heldPositionMs;
     return heldPositionMs + static_cast<int64_t>(clock.nowMs() - startedAtMs);
+}
+
+bool CPlayer::soundPlayedOut() const {
+    std::lock_guard lock(shared->mutex);
+    return !shared->rewindRequested && shared->demuxerEnded && !shared->hasPendingSound() && sink->drained();
 }
 
 int32_t CPlayer::start() {
@@ -249,6 +282,7 @@ int32_t CPlayer::stop() {
         shared->wake.notify_all();
     }
     heldPositionMs = 0;
+    soundOver = false;
     current.reset();
     ++shown;
     endQueued = false;
@@ -297,9 +331,11 @@ const VideoFrame* CPlayer::present() {
         // A rewind not yet seen by the thread leaves the last run's end standing: not an end.
         if (state == Started && !endQueued && !shared->rewindRequested && shared->demuxerEnded &&
             shared->frames.empty() && !shared->hasPendingSound() && (!shared->source->hasAudio() || sink->drained())) {
-            // The last picture stays up for the rest of the movie's length.
+            // The last picture stays up for the rest of the movie's length, unless the file
+            // breaks off before it.
             const int64_t lastShown = current ? current->timeMs : 0;
-            finished = !shared->source->hasVideo() || now >= std::max(lastShown, shared->source->info().durationMs);
+            const int64_t until = shared->cutShort ? lastShown : std::max(lastShown, shared->source->info().durationMs);
+            finished = !shared->source->hasVideo() || now >= until;
         }
         if (finished) {
             endQueued = true;

@@ -112,7 +112,12 @@ private:
     int64_t heldPositionMs = 0;   // the clock's position while not started
     uint32_t startedAtMs = 0;     // platform clock at the last start
     bool endQueued = false;
+    // The sound has all been played: the clock goes on from there on the platform clock, so
+    // pictures and the movie's length past the sound's end still come.
+    bool soundOver = false;
     uint64_t shown = 0;
+
+    bool soundPlayedOut() const;
 };
 
 }  // namespace video
