@@ -45,7 +45,7 @@ TEST_F(IdeTest, BuildShowsMakeEndOrTheErrorsAndStopsTheMusicOnlyForAProgram) {
         int stops;
     };
     for (const Row& row :
-         {Row{"Player.goForward();\n", "Make End !! (Elapsed time 0 m/s)\r\n", 1},
+         {Row{"Player.goForward();\n", "Make End !! (Elapsed time 0 ms)\r\n", 1},
           Row{"Player.jump();\nvar q: PlayerCharacter;\nq.fly();\n",
               "Error: E206 \"" + untitled + "\"(1): jump is not declared method\r\n"
               "Error: E206 \"" + untitled + "\"(3): PlayerCharacter.fly is not declared method\r\n",
@@ -64,7 +64,7 @@ TEST_F(IdeTest, OtherFailuresReplaceTheOutputAndKeepTheMusic) {
     ide->setScriptText(u"Player.goForward();\n");
     ide->run();
     await();
-    ASSERT_EQ(output(), "Make End !! (Elapsed time 0 m/s)\r\n");
+    ASSERT_EQ(output(), "Make End !! (Elapsed time 0 ms)\r\n");
     ide->setBuildHook([] { throw std::runtime_error("cannot read the include"); });
     ide->run();
     await();
@@ -107,12 +107,12 @@ TEST_F(IdeTest, RunDuringABuildStartsANewOne) {
     ide->setScriptText(u"Player.goForward();\n");
     ide->run();
     await();
-    EXPECT_EQ(output(), "Make End !! (Elapsed time 0 m/s)\r\n");
+    EXPECT_EQ(output(), "Make End !! (Elapsed time 0 ms)\r\n");
     gate.release();
     for (int i = 0; i < 20 && !ide->getScript()->hasProgram(); ++i) platform::MainThread::serve();
     platform::MainThread::waitUntil([] { return false; }, 20);
     platform::MainThread::serve();
-    EXPECT_EQ(output(), "Make End !! (Elapsed time 0 m/s)\r\n");
+    EXPECT_EQ(output(), "Make End !! (Elapsed time 0 ms)\r\n");
 }
 
 // The IDE keeps its project folder's listings from build to build; each Run still finds
@@ -124,7 +124,7 @@ TEST_F(IdeTest, EachRunTakesTheGlobalScriptTheProjectHoldsThen) {
         await();
         return output();
     };
-    const std::string made = "Make End !! (Elapsed time 0 m/s)\r\n";
+    const std::string made = "Make End !! (Elapsed time 0 ms)\r\n";
     EXPECT_EQ(run(), made);
     write("Scripts/GLOBAL.TXT", "Player.jump();\n");
     EXPECT_EQ(run(), "Error: E206 \"Scripts/GLOBAL.TXT\"(1): jump is not declared method\r\n");

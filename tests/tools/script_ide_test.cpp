@@ -21,8 +21,8 @@ TEST(DkitScriptIde, CheckCompilesWithTheGameApi) {
         int status;
         std::string out;
     } cases[] = {
-        {"good.txt", 0, "Make End !! (Elapsed time 0 m/s)\n"},
-        {"vocabulary.txt", 0, "Make End !! (Elapsed time 0 m/s)\n"},
+        {"good.txt", 0, "Make End !! (Elapsed time 0 ms)\n"},
+        {"vocabulary.txt", 0, "Make End !! (Elapsed time 0 ms)\n"},
         {"bad.txt", 1,
          "Error: E206 \"bad.txt\"(2): jump is not declared method\n"
          "Error: E206 \"bad.txt\"(4): PlayerCharacter.fly is not declared method\n"},

@@ -476,7 +476,7 @@ void IDE::applyOutcome(BuildOutcome outcome) {
     } else if (!outcome.otherError.empty()) {
         resultArea.setText(u"Error: " + toWide(outcome.otherError) + u"\r\n");
     } else {
-        resultArea.setText(toWide("Make End !! (Elapsed time " + std::to_string(outcome.elapsedMs) + " m/s)\r\n"));
+        resultArea.setText(toWide("Make End !! (Elapsed time " + std::to_string(outcome.elapsedMs) + " ms)\r\n"));
         releaseInterpreter(std::exchange(script, std::move(outcome.interpreter)));
         if (outcome.hasProgram && stopMusicHook) stopMusicHook();
     }
