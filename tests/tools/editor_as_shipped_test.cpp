@@ -145,7 +145,8 @@ TEST_F(EditorAsShipped, TestPlayFromTheMenuHandsTheGameTheEditedFloor) {
 }
 
 // The game started for a test play of a project nobody has played yet (no save, so no party)
-// forms a party of the free characters and shows the edited floor, not the title; with no
+// forms a party of the free characters and shows the edited floor, not the title, standing on
+// its first cell inside a room (B2's (0, 0) lies outside the rooms, in the dark); with no
 // character at all it tells the author why the title stays.
 TEST_F(EditorAsShipped, ATestPlayWithoutAPartyFormsOneOnTheEditedFloor) {
     const std::string map = (project / "Project/B2.map").string();
@@ -155,7 +156,7 @@ TEST_F(EditorAsShipped, ATestPlayWithoutAPartyFormsOneOnTheEditedFloor) {
         {"game", "play", "--project", project.string(), "--map", map, "--save", save.string(), "--frames", "4"});
     ASSERT_EQ(formed.status, 0) << formed.err;
     EXPECT_TRUE(inOrder(transcriptEvents(formed.out, {"log", "scene", "position", "box"}, false),
-                        {"log INFO: test play party formed of 6", "scene Maze", "position B2.map 0 0 N"}))
+                        {"log INFO: test play party formed of 6", "scene Maze", "position B2.map 1 1 N"}))
         << formed.out;
     EXPECT_TRUE(transcriptEvents(formed.out, {"box", "error"}, false).empty()) << formed.out;
     EXPECT_TRUE(fs::is_regular_file(save));

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <typeinfo>
 
 #include "database/character.h"
@@ -31,6 +36,7 @@
 #include "game/windows/play_events.h"
 #include "game/windows/window_settings.h"
 #include "game/windows/window_types.h"
+#include "map/direction.h"
 #include "map/map2d.h"
 #include "map/myr_map.h"
 #include "media/effect.h"
@@ -519,6 +525,52 @@ static MyrParty* formTestPlayParty() {
     return party;
 }
 
+// The first cell, row by row from (0, 0), inside a closed room of the floor at `path`: a cell
+// from which walking through open sides (no wall, door or any other side kind) never leaves the
+// grid. Cells open to the edge lie outside the floor's rooms, in the dark; (0, 0) when the file
+// does not read or the floor has no room.
+static std::pair<int, int> firstCellInARoom(const std::u16string& path) {
+    std::filesystem::path file(toMultiByte(path));
+    if (file.extension() != ".map") file.replace_extension(".map");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 4) return {0, 0};
+    auto floor = std::make_unique<MyrMap>();
+    floor->readCells(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file.string());
+    const int width = floor->getWidth();
+    const int height = floor->getHeight();
+    const int dx[] = {0, 1, 0, -1};
+    const int dy[] = {-1, 0, 1, 0};
+    const int sides[] = {Direction::North, Direction::East, Direction::South, Direction::West};
+    std::vector<char> outside(size_t(width * height), 0);
+    std::vector<std::pair<int, int>> pending;
+    const auto markOutside = [&](int x, int y) {
+        char& mark = outside[size_t(y * width + x)];
+        if (!mark) mark = 1, pending.emplace_back(x, y);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int side = 0; side < 4; ++side) {
+                const int nx = x + dx[side], ny = y + dy[side];
+                if ((nx < 0 || ny < 0 || nx >= width || ny >= height) && floor->getWall(x, y, sides[side]) == WallNone)
+                    markOutside(x, y);
+            }
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        for (int side = 0; side < 4; ++side) {
+            const int nx = x + dx[side], ny = y + dy[side];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            if (floor->getWall(x, y, sides[side]) == WallNone && floor->getWall(nx, ny, sides[(side + 2) % 4]) == WallNone)
+                markOutside(nx, ny);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!outside[size_t(y * width + x)]) return {x, y};
+    return {0, 0};
+}
+
 void placeParty(const std::u16string& path) {
     const std::u16string stored = storedMapPath(std::filesystem::path(toMultiByte(path)), std::filesystem::current_path());
     if (getCurrentSceneId() == kSceneMaze && Player::getInstance().getParty()) {
@@ -532,7 +584,10 @@ void placeParty(const std::u16string& path) {
         for (int i = 0; i < parties.size() && !party; ++i)
             if (parties.get(i)->getMemberCount() > 0) party = parties.get(i);
     }
-    if (!party) party = formTestPlayParty();
+    if (!party && (party = formTestPlayParty())) {
+        const auto [x, y] = firstCellInARoom(path);
+        party->setPosition(x, y);
+    }
     if (!party) {
         logGameLine("WARN", u"map path ignored: no party");
         ::showMessage(StringTable::getNarrow("The test play needs a party, but no character is free to form one: add "
