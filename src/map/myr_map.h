@@ -179,6 +179,10 @@ public:
     // The view surface copied onto target at (x, y).
     void blitView(Graphics& target, int x, int y);
     bool setBackBufferSize(int w, int h);
+    // Rows at the bottom of the view that a window covers (the party table): an event's picture in a
+    // cell ahead is lifted clear of them.
+    void setCoveredRows(int rows) { coveredRows = rows; }
+    int getCoveredRows() const { return coveredRows; }
     void renderDistantView();
     Graphics& getViewSurface() { return viewSurface; }
     Graphics& getDistantViewSurface() { return distantViewSurface; }
@@ -228,6 +232,7 @@ private:
     void readRoot(Element& root);
     void drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
+    void liftAboveCover(const Rect& rect, FaceQuad& quad) const;
     void drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void fillFace(Graphics& graphics, const FaceQuad& quad, COLORREF color);
     bool halfDoorRoll() const;
@@ -255,6 +260,7 @@ private:
     int eventMarkOpacity = 255;
     StockImageContainer stockImages;
     int eyeHeight = 128;
+    int coveredRows = 0;
     int height = 20;
     int width = 20;
     CellGrid cells{};

@@ -532,6 +532,17 @@ void MyrMap::drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& poi
     drawWallEvents(graphics, rect, point, facing);
 }
 
+void MyrMap::liftAboveCover(const Rect& rect, FaceQuad& quad) const {
+    // A picture on a floor ahead whose bottom falls behind the covering window rises until its
+    // bottom meets the window's top; pictures already clear of it (farther cells) stay put.
+    const int visibleBottom = rect.y + rect.height - coveredRows;
+    int bottom = quad.points[1];
+    for (int i = 1; i < 8; i += 2) bottom = std::max(bottom, quad.points[i]);
+    const int lift = bottom - visibleBottom;
+    if (coveredRows <= 0 || lift <= 0) return;
+    for (int i = 1; i < 8; i += 2) quad.points[i] -= lift;
+}
+
 void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {
     const int L = point.lateral;
     const int D = point.distance;
@@ -574,6 +585,7 @@ void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint
             if (std::shared_ptr<Image> texture = ImageManager::getInstance().getImage(texturePath)) {
                 FaceQuad quad;
                 computeFaceQuad(rect, attribute, L, D, 0, faceKind, facing, nullptr, quad);
+                if (faceKind == 0 && D > 0) liftAboveCover(rect, quad);
                 texture->setGradation(makeFogGradation(faceKind, D));
                 graphics.drawImageQuad(*texture, quad.points);
                 texture->setGradation(nullptr);

@@ -495,8 +495,9 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {nullptr, 135}, {"Return", 1, 100}, {"Return", 1, 200},            // its last page; the title: set out
         {"Down", 6, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
     });
-    // One Return on "Inspect" asks who inspects: the same press must not also pick the member.
-    const Shot shots[] = {{"2452", "chest-inspect.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
+    // The chest one cell ahead in the hidden room stands clear of the party table. One Return on
+    // "Inspect" asks who inspects: the same press must not also pick the member.
+    const Shot shots[] = {{"430", "b1-chest-ahead.png"}, {"2452", "chest-inspect.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
     struct Language {
         const char* ini;
         std::span<const Shot> shots;

@@ -109,11 +109,22 @@ MapScene::~MapScene() {
     gameAudio().stopBGS();
 }
 
+// The view lifts a picture ahead clear of the party table while the table stands over it.
+static void coverView(Player& player, const MapPane* pane, const PartyStatusWindow& table) {
+    int cover = 0;
+    if (pane && table.isVisible() && table.getParent() && player.getMapKind() == Player::kMaze) {
+        const int viewBottom = pane->getY() + pane->getHeight() - layoutMetrics().marginBottom;
+        cover = std::max(0, viewBottom - table.getY());
+    }
+    player.setViewCover(cover);
+}
+
 void MapScene::setStatusVisible(bool flag) {
     if (!statusWindow) return;
     // The camp or a fight that borrowed the table left it without a parent when it was deleted.
     if (flag && !statusWindow->getParent()) container.addComponent(statusWindow, kPartyStatusWindowId);
     statusWindow->setVisible(flag);
+    coverView(player, mapPane, *statusWindow);
 }
 
 void MapScene::frameStatusWindow() {
@@ -121,6 +132,7 @@ void MapScene::frameStatusWindow() {
     const bool framed = player.getMapKind() == Player::kMaze;
     statusWindow->setFrameArea(framed ? Rect(mapPane->getX(), mapPane->getY(), mapPane->getWidth(), mapPane->getHeight())
                                       : Rect());
+    coverView(player, mapPane, *statusWindow);
 }
 
 void MapScene::followShowStatus() {

@@ -748,6 +748,12 @@ void Player::teleportRandomly() {
 
 void Player::setViewSize(int width, int height) { floor->setBackBufferSize(width, height); }
 
+void Player::setViewCover(int rows) {
+    if (floor->getCoveredRows() == rows) return;
+    floor->setCoveredRows(rows);
+    if (mapKind == kMaze) floor->drawView(facing, x, y, stepParity != 0);
+}
+
 void Player::refreshView() {
     // A new view: the screen effects place their near pieces anew (the near snowflakes).
     for (const auto& effect : EffectList::getInstance().getEffects()) effect->scatter();

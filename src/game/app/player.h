@@ -87,6 +87,8 @@ public:
 
     // The view surface's size (the pane minus its insets).
     void setViewSize(int width, int height);
+    // Rows at the view's bottom that the party table covers; the view is drawn anew when they change.
+    void setViewCover(int rows);
 
     int getX() const { return x; }
     int getY() const { return y; }
