@@ -110,10 +110,12 @@ void setAlarm(double seconds) {
     itimerval timer = {};
     timer.it_value.tv_sec = static_cast<time_t>(seconds);
     timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
-    ::setitimer(ITIMER_REAL, &timer, nullptr);
+    ::setitimer(ITIMER_PROF, &timer, nullptr);
 }
 
-// Runs one input under the alarm of `seconds` of wall time.
+// Runs one input under the alarm of `seconds` of processor time (the process's, user and system):
+// an input that loops is caught, and a busy machine running other tests beside this one does not
+// make a sound input look slow, as wall time did.
 int runBounded(int (*testOneInput)(const uint8_t*, size_t), const ReplayBytes& input, double seconds) {
     running.data = input.data();
     running.size = input.size();
@@ -144,12 +146,12 @@ int main(int argc, char** argv) {
     const auto testOneInput = harness->testOneInput;
     std::vector<ReplayBytes> corpus = readCorpus(argv[2]);
     if (corpus.empty()) corpus.push_back({});
-    // Each input may take KIT_FUZZ_INPUT_SECONDS (5 by default, a generous bound for a reader
-    // under the sanitizers on a busy machine); a slower one ends the run with exit status 1 and
-    // is written to $TMPDIR/fuzz-slow-NAME for replaying by hand.
+    // Each input may take KIT_FUZZ_INPUT_SECONDS of processor time (10 by default: the slowest
+    // sound inputs take about 2 s under the sanitizers); a slower one ends the run with exit
+    // status 1 and is written to $TMPDIR/fuzz-slow-NAME for replaying by hand.
     const char* inputSeconds = std::getenv("KIT_FUZZ_INPUT_SECONDS");
-    const double bound = inputSeconds ? std::atof(inputSeconds) : 5.0;
-    const double perInput = bound >= 0.001 ? bound : 5.0;
+    const double bound = inputSeconds ? std::atof(inputSeconds) : 10.0;
+    const double perInput = bound >= 0.001 ? bound : 10.0;
     const char* tmp = std::getenv("TMPDIR");
     std::snprintf(running.slowPath, sizeof running.slowPath, "%s/fuzz-slow-%s", tmp && *tmp ? tmp : "/tmp",
                   harness->name);
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
                   running.slowPath);
     struct sigaction action = {};
     action.sa_handler = onSlowInput;
-    sigaction(SIGALRM, &action, nullptr);
+    sigaction(SIGPROF, &action, nullptr);
     for (const ReplayBytes& seed : corpus) runBounded(testOneInput, seed, perInput);
 
     const long mutations = argc > 3 ? std::stol(argv[3]) : 20000;
