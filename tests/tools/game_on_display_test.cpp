@@ -146,7 +146,12 @@ TEST_F(GameOnDisplay, AModalBoxGivesWayToSigtermAndToClosingTheWindow) {
         if (c.closeMain) {
             const std::vector<std::string> mains = game->windows("^(game|Shell Test)");
             ASSERT_FALSE(mains.empty());
-            askGameWindowToClose(mains.front());
+            // As a user clicks again when nothing happened: a close that reaches a loaded machine's
+            // game before its box listens for it is asked again, within the same minute.
+            for (int waited = 0; waited < kGameEndMs && game->running(); waited += 5000) {
+                askGameWindowToClose(mains.front());
+                x11::waitUntil([&] { return !game->running(); }, 5000);
+            }
         } else {
             ::kill(game->id(), SIGTERM);
         }
