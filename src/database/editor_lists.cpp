@@ -187,6 +187,12 @@ bool loadFormulaDatabase(const std::string& path, int minCount) { return Formula
 int getScriptIdAt(int index) { return database_detail::idAt(ScriptDatabase::getInstance(), index); }
 int getScriptIndexById(int id) { return ScriptDatabase::getInstance().indexOf(id); }
 std::u16string getScriptNameAt(int index) { return localizedNameAt<ScriptDatabase>(index); }
+std::u16string getScriptName(int index) {
+    const ScriptData* record = ScriptDatabase::getInstance().get(index);
+    if (!record) return u"Null";
+    const std::u16string shown = record->getLocalizedName();
+    return shown.empty() ? record->getOtherLanguageName() : shown;
+}
 int getNovelScriptIdAt(int index) { return database_detail::idAt(NovelScriptDatabase::getInstance(), index); }
 int getNovelScriptIndexById(int id) { return NovelScriptDatabase::getInstance().indexOf(id); }
 std::u16string getNovelScriptNameAt(int index) { return localizedNameAt<NovelScriptDatabase>(index); }

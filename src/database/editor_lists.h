@@ -152,6 +152,9 @@ bool loadFormulaDatabase(const std::string& path, int minCount);
 int getScriptIdAt(int index);
 int getScriptIndexById(int id);
 std::u16string getScriptNameAt(int index);
+// The script's name as the game shows it: in the current data language, or the other
+// language's when that one is empty; "Null" for a position not below the count.
+std::u16string getScriptName(int index);
 int getNovelScriptIdAt(int index);
 int getNovelScriptIndexById(int id);
 std::u16string getNovelScriptNameAt(int index);

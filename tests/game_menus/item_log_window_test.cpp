@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/item_database.h"
+#include "foundation/language_setting.h"
 #include "game/menus/adapted_list.h"
 #include "game/windows/message_window.h"
 #include "logs_fixture.h"
@@ -42,6 +43,10 @@ TEST_F(ItemLogTest, ListsLoggableItemsNumberedByRowWithTheirFigures) {
     orb.setIdentifyState(1);
     orb.setSpecialPowerKnown(true);
     EXPECT_EQ(log.getModelWindow().figures().back().second, u"Glow");
+    // A script without a second-language name keeps its first name in the second language.
+    LanguageSetting::getInstance().setCurrentLanguage(1);
+    EXPECT_EQ(log.getModelWindow().figures().back().second, u"Glow");
+    LanguageSetting::getInstance().setCurrentLanguage(0);
     EXPECT_EQ(list.getItemText(2), u"003:Orb");
     EXPECT_TRUE(list.isItemEnabled(2));
 }

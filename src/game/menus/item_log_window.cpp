@@ -86,7 +86,7 @@ LogFigures ItemLogModelWindow::figures() const {
     if (item->getSpecialPower() < 0)
         out[5].second = tr(u"None");
     else if (item->isSpecialPowerKnown())
-        out[5].second = getScriptNameAt(item->getSpecialPower());
+        out[5].second = getScriptName(item->getSpecialPower());
     return out;
 }
 
