@@ -219,6 +219,31 @@ TEST_F(ListTest, DatErrorKeepsEarlierRecordsAndPads) {
     EXPECT_EQ(attributes.get(0)->getName(), u"Fire");
 }
 
+// A save that cannot write its file says which file and why, and answers false.
+TEST_F(ListTest, ASaveThatCannotWriteItsFileSaysSo) {
+    const struct {
+        const char* path;
+        const char* blocker;  // made a folder (ending in "/") or a file before the save
+        const char* reason;
+    } cases[] = {
+        {"Lists.xml", "Lists.xml/", "is a folder, not a file"},
+        {"Sub/Lists.xml", "Sub", "Sub/Lists.xml"},
+    };
+    for (const auto& c : cases) {
+        MyrAttributeList list;
+        ASSERT_TRUE(list.load(c.path, 2)) << c.path;
+        const std::string blocker = c.blocker;
+        if (blocker.ends_with('/')) std::filesystem::create_directories(folder / blocker);
+        else writeFile(blocker, "not a folder");
+        platform::noteFilesChanged();
+        EXPECT_FALSE(list.save()) << c.path;
+        const auto shown = messages();
+        ASSERT_EQ(shown.size(), 1u) << c.path;
+        EXPECT_NE(shown[0].find(c.reason), std::string::npos) << shown[0];
+        std::filesystem::remove_all(folder / blocker);
+    }
+}
+
 TEST(ListEditing, GetInsertRemoveMoveSet) {
     MyrAttributeList list;
     auto named = [](const char16_t* n) {
