@@ -304,7 +304,8 @@ void TextArea::insertText(const std::u16string& text) {
     if (!m_hWnd) return;
     std::u16string inserted = isMultiLine() ? normalizeLineBreaks(text) : text;
     InsertionLimits limits;
-    limits.maxLength = maxLength;
+    // The same length limit as typing: the field's own, else the control's (EM_LIMITTEXT).
+    limits.maxLength = maxLength >= 1 ? maxLength : controlLimit;
     limits.maxLines = maxLines;
     limits.multiLine = isMultiLine();
     const LimitedInsertion result =

@@ -157,6 +157,12 @@ TEST_F(SkillClassPagesTest, DescriptionKeepsReturnAndEscapeWhileTyping) {
     ASSERT_TRUE(page.getDescriptionWindow().isTextFocused());
     for (int key : {toolkit::VK_RETURN, toolkit::VK_ESCAPE, toolkit::VK_TAB}) EXPECT_TRUE(takesKey(key)) << key;
     EXPECT_FALSE(takesKey('A'));
+    // The skill record keeps 58 characters of the description: the window takes no more, typed
+    // or inserted as the drive's --set does, and counts against that.
+    QTest::keyClicks(page.getDescriptionWindow().getTextArea().getHWND(), QString(30, u'x'));
+    page.getDescriptionWindow().getTextArea().insertText(std::string(30, 'x'));
+    EXPECT_EQ(page.getDescriptionWindow().getName(), std::string(58, 'x'));
+    EXPECT_EQ(page.getDescriptionWindow().getCaption(), "Description 58/58 ");
     page.close(0);
 }
 
