@@ -26,6 +26,15 @@ EventNameProblem checkEventName(const EventManager& events, std::u16string_view 
     return EventNameProblem::None;
 }
 
+std::u16string makePastedEventName(const EventManager& events, std::u16string_view name) {
+    if (checkEventName(events, name, {}) == EventNameProblem::None) return std::u16string(name);
+    std::u16string base;
+    for (const char16_t c : name)
+        if (std::u16string_view(u"\"'<>\r\n").find(c) == std::u16string_view::npos) base += c;
+    while (!base.empty() && base.back() >= u'0' && base.back() <= u'9') base.pop_back();
+    return makeUniqueEventName(events, base.empty() ? std::u16string_view(u"No") : std::u16string_view(base));
+}
+
 const char* getEventNameMessage(EventNameProblem problem) {
     switch (problem) {
     case EventNameProblem::Empty: return "Please enter the name";

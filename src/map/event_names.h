@@ -16,6 +16,12 @@ enum class EventNameProblem {
     InvalidCharacters,  // "Contains invalid characters": " ' < > CR LF
 };
 
+// The first-language name a pasted copy of an event takes: its own when the rule below passes
+// it for a new event, else makeUniqueEventName of it without the characters the rule refuses
+// and without its trailing digits ("No" when nothing is left): "Chest" gives "Chest000",
+// "No000" "No" followed by the event count.
+std::u16string makePastedEventName(const EventManager& events, std::u16string_view name);
+
 // A name equal to the one the event had when the dialog opened always passes.
 EventNameProblem checkEventName(const EventManager& events, std::u16string_view name,
                                 std::u16string_view nameAtOpening);

@@ -26,6 +26,11 @@ std::string withCell(std::string line, const std::string& from, const std::strin
 
 class FloorEvents : public FloorEditorTest {};
 
+// A pasted copy takes a name the event dialog accepts (names stay unique on a floor).
+std::string pastedAt(const std::string& line, const std::string& from, const std::string& to) {
+    return withCell(withCell(line, "name=\"Chest\"", "name=\"Chest000\""), from, to);
+}
+
 TEST_F(FloorEvents, CopyPasteAndDeleteKeepTheTreasureBox) {
     ASSERT_TRUE(run("E2", {"layer event", "move @4,2", "key Ctrl+C", "move @5,3", "key Ctrl+V", "key Ctrl+V",
                            "move @1,1", "key Delete", "save-all"}));
@@ -34,7 +39,7 @@ TEST_F(FloorEvents, CopyPasteAndDeleteKeepTheTreasureBox) {
     ASSERT_EQ(fixture.size(), 2u);
     const std::string chest = fixture[1];
     EXPECT_NE(chest.find(" treasureboxID=\"3\""), std::string::npos) << chest;
-    EXPECT_EQ(eventLines(projectXml("E2.xml")), (Lines{chest, withCell(chest, "x=\"4\" y=\"2\"", "x=\"5\" y=\"3\"")}));
+    EXPECT_EQ(eventLines(projectXml("E2.xml")), (Lines{chest, pastedAt(chest, "x=\"4\" y=\"2\"", "x=\"5\" y=\"3\"")}));
 }
 
 TEST_F(FloorEvents, DragMovesAndACancelledDragMovesNothing) {
@@ -80,7 +85,7 @@ TEST_F(FloorEvents, PasteAndDragAreUndoneAndRedoneWithTheCellStrokes) {
     more({"redo", "redo", "save-all"});
     EXPECT_EQ(eventLines(projectXml("E2.xml")),
               (Lines{withCell(fixture[0], "x=\"1\" y=\"1\"", "x=\"0\" y=\"3\""), fixture[1],
-                     withCell(fixture[1], "x=\"4\" y=\"2\"", "x=\"5\" y=\"3\"")}));
+                     pastedAt(fixture[1], "x=\"4\" y=\"2\"", "x=\"5\" y=\"3\"")}));
     EXPECT_EQ(projectBytes("E2.map"), fixtureBytes("E2.map"));
 }
 

@@ -53,6 +53,21 @@ TEST_F(EventNamesTest, NameRules) {
     EXPECT_STREQ(getEventNameMessage(EventNameProblem::Taken), "There is an event with the same name");
 }
 
+// A pasted copy keeps a name the rule passes for a new event, else takes one that it passes.
+TEST_F(EventNamesTest, PastedCopiesTakeANameTheRulePasses) {
+    for (const char16_t* name : {u"Sign", u"No000", u"Chest"}) add(name);
+    const struct { const char16_t* copied; const char16_t* pasted; } cases[] = {
+        {u"Free", u"Free"},          {u"Sign", u"Sign000"}, {u"No000", u"No004"},
+        {u"Chest", u"Chest000"},     {u"o\"ld", u"old000"}, {u"'<7>'", u"No004"},
+        {u"", u"No004"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string pasted = makePastedEventName(events, c.copied);
+        EXPECT_EQ(pasted, c.pasted);
+        EXPECT_EQ(checkEventName(events, pasted, {}), EventNameProblem::None);
+    }
+}
+
 // A new event of a treasure-box kind is a treasure box, as the saved floor reads it back.
 TEST_F(EventNamesTest, NewEventsFollowTheKind) {
     auto plain = EventManager::makeEvent(u"P", u"", 2, 3, u"say();", 0);

@@ -143,6 +143,24 @@ TEST_F(DkitPlaceEvent, DialogsAndWhatTheyWrite) {
     }
 }
 
+// What a dialog changed is one undo step: Ctrl+Z puts the events back as they were, Ctrl+Y as
+// the dialog left them; an event made in the dialog goes and comes back the same way.
+TEST_F(DkitPlaceEvent, DialogEditsAreUndoneAndRedone) {
+    const std::string sign = "1\tSign\tSchild\t5\t5\t2\t1\t1\t2\t1\t1\t2\tsay();\n";
+    std::string edited = fixtureEvents;
+    edited.replace(edited.find(sign), sign.size(), "1\tBoard\tSchild\t5\t5\t2\t1\t1\t2\t1\t1\t2\tsay(1);\n");
+    const DkitResult edit =
+        place({"--kind", "0", "--name", "Board", "--script", "say(1);", "--then", "undo", "--then", "redo", "5,5"});
+    EXPECT_EQ(edit.status, 0) << edit.err;
+    EXPECT_EQ(edit.out.substr(edit.out.find("events 4\n")),
+              "events 4\n" + edited + "undo\nevents 4\n" + fixtureEvents + "redo\nevents 4\n" + edited);
+    const std::string made = "4\tNo000\t\t12\t12\t2\t0\t0\t0\t-1\t0\t-1\t\n";
+    const DkitResult create = place({"--kind", "2", "--then", "undo", "--then", "redo", "12,12"});
+    EXPECT_EQ(create.out.substr(create.out.find("events 5\n")), "events 5\n" + fixtureEvents + made +
+                                                                      "undo\nevents 4\n" + fixtureEvents +
+                                                                      "redo\nevents 5\n" + fixtureEvents + made);
+}
+
 TEST_F(DkitPlaceEvent, SavedEventsCountForTheNextName) {
     EXPECT_EQ(place({"--kind", "2", "--save", "12,12"}).status, 0);
     // Five events, No000 taken: the next offer counts on from the event count.

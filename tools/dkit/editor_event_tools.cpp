@@ -13,6 +13,7 @@
 #include "dkit_commands.h"
 #include "dkit_options.h"
 #include "editor/frame/app_frame.h"
+#include "editor/frame/command_names.h"
 #include "editor/database/treasure_box_dialog.h"
 #include "editor/frame/editor_main.h"
 #include "editor/map/event_dialog.h"
@@ -50,6 +51,7 @@ struct PlaceEventOptions {
     int box = -1;                      // a chest's treasure box (list row)
     bool openBoxes = false;            // a chest's "...": the treasure-box manager
     bool newBox = false;               // the same, with New pressed there and OK
+    std::vector<std::string> then;     // afterwards: "undo" or "redo" (Ctrl+Z, Ctrl+Y), in order
 };
 
 // "--name WORD" taking the position of WORD among the names.
@@ -98,6 +100,11 @@ bool parsePlaceEvent(const std::vector<std::string>& args, PlaceEventOptions& o)
         .number("--box", o.box)
         .flag("--open-boxes", o.openBoxes)
         .flag("--new-box", o.newBox)
+        .value("--then", [&o](const std::string& step) {
+            if (step != "undo" && step != "redo") return false;
+            o.then.push_back(step);
+            return true;
+        })
         .value("--press", [&o](const std::string& button) {
             if (!isIdeButton(button)) return false;
             o.presses.push_back(button);
@@ -270,6 +277,12 @@ int placeEventCommand(const std::vector<std::string>& args) {
         if (inside && !sawDialog) std::printf("dialog none\n");
         if (recorder.told) std::printf("listener event-list-changed\n");
         printEvents(*editor->getEventManager());
+        for (const std::string& step : o.then) {
+            // The main window's Edit > Undo and Redo (Ctrl+Z, Ctrl+Y) reach the map editor so.
+            editor->onCommand(step == "undo" ? editor::CmdUndo : editor::CmdRedo, 0);
+            std::printf("%s\n", step.c_str());
+            printEvents(*editor->getEventManager());
+        }
         editor->setListener(&frame);
         if (o.save) {
             std::string error;
@@ -284,14 +297,16 @@ const Registration placeEventRegistration(
      "editor place-event --project DIR --map NAME --kind K [--warp-click X,Y | --warp-type X,Y]\n"
      "    [--name TEXT] [--name2 TEXT] [--priority default|floor|wall|ceiling]\n"
      "    [--direction none|north|east|south|west] [--trigger 0|1|2] [--hitbox 0|1] [--condition on|off]\n"
-     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--new-box] [--cancel] [--save] X,Y",
+     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--new-box] [--cancel]\n"
+     "    [--then undo|redo]... [--save] X,Y",
      "Opens NAME in the map editor on the event layer with kind K and places or edits the event on\n"
      "X,Y as a double click does. The dialog that opens is driven (docs/events.md), then OK (Cancel\n"
      "with --cancel); prints the dialog's lines, whether the listener was told and the floor's events.\n"
      "--press clicks a button of the script box's tool bar: after run the output area prints as\n"
      "\"output TEXT\", after menu each entry of its pop-up as \"popup ENTRY\". A chest's box list prints\n"
      "as \"box N TEXT\" lines: --open-boxes first runs its \"...\" (the manager, cancelled), --new-box runs it\n"
-     "and presses its New and OK, --box picks row N.",
+     "and presses its New and OK, --box picks row N. Each --then afterwards undoes or redoes one step\n"
+     "(Ctrl+Z, Ctrl+Y) and prints the events again.",
      placeEventCommand});
 
 }  // namespace

@@ -14,7 +14,9 @@ bool MyrDedOzozor::isOutsideFloor(int column, int row) const {
 
 void MyrDedOzozor::placeEvent(int column, int row) {
     if (isOutsideFloor(column, row)) return;
-    placeEventOnFloor(controller.getMapData(), column, row, controller.getCurrentTile(), *this);
+    // What the dialogs change (or a plain event placed) is one undo step, as a stroke is.
+    controller.recordEventEdit(
+        [&] { placeEventOnFloor(controller.getMapData(), column, row, controller.getCurrentTile(), *this); });
     if (listener) listener->eventListChanged();
     refreshAll();
 }

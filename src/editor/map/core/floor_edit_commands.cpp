@@ -9,6 +9,7 @@
 #include "foundation/xml_element.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "map/event_names.h"
 #include "script/script_library.h"
 #include "toolkit/key_table.h"
 
@@ -284,6 +285,8 @@ void FloorEditController::pasteEvent(int column, int row) {
     std::unique_ptr<GameEvent> event = events.getClipboardEvent();
     event->setColumn(column);
     event->setRow(row);
+    // The copy takes a name the event dialog accepts: a floor's event names stay unique.
+    event->setName(0, makePastedEventName(events, event->getName(0)));
     std::shared_ptr<const Element> element = event->toXML();
     events.addEvent(std::move(event));
     const int index = events.getEventCount() - 1;
@@ -337,6 +340,42 @@ void FloorEditController::insertEventAt(int index, const Element& element) {
 void FloorEditController::removeEventAt(int index) {
     EventManager& events = floor.getEventManager();
     if (!events.removeEvent(events.getEvent(index))) return;
+    if (listener) listener->eventListChanged();
+}
+
+namespace {
+
+// The floor's events as elements, and each one's text to compare them by.
+struct EventList {
+    std::vector<std::shared_ptr<const Element>> elements;
+    std::vector<std::u16string> texts;
+};
+
+std::shared_ptr<const EventList> eventList(const EventManager& events) {
+    auto list = std::make_shared<EventList>();
+    for (const auto& event : events.getEvents()) {
+        std::shared_ptr<const Element> element = event->toXML();
+        list->texts.push_back(element->writeElement());
+        list->elements.push_back(std::move(element));
+    }
+    return list;
+}
+
+}  // namespace
+
+bool FloorEditController::recordEventEdit(const std::function<void()>& edit) {
+    const std::shared_ptr<const EventList> before = eventList(floor.getEventManager());
+    edit();
+    const std::shared_ptr<const EventList> after = eventList(floor.getEventManager());
+    if (after->texts == before->texts) return false;
+    history.pushAction([this, before, after](bool undoing) { putEvents((undoing ? before : after)->elements); });
+    return true;
+}
+
+void FloorEditController::putEvents(const std::vector<std::shared_ptr<const Element>>& elements) {
+    EventManager& events = floor.getEventManager();
+    events.deleteAll();
+    for (const auto& element : elements) events.addEvent(EventManager::makeEvent(*element));
     if (listener) listener->eventListChanged();
 }
 

@@ -176,6 +176,10 @@ public:
     // Creating and editing events is the events dialog's; until it is installed the frame's
     // not-available message is shown.
     void setPlaceEventHandler(std::function<void(int column, int row)> handler) { placeEvent = std::move(handler); }
+    // An edit of the floor's events made elsewhere (the event and warp dialogs, placing an
+    // event): when the events then differ from before, it becomes one undo step that puts them
+    // back as they were (redo: as the edit left them). True when it changed them.
+    bool recordEventEdit(const std::function<void()>& edit);
 
     // Files.
     bool openMap(const std::string& name);
@@ -262,6 +266,8 @@ private:
     void recordEventMove(int index, int fromColumn, int fromRow, int toColumn, int toRow);
     void insertEventAt(int index, const Element& element);
     void removeEventAt(int index);
+    // Replaces the floor's events by new ones made from the elements, in their order.
+    void putEvents(const std::vector<std::shared_ptr<const Element>>& elements);
     void contextMenu();
     void requestPlaceEvent(int column, int row);
     void applyTransform(const FloorTransform& transform);
