@@ -57,14 +57,26 @@ protected:
         return found;
     }
 
-    static std::pair<int, int> clientSize(const std::string& window) {
+    // Two numbers xwininfo gives for the client (0 for a label it does not show).
+    static std::pair<int, int> clientInfo(const std::string& window, const char* first, const char* second) {
         const std::string info = x11::tool({"xwininfo", "-id", window});
         const auto number = [&info](const char* label) {
             const size_t at = info.find(label);
             return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(label));
         };
-        return {number("Width: "), number("Height: ")};
+        return {number(first), number(second)};
     }
+    static std::pair<int, int> clientSize(const std::string& window) {
+        return clientInfo(window, "Width: ", "Height: ");
+    }
+    // The client's upper-left corner on the screen.
+    static std::pair<int, int> clientPlace(const std::string& window) {
+        return clientInfo(window, "Absolute upper-left X: ", "Absolute upper-left Y: ");
+    }
+
+    // Presses the main window's close box; as a user clicks again when nothing happened, a close
+    // that reaches a loaded machine's game before it listens is asked again, within the same minute.
+    void closeByItsBox(const std::string& window);
 
     fs::path scratch = makeScratchFolder("game-on-display");
     fs::path project = scratch / "project";
@@ -95,30 +107,52 @@ void askGameWindowToClose(const std::string& window) {
     xcb_disconnect(connection);
 }
 
+void GameOnDisplay::closeByItsBox(const std::string& window) {
+    for (int waited = 0; waited < kGameEndMs && game->running(); waited += 5000) {
+        askGameWindowToClose(window);
+        x11::waitUntil([&] { return !game->running(); }, 5000);
+    }
+}
+
 }  // namespace
 
-// Without a stored size the window shows the 640 x 480 picture unscaled inside the frame the
-// window manager gives it (the frame was taken as 0 before the window manager had framed the
-// window, and then subtracted from the default size: 638 x 455), and it keeps that size.
-TEST_F(GameOnDisplay, TheFirstWindowShowsThePictureUnscaled) {
-    start();
-    const std::string window = waitForWindow("Shell Test");
-    ASSERT_FALSE(window.empty()) << game->err();
-    // The window manager frames the window in the first frames, and the placement follows the
-    // frame for 120 frames: through them and a while after, the client stays 640 x 480.
-    ASSERT_TRUE(x11::waitUntil([&] { return x11::windowName(window).find(" FPS]") != std::string::npos; }, kGameStartMs));
-    std::pair<int, int> other;
-    x11::waitUntil(
-        [&] {
-            const std::pair<int, int> size = clientSize(window);
-            if (size != std::make_pair(640, 480)) other = size;
-            return other.first != 0;
-        },
-        4000);
-    EXPECT_EQ(other, std::make_pair(0, 0)) << other.first << "x" << other.second;
-    EXPECT_EQ(clientSize(window), std::make_pair(640, 480));
-    ::kill(game->id(), SIGTERM);
-    EXPECT_EQ(game->wait(kGameEndMs), 0) << game->err();
+// The window shows the 640 x 480 picture unscaled inside the frame the window manager gives it,
+// start after start, and opens again where it was closed. The first start has no stored size
+// (the frame's margins, 0 before the window manager had framed the window, were once taken from
+// the default: 638 x 455); the second reads the 640 x 480 client the first stored on closing,
+// the numbers a run without a frame stores too (once read as the frame's size: 638 x 455 again).
+TEST_F(GameOnDisplay, TheWindowShowsThePictureUnscaledStartAfterStart) {
+    std::pair<int, int> firstPlace;
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        start();
+        const std::string window = waitForWindow("Shell Test");
+        ASSERT_FALSE(window.empty()) << game->err();
+        // The window manager frames the window in the first frames: through them and a while
+        // after, the client stays 640 x 480 (watched once; the stored size shows at once).
+        ASSERT_TRUE(
+            x11::waitUntil([&] { return x11::windowName(window).find(" FPS]") != std::string::npos; }, kGameStartMs));
+        std::pair<int, int> other;
+        if (round == 1) {
+            x11::waitUntil(
+                [&] {
+                    const std::pair<int, int> size = clientSize(window);
+                    if (size != std::make_pair(640, 480)) other = size;
+                    return other.first != 0;
+                },
+                4000);
+        }
+        EXPECT_EQ(other, std::make_pair(0, 0)) << other.first << "x" << other.second;
+        EXPECT_EQ(clientSize(window), std::make_pair(640, 480));
+        const std::pair<int, int> place = clientPlace(window);
+        if (round == 1) firstPlace = place;
+        EXPECT_EQ(place, firstPlace);
+        closeByItsBox(window);
+        EXPECT_EQ(game->wait(kGameEndMs), 0) << game->err();
+        const std::string written = readBytes(settings);
+        EXPECT_NE(written.find("MainWidth=640\r\nMainHeight=480\r\n"), std::string::npos) << written;
+        game.reset();
+    }
 }
 
 // A modal box ends with the program when the program is asked to end while it is up: SIGTERM
@@ -146,12 +180,7 @@ TEST_F(GameOnDisplay, AModalBoxGivesWayToSigtermAndToClosingTheWindow) {
         if (c.closeMain) {
             const std::vector<std::string> mains = game->windows("^(game|Shell Test)");
             ASSERT_FALSE(mains.empty());
-            // As a user clicks again when nothing happened: a close that reaches a loaded machine's
-            // game before its box listens for it is asked again, within the same minute.
-            for (int waited = 0; waited < kGameEndMs && game->running(); waited += 5000) {
-                askGameWindowToClose(mains.front());
-                x11::waitUntil([&] { return !game->running(); }, 5000);
-            }
+            closeByItsBox(mains.front());
         } else {
             ::kill(game->id(), SIGTERM);
         }

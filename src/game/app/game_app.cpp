@@ -266,7 +266,6 @@ void GameApp::gameLoop() {
     for (auto& item : work) item();
     appendQueuedTrace();
     if (finalized) return;
-    if (windowed) followFrameMargins();
 
     // The frame's millisecond of rest is taken by the limiter, in the same sleep that waits
     // for the next frame: one wake-up a frame.
@@ -377,6 +376,7 @@ void GameApp::toggleFullscreen() {
         setAlwaysOnTop(alwaysOnTop);
     } else {
         normalGeometry = window->geometry();
+        normalFrameCorner = window->frameGeometry().topLeft();
         normalFlags = window->windowFlags();
         window->showFullScreen();
     }

@@ -4,7 +4,7 @@
 // the back buffer, and runs one frame per gameLoop: poll, update, paint, limiter, FPS title.
 // The game itself (Delveran) derives from it and fills update, drawScreen and the key routing.
 #include <QImage>
-#include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 #include <filesystem>
@@ -79,12 +79,10 @@ public:
     const std::filesystem::path& getIniPath() const { return iniPath; }
     void loadSettings();
     void saveSettings();
-    // [Window] MainLeft, MainTop, MainWidth, MainHeight, Zoomed of the normal placement.
+    // [Window] MainLeft, MainTop (the frame's corner), MainWidth, MainHeight (the client's size),
+    // Zoomed of the normal placement.
     void saveWindowPlacement();
     void restoreWindowPlacement();
-    // In the first frames after start: when the frame's margins have changed since the
-    // placement (the window manager framed the window), places it again.
-    void followFrameMargins();
     void setFrameRate(int fps) { frameRate.setRate(fps); }
     float getFrameRate() const { return frameRate.getRate(); }
 
@@ -166,8 +164,6 @@ public:
 
 protected:
     QWidget* makeHostWidget(QWidget* parent) override;
-    // The restored frame rectangle onto the window with the margins known now.
-    void placeFrame();
     void appendQueuedTrace();
     void applyWindowSettings();
 
@@ -187,16 +183,10 @@ protected:
     int fullscreenResolution = 0;
     double resolutionRatio = 1.6;
     bool logOutput = false;
+    // The windowed client rectangle and frame corner kept while fullscreen.
     QRect normalGeometry;
+    QPoint normalFrameCorner;
     Qt::WindowFlags normalFlags;
-    // The frame rectangle restored from the settings, the margins the client size was computed
-    // with, and how many frames still watch for the window manager's frame to appear.
-    QRect restoredFrame;
-    QMargins placedMargins;
-    QSize placedClient;  // the client size the placement gave; another size was chosen by someone else
-    // No stored size: the client is the picture's 640 x 480, whatever frame the window gets.
-    bool restoredDefaultSize = false;
-    int placementFrames = 120;
 
 private:
     // After the frame's update: whether it stands still (see getDrawnFrames); takes note of

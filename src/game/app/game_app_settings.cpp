@@ -131,73 +131,47 @@ void GameApp::saveSettings() {
           number(metrics.screenWidth) + u"x" + number(metrics.screenHeight));
 }
 
+// The stored placement is the frame's upper-left corner (where a move puts the window) and the
+// client's size (the picture's area). The frame's size is not stored: its margins are the window
+// manager's, unknown until it has framed the window and different under another one or none (a
+// run without a frame stores the same numbers), so a stored frame size would change the picture's
+// scale from one start to the next.
 void GameApp::saveWindowPlacement() {
     if (!getView()) return;
     QWidget* window = getView()->window();
-    QRect frame = windowed ? window->frameGeometry() : normalGeometry;
-    // Closed before the placement was made again with the frame the window got (a signal in the
-    // first frames): the window stands where it was placed, with the size it is to have.
     const QMargins margins = frameMarginsOf(*window);
-    if (windowed && !restoredFrame.isNull() && placementFrames > 0 && window->size() == placedClient &&
-        margins != placedMargins) {
-        frame = QRect(frame.topLeft(), restoredDefaultSize ? placedClient.grownBy(margins) : restoredFrame.size());
+    QPoint corner = window->frameGeometry().topLeft();
+    QSize client = window->size();
+    if (!windowed) {
+        corner = normalFrameCorner;
+        client = normalGeometry.size();
+    } else if (window->isMaximized()) {
+        corner = window->normalGeometry().topLeft() - QPoint(margins.left(), margins.top());
+        client = window->normalGeometry().size();
     }
     const std::filesystem::path& ini = iniPath;
     platform::IniWriteBatch batch;
-    platform::writeProfileString(u"Window", u"MainLeft", number(frame.left()), ini);
-    platform::writeProfileString(u"Window", u"MainTop", number(frame.top()), ini);
-    platform::writeProfileString(u"Window", u"MainWidth", number(frame.width()), ini);
-    platform::writeProfileString(u"Window", u"MainHeight", number(frame.height()), ini);
+    platform::writeProfileString(u"Window", u"MainLeft", number(corner.x()), ini);
+    platform::writeProfileString(u"Window", u"MainTop", number(corner.y()), ini);
+    platform::writeProfileString(u"Window", u"MainWidth", number(client.width()), ini);
+    platform::writeProfileString(u"Window", u"MainHeight", number(client.height()), ini);
     platform::writeProfileString(u"Window", u"Zoomed", number(window->isMaximized() ? 1 : 0), ini);
 }
 
 void GameApp::restoreWindowPlacement() {
     if (!getView()) return;
     QWidget* window = getView()->window();
-    const QMargins frame = frameMarginsOf(*window);
-    const int defaultWidth = kDefaultClientWidth + frame.left() + frame.right();
-    const int defaultHeight = kDefaultClientHeight + frame.top() + frame.bottom();
     QScreen* screen = screenUnderCursor();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
     const std::filesystem::path& ini = iniPath;
-    // Before the window manager has framed the window its margins read 0, so a default frame
-    // of 640 x 480 plus them would give a smaller client once they are known: without a stored
-    // size the placement keeps the client at 640 x 480 instead (placeFrame).
-    restoredDefaultSize = platform::getProfileString(u"Window", u"MainWidth", u"", ini).empty() &&
-                          platform::getProfileString(u"Window", u"MainHeight", u"", ini).empty();
-    const int height = platform::getProfileInt(u"Window", u"MainHeight", defaultHeight, ini);
-    const int width = platform::getProfileInt(u"Window", u"MainWidth", defaultWidth, ini);
+    const int height = platform::getProfileInt(u"Window", u"MainHeight", kDefaultClientHeight, ini);
+    const int width = platform::getProfileInt(u"Window", u"MainWidth", kDefaultClientWidth, ini);
     const int top = platform::getProfileInt(u"Window", u"MainTop", (screenRect.height() - 480) / 2, ini);
     const int left = platform::getProfileInt(u"Window", u"MainLeft", (screenRect.width() - 640) / 2, ini);
-    restoredFrame = storedWindowRect(left, top, width, height, screen ? screen->geometry() : screenRect,
-                                     screen ? screen->availableGeometry() : screenRect);
-    placeFrame();
-}
-
-void GameApp::placeFrame() {
-    if (!getView() || restoredFrame.isNull()) return;
-    QWidget* window = getView()->window();
-    // The values are the frame's: its position is where the frame goes (a window's move is its
-    // frame's), its size less the frame's margins is the client's. The margins are known only
-    // once the window manager has framed the window, so the size is set again when they appear.
-    placedMargins = frameMarginsOf(*window);
-    const QSize client = restoredDefaultSize ? QSize(kDefaultClientWidth, kDefaultClientHeight)
-                                             : restoredFrame.marginsRemoved(placedMargins).size();
-    placedClient = QSize(std::max(client.width(), 1), std::max(client.height(), 1));
-    window->resize(placedClient);
-    window->move(restoredFrame.topLeft());
-}
-
-void GameApp::followFrameMargins() {
-    if (placementFrames <= 0 || !getView()) return;
-    --placementFrames;
-    QWidget* window = getView()->window();
-    // A window resized since the placement (by the player or a driver) keeps its new size.
-    if (window->size() != placedClient) {
-        placementFrames = 0;
-        return;
-    }
-    if (frameMarginsOf(*window) != placedMargins) placeFrame();
+    const QRect placement = storedWindowRect(left, top, width, height, screen ? screen->geometry() : screenRect,
+                                             screen ? screen->availableGeometry() : screenRect);
+    window->resize(placement.size());
+    window->move(placement.topLeft());
 }
 
 }  // namespace game::app
