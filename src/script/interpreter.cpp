@@ -47,6 +47,11 @@ void Interpreter::setHostExtension(std::shared_ptr<InterpreterHostExtension> ext
 
 InterpreterHostExtension* Interpreter::getHostExtension() const { return state->hostExtension.get(); }
 
+std::u16string interpreter::InterpreterException::getErrorText(int32_t errorCode) const {
+    if (errorCode == 1) return u"The number of arguments does not match.";
+    return Exception::getErrorText(errorCode);
+}
+
 void Interpreter::setWorkingFolder(std::filesystem::path folder) {
     state->compiler->setWorkingFolder(std::move(folder));
 }

@@ -31,6 +31,8 @@ namespace interpreter {
 class InterpreterException : public Exception {
 public:
     using Exception::Exception;
+    // Code 1 is the engine's own "wrong arguments" code, not a system error number.
+    std::u16string getErrorText(int32_t code) const override;
 };
 }  // namespace interpreter
 

@@ -253,3 +253,11 @@ TEST_F(ScriptTest, MathRandomFollowsTheGeneratorAndRandomIntStaysInRange) {
     ASSERT_TRUE(run(u"trace(Math.random());"));
     EXPECT_THAT(traces(), ElementsAre("6", "1.0000000000000000"));
 }
+
+TEST(InterpreterExceptionText, CodeOneNamesTheArgumentMismatch) {
+    const interpreter::InterpreterException wrongArgs(u"Not enough arguments.", "splice", 0, 1);
+    EXPECT_EQ(wrongArgs.toString(), u"Not enough arguments.The number of arguments does not match.");
+    EXPECT_EQ(wrongArgs.getMessage(), u"Not enough arguments.");
+    EXPECT_EQ(interpreter::InterpreterException(u"x", "", 0, 0).toString(), u"x");
+    EXPECT_EQ(interpreter::InterpreterException(u"x", "", 0, 987654).toString(), u"xUnexpected HRESULT");
+}
