@@ -217,6 +217,20 @@ TEST_F(EditorAsShipped, AChestChoosesItsTreasureBox) {
     }
 }
 
+// The TreasureBox Manager's list says what each box gives when opened: the starter's box 000
+// holds the bronze key beside its 50 gold, box 001 the herb.
+TEST_F(EditorAsShipped, TheTreasureBoxListSaysWhatEachBoxGives) {
+    std::vector<std::string> args = {"editor", "dialog"};
+    for (const std::string& word : common()) args.push_back(word);
+    args.insert(args.end(), {"treasure-boxes", "print:list", "cancel"});
+    const DkitResult boxes = runDkit(args);
+    ASSERT_EQ(boxes.status, 0) << boxes.err;
+    EXPECT_EQ(linesStarting(boxes.out, "row list "),
+              (std::vector<std::string>{"row list 0 000: 古い宝箱\\tGold\\t青銅の鍵, 50 Gold\\tfalse",
+                                        "row list 1 001: 湿った宝箱\\tGold\\t傷薬\\tfalse"}))
+        << boxes.out;
+}
+
 // The script and formula databases: Run checks the record's script; an error line of the
 // global script opens that file beside the record's script, which stays the record's (OK
 // stores it, not the file's text); Ctrl+S saves the opened file; the font size is the one the

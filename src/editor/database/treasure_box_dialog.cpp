@@ -40,6 +40,16 @@ int itemPositionOf(int id) {
 
 }  // namespace
 
+std::string treasureBoxGifts(const TreasureBoxData& box) {
+    // An opened box hands its item to the kind's script and shares out its gold, whatever its
+    // type says, so the list names both.
+    std::string gifts;
+    if (const MyrItemModel* item = MyrItemList::getInstance().getById(box.getItemId())) gifts = toMultiByte(item->getLocalizedName());
+    if (box.getGold() != 0)
+        gifts += (gifts.empty() ? "" : ", ") + std::to_string(box.getGold()) + " " + text("Gold");
+    return gifts;
+}
+
 TreasureBoxListDialog::TreasureBoxListDialog() = default;
 TreasureBoxListDialog::~TreasureBoxListDialog() = default;
 
@@ -141,14 +151,8 @@ void TreasureBoxListDialog::storeData(TreasureBoxData& box) {
 void TreasureBoxListDialog::updateTreasureBoxRow(int row, const TreasureBoxData& box) {
     Table& table = getItemTable();
     setRowText(getTextByLanguage(box), row);
-    if (box.getType() == 1) {
-        table.setItemText(text("Item"), row, 1);
-        if (const MyrItemModel* item = MyrItemList::getInstance().getById(box.getItemId()))
-            table.setItemText(item->getLocalizedName(), row, 2);
-    } else {
-        table.setItemText(text("Gold"), row, 1);
-        table.setItemText(std::to_string(box.getGold()), row, 2);
-    }
+    table.setItemText(text(box.getType() == 1 ? "Item" : "Gold"), row, 1);
+    table.setItemText(treasureBoxGifts(box), row, 2);
     table.setItemText(box.isOpen() ? "true" : "false", row, 3);
 }
 

@@ -5,6 +5,7 @@
 // the dialog open); Cancel puts the list back as it was when the dialog opened. Map events
 // know a box by its position: deleting a box that is not the last asks first, and every row
 // is renumbered after a delete.
+#include <string>
 #include <vector>
 
 #include "database/treasure_box_list.h"
@@ -67,6 +68,10 @@ private:
     // The list as it was when the dialog opened, for Cancel.
     std::vector<TreasureBoxData> openedWith;
 };
+
+// What an opened box gives, as the list's Data column names it: the item that has the box's
+// item id (localized name), then its gold when not 0 ("Bronze Key, 50 Gold"); empty for neither.
+std::string treasureBoxGifts(const TreasureBoxData& box);
 
 // Loads the items ("Item.dat") and the boxes ("TreasureBoxList.xml") and runs the dialog
 // modally over owner.
