@@ -1,5 +1,6 @@
 // The record dialog's rows, selection, name field and count change, on a message table.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,11 @@ TEST_F(RecordDialogTest, NumberSelectDialogClampsIntoItsRange) {
     NumberSelectDialog dialog(4, 0, 255);
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     EXPECT_EQ(dialog.getValue(), 4);
+    // The title bar has room for "Change Maximum" whole beside the frame's icon and buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(dialog.getHWND()->width(),
+              QFontMetrics(bold).horizontalAdvance(QStringLiteral("Change Maximum")) + NumberSelectDialog::kTitleBarRoom);
     dialog.getNumberField().setValue(300);
     EXPECT_EQ(dialog.getValue(), 255);
     EXPECT_TRUE(dialog.onOk());

@@ -23,8 +23,11 @@
 #include "editor/map/map_editor_extensions.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
+#include "foundation/text_conversion.h"
+#include "media/graphics.h"
 #include "platform/recording_notifier.h"
 #include "platform/settings_path.h"
+#include "toolkit/check_box.h"
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
 
@@ -124,6 +127,37 @@ TEST_F(MainWindowStart, PanesSpeakTheSettingsLanguageFromTheStartAndFollowASwitc
 
     chooseLanguage("English.xml");
     EXPECT_EQ(captions(), english);
+}
+
+// In both languages the area pane, as wide as the frame makes it, shows its labels and check
+// boxes whole and leaves its name field room for a name such as the starter's "Hidden Room".
+TEST_F(MainWindowStart, TheAreaPaneShowsItsCaptionsWhole) {
+    EditorPaths paths;
+    paths.project = folder / "project";
+    paths.program = sourceTree() / "resources";
+    frame = openMainWindow(paths);
+    ASSERT_NE(frame, nullptr);
+    for (const char* file : {"Japanese.xml", "English.xml"}) {
+        chooseLanguage(file);
+        auto& area = dynamic_cast<AreaSettingPane&>(frame->getAreaPane());
+        const int paneWidth = area.getPreferredWidth();
+        for (toolkit::CheckBox* box : {&area.getRoomBox(), &area.getTeleportBlockBox()}) {
+            const int caption = measureStringWidth(toWide(box->getText()), box->getFont());
+            EXPECT_GE(box->getWidth(), box->getWidthForCaption(caption)) << file << " " << box->getText();
+            EXPECT_LE(box->getX() + box->getWidth(), paneWidth) << file << " " << box->getText();
+        }
+        int labelsEnd = 0;
+        for (QWidget* child : area.getHWND()->findChildren<QWidget*>()) {
+            const std::string text = toolkit::getWindowText(child);
+            if (toolkit::getClassName(child) != "STATIC" || text.empty()) continue;
+            EXPECT_GE(child->width(), child->fontMetrics().horizontalAdvance(QString::fromStdString(text))) << text;
+            labelsEnd = std::max(labelsEnd, child->x() + child->fontMetrics().horizontalAdvance(QString::fromStdString(text)));
+        }
+        const QWidget* field = area.getNameField().getHWND();
+        EXPECT_GT(field->x(), labelsEnd) << file;
+        EXPECT_LE(field->x() + field->width(), paneWidth) << file;
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("Hidden Room")) + 8) << file;
+    }
 }
 
 }  // namespace

@@ -272,8 +272,9 @@ void AppFrame::layout() {
     rightPane.setBounds(std::max(leftWidth, width - 700), top, width, height - statusHeight);
     int left = leftWidth;
     if (isWindowVisible(areaPane->window())) {
-        moveWindow(areaPane->window(), 0, top, 164, area);
-        left = 164;
+        // As wide as its captions need (at least 164).
+        left = std::max(areaPane->getPreferredWidth(), 164);
+        moveWindow(areaPane->window(), 0, top, left, area);
     }
     moveWindow(mapEditor->window(), left, top, width - left - rightPane.getWidth(), area);
     moveWindow(placeholder.getHWND(), 0, top, width, area);

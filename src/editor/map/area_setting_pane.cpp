@@ -1,5 +1,8 @@
 #include "editor/map/area_setting_pane.h"
 
+#include <QString>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,6 +10,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/string_table.h"
 #include "map/area_manager.h"
+#include "toolkit/handles.h"
 #include "toolkit/list_view_messages.h"
 #include "toolkit/messages.h"
 
@@ -16,7 +20,7 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kFieldLeft = 84;
+constexpr int kFieldLeft = 84;  // until the captions are known
 constexpr int kTableTop = 284;
 
 std::u16string text(const char* key) { return toWide(StringTable::getNarrow(key)); }
@@ -72,10 +76,27 @@ void AreaSettingPane::recaption() {
     setWindowText(enemyTableCaption, StringTable::getNarrow("EnemyTable"));
     roomBox.setText(StringTable::getNarrow("Area: Use area as room"));
     teleportBlockBox.setText(StringTable::getNarrow("Area: Block teleport intrusion"));
+    layOutFields();
     areaTable.setColumnTitle(0, StringTable::getNarrow("Area"));
     areaTable.setColumnTitle(1, StringTable::getNarrow("Type"));
     // Its first entry is "Default" in the language.
     refreshEnemyTables();
+}
+
+void AreaSettingPane::layOutFields() {
+    int labelWidth = 0;
+    for (HWND label : {nameLabel, enemyTableCaption})
+        labelWidth = std::max(labelWidth,
+                              label->fontMetrics().horizontalAdvance(QString::fromStdString(getWindowText(label))));
+    const int fieldLeft = std::max(4 + labelWidth + 6, 40);
+    roomBox.fitToText();
+    teleportBlockBox.fitToText();
+    paneWidth = std::max({kWidth, fieldLeft + kMinFieldWidth + 4, 4 + roomBox.getWidth() + 4,
+                          4 + teleportBlockBox.getWidth() + 4});
+    setWindowSize(nameLabel, fieldLeft - 4, 18);
+    setWindowSize(enemyTableCaption, fieldLeft - 4, 18);
+    nameField.setBounds(fieldLeft, 4, paneWidth - 4 - fieldLeft, 18);
+    enemyTableBox.setBounds(fieldLeft, 24, paneWidth - 4 - fieldLeft, 160);
 }
 
 LRESULT AreaSettingPane::forwardSize(WPARAM wParam, LPARAM lParam) {

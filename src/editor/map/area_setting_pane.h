@@ -25,6 +25,7 @@ class AreaSettingPane : public toolkit::Component, public AreaSettingPort, priva
 public:
     using TilePane = AreaTilePane;
     static constexpr int kWidth = 164;
+    static constexpr int kMinFieldWidth = 120;
     // Sent to the parent after an area was chosen and on a click in the table.
     static constexpr int kAreaSelectedCode = -101;
 
@@ -48,7 +49,8 @@ public:
     // AreaSettingPort
     bool create(toolkit::HWND parent) override;
     toolkit::HWND window() const override { return getHWND(); }
-    int getPreferredWidth() const override { return kWidth; }
+    // At least kWidth; wider when its captions need it (set with the captions).
+    int getPreferredWidth() const override { return paneWidth; }
     void refreshEnemyTables() override;
     void recaption() override;
 
@@ -82,8 +84,12 @@ private:
     void showCurrentArea();
     void onFieldChanged(toolkit::HWND control);
     void announceSelection();
+    // Places the fields beside the widest label and makes the pane as wide as the check boxes'
+    // whole captions and a name field of kMinFieldWidth need.
+    void layOutFields();
 
     AreaSettingPaneListener* listener = nullptr;
+    int paneWidth = kWidth;
     AreaManager* areaManager = nullptr;
     toolkit::HWND nameLabel = nullptr;
     toolkit::HWND enemyTableCaption = nullptr;
