@@ -171,6 +171,9 @@ TEST_F(ScriptTest, RuntimeErrorsReportAndGoOn) {
         {u"var g = 5; trace(g[0]); var h = g[1] + 1; trace(h);", {"5", "6"}, nullptr},
         {u"class A { ; } var b = new A(1); trace(b); trace(\"ok\");", {"0", "ok"}, nullptr},
         {u"function h() { trace(\"in\"); exit(); trace(\"no\"); } h(); trace(\"no\");", {"in"}, nullptr},
+        // A function held in a table property is called as a method with the call's arguments.
+        {u"var t = new Object(); function f(p) { return p + 1; } t.g = f; trace(t.g(4)); trace(t.g(1) + 2);",
+         {"5", "4"}, nullptr},
         {u"function r(n) { if (n == 0) return 0; return r(n - 1) + 1; } trace(r(3000));", {"3000"}, nullptr},
         {u"var o = new Object(); trace(o.m); o.m = 2; o.n = 1; trace(o);", {"0", "m = 2\r\nn = 1\r\n"}, nullptr},
         // An object's toString: its properties in name order; it takes no argument.
