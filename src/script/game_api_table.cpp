@@ -228,6 +228,7 @@ constexpr GameApiRow kRows[] = {
     {"SceneManager", "gotoTemple", true, kAny},
     {"SceneManager", "gotoTrainingGrounds", true, kAny},
     {"SceneManager", "camp", true, kAny},
+    {"SceneManager", "quitGame", true, kAny},
     {"", "battle"},
     {"", "_openSystemMenu"},
     {"", "restartAdventure"},
@@ -237,6 +238,7 @@ constexpr GameApiRow kRows[] = {
     {"", "gotoTavern"},
     {"", "gotoTemple"},
     {"", "gotoTrainingGrounds"},
+    {"", "quitGame"},
 };
 
 #undef KIT_BATTLER_ROWS

@@ -84,8 +84,8 @@ TEST(GameApiTable, TheRegistryHoldsExactlyTheRows) {
         if (before != libraryNatives.end() && before->second == findGlobalFunction(name) && !globals.count(name)) continue;
         EXPECT_TRUE(globals.count(name)) << "global " << name;
     }
-    // The game's 39 and the engine's four (listeners and the display list).
-    EXPECT_EQ(globals.size(), 43u);
+    // The game's 40 and the engine's four (listeners and the display list).
+    EXPECT_EQ(globals.size(), 44u);
 }
 
 }  // namespace

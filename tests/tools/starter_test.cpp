@@ -426,7 +426,7 @@ TEST_F(Starter, WalkthroughInTheKitsLanguageShowsItsTexts) {
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out,
-                        {"scene Title", "menu 冒険に出る|物語を読む", "scene Town",
+                        {"scene Title", "menu 冒険に出る|物語を読む|終了する", "scene Town",
                          "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
                          "menu 仲間に加える|仲間から外す|調べる|所持金を分ける|立ち去る",
                          "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える", "scene Maze",
@@ -443,9 +443,24 @@ TEST_F(Starter, TheTitleMenuFollowsSwitchLanguage) {
     const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--seed", "1", "--frames", "90",
                                      "--ini", (scratch / "game.ini").string(), "--command", "30:250", "--key", "70:Return"});
     ASSERT_EQ(play.status, 0) << play.err;
-    expectEventsInOrder(play.out, {"menu 冒険に出る|物語を読む", "menu Set out on the adventure|Read the story", "scene Town",
+    expectEventsInOrder(play.out, {"menu 冒険に出る|物語を読む|終了する", "menu Set out on the adventure|Read the story|Quit",
+                                   "scene Town",
                                    "menu Tavern|Inn|Shop|Temple|Training Grounds|Enter the Maze|Restart Adventure|Leave Game"},
                         true);
+}
+
+// "Leave Game" in town leads back to the title, whose "Quit" closes the game as the window's close
+// box does (the title offered no way out but the close box).
+TEST_F(Starter, TheTitleQuitsTheGameAfterLeaveGame) {
+    const fs::path project = copyFolder(starter, scratch, "starter");
+    const Leg legs[] = {{"Return", 1, 40}, {"Up", 1, 20}, {"Return", 1, 40}, {"Down", 2, 20}, {"Return", 1, 20}};
+    std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "300",
+                                     "--ini", (scratch / "game.ini").string()};
+    addKeysAndShots(args, keyFrames(legs));
+    const DkitResult play = runDkit(args);
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find("the game ended at frame 160"), std::string::npos) << play.err;
+    expectEventsInOrder(play.out, {"scene Town", "scene Title", "menu 冒険に出る|物語を読む|終了する"}, true);
 }
 
 // The tour from the title to B1's locked door, which the bronze key opens.
@@ -490,7 +505,7 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Return", 44, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // its gargoyles; leave their chest
         {"Up", 3, 20}, {"Right", 1, 20}, {"Up", 1, 20}, {"Return", 1, 30}, {"Up", 3, 20},  // west to the guardian
         {nullptr, 30}, {"Return", 2, 20},                                  // "The Crypt Lord rises"
-        {"Return", 41, 15}, {nullptr, 20}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
+        {"Return", 40, 15}, {nullptr, 35}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
         {nullptr, 135}, {"Return", 1, 100}, {"Return", 1, 200},            // its last page; the title: set out
         {"Down", 6, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
@@ -575,14 +590,15 @@ TEST_F(Starter, TheUndercroftsNoticesShowWhatHappened) {
 // without levelling up (each class's table began with 0, the experience of level 1, so every new
 // character rose to level 2 for nothing), the shop's weapons show their damage line, and the
 // training grounds take a name and list the races by their names (names typed and races were
-// looked up in the string table as keys).
+// looked up in the string table as keys). The town's menu comes back with its cursor on the
+// place just left (it went back to the tavern after each), so each step goes on from there.
 TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
     const Leg legs[] = {
-        {"Down", 1, 20}, {"Return", 4, 20}, {"X", 1, 20},                       // the inn: Gard rests
-        {"Down", 2, 20}, {"Return", 4, 20}, {"X", 4, 20},                       // the shop's weapons
-        {"Down", 2, 20}, {"Return", 2, 20}, {"Down", 1, 20}, {"Return", 1, 20}, // what Gard could sell
+        {"Down", 1, 20}, {"Return", 4, 20}, {"X", 1, 20},                          // the inn: Gard rests
+        {"Down", 1, 20}, {nullptr, 20}, {"Return", 4, 20}, {"X", 4, 20},           // the shop's weapons
+        {nullptr, 40}, {"Return", 2, 20}, {"Down", 1, 20}, {"Return", 1, 20},      // what Gard could sell
         {"X", 3, 20},
-        {"Down", 4, 20}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
+        {"Down", 2, 20}, {nullptr, 40}, {"Return", 4, 20}, {"End", 1, 20}, {"Return", 1, 20},  // a new character
     };
     // The sell list's prices (half the price) stand whole at the list's right edge.
     const Shot shots[] = {{"655", "shop-sell.png"}};
@@ -603,7 +619,7 @@ TEST_F(Starter, TheTownsFacilitiesShowTheirTexts) {
 TEST_F(Starter, TheFacilitiesAskForAPartyFirst) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     std::vector<Leg> legs = {{"Return", 1, 20}};  // the title's first entry: the town
-    for (int entry : {1, 2, 3, 5}) legs.insert(legs.end(), {{"Down", entry, 20}, {"Return", 1, 30}, {"Return", 1, 30}});
+    for (int steps : {1, 1, 1, 2}) legs.insert(legs.end(), {{"Down", steps, 20}, {"Return", 1, 30}, {"Return", 1, 30}});
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "560",
                                      "--ini", (scratch / "game.ini").string()};
     addKeysAndShots(args, keyFrames(legs));
@@ -682,27 +698,37 @@ TEST_F(Starter, TheCampsSpellAndPotionHeal) {
                         true);
 }
 
-// The old miner stands in his room west of B1's corridor: the party cannot walk onto his cell, and
-// Return facing him from the next cell meets him (he was reached only from his own cell, facing
-// east); his menu shows every text in the player's language, in both languages.
+// The old miner stands in his room west of B1's corridor, upright before a party that comes in
+// through the door (drawn on his cell's floor he lay flat, and one step away only his head showed
+// above the party table): the party cannot walk onto his cell, and Return facing him from the
+// next cell meets him (he was reached only from his own cell, facing east); his menu shows every
+// text in the player's language, in both languages, and so does his
+// leaving when B leaves him (its text was missing, and it showed "[npc]" as written). Then the
+// automap's list shows the floor's English name whole in the list's own face (it was drawn in a
+// smaller one to fit beside the map).
 TEST_F(Starter, TheOldMinerIsMetFacingHim) {
     const Leg legs[] = {
         {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30},  // into the maze
         {"Up", 2, 20}, {"Return", 1, 20}, {"Up", 3, 20}, {"Left", 1, 20}, {"Up", 4, 20},      // west to his door
         {"Return", 1, 20}, {"Up", 1, 20}, {"Return", 1, 40}, {"Return", 5, 30},               // in; a step; meet him
+        {"X", 1, 30}, {nullptr, 50}, {"M", 1, 30},                                            // leave him; the automap
     };
-    const struct { const char* language; const char* menu; } cases[] = {
-        {"0", "menu 話す|戦う|金を渡す|物を渡す|買い物|売る|所持金を集める|立ち去る"},
-        {"1", "menu Talk|Fight|Give Gold|Give Item|Buy Item|Sell Item|Pool Gold|Leave alone"},
+    const Shot japanese[] = {{"665", "miner-ahead.png"}};
+    const Shot english[] = {{"900", "miner-leaves-en.png"}, {"985", "automap-en.png"}};
+    const struct { const char* language; const char* menu; std::span<const Shot> shots; } cases[] = {
+        {"0", "menu 話す|戦う|金を渡す|物を渡す|買い物|売る|所持金を集める|立ち去る", japanese},
+        {"1", "menu Talk|Fight|Give Gold|Give Item|Buy Item|Sell Item|Pool Gold|Leave alone", english},
     };
     for (const auto& c : cases) {
         const fs::path folder = scratch / c.language;
         fs::create_directories(folder);
         writeBytes(folder / "game.ini", std::string("[Language]\r\nindex=") + c.language + "\r\n");
-        const DkitResult play = playFromTheTavern(folder, starter, {legs, 900});
+        const DkitResult play = playFromTheTavern(folder, starter, {legs, 1000, {}, "1", c.shots});
         ASSERT_EQ(play.status, 0) << play.err;
-        expectEventsInOrder(play.out, {"position B1.map 3 8 W", "open npc 0", c.menu}, true);
+        expectEventsInOrder(play.out, {"position B1.map 3 8 W", "open npc 0", c.menu, "close npc -1:LEAVE", "open MapHistoryPane"},
+                            true);
         EXPECT_EQ(play.out.find("position B1.map 2 8"), std::string::npos) << play.out;
+        expectShotsMatchGoldens(c.shots, folder);
     }
 }
 
@@ -763,8 +789,8 @@ TEST_F(Starter, EventsFollowTheirFlags) {
 TEST_F(Starter, TheTownPicksAPartyMember) {
     const Leg legs[] = {{"X", 1, 20}, {"Down", 1, 20}, {"Return", 1, 20}, {"X", 2, 20}};
     const DkitResult play = playFromTheTavern(scratch, starter, {legs, 360, [](const fs::path& project) {
-        replaceFirst(project / "Scripts/Town.txt", "    var choice = menu(items);\n",
-                     "    var choice = menu(items);\n"
+        replaceFirst(project / "Scripts/Town.txt", "    if (choice >= 0) place = choice;\n",
+                     "    if (choice >= 0) place = choice;\n"
                      "    if (choice == -1) {\n"
                      "        var who = PartyStatusWindow.choosePlayerCharacter();\n"
                      "        trace(typeof who == \"int\" ? \"nobody\" : who.getName());\n"

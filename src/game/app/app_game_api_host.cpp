@@ -24,7 +24,8 @@ bool isDirection(int value) { return value == 1 || value == 2 || value == 4 || v
 
 }  // namespace
 
-AppGameApiHost::AppGameApiHost(std::filesystem::path saveFile) : saveFile(std::move(saveFile)) {}
+AppGameApiHost::AppGameApiHost(std::filesystem::path saveFile, std::function<void()> quit)
+    : saveFile(std::move(saveFile)), quit(std::move(quit)) {}
 
 void AppGameApiHost::requestScene(int id) { game::requestScene(id); }
 
@@ -123,6 +124,13 @@ void AppGameApiHost::runSceneFunction(const std::string& name, Interpreter& vm) 
     };
     if (name == "_openSystemMenu") {
         game::openSystemMenu(vm);
+        return;
+    }
+    if (name == "quitGame") {
+        if (!quit) return;
+        quit();
+        // The script shows nothing more: it waits until the closing program stops it.
+        while (!vm.isStopping() && !vm.isSynchronous()) vm.suspend();
         return;
     }
     if (const auto body = kBodies.find(name); body != kBodies.end()) body->second(vm);

@@ -3,8 +3,9 @@
 // calls to the Player, the save calls to the save manager (made here at start-up), the party
 // status calls to the shared party status window, the battles to the battle window, and the
 // scene functions (the facility openers, camp, gotoMaze, restartAdventure, the system menu) to
-// their bodies in this library.
+// their bodies in this library; quitGame asks the program to close, as its window's close box does.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,8 @@ namespace game::app {
 
 class AppGameApiHost : public HeadlessGameApiHost {
 public:
-    // The save manager it makes reads and writes that file.
-    explicit AppGameApiHost(std::filesystem::path saveFile = {});
+    // The save manager it makes reads and writes that file; `quit` closes the program.
+    explicit AppGameApiHost(std::filesystem::path saveFile = {}, std::function<void()> quit = {});
 
     void requestScene(int id) override;
     int currentSceneId() override;
@@ -61,6 +62,7 @@ public:
 
 private:
     std::filesystem::path saveFile;
+    std::function<void()> quit;
 };
 
 }  // namespace game::app

@@ -69,7 +69,8 @@ void Delveran::initialize() {
     initScriptLibrary();
     setScriptProjectFolder(projectFolder);
     // The API's host makes the save manager and loads slot 0 during the start-up.
-    setGameApiHost(std::make_shared<AppGameApiHost>(saveFile.empty() ? projectFolder / "Data" / "Save.xml" : saveFile));
+    setGameApiHost(std::make_shared<AppGameApiHost>(saveFile.empty() ? projectFolder / "Data" / "Save.xml" : saveFile,
+                                                    [this] { requestClose(); }));
     setFieldServices(std::make_shared<PlayerFieldServices>(Player::getInstance()));
     GameSystem::Options options;
     options.iniPath = ini;

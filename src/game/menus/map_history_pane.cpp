@@ -151,6 +151,26 @@ MapList::MapList() {
     setClassName("MapList");
 }
 
+void MapList::drawItem(Graphics& g, int itemX, int itemY, int index) {
+    const std::u16string value = getItemText(index);
+    const int room = getAbsoluteX() + width - layoutMetrics().marginLeft / 2 - itemX;
+    size_t fit = value.size();
+    while (fit > 0 && measureText(std::u16string_view(value).substr(0, fit)) > room) --fit;
+    if (fit > 0 && fit < value.size() && value[fit - 1] >= 0xD800 && value[fit - 1] <= 0xDBFF) --fit;  // no half of a pair
+    g.setFont(font);
+    g.setTextColor(isItemEnabled(index) ? textColor : kDisabledTextColor);
+    g.drawString(value.substr(0, fit), itemX, itemY);
+    g.setTextColor(textColor);
+}
+
+int MapList::widthForNames() {
+    int widest = 0;
+    for (int i = 0; i < getItemCount(); ++i) widest = std::max(widest, measureText(getItemText(i)));
+    const LayoutMetrics& m = layoutMetrics();
+    // The row's start (cursor and margin) and the room drawItem keeps free at the right edge.
+    return widest == 0 ? 0 : m.cursorWidth + m.marginLeft + widest + m.marginLeft / 2;
+}
+
 // ---- the cursor ----------------------------------------------------------------------------------
 
 bool MapHistoryPane::MapLocationCursor::update() {
@@ -211,6 +231,7 @@ MapHistoryPane::MapHistoryPane(int paneMode, std::unique_ptr<MyrMap> givenFloor)
     }
     mapList->resetScroll();
     mapList->cursorIndex = mapNames.empty() ? 0 : cursorRow;
+    fitListToNames();
     if (hasPlayEventSink()) {
         std::vector<std::u16string> rows;
         for (int i = 0; i < adapter.getCount(); ++i) rows.push_back(adapter.getItemText(i));
@@ -332,10 +353,27 @@ bool MapHistoryPane::placeCursor(int dx, int dy) {
 
 void MapHistoryPane::onBoundsChanged(int newWidth, int newHeight) { layout(newWidth, newHeight); }
 
+void MapHistoryPane::refreshTexts() { fitListToNames(); }
+
+void MapHistoryPane::fitListToNames() {
+    if (mapName.empty() || width <= 0 || blockShiftFor(width) == blockShift) return;
+    layout(width, height);
+    drawMap();
+}
+
+int MapHistoryPane::blockShiftFor(int w) {
+    const int blockWidth = cellSize * (viewColumns + 2) + 4;
+    const int centredLeft = (w - blockWidth) / 2;
+    const int listX = centredLeft + blockWidth - layoutMetrics().marginTop - cellSize;
+    const int needed = mapList->widthForNames();
+    return std::clamp(listX - (w - needed), 0, std::max(0, centredLeft - cellSize));
+}
+
 void MapHistoryPane::layout(int w, int h) {
     const int columns = floor->getWidth(), rows = floor->getHeight();
     const int blockWidth = cellSize * (viewColumns + 2) + 4;
-    const int blockLeft = (w - blockWidth) / 2;
+    blockShift = blockShiftFor(w);
+    const int blockLeft = (w - blockWidth) / 2 - blockShift;
     gridLeft = blockLeft + cellSize + 2 - (cellSize == 8 ? 8 : 0);
     if (columns < viewColumns) gridLeft += cellSize * (viewColumns - columns) / 2;
     gridTop = (h - cellSize * (viewRows + 2) - 4) / 2 + cellSize / 2 + cellSize + 2;

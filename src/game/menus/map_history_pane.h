@@ -46,10 +46,15 @@ private:
     std::vector<std::u16string> secondNames;
 };
 
+// The map list draws every name in its own face: a name wider than the list is cut at its
+// edge, never drawn in a smaller face.
 class MapList : public GameList {
 public:
     MapList();
     MapListAdapter& maps() { return static_cast<MapListAdapter&>(*adapter); }
+    void drawItem(Graphics& g, int itemX, int itemY, int index) override;
+    // The width that shows the longest name whole (0 without names).
+    int widthForNames();
 };
 
 class MapHistoryPane : public GameWindow, public GameCursor::Listener {
@@ -89,6 +94,8 @@ public:
     void update() override;
     void paint(Graphics& g) override;
     void onBoundsChanged(int newWidth, int newHeight) override;
+    // A language switch lays the view out again when the list's names need other room.
+    void refreshTexts() override;
     // A decision on the cursor's cell: the teleport of modes 1 and 2.
     bool canChoose() override;
 
@@ -128,6 +135,12 @@ private:
     bool isVisited(const MapHistory* record, int column, int row) const;
     void buildMapNames(const std::u16string& currentMap, std::u16string& shownFirst);
     void layout(int newWidth, int newHeight);
+    // How far the map block moves left of the window's middle so that the map list, at its
+    // place beside the block, shows its longest name whole: at most until the row labels
+    // reach the window's left edge.
+    int blockShiftFor(int windowWidth);
+    // Lays out and draws again when the names need another shift.
+    void fitListToNames();
     void drawLabels(bool withLines, int columns, int rows);
     void drawCells(const MapHistory* record, int columns, int rows);
     void paintOverlays(Graphics& g, int left, int top);
@@ -145,6 +158,7 @@ private:
     int cellSize = 16;
     int gridLeft = 0;
     int gridTop = 0;
+    int blockShift = 0;
     int originColumn = 0;
     int originRow = 0;
     int viewRows = 20;

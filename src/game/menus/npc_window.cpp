@@ -208,8 +208,11 @@ void NPCWindow::buildCommandMenu() {
 
 void NPCWindow::setPrompt(std::u16string value) {
     prompt = std::move(value);
-    // No prompt is no text: nothing to look up.
-    promptLabel->setText(prompt.empty() ? std::u16string() : translated(prompt));
+    // No prompt is no text: nothing to look up. A label shows its text as given, so the
+    // prompt's variables ("[npc] leaves...") are put in here.
+    std::u16string shown = prompt.empty() ? std::u16string() : translated(prompt);
+    StringTable::getInstance().expand(shown);
+    promptLabel->setText(shown);
     promptLabel->setVisible(!prompt.empty());
     nameLabel->setVisible(prompt.empty());
 }

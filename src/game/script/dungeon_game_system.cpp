@@ -71,6 +71,8 @@ int gotoTemple(Interpreter& vm) { return runSceneFunction(vm, "gotoTemple"); }
 int gotoTrainingGrounds(Interpreter& vm) { return runSceneFunction(vm, "gotoTrainingGrounds"); }
 int camp(Interpreter& vm) { return runSceneFunction(vm, "camp"); }
 int openSystemMenu(Interpreter& vm) { return runSceneFunction(vm, "_openSystemMenu"); }
+// Closes the game as its window's close box does (a title's "Quit").
+int quitGame(Interpreter& vm) { return runSceneFunction(vm, "quitGame"); }
 
 }  // namespace
 
@@ -115,6 +117,7 @@ void DungeonGameSystem::registerScriptInterface() {
     sceneManager.addVMStaticMethod(gotoTemple, "gotoTemple");
     sceneManager.addVMStaticMethod(gotoTrainingGrounds, "gotoTrainingGrounds");
     sceneManager.addVMStaticMethod(camp, "camp");
+    sceneManager.addVMStaticMethod(quitGame, "quitGame");
     registerScriptClass(&sceneManager);
 
     registerGlobalFunction(battle, "battle");
@@ -126,6 +129,7 @@ void DungeonGameSystem::registerScriptInterface() {
     registerGlobalFunction(gotoTavern, "gotoTavern");
     registerGlobalFunction(gotoTemple, "gotoTemple");
     registerGlobalFunction(gotoTrainingGrounds, "gotoTrainingGrounds");
+    registerGlobalFunction(quitGame, "quitGame");
 }
 
 GameSystem::Report DungeonGameSystem::initialize(const GameSystem::Options& options) {

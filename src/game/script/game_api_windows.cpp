@@ -154,6 +154,12 @@ int GameScriptApi::menu(Interpreter& vm) {
     window->setBounds(place[0], place[1], place[2], place[3]);
     window->setVisible(true);
     if (place[2] == 0) window->setStyle(window->getStyle() & ~1);
+    // A sixth argument names the item the cursor starts on (a menu shown again after the
+    // choice it gave, such as a town's, keeps the player's place); other values start on the first.
+    if (n >= 6) {
+        const int start = argInt(vm, 5);
+        if (start > 0 && start < static_cast<int>(items.size()) && !items[size_t(start)].empty()) window->focusItem(start);
+    }
     reportMenuItems(*window);
     showModalWindow(vm, window.get(), false, false);
     vm.setReturnValue(OperandData(chosenIndex(*window)));
