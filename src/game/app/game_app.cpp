@@ -266,6 +266,7 @@ void GameApp::gameLoop() {
     for (auto& item : work) item();
     appendQueuedTrace();
     if (finalized) return;
+    if (windowed) keepNormalFrameCorner();
 
     // The frame's millisecond of rest is taken by the limiter, in the same sleep that waits
     // for the next frame: one wake-up a frame.
@@ -376,7 +377,6 @@ void GameApp::toggleFullscreen() {
         setAlwaysOnTop(alwaysOnTop);
     } else {
         normalGeometry = window->geometry();
-        normalFrameCorner = window->frameGeometry().topLeft();
         normalFlags = window->windowFlags();
         window->showFullScreen();
     }

@@ -83,6 +83,9 @@ public:
     // Zoomed of the normal placement.
     void saveWindowPlacement();
     void restoreWindowPlacement();
+    // Notes where the frame stands while the window is neither maximised nor fullscreen (a
+    // maximised window's frame has other margins, a fullscreen one none).
+    void keepNormalFrameCorner();
     void setFrameRate(int fps) { frameRate.setRate(fps); }
     float getFrameRate() const { return frameRate.getRate(); }
 
@@ -183,7 +186,7 @@ protected:
     int fullscreenResolution = 0;
     double resolutionRatio = 1.6;
     bool logOutput = false;
-    // The windowed client rectangle and frame corner kept while fullscreen.
+    // The client rectangle kept while fullscreen, and the frame's corner in the normal placement.
     QRect normalGeometry;
     QPoint normalFrameCorner;
     Qt::WindowFlags normalFlags;

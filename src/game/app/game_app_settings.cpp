@@ -139,14 +139,12 @@ void GameApp::saveSettings() {
 void GameApp::saveWindowPlacement() {
     if (!getView()) return;
     QWidget* window = getView()->window();
-    const QMargins margins = frameMarginsOf(*window);
-    QPoint corner = window->frameGeometry().topLeft();
+    keepNormalFrameCorner();
+    const QPoint corner = normalFrameCorner;
     QSize client = window->size();
     if (!windowed) {
-        corner = normalFrameCorner;
         client = normalGeometry.size();
     } else if (window->isMaximized()) {
-        corner = window->normalGeometry().topLeft() - QPoint(margins.left(), margins.top());
         client = window->normalGeometry().size();
     }
     const std::filesystem::path& ini = iniPath;
@@ -156,6 +154,14 @@ void GameApp::saveWindowPlacement() {
     platform::writeProfileString(u"Window", u"MainWidth", number(client.width()), ini);
     platform::writeProfileString(u"Window", u"MainHeight", number(client.height()), ini);
     platform::writeProfileString(u"Window", u"Zoomed", number(window->isMaximized() ? 1 : 0), ini);
+}
+
+void GameApp::keepNormalFrameCorner() {
+    if (!getView()) return;
+    const QWidget* window = getView()->window();
+    if (windowed && !window->isMaximized() && !window->isFullScreen()) {
+        normalFrameCorner = window->frameGeometry().topLeft();
+    }
 }
 
 void GameApp::restoreWindowPlacement() {
@@ -172,6 +178,7 @@ void GameApp::restoreWindowPlacement() {
                                              screen ? screen->availableGeometry() : screenRect);
     window->resize(placement.size());
     window->move(placement.topLeft());
+    normalFrameCorner = placement.topLeft();
 }
 
 }  // namespace game::app

@@ -1,18 +1,14 @@
 #pragma once
 // Where the main window goes: the monitor under the mouse and the fit of a rectangle to a
 // monitor's work area.
-#include <QMargins>
 #include <QRect>
 
 class QScreen;
-class QWidget;
 
 namespace game::app {
 
 // The screen under the mouse cursor, else the primary one (null without screens).
 QScreen* screenUnderCursor();
-// The window's frame margins (zero before it is shown on a platform without frames).
-QMargins frameMarginsOf(const QWidget& window);
 
 // Shift by the work area's offset from the monitor; then right edges meet when beyond, left
 // edges when left of it, bottoms when below; a top above the work area is cut to it (the
