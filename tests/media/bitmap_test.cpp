@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "foundation/runtime_settings.h"
 #include "media/bitmap.h"
 #include "media/jpeg_work.h"
 #include "picture_fixtures.h"
@@ -208,6 +209,22 @@ TEST_F(PictureFiles, DamagedAndMissingFilesThrowWithTheLoaderName) {
     Bitmap bmp;
     EXPECT_FALSE(bmp.loadProgramFile(u16(folder / "damaged/lying_offset.bmp")));
     EXPECT_TRUE(bmp.getPath().empty());
+}
+
+TEST_F(PictureFiles, InArchiveModeAMissingPictureLoadsFromItsDatTwinByItsBytes) {
+    // The twin's first bytes name its kind, whatever the asked-for extension says.
+    writeFile(folder / "twin.dat", readFileBytes(folder / "sample.gif"));
+    const std::u16string asked = u16(folder / "twin.png");
+    Bitmap outside;
+    EXPECT_THROW(outside.loadProgramFile(asked), Exception);
+    RuntimeSettings::getInstance().setArchiveMode(true);
+    Bitmap twin;
+    const bool loaded = twin.loadProgramFile(asked);
+    RuntimeSettings::getInstance().setArchiveMode(false);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(twin.getWidth(), 2);
+    EXPECT_EQ(twin.getColorKey(), 0xFF0000u);  // the GIF's transparent colour
+    EXPECT_EQ(twin.getPath(), u16(folder / "twin.dat"));
 }
 
 TEST_F(PictureFiles, ExtensionsComeFromTheFileNameInFull) {
