@@ -90,10 +90,11 @@ TEST_F(TreasureBoxTest, BrowsingAndOkKeepTheFileByteForByte) {
 
 TEST_F(TreasureBoxTest, TheItemComboWorksByItemIdAndEditsReachTheListAtOnce) {
     EXPECT_EQ(dialog.getItemBox().getSelectedIndex(), 2);  // Key, id 2
-    EXPECT_EQ(row(1), "001: Purse\tGold\t150000\ttrue");  // every row shows its columns from the start
+    EXPECT_EQ(row(1), "001: Purse\tGold\tSword, 150000 Gold\ttrue");  // every row shows its columns from the start,
+    // the data what the box gives: its item and its gold
     pickItem(1);
     EXPECT_EQ(box(0).getItemId(), 1);
-    EXPECT_EQ(row(0), "000: Chest A\tItem\tHerb\tfalse");
+    EXPECT_EQ(row(0), "000: Chest A\tItem\tHerb, 100 Gold\tfalse");
     EXPECT_EQ(box(0).getName2(), u"宝箱");
     // The gold field's own edit stores the gold and the kept item id of box 2 stays.
     select(2);
@@ -106,7 +107,7 @@ TEST_F(TreasureBoxTest, TheItemComboWorksByItemIdAndEditsReachTheListAtOnce) {
 TEST_F(TreasureBoxTest, NewCopiesTheShownValuesWithoutTheOtherName) {
     dialog.appendBox();
     ASSERT_EQ(TreasureBoxList::getInstance().size(), 4);
-    EXPECT_EQ(row(3), "003: Chest A\tItem\tKey\tfalse");
+    EXPECT_EQ(row(3), "003: Chest A\tItem\tKey, 100 Gold\tfalse");
     EXPECT_EQ(box(3).getName2(), u"");
     EXPECT_EQ(box(3).getItemId(), 2);
     EXPECT_EQ(box(3).getGold(), 100);
