@@ -18,6 +18,22 @@ int WrapInfo::getRowOf(int column) const {
     return rowCount;
 }
 
+namespace {
+
+LineEndings lineEndingsOf(int loneCr, int loneLf, int pairs) {
+    LineEndings endings;
+    endings.mask = (loneCr ? 1 : 0) | (loneLf ? 2 : 0) | (pairs ? 4 : 0);
+    if (loneCr > loneLf && loneCr > pairs)
+        endings.dominant = 1;
+    else if (loneLf > loneCr && loneLf > pairs)
+        endings.dominant = 2;
+    else
+        endings.dominant = 4;
+    return endings;
+}
+
+}  // namespace
+
 std::u16string getLineEndingName(LineEndings endings) {
     if (endings.mask == endings.dominant) {
         if (endings.mask == 1) return u"CR";
@@ -124,13 +140,25 @@ void TextDocument::rebuildIndex() {
     }
     lines.emplace_back(static_cast<int>(lineStart));
     lines.emplace_back(static_cast<int>(n));
-    lineEndings.mask = (loneCr ? 1 : 0) | (loneLf ? 2 : 0) | (pairs ? 4 : 0);
-    if (loneCr > loneLf && loneCr > pairs)
-        lineEndings.dominant = 1;
-    else if (loneLf > loneCr && loneLf > pairs)
-        lineEndings.dominant = 2;
-    else
-        lineEndings.dominant = 4;
+    lineEndings = lineEndingsOf(loneCr, loneLf, pairs);
+}
+
+void TextDocument::recountLineEndings() {
+    const std::u16string text = getText();
+    int loneCr = 0, loneLf = 0, pairs = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++pairs;
+                ++i;
+            } else {
+                ++loneCr;
+            }
+        } else if (text[i] == u'\n') {
+            ++loneLf;
+        }
+    }
+    lineEndings = lineEndingsOf(loneCr, loneLf, pairs);
 }
 
 // Whether a line starts at `position` (1 .. length) in a full scan of the text.

@@ -119,6 +119,9 @@ public:
     std::u16string getFileName() const { return fileName; }
     void setFileName(std::u16string name) { fileName = std::move(name); }
     LineEndings getLineEndings() const { return lineEndings; }
+    // Counts the line ends of the whole text again (a text set as a whole has its own; edits
+    // through replace keep the counts).
+    void recountLineEndings();
     std::string getEncodingName() const;
     std::string getLineEndingName() const;
 

@@ -113,6 +113,9 @@ void TextModel::setText(std::u16string_view text) {
         filterSingleLineText(filtered);
         replaceRange(filtered, whole, true);
     }
+    // A text set as a whole brings its own line ends: an LF script is an LF document, so its
+    // line ends are not marked as strangers and Enter adds LF.
+    document.recountLineEndings();
     select(0, 0);
 }
 

@@ -139,12 +139,13 @@ TEST_F(ScriptEditorTest, TypingNarrowsTheListAndInsertsTheLastNameLeft) {
 }
 
 TEST_F(ScriptEditorTest, NoChoiceInsertsNothing) {
-    // Enter with nothing selected closes the list and makes the editor's new line.
+    // Enter with nothing selected closes the list and makes the editor's new line, with the
+    // script's own line end (LF).
     load(kScript, 1);
     key("Ctrl+Space");
     key("Return");
     EXPECT_FALSE(pane().isVisible());
-    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.ge\r\n");
+    EXPECT_EQ(text(), "var p: PlayerCharacter;\np.ge\n");
 
     // A click below the last item closes the list and inserts nothing; a click on an item
     // inserts it.

@@ -46,6 +46,9 @@ TEST(DkitEditorText, KeysPastesDragsAndCommands) {
          {"text foo_bar Äx", "selection 0 10"}},
         {{"--new", "type:a\\uD842\\uDFB7", "key:Ctrl+A", "key:Ctrl+Equal", "--print-text"}, {"text b𠮷"}},
         {{"--new", "paste:a\\nb", "--print-text"}, {"text a\\r\\nb"}},
+        // A text set as a whole (an event's or a record's script) keeps its LF line ends.
+        {{"--new", "set:a\\nb", "key:Ctrl+End", "key:Return", "--print-text"},
+         {"text a\\nb\\n", "status Unicode. 0000. Row 3. Col 1. Idx 4. LF"}},
         {{fixture("lf.txt"), "key:Ctrl+End", "paste:x\\ny", "--print-text"}, {"text a\\nbx\\ny"}},
         {{"--new", "--escape-on-paste", "type:\"\"", "key:Left", "paste:say \"hi\"\\nbye", "--print-text"},
          {"text \"say \\\\\"hi\\\\\"\\\\n\"\\r\\n\"bye\""}},
