@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <filesystem>
 
@@ -87,6 +90,17 @@ bool FolderChooserDialog::onInitDialog() {
             grid->addWidget(folderCombo, row, column, rows, columns);
         }
         nameBox->hide();
+    }
+    // A folder renamed in the list (a new one named at once) is named in the box as it is now.
+    if (auto* files = dialogWindow->findChild<QFileSystemModel*>()) {
+        QObject::connect(files, &QFileSystemModel::fileRenamed, folderCombo, [this] {
+            if (!nameTyped) onSelectionChanged();
+        }, Qt::QueuedConnection);
+    }
+    // The detail view's size, type and date columns are as wide as what they show.
+    if (auto* details = dialogWindow->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Folder name"));

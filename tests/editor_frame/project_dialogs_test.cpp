@@ -59,11 +59,27 @@ TEST_F(ProjectDialogs, ExportDialogOffersTheTwoMediaFoldersAndReadsTheTreesBoxes
     QTest::keyClick(tree.getTreeControl(), Qt::Key_Space);
     EXPECT_EQ(tree.getItemStateImage(graphics), 2);
 
-    dialog.getPathField().setText((root / "missing").string());
-    EXPECT_FALSE(dialog.onOk());
-    const auto calls = notifier->takeCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text, "This directory is not found.");
+    // A typed folder that does not exist is made on Yes (and exported into), not on No; one the
+    // export may not use (inside the project) is refused and what was made goes again.
+    const struct {
+        fs::path typed;
+        bool yes;
+        bool accepted;
+    } missing[] = {{root / "missing", false, false},
+                   {project / "new" / "deeper", true, false},
+                   {root / "missing" / "deeper", true, true}};
+    for (const auto& c : missing) {
+        dialog.getPathField().setText(c.typed.string());
+        notifier->queueAnswer(c.yes);
+        EXPECT_EQ(dialog.onOk(), c.accepted) << c.typed;
+        const auto calls = notifier->takeCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].text, "The folder does not exist. Make it?\n" + c.typed.string());
+        EXPECT_EQ(calls.size(), c.yes && !c.accepted ? 2u : 1u) << c.typed;
+        EXPECT_EQ(fs::is_directory(c.typed), c.accepted) << c.typed;
+    }
+    EXPECT_FALSE(fs::exists(project / "new"));
+    fs::remove_all(root / "missing");
     dialog.getPathField().setText((project / "graphics").string());
     EXPECT_FALSE(dialog.onOk());
     // The field takes a typed path.

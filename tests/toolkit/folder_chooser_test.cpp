@@ -160,6 +160,31 @@ TEST(FolderChooser, OkTakesTheTypedThenTheHighlightedThenTheOpenFolder) {
     }
 }
 
+// A new folder named at once in the list is named so in the box, and OK takes it.
+TEST(FolderChooser, ARenamedNewFolderIsNamedInTheBox) {
+    ChooserTree tree;
+    const fs::path a = tree.root / "a";
+    FolderChooserDialog chooser;
+    QString box;
+    whenShown(1, [&](QFileDialog& dialog, QAbstractItemView&) {
+        QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("newFolderButton")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        // The dialog names the new folder at once in an editor over its row, which has the focus.
+        if (auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Out"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        auto* combo = static_cast<QComboBox*>(chooser.getFolderCombo());
+        for (int i = 0; i < 200 && combo->currentText() != QStringLiteral("Out"); ++i) QTest::qWait(5);
+        box = combo->currentText();
+        okButton(chooser)->click();
+    });
+    ASSERT_TRUE(chooser.showDialog(nullptr, "All Files", a.string()));
+    EXPECT_EQ(box, QStringLiteral("Out"));
+    EXPECT_EQ(chooser.getSelectedFolder(), (a / "Out").string());
+}
+
 TEST(FolderChooser, TheRootShowsOneEmptyEntryAndCanBeChosen) {
     FolderChooserDialog chooser;
     int entries = -1;

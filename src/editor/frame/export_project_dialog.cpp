@@ -1,6 +1,7 @@
 #include "editor/frame/export_project_dialog.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "editor/frame/app_frame.h"
 #include "editor/frame/media_copy.h"
@@ -78,7 +79,7 @@ void ExportProjectDialog::fillTree(const fs::path& folder) {
 bool ExportProjectDialog::onOk() {
     destination = pathField.getText();
     std::error_code error;
-    if (destination.empty() || !fs::exists(destination, error)) {
+    if (destination.empty()) {
         tell("This directory is not found.");
         return false;
     }
@@ -87,7 +88,23 @@ bool ExportProjectDialog::onOk() {
     for (const TreeItem& item : items)
         if (tree.getItemStateImage(item.handle) != 1) media.push_back(item.name);
     rename = renameCheck.getState() != 0;
+    // A typed folder that does not exist yet is made when the author says so; the folders made
+    // go again when the export may not go there after all.
+    std::vector<fs::path> made;
+    if (!fs::exists(destination, error)) {
+        const std::string question = StringTable::getNarrow("The folder does not exist. Make it?") + "\n" + destination;
+        if (!platform::notifier().askYesNo(AppFrame::kCaption, question, platform::NotifyIcon::Question, true))
+            return false;
+        for (fs::path folder = fs::absolute(destination, error); !folder.empty() && !fs::exists(folder, error);
+             folder = folder.parent_path())
+            made.push_back(folder);
+        if (!fs::create_directories(destination, error)) {
+            tell(StringTable::getNarrow("Couldn't make the folder.") + "\n" + destination + ": " + error.message());
+            return false;
+        }
+    }
     if (auto refusal = checkExportDestination(project, destination, media, rename)) {
+        for (const fs::path& folder : made) fs::remove(folder, error);
         tell(*refusal);
         return false;
     }
