@@ -40,6 +40,7 @@ struct EventSpec {
     const char16_t* script;
     int treasureBox = -1;
     int hitbox = 0;  // 1: the event blocks its cell and is met from the next one
+    int priority = 0;  // 1: at the party's level, its picture upright on the side it faces
 };
 struct AreaSpec {
     const char16_t* name;
@@ -96,7 +97,7 @@ std::vector<FloorSpec> floors() {
                  {},
                  {{u"Stairs Up", u"", 7, 15, kStairs, 0, 0, u"upstairs();"},
                   {u"Sign", u"", 5, 13, kSign, 1, D::West, u"say(\"sign.b1\");"},
-                  {u"Miner", u"", 2, 8, kPerson, 2, D::East, u"meetMiner();", -1, 1},
+                  {u"Miner", u"", 2, 8, kPerson, 2, D::East, u"meetMiner();", -1, 1, 1},
                   {u"Chest", u"", 13, 4, kTreasure, 2, 0, u"", 0},
                   {u"Lock", u"", 3, 4, kLock, 0, 0, u"lockedDoor();"},
                   {u"Gate", u"", 10, 13, kPassage, 0, 0, u"setLocation(\"Garden.map\", 1, 6, 2);"},
@@ -206,6 +207,7 @@ bool buildFloor(Output& out, const FloorSpec& spec) {
         } else {
             event = std::make_unique<GameEvent>(e.name, e.name2, e.x, e.y, e.script, e.kind, e.trigger, 0, e.direction);
             event->setHitbox(e.hitbox);
+            event->setPriority(e.priority);
         }
         floor.getEventManager().addEvent(std::move(event));
     }
