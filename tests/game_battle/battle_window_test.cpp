@@ -261,6 +261,7 @@ TEST_F(BattleTest, TheChestsPromptsAreInTheProgramsTables) {
         game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
         auto* chest = new game::TreasureBoxWindow(1, 0, 1);  // the Goblin's table: a trap, so the menu
         root.appendComponent(chest);
+        EXPECT_EQ(chest->getMessageWindow().getRowsPerPage(), 3);  // three lines with their gaps
         chest->setPhase(1);
         EXPECT_EQ(chest->getPromptText(), t.inspect) << t.file;
         chest->setPhase(2);
@@ -407,7 +408,10 @@ TEST_F(BattleTest, StyleChangeRelaysInTheCurrentPhase) {
     window->setPhase(3);
     ASSERT_TRUE(window->buildCommandMenu());
     const int defaultY = window->getCommandMenu().getY();
+    // A page holds the rows the message window's height holds: three in Default, six in Classic.
+    EXPECT_EQ(window->getMessageWindow().getRowsPerPage(), 3);
     game::GameWindowStyle::getInstance().setBattleStyle(1);
+    EXPECT_EQ(window->getMessageWindow().getRowsPerPage(), 6);
     EXPECT_EQ(window->getPhase(), 3);
     EXPECT_NE(window->getCommandMenu().getY(), defaultY);
     EXPECT_FALSE(window->getMessageWindow().isVisible());

@@ -22,12 +22,6 @@ int frameMargin(const LayoutMetrics& m) { return static_cast<int>(8 * m.uiScale)
 // The height of a table of k rows.
 int tableHeight(const LayoutMetrics& m, int k) { return (k - 1) * m.rowGap + 2 * frameMargin(m) + k * m.fontSize; }
 
-// The height of k text rows of a message window with its margins and insets.
-int messageHeight(const LayoutMetrics& m, const GameWindow& window, int k) {
-    const Insets& in = window.getInsets();
-    return k * m.fontSize + (k - 1) * m.rowGap + m.marginTop + m.marginBottom + in.top + in.bottom;
-}
-
 uint8_t windowOpacity() { return static_cast<uint8_t>(std::min(windowSettings().windowAlpha(), 255)); }
 
 void setFramed(GameWindow& window, bool framed) {
@@ -72,7 +66,7 @@ void BattleWindow::showWindowsForPhase(int p) {
         setFramed(*messageWindow, true);
         messageWindow->setOpacity(windowOpacity());
         messageWindow->setInsets({});
-        messageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth, messageHeight(m, *messageWindow, 3));
+        messageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth, messageWindow->heightForLines(3));
         messageWindow->setLocation(messageWindow->getX(), 0);
         messageWindow->setVisible(true);
         break;
@@ -132,7 +126,7 @@ void BattleWindow::layoutWindows() {
         const int A = static_cast<int>(104 * m.uiScale);
         enemyTable->setBounds(L, 0, SW, top);
         messageWindow->setInsets({0, f, 0, f / 2});
-        const int M = messageHeight(m, *messageWindow, 6);
+        const int M = messageWindow->heightForLines(6);
         enemyFrame->setBounds(L, top, A, M);
         messageWindow->setBounds(L + A, top, SW - A, M);
         commandFrame->setBounds(L + A, top, SW - A, M);
@@ -162,7 +156,7 @@ void BattleWindow::layoutWindows() {
     }
     default: {
         const int top = tableHeight(m, std::max(n, 3));
-        messageWindow->setBounds(L, 0, SW, messageHeight(m, *messageWindow, 3));
+        messageWindow->setBounds(L, 0, SW, messageWindow->heightForLines(3));
         enemyTable->setBounds(L, 0, W - 2 * L, top);
         const int width = 7 * f + 3 * margin;
         commandMenu->setBounds(W - width - L, top, width, commandMenu->getHeight());

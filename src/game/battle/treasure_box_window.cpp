@@ -101,8 +101,7 @@ TreasureBoxWindow::TreasureBoxWindow(int itemTableId, int64_t gold, int level) :
 
     messageWindow = new MessageWindow();
     messageWindow->setStyle(messageWindow->getStyle() | kStyleFramed);
-    messageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth,
-                             3 * m.fontSize + 2 * m.rowGap + m.marginTop + m.marginBottom);
+    messageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth, messageWindow->heightForLines(3));
     appendComponent(messageWindow);
 
     commandMenu = new MenuWindow();

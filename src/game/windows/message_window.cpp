@@ -370,15 +370,18 @@ int MessageWindow::getRowsPerPage() {
     return std::max(1, (height + b) / h);
 }
 
+int BaseMessageWindow::heightForLines(int k) const {
+    const LayoutMetrics& m = layoutMetrics();
+    return k * fontHeight() + (k - 1) * lineGap + insets.top + insets.bottom + m.marginTop + m.marginBottom;
+}
+
 int MessageWindow::getContentHeight(int forWidth) {
     const LayoutMetrics& m = layoutMetrics();
     const int w = forWidth == 0 ? width : forWidth;
     MessagePage* page = document.getCurrentPage();
     int n = 1;
     if (w != 0 && page) n = static_cast<int>(wrapMessageLines(page->text, w - m.marginX, font).size());
-    const int rows = std::max(n, minimumLines);
-    const int content = rows * fontHeight() + (rows - 1) * lineGap + insets.top + insets.bottom + m.marginTop + m.marginBottom;
-    return std::min(content, m.screenHeight);
+    return std::min(heightForLines(std::max(n, minimumLines)), m.screenHeight);
 }
 
 int MessageWindow::getPreferredWidth() {

@@ -47,6 +47,9 @@ public:
     // once it is not focused or has run out of pages (the focus is then dropped).
     virtual bool nextPage();
     const std::vector<WrappedLine>& getLines() const { return lines; }
+    // The height that shows k lines: k line heights, k - 1 line gaps, the insets and the top and
+    // bottom margins (a page of a window this tall holds k rows).
+    int heightForLines(int k) const;
 
     int alignment = kAlignLeft;
     bool fitHeight = false;
