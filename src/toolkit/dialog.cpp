@@ -9,7 +9,6 @@
 #include "foundation/file_logger.h"
 #include "platform/main_thread.h"
 #include "toolkit/dialog_host.h"
-#include "toolkit/focus_walk.h"
 #include "toolkit/handles.h"
 #include "toolkit/key_table.h"
 #include "toolkit/property_sheet.h"
@@ -30,21 +29,55 @@ bool onOtherThread() {
     return QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread();
 }
 
-// Frame hints from the style bits, for the next show: no sizing border gives a fixed size;
-// the minimize and maximize boxes follow their bits.
-void applyFrameHints(HWND window) {
-    const uint32_t style = getWindowStyle(window);
-    if (!window->isWindow()) return;
-    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+// The window flags from the style bits: a title with the system menu and a close box, the
+// minimize and maximize boxes following their bits (the flags as Qt keeps them, so that
+// unchanged bits compare equal).
+Qt::WindowFlags frameFlags(uint32_t style) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
-    if (window->windowFlags() != flags) window->setWindowFlags(flags);
+    return flags;
+}
+
+// Sets the window flags of a dialog window from its style. New flags hide a shown window (Qt
+// makes its native window again), and a window hidden and shown again at once can stay unmapped
+// under a window manager, the editor frozen behind an invisible modal dialog: a dialog gets its
+// flags before it is first shown (createHost, centerOn). A shown window whose style changed
+// anyway is shown again with the focus it had.
+void applyFrameFlags(HWND window) {
+    if (!window->isWindow()) return;
+    const Qt::WindowFlags flags = frameFlags(getWindowStyle(window));
+    if (window->windowFlags() == flags) return;
+    const bool shown = window->isVisible();
+    QWidget* const focused = window->focusWidget();
+    window->setWindowFlags(flags);
+    if (!shown) return;
+    window->show();
+    if (focused && focused != window && window->isAncestorOf(focused)) focused->setFocus();
+}
+
+// Frame hints from the style bits: the window flags, and no sizing border gives a fixed size.
+void applyFrameHints(HWND window) {
+    if (!window->isWindow()) return;
+    applyFrameFlags(window);
+    const uint32_t style = getWindowStyle(window);
     if (!(style & WS_THICKFRAME)) {
         window->setFixedSize(window->size());
     } else {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+}
+
+// The control a dialog starts with when its WM_INITDIALOG answers true and it set no focus
+// itself: the first in the focus chain that takes the focus from the keyboard (a field, a box,
+// not a button), as the window's activation would choose.
+QWidget* firstKeyboardControl(HWND host) {
+    for (QWidget* w = host->nextInFocusChain(); w && w != host; w = w->nextInFocusChain()) {
+        if (!host->isAncestorOf(w) || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(host)) return w;
+    }
+    return nullptr;
 }
 
 Rect screenArea(HWND near) {
@@ -123,6 +156,9 @@ void Dialog::centerOnScreen() {
 
 void Dialog::centerOn(int clientWidth, int clientHeight, HWND reference) {
     if (!m_hWnd) return;
+    // Shown here (also during WM_INITDIALOG, so that the controls are laid out for the shown
+    // size): with the window flags of its style from the start, it is shown only once.
+    applyFrameFlags(m_hWnd);
     m_hWnd->resize(std::max(clientWidth, 0), std::max(clientHeight, 0));
     const Rect r = reference ? getWindowRect(reference) : screenArea(m_hWnd);
     const QRect frame = m_hWnd->frameGeometry();
@@ -152,6 +188,12 @@ LRESULT Dialog::onNotify(WPARAM, LPARAM) { return 0; }
 void Dialog::onSize(WPARAM, LPARAM) {}
 
 void Dialog::onCommand(HWND control, int id, int code) {
+    // Enter (the dialog keys' IDOK, without a control) that the subclass did not take presses
+    // the OK button, when the dialog shows an enabled one.
+    if (!control && id == IDOK) {
+        const HWND ok = okButton.getHWND();
+        if (ok && ok->isVisibleTo(m_hWnd) && isWindowEnabled(ok)) id = OkId;
+    }
     switch (id) {
     case OkId:
         if (onOk()) close(OkId);
@@ -173,9 +215,14 @@ LRESULT Dialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_INITDIALOG:
         return onInitDialog() ? 1 : 0;
-    case WM_COMMAND:
-        onCommand(reinterpret_cast<HWND>(lParam), loWord(wParam), hiWord(wParam));
+    case WM_COMMAND: {
+        // Escape (the dialog keys' IDCANCEL, without a control) is the Cancel command, as the
+        // Cancel button's; Enter's IDOK reaches the subclass as it is (onCommand: OK).
+        const auto control = reinterpret_cast<HWND>(lParam);
+        const int id = loWord(wParam);
+        onCommand(control, !control && id == IDCANCEL ? int(CancelId) : id, hiWord(wParam));
         return 1;
+    }
     case WM_SIZE:
         onSize(wParam, lParam);
         layoutButtons();
@@ -270,6 +317,10 @@ bool Dialog::createHost(HWND owner, bool embedded, bool visible, uint32_t style)
     m_hWnd = host;
     ended = false;
     host->resize(dialogUnitsToPixelsX(640), dialogUnitsToPixelsY(480));
+    // Flags and modality before WM_INITDIALOG, which may show the window (centerOn): a modal
+    // window shown before it was modal would not block the others.
+    applyFrameFlags(host);
+    if (!embedded && !modeless) host->setWindowModality(Qt::ApplicationModal);
     const LRESULT focusFirst = sendMessage(host, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(this));
     if (m_hWnd != host) {
         // Closed during WM_INITDIALOG: a modeless close destroyed the window already.
@@ -277,8 +328,9 @@ bool Dialog::createHost(HWND owner, bool embedded, bool visible, uint32_t style)
         return false;
     }
     applyFrameHints(host);
-    if (focusFirst) {
-        if (HWND first = findFirstTabStop(host)) toolkit::setFocus(first);
+    // A page is made in a sheet that is active already: its controls keep the focus they have.
+    if (focusFirst && !embedded && !host->focusWidget()) {
+        if (QWidget* first = firstKeyboardControl(host)) first->setFocus(Qt::ActiveWindowFocusReason);
     }
     if (visible) host->show();
     return true;
@@ -299,7 +351,6 @@ bool Dialog::showModal(HWND owner, Dialog& dialog) {
         return dialog.ended && !isEndedByCancel(dialog.endResult);
     }
     QPointer<QDialog> host = static_cast<DialogHost*>(dialog.m_hWnd);
-    host->setWindowModality(Qt::ApplicationModal);
     // The dialog may be destroyed by its own code during the run (its destructor ends the run
     // with 0): from then on only the host window is cleaned up, the object is not touched.
     bool destroyed = false;

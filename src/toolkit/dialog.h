@@ -3,7 +3,9 @@
 // 640 x 480 dialog-unit window; the subclass makes its controls in onInitDialog and may add the
 // standard OK / Cancel / Apply buttons, which stay in the bottom-right corner. Runs modally
 // (showModal) or modelessly (showModeless); dispatchMessage is the one dialog procedure.
-// Enter and Esc arrive as WM_COMMAND ids 1 and 2 and close nothing unless a subclass says so.
+// The dialog keys: Escape is the Cancel command (onCommand gets CancelId), Enter arrives as
+// WM_COMMAND IDOK without a control and presses an enabled OK button unless the subclass's
+// onCommand takes it. A dialog is shown once, with the window flags of its style set first.
 #include <string>
 #include <vector>
 
@@ -32,7 +34,8 @@ public:
     virtual void repaintDialog();
     // Centres on the screen at the current client size.
     virtual void centerOnScreen();
-    // Sizes the client area and centres the window on reference (null: the screen), shown.
+    // Sizes the client area and centres the window on reference (null: the screen), shown
+    // (a property page is left as it is).
     virtual void centerOn(int clientWidth, int clientHeight, HWND reference);
     virtual LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual bool onInitDialog();

@@ -11,7 +11,8 @@ void StateButton::destroy() {
 }
 
 LRESULT StateButton::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETDLGCODE) return DLGC_WANTTAB | DLGC_WANTALLKEYS;
+    // Escape is the dialog's (Cancel); a button takes every other key (Enter presses it).
+    if (message == WM_GETDLGCODE) return wParam == VK_ESCAPE ? DLGC_WANTTAB : DLGC_WANTTAB | DLGC_WANTALLKEYS;
     return Component::windowProc(window, message, wParam, lParam);
 }
 

@@ -87,7 +87,7 @@ TEST(Dialogs, ModalResultsFollowTheWayTheDialogEnded) {
     }
 }
 
-TEST(Dialogs, ARefusedOkApplyAndTheDialogKeysKeepItOpen) {
+TEST(Dialogs, ARefusedOkAndApplyKeepItOpen) {
     TestDialog dialog;
     bool stillOpen = false;
     bool applyDisabled = false;
@@ -98,17 +98,146 @@ TEST(Dialogs, ARefusedOkApplyAndTheDialogKeysKeepItOpen) {
         EXPECT_TRUE(dialog.getApplyButton().isEnabled());
         click(dialog.getApplyButton());
         applyDisabled = !dialog.getApplyButton().isEnabled();
-        dialog.field.setFocus();
-        QTest::keyClick(dialog.getHWND(), Qt::Key_Escape);
+        // Enter presses the refused OK too.
         QTest::keyClick(dialog.getHWND(), Qt::Key_Return);
         stillOpen = dialog.getHWND() != nullptr && dialog.getHWND()->isVisible();
         dialog.allowOk = true;
         click(dialog.getOkButton());
     });
     EXPECT_TRUE(Dialog::showModal(nullptr, dialog));
-    EXPECT_EQ(dialog.oks, 2);
+    EXPECT_EQ(dialog.oks, 3);
     EXPECT_TRUE(applyDisabled);
     EXPECT_TRUE(stillOpen);
+}
+
+// The dialog keys with the focus on each kind of control: Escape is Cancel and Enter the OK
+// button, as the platform's dialog manager has them, unless the focused control or the dialog
+// takes the key itself.
+TEST(Dialogs, EscapeCancelsAndEnterPressesOk) {
+    class KeysDialog : public TestDialog {
+    public:
+        bool onInitDialog() override {
+            TestDialog::onInitDialog();
+            line.createPane(m_hWnd, 10, 40, 80, 20);
+            area.createPane(m_hWnd, 10, 70, 80, 60);
+            return true;
+        }
+        bool onCancel() override {
+            ++cancels;
+            return true;
+        }
+        void onCommand(HWND control, int id, int code) override {
+            if (control && control == field.getHWND()) ++fieldClicks;
+            if (takesEnter && !control && id == IDOK) {
+                ++enters;
+                return;
+            }
+            TestDialog::onCommand(control, id, code);
+        }
+        bool takesEnter = false;
+        int cancels = 0;
+        int fieldClicks = 0;
+        int enters = 0;
+        TextField line;
+        TextArea area;
+    };
+    enum Focus { Line, Area, OtherButton };
+    enum Ends { ByOk, ByCancel, Open };
+    const struct {
+        const char* name;
+        Focus focus;
+        Qt::Key key;
+        Ends ends;
+        std::function<void(KeysDialog&)> setUp;
+    } cases[] = {
+        {"Escape in a field", Line, Qt::Key_Escape, ByCancel, {}},
+        {"Escape on a button", OtherButton, Qt::Key_Escape, ByCancel, {}},
+        {"Enter in a field", Line, Qt::Key_Return, ByOk, {}},
+        {"keypad Enter in a field", Line, Qt::Key_Enter, ByOk, {}},
+        {"Enter on another button presses that one", OtherButton, Qt::Key_Return, Open, {}},
+        {"Enter with OK disabled", Line, Qt::Key_Return, Open, [](KeysDialog& d) { d.getOkButton().setEnabled(false); }},
+        {"Enter the dialog takes itself", Line, Qt::Key_Return, Open, [](KeysDialog& d) { d.takesEnter = true; }},
+        {"Enter in a multi-line area is a line break", Area, Qt::Key_Return, Open, {}},
+        {"Escape in a multi-line area stays there", Area, Qt::Key_Escape, Open, {}},
+    };
+    for (const auto& c : cases) {
+        KeysDialog dialog;
+        bool open = false;
+        std::u16string areaText;
+        whenShown(dialog, [&] {
+            if (c.setUp) c.setUp(dialog);
+            dialog.getHWND()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.getHWND())) << c.name;
+            const HWND target = c.focus == Line ? dialog.line.getHWND()
+                                : c.focus == Area ? dialog.area.getHWND()
+                                                  : dialog.field.getHWND();
+            setFocus(target);
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            open = dialog.getHWND() != nullptr;
+            if (!open) return;
+            areaText = dialog.area.getWideText();
+            click(dialog.getCancelButton());
+        });
+        const bool accepted = Dialog::showModal(nullptr, dialog);
+        EXPECT_EQ(open, c.ends == Open) << c.name;
+        EXPECT_EQ(accepted, c.ends == ByOk) << c.name;
+        EXPECT_EQ(dialog.oks, c.ends == ByOk ? 1 : 0) << c.name;
+        EXPECT_EQ(dialog.cancels, c.ends == ByOk ? 0 : 1) << c.name;
+        EXPECT_EQ(dialog.fieldClicks, c.focus == OtherButton && c.key == Qt::Key_Return ? 1 : 0) << c.name;
+        EXPECT_EQ(dialog.enters, dialog.takesEnter ? 1 : 0) << c.name;
+        EXPECT_EQ(areaText, c.focus == Area && c.key == Qt::Key_Return ? u"\r\n" : u"") << c.name;
+    }
+}
+
+// A modal dialog is shown once, modal and with the frame of its style from its first show (new
+// window flags on a shown window hide it, and under a window manager a window shown again at once
+// could stay unmapped, its owner blocked behind it).
+TEST(Dialogs, AModalDialogIsShownOnceWithItsFrameAndModality) {
+    struct ShowCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) ++shows;
+            if (event->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+        int shows = 0;
+        int hides = 0;
+    };
+    class CentredDialog : public Dialog {
+    public:
+        bool onInitDialog() override {
+            m_hWnd->installEventFilter(&counter);
+            if (fixed) setFixedFrameStyle();
+            createButtons(OkId | CancelId);
+            centerOn(220, 100, nullptr);
+            modalWhenShown = m_hWnd->isVisible() && QGuiApplication::modalWindow() == m_hWnd->windowHandle();
+            return true;
+        }
+        bool fixed = false;
+        bool modalWhenShown = false;
+        ShowCounter counter;
+    };
+    for (const bool fixed : {false, true}) {
+        CentredDialog dialog;
+        dialog.fixed = fixed;
+        int shows = 0;
+        int hides = 0;
+        Qt::WindowFlags flags;
+        QSize fixedSize;
+        whenShown(dialog, [&] {
+            shows = dialog.counter.shows;
+            hides = dialog.counter.hides;
+            flags = dialog.getHWND()->windowFlags();
+            fixedSize = dialog.getHWND()->maximumSize();
+            click(dialog.getCancelButton());
+        });
+        EXPECT_FALSE(Dialog::showModal(nullptr, dialog));
+        EXPECT_EQ(shows, 1) << fixed;
+        EXPECT_EQ(hides, 0) << fixed;
+        EXPECT_TRUE(dialog.modalWhenShown) << fixed;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), !fixed);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), !fixed);
+        EXPECT_EQ(fixedSize == QSize(220, 100), fixed);
+    }
 }
 
 TEST(Dialogs, StandardButtonsSitBottomRight) {

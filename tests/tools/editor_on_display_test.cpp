@@ -1,6 +1,6 @@
 // The editor program on a real X display with a window manager, driven by the keys and clicks
 // the X server delivers (with the text X11 gives each key): what an offscreen window cannot
-// show, such as Delete's DEL text.
+// show: dialogs mapped by the window manager, Delete's DEL text, the dialog keys.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,6 +23,8 @@ constexpr const char* kMainTitle = "B1 - editor";
 // Generous: the sanitized editor shares two cores with the other tests.
 constexpr int kStartMs = 90000;
 constexpr int kDialogMs = 20000;
+// The title of the editor's message boxes.
+constexpr const char* kQuestionTitle = "Quarnix";
 
 class EditorOnDisplay : public testing::Test {
 protected:
@@ -115,6 +117,70 @@ TEST_F(EditorOnDisplay, DeleteDeletesAndStoresNoControlCharacter) {
     EXPECT_EQ(stored.find('\x7f'), std::string::npos) << stored;
     EXPECT_NE(stored.find("name=\"\xE3\x83\xB3\xE3\x82\xBF\xE3\x83\xB3\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("<![CDATA[laySound(\"spell\");]]>"), std::string::npos) << stored;
+}
+
+// Each modal dialog opens mapped every time under the window manager (a dialog shown, hidden by
+// new window flags and shown again at once could stay unmapped, the editor frozen behind it), and
+// the dialog keys reach it: Escape cancels, Enter presses OK. Opened through the menus and keys.
+TEST_F(EditorOnDisplay, ModalDialogsShowEveryTimeAndTakeTheDialogKeys) {
+    // About one open in seven stayed unmapped: twenty opens of the dialogs it was seen with catch
+    // it all but always.
+    constexpr int kRounds = 5;
+    const struct {
+        const char* title;
+        std::vector<std::string> keys;
+        int rounds;
+        // Every other round ends with Enter (OK) in place of Escape.
+        bool enterToo;
+    } openings[] = {
+        {"Create a project", {"ctrl+n"}, kRounds, false},
+        {"Resource Manager", {"alt+d", "r"}, kRounds, true},
+        {"NPC Database", {"alt+d", "n"}, kRounds, true},
+        {"TreasureBox Manager", {"ctrl+t"}, 1, false},
+        {"ScriptDatabase", {"alt+d", "s"}, 1, false},
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        for (const auto& opening : openings) {
+            if (round >= opening.rounds) continue;
+            x11::keys(opening.keys, 150);
+            const std::string dialog = waitForWindow(opening.title);
+            ASSERT_FALSE(dialog.empty()) << opening.title << ", open " << round + 1 << ": not shown\n" << windowReport();
+            const bool enter = opening.enterToo && round % 2;
+            x11::keys({enter ? "Return" : "Escape"});
+            ASSERT_TRUE(waitGone(dialog)) << opening.title << ": " << (enter ? "Enter" : "Escape") << " did not close it\n"
+                                          << windowReport();
+        }
+    }
+
+    // Change Maximum over the Message Table (Database > Message Table, the second "M"): Enter is
+    // its OK and Escape its Cancel; Escape then cancels the Message Table.
+    x11::keys({"alt+d", "m", "m", "Return"}, 150);
+    const std::string messages = waitForWindow("MessageTable");
+    ASSERT_FALSE(messages.empty()) << windowReport();
+    for (int round = 0; round < kRounds; ++round) {
+        click(messages, 60, sizeOf(messages).second - 14);
+        const std::string maximum = waitForWindow("Change Maximum");
+        ASSERT_FALSE(maximum.empty()) << "Change Maximum, open " << round + 1 << ": not shown\n" << windowReport();
+        x11::keys({round % 2 ? "Escape" : "Return"});
+        ASSERT_TRUE(waitGone(maximum)) << (round % 2 ? "Escape" : "Enter") << " did not close it\n" << windowReport();
+    }
+    x11::keys({"Escape"});
+    ASSERT_TRUE(waitGone(messages)) << windowReport();
+
+    // Enter in Create a Project's name field is its OK: the project is made, and the question
+    // whether to open it (No) answers Escape.
+    x11::keys({"ctrl+n"});
+    const std::string create = waitForWindow("Create a project");
+    ASSERT_FALSE(create.empty()) << windowReport();
+    x11::tool({"xdotool", "type", "--delay", "30", "Second"});
+    x11::keys({"Return"});
+    ASSERT_TRUE(waitGone(create)) << "Enter did not press OK\n" << windowReport();
+    EXPECT_TRUE(fs::is_directory(project.parent_path() / "Second" / "Data")) << windowReport();
+    const std::string question = waitForWindow(kQuestionTitle);
+    ASSERT_FALSE(question.empty()) << windowReport();
+    x11::keys({"Escape"});
+    EXPECT_TRUE(waitGone(question)) << windowReport();
+    EXPECT_TRUE(editor->running());
 }
 
 }  // namespace

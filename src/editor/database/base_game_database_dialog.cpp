@@ -107,7 +107,7 @@ void BaseGameDatabaseDialog::onCommand(HWND control, int id, int code) {
         }
         return;
     }
-    if (id == 2 && itemTable.isDragging()) {  // Esc during a row drag
+    if (!control && id == CancelId && itemTable.isDragging()) {  // Escape during a row drag
         cancelRowDrag();
         return;
     }

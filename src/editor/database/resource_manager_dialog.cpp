@@ -230,7 +230,8 @@ LRESULT GameResourceManagerDialog::onNotify(WPARAM, LPARAM lParam) {
 }
 
 void GameResourceManagerDialog::onCommand(HWND control, int id, int code) {
-    if (id == OkId || id == CancelId) return Dialog::onCommand(control, id, code);
+    // Enter (IDOK without a control) presses OK, as in every dialog.
+    if (id == OkId || id == CancelId || (!control && id == IDOK)) return Dialog::onCommand(control, id, code);
     if (!control || filling) return;
     const int selected = itemTable.getSelectedIndex();
     if (control == importButton.getHWND()) {
