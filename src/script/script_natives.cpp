@@ -118,7 +118,8 @@ int scriptArrayConstructor(Array<OperandData>& self, Interpreter& vm) {
         const int32_t count = vm.argument(0).getInt();
         if (count > 0) {
             if (static_cast<size_t>(count) > kMaxArrayLength) throwArrayTooLarge();
-            self.elements.resize(static_cast<size_t>(count), OperandData::marker(VM_UNDEF, 0));
+            // Each new element is the int 0, so `a[i] += n` counts from 0 at once.
+            self.elements.resize(static_cast<size_t>(count), OperandData());
         }
         return 0;
     }

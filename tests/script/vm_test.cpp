@@ -14,7 +14,7 @@ TEST_F(ScriptTest, OperatorRulesAndTextForms) {
     ASSERT_TRUE(run(uR"(
         trace("3" + 4); trace(4 + "3"); trace(true + 1); trace(7 / 2); trace(7.0 / 2); trace(2 - 1);
         trace("abc" < "abd"); trace("10" < 9); trace(9 < "10"); trace(2.0);
-        var u = new Array(1); trace(u[0]);
+        var u = new Array(1); trace(u[0]); u[0] += 2; trace(u[0]);
         function f() { return 1; } trace(f);
         trace(typeof 1); trace(typeof 1.0); trace(typeof new Object()); trace(typeof new Date());
         var c: int = -2.7; trace(c);
@@ -24,7 +24,7 @@ TEST_F(ScriptTest, OperatorRulesAndTextForms) {
     )"));
     EXPECT_THAT(traces(),
                 ElementsAreArray({"34", "7", "true", "3", "3.5000000000000000", "1.0000000000000000", "true", "false",
-                                  "true", "2.0000000000000000", "undefined", "function", "int", "number", "table",
+                                  "true", "2.0000000000000000", "0", "2", "function", "int", "number", "table",
                                   "object", "-2", "12.0000000000000000", "0.0000000000000000", "1", "-1", "2", "7",
                                   "5", "-4", "true", "true", "true", "true", "true"}));
     EXPECT_TRUE(messages().empty());
@@ -140,7 +140,7 @@ TEST_F(ScriptTest, ArrayStorageGrowsInsertsAndErases) {
         var d = new Array(2); d.push(b); trace(d.length()); trace(typeof d[0]);
     )"));
     EXPECT_THAT(traces(), ElementsAreArray({"1000", "s999", "1, x, y, 3", "2", "1, x, y, 3, 1, x, y, 3, 9", "s0", "3",
-                                            "undefined"}));
+                                            "int"}));
 }
 
 TEST(ScriptValues, NumberTextWithoutTheCLocale) {
@@ -152,6 +152,8 @@ TEST(ScriptValues, NumberTextWithoutTheCLocale) {
     EXPECT_EQ(parseScriptNumber(u"inf"), 0.0);
     EXPECT_EQ(parseScriptNumber(u"1e999"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(sizeof(OperandData), 16u);
+    // No script value starts undefined, but the type keeps its text and name.
+    EXPECT_EQ(OperandData::marker(VM_UNDEF, 0).toString(), u"undefined");
 }
 
 TEST_F(ScriptTest, RuntimeErrorsReportAndGoOn) {
