@@ -199,6 +199,52 @@ TEST(BaseWindow, CentringUsesWhereTheReferenceLies) {
     EXPECT_EQ(placed.y, owner.y + (owner.height - placed.height) / 2);
 }
 
+// The wheel scrolls the pane under the pointer inside the same top-level window; over the
+// window itself, a descendant of it or another top-level window it stays the window's own.
+// The theme reaches every toolkit window below the one that applies it.
+TEST(BaseWindow, TheWheelGoesToThePaneUnderThePointerAndTheThemeDownTheTree) {
+    RecordingWindow frame("WheelFrame");
+    RecordingWindow focused("WheelFocused");
+    RecordingWindow sibling("WheelSibling");
+    RecordingWindow inner("WheelInner");
+    RecordingWindow other("WheelOther");
+    ASSERT_TRUE(frame.createWindow());
+    showActive(frame.getHWND(), 300, 120);
+    ASSERT_TRUE(focused.createPane(frame.getHWND(), 0, 0, 100, 100));
+    ASSERT_TRUE(sibling.createPane(frame.getHWND(), 150, 0, 100, 100));
+    ASSERT_TRUE(inner.createPane(focused.getHWND(), 10, 10, 40, 40));
+    ASSERT_TRUE(other.createWindow());
+    other.getHWND()->move(frame.getHWND()->geometry().right() + 60, 0);
+    showActive(other.getHWND(), 100, 100);
+    auto wheels = [](const RecordingWindow& window) {
+        const std::vector<UINT> codes = window.codes();
+        return std::count(codes.begin(), codes.end(), static_cast<UINT>(WM_MOUSEWHEEL));
+    };
+    const struct {
+        QWidget* over;
+        const RecordingWindow* expected;
+    } cases[] = {{sibling.getHWND(), &sibling},
+                 {focused.getHWND(), &focused},
+                 {inner.getHWND(), &focused},
+                 {other.getHWND(), &focused}};
+    for (const auto& c : cases) {
+        QTest::mouseMove(c.over, QPoint(5, 5));
+        for (RecordingWindow* window : {&focused, &sibling, &inner, &other}) window->messages.clear();
+        sendMessage(focused.getHWND(), WM_MOUSEWHEEL, makeWParam(0, 120), 0);
+        for (const RecordingWindow* window : {&focused, &sibling, &inner, &other})
+            EXPECT_EQ(wheels(*window), window == c.expected ? 1 : 0)
+                << const_cast<RecordingWindow*>(window)->getClassName() << " under "
+                << const_cast<RecordingWindow*>(c.expected)->getClassName();
+    }
+
+    frame.applyTheme();
+    for (const RecordingWindow* window : {&frame, &focused, &sibling, &inner}) {
+        EXPECT_EQ(window->getBackgroundColor(), 0x2E2E2Eu);
+        EXPECT_EQ(window->getForegroundColor(), 0xE6E6E6u);
+    }
+    EXPECT_EQ(other.getForegroundColor(), 0xFFFFFFu);
+}
+
 TEST(BaseWindow, XmlDumpEscapesTheName) {
     RecordingWindow window;
     ASSERT_TRUE(window.createWindow());
