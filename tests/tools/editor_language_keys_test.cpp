@@ -88,19 +88,28 @@ protected:
 
 fs::path* EditorLanguageKeys::scratch = nullptr;
 
+// Each window is shot by a call of its own (a fresh editor session and main window); the calls
+// of one language run one after the other in one child, so a language's windows pay the fork
+// and the leak check once.
 TEST_P(EditorLanguageKeys, EveryKeyAskedIsGivenInBothLanguages) {
     const fs::path project = *scratch / "project";
+    const std::vector<std::string>& opens = GetParam().opens;
     std::string lacking;
     for (const char* language : {"Languages/English.xml", "Languages/Japanese.xml"}) {
-        for (const std::string& open : GetParam().opens) {
+        std::vector<std::vector<std::string>> calls;
+        for (const std::string& open : opens) {
             std::vector<std::string> args = {"editor", "shot", "--project", project.string(), "--settings",
                                              (*scratch / "editor.ini").string(), "--language", language, "--select",
                                              "B1", "--missing-keys"};
             if (!open.empty()) args.insert(args.end(), {"--open", open});
             args.push_back((*scratch / "shot.png").string());
-            const DkitResult shot = runDkit(args);
-            ASSERT_EQ(shot.status, 0) << open << ": " << shot.err;
-            for (const std::string& line : linesOf(shot.out)) {
+            calls.push_back(std::move(args));
+        }
+        const std::vector<DkitResult> shots = runDkitSeries(calls);
+        for (size_t i = 0; i < opens.size(); ++i) {
+            const std::string& open = opens[i];
+            ASSERT_EQ(shots[i].status, 0) << language << " " << open << ": " << shots[i].err;
+            for (const std::string& line : linesOf(shots[i].out)) {
                 if (line.rfind("missing ", 0) != 0 || isShownAsWritten(line.substr(8))) continue;
                 lacking += "\n  " + std::string(language) + " " + (open.empty() ? "main window" : open) + ": " +
                            line.substr(8);

@@ -78,11 +78,14 @@ void redirect(int fd, const char* path, int flags) {
 // environment, answers as the dkit program beside it, and ends with the program's flushes and
 // leak check (endChild). So the outputs, files and exit codes are the program's, without loading
 // it again for every call.
-DkitResult runDkit(const std::vector<std::string>& args) {
+DkitResult runDkit(const std::vector<std::string>& args) { return runDkitSeries({args}).front(); }
+
+std::vector<DkitResult> runDkitSeries(const std::vector<std::vector<std::string>>& calls) {
     const std::string binFolder = envOr("KIT_BIN_DIR", "build/bin");
     const std::filesystem::path scratch = makeScratchFolder("dkit-run");
-    const std::string outPath = (scratch / "out").string();
-    const std::string errPath = (scratch / "err").string();
+    auto pathOf = [&scratch](size_t call, const char* what) {
+        return (scratch / (std::to_string(call) + what)).string();
+    };
 
     // Each child's leak check reads the whole data segment: on huge pages that costs a few dozen
     // page-table fills instead of tens of thousands.
@@ -92,25 +95,55 @@ DkitResult runDkit(const std::vector<std::string>& args) {
     if (pid < 0) throw std::runtime_error("cannot fork for dkit");
     if (pid == 0) {
         redirect(0, "/dev/null", O_RDONLY);
-        redirect(1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-        redirect(2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         platform::setApplicationLocation(std::filesystem::absolute(binFolder).string(), "dkit");
-        std::vector<std::string> words = {binFolder + "/dkit"};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        endChild(dkit::run(static_cast<int>(words.size()), argv.data()));
+        int status = 0;
+        for (size_t call = 0; call < calls.size(); ++call) {
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            redirect(1, pathOf(call, "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+            redirect(2, pathOf(call, "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+            std::vector<std::string> words = {binFolder + "/dkit"};
+            words.insert(words.end(), calls[call].begin(), calls[call].end());
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            status = dkit::run(static_cast<int>(words.size()), argv.data());
+            writeBytes(pathOf(call, "status"), std::to_string(status));
+        }
+        endChild(status);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    DkitResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readBytes(outPath);
-    result.err = readBytes(errPath);
+    const int childStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::vector<DkitResult> results(calls.size());
+    for (size_t call = 0; call < calls.size(); ++call) {
+        DkitResult& result = results[call];
+        result.out = readBytes(pathOf(call, "out"));
+        result.err = readBytes(pathOf(call, "err"));
+        if (std::filesystem::exists(pathOf(call, "status"))) {
+            // The last call's exit code is the child's own, after its exit work and leak check.
+            result.status = call + 1 == calls.size() ? childStatus : std::stoi(readBytes(pathOf(call, "status")));
+            continue;
+        }
+        if (call > 0) {
+            // The child ended in a call after others: that call and the rest run again in a child
+            // of their own, so that each answers what it answers after a fresh fork. (A program
+            // runs one command; a command's statics, Qt's font caches among them, may not outlive
+            // its application, and a later session in the same process can fail on them.)
+            const std::vector<std::vector<std::string>> rest(calls.begin() + static_cast<long>(call), calls.end());
+            std::vector<DkitResult> again = runDkitSeries(rest);
+            std::move(again.begin(), again.end(), results.begin() + static_cast<long>(call));
+        } else {
+            result.status = childStatus;
+            for (size_t later = 1; later < calls.size(); ++later)
+                results[later].err = "not run: the child ended in an earlier call\n";
+        }
+        break;
+    }
     std::filesystem::remove_all(scratch);
-    return result;
+    return results;
 }
 
 std::filesystem::path makeScratchFolder(const std::string& name) {
@@ -234,10 +267,12 @@ std::string attributeOf(const std::string& text, const std::string& element, int
                                      (scratch / "editor.ini").string()};
     for (size_t i = 1; i < how.size(); ++i) args.push_back(how[i] == "shot:" ? "shot:" + out : how[i]);
     if (how[0] == "shot") args.push_back(out);
-    const DkitResult made = runDkit(args);
+    // The picture and its comparison in one child.
+    const std::vector<DkitResult> results = runDkitSeries(
+        {args, {"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"}});
+    const DkitResult& made = results[0];
+    const DkitResult& compared = results[1];
     if (made.status != 0) return ::testing::AssertionFailure() << golden << " was not made: " << made.err;
-    const DkitResult compared =
-        runDkit({"picture", "compare", fixturePath("editor/golden/" + golden).string(), out, "--tolerance", "8"});
     if (compared.status != 0) return ::testing::AssertionFailure() << golden << ": " << compared.out << compared.err;
     return ::testing::AssertionSuccess();
 }

@@ -15,6 +15,17 @@ struct DkitResult {
 
 DkitResult runDkit(const std::vector<std::string>& args);
 
+// Several dkit calls one after the other in one forked child, each with its own outputs and exit
+// code, for a test that asks the same kind of question many times (a window after another): the
+// fork, the child's first writes to the pages it shares with this process and the leak check at
+// its end are paid once instead of once a call. Each call starts its command afresh (its own
+// session and windows), but the calls share the child's statics: a test uses a series where the
+// calls answer as separate children do. A call that ends the child (a crash, an exit) after
+// others runs again, with the calls after it, in a child of its own; the first call of a child
+// that ends it answers the child's status, the calls after it are not run (status -1). A leak
+// fails the last call (the leak check runs when the child ends).
+std::vector<DkitResult> runDkitSeries(const std::vector<std::vector<std::string>>& calls);
+
 // A fresh empty folder under the test temporary folder, removed by the caller's fixture.
 std::filesystem::path makeScratchFolder(const std::string& name);
 

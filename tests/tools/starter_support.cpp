@@ -82,11 +82,12 @@ void addKeysAndShots(std::vector<std::string>& args, const std::vector<std::stri
 
 void expectShotsMatchGoldens(std::span<const Shot> shots, const fs::path& folder) {
     const fs::path golden = fixturePath("starter") / "golden";
-    for (const Shot& shot : shots) {
-        const DkitResult same =
-            runDkit({"picture", "compare", "--tolerance", "8", (folder / shot.name).string(), (golden / shot.name).string()});
-        EXPECT_EQ(same.status, 0) << shot.name << ": " << same.out << same.err;
-    }
+    std::vector<std::vector<std::string>> compares;
+    for (const Shot& shot : shots)
+        compares.push_back({"picture", "compare", "--tolerance", "8", (folder / shot.name).string(), (golden / shot.name).string()});
+    if (compares.empty()) return;
+    const std::vector<DkitResult> same = runDkitSeries(compares);
+    for (size_t i = 0; i < shots.size(); ++i) EXPECT_EQ(same[i].status, 0) << shots[i].name << ": " << same[i].out << same[i].err;
 }
 
 std::vector<std::string> keyFrames(std::span<const Leg> legs) {
