@@ -9,7 +9,8 @@
 # KIT_SUITES_ENVIRONMENT (the tests' environment), KIT_SUITES_WORKDIR, KIT_SUITES_TIMEOUT,
 # KIT_SUITES_SHARD (the most cases of one test), KIT_SUITES_PACK (whether whole suites share a
 # test; off for a program whose suites each expect the process to themselves),
-# KIT_SUITES_CONFIG (the including file).
+# KIT_SUITES_CONFIG (the including file), KIT_SUITES_COSTS (tests/test_costs.txt, the tests'
+# costs).
 
 # Bracket arguments keep paths and values verbatim in the generated file.
 function(kit_suites_quote out value)
@@ -17,11 +18,16 @@ function(kit_suites_quote out value)
 endfunction()
 
 # Appends to `content` one test running the cases in `group` (full case names), named `name`.
+# A test tests/test_costs.txt lists gets its COST: CTest starts the costly tests first.
 macro(kit_suites_add_test name group)
   string(REPLACE ";" ":" filter "${group}")
+  set(cost "")
+  if(DEFINED "KIT_TEST_COST_${label}.${name}")
+    set(cost " COST ${KIT_TEST_COST_${label}.${name}}")
+  endif()
   string(APPEND content
          "add_test([==[${label}.${name}]==]${quoted_command} [==[--gtest_filter=${filter}]==])\n"
-         "set_tests_properties([==[${label}.${name}]==] PROPERTIES ${properties})\n")
+         "set_tests_properties([==[${label}.${name}]==] PROPERTIES ${properties}${cost})\n")
 endmacro()
 
 # Ends the group of whole suites gathered so far (`packed`, their names in `packed_names`).
@@ -70,6 +76,8 @@ macro(kit_suites_add_suite)
 endmacro()
 
 function(kit_suites_write)
+  include("${CMAKE_CURRENT_LIST_DIR}/kit_test_costs.cmake")
+  kit_read_test_costs("${KIT_SUITES_COSTS}")
   set(program "${KIT_SUITES_PROGRAM}")
   set(label "${KIT_SUITES_LABEL}")
   set(command /usr/bin/env ${KIT_SUITES_ENVIRONMENT} "${program}")
@@ -130,7 +138,8 @@ else()
   # Listed again after a rebuild, or when the settings above or this file changed.
   if("${KIT_SUITES_PROGRAM}" IS_NEWER_THAN "${KIT_SUITES_LIST}"
      OR "${KIT_SUITES_CONFIG}" IS_NEWER_THAN "${KIT_SUITES_LIST}"
-     OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${KIT_SUITES_LIST}")
+     OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${KIT_SUITES_LIST}"
+     OR "${KIT_SUITES_COSTS}" IS_NEWER_THAN "${KIT_SUITES_LIST}")
     kit_suites_write()
   endif()
   include("${KIT_SUITES_LIST}")
