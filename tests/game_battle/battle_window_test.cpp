@@ -403,6 +403,7 @@ TEST_F(BattleTest, EnemyTableAndSlidingGroups) {
 
 TEST_F(BattleTest, StyleChangeRelaysInTheCurrentPhase) {
     game::BattleWindow* window = game::openBattle(kSlime, true);
+    EXPECT_EQ(window->getMessageWindow().getRowsPerPage(), 3);  // the encounter's page
     window->layoutWindows();
     window->setSurprise(0);  // an enemy surprise would skip command input
     window->setPhase(3);

@@ -66,7 +66,8 @@ BattleWindow::BattleWindow() {
 
     messageWindow = dynamic_cast<MessageWindow*>(childContainer.getComponent(kMessageWindowId));
     messageWindow->arrowAdvance = true;
-    messageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth, 3 * m.fontSize + 2 * m.marginTop);
+    // Three lines until the first layout, as the Default style shows its messages.
+    messageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth, messageWindow->heightForLines(3));
     partyStatus = dynamic_cast<PartyStatusWindow*>(childContainer.getComponent(kPartyStatusWindowId));
     enemyTable = dynamic_cast<GameTable*>(childContainer.getComponent(kGameTableId));
     enemyTable->addColumn(u"", 2 * m.fontSize);
