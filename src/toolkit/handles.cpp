@@ -54,6 +54,7 @@ Qt::CursorShape cursorShape(int cursorId) {
     switch (cursorId) {
     case IDC_CROSS: return Qt::CrossCursor;
     case IDC_HAND: return Qt::PointingHandCursor;
+    case IDC_IBEAM: return Qt::IBeamCursor;
     case IDC_NO: return Qt::ForbiddenCursor;
     case IDC_SIZENS: return Qt::SizeVerCursor;
     case IDC_SIZEWE: return Qt::SizeHorCursor;

@@ -70,6 +70,7 @@ int16_t getKeyState(int virtualKey);
 // Cursor ids and the window's cursor.
 enum : int {
     IDC_ARROW = 32512,
+    IDC_IBEAM = 32513,
     IDC_CROSS = 32515,
     IDC_SIZEWE = 32644,
     IDC_SIZENS = 32645,

@@ -161,6 +161,16 @@ TEST_F(KeyFieldsTest, TheCrossEmptiesWithoutReportAndKeepsTheFocus) {
     EXPECT_TRUE(row.changes.arguments.empty());
 }
 
+// The field shows the text cursor, also when the pointer comes back after a leave.
+TEST_F(KeyFieldsTest, GamepadFieldShowsTheTextCursor) {
+    Row<GamepadTextField> row(true);
+    QWidget* field = row[1].getHWND();
+    EXPECT_EQ(field->cursor().shape(), Qt::IBeamCursor);
+    sendMessage(field, WM_MOUSELEAVE, 0, 0);
+    sendMessage(field, WM_MOUSEMOVE, 0, (12 << 16) | 40);
+    EXPECT_EQ(field->cursor().shape(), Qt::IBeamCursor);
+}
+
 TEST_F(KeyFieldsTest, HotKeyFieldKeepsExtendedKeysApartFromTheKeypad) {
     struct Case {
         Qt::Key key;

@@ -51,8 +51,10 @@ GamepadTextField::~GamepadTextField() {
 }
 
 bool GamepadTextField::create(HWND parent) {
-    registerWindowClass("GamepadField", "", 0, IDC_ARROW);
-    return Component::create(parent);
+    registerWindowClass("GamepadField", "", 0, IDC_IBEAM);
+    if (!Component::create(parent)) return false;
+    setCursor(getHWND(), IDC_IBEAM);
+    return true;
 }
 
 void GamepadTextField::setFieldText(const std::u16string& value) {
@@ -140,6 +142,8 @@ bool GamepadTextField::onLButtonDown(int x, int) {
 bool GamepadTextField::onMouseMove(int x, int) {
     hovered = true;
     pointerX = x;
+    // Back to the text cursor after a leave restored the arrow.
+    setCursor(getHWND(), IDC_IBEAM);
     repaint();
     return false;
 }
