@@ -164,9 +164,10 @@ TEST_F(CreateCharacterTest, RaceMenuOffersIdsZeroToFiveAndFindsTheRaceById) {
     EXPECT_EQ(window->getStep(), CreateCharacterWindow::Race);
     EXPECT_EQ(window->getMenu().getFocusedIndex(), 1);
 
-    fillList<MyrCharRace>(u"<Races><data id=\"7\" name=\"Golem\"/></Races>");
+    // A race without a name in either language is no item: nothing to offer, the creation ends.
+    fillList<MyrCharRace>(u"<Races><data id=\"7\" name=\"Golem\"/><data id=\"3\"/></Races>");
     step(*window, {kCancel});
-    choose(0);  // no race to offer: the creation ends
+    choose(0);
     EXPECT_TRUE(window->isDone());
 }
 
