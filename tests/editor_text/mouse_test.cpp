@@ -107,6 +107,33 @@ TEST_F(EditorTest, GutterSelectsWholeLinesBothWays) {
     EXPECT_EQ(editor->getSelectionRange(), (text::TextRange{0, 17}));
 }
 
+// The bookmark column follows the line numbers while a bookmark exists: a press there toggles
+// the row's bookmark and leaves the selection alone, and the text moves sideways by the column
+// when the first bookmark comes and the last goes.
+TEST_F(EditorTest, TheBookmarkColumnTogglesAndMovesTheText) {
+    setText(u"one\r\ntwo\r\nthree");
+    editor->setShowLineNumbers(true);
+    const int left = editor->getTextLeft();
+    const int row = editor->getRowHeight();
+    const int top = editor->getMargins().top;
+    editor->toggleBookmarkAt(0, true);
+    EXPECT_EQ(editor->getTextLeft(), left + 12);
+    const int column = editor->getLineNumberWidth() + 4;
+    ASSERT_TRUE(editor->isInBookmarkColumn(column, top + row + 2));
+    editor->setSelection(1, 2);
+    click(QPoint(column, top + row + 2));
+    EXPECT_TRUE(editor->getBookmarks().findBookmark(1));
+    EXPECT_EQ(selection(), std::make_pair(1, 2));
+    click(QPoint(column, top + row + 2));
+    EXPECT_FALSE(editor->getBookmarks().findBookmark(1));
+    // The line-number column keeps selecting lines beside the bookmark column.
+    click(QPoint(4, top + 2 * row + 2));
+    EXPECT_EQ(editor->getSelectionRange(), (text::TextRange{10, 15}));
+    click(QPoint(column, top + 2));
+    EXPECT_FALSE(editor->getBookmarks().hasBookmarks());
+    EXPECT_EQ(editor->getTextLeft(), left);
+}
+
 TEST_F(EditorTest, ClearButtonOnlyWhenWritableAndNotEmpty) {
     editor->setSingleLineMode();
     setText(u"query");

@@ -338,6 +338,14 @@ bool TextEditor::onMouseMove(int x, int y) {
         int anchor;
         if (caret.caretIndex > caret.anchorIndex) {
             setCaretFromPoint(0, y + getRowHeight());
+            // On the last row there is no row below to end at: the selection runs to the
+            // text's end, so the last line is selected like every other.
+            if (caret.caretIndex <= hitTest(0, y).index) {
+                const int end = document.getLength();
+                document.getLineAndColumn(end, &caret.caretLine, &caret.caretColumn);
+                caret.caretIndex = end;
+                updateCaretPosition();
+            }
             anchor = lineStart + (info->rowStarts.empty() ? 0 : info->rowStarts[static_cast<size_t>(r)]);
         } else {
             setCaretFromPoint(0, y);
