@@ -6,6 +6,7 @@
 #include "database/item_table_list.h"
 #include "game/menus/help_window.h"
 #include "game/windows/message_window.h"
+#include "game/windows/window_settings.h"
 #include "db_test_support.h"
 #include "foundation/text_conversion.h"
 #include "logs_fixture.h"
@@ -115,6 +116,26 @@ TEST_F(EnemyLogTest, YSwitchesBetweenFiguresAndDescriptionAndBack) {
     EXPECT_EQ(list.getHeight(), 460);
     EXPECT_EQ(model.getHeight(), 460);
     EXPECT_EQ(model.mode, game::EnemyLogModelWindow::kShowFigures);
+}
+
+// On a wide screen the content area does not start at 0: the right column and the help bar stay
+// inside it and the right column ends where it ends.
+TEST_F(EnemyLogTest, OnAWideScreenTheLogFillsTheContentArea) {
+    auto wide = std::make_shared<game::SettableWindowSettings>();
+    wide->layout = game::computeLayoutMetrics(2.0f, 16.0 / 9.0);
+    const auto previous = game::setWindowSettings(wide);
+    const game::LayoutMetrics& m = wide->layout;
+    ASSERT_GT(m.standardWindowX, 0);
+    const int right = m.standardWindowX + m.standardWindowWidth;
+    {
+        game::EnemyLogWindow log;
+        EXPECT_EQ(log.getHelpBar().getX(), m.standardWindowX + 13 * m.fontSize);
+        EXPECT_EQ(log.getHelpBar().getX() + log.getHelpBar().getWidth(), right - m.marginLeft);
+        EXPECT_EQ(log.getModelWindow().getX() + log.getModelWindow().getWidth(), right);
+        EXPECT_EQ(log.getItemList().getX() + log.getItemList().getWidth(), right);
+        EXPECT_EQ(log.getDescriptionWindow().getX() + log.getDescriptionWindow().getWidth(), right);
+    }
+    game::setWindowSettings(previous);
 }
 
 TEST_F(EnemyLogTest, ScrollHintsOnlyForALongDescriptionShown) {

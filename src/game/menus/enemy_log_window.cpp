@@ -236,14 +236,16 @@ EnemyLogWindow::EnemyLogWindow() {
     const int x0 = m.standardWindowX;
     const int h = m.screenHeight;
     const int lowerHeight = 9 * l + 2 * p;
-    const int sideWidth = m.standardWindowWidth - 16 * l - x0;
+    // The right column ends where the content area ends, on a wide screen too (x0 > 0), as the
+    // item log's does; the help bar starts 13 lines into the content area.
+    const int sideWidth = m.standardWindowWidth - 16 * l;
     setBounds(0, 0, m.screenWidth, h);
 
     help = new HelpWindow();
     help->addEntry(kHintLB, u"", kAlignLeft);
     help->addEntry(kHintRB, u":Scroll", kAlignLeft);
     help->addEntry(kHintY, u":Switch Display", kAlignRight);
-    help->setBounds(13 * l, 0, m.standardWindowWidth - 13 * l - m.marginLeft, l);
+    help->setBounds(x0 + 13 * l, 0, m.standardWindowWidth - 13 * l - m.marginLeft, l);
     enemyList = new AdaptedList();
     enemyList->setBounds(x0, l, 16 * l, h - l);
     enemyList->setTitle(tr(u"Enemy Log"));
