@@ -59,6 +59,12 @@ TEST_F(DragTest, DropOntoItsOwnSelectionChangesNothing) {
     setText(u"abcdef");
     dragSelection(1, 4, 2, false);
     EXPECT_EQ(text(), u"abcdef");
+    EXPECT_EQ(selection(), std::make_pair(2, 2));  // collapsed at the drop point
+    // At the selection's end it is a move by nothing: the text stays and stays selected.
+    editor->setSelection(1, 4);
+    dragSelection(1, 4, 4, false);
+    EXPECT_EQ(text(), u"abcdef");
+    EXPECT_EQ(editor->getSelectionRange(), (text::TextRange{1, 4}));
 }
 
 TEST_F(DragTest, ForeignDrops) {
