@@ -84,13 +84,15 @@ protected:
     std::unique_ptr<x11::Program> game;
 };
 
-// What the window manager sends when the close box of a window is pressed.
-void askGameWindowToClose(const std::string& window) {
+// Sends `window` a client message of `type` whose data are the numbers, then the atoms named: to
+// the window itself, or to the root window, where the window manager takes requests about it.
+void sendClientMessage(const std::string& window, const char* type, std::vector<std::string> atoms,
+                       std::vector<uint32_t> numbers, bool toWindowManager) {
     xcb_connection_t* connection = xcb_connect(x11::Session::shared()->display().c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection));
-    const auto atom = [connection](const char* name) {
+    const auto atom = [connection](const std::string& name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
         const xcb_atom_t value = reply ? reply->atom : 0;
         std::free(reply);
         return value;
@@ -99,17 +101,23 @@ void askGameWindowToClose(const std::string& window) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(std::stoul(window));
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    event.type = atom(type);
+    size_t at = 0;
+    for (const uint32_t number : numbers) event.data.data32[at++] = number;
+    for (const std::string& name : atoms) event.data.data32[at++] = atom(name);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t to = toWindowManager ? root : event.window;
+    const uint32_t mask = toWindowManager ? XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY
+                                          : XCB_EVENT_MASK_NO_EVENT;
+    xcb_send_event(connection, 0, to, mask, reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
     xcb_disconnect(connection);
 }
 
 void GameOnDisplay::closeByItsBox(const std::string& window) {
     for (int waited = 0; waited < kGameEndMs && game->running(); waited += 5000) {
-        askGameWindowToClose(window);
+        // What the window manager sends when the close box of a window is pressed.
+        sendClientMessage(window, "WM_PROTOCOLS", {"WM_DELETE_WINDOW"}, {}, false);
         x11::waitUntil([&] { return !game->running(); }, 5000);
     }
 }
@@ -120,9 +128,20 @@ void GameOnDisplay::closeByItsBox(const std::string& window) {
 // start after start, and opens again where it was closed. The first start has no stored size
 // (the frame's margins, 0 before the window manager had framed the window, were once taken from
 // the default: 638 x 455); the second reads the 640 x 480 client the first stored on closing,
-// the numbers a run without a frame stores too (once read as the frame's size: 638 x 455 again).
+// the numbers a run without a frame stores too (once read as the frame's size: 638 x 455 again),
+// and is closed maximised: it stores its normal placement, not the maximised frame's.
 TEST_F(GameOnDisplay, TheWindowShowsThePictureUnscaledStartAfterStart) {
+    const auto stored = [this] {
+        const std::string written = readBytes(settings);
+        std::vector<int> numbers;
+        for (const char* key : {"MainLeft=", "MainTop=", "MainWidth=", "MainHeight="}) {
+            const size_t at = written.find(key);
+            numbers.push_back(at == std::string::npos ? -1 : std::atoi(written.c_str() + at + std::strlen(key)));
+        }
+        return numbers;
+    };
     std::pair<int, int> firstPlace;
+    std::vector<int> firstStored;
     for (const int round : {1, 2}) {
         SCOPED_TRACE(round);
         start();
@@ -147,10 +166,24 @@ TEST_F(GameOnDisplay, TheWindowShowsThePictureUnscaledStartAfterStart) {
         const std::pair<int, int> place = clientPlace(window);
         if (round == 1) firstPlace = place;
         EXPECT_EQ(place, firstPlace);
+        if (round == 2) {
+            // Asked again, as a user double-clicks the title again: a window manager busy on a
+            // loaded machine may drop a request that comes while the window is new.
+            bool maximised = false;
+            for (int waited = 0; waited < 20000 && !maximised; waited += 2000) {
+                sendClientMessage(window, "_NET_WM_STATE",
+                                  {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, {1}, true);
+                maximised = x11::waitUntil([&] { return clientSize(window).first > 640; }, 2000);
+            }
+            EXPECT_TRUE(maximised);
+        }
         closeByItsBox(window);
         EXPECT_EQ(game->wait(kGameEndMs), 0) << game->err();
-        const std::string written = readBytes(settings);
-        EXPECT_NE(written.find("MainWidth=640\r\nMainHeight=480\r\n"), std::string::npos) << written;
+        const std::vector<int> numbers = stored();
+        if (round == 1) firstStored = numbers;
+        EXPECT_EQ(numbers, firstStored) << readBytes(settings);
+        EXPECT_EQ(numbers[2], 640) << readBytes(settings);
+        EXPECT_EQ(numbers[3], 480) << readBytes(settings);
         game.reset();
     }
 }
