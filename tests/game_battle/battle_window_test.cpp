@@ -26,6 +26,7 @@
 #include "game/windows/menu_window.h"
 #include "game/windows/message_window.h"
 #include "game/windows/window_style.h"
+#include "game/windows/window_types.h"
 
 namespace battle_test {
 namespace {
@@ -273,6 +274,15 @@ TEST_F(BattleTest, TheChestsPromptsAreInTheProgramsTables) {
     }
     table.clear();
     table.setFilePath(previousFile);
+}
+
+TEST_F(BattleTest, TheChestMarksItsWindowsForTheEdgeBands) {
+    game::GameWindowContainer& root = game::GameWindowContainer::getInstance().getContainer();
+    auto* chest = new game::TreasureBoxWindow(1, 0, 1);
+    root.appendComponent(chest);
+    for (game::GameWindow* child : chest->getComponents())
+        EXPECT_EQ(child->isEdgeFill(), child->getTypeId() != game::kPartyStatusWindowId) << child->getClassName();
+    root.deleteComponent(chest);
 }
 
 TEST_F(BattleTest, LostBeforeItStarts) {

@@ -138,6 +138,8 @@ TreasureBoxWindow::TreasureBoxWindow(int itemTableId, int64_t gold, int level) :
     prompt->setVisible(false);
     prompt->setFocusable(false);
     appendComponent(prompt);
+    // Like the battle and NPC windows: see-through windows at the screen's edges draw its bands.
+    markEdgeFill();
 
     // The first member able to act with the best chance to find a trap acts unless the player
     // picks another; 95 and above is as good as it gets.
