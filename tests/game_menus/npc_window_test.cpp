@@ -115,6 +115,22 @@ TEST_F(NpcWindowTest, TalkWalksTheUnreadMessagesAndLeavingAnswersLeave) {
     EXPECT_EQ(npc.getResult(), u"-1:LEAVE");
 }
 
+// The greeting's window holds five rows with a line gap of room above and below them.
+TEST_F(NpcWindowTest, TheGreetingShowsFiveRowsWithRoomAboveAndBelow) {
+    NPCWindow npc(0);
+    npc.setFocused(true);
+    game::NPCMessageWindow& said = npc.getNpcMessageWindow();
+    for (int i = 0; i < 200 && !said.isFocused(); ++i) {
+        step(npc, {'Z'});
+        step(npc);
+    }
+    ASSERT_TRUE(said.isFocused());
+    EXPECT_EQ(said.getRowsPerPage(), 5);
+    EXPECT_EQ(said.getInsets().top, said.lineGap);
+    EXPECT_EQ(said.getInsets().bottom, said.lineGap);
+    EXPECT_GT(said.lineGap, 0);
+}
+
 TEST_F(NpcWindowTest, GoldGivenThroughTheFieldChoosesTheAnswer) {
     NPCWindow npc(0);
     reachCommands(npc);
@@ -181,6 +197,40 @@ TEST_F(NpcWindowTest, GivingAndBuyingItems) {
     step(npc, {'Z'});
     EXPECT_EQ(character(0).getGold(), 495);
     EXPECT_TRUE(sawEvent("message * You can't carry anymore *"));
+}
+
+TEST_F(NpcWindowTest, AGiftListShowsNoPricesAndASalePaysSilently) {
+    ASSERT_TRUE(character(0).addItem(3, 0));  // plate mail, worth 100, after the equipped cursed ring
+    ASSERT_TRUE(character(0).addItem(2, 0));  // a herb, worth nothing
+    {
+        NPCWindow npc(0);
+        game::ShopItemList* gifts = openGiftList(npc);
+        ASSERT_NE(gifts, nullptr);
+        EXPECT_EQ(gifts->getCell(1, 1), u"");
+    }
+    NPCWindow npc(0);
+    reachCommands(npc);
+    command(npc, NPCWindow::SellItemCommand);
+    pick(npc, 0);
+    step(npc);
+    auto* items = static_cast<game::ShopItemList*>(npc.getComponent(NPCWindow::kItemListId));
+    ASSERT_NE(items, nullptr);
+    EXPECT_NE(items->getCell(1, 1), u"");
+    const int32_t gold = character(0).getGold();
+    const int32_t price = game::getSellingPrice(*MyrItemList::getInstance().getById(3), false);
+    for (int row : {0, 2}) {  // the cursed ring worn, the worthless herb
+        sink.take();
+        items->cursorIndex = row;
+        step(npc, {'Z'});
+        EXPECT_TRUE(sawEvent("message * Not interested that one *")) << row << "\n" << events();
+        pageAway(npc);
+    }
+    sink.take();
+    items->cursorIndex = 1;
+    step(npc, {'Z'});
+    EXPECT_EQ(character(0).getGold(), gold + price);
+    EXPECT_EQ(character(0).getItemId(1), 2);
+    EXPECT_EQ(events().find("message"), std::string::npos) << events();
 }
 
 // The command menu has no prompt, and no prompt is no text to look up.

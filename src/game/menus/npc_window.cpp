@@ -110,6 +110,8 @@ NPCWindow::NPCWindow(int index) : npcIndex(index) {
     messageWindow = new MessageWindow();
     messageWindow->setLocalized(true);
     npcMessageWindow = new NPCMessageWindow();
+    // A line gap of room above and below the NPC's words, none at the sides.
+    npcMessageWindow->setInsets({0, npcMessageWindow->lineGap, 0, npcMessageWindow->lineGap});
     novelWindow = new NovelWindow();
     novelWindow->setVisible(false);
     commandMenu = new MenuWindow();
@@ -244,9 +246,7 @@ bool NPCWindow::showNpcMessage(NPC::Message* message, const std::u16string& fall
         reportFacility("npc", "say -");
         npcMessageWindow->setMessage(fallback);
     }
-    const int rows = 5;
-    npcMessageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth,
-                                rows * m.fontSize + 4 * npcMessageWindow->lineGap + 2 * m.marginTop);
+    npcMessageWindow->setBounds(m.standardWindowX, 0, m.standardWindowWidth, npcMessageWindow->heightForLines(5));
     npcMessageWindow->setVisible(true);
     setFocusedComponent(npcMessageWindow);
     return true;
@@ -565,6 +565,8 @@ void NPCWindow::giveItem() {
             return;
         }
         auto* items = new ShopItemList();
+        // A gift has no price; a sale shows what the item is worth.
+        items->setPricesShown(state == SellItemCommand);
         items->showCharacter(actor, ShopItemList::kNpcMode);
         const LayoutMetrics& m = layoutMetrics();
         const int w = 20 * m.fontSize + 3 * m.marginLeft;

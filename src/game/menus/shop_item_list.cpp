@@ -133,7 +133,7 @@ void ShopItemList::refresh() {
     priceCells.assign(size_t(count), {});
     for (int slot = 0; slot < count; ++slot) {
         const MyrItemModel* item = character->getItemAt(slot);
-        if (!item) continue;
+        if (!item || !pricesShown) continue;
         const int32_t price =
             mode == kSellMode ? getSellingPrice(*item, character->isUnidentified(slot)) : shopPrice(*item) / 2;
         priceCells[size_t(slot)] = formatPrice(price);

@@ -46,6 +46,8 @@ public:
     void fill(MyrCharacter* shopper, int type);
     // The character's carried items in a mode; no wares.
     void showCharacter(MyrCharacter* shopper, int listMode);
+    // Carried items without the price column (an NPC's gift list: nothing is paid).
+    void setPricesShown(bool flag) { pricesShown = flag; }
     // The rows again from the records (a sale or a purchase changed them); the price column of
     // carried items is computed here, not on every paint.
     void refresh();
@@ -65,6 +67,7 @@ private:
     std::vector<MyrItemModel*> wares;
     MyrCharacter* character = nullptr;
     int mode = kSellMode;
+    bool pricesShown = true;
     std::vector<std::u16string> priceCells;
 };
 
