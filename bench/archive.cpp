@@ -19,13 +19,14 @@
 #include "foundation/game_resource_file.h"
 #include "foundation/text_conversion.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEntries = 2000;
-constexpr size_t kEntrySize = 100 * 1024;
+constexpr int kEntries = benchSize(2000, 4);
+constexpr size_t kEntrySize = benchSize<size_t>(100 * 1024, 4096);
 
 fs::path workFolder;
 fs::path archivePath;

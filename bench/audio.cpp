@@ -38,6 +38,7 @@
 #include "media/audio/wav_decoder.h"
 #include "media/picture_io.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void BM_FirstMidiPlay(benchmark::State& state) {
     }
 }
 
-constexpr int kMidiSeconds = 10;
+constexpr int kMidiSeconds = benchSize(10, 1);
 
 void BM_MidiVoice(benchmark::State& state) {
     std::string error;
@@ -341,7 +342,8 @@ bool offlineScene(double& meanMs, double& p99Ms) {
     Scene scene;
     scene.start();
     std::vector<double> times;
-    const int buffers = 44100 * 20 / 1024;
+    // Long enough for both looping streams to pass their seams (3 s) in the smoke run too.
+    const int buffers = 44100 * benchSize(20, 4) / 1024;
     for (int b = 0; b < buffers; ++b) {
         if (b % 11 == 0) scene.retrigger();  // about every 250 ms
         const double before = threadCpuMs();
@@ -418,11 +420,11 @@ PacedResult pacedScene(int seconds) {
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     benchmark::Initialize(&argc, argv);
-    oggBytes = makeOgg(2, 44100, 44100 * 60);
-    mp3Bytes = makeMp3(2, 44100, 44100 * 60, 128000);
+    oggBytes = makeOgg(2, 44100, 44100 * benchSize(60, 1));
+    mp3Bytes = makeMp3(2, 44100, 44100 * benchSize(60, 1), 128000);
     midiBytes = largeMidi();
     sceneMidiBytes = sceneMidi();
-    manyTrackBytes = manyTrackMidi(20000);
+    manyTrackBytes = manyTrackMidi(benchSize(20000, 20));
     project = std::filesystem::temp_directory_path() / "bench_audio_project";
     std::filesystem::remove_all(project);
     writeFile(project / "Audio/BGM/a.ogg", makeOgg(2, 44100, 132300, {"LOOPSTART=44100", "LOOPLENGTH=88200"}));
@@ -431,8 +433,8 @@ int main(int argc, char** argv) {
     writeFile(project / "Audio/SE/hit.wav", makeWav(2, 44100, 16, 8820));
     writeFile(project / "Audio/SE/w8000.wav", makeWav(1, 8000, 16, 4096));  // 8 KB of samples
     writeFile(project / "Audio/SE/probe.wav", makeWav(2, 44100, 16, 25600));  // 100 KB
-    for (int f = 0; f < 20; ++f) {
-        for (int g = 0; g < 25; ++g) {
+    for (int f = 0; f < benchSize(20, 2); ++f) {
+        for (int g = 0; g < benchSize(25, 2); ++g) {
             writeFile(project / "Audio/BGM" / ("f" + std::to_string(f)) / (g % 2 ? "b" : "a") / ("n" + std::to_string(g) + ".ogg"), "x");
         }
     }
@@ -474,7 +476,7 @@ int main(int argc, char** argv) {
     ok = ok && offlineSeams;
 
     const char* secondsText = std::getenv("KIT_AUDIO_BENCH_SECONDS");
-    const PacedResult paced = pacedScene(secondsText ? std::atoi(secondsText) : 60);
+    const PacedResult paced = pacedScene(secondsText ? std::atoi(secondsText) : benchSize(60, 1));
     limit("paced scene, CPU share of one core", paced.cpuShare * 100, 20, "%");
     limit("paced scene, underruns", static_cast<double>(paced.underruns), 0, "");
     limit("playSound call, worst CPU time", paced.worstCallMs, 2, "ms");

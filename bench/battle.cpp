@@ -45,7 +45,7 @@ void makeWorld(int enemyHp, int members) {
     std::string enemies = "<Enemies>";
     for (int i = 0; i < 4; ++i)
         enemies += "<data id=\"" + n(i) + "\" name=\"Foe" + n(i) + "\" ac=\"10\" attackCount=\"1\" attackDice=\"0,0,0\" hpDice=\"0,0," +
-                   n(enemyHp) + "\" emergeCountDice=\"0,0,9\" followingEnemyID=\"" + (i < 3 ? n(i + 1) : "255") +
+                   n(enemyHp) + "\" emergeCountDice=\"0,0," + n(benchSize(9, 1)) + "\" followingEnemyID=\"" + (i < 3 ? n(i + 1) : "255") +
                    "\" followingEnemyEmergeRate=\"100\" exp=\"10\" gold=\"1\" itemTableID=\"255\"/>";
     fillListFromXml<MyrEnemyList>(enemies + "</Enemies>");
     std::string characters = "<CharacterList>";
@@ -90,10 +90,10 @@ void turns() {
         options.paint = false;
         return game::runBattleHarness(options);
     };
-    run(2000);
+    run(benchSize(2000, 100));
     const size_t peakShort = peakResidentBytes();
     const auto start = std::chrono::steady_clock::now();
-    const game::BattleHarnessRun long_ = run(20000);
+    const game::BattleHarnessRun long_ = run(benchSize(20000, 600));
     const double seconds = secondsSince(start);
     int turnCount = 0;
     for (const std::string& line : long_.transcript)

@@ -18,16 +18,17 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 #include "stderr_notifier.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEntriesPerKind = 2000;
-constexpr int kFolders = 1000;
-constexpr int kFilesPerFolder = 20;
-constexpr int kImported = 2000;
+constexpr int kEntriesPerKind = benchSize(2000, 3);
+constexpr int kFolders = benchSize(1000, 2);
+constexpr int kFilesPerFolder = benchSize(20, 2);
+constexpr int kImported = benchSize(2000, 3);
 
 fs::path workFolder;
 fs::path project() { return workFolder / "project"; }

@@ -45,6 +45,7 @@
 #include "generated_list_files.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 #include "stderr_notifier.h"
 #include "startup_project.h"
 
@@ -57,11 +58,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kClasses = 5500;
-constexpr int kItems = 5000;
-constexpr int kStartupRecords = 1000;
-constexpr int kNpcs = 1000;
-constexpr int kMessages = 1000;
+constexpr int kClasses = benchSize(5500, 5);
+constexpr int kItems = benchSize(5000, 5);
+constexpr int kStartupRecords = benchSize(1000, 3);
+constexpr int kNpcs = benchSize(1000, 3);
+constexpr int kMessages = benchSize(1000, 3);
 
 fs::path workFolder;
 fs::path listFolder() { return workFolder / "lists"; }

@@ -26,6 +26,7 @@
 #include "platform/recording_notifier.h"
 #include "dialog_bench_support.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/toolkit_start.h"
 
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int kRecords = 1000;
+constexpr int kRecords = benchSize(1000, 50);
 constexpr int kVisibleRows = 40;
 
 using Dialog = editor::RecordNamesDialog<MessageTable, MessageTableData>;
@@ -288,8 +289,8 @@ void fillPageLists() {
         for (int k = 0; k < 100; ++k) data.setSkillEntry(k, static_cast<uint8_t>(1 + (k * 37) % 254), static_cast<uint8_t>(1 + k % 99));
         for (int k = 0; k < 25; ++k) data.setLevelUpExp(k, static_cast<uint32_t>(100 * (k + 1)));
     }
-    const std::u16string script(2048, u'x');
-    for (int i = 0; i < 1000; ++i) {
+    const std::u16string script(benchSize(2048, 16), u'x');
+    for (int i = 0; i < benchSize(1000, 20); ++i) {
         grow(ScriptDatabase::getInstance(), i, u"Script " + toWide(std::to_string(i))).setScript(script);
         grow(FormulaDatabase::getInstance(), i + 1, u"Formula " + toWide(std::to_string(i)));
     }
@@ -321,7 +322,7 @@ void BM_ItemFormShowStore(benchmark::State& state) {
     fillPageLists();
     editor::ItemFormContext context;
     context.weaponTypes = {{1, {0, 2}}, {2, {1}}};
-    for (int i = 0; i < 1000; ++i) context.scriptIds.push_back(i);
+    for (int i = 0; i < benchSize(1000, 20); ++i) context.scriptIds.push_back(i);
     for (int i = 0; i < 255; ++i) context.skillIds.push_back(i);
     MyrItemModel record = *MyrItemList::getInstance().get(9);
     editor::ItemForm form;
@@ -428,7 +429,7 @@ constexpr int kLongScriptRow = 10;
 
 std::u16string longScript() {
     std::u16string text;
-    for (int line = 0; line < 10000; ++line) text += u"var total = total + " + toWide(std::to_string(line)) + u";\n";
+    for (int line = 0; line < benchSize(10000, 20); ++line) text += u"var total = total + " + toWide(std::to_string(line)) + u";\n";
     return text;
 }
 

@@ -36,13 +36,16 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 #include "silent_notifier.h"
 #include "toolkit/property_sheet.h"
 
 namespace {
 
+constexpr int kEvents = benchSize(500, 10);
+
 void fill(EventManager& events) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < kEvents; ++i) {
         auto event = std::make_unique<GameEvent>(u"Event " + std::u16string(1, char16_t(u'A' + i % 26)), u"Zweit",
                                                  (i * 37) % 100, (i * 53) % 100, u"say();", i % 16, i % 3, 0, 0);
         event->setConditions(i % 4 == 0 ? 2 : -1);
@@ -72,7 +75,7 @@ void BM_EventMove500(benchmark::State& state) {
     Table table;
     int step = 0;
     for (auto _ : state) {
-        table.events.moveEvent(step % 2 ? 499 : 0, step % 2 ? 0 : 499);
+        table.events.moveEvent(step % 2 ? kEvents - 1 : 0, step % 2 ? 0 : kEvents - 1);
         ++step;
     }
 }
@@ -88,9 +91,10 @@ fs::path photoPath;
 // Light paper with slightly varied colours (64 of them, all removed) and dark walls every
 // 10 pixels.
 void writePhoto() {
-    QImage picture(1024, 1024, QImage::Format_RGB32);
-    for (int y = 0; y < 1024; ++y)
-        for (int x = 0; x < 1024; ++x) {
+    const int side = benchSize(1024, 64);
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             const bool wall = x % 10 == 0 || y % 10 == 0;
             picture.setPixel(x, y, wall ? 0xFF202060u : 0xFFC0C0C0u + static_cast<uint32_t>((x * 7 + y * 3) % 64));
         }

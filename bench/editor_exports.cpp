@@ -15,6 +15,7 @@
 #include "editor/frame/string_table_file.h"
 #include "foundation/game_data_io.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 
 namespace fs = std::filesystem;
 
@@ -28,15 +29,15 @@ void generate() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     workFolder = pattern;
     fs::create_directories(workFolder / "project/Data");
-    std::string data(50 * 1024, 'x');
-    for (int i = 0; i < 2000; ++i) {
+    std::string data(benchSize(50 * 1024, 1024), 'x');
+    for (int i = 0; i < benchSize(2000, 4); ++i) {
         const fs::path file = workFolder / "project/Graphics" / ("d" + std::to_string(i % 20)) / ("f" + std::to_string(i) + ".png");
         fs::create_directories(file.parent_path());
         data[0] = static_cast<char>(i);
         std::ofstream(file, std::ios::binary).write(data.data(), std::streamsize(data.size()));
     }
     std::string rows = "<StringTable>\n";
-    for (int i = 0; i < 5000; ++i) rows += "\t<string name=\"key " + std::to_string(i) + "\">text &amp; more " + std::to_string(i) + "</string>\n";
+    for (int i = 0; i < benchSize(5000, 5); ++i) rows += "\t<string name=\"key " + std::to_string(i) + "\">text &amp; more " + std::to_string(i) + "</string>\n";
     std::ofstream(workFolder / "rows.xml") << rows << "</StringTable>\n";
     GameDataIO::getInstance().setDataFolder(workFolder / "project/Data");
 }

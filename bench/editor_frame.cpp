@@ -23,6 +23,7 @@
 #include "ratio_reporter.h"
 #include "toolkit/base_window.h"
 #include "toolkit/language_lookup.h"
+#include "smoke_mode.h"
 #include "toolkit/toolkit_start.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path root;
-constexpr int kItems = 2000;
-constexpr int kBoundWindows = 500;
+constexpr int kItems = benchSize(2000, 20);
+constexpr int kBoundWindows = benchSize(500, 5);
 
 std::string languageFile(const std::string& prefix) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n\t<DisplayText>\n";

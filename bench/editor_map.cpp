@@ -30,18 +30,21 @@ namespace fs = std::filesystem;
 fs::path root;
 size_t undoPeakBytes = 0;
 
+constexpr int kSide = benchSize(100, 10);       // the floor's width and height
+constexpr int kUndoEntries = benchSize(10000, 20);
+
 void build(MyrMap& floor) {
-    floor.setWidth(100);
-    floor.setHeight(100);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
+    floor.setWidth(kSide);
+    floor.setHeight(kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
             floor.getCell(x, y).attribute = static_cast<uint8_t>((x * 7 + y) % 16);
             if ((x + y) % 5 == 0) floor.setWall(1 + (x % 3), Direction::North, x, y);
         }
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < benchSize(500, 5); ++i)
         floor.getEventManager().addEvent(
-            std::make_unique<GameEvent>(u"e", u"", (i * 37) % 100, (i * 53) % 100, u"", i % 16, 0, 0, 0));
-    for (int a = 0; a < 20; ++a) {
+            std::make_unique<GameEvent>(u"e", u"", (i * 37) % kSide, (i * 53) % kSide, u"", i % 16, 0, 0, 0));
+    for (int a = 0; a < benchSize(20, 2); ++a) {
         AreaModel area(a + 1, a * 5, a * 5);
         for (int k = 1; k < 20; ++k) area.addCell(a * 5 + k % 5, a * 5 + k / 5);
         floor.getAreaManager().insertArea(area);
@@ -64,7 +67,7 @@ void BM_Stroke100(benchmark::State& state) {
     for (auto _ : state) {
         editor->setCurrentTile(value = value % 13 + 1);
         editor->press(editor::MouseButton::Left, 28, 28);
-        for (int i = 0; i < 200; ++i) editor->mouseMove(28 + (i * 4) % 790, 28 + (i * 16) % 790);
+        for (int i = 0; i < benchSize(200, 3); ++i) editor->mouseMove(28 + (i * 4) % 790, 28 + (i * 16) % 790);
         editor->release(editor::MouseButton::Left, 100, 100);
     }
 }
@@ -73,7 +76,7 @@ void BM_CommitEdits(benchmark::State& state) {
     auto editor = makeEditor();
     uint8_t value = 0;
     for (auto _ : state) {
-        editor->getMapData().getCell(50, 50).attribute = ++value;
+        editor->getMapData().getCell(kSide / 2, kSide / 2).attribute = ++value;
         editor->commitEdits();
     }
 }
@@ -88,9 +91,9 @@ void BM_Undo10000(benchmark::State& state) {
     const size_t start = peakResidentBytes();
     for (auto _ : state) {
         auto edit = std::make_unique<Cells>();
-        UndoManager<FloorCell> history(10000);
+        UndoManager<FloorCell> history(kUndoEntries);
         history.setEdit(edit.get());
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kUndoEntries; ++i) {
             const int size = 1 + i % 10;
             history.push(i % 90, (i / 90) % 90, i % 90 + size - 1, (i / 90) % 90 + size - 1);
         }
@@ -105,9 +108,9 @@ void BM_Undo10000(benchmark::State& state) {
 void BM_ControllerUndo10000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto editor = makeEditor(10000);
-        for (int i = 0; i < 10000; ++i) {
-            editor->getMapData().getCell(i % 100, (i / 100) % 100).attribute ^= 1;
+        auto editor = makeEditor(kUndoEntries);
+        for (int i = 0; i < kUndoEntries; ++i) {
+            editor->getMapData().getCell(i % kSide, (i / kSide) % kSide).attribute ^= 1;
             editor->commitEdits();
         }
         state.ResumeTiming();
@@ -163,7 +166,7 @@ void BM_OpenMap(benchmark::State& state) {
 
 void BM_SaveAll200(benchmark::State& state) {
     auto editor = makeEditor();
-    for (int i = 0; i < 200; ++i) editor->saveMapToTempAs("F" + std::to_string(i));
+    for (int i = 0; i < benchSize(200, 2); ++i) editor->saveMapToTempAs("F" + std::to_string(i));
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(root / "project");

@@ -103,7 +103,7 @@ void fillTextureCatalogue() {
     for (int kind : {ResourceFloor, ResourceCeiling, ResourceWall, ResourceDoor}) {
         ResourceItemList& list = getResourceList(kind);
         list.clear();
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < benchSize(2000, 3); ++i)
             list.add(std::make_unique<ResourceItem>(i, "tex" + std::to_string(kind) + "_" + std::to_string(i) + ".png"));
     }
 }

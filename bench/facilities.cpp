@@ -25,6 +25,7 @@
 #include "game/windows/text_measurer.h"
 #include "game/windows/window_settings.h"
 #include "media/graphics.h"
+#include "figure_report.h"
 #include "median_time.h"
 #include "platform/recording_notifier.h"
 #include "script/formula_calculator.h"
@@ -64,9 +65,9 @@ void fillRoster(int characters, int parties) {
     fill<MyrPartyList>(text + u"</PartyList>");
 }
 
-NPC makeNpc() {
+NPC makeNpc(int messages) {
     std::u16string text = u"<NPC id=\"0\">";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < messages; ++i)
         text += u"<message id=\"" + number(i) + u"\" type=\"" + number(i % 5) + u"\"><Condition id=\"10\" flagEnabled=\"1\" "
                 u"flagId=\"" + number(i % 2) + u"\" flagValue=\"0\"/><Condition id=\"20\" gold=\"" + number(i) +
                 u"\"/><Condition id=\"30\" giveItemId=\"" + number(i % 7) + u"\"/><![CDATA[text]]></message>";
@@ -108,18 +109,14 @@ int main(int argc, char** argv) {
     game::installMenuWindows();
     fill<FlagDatabase>(u"<FlagList><Flag id=\"0\" value=\"0\"/><Flag id=\"1\" value=\"1\"/></FlagList>");
     Graphics screen(640, 480);
-    bool ok = true;
-    auto report = [&ok](const char* what, double us, double targetUs) {
-        std::printf("%-60s %10.2f us (target at most %.0f us)%s\n", what, us, targetUs, us <= targetUs ? "" : "  OVER");
-        ok = ok && us <= targetUs;
-    };
+    auto report = [](const char* what, double us, double targetUs) { reportFigure(what, us, targetUs, "us"); };
 
-    fillItems(1000);
+    fillItems(benchSize(1000, 10));
     MyrCharacter shopper;
     game::ShopItemList list;
     report("ShopItemList::fill over 1,000 items", medianMicroseconds(201, [&] { list.fill(&shopper, 0); }), 50);
 
-    fillItems(255);
+    fillItems(benchSize(255, 10));
     fillRoster(8, 2);
     {
         auto shop = openShop(game::ShopWindow::BuyList);
@@ -148,7 +145,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::current_path(before);
 
-    NPC npc = makeNpc();
+    NPC npc = makeNpc(benchSize(200, 5));
     report("NPC::findMessage over 200 messages", medianMicroseconds(201, [&] { benchmark::DoNotOptimize(npc.findMessage(1)); }), 20);
     report("NPC::findGoldMessage over 200 messages",
            medianMicroseconds(201, [&] { benchmark::DoNotOptimize(npc.findGoldMessage(150)); }), 20);
@@ -156,10 +153,11 @@ int main(int argc, char** argv) {
            medianMicroseconds(201, [&] { benchmark::DoNotOptimize(npc.findItemMessage(3)); }), 20);
 
     double deleteUs = 0;
-    for (int round = 0; round < 21; ++round) {
-        fillRoster(500, 100);
-        deleteUs += medianMicroseconds(1, [] { game::deleteRosterCharacter(250); }) / 21;
+    const int rounds = benchSize(21, 1);
+    for (int round = 0; round < rounds; ++round) {
+        fillRoster(benchSize(500, 10), benchSize(100, 2));
+        deleteUs += medianMicroseconds(1, [] { game::deleteRosterCharacter(benchSize(250, 5)); }) / rounds;
     }
     report("deleting a character among 500 with 100 parties", deleteUs, 1000);
-    return ok ? 0 : 1;
+    return figureStatus();
 }

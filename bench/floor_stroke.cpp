@@ -20,6 +20,7 @@
 #include "media/picture_io.h"
 #include "platform/notifier.h"
 #include "silent_notifier.h"
+#include "smoke_mode.h"
 #include "stderr_notifier.h"
 #include "toolkit/handles.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStrokeCells = 200;
+constexpr int kStrokeCells = benchSize(200, 3);
 
 fs::path root;
 

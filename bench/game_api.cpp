@@ -42,8 +42,12 @@ void registerAll() {
     game::DungeonGameSystem::registerScriptInterface();
 }
 
+constexpr int kFlags = benchSize(2000, 20);
+constexpr int kMenus = benchSize(1000, 10);
+
 // The microseconds of one call: a script of `calls` calls of `call`, less the same loop empty.
 double perCall(const std::u16string& call, int calls) {
+    calls = benchSize(calls, 20);
     auto timed = [&](const std::u16string& body) {
         const std::u16string text =
             u"for (var i = 0; i < " + std::u16string(toWide(n(calls))) + u"; i++) { " + body + u" }";
@@ -65,7 +69,7 @@ void registration() {
 void startUp() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_game_api";
     std::filesystem::remove_all(folder);
-    startup_project::writeStartupProject(folder, 1000);
+    startup_project::writeStartupProject(folder, benchSize(1000, 3));
     GameSystem::Options options;
     options.dataFolder = folder;
     options.iniPath = folder / "bench.ini";
@@ -76,10 +80,10 @@ void startUp() {
 
 void flags() {
     std::string text = "<FlagList>";
-    for (int i = 0; i < 2000; ++i) text += "<data id=\"" + n(i) + "\" name=\"flag" + n(i) + "\" value=\"" + n(i) + "\"/>";
+    for (int i = 0; i < kFlags; ++i) text += "<data id=\"" + n(i) + "\" name=\"flag" + n(i) + "\" value=\"" + n(i) + "\"/>";
     fillListFromXml<FlagDatabase>(text + "</FlagList>");
-    reportFigure("getFlag by the name of the last of 2,000 flags", perCall(u"getFlag(\"flag1999\");", 2000), 20.0, "us");
-    std::printf("%-44s %10.2f us\n", "getFlag by id", perCall(u"getFlag(\"1999\");", 2000));
+    reportFigure("getFlag by the name of the last of 2,000 flags", perCall(u"getFlag(\"flag" + toWide(n(kFlags - 1)) + u"\");", 2000), 20.0, "us");
+    std::printf("%-44s %10.2f us\n", "getFlag by id", perCall(u"getFlag(\"" + toWide(n(kFlags - 1)) + u"\");", 2000));
 }
 
 void items() {
@@ -111,7 +115,7 @@ void menus() {
     std::vector<double> callUs;
     size_t peakAfter100 = 0;
     resetPeak();
-    std::shared_ptr<Script> script = startScript(u"for (var i = 0; i < 1000; i++) menu(\"A\\nB\");");
+    std::shared_ptr<Script> script = startScript(u"for (var i = 0; i < " + toWide(n(kMenus)) + u"; i++) menu(\"A\\nB\");");
     // The menu opened before frame 1; each later one opens in the frame whose Return closed the
     // one before (its window may reuse the address, so the press marks the change).
     const game::GameWindow* shown = root.getFocusedComponent();
@@ -129,7 +133,7 @@ void menus() {
         if (now && now != shown) {
             const Clock::time_point at = Clock::now();
             callUs.push_back(std::chrono::duration<double, std::micro>(at - opened).count());
-            if (callUs.size() == 100) peakAfter100 = peakResidentBytes();
+            if (callUs.size() == static_cast<size_t>(benchSize(100, 2))) peakAfter100 = peakResidentBytes();
             opened = at;
             shownFrame = frame;
             shown = now;
@@ -138,7 +142,7 @@ void menus() {
     }
     const size_t peakAfter1000 = peakResidentBytes();
     setScriptInputState(nullptr);
-    if (callUs.size() < 999) {
+    if (callUs.size() < static_cast<size_t>(kMenus - 1)) {
         std::printf("menu calls: only %zu answered\n", callUs.size());
         figureStatus() = 1;
         return;

@@ -131,8 +131,8 @@ BENCHMARK(BM_ScriptWindowHandover)->Unit(benchmark::kMicrosecond);
 
 // ---- the title frame of the real program ----
 
-constexpr int kWarmUpFrames = 60;
-constexpr int kTimedFrames = 200;
+constexpr int kWarmUpFrames = benchSize(60, 5);
+constexpr int kTimedFrames = benchSize(200, 2);
 
 // A project whose title script shows a 640 x 480 picture and opens a three-line message page,
 // which waits for a key that never comes; `resolution` goes into the settings file.
@@ -278,7 +278,7 @@ private:
 bool stillTitlePacing(int seconds) {
     const fs::path project = fs::temp_directory_path() / "bench_game_app_still";
     if (!writeTitleProject(project, "640x480")) return false;
-    PacedDriver driver(60 * seconds);
+    PacedDriver driver(benchSize(60 * seconds, 3));
     TitleEvents events;
     game::setPlayEventSink(&events);
     game::app::SessionOptions session;

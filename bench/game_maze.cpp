@@ -128,7 +128,7 @@ public:
 
 private:
     static constexpr int kFirstStep = 20;
-    static constexpr int kLastFrame = 260;
+    static constexpr int kLastFrame = benchSize(260, 36);
 
     // Alternates between the two large floors; each entry reads the floor file, restores the
     // found secret doors of its automap record and renders the view.
@@ -140,7 +140,7 @@ private:
             MapHistory& record = automap.enter(name, kSize, kSize);
             for (int x = 0; x < kSecretDoors; ++x) record.mark(x, 1, 1 | 2);
         }
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < benchSize(11, 2); ++i) {
             const char16_t* name = i % 2 == 0 ? u"Large2.map" : u"Large1.map";
             const auto start = Clock::now();
             player.setLocation(name, 50, 50, 1);
@@ -162,7 +162,7 @@ double median(std::vector<double> values) {
 void automapMark() {
     MapHistory record;
     record.setSize(kSize, kSize);
-    constexpr int kMarks = 1000000;
+    constexpr int kMarks = benchSize(1000000, 1000);
     const double us = medianMicroseconds(5, [&] {
         for (int i = 0; i < kMarks; ++i) record.mark(i % kSize, (i / kSize) % kSize, 1);
         benchmark::DoNotOptimize(record.getCell(1, 1));

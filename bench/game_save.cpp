@@ -75,13 +75,14 @@ void fillAdventure(const fs::path& project) {
     fs::create_directories(project / "Project");
     MapHistoryList& automap = MapHistoryList::getInstance();
     automap.clear();
-    for (int r = 0; r < 50; ++r) {
+    const int side = benchSize(100, 20);
+    for (int r = 0; r < benchSize(50, 3); ++r) {
         const std::string digits = n(r);
         const std::u16string name = u"M" + std::u16string(digits.begin(), digits.end()) + u".map";
         std::ofstream(project / "Project" / ("M" + n(r) + ".map"));
-        MapHistory& record = automap.enter(name, 100, 100);
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
+        MapHistory& record = automap.enter(name, side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
                 if ((x * 7 + y * 3 + r) % 5 != 0) record.mark(x, y, uint8_t(1 | ((x + y) % 11 == 0 ? 4 : 0)));
     }
 }

@@ -65,7 +65,7 @@ public:
 private:
     Clock::time_point forked;
     double seconds;
-    static constexpr double kWarmUpSeconds = 1.0;
+    static constexpr double kWarmUpSeconds = benchSize(1.0, 0.1);
     Clock::time_point wallStart;
     double cpuStart = 0;
     bool measuring = false;
@@ -109,15 +109,15 @@ int main() {
     std::filesystem::create_directories(folder);
     std::printf("project: %s\n", platform::starterProjectFolder().c_str());
     std::vector<double> starts;
-    for (int i = 0; i < 5; ++i) starts.push_back(runChild(0, folder));
+    for (int i = 0; i < benchSize(5, 1); ++i) starts.push_back(runChild(0, folder));
     std::sort(starts.begin(), starts.end());
-    const double idle = runChild(3.0, folder);
+    const double idle = runChild(benchSize(3.0, 0.2), folder);
     std::filesystem::remove_all(folder);
     if (starts.front() < 0 || idle < 0) {
         std::printf("a run failed\n");
         return 1;
     }
-    reportFigure("fork to the first painted frame (median of 5)", starts[2], 300.0, "ms");
+    reportFigure("fork to the first painted frame (median of 5)", starts[starts.size() / 2], 300.0, "ms");
     reportFigure("CPU over wall, 3 s on the title at 60 FPS", idle * 100, 15.0, "%");
     return figureStatus();
 }

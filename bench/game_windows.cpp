@@ -51,7 +51,7 @@ void setScreen(float scale, double aspect) {
 
 void buildTexts() {
     StringTable::getInstance().set(u"[name]", u"Aria");
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < benchSize(500, 5); ++i) {
         std::u16string text = u"[name] found <font color=\"#FFD700\" size=\"12\">" + toWide(std::to_string(i)) +
                               u" gold</font> in the chest.\\nThe lid creaks &amp; the torch flickers.\\. "
                               u"<playse src=\"Audio/SE/chest&#x41;\"/>宝箱の中に古い地図があった。\\!"
@@ -157,7 +157,7 @@ void BM_LongMenu(benchmark::State& state) {
     Graphics screen(640, 480);
     for (auto _ : state) {
         game::MenuWindow menu;
-        for (int i = 0; i < 10000; ++i) menu.addItem(u"Item " + toWide(std::to_string(i)), i);
+        for (int i = 0; i < benchSize(10000, 30); ++i) menu.addItem(u"Item " + toWide(std::to_string(i)), i);
         menu.paint(screen);
     }
 }
@@ -168,7 +168,7 @@ void BM_LongList(benchmark::State& state) {
     for (auto _ : state) {
         game::GameList list;
         list.setBounds(10, 10, 300, 400);
-        for (int i = 0; i < 100000; ++i) list.addItem(u"Item " + toWide(std::to_string(i)));
+        for (int i = 0; i < benchSize(100000, 30); ++i) list.addItem(u"Item " + toWide(std::to_string(i)));
         list.paint(screen);
     }
 }

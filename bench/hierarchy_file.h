@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "smoke_mode.h"
+
 inline std::string hierarchyFileBytes() {
+    const int maps = benchSize(1000, 3);  // in each bottom folder
     std::string text = "5 12384 Project\r\n";
     int map = 1;
     for (int f = 0; f < 5; ++f) {
         for (int depth = 0; depth < 3; ++depth) text += "1 12384 Folder" + std::to_string(f) + "_" + std::to_string(depth) + "\r\n";
-        text += "1000 12384 Floors" + std::to_string(f) + "\r\n";
-        for (int i = 0; i < 1000; ++i) {
+        text += std::to_string(maps) + " 12384 Floors" + std::to_string(f) + "\r\n";
+        for (int i = 0; i < maps; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "0 4096 Map%04d\r\n", map++);
             text += name;

@@ -15,12 +15,13 @@
 #include <string>
 
 #include "peak_memory.h"
+#include "smoke_mode.h"
 #include "platform/code_page.h"
 #include "platform/ini_file.h"
 
 namespace {
 
-constexpr size_t kFileBytes = 50u << 20;
+constexpr size_t kFileBytes = benchSize<size_t>(50u << 20, 4u << 10);
 constexpr int kKeysPerSection = 40;
 
 enum class Flavour { Ascii, Japanese, Utf16 };

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kIniBytes = 639u * 1024u;
-constexpr int kStartups = 5;
+constexpr size_t kIniBytes = benchSize<size_t>(639u * 1024u, 8u * 1024u);
+constexpr int kStartups = benchSize(5, 1);
 
 // Sections of twenty keys with values of 12 to 40 characters, CR LF, up to the size.
 std::string largeIniBytes() {

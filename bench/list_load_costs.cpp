@@ -30,9 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFlags = 16000;
-constexpr int kItems = 16000;
-constexpr int kMarkers = 11538;
+constexpr int kFlags = benchSize(16000, 40);
+constexpr int kItems = benchSize(16000, 40);
+constexpr int kMarkers = benchSize(11538, 40);
 
 // A list file of `count` records made by `record(i)`.
 template <class Record>

@@ -21,6 +21,7 @@
 #include "map2d_fixtures.h"
 #include "media/picture_io.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 
 namespace {
 
@@ -57,15 +58,19 @@ void BM_DrawViewUnderRoof(benchmark::State& state) { drawView(state, true); }
 BENCHMARK(BM_DrawViewOutside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawViewUnderRoof)->Unit(benchmark::kMillisecond);
 
+// The large maps' side and walkers.
+constexpr int kBigSide = benchSize(500, 60);
+constexpr int kBigWalkers = benchSize(100, 10);
+
 void BM_Update500x500With100Walkers(benchmark::State& state) {
     Map2D map;
     Map2DFileData data;
-    data.columns = data.rows = 500;
+    data.columns = data.rows = kBigSide;
     data.layers = 1;
-    data.cells.assign(size_t{500} * 500, map2d_fixtures::kGrass);
+    data.cells.assign(size_t{kBigSide} * kBigSide, map2d_fixtures::kGrass);
     map.setCells(std::move(data));
     map.setLayerImage(0, u"town.png");
-    addWalkers(map, 100, 500, 500, 1);
+    addWalkers(map, kBigWalkers, kBigSide, kBigSide, 1);
     FrameClock::getInstance().setElapsed(16);
     for (auto _ : state) map.update();
 }
@@ -75,15 +80,15 @@ BENCHMARK(BM_Update500x500With100Walkers)->Unit(benchmark::kMillisecond);
 void writeBigMap() {
     Map2D map;
     Map2DFileData data;
-    data.columns = data.rows = 500;
+    data.columns = data.rows = kBigSide;
     data.layers = 5;
-    data.cells.assign(size_t{5} * 500 * 500, 0);
+    data.cells.assign(size_t{5} * kBigSide * kBigSide, 0);
     for (size_t i = 0; i < data.cells.size(); ++i) data.cells[i] = static_cast<uint16_t>(i % 480);
     map.setCells(std::move(data));
     map.setLayerImage(0, u"town.png");
     map.setLayerImage(1, u"town.png");
-    addWalkers(map, 100, 500, 500, 0);
-    for (int i = 1; i <= 20; ++i) map.getAreaManager().insertArea(AreaModel(i, i * 3, i * 5));
+    addWalkers(map, kBigWalkers, kBigSide, kBigSide, 0);
+    for (int i = 1; i <= benchSize(20, 5); ++i) map.getAreaManager().insertArea(AreaModel(i, i * 3, i * 5));
     map.setPath("Project2D/Big");
     if (!map.save()) std::fprintf(stderr, "bench: cannot write the big map: %s\n", map.getLastError().c_str());
 }

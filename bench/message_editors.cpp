@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMessages = 1000;
+constexpr int kMessages = benchSize(1000, 10);
 
 fs::path projectFolder() {
     static const fs::path folder = fs::temp_directory_path() / ("bench-message-editors-" + std::to_string(::getpid()));
@@ -60,7 +60,7 @@ void writeProject() {
         std::ofstream out(folder / "Data/MessageTable.xml", std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MessageTable>\n";
         for (int i = 0; i < kMessages; ++i) {
-            const size_t length = i < 2 ? 5000 : 200;
+            const size_t length = i < 2 ? benchSize(5000, 500) : 200;
             const std::string text = repeated("Hello <font color=\"#ff0000\">there</font>\\! ", length);
             out << "\t<message id=\"" << i << "\" name=\"message " << i << "\"><![CDATA[" << text << "]]><![CDATA["
                 << text << "]]></message>\n";
@@ -70,13 +70,13 @@ void writeProject() {
     {
         std::ofstream out(folder / "Data/StringTable.xml", std::ios::binary);
         out << "<StringTable>\n";
-        for (int i = 0; i < 2000; ++i) out << "\t<string name=\"key" << i << "\">text</string>\n";
+        for (int i = 0; i < benchSize(2000, 5); ++i) out << "\t<string name=\"key" << i << "\">text</string>\n";
         out << "</StringTable>\n";
     }
-    for (int f = 0; f < 50; ++f) {
+    for (int f = 0; f < benchSize(50, 2); ++f) {
         const fs::path sub = folder / "Audio/BGM" / ("folder" + std::to_string(f));
         fs::create_directories(sub);
-        for (int i = 0; i < 40; ++i) std::ofstream(sub / ("track" + std::to_string(i) + (i % 2 ? ".ogg" : ".WAV")));
+        for (int i = 0; i < benchSize(40, 2); ++i) std::ofstream(sub / ("track" + std::to_string(i) + (i % 2 ? ".ogg" : ".WAV")));
     }
     GameDataIO::getInstance().setDataFolder(folder / "Data");
 }

@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "platform/path_resolver.h"
+#include "smoke_mode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFolders = 40;
-constexpr int kFilesPerFolder = 50;
-constexpr size_t kPaths = 100000;
+constexpr int kFolders = benchSize(40, 2);
+constexpr int kFilesPerFolder = benchSize(50, 3);
+constexpr size_t kPaths = benchSize<size_t>(100000, 20);
 
 fs::path root;
 std::vector<std::string> stored;

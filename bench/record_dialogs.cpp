@@ -28,14 +28,15 @@
 #include "platform/recording_notifier.h"
 #include "dialog_bench_support.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 #include "toolkit/toolkit_start.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFlags = 2000;
-constexpr int kBoxes = 1000;
+constexpr int kFlags = benchSize(2000, 20);
+constexpr int kBoxes = benchSize(1000, 10);
 constexpr int kItems = 255;
 
 void writeFlags() {
@@ -95,8 +96,8 @@ void BM_TreasureBoxGoldEdit(benchmark::State& state) {
     dialog.close(0);
 }
 
-constexpr int kNpcs = 255;
-constexpr int kNpcMessages = 20;
+constexpr int kNpcs = benchSize(255, 10);
+constexpr int kNpcMessages = benchSize(20, 3);
 constexpr int kNpcItems = 8;
 
 void fillNpcs() {

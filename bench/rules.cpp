@@ -161,13 +161,13 @@ double median(std::vector<double> values) {
 void startUp() {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bench_rules_" + std::to_string(::getpid()));
-    startup_project::writeStartupProject(folder, 1000);
+    startup_project::writeStartupProject(folder, benchSize(1000, 3));
     GameSystem::Options options;
     options.dataFolder = folder;
     options.writeIni = false;
     std::vector<double> ours, databases;
     bool failed = false;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < benchSize(15, 1); ++i) {
         auto start = std::chrono::steady_clock::now();
         openGameArchive(folder);
         for (const GameDatabaseOutcome& outcome : loadGameDatabases({})) failed = failed || outcome.failed;

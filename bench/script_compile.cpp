@@ -10,6 +10,7 @@
 #include "script/class_registry.h"
 #include "script/compiler.h"
 #include "script/tokenizer.h"
+#include "smoke_mode.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ std::u16string generateScript(int lines) {
 }
 
 const std::u16string& script(int lines) {
-    static const std::u16string small = generateScript(10000);
-    static const std::u16string large = generateScript(100000);
+    static const std::u16string small = generateScript(benchSize(10000, 30));
+    static const std::u16string large = generateScript(benchSize(100000, 300));
     return lines == 10000 ? small : large;
 }
 

@@ -29,6 +29,7 @@
 #include "editor/text/ide.h"
 #include "foundation/text_conversion.h"
 #include "key_chords.h"
+#include "figure_report.h"
 #include "median_time.h"
 #include "platform/main_thread.h"
 #include "script/interpreter.h"
@@ -49,8 +50,6 @@ std::u16string scriptOf(int lines, int functionEvery) {
     return text;
 }
 
-int missed = 0;
-
 double processCpuMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -58,9 +57,7 @@ double processCpuMicroseconds() {
 }
 
 void report(const char* what, double value, const char* unit, double target) {
-    const bool ok = value <= target;
-    if (!ok) ++missed;
-    std::printf("%-52s %10.3f %s  target %8.3f  %s\n", what, value, unit, target, ok ? "ok" : "MISSED");
+    reportFigure(what, value, target, unit);
 }
 
 void awaitBuild(editor::IDE& ide) {
@@ -193,7 +190,7 @@ int main(int argc, char** argv) {
     editor::ScriptEditor& script = *ide.getCurrentEditor();
 
     // 1. Ctrl+Space at the end of a 2,000-line script, then one letter.
-    const std::u16string twoThousand = scriptOf(2000, 0);
+    const std::u16string twoThousand = scriptOf(benchSize(2000, 20), 0);
     ide.setScriptText(twoThousand + u"\n");
     const int end = static_cast<int>(script.getDocumentText().size());
     const double open = medianMicroseconds(21, [&] {
@@ -202,7 +199,7 @@ int main(int argc, char** argv) {
         dkit::pressChord(script.getHWND(), "Ctrl+Space");
     });
     std::vector<double> letters;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < benchSize(21, 1); ++i) {
         script.getCodeSupplement().close();
         script.select(end, end);
         dkit::pressChord(script.getHWND(), "Ctrl+Space");
@@ -212,10 +209,10 @@ int main(int argc, char** argv) {
         letters.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         script.undo();
     }
-    std::nth_element(letters.begin(), letters.begin() + 10, letters.end());
-    const double letter = letters[10];
+    std::nth_element(letters.begin(), letters.begin() + static_cast<long>(letters.size() / 2), letters.end());
+    const double letter = letters[letters.size() / 2];
     // The member request: the declaration 1,000 lines above the caret.
-    std::u16string memberText = u"var p: PlayerCharacter;\n" + scriptOf(1000, 0) + u"p.";
+    std::u16string memberText = u"var p: PlayerCharacter;\n" + scriptOf(benchSize(1000, 10), 0) + u"p.";
     const std::vector<std::u16string> lines = [&] {
         std::vector<std::u16string> out;
         size_t start = 0;
@@ -234,7 +231,7 @@ int main(int argc, char** argv) {
     const double member = medianMicroseconds(21, [&] { (void)editor::requestCompletion(context); });
 
     // 2. The outline of 10,000 lines with 1,000 functions.
-    ide.setScriptText(scriptOf(10000, 10));
+    ide.setScriptText(scriptOf(benchSize(10000, 100), 10));
     const double outline = medianMicroseconds(9, [&] { ide.getOutline().refresh(); });
 
     // 3. Run against the bare compile, in alternating rounds. Both sides run once before they
@@ -291,7 +288,7 @@ int main(int argc, char** argv) {
     };
     bareCompile();
     runUntilShown();
-    constexpr int kRounds = 15;
+    const int kRounds = benchSize(15, 1);
     std::vector<double> bareWall, bareCpu, runWall, runCpu, handOvers;
     for (int round = 0; round < kRounds; ++round) {
         const Times bareTimes = bareCompile();
@@ -318,5 +315,5 @@ int main(int argc, char** argv) {
                 median(runCpu) / median(bareCpu));
     report("Run / bare compile, 2,000 lines", run / bare, "x ", 1.2);
     report("IDE creation to first paint", creation / 1000, "ms", 150);
-    return missed == 0 ? 0 : 1;
+    return figureStatus();
 }

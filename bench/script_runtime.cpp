@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "figure_report.h"
 #include "median_time.h"
 #include "platform/clock.h"
 #include "platform/main_thread.h"
@@ -30,9 +31,7 @@ struct BenchHero {
 int status = 0;
 
 void report(const char* measure, double value, double target, const char* unit) {
-    const double ratio = value / target;
-    if (ratio > 1.0) status = 1;
-    std::printf("%-44s %10.2f %-3s target %8.1f %-3s ratio %.3f\n", measure, value, unit, target, unit, ratio);
+    reportFigure(measure, value, target, unit);
 }
 
 void formula() {
@@ -125,12 +124,13 @@ void soak() {
         }
         main();
     )");
-    constexpr int kFrames = 216000;
+    const int kFrames = benchSize(216000, 2);
+    const int settled = benchSize(1000, 1);
     size_t after1000 = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
         clock->advance(16);
         vm->resumeAndWait();
-        if (frame == 1000) after1000 = residentBytes();
+        if (frame == settled) after1000 = residentBytes();
     }
     const size_t end = residentBytes();
     vm->stop();
@@ -149,5 +149,5 @@ int main() {
     collection();
     handOver();
     soak();
-    return status;
+    return status | figureStatus();
 }

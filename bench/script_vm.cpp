@@ -2,8 +2,8 @@
 // program written for Lua 5.4 (NAME.lua) run by the lua5.4 binary. Only the run is timed, not the
 // compile; the figure is the median of 5 runs in processor time (clock()), which both sides
 // measure the same way and which a busy machine disturbs less than wall time. The target is the
-// largest ratio to Lua's time; a result that differs from Lua's or a missed target makes the run
-// exit 1. Without lua5.4 the Lua column prints "skipped".
+// largest ratio to Lua's time; a result that differs from Lua's or a missed target (not in the
+// smoke run) makes the run exit 1. Without lua5.4 the Lua column prints "skipped".
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -15,10 +15,11 @@
 #include "foundation/text_file.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
+#include "smoke_mode.h"
 
 namespace {
 
-constexpr int kRuns = 5;
+const int kRuns = benchSize(5, 1);
 
 struct BenchProgram {
     const char* name;
@@ -98,7 +99,7 @@ int main() {
         const double ratio = lua.seconds > 0 ? ours.seconds / lua.seconds : 0;
         const bool same = ours.value == lua.value;
         const bool met = ratio <= program.target;
-        if (!same || !met) status = 1;
+        if (!same || (!met && !benchSmoke)) status = 1;
         std::printf("%-8s %12.2f %12.2f %8.2f %8.1f  %s%s%s%s\n", program.name, ours.seconds * 1e3,
                     lua.seconds * 1e3, ratio, program.target, ours.value.c_str(), same ? " = " : " != ",
                     lua.value.c_str(), met ? "" : "  (target missed)");

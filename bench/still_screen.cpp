@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using SteadyTime = std::chrono::steady_clock;
 
-constexpr int kStillWarmUpFrames = 120;
+constexpr int kStillWarmUpFrames = benchSize(120, 5);
 
 double processCpuSeconds() {
     timespec spent{};
@@ -139,8 +139,10 @@ int main(int argc, char** argv) {
         std::printf("still starter title: the starter could not be copied: %s\n", copyError.message().c_str());
         return 1;
     }
-    // The game's default rate, 60 frames a second.
-    StillStarterDriver driver(60 * seconds);
+    // The game's default rate, 60 frames a second; a few frames in the smoke run, which shows
+    // that it still runs, briefly.
+    const int frames = benchSize(60 * seconds, 5);
+    StillStarterDriver driver(frames);
     game::app::SessionOptions session;
     session.project = fs::weakly_canonical(folder / "starter");
     session.iniPath = folder / "game.ini";
@@ -159,12 +161,7 @@ int main(int argc, char** argv) {
 
     fs::create_directories(folder);
     fs::copy(fs::path(STILL_SCREEN_RESOURCES) / "starter", folder / "starter", fs::copy_options::recursive, copyError);
-#ifdef KIT_BENCH_UNIT
-    const int mazeSeconds = 1;  // the tests' smoke run: that it still runs, briefly
-#else
-    const int mazeSeconds = seconds;
-#endif
-    StillMazeDriver maze(60 * mazeSeconds);
+    StillMazeDriver maze(frames);
     session.driver = &maze;
     session.paced = false;
     const game::app::SessionResult mazeResult = game::app::runSession(session);

@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "peak_memory.h"
+#include "smoke_mode.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 
 namespace {
 
-constexpr size_t kFileBytes = 10u << 20;
-constexpr int kNameConversions = 1000000;
+constexpr size_t kFileBytes = benchSize<size_t>(10u << 20, 16u << 10);
+constexpr int kNameConversions = benchSize(1000000, 100);
 
 struct ShiftJisFile {
     std::filesystem::path path;

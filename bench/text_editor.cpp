@@ -60,7 +60,7 @@ std::u16string mixedLine(int i) {
 const std::u16string& hundredThousandLines() {
     static const std::u16string text = [] {
         std::u16string t;
-        for (int i = 0; i < 100000; ++i) t += mixedLine(i);
+        for (int i = 0; i < benchSize(100000, 200); ++i) t += mixedLine(i);
         return t;
     }();
     return text;
@@ -70,7 +70,7 @@ struct BigFile {
     std::filesystem::path path;
     BigFile() {
         std::u16string text;
-        for (int i = 0; text.size() * 2 < (10u << 20); ++i) text += mixedLine(i);
+        for (int i = 0; text.size() * 2 < benchSize<size_t>(10u << 20, 16u << 10); ++i) text += mixedLine(i);
         path = std::filesystem::temp_directory_path() / ("bench-text-editor-" + std::to_string(::getpid()));
         std::ofstream out(path, std::ios::binary);
         out.write("\xFF\xFE", 2);

@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr size_t kFileBytes = 10u << 20;
+constexpr size_t kFileBytes = benchSize<size_t>(10u << 20, 64u << 10);
+constexpr int kKeystrokeLines = benchSize(100000, 100);
+constexpr int kReplaceLines = benchSize(20000, 20);
 
 std::u16string mixedLine(int i) {
     return u"Line " + toWide(std::to_string(i)) +
@@ -98,7 +100,7 @@ void fullLayout(benchmark::State& state) {
 
 std::u16string hundredThousandLines() {
     std::u16string t;
-    for (int i = 0; i < 100000; ++i) t += u"int value" + toWide(std::to_string(i)) + u" = compute(a, b); // note\r\n";
+    for (int i = 0; i < kKeystrokeLines; ++i) t += u"int value" + toWide(std::to_string(i)) + u" = compute(a, b); // note\r\n";
     return t;
 }
 
@@ -135,7 +137,7 @@ void keystrokeAndUndo(benchmark::State& state) {
 
 std::u16string twentyThousandLines() {
     std::u16string t;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < kReplaceLines; ++i)
         t += (i % 2 ? u"  plain line of text here, nothing to see\r\n" : u"  x = value" + toWide(std::to_string(i)) + u" + 1;\r\n");
     return t;
 }
@@ -154,7 +156,7 @@ void replaceAllPattern(benchmark::State& state) {
         model.layout(0, 0);
         state.ResumeTiming();
         const text::SearchResult result = model.replaceAll(info, state.range(0) ? u"v$1" : u"v");
-        if (result.replacements != 10000) throw std::runtime_error("wrong count");
+        if (result.replacements != kReplaceLines / 2) throw std::runtime_error("wrong count");
     }
 }
 

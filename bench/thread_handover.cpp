@@ -54,6 +54,7 @@ BENCHMARK(BM_RoundOf50Workers)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // The floor of any hand-over on this machine: two bare threads passing a turn back and forth
 // through an atomic's wait and notify (two context switches each way on one core).
 double bareTurnMicroseconds(int samples) {
+    samples = benchSize(samples, 1);  // the other thread answers as many turns as are timed
     std::atomic<int> turn{0};
     std::thread other([&] {
         for (int i = 0; i < samples; ++i) {
@@ -93,5 +94,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return printRatios() ? 0 : 1;
+    return printRatios() || benchSmoke ? 0 : 1;
 }

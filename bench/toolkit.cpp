@@ -110,10 +110,10 @@ std::unique_ptr<QTemporaryDir> tree;
 void makeTree() {
     tree = std::make_unique<QTemporaryDir>();
     const std::filesystem::path root = tree->path().toStdString();
-    for (int folder = 0; folder < 200; ++folder) {
+    for (int folder = 0; folder < benchSize(200, 4); ++folder) {
         const auto path = root / ("f" + std::to_string(folder / 20)) / ("g" + std::to_string(folder));
         std::filesystem::create_directories(path);
-        for (int file = 0; file < 50; ++file) {
+        for (int file = 0; file < benchSize(50, 3); ++file) {
             std::ofstream(path / ("file" + std::to_string(file) + (file % 2 ? ".ogg" : ".png")));
         }
     }
@@ -216,13 +216,16 @@ int main(int argc, char** argv) {
 
 namespace {
 
+constexpr int kRecordTexts = benchSize(5000, 50);
+constexpr int kSelectedRecord = benchSize(4321, 43);
+
 // "0042: " and a name of 8-16 characters, every third one Japanese.
 std::vector<std::string> recordTexts() {
     static const char* const latin[] = {"Ironwood", "Silverleaf", "Moonstone", "Thunderclap", "Quicksilver"};
     static const char* const japanese[] = {"はがねのつるぎ", "ひかりのたて", "まほうつかいのつえ", "りゅうのうろこ"};
     std::vector<std::string> texts;
-    texts.reserve(5000);
-    for (int i = 0; i < 5000; ++i) {
+    texts.reserve(kRecordTexts);
+    for (int i = 0; i < kRecordTexts; ++i) {
         char number[8];
         std::snprintf(number, sizeof number, "%04d", i);
         std::string name = i % 3 == 2 ? japanese[i % 4] : latin[i % 5];
@@ -258,7 +261,7 @@ void BM_LightComboFirstOpening(benchmark::State& state) {
         auto combo = std::make_unique<toolkit::ComboBoxLight>();
         combo->create(holder.getHWND(), 1, 10, 10, 200, 300);
         combo->setListAdapter(recordAdapter());
-        combo->setSelectedIndex(4321);
+        combo->setSelectedIndex(kSelectedRecord);
         state.ResumeTiming();
         openAndPaint(combo->getComboWidget());
         state.PauseTiming();
@@ -280,7 +283,7 @@ void BM_QComboBoxFirstOpening(benchmark::State& state) {
         auto* combo = new QComboBox(holder.getHWND());
         combo->setGeometry(10, 40, 200, 20);
         combo->addItems(texts);
-        combo->setCurrentIndex(4321);
+        combo->setCurrentIndex(kSelectedRecord);
         combo->show();
         state.ResumeTiming();
         openAndPaint(combo);
@@ -300,7 +303,7 @@ BENCHMARK(BM_QComboBoxFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(2
 double setListAdapterMicroseconds() {
     Dialog holder;
     Dialog::showModeless(nullptr, holder);
-    constexpr int kSamples = 40;
+    constexpr int kSamples = benchSize(40, 1);
     std::vector<std::unique_ptr<toolkit::ComboBoxLight>> combos;
     std::vector<toolkit::DefaultListAdapter*> adapters;
     for (int i = 0; i < kSamples; ++i) {
@@ -313,6 +316,8 @@ double setListAdapterMicroseconds() {
         combos[static_cast<size_t>(next)]->setListAdapter(adapters[static_cast<size_t>(next)]);
         ++next;
     });
+    // A combo owns the adapter it was given; any not handed over go here.
+    for (size_t i = static_cast<size_t>(next); i < adapters.size(); ++i) delete adapters[i];
     combos.clear();
     holder.close(0);
     return median;
@@ -509,12 +514,15 @@ public:
     int deleted = 0;
 };
 
+constexpr int kTreeRoots = benchSize(100, 5);
+constexpr int kTreeChildren = benchSize(99, 4);  // of each root
+
 const std::vector<std::string>& treeTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> all;
-        for (int root = 0; root < 100; ++root) {
+        for (int root = 0; root < kTreeRoots; ++root) {
             all.push_back("Map " + std::to_string(root));
-            for (int child = 0; child < 99; ++child) all.push_back("Floor " + std::to_string(root) + "-" + std::to_string(child));
+            for (int child = 0; child < kTreeChildren; ++child) all.push_back("Floor " + std::to_string(root) + "-" + std::to_string(child));
         }
         return all;
     }();
@@ -537,9 +545,9 @@ struct TreeFixture {
         const std::vector<std::string>& texts = treeTexts();
         tree.beginUpdate();
         size_t next = 0;
-        for (int root = 0; root < 100; ++root) {
+        for (int root = 0; root < kTreeRoots; ++root) {
             const TreeItemHandle item = tree.insertItem(texts[next++], TVI_ROOT, TVI_LAST, root);
-            for (int child = 0; child < 99; ++child) tree.insertItem(texts[next++], item, TVI_LAST, child);
+            for (int child = 0; child < kTreeChildren; ++child) tree.insertItem(texts[next++], item, TVI_LAST, child);
         }
         tree.endUpdate();
     }
@@ -569,9 +577,9 @@ void BM_QtTreeFillAndFirstPaint(benchmark::State& state) {
         tree->resize(300, 600);
         state.ResumeTiming();
         size_t next = 0;
-        for (int root = 0; root < 100; ++root) {
+        for (int root = 0; root < kTreeRoots; ++root) {
             auto* item = new QTreeWidgetItem(tree.get(), QStringList(QString::fromStdString(texts[next++])));
-            for (int child = 0; child < 99; ++child) new QTreeWidgetItem(item, QStringList(QString::fromStdString(texts[next++])));
+            for (int child = 0; child < kTreeChildren; ++child) new QTreeWidgetItem(item, QStringList(QString::fromStdString(texts[next++])));
         }
         paintAll(tree.get());
         state.PauseTiming();
@@ -589,7 +597,7 @@ void BM_TreeDeleteAllItems(benchmark::State& state) {
         state.ResumeTiming();
         fixture->tree.deleteAllItems();
         state.PauseTiming();
-        if (fixture->parent.deleted != 10000) state.SkipWithError("not every deletion was told");
+        if (fixture->parent.deleted != kTreeRoots * (1 + kTreeChildren)) state.SkipWithError("not every deletion was told");
         fixture.reset();
         state.ResumeTiming();
     }

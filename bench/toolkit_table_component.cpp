@@ -20,7 +20,7 @@ namespace {
 
 using namespace toolkit;
 
-constexpr int kRows = 10000;
+constexpr int kRows = benchSize(10000, 100);
 constexpr int kColumns = 8;
 
 // A shown top-level window holding an 800 x 600 table with 8 columns.

@@ -20,7 +20,7 @@ namespace {
 
 using namespace toolkit;
 
-constexpr int kRows = 10000;
+constexpr int kRows = benchSize(10000, 100);
 constexpr int kColumns = 8;
 
 // The table's parent: every painted row is offered to it, and every seventh gets a colour.

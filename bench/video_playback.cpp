@@ -44,11 +44,11 @@ extern "C" {
 
 namespace {
 
-constexpr double kClipSeconds = 20;
+constexpr double kClipSeconds = benchSize(20.0, 0.5);
 std::filesystem::path folder;
 std::filesystem::path clipFile;
 
-constexpr int kCompareRounds = 9;
+constexpr int kCompareRounds = benchSize(9, 1);
 
 double cpuSeconds(clockid_t clock) {
     timespec now{};
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     options.width = 640;
     options.height = 480;
     options.fps = 30;
-    options.frames = static_cast<int>(kClipSeconds) * 30;
+    options.frames = static_cast<int>(kClipSeconds * 30);
     options.audio = video_fixtures::ClipOptions::Audio::Aac;
     options.container = video_fixtures::ClipOptions::Container::Mp4;
     const std::string bytes = video_fixtures::makeClip(options);
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     // As the player runs: libavcodec's thread count, the process's CPU time (every decoder
     // thread); the median of three.
     std::vector<double> asPlayed;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < benchSize(3, 1); ++round)
         asPlayed.push_back(cpuSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [] { return playerDecode(0); }));
     const double played = median(asPlayed);
     const Comparison compared = compareWithBareLoop();

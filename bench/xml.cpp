@@ -15,6 +15,7 @@
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
 #include "ratio_reporter.h"
+#include "smoke_mode.h"
 
 #if __has_include(<pugixml.hpp>)
 #include <pugixml.hpp>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kRecords = 5000;
+constexpr int kRecords = benchSize(5000, 5);
 constexpr int kAttributes = 60;
 
 std::string documentBytes;
@@ -100,7 +101,7 @@ BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 // One element with 200,000 attributes: the repeated-name check must stay linear.
 void BM_ParseManyAttributes(benchmark::State& state) {
     std::u16string text = u"<r";
-    for (int i = 0; i < 200000; ++i) text += u" a" + toWide(std::to_string(i)) + u"=\"1\"";
+    for (int i = 0; i < benchSize(200000, 20); ++i) text += u" a" + toWide(std::to_string(i)) + u"=\"1\"";
     text += u"/>";
     for (auto _ : state) {
         XMLParser parser;
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     char repetitions[] = "--benchmark_repetitions=7";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
     char onlyAggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleaving, onlyAggregates});
+    if (!benchSmoke) args.insert(args.begin() + 1, {repetitions, interleaving, onlyAggregates});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     documentBytes = generate();
