@@ -87,15 +87,22 @@ bool TreasureBoxListDialog::onInitDialog() {
     for (const char* key : {"Type", "Gold", "Item"}) {
         typeWidth = std::max(typeWidth, measureStringWidth(toWide(text(key)), LogFont{}) + 12);
     }
+    // The data column is as wide as the longest gift the boxes name (a translated item and "Gold"
+    // run longer), at least 120, within what the name column can give up.
+    int dataWidth = measureStringWidth(toWide(text("Data")), LogFont{}) + 12;
+    for (int i = 0; i < boxes.size(); ++i) {
+        dataWidth = std::max(dataWidth, measureStringWidth(toWide(treasureBoxGifts(*boxes.get(i))), LogFont{}) + 12);
+    }
+    dataWidth = std::clamp(dataWidth, 120, 200);
     table.addColumn(text("Type"), typeWidth);
-    table.addColumn(text("Data"), 120);
+    table.addColumn(text("Data"), dataWidth);
     table.addColumn(text("Treasure boxes: Open"), 40);
     createButtons(OkId | CancelId);
     setTitleString(text("TreasureBox Manager"));
     centerOn(640, 480, nullptr);
     // The table ends above the buttons, and its name column leaves room for the other three.
     table.setBounds(164, 4, 460, 480 - 4 - 40);
-    table.setColumnWidth(0, 280 - typeWidth);
+    table.setColumnWidth(0, 400 - typeWidth - dataWidth);
     initRows();
     // The rows show every column from the start, not only after an edit.
     for (int i = 0; i < boxes.size() && i < table.getRowCount(); ++i) updateTreasureBoxRow(i, *boxes.get(i));
