@@ -42,9 +42,10 @@ std::vector<std::u16string_view> splitAtLineBreaks(std::u16string_view text) {
 int tabStop(const QFontMetrics& metrics) { return std::max(1, 8 * metrics.averageCharWidth()); }
 
 // Walks a line's pieces between tabs: piece(text, x) for each, x advancing to the next tab
-// stop after a tab. Returns the line's width.
+// stop after a tab. Returns the line's width; with measureLast false the last piece is not
+// measured (a drawing walk needs only the offsets of the pieces), and the result is not the width.
 template <class PieceFunction>
-int walkTabs(const QFontMetrics& metrics, std::u16string_view line, PieceFunction piece) {
+int walkTabs(const QFontMetrics& metrics, std::u16string_view line, PieceFunction piece, bool measureLast = true) {
     int width = 0;
     const int stop = tabStop(metrics);
     size_t start = 0;
@@ -54,6 +55,7 @@ int walkTabs(const QFontMetrics& metrics, std::u16string_view line, PieceFunctio
             line.substr(start, tab == std::u16string_view::npos ? std::u16string_view::npos : tab - start);
         const QString text = QString::fromUtf16(part.data(), static_cast<qsizetype>(part.size()));
         piece(text, width);
+        if (tab == std::u16string_view::npos && !measureLast) break;
         width += metrics.horizontalAdvance(text);
         if (tab == std::u16string_view::npos) break;
         width = (width / stop + 1) * stop;
@@ -598,9 +600,12 @@ void Graphics::drawPie(int x, int y, int width, int height, double startAngle, d
 void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, int y) {
     // The painter draws in the surface's font, whose metrics are kept between calls.
     const QFontMetrics& metrics = fontMetrics();
-    const int width = lineWidth(metrics, line);
     const int horizontal = textAlign & 6;
     const int vertical = textAlign & 24;
+    // Shaping a line is the costly part of text: the width is measured only when the alignment
+    // or the opaque box needs it.
+    const bool leftAligned = horizontal != TextAlignCenter && horizontal != TextAlignRight;
+    const int width = leftAligned && backgroundMode != Opaque ? 0 : lineWidth(metrics, line);
     int left = x;
     if (horizontal == TextAlignCenter) left = x - width / 2;
     else if (horizontal == TextAlignRight) left = x - width;
@@ -610,7 +615,9 @@ void Graphics::drawTextLine(QPainter& painter, std::u16string_view line, int x, 
     if (backgroundMode == Opaque)
         painter.fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
                          toQColor(backgroundColor == 1 ? 0xFFFFFF : static_cast<COLORREF>(backgroundColor)));
-    walkTabs(metrics, line, [&](const QString& text, int advance) { painter.drawText(left + advance, baseline, text); });
+    walkTabs(
+        metrics, line, [&](const QString& text, int advance) { painter.drawText(left + advance, baseline, text); },
+        false);
 }
 
 void Graphics::drawStringWith(std::u16string_view text, int x, int y, COLORREF color) {
