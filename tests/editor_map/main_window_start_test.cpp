@@ -89,6 +89,13 @@ protected:
             texts.push_back(events.getTable().getColumnTitle(column));
         return texts;
     }
+    // Opens the main window as the program does, on the project with the shipped resources.
+    void openAsShipped() {
+        EditorPaths paths;
+        paths.project = folder / "project";
+        paths.program = sourceTree() / "resources";
+        frame = openMainWindow(paths);
+    }
     void chooseLanguage(const std::string& file) {
         LanguageManager& language = LanguageManager::getInstance();
         language.scanLanguageFiles();
@@ -108,10 +115,7 @@ protected:
 // English chosen in the settings file: the panes made while the window opens read English, a
 // switch to Japanese captions every one of them again, and back.
 TEST_F(MainWindowStart, PanesSpeakTheSettingsLanguageFromTheStartAndFollowASwitch) {
-    EditorPaths paths;
-    paths.project = folder / "project";
-    paths.program = sourceTree() / "resources";
-    frame = openMainWindow(paths);
+    openAsShipped();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(LanguageManager::getInstance().getCurrentPath(), "Languages/English.xml");
 
@@ -132,10 +136,7 @@ TEST_F(MainWindowStart, PanesSpeakTheSettingsLanguageFromTheStartAndFollowASwitc
 // In both languages the area pane, as wide as the frame makes it, shows its labels and check
 // boxes whole and leaves its name field room for a name such as the starter's "Hidden Room".
 TEST_F(MainWindowStart, TheAreaPaneShowsItsCaptionsWhole) {
-    EditorPaths paths;
-    paths.project = folder / "project";
-    paths.program = sourceTree() / "resources";
-    frame = openMainWindow(paths);
+    openAsShipped();
     ASSERT_NE(frame, nullptr);
     for (const char* file : {"Japanese.xml", "English.xml"}) {
         chooseLanguage(file);
