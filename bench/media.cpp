@@ -93,16 +93,19 @@ void BM_PngBitmapLoad(benchmark::State& state) {
     }
 }
 
-void BM_PngQImageReader(benchmark::State& state) {
-    QByteArray bytes = QByteArray::fromRawData(pngBytes.data(), static_cast<qsizetype>(pngBytes.size()));
+// Qt's own reader decoding the same bytes, the reference for our readers.
+void readWithQImageReader(benchmark::State& state, const std::string& encoded, const char* format) {
+    QByteArray bytes = QByteArray::fromRawData(encoded.data(), static_cast<qsizetype>(encoded.size()));
     for (auto _ : state) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "png");
+        QImageReader reader(&buffer, format);
         QImage image = reader.read();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_PngQImageReader(benchmark::State& state) { readWithQImageReader(state, pngBytes, "png"); }
 
 std::string jpegBytes;
 std::string manyScansBytes;
@@ -115,16 +118,7 @@ void BM_JpegBitmapLoad(benchmark::State& state) {
     }
 }
 
-void BM_JpegQImageReader(benchmark::State& state) {
-    QByteArray bytes = QByteArray::fromRawData(jpegBytes.data(), static_cast<qsizetype>(jpegBytes.size()));
-    for (auto _ : state) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        QImage image = reader.read();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
+void BM_JpegQImageReader(benchmark::State& state) { readWithQImageReader(state, jpegBytes, "jpeg"); }
 
 // Refused before decoding (a load that decodes it anyway takes the whole half minute).
 void BM_JpegManyScansRefused(benchmark::State& state) {
