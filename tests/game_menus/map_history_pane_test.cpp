@@ -13,6 +13,7 @@
 #include "database/map_history.h"
 #include "db_test_support.h"
 #include "foundation/exception.h"
+#include "foundation/text_conversion.h"
 #include "game/menus/field_magic_window.h"
 #include "game/menus/field_services.h"
 #include "game/menus/party_status_window.h"
@@ -189,6 +190,52 @@ TEST_F(MapHistoryPaneTest, ListsTheExploredMapsOfTheFolderAndCentresASmallFloor)
     step(*pane, {'A'});
     EXPECT_EQ(pane->getViewColumns(), 20);
     EXPECT_EQ(pane->getCellSize(), 16);
+}
+
+// The editor's test play starts the game on a copy of the edited floor outside the project: the
+// party's location and the copy's record name the copy's path. The list shows the copy as its
+// map of the tree among the explored maps of that folder (it was empty, the path being no map of
+// the tree), with the copy's display names, record and picture; a copy of a map the tree does not
+// hold yet stands alone.
+TEST_F(MapHistoryPaneTest, ACopyFromOutsideTheProjectShowsAsItsMapOfTheTree) {
+    const std::filesystem::path copies = folder / "editing";
+    std::filesystem::create_directories(copies);
+    const std::u16string copy = toWide((copies / "B1F").string());
+    const std::u16string fresh = toWide((copies / "New").string());
+    struct Case {
+        std::u16string location;  // the party's, without ".map"
+        bool companion;           // the copy's own names beside it
+        std::string rows;
+        std::vector<std::u16string> keys;
+        std::u16string title, shown;
+        int row;
+    };
+    const Case cases[] = {
+        {copy, true, "rows Old Cellar|B2F", {copy, u"B2F"}, u"Cave", copy, 0},   // on the copy
+        {u"B2F", false, "rows B1F|B2F", {copy, u"B2F"}, u"Cave", u"B2F", 1},     // gone down from it
+        {fresh, false, "rows New", {fresh}, u"", fresh, 0},                       // not in the tree
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toMultiByte(c.location));
+        MapHistoryList& records = MapHistoryList::getInstance();
+        records.clear();
+        MapHistory& played = records.enter(c.location == fresh ? fresh + u".map" : copy + u".map", 15, 12);
+        played.mark(3, 7, 1);
+        played.mark(4, 7, 1);
+        records.enter(u"B2F.map", 60, 60).mark(3, 7, 1);
+        std::filesystem::remove(copies / "B1F.xml");
+        if (c.companion) std::ofstream(copies / "B1F.xml") << "<Map name=\"Old Cellar\" name2=\"Old Cellar\">\n";
+        party().setLocation(c.location + u".map");
+        party().setPosition(3, 7);
+        sink.take();
+        auto pane = open(0);
+        EXPECT_TRUE(sawEvent(c.rows)) << events();
+        EXPECT_EQ(pane->getMapNames(), c.keys);
+        EXPECT_EQ(pane->getPaneTitle(), c.title);
+        EXPECT_EQ(pane->getMapName(), c.shown);
+        EXPECT_EQ(pane->getMapList().cursorIndex, c.row);
+        if (c.shown != u"B2F") EXPECT_EQ(floor->floorsDrawn, 2);  // the copy's explored cells
+    }
 }
 
 TEST_F(MapHistoryPaneTest, DrawsOnlyExploredCellsWithWhatIsKnownOfTheirWalls) {

@@ -175,6 +175,24 @@ TEST_F(EditorAsShipped, ATestPlayWithoutAPartyFormsOneOnTheEditedFloor) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "scene Maze"), 0) << alone.out;
 }
 
+// A test play plays the working copy of the edited floor from outside the project, and the
+// automap (the maze's M key, once the camp the play opens in is closed) lists that floor by its
+// display name as a game started on the project's own floor does (its list was empty: the
+// copy's path is no map of the project's map tree).
+TEST_F(EditorAsShipped, ATestPlaysAutomapListsThePlayedFloor) {
+    const fs::path editing = scratch / "editing";
+    fs::create_directories(editing);
+    for (const char* file : {"B1.map", "B1.xml"}) fs::copy_file(project / "Project" / file, editing / file);
+    const std::string copy = (editing / "B1.map").string();
+    const DkitResult played = runDkit({"game", "play", "--project", project.string(), "--map", copy, "--save",
+                                       (editing / "test-play.sav").string(), "--frames", "60", "--key", "10:X",
+                                       "--key", "30:M"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(inOrder(transcriptEvents(played.out, {"position", "open", "rows"}, false),
+                        {"position " + copy + " 1 1 N", "open MapHistoryPane", "rows 古い地下道"}))
+        << played.out;
+}
+
 // The script box's buttons in the event dialog: Run checks the script, Menu offers its entries.
 TEST_F(EditorAsShipped, TheEventDialogsScriptButtonsWork) {
     const DkitResult broken = placeEvent({"--kind", "1", "--script", "var a = ;", "--press", "run", "--press", "menu",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "database/event_floor_list.h"
@@ -90,6 +91,21 @@ std::u16string bareMapName(std::u16string name) {
     if (slash != std::u16string::npos) name.erase(0, slash + 1);
     const size_t dot = name.rfind(u'.');
     if (dot != std::u16string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+// A floor the game was handed from outside the project, such as the working copy the editor's
+// test play starts it on: the party's location, and so its automap record, names the copy by
+// its absolute path ("/tmp/kit/B1", or with ".map").
+bool isOutsideCopy(const std::u16string& name) {
+    return !name.empty() && std::filesystem::path(toMultiByte(name)).is_absolute();
+}
+
+// The map of the tree that such a copy stands for: its file name without ".map".
+std::u16string treeNameOfCopy(std::u16string name) {
+    const size_t slash = name.find_last_of(u"/\\");
+    if (slash != std::u16string::npos) name.erase(0, slash + 1);
+    if (name.ends_with(u".map")) name.resize(name.size() - 4);
     return name;
 }
 
@@ -222,6 +238,12 @@ MapHistoryPane::MapHistoryPane(int paneMode, std::unique_ptr<MyrMap> givenFloor)
     for (const std::u16string& name : mapNames) {
         std::u16string name1, name2;
         readMapDisplayNames(name, name1, name2);
+        if (isOutsideCopy(name) && name1 == name) {
+            // A copy without names of its own (no companion file beside it) shows its map's.
+            name1.clear();
+            name2.clear();
+            readMapDisplayNames(treeNameOfCopy(name), name1, name2);
+        }
         adapter.append(std::move(name1), std::move(name2));
         if (current.empty()) {
             current = name;
@@ -252,6 +274,12 @@ void MapHistoryPane::buildMapNames(const std::u16string& currentMap, std::u16str
         if (!mapNames.empty()) return;
     }
     std::vector<std::u16string> group = getFolderMaps(current);
+    // A copy from outside the project shows in its map's folder, or alone when the tree does not
+    // hold its map (yet).
+    if (group.empty() && isOutsideCopy(current)) {
+        group = getFolderMaps(treeNameOfCopy(current));
+        if (group.empty()) group = {std::u16string(), treeNameOfCopy(current)};
+    }
     if (!group.empty()) {
         paneTitle = group.front();
     } else if (current.empty()) {
@@ -263,9 +291,23 @@ void MapHistoryPane::buildMapNames(const std::u16string& currentMap, std::u16str
         // No record's map is in the tree: the last one tried stands alone, with no title.
         if (group.empty() && !current.empty()) group = {std::u16string(), current};
     }
-    for (size_t i = 1; i < group.size(); ++i)
-        if (findRecord(group[i])) mapNames.push_back(group[i]);
+    for (size_t i = 1; i < group.size(); ++i) {
+        std::u16string key = listKey(group[i], current);
+        if (!key.empty()) mapNames.push_back(std::move(key));
+    }
     shownFirst = currentMap;
+}
+
+std::u16string MapHistoryPane::listKey(const std::u16string& entry, const std::u16string& current) const {
+    if (isOutsideCopy(current) && treeNameOfCopy(current) == entry) return current;
+    if (findRecord(entry)) return entry;
+    MapHistoryList& records = MapHistoryList::getInstance();
+    for (int i = 0; i < records.getCount(); ++i) {
+        const std::u16string& name = records.get(i)->getName();
+        if (isOutsideCopy(name) && treeNameOfCopy(name) == entry)
+            return name.ends_with(u".map") ? name.substr(0, name.size() - 4) : name;
+    }
+    return {};
 }
 
 const MapHistory* MapHistoryPane::findRecord(const std::u16string& name) const {

@@ -134,6 +134,10 @@ private:
     bool placeCursor(int dx, int dy);
     bool isVisited(const MapHistory* record, int column, int row) const;
     void buildMapNames(const std::u16string& currentMap, std::u16string& shownFirst);
+    // The key of the list entry of the tree's map `entry`, empty when the party has not explored
+    // it: the map itself, or a copy of it from outside the project (the floor the game was handed
+    // by the editor's test play, which the party stands on or has explored) under its own name.
+    std::u16string listKey(const std::u16string& entry, const std::u16string& current) const;
     void layout(int newWidth, int newHeight);
     // How far the map block moves left of the window's middle so that the map list, at its
     // place beside the block, shows its longest name whole: at most until the row labels
