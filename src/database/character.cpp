@@ -189,10 +189,17 @@ std::u16string MyrCharacter::getClassName() const {
 
 std::u16string MyrCharacter::getAlignmentClassText() const { return getAlignmentLetter() + (u"-" + getClassName()); }
 
+std::u16string MyrCharacter::getAlignmentClassCell() const {
+    const std::u16string className = getClassName();
+    const bool ascii = std::all_of(className.begin(), className.end(), [](char16_t c) { return c < 0x80; });
+    const bool asWritten = ascii && LanguageSetting::getInstance().isSecondLanguage();
+    return asWritten ? getAlignmentClassText() : toFullWidth(getAlignmentClassText());
+}
+
 std::u16string MyrCharacter::getListLine() const {
     const MyrCharRaceData* raceRecord = MyrCharRace::getInstance().getById(race);
     const std::u16string raceName = raceRecord ? raceRecord->getLocalizedShortName() : u"???";
-    std::u16string alignmentClass = toFullWidth(getAlignmentClassText());
+    std::u16string alignmentClass = getAlignmentClassCell();
     if (alignmentClass.size() < 5) alignmentClass.append(5 - alignmentClass.size(), u' ');
     std::u16string levelText = decimalText(level);
     if (levelText.size() < 3) levelText.insert(0, 3 - levelText.size(), u' ');

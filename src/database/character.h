@@ -203,6 +203,11 @@ public:
     char16_t getAlignmentLetter() const;
     std::u16string getClassName() const;
     std::u16string getAlignmentClassText() const;
+    // The alignment and class as the party table and the character lists show them: in
+    // full-width characters ("Ｇ－戦", "Ｇ－Ｆｉｇ": the Japanese face's cells), except in the
+    // second language beside a class name of ASCII characters, which stays as written ("G-Fig":
+    // there full-width Latin letters stood one to a wide cell, "Ｆ ｉ ｇ").
+    std::u16string getAlignmentClassCell() const;
     std::u16string getListLine() const;
     std::u16string getTableLine() const;
     // "NAME p1/p2/p3/p4/p5/p6/p7": the spell type's short name and the current spell points of

@@ -12,6 +12,7 @@
 #include "database/system_database.h"
 #include "database/type_databases.h"
 #include "db_test_support.h"
+#include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 
 namespace {
@@ -257,6 +258,18 @@ TEST_F(CharacterRulesTest, TextsOfTheLists) {
     EXPECT_EQ(c.getListLine(), u"L:  7\u3000Ｇ－Ｆｉｇ\u3000Hum\u3000Poison");
     c.setStates(0);
     EXPECT_EQ(c.getListLine().substr(16), u"O.K.");
+    // The second language keeps an ASCII class name as written; a full-width one makes the whole
+    // text full-width in both languages, padded to five.
+    MyrCharClassList::getInstance().getById(1)->setShortName(u"魔");
+    for (const int language : {0, 1}) {
+        LanguageSetting::getInstance().setCurrentLanguage(language);
+        c.setClass(0);
+        EXPECT_EQ(c.getAlignmentClassCell(), language == 0 ? u"Ｇ－Ｆｉｇ" : u"G-Fig") << language;
+        c.setClass(1);
+        EXPECT_EQ(c.getListLine(), u"L:  7\u3000Ｇ－魔  \u3000Hum\u3000O.K.") << language;
+    }
+    LanguageSetting::getInstance().setCurrentLanguage(0);
+    c.setClass(0);
     StringTable::getInstance().set(u"Good", u"善");
     EXPECT_EQ(c.getAlignmentLetter(), u'G');
     c.setAlignment(7);

@@ -550,7 +550,9 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
 
 // In the second language the hidden room's chest names its key in English, as the project's
 // string tables give it (a box passes its item's first-language name), and the rest of B1's
-// texts follow the language.
+// texts follow the language. On the way the tavern's list and the party table show each
+// member's alignment and class as written, "G-Fig" (made full-width as the Japanese "Ｇ－戦"
+// is, the Latin letters stood one to a wide cell, "Ｇ－Ｆ ｉ ｇ").
 TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     for (const char* folder : {"Languages", "Resources"})
@@ -558,12 +560,17 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
     writeBytes(scratch / "game.ini", "[Language]\r\nindex=1\r\n");
     std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "820",
                                      "--ini", (scratch / "game.ini").string()};
-    addKeysAndShots(args, keyFrames(kToTheLockedDoor));
+    const Shot shots[] = {{"58", "tavern-list-en.png"}};
+    addKeysAndShots(args, keyFrames(kToTheLockedDoor), shots, scratch);
     const DkitResult play = runDkit(args);
     ASSERT_EQ(play.status, 0) << play.err;
-    const std::vector<std::string> expected = {"message You climb down into the old undercroft.", "message Found a secret door!",
+    const std::vector<std::string> expected = {"list Gard\\tL:  1　G-Fig　Hum　O.K.|Bruna\\tL:  1　N-Fig　Dwf　O.K.|"
+                                               "Pip\\tL:  1　N-Thf　Gno　O.K.|Sera\\tL:  1　G-Pri　Hum　O.K.|"
+                                               "Lian\\tL:  1　G-Mag　Elf　O.K.|Nico\\tL:  1　N-Mag　Gno　O.K.",
+                                               "message You climb down into the old undercroft.", "message Found a secret door!",
                                                "message You found Bronze Key.", "message The bronze key turns in the lock."};
     expectEventsInOrder(play.out, expected, true);
+    expectShotsMatchGoldens(shots, scratch);
 }
 
 // B1's notices as the player meets them on the way to the stairs room: the secret door's notice

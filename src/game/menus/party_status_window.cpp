@@ -261,7 +261,7 @@ std::u16string PartyStatusWindow::getRowText(int row, int column) const {
     case 0:
         return member->getName();
     case 1:
-        return toFullWidth(std::u16string(1, member->getAlignmentLetter()) + u"-" + member->getClassName());
+        return member->getAlignmentClassCell();
     case 2: {
         const int ac = member->getArmorClass();
         if (!cardStyle()) return ac < -99 ? u"VL" : ac < -9 ? u"LO" : formatted("%2d", ac);
