@@ -232,7 +232,11 @@ private:
     void readRoot(Element& root);
     void drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
-    void liftAboveCover(const Rect& rect, FaceQuad& quad) const;
+    // Raises the quad of a floor picture ahead above the party table; true when it was raised.
+    bool liftAboveCover(const Rect& rect, FaceQuad& quad) const;
+    // The pictures (and marks) of the cell's floor and ceiling events: with `lifted` only those
+    // raised by liftAboveCover, which are drawn after the cell's walls, else the others.
+    void drawFloorPictures(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing, bool lifted);
     void drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing);
     void fillFace(Graphics& graphics, const FaceQuad& quad, COLORREF color);
     bool halfDoorRoll() const;

@@ -530,17 +530,54 @@ void MyrMap::drawCell(Graphics& graphics, const Rect& rect, const ViewPoint& poi
         }
     }
     drawWallEvents(graphics, rect, point, facing);
+    drawFloorPictures(graphics, rect, point, facing, true);
 }
 
-void MyrMap::liftAboveCover(const Rect& rect, FaceQuad& quad) const {
+bool MyrMap::liftAboveCover(const Rect& rect, FaceQuad& quad) const {
     // A picture on a floor ahead whose bottom falls behind the covering window rises until its
     // bottom meets the window's top; pictures already clear of it (farther cells) stay put.
     const int visibleBottom = rect.y + rect.height - coveredRows;
     int bottom = quad.points[1];
     for (int i = 1; i < 8; i += 2) bottom = std::max(bottom, quad.points[i]);
     const int lift = bottom - visibleBottom;
-    if (coveredRows <= 0 || lift <= 0) return;
+    if (coveredRows <= 0 || lift <= 0) return false;
     for (int i = 1; i < 8; i += 2) quad.points[i] -= lift;
+    return true;
+}
+
+void MyrMap::drawFloorPictures(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing, bool lifted) {
+    const int D = point.distance;
+    // Nothing is lifted out of the dark: only the party's own cell shows there.
+    if (lifted && (D <= 0 || coveredRows <= 0 || isDarkAt(point.x, point.y))) return;
+    std::vector<GameEvent*> marks;
+    events.getEventsAt(point.x, point.y, marks);
+    if (GameEvent* cellEvent = getCellFloorEvent(point.x, point.y)) marks.push_back(cellEvent);
+    const int attribute = getCellAttribute(point.x, point.y);
+    for (GameEvent* event : marks) {
+        const int position = event->getEffectivePriority();
+        if (position == 1 && event->getFacing() != Direction::None) continue;
+        const int faceKind = position == 2 ? 2 : 0;
+        const std::u16string texturePath = event->getTexture();
+        if (!texturePath.empty() && position != 1) {
+            if (std::shared_ptr<Image> texture = ImageManager::getInstance().getImage(texturePath)) {
+                FaceQuad quad;
+                computeFaceQuad(rect, attribute, point.lateral, D, 0, faceKind, facing, nullptr, quad);
+                // A lifted picture reaches above its floor, where the cell's far wall would hide
+                // it: it is drawn after the cell's walls, the others before them.
+                if ((faceKind == 0 && D > 0 && liftAboveCover(rect, quad)) != lifted) continue;
+                texture->setGradation(makeFogGradation(faceKind, D));
+                graphics.drawImageQuad(*texture, quad.points);
+                texture->setGradation(nullptr);
+            }
+        }
+        if (event->isVisible3D() && !lifted) {
+            FaceQuad quad;
+            computeFaceQuad(rect, attribute, point.lateral, D, 0, faceKind, facing, event, quad);
+            Point points[4];
+            toPoints(quad, points);
+            graphics.drawPolygon(points, 4, std::max(1, 3 - std::abs(D)), getMarkColour(D));
+        }
+    }
 }
 
 void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {
@@ -572,33 +609,7 @@ void MyrMap::drawCellFloor(Graphics& graphics, const Rect& rect, const ViewPoint
         }
         if (!(L == 0 && D == 0 && lightSource.worksInDarkness())) return;
     }
-    std::vector<GameEvent*> marks;
-    events.getEventsAt(point.x, point.y, marks);
-    if (GameEvent* cellEvent = getCellFloorEvent(point.x, point.y)) marks.push_back(cellEvent);
-    const int attribute = getCellAttribute(point.x, point.y);
-    for (GameEvent* event : marks) {
-        const int position = event->getEffectivePriority();
-        if (position == 1 && event->getFacing() != Direction::None) continue;
-        const int faceKind = position == 2 ? 2 : 0;
-        const std::u16string texturePath = event->getTexture();
-        if (!texturePath.empty() && position != 1) {
-            if (std::shared_ptr<Image> texture = ImageManager::getInstance().getImage(texturePath)) {
-                FaceQuad quad;
-                computeFaceQuad(rect, attribute, L, D, 0, faceKind, facing, nullptr, quad);
-                if (faceKind == 0 && D > 0) liftAboveCover(rect, quad);
-                texture->setGradation(makeFogGradation(faceKind, D));
-                graphics.drawImageQuad(*texture, quad.points);
-                texture->setGradation(nullptr);
-            }
-        }
-        if (event->isVisible3D()) {
-            FaceQuad quad;
-            computeFaceQuad(rect, attribute, L, D, 0, faceKind, facing, event, quad);
-            Point points[4];
-            toPoints(quad, points);
-            graphics.drawPolygon(points, 4, std::max(1, 3 - std::abs(D)), getMarkColour(D));
-        }
-    }
+    drawFloorPictures(graphics, rect, point, facing, false);
 }
 
 void MyrMap::drawWallEvents(Graphics& graphics, const Rect& rect, const ViewPoint& point, int facing) {

@@ -511,8 +511,11 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Down", 6, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
     });
     // The chest one cell ahead in the hidden room stands clear of the party table. One Return on
-    // "Inspect" asks who inspects: the same press must not also pick the member.
-    const Shot shots[] = {{"430", "b1-chest-ahead.png"}, {"2452", "chest-inspect.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
+    // "Inspect" asks who inspects: the same press must not also pick the member. B2's fountain
+    // and its stairs down show on their floors one cell ahead, the stairs in front of the wall
+    // behind them.
+    const Shot shots[] = {{"430", "b1-chest-ahead.png"}, {"2452", "chest-inspect.png"}, {"2630", "b2-fountain-ahead.png"},
+                          {"3825", "b2-stairs-ahead.png"}, {"5880", "ending.png"}, {"6040", "ending-last.png"}};
     struct Language {
         const char* ini;
         std::span<const Shot> shots;

@@ -66,6 +66,38 @@ bool chestAndGold(Output& out) {
            out.picture("starter/Graphics/System/gold.png", gold, true);
 }
 
+// What the maze shows on the floor of a stairs cell and a fountain's cell, seen from above with
+// the picture's top edge away from the party: a stairwell of six steps falling into the dark
+// inside a stone rim, and a round stone basin of water with ripples round its spout.
+bool stairsAndFountain(Output& out) {
+    Picture stairs(128, 128);
+    const unsigned stone = rgb(150, 140, 124), edge = rgb(84, 70, 56);
+    stairs.paint(8, 8, 112, 112, edge);
+    stairs.paint(10, 10, 108, 108, stone);
+    stairs.paint(22, 18, 84, 94, edge);
+    for (int step = 0; step < 6; ++step) {
+        const int y = 20 + 15 * step;
+        const unsigned tread = mix(rgb(34, 28, 24), rgb(176, 150, 118), 40 + 43 * step);
+        stairs.paint(24, y, 80, 2, shade(tread, 130));      // the step's edge
+        stairs.paint(24, y + 2, 80, 11, tread);
+        stairs.paint(24, y + 13, 80, 2, shade(tread, 50));  // the foot of the next step up
+    }
+    Picture fountain(128, 128);
+    const unsigned water = rgb(50, 100, 200), ripple = rgb(120, 170, 240);
+    disc(fountain, 64, 64, 58, edge);
+    disc(fountain, 64, 64, 56, rgb(160, 156, 150));
+    disc(fountain, 64, 64, 46, rgb(96, 92, 88));
+    disc(fountain, 64, 64, 44, water);
+    for (int r : {34, 22}) {
+        disc(fountain, 64, 64, r, ripple);
+        disc(fountain, 64, 64, r - 3, water);
+    }
+    disc(fountain, 64, 64, 10, rgb(160, 156, 150));
+    disc(fountain, 64, 64, 5, rgb(220, 240, 255));
+    return out.picture("starter/Graphics/System/stairs.png", stairs, true) &&
+           out.picture("starter/Graphics/System/fountain.png", fountain, true);
+}
+
 // 16 icons: the six attributes (0-5) and the nine states (6-14), the last cell empty.
 bool icons(Output& out) {
     Picture p(256, 16);
@@ -537,9 +569,9 @@ bool writeOverheadPictures(Output& out, const std::string& base) {
 
 bool writePictures(Output& out) {
     using namespace generate_pictures;
-    return systemSkin(out) && waitCursor(out) && chestAndGold(out) && icons(out) && playerMarks(out) &&
-           controllerHints(out) && writeOverheadPictures(out, "starter/") && textures(out) && backgrounds(out) &&
-           enemies(out) && cloud(out) && tileSheet(out) && hero(out) && screens(out);
+    return systemSkin(out) && waitCursor(out) && chestAndGold(out) && stairsAndFountain(out) && icons(out) &&
+           playerMarks(out) && controllerHints(out) && writeOverheadPictures(out, "starter/") && textures(out) &&
+           backgrounds(out) && enemies(out) && cloud(out) && tileSheet(out) && hero(out) && screens(out);
 }
 
 }  // namespace resources_generate
