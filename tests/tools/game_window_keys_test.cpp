@@ -1,12 +1,21 @@
 // The game's real window on an X display with a window manager: a key held down acts once until
 // it is released, under the X server's own auto-repeat (its default delay and rate), which
-// sends the held key as pairs of release and press.
+// sends the held key as pairs of release and press; a key typed while the main thread waits for
+// a script reaches the next frame.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "game/app/event_pump.h"
 #include "run_dkit.h"
 #include "starter_support.h"
 #include "support/x11_session.h"
@@ -73,6 +82,70 @@ TEST(GameWindowKeys, HoldingOkActsOnceUnderTheXServersRepeat) {
     EXPECT_EQ(countIn(ini), 3) << "the held key acted again while held";
     game.stop();
     fs::remove_all(scratch);
+}
+
+// A window that counts the presses and releases of Down it is given.
+class KeyCounter : public QWidget {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { presses += event->key() == Qt::Key_Down; }
+    void keyReleaseEvent(QKeyEvent* event) override { releases += event->key() == Qt::Key_Down; }
+};
+
+// The game's loop on a window of its own, in a child process with Qt on the X display: Down is
+// typed while the main thread waits for a script (it pumps every event but the player's input,
+// as the game does for half a second), then frames pump every event. The child's exit code: 0
+// when the frames got the key's press and release once each, 1 when the window never became
+// active, 2 when the input was not held back during the wait, 3 when the frames missed it.
+int typeWhileAScriptRuns(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int argc = 1;
+    char name[] = "keys";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const auto frames = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    KeyCounter window;
+    window.resize(160, 120);
+    window.show();
+    frames(5);
+    x11::tool({"xdotool", "windowactivate", "--sync", std::to_string(window.winId())});
+    for (int i = 0; i < 1000 && !window.isActiveWindow(); ++i) frames(1);
+    if (!window.isActiveWindow()) return 1;
+    // Nothing else is left to come from the server: the window stands still, as the dark does.
+    frames(20);
+    x11::tool({"xdotool", "key", "Down"});
+    const auto waitEnds = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < waitEnds) {
+        game::app::pumpEventsWithoutInput();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (window.presses + window.releases != 0) return 2;
+    frames(10);
+    return window.presses == 1 && window.releases == 1 ? 0 : 3;
+}
+
+// A key released while the game waited for a step's script stayed held for the game, and its
+// own repeat walked the party on, until some other event came from the X server (none does in
+// the dark, where a step leaves the picture as it was).
+TEST(GameWindowKeys, AKeyTypedWhileAScriptRunsReachesTheNextFrameOnce) {
+    x11::Session* session = x11::Session::shared();
+    ASSERT_NE(session, nullptr) << x11::Session::missing();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(typeWhileAScriptRuns(session->display()));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: never active, 2: input taken during the wait, 3: the frames missed the key";
 }
 
 }  // namespace
