@@ -15,6 +15,7 @@
 #include "foundation/thread.h"
 #include "game/app/debug_window.h"
 #include "game/app/delveran.h"
+#include "game/app/event_pump.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
 #include "game/app/text_input_dialog.h"
@@ -53,7 +54,8 @@ constexpr const char* kHelp =
     "                   (the editor's test play keeps its save in its temporary folder)\n"
     "  MAP              a floor of the project (such as Project/B2.map) to start on with the\n"
     "                   party of the save, as the editor's test play starts the game; given to\n"
-    "                   a game that is already running, it moves that game's party there\n"
+    "                   a game that is already running, it moves that game's party there. A\n"
+    "                   relative path is looked for in the current folder, then in the project\n"
     "  -h, --help       this text\n";
 
 // Ends a session whose project did not load before its first frame (its message was shown).
@@ -76,7 +78,7 @@ bool hasDisplay() {
 // every pending event except user input (keys and mouse wait for the frame).
 bool pumpOneMessage() {
     const bool served = platform::MainThread::serve();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    pumpEventsWithoutInput();
     return served;
 }
 
@@ -137,6 +139,19 @@ std::filesystem::path resolveProject(const CommandLine& line, std::string& error
         return {};
     }
     return std::filesystem::weakly_canonical(found, ignored);
+}
+
+std::filesystem::path resolveMapArgument(const std::string& argument, const std::filesystem::path& startFolder,
+                                         const std::filesystem::path& project, std::string& error) {
+    std::error_code ignored;
+    const std::filesystem::path given(argument);
+    std::vector<std::filesystem::path> candidates = {given.is_absolute() ? given : startFolder / given};
+    if (!given.is_absolute()) candidates.push_back(project / given);
+    for (const std::filesystem::path& candidate : candidates)
+        if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.lexically_normal();
+    error = "No map " + argument + (given.is_absolute() ? std::string()
+                                                        : " in " + startFolder.string() + " or in the project " + project.string());
+    return {};
 }
 
 std::string gameInstancePrefix(const std::filesystem::path& project, std::string& error) {
@@ -300,15 +315,26 @@ int runGame(int argc, char** argv) {
         return 1;
     }
     // Relative map paths are taken against the starting folder, before the project becomes
-    // the working folder.
+    // the working folder, and then against the project.
     std::vector<std::string> absolute;
     for (const std::string& argument : line.arguments) {
         absolute.push_back(argument.empty() ? argument : std::filesystem::absolute(argument, ignored).string());
+    }
+    std::string mapError;
+    if (!line.arguments.empty() && !line.arguments.front().empty()) {
+        const std::filesystem::path map =
+            resolveMapArgument(line.arguments.front(), std::filesystem::current_path(ignored), project, mapError);
+        if (!map.empty()) absolute.front() = map.string();
     }
 
     application = std::make_unique<QApplication>(argc, argv);
     toolkit::start();
     if (display) platform::setNotifier(std::make_shared<toolkit::QtNotifier>());
+    // A map that is not there was a typing slip: say so rather than play the title.
+    if (!mapError.empty()) {
+        showMessage(std::string_view(mapError));
+        return 1;
+    }
     const char* headlessRun = std::getenv("KIT_HEADLESS");
     if (!headlessRun || std::string(headlessRun) != "1") setSpeechOutput(std::make_shared<SpeechDispatcherOutput>());
 

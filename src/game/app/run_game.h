@@ -35,6 +35,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // named folder without Data/.
 std::filesystem::path resolveProject(const CommandLine& line, std::string& error);
 
+// The map path of the command line, made absolute: a relative path names a file of the
+// starting folder, else one of the project (`game --help` gives "Project/B2.map"). Empty with
+// `error` when neither holds such a file.
+std::filesystem::path resolveMapArgument(const std::string& argument, const std::filesystem::path& startFolder,
+                                         const std::filesystem::path& project, std::string& error);
+
 // The single-instance key of a project: SHA-256 of the window class, a NUL and the canonical
 // project folder.
 std::string gameInstancePrefix(const std::filesystem::path& project, std::string& error);
