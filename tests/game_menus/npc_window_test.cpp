@@ -331,3 +331,28 @@ TEST_F(NpcWindowTest, AMissingNpcClosesAtOnce) {
 }
 
 }  // namespace
+
+// The prompts that ask who deals with the stranger read as sentences in the program's English
+// table (the keys are the capitalised words of the command menu).
+TEST_F(NpcWindowTest, ThePromptsReadAsSentencesInEnglish) {
+    StringTable& table = StringTable::getInstance();
+    const std::filesystem::path previousFile = table.getFilePath();
+    table.clear();
+    table.setFilePath(std::filesystem::path(KIT_SOURCE_DIR) / "resources/Resources/StringTable2.xml");
+    table.load();
+    const struct {
+        int command;
+        std::u16string text;
+    } cases[] = {{NPCWindow::TalkCommand, u"Who will talk?"},
+                 {NPCWindow::GiveGoldCommand, u"Who will give?"},
+                 {NPCWindow::BuyItemCommand, u"Who will barter?"},
+                 {NPCWindow::PoolGoldCommand, u"Who will take the gold?"}};
+    for (const auto& c : cases) {
+        NPCWindow npc(0);
+        reachCommands(npc);
+        command(npc, c.command);
+        EXPECT_EQ(StringTable::getCopy(npc.getPrompt()), c.text) << c.command;
+    }
+    table.clear();
+    table.setFilePath(previousFile);
+}
