@@ -214,7 +214,6 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
           "10 box テストプレイにはパーティが必要ですが、パーティを組めるキャラクターがいません。"
           "データベースの「キャラクター」ページでキャラクターを追加してください。"}},
         {"", {"10 instance"}},
-        {none, {"10 instance " + none, "10 log WARN: map path not found: " + none}},
     };
     for (const Case& c : cases) {
         const DkitResult result = runDkit({"game", "play", "--project", project.string(), "--frames", "12",
@@ -226,6 +225,13 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
         }
         EXPECT_EQ(tail, c.expected) << result.out;
     }
+    // A map that is not there is refused by the second start itself, which says so; the running
+    // game hears nothing.
+    const DkitResult refused =
+        runDkit({"game", "play", "--project", project.string(), "--frames", "12", "--second-start", "10:" + none});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("No map " + none), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("10 instance"), std::string::npos) << refused.out;
     std::filesystem::remove_all(folder);
 }
 

@@ -276,6 +276,10 @@ private:
                 return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
             }
             if (child.state() == QProcess::NotRunning && child.error() == QProcess::FailedToStart) return false;
+            // A start that refused its arguments ends without handing them over.
+            if (child.state() == QProcess::NotRunning &&
+                (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
+                return false;
         }
         child.kill();
         child.waitForFinished(1000);
