@@ -19,3 +19,9 @@ target_link_libraries(${name} PUBLIC PkgConfig::KIT_AUDIO)
 # Game scripts run on threads of their own, started and stepped from here.
 target_link_libraries(${name} PUBLIC script)
 target_link_libraries(${name} PRIVATE PkgConfig::KIT_VIDEO)
+# Drawing's pixel loops are most of a sanitized game play's processor time (the test command
+# plays the starter for minutes): in that build they compile at -O2, every check kept.
+if(KIT_SANITIZE)
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/graphics.cpp ${CMAKE_CURRENT_LIST_DIR}/pixel_rows.cpp
+                              PROPERTIES COMPILE_OPTIONS -O2 SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
