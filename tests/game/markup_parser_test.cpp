@@ -162,6 +162,10 @@ TEST(NovelScriptParser, BuildsTreesAndReportsErrors) {
         {u"<a></b>", nullptr, 1, 6, "タグの対応が間違っています。終了タグが必要です:\r\nb -> a"},
         {u"<a>\n<!ENTITY x></a>", nullptr, 2, 2, "<! must begin a comment, a CDATA section or a DOCTYPE."},
         {u"<1/>", nullptr, 1, 1, ""},
+        // A text that ends inside a tag, a comment or a script section is an error at its end.
+        {u"<a>\n<b x=\"1", nullptr, 2, 7, "The text ends inside a tag: a quotation mark or a \">\" is missing."},
+        {u"<a>\n<!-- never closed", nullptr, 2, 17, "The text ends inside a tag: a quotation mark or a \">\" is missing."},
+        {u"<a>\n<script>x();", nullptr, 2, 12, "The text ends inside a tag: a quotation mark or a \">\" is missing."},
     };
     checkCases<game::NovelScriptParser>(cases, u"<kept/>", "<kept/>");
     // No element: false, no report, the old tree stays.

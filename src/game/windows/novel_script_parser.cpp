@@ -47,7 +47,10 @@ void NovelScriptParser::feedAll(std::u16string_view text) {
             if (!takeRun(text, [](char16_t c) { return c == u'<' || c == u'&'; })) break;
         } else if (state == State::Comment) {
             const size_t dash = text.find(u'-', position);
-            if (dash == std::u16string_view::npos) break;
+            if (dash == std::u16string_view::npos) {
+                position = n;  // the comment runs to the end: the report points there
+                break;
+            }
             position = dash;
         } else if (state == State::TagName || state == State::AttributeName) {
             if (!takeRun(text, [](char16_t c) { return !isNameChar(c); })) break;
