@@ -18,6 +18,7 @@ TEST(VersionControl, TableTextParsesAsWritten) {
     EXPECT_EQ(VersionControlModel::parseTable(u"3:5,7:9"), (Table{{3, 5}, {7, 9}}));
     EXPECT_EQ(VersionControlModel::parseTable(u""), Table{});
     EXPECT_EQ(VersionControlModel::parseTable(u"4,-2:x8,2:1,2:6"), (Table{{2, 6}}));
+    EXPECT_EQ(VersionControlModel::parseTable(u"1:2,,3:4,5"), (Table{{1, 2}, {3, 4}}));  // pairs without ":" name no item
     // A pair holding a minus sign names no item: it is dropped whole, not read as item 5.
     EXPECT_EQ(VersionControlModel::parseTable(u"-5:3,7:8,9"), (Table{{7, 8}}));
     EXPECT_EQ(VersionControlModel::parseTable(u"5:-3"), Table{});
