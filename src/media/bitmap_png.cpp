@@ -11,6 +11,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_conversion.h"
 #include "media/bitmap.h"
+#include "media/png_work.h"
 
 namespace {
 
@@ -36,12 +37,13 @@ void errorHandler(png_structp png, png_const_charp message) {
 
 void warningHandler(png_structp, png_const_charp) {}
 
-enum class DecodeResult { Ok, Damaged, TooLarge, NoSurface };
+enum class DecodeResult { Ok, Damaged, TooLarge, TooCostly, NoSurface };
 
 struct DecodeState {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool hasAlpha = false;
+    size_t fileSize = 0;
     std::vector<png_bytep> rows;
 };
 
@@ -55,6 +57,9 @@ DecodeResult decode(png_structp png, png_infop info, Bitmap& bitmap, DecodeState
         state.height > Bitmap::MaxSide ||
         static_cast<int64_t>(state.width) * state.height > Bitmap::MaxPixels)
         return DecodeResult::TooLarge;
+    // The rows as stored, before any conversion below.
+    if (!pngWorkAccepted(pngRowBytes(state.width, state.height, png_get_rowbytes(png, info)), state.fileSize))
+        return DecodeResult::TooCostly;
     const int colorType = png_get_color_type(png, info);
     state.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
                      png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -95,6 +100,7 @@ void Bitmap::loadPNG(const uint8_t* data, size_t size, const std::u16string& sho
     MemoryReader reader{data, size, 0};
     png_set_read_fn(png, &reader, readFromMemory);
     DecodeState state;
+    state.fileSize = size;
     alpha = false;
     const DecodeResult result = decode(png, info, *this, state);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -103,6 +109,10 @@ void Bitmap::loadPNG(const uint8_t* data, size_t size, const std::u16string& sho
         std::u16string text;
         if (result == DecodeResult::TooLarge)
             text = tooLargeMessage(state.width, state.height, shownPath);
+        else if (result == DecodeResult::TooCostly)
+            text = u"Picture too costly to decode (" + toWide(std::to_string(state.width)) + u" x " +
+                   toWide(std::to_string(state.height)) + u" from " + toWide(std::to_string(size)) +
+                   u" bytes): " + shownPath;
         else if (result == DecodeResult::NoSurface)
             text = (lastError.empty() ? u"Couldn't create the picture surface" : lastError) + u": " + shownPath;
         else

@@ -363,6 +363,39 @@ TEST_F(PictureFiles, JpegScansAskingTooMuchWorkAreRefusedBeforeDecoding) {
     EXPECT_EQ(work.blockVisits, 24);
 }
 
+// A PNG is decoded only when its rows ask for work in proportion to its file: 65 KB of deflated
+// rows over an 8192 x 8192 picture took seconds (here 20 KB over 4096 x 4096); a smaller
+// picture's rows load however well packed.
+TEST_F(PictureFiles, PngRowsAskingTooMuchWorkForTheirFileAreRefusedBeforeDecoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"packed_4096.png", picture_fixtures::flatGreyPng(4096, 4096, 9), true},
+        {"packed_2048.png", picture_fixtures::flatGreyPng(2048, 2048, 9), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        writeFile(folder / c.name, c.bytes);
+        Bitmap bitmap;
+        if (!c.refused) {
+            EXPECT_NO_THROW(bitmap.loadProgramFile(u16(folder / c.name))) << c.name;
+            EXPECT_EQ(bitmap.getPixel(0, 0), 0xFF404040u) << c.name;
+            continue;
+        }
+        try {
+            bitmap.loadProgramFile(u16(folder / c.name));
+            ADD_FAILURE() << c.name << " was decoded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(toMultiByte(e.getMessage()), "Picture too costly to decode (4096 x 4096 from " +
+                                                       std::to_string(c.bytes.size()) + " bytes): " +
+                                                       (folder / c.name).string());
+        }
+        EXPECT_TRUE(bitmap.isEmpty()) << c.name;
+    }
+}
+
 // Pictures together hold at most their total: the picture that would cross it is refused by
 // every loader and by create with a message naming it, and a picture let go of gives its room
 // back.

@@ -208,6 +208,23 @@ std::string writePng(const Pixels& rgba, int colorType, int bitDepth, bool inter
     return ok ? out : std::string();
 }
 
+std::string flatGreyPng(int width, int height, int compressionLevel) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendToString, noFlush);
+    png_set_compression_level(png, compressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Every row is the same one: one row of memory however tall the picture.
+    std::string row(static_cast<size_t>(width), '\x40');
+    std::vector<png_bytep> rows(static_cast<size_t>(height), reinterpret_cast<png_bytep>(row.data()));
+    const bool ok = writeRows(png, info, rows);
+    png_destroy_write_struct(&png, &info);
+    return ok ? out : std::string();
+}
+
 std::string sampleGif() {
     std::string out = "GIF89a";
     put16(out, 2);

@@ -29,6 +29,9 @@ std::string sampleBmp(int depth, bool topDown, Pixels* expected = nullptr);
 // pixels are given as 8-bit RGBA and converted (grey uses the red byte); a palette picture
 // gets a transparency chunk when any alpha is below 255.
 std::string writePng(const Pixels& rgba, int colorType, int bitDepth, bool interlaced);
+// A grey PNG of one shade, deflated at `compressionLevel` (0 stores the rows as they are, 9
+// packs an 8192 x 8192 picture into some 80 KB).
+std::string flatGreyPng(int width, int height, int compressionLevel);
 // 2 × 2 GIF89a, palette black, red, green, blue, with a graphic control extension naming
 // index 1 (red) transparent; pixels (row-major) 0, 1, 2, 3.
 std::string sampleGif();

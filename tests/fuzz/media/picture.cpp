@@ -2,7 +2,9 @@
 // loaders: BMP decoder, PNG loader, GIF probe and Qt's GIF and JPEG readers. The pictures' total
 // is held at 64 MB here: a few header bytes may ask for the largest picture the loaders take
 // (a quarter of a gigabyte, seconds under the sanitizers), and each input must stay quick; the
-// larger ones meet the refusal of the total instead, before anything is decoded.
+// larger ones meet the refusal of the total instead, before anything is decoded. A PNG whose
+// rows ask for more work than its file allows (a seed of 22 KB over 4096 x 4096) is refused
+// before its rows are inflated.
 #include <QGuiApplication>
 
 #include <cstdint>
