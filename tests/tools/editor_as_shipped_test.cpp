@@ -1,10 +1,13 @@
 // The editor as an author meets it, on a copy of the starter project with the shipped language
 // files: menus, shortcuts and buttons are used as the author would use them.
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run_dkit.h"
@@ -93,6 +96,24 @@ TEST_F(EditorAsShipped, CreateAndTreasureBoxesOpenFromTheirShortcuts) {
         if (menus.size() == 2) {
             EXPECT_EQ(dialogs[1], "dialog TreasureBox Manager cancel");
         }
+    }
+}
+
+// Help > Website says what it opens in the language of the editor, with the settings file named.
+TEST_F(EditorAsShipped, HelpWebsiteSpeaksTheEditorsLanguage) {
+    const struct {
+        const char* language;
+        const char* menu;
+        const char* words;
+    } cases[] = {{"Languages/English.xml", "Help/Website", "None is set: the kit has no website."},
+                 {"Languages/Japanese.xml", "ヘルプ(H)/ウェブサイト", "このキットにウェブサイトはありません。"}};
+    for (const auto& c : cases) {
+        const DkitResult shown = run({"--menu", c.menu}, c.language);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        const std::vector<std::string> messages = linesStarting(shown.out, "message ");
+        ASSERT_EQ(messages.size(), 1u) << c.language << shown.out;
+        EXPECT_NE(messages[0].find(c.words), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find((scratch / "editor.ini").string()), std::string::npos) << messages[0];
     }
 }
 
@@ -254,19 +275,75 @@ TEST_F(EditorAsShipped, TheTreasureBoxListSaysWhatEachBoxGives) {
 // stores it, not the file's text); Ctrl+S saves the opened file; the font size is the one the
 // settings remember.
 // A character made with Change Maximum is saved as its page showed it: maximum HP 1, age 1,
-// the abilities at 3, and alive.
+// the abilities at 3, and alive; also when the author only selected it.
 TEST_F(EditorAsShipped, ANewCharacterIsSavedAsItsPageShowsIt) {
-    const DkitResult chars = drive({"--open", "database:Chars", "--answer", "7", "--click", "maximumButton", "--select",
-                                    "6", "--set", "nameField=Tess", "--ok"});
-    ASSERT_EQ(chars.status, 0) << chars.err << chars.out;
-    const std::string list = asciiOfUtf16(readBytes(project / "Data/CharacterList.xml"));
-    ASSERT_EQ(attributeOf(list, "Character", 6, "name"), "Tess") << list;
-    for (const auto& [name, value] : {std::pair{"maxHP", "1"}, {"HP", "1"}, {"age", "1"}, {"level", "1"},
-                                      {"ability", "3,3,3,3,3,3"}}) {
-        EXPECT_EQ(attributeOf(list, "Character", 6, name), value) << name;
+    const struct {
+        const char* name;
+        std::vector<std::string> edit;
+    } cases[] = {{"named", {"--set", "nameField=Tess"}}, {"untouched", {}}};
+    for (const auto& c : cases) {
+        project = copyFolder(resourcesFolder() / "starter", scratch, std::string("project-") + c.name);
+        std::vector<std::string> steps = {"--open", "database:Chars", "--answer", "7", "--click", "maximumButton",
+                                          "--select", "6"};
+        steps.insert(steps.end(), c.edit.begin(), c.edit.end());
+        steps.push_back("--ok");
+        const DkitResult chars = drive(steps);
+        ASSERT_EQ(chars.status, 0) << c.name << chars.err << chars.out;
+        const std::string list = asciiOfUtf16(readBytes(project / "Data/CharacterList.xml"));
+        EXPECT_EQ(attributeOf(list, "Character", 6, "name"), c.edit.empty() ? "" : "Tess") << c.name << list;
+        for (const auto& [name, value] : {std::pair{"maxHP", "1"}, {"HP", "1"}, {"age", "1"}, {"level", "1"},
+                                          {"ability", "3,3,3,3,3,3"}}) {
+            EXPECT_EQ(attributeOf(list, "Character", 6, name), value) << c.name << " " << name << list;
+        }
+        const std::string status = attributeOf(list, "Character", 6, "status");
+        EXPECT_TRUE(status.empty() || status == "0") << c.name << " " << status;
     }
-    const std::string status = attributeOf(list, "Character", 6, "status");
-    EXPECT_TRUE(status.empty() || status == "0") << status;
+}
+
+// Resizing B1 in its properties dialog (16 x 16 to 20 x 18) keeps every wall with its cells:
+// the Entrance Hall along the old bottom edge stays closed towards the new rows in the saved
+// file, as the game reads it (its overhead picture shows the old cells as before), and the new
+// bottom edge is closed where the old one was. The status bar names the new size at once.
+TEST_F(EditorAsShipped, AResizedFloorKeepsItsWallsWithItsCells) {
+    const fs::path before = scratch / "before.png";
+    const fs::path after = scratch / "after.png";
+    const auto exportFloor = [&](const fs::path& picture) {
+        return runDkit({"floor", "export", "--project", project.string(), "Project/B1.map", picture.string()});
+    };
+    ASSERT_EQ(exportFloor(before).status, 0);
+    const DkitResult resized = run({"--select", "B1", "--map-set", "width=20", "--map-set", "height=18", "--tree",
+                                    "edit", "--dump-status", "--command", "203", "--answer", "yes"});
+    ASSERT_EQ(resized.status, 0) << resized.err;
+    const std::vector<std::string> status = linesStarting(resized.out, "status ");
+    ASSERT_EQ(status.size(), 1u) << resized.out;
+    EXPECT_NE(status[0].find("size(20, 18)"), std::string::npos) << status[0];
+    ASSERT_EQ(exportFloor(after).status, 0);
+
+    // The old cells' square with its edges (16-pixel cells from (16, 16)) is the same picture.
+    const QImage old(QString::fromStdString(before.string()));
+    const QImage resizedPicture(QString::fromStdString(after.string()));
+    ASSERT_FALSE(old.isNull());
+    ASSERT_EQ(resizedPicture.size(), QSize(20 * 16 + 32, 18 * 16 + 32));
+    const QRect oldCells(16, 16, 16 * 16 + 1, 16 * 16 + 1);
+    EXPECT_EQ(old.copy(oldCells), resizedPicture.copy(oldCells));
+
+    // The file as the floor is read: the hall's bottom (columns 5-9) is a wall from both sides,
+    // and so is the new bottom edge there.
+    const DkitResult cells = runDkit({"editor", "floor", "--project", project.string(), "--open", "B1", "--step",
+                                      "cells 5,15,5,3"});
+    ASSERT_EQ(cells.status, 0) << cells.err;
+    for (int x = 5; x <= 9; ++x) {
+        for (const auto& [row, north, south] : {std::tuple{15, -1, 1}, {16, 1, 0}, {17, 0, 1}}) {
+            const std::string prefix = "cell " + std::to_string(x) + " " + std::to_string(row) + " ";
+            const std::vector<std::string> found = linesStarting(cells.out, prefix);
+            ASSERT_EQ(found.size(), 1u) << prefix << cells.out;
+            std::istringstream fields(found[0].substr(prefix.size()));
+            int n = 0, e = 0, s = 0;
+            fields >> n >> e >> s;
+            if (north >= 0) EXPECT_EQ(n, north) << found[0];
+            EXPECT_EQ(s, south) << found[0];
+        }
+    }
 }
 
 TEST_F(EditorAsShipped, TheScriptDatabasesKeepTheirRecordsOwnScript) {

@@ -11,6 +11,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
 #include "foundation/string_table.h"
+#include "foundation/utilities.h"
 #include "platform/notifier.h"
 #include "platform/settings_path.h"
 #include "platform/temp_folder.h"
@@ -312,24 +313,29 @@ void AppFrame::openWebPage(const char* key) {
         if (std::filesystem::is_regular_file(page, ignored))
             address = QUrl::fromLocalFile(QString::fromStdString(page.string())).toString().toStdString();
     }
+    // The texts come from the string tables, with "[page]", "[settings]" and "[address]" filled in.
+    const auto text = [&](const char* key) {
+        std::string message = StringTable::getNarrow(key);
+        message = replaceAll(message, "[page]", (paths.program / kHelpPage).string());
+        message = replaceAll(message, "[settings]", platform::getIniFilePath());
+        return replaceAll(message, "[address]", address);
+    };
     if (address.empty()) {
-        showMessage(help ? "Online Help opens the editor's help page in the web browser, but " +
-                               (paths.program / kHelpPage).string() + " is missing and no address is set as OnlineHelp in [Help] of " +
-                               platform::getIniFilePath() + "."
-                         : "Website opens the web page set as VisitSite in [Help] of the settings file (" +
-                               platform::getIniFilePath() +
-                               ") in the web browser. None is set: the kit has no website. Its help opens from Help > "
-                               "Online Help.");
+        showMessage(text(help ? "Online Help opens the editor's help page in the web browser, but [page] is missing and "
+                                "no address is set as OnlineHelp in [Help] of [settings]."
+                              : "Website opens the web page set as VisitSite in [Help] of the settings file ([settings]) "
+                                "in the web browser. None is set: the kit has no website. Its help opens from Help > "
+                                "Online Help."));
         return;
     }
     const QUrl url(QString::fromStdString(address));
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("file")) {
-        showMessage("Only http, https and file addresses are opened: " + address);
+        showMessage(text("Only http, https and file addresses are opened: [address]"));
         return;
     }
     if (!platform::notifier().openWithDesktop(address))
-        showMessage("The web browser could not be started on " + address + "; open that address in a web browser.");
+        showMessage(text("The web browser could not be started on [address]; open that address in a web browser."));
 }
 
 }  // namespace editor
