@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    TargetCheck check;
-    check("TableComponent: 10,000 x 8 by insertRow + setValueAt", reportedTime(reporter, "BM_TableComponentFill"), 50,
+    reportTime("TableComponent: 10,000 x 8 by insertRow + setValueAt", reporter.timeOf("BM_TableComponentFill"), 50,
           "ms");
-    check("TableComponent: page down + synchronous repaint (median)", pageDownMicroseconds() / 1000.0, 5, "ms");
-    return check.exitCode();
+    reportTime("TableComponent: page down + synchronous repaint (median)", pageDownMicroseconds() / 1000.0, 5, "ms");
+    return figureStatus();
 }

@@ -105,9 +105,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     long rowsOffered = 0;
     const double page = pageDownMedian(rowsOffered);
-    TargetCheck check;
-    check("Table: 10,000 x 8 with insertItem + setItemText", reportedTime(reporter, "BM_TableFill"), 50, "ms");
-    check("Table: page down + repaint, NM_CUSTOMDRAW per row", page, 5, "ms");
+    reportTime("Table: 10,000 x 8 with insertItem + setItemText", reporter.timeOf("BM_TableFill"), 50, "ms");
+    reportTime("Table: page down + repaint, NM_CUSTOMDRAW per row", page, 5, "ms");
     std::printf("rows offered to the parent during the page downs: %ld\n", rowsOffered);
-    return check.exitCode();
+    return figureStatus();
 }
