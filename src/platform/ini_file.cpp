@@ -87,9 +87,9 @@ void encodeInto(std::string& out, std::u16string_view text, IniEncoding encoding
     }
 }
 
-// A line as read is at most this long (even, so UTF-16 units stay whole); a longer one is
-// held as several lines without line ends between them, which write back the same bytes.
-constexpr size_t kMaxLineBytes = UINT32_MAX - 1;
+// A run of lines that are neither sections nor keys is at most this long (even, so UTF-16
+// units stay whole); a longer one is held as several runs.
+constexpr size_t kMaxRunBytes = UINT32_MAX - 1;
 
 }  // namespace
 
@@ -126,9 +126,11 @@ std::u16string_view IniDocument::name(const Line& line, std::u16string& scratch)
     return classify(text(line, scratch)).name;
 }
 
-IniDocument IniDocument::parse(std::string_view bytes) { return parseOwned(std::string(bytes)); }
+IniDocument IniDocument::parse(std::string_view bytes, std::string* refusal) {
+    return parseOwned(std::string(bytes), refusal);
+}
 
-IniDocument IniDocument::parseOwned(std::string bytes) {
+IniDocument IniDocument::parseOwned(std::string bytes, std::string* refusal) {
     IniDocument doc;
     doc.bytes = std::move(bytes);
     const std::string_view all(doc.bytes);
@@ -155,15 +157,16 @@ IniDocument IniDocument::parseOwned(std::string bytes) {
 
     std::u16string scratch;
     bool firstEnding = true;
+    size_t lineNumber = 0;
     while (pos < all.size()) {
         // Find the next LF unit; a lone odd byte at the end of a UTF-16 file stays in the last line.
-        const size_t limit = std::min(all.size(), pos + kMaxLineBytes);
         size_t end = pos;
-        while (end + unit <= limit && unitAt(end) != u'\n') end += unit;
-        const bool hasLf = end + unit <= limit;
+        while (end + unit <= all.size() && unitAt(end) != u'\n') end += unit;
+        const bool hasLf = end + unit <= all.size();
+        ++lineNumber;
         Line line;
         line.at = pos;
-        size_t contentEnd = hasLf || limit < all.size() ? end : all.size();
+        size_t contentEnd = hasLf ? end : all.size();
         if (hasLf) {
             line.ending = Ending::Lf;
             if (contentEnd >= pos + unit && unitAt(contentEnd - unit) == u'\r') {
@@ -175,7 +178,22 @@ IniDocument IniDocument::parseOwned(std::string bytes) {
                 firstEnding = false;
             }
         }
-        line.size = static_cast<uint32_t>(contentEnd - pos);
+        const size_t lineBytes = contentEnd - pos;
+        // Counted in characters: two bytes each in UTF-16, one to three otherwise.
+        bool overLong = false;
+        if (wide) {
+            overLong = lineBytes / 2 > kMaxIniLineLength;
+        } else if (lineBytes > kMaxIniLineLength) {
+            decodeInto(all.substr(pos, lineBytes), doc.readEncoding, scratch);
+            overLong = scratch.size() > kMaxIniLineLength;
+        }
+        if (overLong) {
+            if (refusal)
+                *refusal = "line " + std::to_string(lineNumber) + " is longer than " +
+                           std::to_string(kMaxIniLineLength) + " characters";
+            return IniDocument();
+        }
+        line.size = static_cast<uint32_t>(lineBytes);
         pos = hasLf ? end + unit : contentEnd;
         decodeInto(all.substr(line.at, line.size), doc.readEncoding, scratch);
         line.kind = classify(scratch).kind;
@@ -184,7 +202,7 @@ IniDocument IniDocument::parseOwned(std::string bytes) {
         if (line.kind == Kind::Other && !doc.lines.empty()) {
             Line& run = doc.lines.back();
             const uint64_t runEnd = line.at + line.size;
-            if (run.kind == Kind::Other && run.ending != Ending::None && runEnd - run.at <= kMaxLineBytes) {
+            if (run.kind == Kind::Other && run.ending != Ending::None && runEnd - run.at <= kMaxRunBytes) {
                 run.size = static_cast<uint32_t>(runEnd - run.at);
                 run.ending = line.ending;
                 continue;
@@ -229,7 +247,9 @@ std::optional<std::string> IniDocument::load(const std::filesystem::path& path) 
         if (failure.code == ENOENT) return std::nullopt;
         return failure.message;
     }
-    *this = parseOwned(std::move(*read));
+    std::string refusal;
+    *this = parseOwned(std::move(*read), &refusal);
+    if (!refusal.empty()) return path.string() + ": " + refusal;
     return std::nullopt;
 }
 
@@ -316,7 +336,7 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
                                                   std::u16string_view value) {
     const std::u16string_view sectionName = trimmed(section);
     const std::u16string_view keyName = trimmed(key);
-    const auto refuse = [&](const char* what) {
+    const auto refuse = [&](const std::string& what) {
         return std::optional<std::string>("Cannot store [" + utf16ToUtf8(section) + "] " +
                                           utf16ToUtf8(key) + ": " + what + ".");
     };
@@ -334,6 +354,8 @@ std::optional<std::string> IniDocument::setString(std::u16string_view section,
     if (!stored.empty() && (isBlank(stored.front()) || isBlank(stored.back()) ||
                             hasOuterQuotes(stored)))
         stored = u"\"" + stored + u"\"";
+    if (keyName.size() + 1 + stored.size() > kMaxIniLineLength || sectionName.size() + 2 > kMaxIniLineLength)
+        return refuse("a line cannot be longer than " + std::to_string(kMaxIniLineLength) + " characters");
 
     if (encoding == IniEncoding::Cp932) {
         // Lossy also when a character would come back as another one (iconv maps a few
@@ -456,10 +478,15 @@ bool settledAt(const FileStamp& stamp) {
 }
 
 struct CachedFile {
-    bool read = false;     // `doc` is the file as of `stamp`, trusted while the stamp holds
+    bool known = false;    // `doc` and `failure` are the file as of `stamp`
+    bool settled = false;  // and the file had settled then: trusted while the stamp holds
+    uint64_t batch = 0;    // the write batch they were read in: trusted while it lives
     bool pending = false;  // edited inside a write batch, not saved yet
     FileStamp stamp;
     size_t contentHash = 0;  // of the bytes `doc` was read from or saved as (while stamp.exists)
+    std::optional<std::string> failure;  // why the file as of `stamp` cannot be read
+    // The last failure warned about by the reads and by the writes: said once, not per call.
+    std::string readWarned, writeWarned;
     IniDocument doc;
 };
 
@@ -478,37 +505,54 @@ int& batchDepth() {
     return depth;
 }
 
+// Counts the outermost batches, so that a copy read in one is known as such.
+uint64_t& batchSerial() {
+    static uint64_t serial = 0;
+    return serial;
+}
+
 // The parsed file (the caller holds the lock); an unreadable file gives an empty document and
-// the reason, and is read again by the next call.
+// the reason. A copy is read again when the file's stamp changed, or when the file had not
+// settled when it was read, unless it was read in the write batch that still lives: a batch is
+// the program's own short piece of work, and the file it reads is read once.
 CachedFile& cachedFile(const std::filesystem::path& path, std::optional<std::string>& failure) {
     CachedFile& file = cachedFiles()[path.string()];
     if (file.pending) return file;
     const FileStamp now = stampOf(path);
-    if (file.read && file.stamp == now) return file;
-    if (!now.exists) {
-        failure = file.doc.load(path);  // an empty document, or why there is none
-        file.read = false;
-        file.stamp = now;
+    const bool inThisBatch = batchDepth() > 0 && file.batch == batchSerial();
+    if (file.known && file.stamp == now && (file.settled || inThisBatch)) {
+        failure = file.failure;
         return file;
     }
-    // A file that has not settled is read again, but parsed again only when its bytes changed.
+    const bool wasKnown = file.known && file.stamp.exists;
+    file.known = false;
+    file.stamp = now;
+    file.batch = batchDepth() > 0 ? batchSerial() : 0;
+    if (!now.exists) {
+        failure = file.doc.load(path);  // an empty document, or why there is none
+        file.failure = failure;
+        return file;
+    }
     ReadFailure readFailure;
     ++fileReads;
     std::optional<std::string> bytes = readRegularFile(path, &readFailure, kMaxIniBytes);
     if (!bytes) {
-        failure = file.doc.load(path);
-        file.read = false;
-        file.stamp = now;
+        file.doc = IniDocument();
+        if (readFailure.code != ENOENT) failure = readFailure.message;
+        file.failure = failure;
         return file;
     }
+    // A file read again is parsed again only when its bytes changed.
     const size_t hash = hashOf(*bytes);
-    const bool sameBytes = file.stamp.exists && file.contentHash == hash;
-    if (!sameBytes) {
-        file.doc = IniDocument::parse(*bytes);
+    if (!wasKnown || file.contentHash != hash) {
+        std::string refusal;
+        file.doc = IniDocument::parse(*bytes, &refusal);
+        file.failure = refusal.empty() ? std::nullopt : std::optional<std::string>(path.string() + ": " + refusal);
         file.contentHash = hash;
     }
-    file.read = settledAt(now);
-    file.stamp = now;
+    failure = file.failure;
+    file.known = true;
+    file.settled = settledAt(now);
     return file;
 }
 
@@ -518,7 +562,7 @@ std::optional<std::string> saveCached(const std::filesystem::path& path, CachedF
     std::optional<std::string> failure = saveFileAtomically(path, bytes);
     file.pending = false;
     if (failure) {
-        file.read = false;  // the copy holds an edit the file does not: read the file again
+        file.known = false;  // the copy holds an edit the file does not: read the file again
         file.stamp = {};
         return failure;
     }
@@ -528,7 +572,8 @@ std::optional<std::string> saveCached(const std::filesystem::path& path, CachedF
     // file system's timestamp granularity of this save.
     file.contentHash = hashOf(bytes);
     file.stamp = stampOf(path);
-    file.read = file.stamp.exists;
+    file.known = file.settled = file.stamp.exists;
+    file.failure.reset();
     return std::nullopt;
 }
 
@@ -539,7 +584,15 @@ bool editFile(const std::filesystem::path& path, std::string* error, Edit edit) 
     std::optional<std::string> failure;
     CachedFile& file = cachedFile(path, failure);
     bool changed = false;
-    if (!failure) failure = edit(file.doc, changed);
+    if (failure) {
+        // The file cannot be read: said once while it stays so, and never written over.
+        if (*failure != file.writeWarned) warn("Settings not written: " + *failure);
+        file.writeWarned = *failure;
+        if (error) *error = *failure;
+        return false;
+    }
+    file.writeWarned.clear();
+    failure = edit(file.doc, changed);
     if (!failure && changed) {
         if (batchDepth() > 0) file.pending = true;
         else failure = saveCached(path, file);
@@ -554,8 +607,9 @@ bool editFile(const std::filesystem::path& path, std::string* error, Edit edit) 
 
 const IniDocument& readForCall(const std::filesystem::path& path) {
     std::optional<std::string> failure;
-    const CachedFile& file = cachedFile(path, failure);
-    if (failure) warn("Settings not read: " + *failure);
+    CachedFile& file = cachedFile(path, failure);
+    if (failure && *failure != file.readWarned) warn("Settings not read: " + *failure);
+    file.readWarned = failure.value_or(std::string());
     return file.doc;
 }
 
@@ -573,7 +627,7 @@ uint64_t profileFileSaves() {
 
 IniWriteBatch::IniWriteBatch() {
     std::lock_guard lock(iniMutex());
-    ++batchDepth();
+    if (batchDepth()++ == 0) ++batchSerial();
 }
 
 IniWriteBatch::~IniWriteBatch() {

@@ -5,7 +5,9 @@
 // "[name]" opens a section (the name runs to the first ']' or the line end); "key=value" is a
 // key, both trimmed of blanks (space, tab, CR, VT, FF), and one pair of enclosing double or single quotes is removed
 // from the value. Other lines are ignored and kept. Sections and keys compare ignoring case
-// (case_fold.h) and the first match wins; keys before the first section belong to none.
+// (case_fold.h) and the first match wins; keys before the first section belong to none. A line
+// longer than kMaxIniLineLength characters makes the whole file unreadable (no program writes
+// one: each lookup would decode it again), and a write that would make one is refused.
 //
 // Writing changes the first matching key in place, adds a missing key after the last key of
 // its section and a missing section at the end. A file keeps its encoding, byte-order mark and
@@ -28,6 +30,10 @@ namespace platform {
 
 enum class IniEncoding { Cp932, Utf8, Utf16Le };
 
+// The longest line, in UTF-16 units: twice the longest text a single-line field takes, so a key
+// and any value a field edits fit.
+constexpr size_t kMaxIniLineLength = 65536;
+
 class IniDocument {
 public:
     struct Entry {
@@ -38,11 +44,13 @@ public:
 
     // A new, empty file.
     IniDocument();
-    static IniDocument parse(std::string_view bytes);
+    // Bytes with a line past kMaxIniLineLength give an empty document and, in `refusal`, the
+    // line's number ("line 3 is longer than 65536 characters").
+    static IniDocument parse(std::string_view bytes, std::string* refusal = nullptr);
     std::string serialize() const;
 
     // A missing file gives an empty document; any other failure an error text, with the
-    // document left empty. Files over 64 MB are refused.
+    // document left empty. Files over 64 MB, and files with a line past the longest, are refused.
     std::optional<std::string> load(const std::filesystem::path& path);
     // nullopt on success, else an error text; the old file is then untouched.
     std::optional<std::string> save(const std::filesystem::path& path) const;
@@ -56,7 +64,8 @@ public:
                    int32_t defaultValue) const;
     // Refuses (with an error text) names that could not be read back as given: an empty
     // section or key, a line break anywhere, ']' in a section, '=' in a key, a key starting
-    // with '[' or ';'. Values with outer blanks or outer quotes are written quoted.
+    // with '[' or ';', a line longer than kMaxIniLineLength. Values with outer blanks or outer
+    // quotes are written quoted.
     std::optional<std::string> setString(std::u16string_view section, std::u16string_view key,
                                          std::u16string_view value);
     // Remove the key from the section, or every section of that name with all its lines.
@@ -90,7 +99,7 @@ private:
         std::u16string_view value;
     };
     static Parts classify(std::u16string_view text);
-    static IniDocument parseOwned(std::string bytes);
+    static IniDocument parseOwned(std::string bytes, std::string* refusal);
     // The line's text, decoded into `scratch` unless it is an edited one.
     std::u16string_view text(const Line& line, std::u16string& scratch) const;
     std::u16string_view name(const Line& line, std::u16string& scratch) const;
@@ -139,7 +148,9 @@ bool deleteProfileSection(std::string_view section, const std::filesystem::path&
 // file): what a start-up costs, for its tests and benches. A file the calls wrote themselves is
 // not read again while it stays as they wrote it; one changed by someone else within two seconds
 // before a call is read again by the next call (parsed again only when its bytes differ), as the
-// file system's times may not tell a change within their granularity.
+// file system's times may not tell a change within their granularity, except within a write
+// batch (ini_write_batch.h), which reads it once. A file that cannot be read is warned about
+// once while it stays so.
 uint64_t profileFileReads();
 uint64_t profileFileSaves();
 

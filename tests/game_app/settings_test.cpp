@@ -1,4 +1,5 @@
-// The value forms of the settings file, and the ranges its numbers are taken in.
+// The value forms of the settings file, the ranges its numbers are taken in, and how often the
+// start-up reads it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,10 +7,17 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "foundation/file_logger.h"
+#include "game/app/delveran.h"
 #include "game/app/game_app.h"
+#include "game/app/run_game.h"
 #include "game/app/settings_values.h"
 #include "game/windows/game_settings.h"
+#include "platform/ini_file.h"
+#include "platform/notifier.h"
+#include "platform/recording_notifier.h"
 #include "script/waitless_limit.h"
 
 using namespace game::app;
@@ -103,4 +111,81 @@ TEST(GameSettingsFile, NumbersAreTakenInTheirRanges) {
         std::filesystem::remove_all(folder);
     }
     setScriptWaitlessLimitMs(budgetBefore);
+}
+
+namespace {
+
+std::vector<std::string>& startUpWarnings() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+void recordStartUpWarning(const std::string& line) { startUpWarnings().push_back(line); }
+
+// Notes the settings file's reads once the start-up is done, and ends the play after two frames.
+class StartUpReadsDriver : public PlayDriver {
+public:
+    void started(Delveran&) override { readsAtStart = platform::profileFileReads(); }
+    void frameStart(int, Delveran&) override {}
+    bool frameEnd(int frame, Delveran&) override { return frame >= 2; }
+    void setFrame(int) override {}
+    uint64_t readsAtStart = 0;
+};
+
+}  // namespace
+
+// The start-up reads its settings file once, also one written just before it starts (such a file
+// was read again by each of its first reads, nine times), and parses it once; a file with a line
+// past the longest (here 900,000 CRs after "[Game]", 6 s of processor time in Release) is not a
+// settings file: the game plays with its defaults, says so once naming the file, and leaves it
+// as it was.
+TEST(GameSettingsStartUp, TheFileIsReadOnceAndOneWithAnOverlongLineIsKeptUnread) {
+    const char* source = std::getenv("KIT_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "game_settings_start_up";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path project = folder / "project";
+    std::filesystem::copy(std::filesystem::path(source) / "tests/fixtures/game/shell/title", project,
+                          std::filesystem::copy_options::recursive);
+    FileLogger::getInstance();  // its warning sink first, ours after it
+    platform::setWarningSink(recordStartUpWarning);
+    platform::ScopedRecordingNotifier notifier;
+    const struct {
+        const char* name;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"a file written just before", "[Game]\r\nFPS=96\r\n", false},
+        {"a line of 900,000 CRs", "[Game]" + std::string(900000, '\r'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path ini = folder / (std::string(c.refused ? "refused" : "fresh") + ".ini");
+        std::ofstream(ini, std::ios::binary) << c.text;
+        startUpWarnings().clear();
+        StartUpReadsDriver driver;
+        SessionOptions session;
+        session.project = std::filesystem::weakly_canonical(project);
+        session.iniPath = ini;
+        session.driver = &driver;
+        const uint64_t readsBefore = platform::profileFileReads();
+        const SessionResult result = runSession(session);
+        ASSERT_TRUE(result.error.empty()) << result.error;
+        EXPECT_EQ(result.lastFrame, 2);
+        EXPECT_EQ(driver.readsAtStart - readsBefore, 1u);
+        std::ifstream in(ini, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string notRead = "Settings not read: " + ini.string() + ": line 1 is longer than 65536 characters";
+        const auto said = std::count(startUpWarnings().begin(), startUpWarnings().end(), notRead);
+        if (c.refused) {
+            EXPECT_TRUE(written == c.text) << written.size() << " bytes";
+            EXPECT_EQ(said, 1);
+        } else {
+            EXPECT_NE(written.find("FPS=96\r\n"), std::string::npos) << written;
+            EXPECT_NE(written.find("MainWidth="), std::string::npos) << written;
+            EXPECT_TRUE(startUpWarnings().empty()) << startUpWarnings().front();
+        }
+    }
+    platform::setWarningSink(nullptr);
+    std::filesystem::remove_all(folder);
 }

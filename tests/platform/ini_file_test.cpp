@@ -147,6 +147,43 @@ TEST(IniDocument, TextOutsideCp932TurnsTheFileIntoUtf16) {
     EXPECT_EQ(again.find(u"s", u"k"), u"\u6F22");
 }
 
+// A line is at most 65,536 characters, counted as characters in every encoding (a CP932 line of
+// double-byte characters has twice as many bytes): a longer one makes the whole file unreadable,
+// and a write that would make one is refused, so what the calls write they can read back.
+TEST(IniDocument, ALinePastTheLongestRefusesTheFileAndIsNeverWritten) {
+    const size_t longest = platform::kMaxIniLineLength;
+    std::u16string wide = u"k=" + std::u16string(longest - 1, u'a');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* refusal;  // null: read
+    } cases[] = {
+        {"the longest", "[S]\r\nk=" + std::string(longest - 2, 'a') + "\r\n", nullptr},
+        {"one more", "[S]\r\nk=" + std::string(longest - 1, 'a') + "\r\n", "line 2 is longer than 65536 characters"},
+        {"the longest in double bytes", "[S]\nk=" + [&] {
+             std::string text;
+             for (size_t i = 0; i + 2 < longest; ++i) text += "\x82\xA0";
+             return text;
+         }(), nullptr},
+        {"one more in UTF-16", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2),
+         "line 1 is longer than 65536 characters"},
+        {"a section line of CRs", "[Game]" + std::string(900000, '\r'), "line 1 is longer than 65536 characters"},
+    };
+    for (const auto& c : cases) {
+        std::string refusal;
+        const IniDocument doc = IniDocument::parse(c.bytes, &refusal);
+        EXPECT_EQ(refusal, c.refusal ? c.refusal : "") << c.name;
+        EXPECT_EQ(doc.entries().size(), c.refusal ? 0u : 1u) << c.name;
+    }
+    IniDocument doc;
+    EXPECT_FALSE(doc.setString(u"S", u"k", std::u16string(longest - 2, u'a')));
+    EXPECT_TRUE(doc.setString(u"S", u"j", std::u16string(longest - 1, u'a')));
+    EXPECT_EQ(doc.entries().size(), 1u);
+    ScratchFolder dir;
+    std::ofstream(dir / "long.ini", std::ios::binary) << cases[1].bytes;
+    EXPECT_EQ(IniDocument().load(dir / "long.ini"), (dir / "long.ini").string() + ": line 2 is longer than 65536 characters");
+}
+
 TEST(IniDocument, DeletesKeysAndWholeSections) {
     IniDocument doc = IniDocument::parse(
         "[A]\r\nk=1\r\nK=2\r\nj=3\r\n; about B\r\n[B]\r\nx=1\r\n[a]\r\nk=4\r\n[C]\r\n");

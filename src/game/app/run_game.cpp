@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "foundation/file_logger.h"
 #include "foundation/message_box.h"
@@ -28,6 +29,7 @@
 #include "media/picture_io.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
+#include "platform/ini_write_batch.h"
 #include "platform/main_thread.h"
 #include "platform/notifier.h"
 #include "platform/program_location.h"
@@ -179,6 +181,8 @@ SessionResult runSession(const SessionOptions& options) {
         return result;
     }
 
+    // The start-up reads its settings file once (also one changed just before) and saves it once.
+    std::optional<platform::IniWriteBatch> startupSettings(std::in_place);
     FileLogger& log = FileLogger::getInstance();
     log.setFileName((options.iniPath.parent_path() / "Game.log").string());
     log.setOutputEnabled(platform::getProfileInt(u"Logger", u"OutputType", log.isEnabled() ? 1 : 0,
@@ -232,6 +236,7 @@ SessionResult runSession(const SessionOptions& options) {
         app.restoreWindowPlacement();
         app.setMainWindowTitle(u"");
         app.initialize();
+        startupSettings.reset();
         if (!app.getStartupReport().unreadFiles.empty()) {
             std::string files;
             for (const std::string& file : app.getStartupReport().unreadFiles) files += (files.empty() ? "" : ", ") + file;
@@ -264,6 +269,7 @@ SessionResult runSession(const SessionOptions& options) {
         showMessage(std::string_view(failure.what()));
         result.endedEarly = driver != nullptr;
     }
+    startupSettings.reset();
     result.lastFrame = frame;
     try {
         app.closeWindow();

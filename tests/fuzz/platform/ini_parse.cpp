@@ -1,8 +1,10 @@
-// Ini files from arbitrary bytes: writing an unchanged document gives the bytes back; every
-// entry read, written into a new document and read again, has the same value; and adding a
-// key to the document keeps every other entry as it was.
+// Ini files from arbitrary bytes: a file with a line past the longest reads as nothing;
+// writing an unchanged document gives the bytes back; every entry read, written into a new
+// document and read again, has the same value; and adding a key to the document keeps every
+// other entry as it was.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/case_fold.h"
@@ -21,7 +23,13 @@ void expectEntries(const IniDocument& doc, const std::vector<IniDocument::Entry>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    IniDocument doc = IniDocument::parse(bytes);
+    std::string refusal;
+    IniDocument doc = IniDocument::parse(bytes, &refusal);
+    if (!refusal.empty()) {
+        // A line past the longest: nothing is read.
+        if (!doc.entries().empty() || !doc.serialize().empty()) std::abort();
+        return 0;
+    }
     if (doc.serialize() != bytes) std::abort();
     const std::vector<IniDocument::Entry> entries = doc.entries();
     expectEntries(doc, entries);
