@@ -1,6 +1,7 @@
 // The game program's start-up and idle cost on the starter project, each run in a forked
 // process of its own (offscreen): the time from the fork to the end of the first painted frame
-// (five runs, the median; target 300 ms), and, after a second of warm-up, over three seconds of
+// (five runs, the median; target 150 ms: the title's music is synthesised by a synth whose
+// soundfont loads on a worker, so the first frame does not wait for it), and, after a second of warm-up, over three seconds of
 // the real loop on the title at 60 FPS the process's CPU time over the wall time (target 15 %).
 // Exits 1 when one misses.
 #include <QApplication>
@@ -117,7 +118,7 @@ int main() {
         std::printf("a run failed\n");
         return 1;
     }
-    reportFigure("fork to the first painted frame (median of 5)", starts[starts.size() / 2], 300.0, "ms");
+    reportFigure("fork to the first painted frame (median of 5)", starts[starts.size() / 2], 150.0, "ms");
     reportFigure("CPU over wall, 3 s on the title at 60 FPS", idle * 100, 15.0, "%");
     return figureStatus();
 }

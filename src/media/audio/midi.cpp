@@ -4,6 +4,7 @@
 
 #include "foundation/text_conversion.h"
 #include "media/audio/audio_log.h"
+#include "media/audio/loading_synth.h"
 
 namespace audio {
 
@@ -45,16 +46,11 @@ bool Midi::play(const std::u16string& file) {
         reportCannotPlay(file, toMultiByte(e.getMessage()));
         return false;
     }
-    if (!synth) {
-        std::string error;
-        synth = factory(error);
-        if (!synth) {
-            logErrorOnce("no midi synth", "MIDI playback is off: " + error);
-            return true;  // as with a MIDI output that cannot be opened: it ends at once
-        }
-    } else {
-        synth->reset();
-    }
+    // The synth is made on a worker the first time (the soundfont takes a while to load): the
+    // piece starts once it is ready, and a stop or another piece asked for meanwhile wins.
+    // Without one the piece ends at once, as with a MIDI output that cannot be opened.
+    if (!synth) synth = std::make_shared<LoadingSynth>(factory);
+    else synth->reset();
     sequencer = std::make_shared<MidiSequencer>(song, synth, loop, volume);
     voice = Mixer::instance().addVoice(sequencer, 100);
     return true;

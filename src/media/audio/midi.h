@@ -1,6 +1,7 @@
 #pragma once
 // The MIDI file player: loads the whole file, then plays it as a mixer voice through its synth
-// (FluidSynth by default, made on the first play and kept until the player goes).
+// (FluidSynth by default, made on a worker at the first play, so that play() never waits for its
+// soundfont, and kept until the player goes).
 #include <functional>
 #include <memory>
 
@@ -22,8 +23,8 @@ public:
     Midi();
     ~Midi() override;
 
-    // Loads the file and starts it; false when it cannot be loaded. Without a synth playback
-    // ends at once.
+    // Loads the file and starts it; false when it cannot be loaded. The piece sounds from its
+    // start once the synth is made; without a synth it ends at once.
     bool play(const std::u16string& path) override;
     // Loads the file, replacing the loaded one; throws MidiFileException.
     void checkMidi(const std::u16string& path);

@@ -32,7 +32,23 @@ MidiSequencer::MidiSequencer(std::shared_ptr<const MidiSong> song,
                              std::shared_ptr<MidiSynth> synth, bool loop, int32_t volume)
     : song(std::move(song)), synth(std::move(synth)), loop(loop), volume(volume) {}
 
-void MidiSequencer::render(float* out, size_t frames, uint64_t, bool) {
+void MidiSequencer::render(float* out, size_t frames, uint64_t, bool offline) {
+    if (synth->isLoading()) {
+        if (offline) {
+            synth->waitWhileLoading();  // the same output on every run
+        } else {
+            // The piece starts when its synth is ready: until then no time passes for it.
+            std::fill(out, out + frames * kOutputChannels, 0.0f);
+            if (!active.load()) finished.store(true);
+            return;
+        }
+    }
+    if (synth->hasFailed()) {
+        std::fill(out, out + frames * kOutputChannels, 0.0f);
+        active.store(false);
+        finished.store(true);
+        return;
+    }
     run(out, renderedFrames, renderedFrames + frames);
 }
 

@@ -28,6 +28,11 @@ public:
     // about what it does (loop wraps); only the recording synth keeps them.
     virtual void notePosition(int64_t) {}
     virtual void annotate(const std::string&) {}
+    // A synth still being made (LoadingSynth) takes no messages yet: its sequencer waits for it,
+    // silently in real time, blocking in an offline render. One that could not be made has failed.
+    virtual bool isLoading() const { return false; }
+    virtual bool hasFailed() const { return false; }
+    virtual void waitWhileLoading() {}
 
     // Controller 120 (All Sound Off) value 0 on the 16 channels.
     void allSoundOff();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "audio_fixtures.h"
+#include "gated_synths.h"
 #include "media/audio/midi.h"
 #include "media/audio/midi_file.h"
 #include "media/audio/midi_sequencer.h"
@@ -387,4 +389,56 @@ TEST_F(MidiFileTest, ManyTracksMergeInTimeOrderWithTiesInTrackOrder) {
         ASSERT_EQ(song.events[i].data1, expected[i].second % 128) << i;
     }
 }
+}  // namespace
+
+namespace {
+
+// One note on program `program`.
+std::u16string writeProgramPiece(const std::string& name, uint8_t program) {
+    const std::string file = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/" + name;
+    MidiTrack track;
+    track.event(0, {0xC0, program}).event(0, {0x90, 60, 100}).event(480, {0x80, 60, 0}).endOfTrack();
+    const std::string bytes = oneTrack(track);
+    FILE* out = fopen(file.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+    return std::u16string(file.begin(), file.end());
+}
+
+// play() returns while the synth is still being made; what is asked for meanwhile (another
+// piece, a stop) is what plays once it is ready, and a synth that cannot be made ends the piece.
+TEST(MidiPlayer, StartsWithoutWaitingForItsSynthAndTheLastRequestMeanwhileWins) {
+    platform::ScopedRecordingNotifier notifier;
+    const std::u16string first = writeProgramPiece("gated_first.mid", 5);
+    const std::u16string second = writeProgramPiece("gated_second.mid", 7);
+    GatedSynths synths;
+    OfflineRenderer renderer;
+
+    Midi replaced;
+    ASSERT_TRUE(replaced.play(first));
+    ASSERT_TRUE(replaced.play(second));
+    EXPECT_EQ(synths.made.load(), 0);
+    EXPECT_TRUE(replaced.isPlaying());
+    Midi stopped;
+    ASSERT_TRUE(stopped.play(first));
+    stopped.stop();
+    synths.open.set();
+    renderer.clock().sleepMs(100);
+    EXPECT_EQ(synths.made.load(), 2);
+    EXPECT_FALSE(synths.sent("c0 05"));
+    EXPECT_TRUE(synths.sent("c0 07"));
+    EXPECT_TRUE(synths.sent("90 3c 64"));
+    EXPECT_FALSE(stopped.isPlaying());
+    stopped.close();
+    replaced.close();
+    EXPECT_EQ(Mixer::instance().voiceCount(), 0u);
+
+    synths.failing = true;
+    Midi silent;
+    ASSERT_TRUE(silent.play(first));
+    renderer.clock().sleepMs(30);
+    EXPECT_FALSE(silent.isPlaying());
+    EXPECT_EQ(Mixer::instance().voiceCount(), 0u);
+}
+
 }  // namespace
