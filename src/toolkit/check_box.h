@@ -12,6 +12,8 @@ public:
 
     bool create(HWND parent) override;
     void paint(Graphics& g) override;
+    // Space ticks it; Enter is the dialog's.
+    bool pressesOnEnter() const override { return false; }
     virtual int getBoxWidth() const { return boxWidth; }
     virtual int getBoxHeight() const { return boxHeight; }
     virtual bool create(HWND parent, const std::string& text, int x, int y, int width, int height);

@@ -15,6 +15,8 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(Graphics& g) override;
     void click(bool byKey) override;
+    // Space checks it; Enter is the dialog's.
+    bool pressesOnEnter() const override { return false; }
     virtual bool create(HWND parent, const std::string& text, int x, int y, int width, int height);
     virtual bool create(HWND parent, int id, const std::string& text, int x, int y, int width,
                         int height);

@@ -11,15 +11,19 @@ void StateButton::destroy() {
 }
 
 LRESULT StateButton::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Escape is the dialog's (Cancel); a button takes every other key (Enter presses it).
-    if (message == WM_GETDLGCODE) return wParam == VK_ESCAPE ? DLGC_WANTTAB : DLGC_WANTTAB | DLGC_WANTALLKEYS;
+    // Escape is the dialog's (Cancel), and so is Enter on a control it does not press (the
+    // default button); every other key is the control's.
+    if (message == WM_GETDLGCODE) {
+        const bool dialogKey = wParam == VK_ESCAPE || (wParam == VK_RETURN && !pressesOnEnter());
+        return dialogKey ? DLGC_WANTTAB : DLGC_WANTTAB | DLGC_WANTALLKEYS;
+    }
     return Component::windowProc(window, message, wParam, lParam);
 }
 
 bool StateButton::onKeyDown(WPARAM key, LPARAM lParam) {
     if (Component::onKeyDown(key, lParam)) return true;
     if (isMouseDown() || keyPressed) return false;
-    if (key == VK_RETURN) {
+    if (key == VK_RETURN && pressesOnEnter()) {
         click(true);
         return true;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // StateButton: the clickable base of buttons, check boxes and radio buttons. A small cyclic
 // state advanced by each click; a press by the mouse (clicks on release over the control) or by
-// the keyboard (Enter clicks at once, Space on release); each click is reported as WM_COMMAND
-// (high word 0xF5) to the parent, then to the action listener, then to the change listeners.
+// the keyboard (Space on release; Enter at once, on a push button only: on a check box or a
+// radio button Enter is the dialog's, as the platform's dialog manager has it); each click is
+// reported as WM_COMMAND (high word 0xF5) to the parent, then to the action listener, then to
+// the change listeners.
 #include "toolkit/component.h"
 
 namespace toolkit {
@@ -20,6 +22,8 @@ public:
     void onMouseLeave() override;
     // End of a press: advances the state and notifies.
     virtual void click(bool byKey);
+    // Whether Enter presses it (a push button) or belongs to the dialog (a box or a mark).
+    virtual bool pressesOnEnter() const { return true; }
 
     int getState() const { return state; }
     void setState(int value) { state = value; }

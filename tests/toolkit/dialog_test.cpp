@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "toolkit/check_box.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dialog_host.h"
 #include "toolkit/handles.h"
@@ -120,6 +121,7 @@ TEST(Dialogs, EscapeCancelsAndEnterPressesOk) {
             TestDialog::onInitDialog();
             line.createPane(m_hWnd, 10, 40, 80, 20);
             area.createPane(m_hWnd, 10, 70, 80, 60);
+            box.create(m_hWnd, "box", 10, 140, 80, 20);
             return true;
         }
         bool onCancel() override {
@@ -140,8 +142,9 @@ TEST(Dialogs, EscapeCancelsAndEnterPressesOk) {
         int enters = 0;
         TextField line;
         TextArea area;
+        CheckBox box;
     };
-    enum Focus { Line, Area, OtherButton };
+    enum Focus { Line, Area, OtherButton, Box };
     enum Ends { ByOk, ByCancel, Open };
     const struct {
         const char* name;
@@ -159,20 +162,26 @@ TEST(Dialogs, EscapeCancelsAndEnterPressesOk) {
         {"Enter the dialog takes itself", Line, Qt::Key_Return, Open, [](KeysDialog& d) { d.takesEnter = true; }},
         {"Enter in a multi-line area is a line break", Area, Qt::Key_Return, Open, {}},
         {"Escape in a multi-line area stays there", Area, Qt::Key_Escape, Open, {}},
+        {"Enter on a check box presses OK", Box, Qt::Key_Return, ByOk, {}},
+        {"Space on a check box ticks it", Box, Qt::Key_Space, Open, {}},
+        {"Escape on a check box", Box, Qt::Key_Escape, ByCancel, {}},
     };
     for (const auto& c : cases) {
         KeysDialog dialog;
         bool open = false;
         std::u16string areaText;
+        bool ticked = false;
         whenShown(dialog, [&] {
             if (c.setUp) c.setUp(dialog);
             dialog.getHWND()->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.getHWND())) << c.name;
-            const HWND target = c.focus == Line ? dialog.line.getHWND()
+            const HWND target = c.focus == Line   ? dialog.line.getHWND()
                                 : c.focus == Area ? dialog.area.getHWND()
+                                : c.focus == Box  ? dialog.box.getHWND()
                                                   : dialog.field.getHWND();
             setFocus(target);
             QTest::keyClick(QApplication::focusWidget(), c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            ticked = dialog.box.isOn();
             open = dialog.getHWND() != nullptr;
             if (!open) return;
             areaText = dialog.area.getWideText();
@@ -186,6 +195,7 @@ TEST(Dialogs, EscapeCancelsAndEnterPressesOk) {
         EXPECT_EQ(dialog.fieldClicks, c.focus == OtherButton && c.key == Qt::Key_Return ? 1 : 0) << c.name;
         EXPECT_EQ(dialog.enters, dialog.takesEnter ? 1 : 0) << c.name;
         EXPECT_EQ(areaText, c.focus == Area && c.key == Qt::Key_Return ? u"\r\n" : u"") << c.name;
+        EXPECT_EQ(ticked, c.focus == Box && c.key == Qt::Key_Space) << c.name;
     }
 }
 
