@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -132,27 +131,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(workFolder);
 
-    auto time = [&](const std::string& name) {
-        for (const auto& [key, value] : reporter.times)
-            if (key.rfind(name, 0) == 0) return value;
-        return 0.0;
-    };
-    auto line = [&](const char* what, const std::string& ours, const std::string& reference, double ratioTarget,
-                    double msTarget) {
-        const double o = time(ours), r = reference.empty() ? 0.0 : time(reference);
-        if (o <= 0) {
-            std::printf("%s: n/a\n", what);
-            return;
-        }
-        std::printf("%s: %.1f ms", what, o);
-        if (msTarget > 0) std::printf(" (target at most %.0f ms)", msTarget);
-        if (r > 0) std::printf(", %.2fx the reference's %.1f ms (target at most %.1fx)", o / r, r, ratioTarget);
-        std::printf("\n");
-    };
     std::printf("\n");
-    line("Catalogue of 9 x 2,000 entries, load + save", "BM_CatalogueLoadSave", "", 0, 50);
-    line("collectFiles over 20,000 files", "BM_CollectFiles", "BM_RecursiveIterator", 1.5, 0);
-    line("Planning an import of 2,000 files", "BM_PlanImport", "", 0, 50);
-    line("Copying 2,000 files", "BM_RunImport", "BM_CopyFile", 1.3, 0);
-    return 0;
+    reporter.reportTimeOf("catalogue of 9 x 2,000 entries, load + save", "BM_CatalogueLoadSave", 50);
+    // The ratios in CPU time (ratio_reporter.h): the work of one thread and its system calls.
+    reportRatio("collectFiles over 20,000 files / recursive walk (CPU)", reporter.cpuTimeOf("BM_CollectFiles"),
+                reporter.cpuTimeOf("BM_RecursiveIterator"), 1.5);
+    reporter.reportTimeOf("planning an import of 2,000 files", "BM_PlanImport", 50);
+    reportRatio("copying 2,000 files / std::filesystem::copy_file (CPU)", reporter.cpuTimeOf("BM_RunImport"),
+                reporter.cpuTimeOf("BM_CopyFile"), 1.3);
+    return figureStatus();
 }

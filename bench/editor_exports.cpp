@@ -94,8 +94,13 @@ int main(int argc, char** argv) {
     generate();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copy = reporter.times["BM_MediaCopy/iterations:3"] / reporter.times["BM_FilesystemCopy/iterations:3"];
-    std::printf("media copy / std::filesystem::copy: %.2fx (target 1.3x)\n", copy);
     fs::remove_all(workFolder);
-    return 0;
+    std::printf("\n");
+    reporter.reportTimeOf("reload and DATABASE text", "BM_ReloadAndDatabaseText", 300);
+    // The ratio in CPU time (ratio_reporter.h): one thread's work and its system calls.
+    reportRatio("media copy / std::filesystem::copy (CPU)", reporter.cpuTimeOf("BM_MediaCopy"),
+                reporter.cpuTimeOf("BM_FilesystemCopy"), 1.3);
+    reporter.reportTimeOf("string table read, 5,000 rows", "BM_StringTableRead", 150);
+    reporter.reportTimeOf("string table save, 5,000 rows", "BM_StringTableSave", 100);
+    return figureStatus();
 }

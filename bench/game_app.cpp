@@ -6,10 +6,9 @@
 // - the title frame of the real program (a title script showing one 640 x 480 picture with a
 //   three-line message page open): 640 x 480 into a 640 x 480 client (3 ms), 1280 x 720 into a
 //   1920 x 1080 client (stretched x1.5, 8 ms) and into a 1920 x 1200 one (letterboxed, 8 ms),
-//   the median of 200 frames each, printed with its target;
-// - the same title standing still for 10 s, paced by the program's own limiter on the steady
-//   clock: the mean frame period, its jitter and worst period, and the CPU time as a share of one
-//   core (target 3 %). Exits 1 when a figure misses.
+//   the median of 200 frames each, printed with its target. Exits 1 when a figure misses.
+// The CPU of a title standing still is bench_still_screen's figure (the starter's title as the
+// program runs it).
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -19,7 +18,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +28,6 @@
 #include <vector>
 
 #include "figure_report.h"
-#include "frame_periods.h"
 #include "game/app/delveran.h"
 #include "game/app/game_app.h"
 #include "game/app/game_view.h"
@@ -241,62 +238,6 @@ bool titleFrame(const char* measure, const char* resolution, int width, int heig
     return true;
 }
 
-// The title standing still, paced by the program's own limiter on the steady clock: each frame's
-// period (start to start) and the process's CPU time over the run, as a share of one core.
-class PacedDriver : public game::app::PlayDriver {
-public:
-    explicit PacedDriver(int frames) : frames(frames) {}
-    void setFrame(int) override {}
-    void frameStart(int frame, game::app::Delveran&) override {
-        const Clock::time_point now = Clock::now();
-        if (frame == kWarmUpFrames + 1) cpuStart = cpuSeconds();
-        if (frame > kWarmUpFrames + 1) periodsMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    }
-    bool frameEnd(int frame, game::app::Delveran&) override {
-        if (frame < kWarmUpFrames + 1 + frames) return false;
-        cpuUsed = cpuSeconds() - cpuStart;
-        return true;
-    }
-    static double cpuSeconds() {
-        timespec spent{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-        return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
-    }
-
-    std::vector<double> periodsMs;
-    double cpuUsed = 0;
-
-private:
-    int frames;
-    Clock::time_point last;
-    double cpuStart = 0;
-};
-
-// The still title at 60 frames a second for `seconds`: the mean frame period, its jitter (the
-// standard deviation) and the worst period, and the CPU time per wall-clock second.
-bool stillTitlePacing(int seconds) {
-    const fs::path project = fs::temp_directory_path() / "bench_game_app_still";
-    if (!writeTitleProject(project, "640x480")) return false;
-    PacedDriver driver(benchSize(60 * seconds, 3));
-    TitleEvents events;
-    game::setPlayEventSink(&events);
-    game::app::SessionOptions session;
-    session.project = fs::weakly_canonical(project);
-    session.iniPath = project / "game.ini";
-    session.driver = &driver;
-    session.paced = true;
-    const game::app::SessionResult result = game::app::runSession(session);
-    game::setPlayEventSink(nullptr);
-    fs::remove_all(project);
-    if (!result.error.empty() || result.endedEarly || driver.periodsMs.empty()) {
-        std::printf("still title: the run failed: %s (frame %d)\n", result.error.c_str(), result.lastFrame);
-        return false;
-    }
-    reportFramePeriods("still title", driver.periodsMs, driver.cpuUsed, 3.0);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,6 +254,5 @@ int main(int argc, char** argv) {
     bool ran = titleFrame("BM_TitleFrame640 (640 x 480 into 640 x 480)", "640x480", 640, 480, 3.0);
     ran = titleFrame("BM_TitleFrame1280in1080 (x1.5 stretch)", "1280x720", 1920, 1080, 8.0) && ran;
     ran = titleFrame("BM_TitleFrame1280in1200 (letterboxed)", "1280x720", 1920, 1200, 8.0) && ran;
-    ran = stillTitlePacing(10) && ran;
     return ran ? figureStatus() : 1;
 }

@@ -4,7 +4,6 @@
 //    the file, the bytes read included);
 //  - the time of that load, and of a lookup of the last key of the last section.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "figure_report.h"
 #include "peak_memory.h"
 #include "smoke_mode.h"
 #include "platform/code_page.h"
@@ -119,7 +119,6 @@ void findLastKey(benchmark::State& state) {
 
 // Peak memory above what was resident before, of loading the file (the bytes read included).
 size_t peakOfLoading(const std::filesystem::path& path) {
-    malloc_trim(0);
     resetPeak();
     const size_t before = peakResidentBytes();
     {
@@ -141,13 +140,11 @@ int main(int argc, char** argv) {
     // Memory first, while the heap holds nothing freed that a load could reuse unseen.
     for (Flavour flavour : {Flavour::Ascii, Flavour::Japanese, Flavour::Utf16}) {
         const IniFile file(flavour);
-        const double ratio = static_cast<double>(peakOfLoading(file.path)) / static_cast<double>(file.size);
-        std::printf("peak memory of loading a %.1f MB %s ini file: %.2fx the file (target at most 2.0) %s\n",
-                    static_cast<double>(file.size) / (1 << 20), flavourName(flavour), ratio,
-                    ratio <= 2.0 ? "ok" : "MISSED");
+        const std::string measure = std::string("peak memory of loading a ") + flavourName(flavour) + " ini / file";
+        reportRatio(measure.c_str(), static_cast<double>(peakOfLoading(file.path)), static_cast<double>(file.size), 2.0);
     }
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return figureStatus();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Peak resident memory of this process, for the benchmarks that hold a reader to a multiple of
 // its input.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -13,5 +15,10 @@ inline size_t peakResidentBytes() {
     return 0;
 }
 
-// Sets the peak to the current resident memory.
-inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Sets the peak to the current resident memory, after handing the allocator's free pages back to
+// the system: a measured step that reused pages freed earlier (by a benchmark that ran before)
+// would otherwise show no growth at all.
+inline void resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}

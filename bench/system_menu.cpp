@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "map/event_manager.h"
 #include "media/graphics.h"
 #include "platform/recording_notifier.h"
+#include "ratio_reporter.h"
 #include "toolkit/base_window.h"
 #include "toolkit/message_dispatch.h"
 #include "toolkit/toolkit_start.h"
@@ -189,7 +191,16 @@ int main(int argc, char** argv) {
     game::setWindowSettings(settings);
     benchmark::Initialize(&argc, argv);
     makeRecords();
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    std::printf("\n");
+    reporter.reportTimeOf("item log frame, 1,000 items", "BM_ItemLogFrame", 1000, "us");
+    reporter.reportTimeOf("enemy log frame, 1,000 enemies", "BM_EnemyLogFrame", 3000, "us");
+    reporter.reportTimeOf("item log built over 1,000 records", "BM_ItemLogBuild", 5);
+    reporter.reportTimeOf("enemy log built over 1,000 records", "BM_EnemyLogBuild", 5);
+    reporter.reportTimeOf("system menu frame", "BM_SystemMenuFrame", 500, "us");
+    reporter.reportTimeOf("gamepad field poll", "BM_GamepadFieldPoll", 50, "us");
+    reporter.reportTimeOf("event list rebuilt over 1,000 events", "BM_DebugEventListRebuild", 2000, "us");
+    return figureStatus();
 }

@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "peak_memory.h"
+#include "ratio_reporter.h"
 #include "smoke_mode.h"
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
@@ -126,18 +126,6 @@ void preOpenedIconvNames(benchmark::State& state) {
     iconv_close(cd);
 }
 
-// Keeps the real time per iteration of every benchmark so main can print the ratios.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Peak memory above what was resident before, of reading the file and writing its text as
 // UTF-8 to /dev/null.
 size_t peakOfDecoding(const std::filesystem::path& path, bool inPieces) {
@@ -171,22 +159,19 @@ BENCHMARK(preOpenedIconvNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& s = reporter.seconds;
-    const auto ratio = [&](const char* ours, const char* reference, double target) {
-        if (!s.count(ours) || !s.count(reference)) return;
-        const double r = s[ours] / s[reference];
-        std::printf("ratio %s / %s: %.2f (target at most %.1f) %s\n", ours, reference, r, target,
-                    r <= target ? "ok" : "MISSED");
-    };
-    ratio("readTextFileDetecting", "bareIconvOfTheSameBytes", 2.0);
-    ratio("wideToMultiByteNames", "preOpenedIconvNames", 1.5);
+    std::printf("\n");
+    // Ratios of one thread's work, in CPU time (ratio_reporter.h).
+    reportRatio("readTextFile / bare iconv, 10 MB Shift_JIS (CPU)", reporter.cpuTimeOf("readTextFileDetecting"),
+                reporter.cpuTimeOf("bareIconvOfTheSameBytes"), 2.0);
+    reportRatio("wideToMultiByte / pre-opened iconv, names (CPU)", reporter.cpuTimeOf("wideToMultiByteNames"),
+                reporter.cpuTimeOf("preOpenedIconvNames"), 1.5);
     const double size = static_cast<double>(shiftJisFile().bytes.size());
-    const double pieces = static_cast<double>(peakOfDecoding(shiftJisFile().path, true)) / size;
     const double whole = static_cast<double>(peakOfDecoding(shiftJisFile().path, false)) / size;
-    std::printf("peak memory of text decode: %.2fx the file in pieces, %.2fx reading the whole text "
-                "(target at most 2.0) %s\n", pieces, whole, pieces <= 2.0 ? "ok" : "MISSED");
+    std::printf("peak memory of reading the whole text first: %.2fx the file\n", whole);
+    reportTime("peak memory of text decode in pieces / file", static_cast<double>(peakOfDecoding(shiftJisFile().path, true)) / size,
+               2.0, "x");
     benchmark::Shutdown();
-    return 0;
+    return figureStatus();
 }

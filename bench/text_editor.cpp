@@ -10,7 +10,8 @@
 //  2. a full repaint at the middle with colours, tab marks, a 3-line selection and a pattern
 //     highlight: at most 5 ms and at most 2.0 x QPlainTextEdit;
 //  3. opening a 10 MB UTF-16LE file with the full layout and the first paint: at most 150 ms,
-//     at most 30 x a plain read, at most 0.5 x QPlainTextEdit's load;
+//     at most 30 x a plain read of the file (the mean of 32 reads), at most 0.5 x QPlainTextEdit's
+//     load;
 //  4. PageDown at most 4 ms and at most 2.0 x QPlainTextEdit; a wheel notch at most 1.5 ms; a
 //     thumb drag to a row at most 5 ms.
 #include <benchmark/benchmark.h>
@@ -228,11 +229,17 @@ void openLarge(benchmark::State& state) {
     }
 }
 
+// One read of the 10 MB file takes about a millisecond, a time the machine's other work moves by
+// half either way: an iteration reads it kReadsPerIteration times, and the figure is their mean.
+constexpr int kReadsPerIteration = benchSize(32, 1);
+
 void plainRead(benchmark::State& state) {
     for (auto _ : state) {
-        QFile in(QString::fromStdString(bigFile().path.string()));
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll().size());
+        for (int i = 0; i < kReadsPerIteration; ++i) {
+            QFile in(QString::fromStdString(bigFile().path.string()));
+            in.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(in.readAll().size());
+        }
     }
 }
 
@@ -315,31 +322,19 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Real times per iteration in the unit of each benchmark; the typing figures are medians.
-    int missed = 0;
-    auto figure = [&](const char* what, double value, double target, const char* unit) {
-        const bool ok = value <= target;
-        missed += ok ? 0 : 1;
-        std::printf("%-44s %10.3f %s  target %8.3f  %s\n", what, value, unit, target, ok ? "ok" : "MISSED");
-    };
-    auto ratio = [&](const char* what, double value, double reference, double target) {
-        const double r = reference > 0 ? value / reference : 0;
-        const bool ok = r <= target;
-        missed += ok ? 0 : 1;
-        std::printf("%-44s %10.3f x      target %8.3f  %s\n", what, r, target, ok ? "ok" : "MISSED");
-    };
-    figure("key alone (us)", keyAlone, 300.0, "us");
-    figure("key and its band's paint (us)", keyPainted, 1000.0, "us");
-    ratio("key and paint vs QPlainTextEdit", keyPainted, plainKeyPainted, 1.5);
-    figure("full repaint (ms)", reporter.times["fullRepaint"], 5.0, "ms");
-    ratio("full repaint vs QPlainTextEdit", reporter.times["fullRepaint"], reporter.times["plainFullRepaint"], 2.0);
-    figure("open 10 MB with layout and paint (ms)", reporter.times["openLarge/iterations:3"], 150.0, "ms");
-    ratio("open vs plain read", reporter.times["openLarge/iterations:3"], reporter.times["plainRead/iterations:5"],
-          30.0);
-    ratio("open vs QPlainTextEdit load", reporter.times["openLarge/iterations:3"],
-          reporter.times["plainLoad/iterations:3"], 0.5);
-    figure("PageDown (ms)", reporter.times["pageDown"], 4.0, "ms");
-    ratio("PageDown vs QPlainTextEdit", reporter.times["pageDown"], reporter.times["plainPageDown"], 2.0);
-    figure("wheel notch (ms)", reporter.times["wheelNotch"], 1.5, "ms");
-    figure("thumb drag (ms)", reporter.times["thumbDrag"], 5.0, "ms");
-    return missed == 0 ? 0 : 1;
+    const double open = reporter.timeOf("openLarge");
+    std::printf("\n");
+    reportTime("key alone", keyAlone, 300.0, "us");
+    reportTime("key and its band's paint", keyPainted, 1000.0, "us");
+    reportRatio("key and paint / QPlainTextEdit", keyPainted, plainKeyPainted, 1.5);
+    reporter.reportTimeOf("full repaint", "fullRepaint", 5.0);
+    reportRatio("full repaint / QPlainTextEdit", reporter.timeOf("fullRepaint"), reporter.timeOf("plainFullRepaint"), 2.0);
+    reportTime("open 10 MB with layout and paint", open, 150.0, "ms");
+    reportRatio("open / plain read of the file", open, reporter.timeOf("plainRead") / kReadsPerIteration, 30.0);
+    reportRatio("open / QPlainTextEdit load", open, reporter.timeOf("plainLoad"), 0.5);
+    reporter.reportTimeOf("PageDown", "pageDown", 4.0);
+    reportRatio("PageDown / QPlainTextEdit", reporter.timeOf("pageDown"), reporter.timeOf("plainPageDown"), 2.0);
+    reporter.reportTimeOf("wheel notch", "wheelNotch", 1.5);
+    reporter.reportTimeOf("thumb drag", "thumbDrag", 5.0);
+    return figureStatus();
 }

@@ -65,6 +65,8 @@ BigFile& bigFile() {
 }
 
 const text::FixedCellMetrics kCells(4);
+// The keystroke's medians of the last run, in microseconds.
+double typedUs = 0, undoneUs = 0;
 const text::LayoutGeometry kEighty{81, 80, 1, 40};
 
 void openWithoutLayout(benchmark::State& state) {
@@ -131,8 +133,8 @@ void keystrokeAndUndo(benchmark::State& state) {
             model.undo();
         });
     }
-    state.counters["typed_plus_undo_us"] = typed;
-    state.counters["type_and_undo_only_us"] = undone;
+    state.counters["typed_plus_undo_us"] = typedUs = typed;
+    state.counters["type_and_undo_only_us"] = undoneUs = undone;
 }
 
 std::u16string twentyThousandLines() {
@@ -189,16 +191,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Benchmark names carry their settings ("openWithoutLayout/min_time:1.000").
-    const auto timeOf = [&](const std::string& prefix) {
-        for (const auto& [name, time] : reporter.times)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0.0;
-    };
-    const double ours = timeOf("openWithoutLayout"), reference = timeOf("qtTextDocumentLoad");
-    if (ours > 0 && reference > 0)
-        std::printf("ratio open / QTextDocument: %.2f (target at most 0.25) %s\n", ours / reference,
-                    ours / reference <= 0.25 ? "ok" : "MISSED");
+    std::printf("\n");
+    reporter.reportTimeOf("open of 10 MB without layout", "openWithoutLayout", 100);
+    // The ratio in CPU time (ratio_reporter.h): one thread's work on both sides.
+    reportRatio("open / QTextDocument (CPU)", reporter.cpuTimeOf("openWithoutLayout"),
+                reporter.cpuTimeOf("qtTextDocumentLoad"), 0.25);
+    reporter.reportTimeOf("full layout at 80 cells", "fullLayout", 100);
+    reportTime("keystroke, 40 styled lines and its undo", typedUs / 1000.0, 1, "ms");
+    reportTime("keystroke and undo alone", undoneUs / 1000.0, 1, "ms");
+    reporter.reportTimeOf("Replace All, 10,000 by pattern", "replaceAllPattern/1", 50);
+    reporter.reportTimeOf("Replace All, 10,000 literal", "replaceAllPattern/0", 50);
+    reporter.reportTimeOf("backward find to the start of 10 MB", "findOverTheBigText/1", 100);
+    reporter.reportTimeOf("forward find without a match", "findOverTheBigText/0", 30);
     benchmark::Shutdown();
-    return 0;
+    return figureStatus();
 }

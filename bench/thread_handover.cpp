@@ -1,5 +1,8 @@
 // The hand-over between the main thread and a script thread, once per frame per waiting
-// script: resumeAndWait on a worker that suspends itself again at once.
+// script: resumeAndWait on a worker that suspends itself again at once. A hand-over is two
+// context switches at least, whose cost is the machine's: the one-worker target is stated as a
+// ratio to a bare two-thread turn measured in the same run (at most 1.5 times it); a round of 50
+// workers at most 2 ms.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "figure_report.h"
 #include "median_time.h"
 #include "foundation/thread.h"
 #include "platform/main_thread.h"
@@ -72,19 +76,16 @@ double bareTurnMicroseconds(int samples) {
     return median;
 }
 
-// Answers whether the target was met.
-bool printRatios() {
+void reportFigures() {
     auto one = startWorkers(1);
     const double single = medianMicroseconds(20000, [&] { handOverRound(one); });
     const double bare = bareTurnMicroseconds(20000);
-    std::printf("resumeAndWait, one worker: median %.2f us, target 5 us%s, ratio %.3f; "
-                "bare two-thread turn on this machine %.2f us (%.2fx of it)\n",
-                single, single <= 5.0 ? "" : ", MISSED", single / 5.0, bare, single / bare);
+    std::printf("resumeAndWait, one worker: median %.2f us; bare two-thread turn on this machine %.2f us\n", single,
+                bare);
+    reportRatio("resumeAndWait, one worker / bare two-thread turn", single, bare, 1.5);
     auto fifty = startWorkers(50);
-    const double round = medianMicroseconds(500, [&] { handOverRound(fifty); });
-    std::printf("resumeAndWait, round of 50 workers: median %.1f us, target 2000 us, ratio %.3f\n",
-                round, round / 2000.0);
-    return single <= 5.0;
+    reportTime("resumeAndWait, round of 50 workers", medianMicroseconds(500, [&] { handOverRound(fifty); }), 2000,
+               "us");
 }
 
 }  // namespace
@@ -94,5 +95,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return printRatios() || benchSmoke ? 0 : 1;
+    reportFigures();
+    return figureStatus();
 }
