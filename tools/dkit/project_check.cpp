@@ -70,9 +70,13 @@ std::vector<Record> Context::records(const std::string& file) {
 }
 
 bool Context::hasId(const std::string& file, int id) {
-    for (const Record& r : records(file))
-        if (r.id == id) return true;
-    return false;
+    auto found = idSets.find(file);
+    if (found == idSets.end()) {
+        std::unordered_set<int> ids;
+        for (const Record& r : records(file)) ids.insert(r.id);
+        found = idSets.emplace(file, std::move(ids)).first;
+    }
+    return found->second.count(id) != 0;
 }
 
 std::vector<MapFile>& mapFiles(Context& context) {

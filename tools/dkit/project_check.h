@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "check_report.h"
@@ -41,9 +42,13 @@ struct Context {
     std::map<std::string, std::unique_ptr<XMLParser>> data;
     std::vector<MapFile> mapCache;
     bool mapsListed = false;
+    // The ids of Data/FILE's records, gathered at the first hasId of the file.
+    std::map<std::string, std::unordered_set<int>> idSets;
 
     // The records of Data/FILE (child elements of its root); empty when the file is missing.
     std::vector<Record> records(const std::string& file);
+    // Whether a record of Data/FILE has `id`; a lookup in a set, so that checking every
+    // reference stays linear in the project's size.
     bool hasId(const std::string& file, int id);
     const Element* listRoot(const std::string& file);
 };
