@@ -333,6 +333,37 @@ void MyrMap::setWidth(int value) { width = std::clamp(value, 1, kMaxSize); }
 
 void MyrMap::setHeight(int value) { height = std::clamp(value, 1, kMaxSize); }
 
+namespace {
+
+// Two sides facing each other across an edge: an open one takes the other's kind.
+void joinSides(uint8_t& side, uint8_t& facing) {
+    if (side == WallNone) side = facing;
+    else if (facing == WallNone) facing = side;
+}
+
+}  // namespace
+
+void MyrMap::resize(int columns, int rows) {
+    const int oldWidth = width;
+    const int oldHeight = height;
+    setWidth(columns);
+    setHeight(rows);
+    // The edges the resize makes or brings back into view: those of the cells beyond the old
+    // size (cells a shrink left in memory come back with their old edge's sides), the old last
+    // row's and column's far sides, and the new wrap.
+    const bool rowsChanged = height != oldHeight;
+    const bool columnsChanged = width != oldWidth;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool uncovered = x >= oldWidth || y >= oldHeight;
+            if (uncovered || (rowsChanged && (y == height - 1 || (height > oldHeight && y == oldHeight - 1))))
+                joinSides(getCell(x, y).south, getCell(x, y + 1).north);
+            if (uncovered || (columnsChanged && (x == width - 1 || (width > oldWidth && x == oldWidth - 1))))
+                joinSides(getCell(x, y).east, getCell(x + 1, y).west);
+        }
+    }
+}
+
 FloorCell& MyrMap::getCell(int x, int y) {
     return cells[static_cast<size_t>(wrapCell(y, height) * kMaxSize + wrapCell(x, width))];
 }

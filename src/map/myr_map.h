@@ -99,6 +99,14 @@ public:
     int getHeight() const { return height; }
     void setWidth(int value);
     void setHeight(int value);
+    // A new size (each kept within 1..100) that keeps every side where it stood relative to
+    // its cells: where the resize makes two cells neighbours that were not (the old last row
+    // or column and the first one beyond it; the new last row or column and the first across
+    // the wrap; the cells beyond the old size, which a shrink may have left in memory with
+    // their old edge's sides), an open side takes the kind of the side it now faces. So the
+    // old bottom and right edges stay closed, and the outer edge is closed where it was.
+    // Cells beyond the new size are kept in memory; events and areas keep their places.
+    void resize(int columns, int rows);
     CellGrid& getCells() { return cells; }
     // Takes the other floor's whole 100 x 100 grid; the size and everything else stay.
     void copyCellsFrom(const MyrMap& other) { cells = other.cells; }

@@ -3,6 +3,10 @@
 // settings and the map name check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "database/event_floor_list.h"
 #include "floor_fixtures.h"
 #include "map/area_manager.h"
@@ -153,6 +157,71 @@ TEST_F(FloorEditingTest, TransformsCarryEventsAndAreasAndUndoExactly) {
     shiftFloor(flat, -1, 5);
     EXPECT_EQ(flat.getEventManager().getEvent(0)->getColumn(), 3);
     EXPECT_EQ(flat.getEventManager().getEvent(0)->getRow(), 2);
+}
+
+// A resize keeps every side where it stood relative to its cells: the room along the old
+// bottom and right edges stays closed towards the new cells, the outer edge is closed where it
+// was, no side is left open on one face only, and events keep their places.
+TEST_F(FloorEditingTest, AResizeKeepsEverySideWithItsCells) {
+    // 6 x 5: a room in the bottom-right corner, its bottom and right sides on the floor's edge
+    // (stored with the top of row 0 and the left of column 0 across the wrap), a door inside.
+    const auto roomFloor = [](MyrMap& floor) {
+        floor.setWidth(6);
+        floor.setHeight(5);
+        for (int x = 3; x < 6; ++x) {
+            floor.setWall(WallWall, Direction::North, x, 3);
+            floor.setWall(WallWall, Direction::South, x, 4);
+        }
+        for (int y = 3; y < 5; ++y) {
+            floor.setWall(WallWall, Direction::West, 3, y);
+            floor.setWall(WallWall, Direction::East, 5, y);
+        }
+        floor.setWall(WallDoor, Direction::West, 3, 4);
+        floor.getEventManager().addEvent(std::make_unique<GameEvent>(u"chest", u"", 5, 4, u"", 0, 0, 0, 0));
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> sizes;
+    } cases[] = {
+        {"grow", {{8, 7}}},
+        {"grow rows only", {{6, 9}}},
+        {"shrink", {{4, 4}}},
+        {"shrink, then grow", {{4, 4}, {9, 8}}},
+        {"grow, then shrink back", {{9, 8}, {6, 5}}},
+    };
+    for (const auto& c : cases) {
+        MyrMap before;
+        roomFloor(before);
+        MyrMap floor;
+        roomFloor(floor);
+        for (const auto& [columns, rows] : c.sizes) floor.resize(columns, rows);
+        const int width = floor.getWidth();
+        const int height = floor.getHeight();
+        ASSERT_EQ(std::pair(width, height), c.sizes.back()) << c.name;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Every edge is the same wall seen from both cells (across the wrap too).
+                EXPECT_EQ(floor.getWall(x, y, Direction::South), floor.getWall(x, y + 1, Direction::North))
+                    << c.name << " " << x << "," << y;
+                EXPECT_EQ(floor.getWall(x, y, Direction::East), floor.getWall(x + 1, y, Direction::West))
+                    << c.name << " " << x << "," << y;
+                if (x >= before.getWidth() || y >= before.getHeight()) continue;
+                // A side the cell had stays.
+                for (int side : {Direction::North, Direction::East, Direction::South, Direction::West}) {
+                    if (before.getWall(x, y, side) != WallNone)
+                        EXPECT_EQ(floor.getWall(x, y, side), before.getWall(x, y, side))
+                            << c.name << " " << x << "," << y << " side " << side;
+                }
+            }
+        }
+        // The outer edge is closed where it was.
+        for (int x = 3; x < std::min(width, 6); ++x)
+            EXPECT_EQ(floor.getWall(x, height - 1, Direction::South), WallWall) << c.name << " column " << x;
+        for (int y = 3; y < std::min(height, 5); ++y)
+            EXPECT_EQ(floor.getWall(width - 1, y, Direction::East), WallWall) << c.name << " row " << y;
+        EXPECT_EQ(floor.getEventManager().getEvent(0)->getColumn(), 5) << c.name;
+        EXPECT_EQ(floor.getEventManager().getEvent(0)->getRow(), 4) << c.name;
+    }
 }
 
 TEST_F(FloorEditingTest, ResetSettingsGivesANewFloorsCompanion) {

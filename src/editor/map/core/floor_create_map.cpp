@@ -33,10 +33,7 @@ bool acceptableMapName(const std::u16string& name) {
 
 }  // namespace
 
-void FloorEditController::setMapSize(int columns, int rows) {
-    floor.setWidth(columns);
-    floor.setHeight(rows);
-}
+void FloorEditController::setMapSize(int columns, int rows) { floor.resize(columns, rows); }
 
 bool FloorEditController::createMap(const Element& data, bool keepMap) {
     const std::u16string name16 = data.getAttribute(u"name");
@@ -88,6 +85,8 @@ void FloorEditController::applyMapProperties(const Element& data) {
     floor.setDisplayable(data.getIntAttribute(u"displayable") != 0);
     floor.refresh();
     setMapSize(data.getIntAttribute(u"col"), data.getIntAttribute(u"row"));
+    // The sides the resize joined are no stroke's: the next stroke's step starts from them.
+    updateCommitted();
     floor.setEnemyTableID(data.getIntAttribute(u"enemyTableID"));
     floor.setEncounterSteps(data.getIntAttribute(u"encounterSteps"));
     floor.setBgm(data.getAttribute(u"bgm"));
@@ -100,6 +99,8 @@ void FloorEditController::applyMapProperties(const Element& data) {
 
 void FloorEditController::floorReshaped() {
     viewpoint.wrapInto(floor.getWidth(), floor.getHeight());
+    // The status bar names the floor's size.
+    view->notify(101);
     cursor.cancelSelection();
     clampScroll();
     view->setScrollPosition(firstColumn, firstRow);

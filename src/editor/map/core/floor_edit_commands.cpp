@@ -126,6 +126,8 @@ void FloorEditController::onUndone() {
     renderPreview();
     view->layoutChanged();
     view->refreshAll();
+    // A whole-floor step may bring another size back.
+    view->notify(101);
 }
 
 void FloorEditController::onRedone() { onUndone(); }
@@ -166,6 +168,8 @@ bool FloorEditController::recordWholeFloorEdit(const std::function<void(MyrMap&)
     renderPreview();
     view->layoutChanged();
     view->refreshAll();
+    // A turn changes the size the status bar names.
+    view->notify(101);
     return true;
 }
 

@@ -117,6 +117,8 @@ public:
     int getPointerY() const { return pointerY; }
     int getColumnUnderPointer() const;
     int getRowUnderPointer() const;
+    // Whether the client point lies on the floor's cells shown.
+    bool isOverGrid(int x, int y) const;
 
     // Mouse, as the state machine dispatches (client pixels).
     MouseButtonStateMachine::Capture press(MouseButton button, int x, int y);
@@ -213,7 +215,7 @@ public:
     // a failed save answers false with the old name and working files kept (a new map reopens
     // the previous one). Names: see checkNewMapName.
     bool createMap(const Element& data, bool keepMap);
-    // Columns, then rows; the cells are not touched.
+    // Columns, then rows; every side keeps its place relative to its cells (MyrMap::resize).
     void setMapSize(int columns, int rows);
 
     // The map tree deleted the open map: the controller holds no map any more, so no later
