@@ -310,14 +310,16 @@ void writeByteOrderMark(std::string& out, TextEncoding encoding) {
 namespace {
 
 void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
+    const bool swap = bigEndian == (std::endian::native == std::endian::little);
+    if (!swap) {
+        // Appended as they are: a resize first would fill the whole text's bytes with zeros once
+        // more (a fifth of saving a large list).
+        out.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        return;
+    }
     const size_t start = out.size();
     out.resize(start + text.size() * 2);
     char* dst = out.data() + start;
-    const bool swap = bigEndian == (std::endian::native == std::endian::little);
-    if (!swap) {
-        std::memcpy(dst, text.data(), text.size() * 2);
-        return;
-    }
     for (char16_t c : text) {
         *dst++ = static_cast<char>(c >> 8);
         *dst++ = static_cast<char>(c & 0xFF);

@@ -69,12 +69,6 @@ std::unique_ptr<Element> ImageResourceItem::toXML(std::u16string_view tagName) c
     return element;
 }
 
-bool ResourceItemList::isUsed(int id) const {
-    for (const auto& item : items)
-        if (item->getId() == id) return true;
-    return false;
-}
-
 void ResourceItemList::add(std::unique_ptr<ResourceItem> item) {
     int id = item->getId();
     if (id == -1) id = getCount();
@@ -87,13 +81,14 @@ void ResourceItemList::add(std::unique_ptr<ResourceItem> item) {
         ++id;
     }
     item->setId(id);
+    ids.insert(id);
+    paths.emplace(item->getPath(), item.get());
     items.push_back(std::move(item));
 }
 
 ResourceItem* ResourceItemList::findPath(std::string_view path) const {
-    for (const auto& item : items)
-        if (item->getPath() == path) return item.get();
-    return nullptr;
+    const auto found = paths.find(std::string(path));
+    return found == paths.end() ? nullptr : found->second;
 }
 
 ResourceItem* ResourceItemList::get(int index) const {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/xml_parser.h"
@@ -26,10 +28,10 @@ public:
     // A new element of that name, written as a short empty tag, with "id" and "path".
     virtual std::unique_ptr<Element> toXML(std::u16string_view tagName) const;
 
+    // The list sets the id as it adds the item; the path is fixed (the list looks items up by it).
     int getId() const { return id; }
     void setId(int value) { id = value; }
     const std::string& getPath() const { return path; }
-    void setPath(std::string value) { path = std::move(value); }
 
 protected:
     int id;
@@ -64,11 +66,19 @@ public:
     ResourceItem* get(int index) const;
     // The first item with exactly that path, or null.
     ResourceItem* findPath(std::string_view path) const;
-    void clear() { items.clear(); }
+    void clear() {
+        items.clear();
+        ids.clear();
+        paths.clear();
+    }
 
 private:
-    bool isUsed(int id) const;
+    bool isUsed(int id) const { return ids.count(id) != 0; }
     std::vector<std::unique_ptr<ResourceItem>> items;
+    // The items' ids, and the first item of each path as added: adding or looking up n items
+    // takes time linear in n.
+    std::unordered_set<int> ids;
+    std::unordered_map<std::string, ResourceItem*> paths;
 };
 
 class GameResourceManager {

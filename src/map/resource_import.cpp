@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +41,20 @@ fs::path canonicalFolder(const fs::path& folder) {
     fs::path result = fs::weakly_canonical(fs::absolute(folder, error), error);
     return error ? fs::absolute(folder).lexically_normal() : result;
 }
+
+// canonicalFolder of the folders of one plan or one import, each worked out once: the files of an
+// import share a few folders, and resolving one costs a look-up of every part of its path.
+class CanonicalFolders {
+public:
+    const fs::path& of(const fs::path& folder) {
+        auto found = known.find(folder);
+        if (found == known.end()) found = known.emplace(folder, canonicalFolder(folder)).first;
+        return found->second;
+    }
+
+private:
+    std::map<fs::path, fs::path> known;
+};
 
 // Whether path lies inside folder (both canonical); the folder itself is not inside.
 bool isInside(const fs::path& path, const fs::path& folder) {
@@ -209,6 +224,7 @@ ImportPlan planResourceImport(const fs::path& projectFolder, int kind, const fs:
         return plan;
     }
     const std::vector<std::string>& extensions = resourceExtensions(kind);
+    CanonicalFolders folders;
     plan.sources.reserve(names.size());
     for (const std::string& name : names) {
         ImportSource& source = plan.sources.emplace_back();
@@ -234,7 +250,7 @@ ImportPlan planResourceImport(const fs::path& projectFolder, int kind, const fs:
         }
         // The source's folder with links resolved, so that a link or ".." cannot pretend to lie
         // inside (or outside) the kind's folder.
-        const fs::path where = canonicalFolder(source.source.parent_path()) / source.source.filename();
+        const fs::path where = folders.of(source.source.parent_path()) / source.source.filename();
         if (isInside(where, target)) {
             source.action = ImportAction::Inside;
             source.target = where;
@@ -243,7 +259,7 @@ ImportPlan planResourceImport(const fs::path& projectFolder, int kind, const fs:
         }
         source.entryPath = fs::path(name).lexically_normal().generic_string();
         source.target = plan.targetFolder / source.entryPath;
-        if (!isInside(canonicalFolder(source.target.parent_path()) / source.target.filename(), target)) {
+        if (!isInside(folders.of(source.target.parent_path()) / source.target.filename(), target)) {
             source.reason = "its place in the kind's folder lies outside it";
             continue;
         }
@@ -274,6 +290,8 @@ bool runResourceImport(ImportPlan& plan, GameResourceManager& catalogue,
     platform::AtomicSaveBatch batch;
     std::vector<std::pair<size_t, bool>> pending;  // source index, whether it replaces a file
     std::set<fs::path> pendingTargets;
+    CanonicalFolders folders;
+    std::set<fs::path> madeFolders;  // made (or found) once for all the files they receive
     for (size_t i = 0; i < plan.sources.size(); ++i) {
         ImportSource& source = plan.sources[i];
         if (source.action != ImportAction::Copy && source.action != ImportAction::Clash) continue;
@@ -287,12 +305,15 @@ bool runResourceImport(ImportPlan& plan, GameResourceManager& catalogue,
         if (source.action != ImportAction::Copy && !replace) continue;
         // Checked before any folder is made: a link in the way must not lead the copy out.
         std::optional<std::string> failure;
-        if (!isInside(canonicalFolder(source.target.parent_path()) / source.target.filename(), target))
+        if (!isInside(folders.of(source.target.parent_path()) / source.target.filename(), target))
             failure = "its place in the kind's folder lies outside it";
-        else if (fs::create_directories(source.target.parent_path(), error); error)
+        else if (!madeFolders.count(source.target.parent_path()) &&
+                 (fs::create_directories(source.target.parent_path(), error), error))
             failure = source.target.parent_path().string() + ": " + systemReason(error);
-        else
+        else {
+            madeFolders.insert(source.target.parent_path());
             failure = batch.addCopy(source.source, source.target, true);
+        }
         if (failure) {
             source.action = ImportAction::Failed;
             source.reason = *failure;
@@ -315,9 +336,10 @@ bool runResourceImport(ImportPlan& plan, GameResourceManager& catalogue,
     bool ok = true;
     for (ImportSource& source : plan.sources) {
         if (source.action == ImportAction::Failed) ok = false;
-        const bool present = source.action == ImportAction::Copied || source.action == ImportAction::Replaced ||
-                             source.action == ImportAction::Inside || source.action == ImportAction::Same;
-        if (!present || !fs::is_regular_file(source.target, error)) continue;
+        // A file this import renamed into place is there; one it found there is looked at again.
+        const bool copiedNow = source.action == ImportAction::Copied || source.action == ImportAction::Replaced;
+        const bool present = copiedNow || source.action == ImportAction::Inside || source.action == ImportAction::Same;
+        if (!present || (!copiedNow && !fs::is_regular_file(source.target, error))) continue;
         if (list.findPath(source.entryPath)) {
             source.listed = true;
             continue;

@@ -23,15 +23,19 @@ std::string reason(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
 }
 
-// The file to replace: the end of a symlink chain, so the link itself stays a link.
-std::filesystem::path finalTarget(const std::filesystem::path& path) {
-    std::error_code ec;
+// The file to replace: the end of a symlink chain, so the link itself stays a link. `present`
+// tells whether that file exists, and `info` is then what lstat says of it (the save checks it).
+std::filesystem::path finalTarget(const std::filesystem::path& path, struct stat& info, bool& present) {
     std::filesystem::path target = path;
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+    for (int hops = 0; hops < 40; ++hops) {
+        present = lstat(target.c_str(), &info) == 0;
+        if (!present || !S_ISLNK(info.st_mode)) return target;
+        std::error_code ec;
         std::filesystem::path link = std::filesystem::read_symlink(target, ec);
-        if (ec) break;
+        if (ec) return target;
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
+    present = lstat(target.c_str(), &info) == 0;
     return target;
 }
 
@@ -129,21 +133,22 @@ struct WrittenTemporary {
     bool replaces = false;  // the target existed when the content was written
 };
 
-// Checks the target (a link already followed to its final target) and writes the content to a
-// new temporary file beside it, with the mode of the file it replaces (or the umask's). With
-// `flush` the data reach the disk before it returns.
+// Checks the target (a link already followed to its final target; `present` and `info` as
+// finalTarget gives them) and writes the content to a new temporary file beside it, with the mode
+// of the file it replaces (or the umask's) unless the fill sets the mode itself. With `flush` the
+// data reach the disk before it returns.
 // On failure nothing is left behind and the reason is returned.
 // Fills the open temporary file: nullopt, or a text that abandons the save. A failed write of
 // the file itself sets `writeError` (an errno value) instead.
 using Fill = std::function<std::optional<std::string>(int fd, int& writeError)>;
 
-std::optional<std::string> writeTemporary(const std::filesystem::path& target, const Fill& fill, bool flush,
-                                          WrittenTemporary& out, std::optional<mode_t>& umaskRead) {
+std::optional<std::string> writeTemporary(const std::filesystem::path& target, bool present, const struct stat& info,
+                                          const Fill& fill, bool fillSetsMode, bool flush, WrittenTemporary& out,
+                                          std::optional<mode_t>& umaskRead) {
     // Only a regular file is replaced: renaming over a FIFO, a device or a folder would change
     // what that name is.
-    struct stat present {};
-    const bool replacing = lstat(target.c_str(), &present) == 0;
-    if (replacing && !S_ISREG(present.st_mode)) return target.string() + ": not a regular file; it was not replaced";
+    const bool replacing = present;
+    if (replacing && !S_ISREG(info.st_mode)) return target.string() + ": not a regular file; it was not replaced";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
@@ -155,14 +160,16 @@ std::optional<std::string> writeTemporary(const std::filesystem::path& target, c
         return reason(target, error);
     };
 
-    mode_t mode;
-    if (replacing) {
-        mode = present.st_mode & 07777;
-    } else {
-        if (!umaskRead) umaskRead = readUmask();
-        mode = 0666 & ~*umaskRead;
+    if (!fillSetsMode) {
+        mode_t mode;
+        if (replacing) {
+            mode = info.st_mode & 07777;
+        } else {
+            if (!umaskRead) umaskRead = readUmask();
+            mode = 0666 & ~*umaskRead;
+        }
+        if (fchmod(fd, mode) != 0) return failWith(errno);
     }
-    if (fchmod(fd, mode) != 0) return failWith(errno);
 
     int writeError = 0;
     if (std::optional<std::string> error = fill(fd, writeError)) {
@@ -204,7 +211,8 @@ Fill fillFrom(const std::function<std::optional<std::string>(const AtomicWrite&)
     };
 }
 
-// The bytes of a file, copied inside the kernel where the file systems allow it.
+// The bytes of a file, copied inside the kernel where the file systems allow it; with
+// `sourceMode` the copy gets the source's permission bits.
 Fill fillCopyOf(const std::filesystem::path& source, bool followLinks, bool sourceMode) {
     return [&source, followLinks, sourceMode](int fd, int& writeError) -> std::optional<std::string> {
         const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
@@ -217,9 +225,14 @@ Fill fillCopyOf(const std::filesystem::path& source, bool followLinks, bool sour
         }
         std::optional<std::string> failure;
         bool kernelCopy = true;
+        // With the source's size known, the copy ends when it is reached rather than asking the
+        // kernel once more only to hear of the end (a size of 0 may be a file that does not know
+        // its size).
+        off_t copied = 0;
         for (;;) {
             if (kernelCopy) {
                 const ssize_t n = copy_file_range(input, nullptr, fd, nullptr, size_t{1} << 30, 0);
+                if (n > 0 && (copied += n) == from.st_size) break;
                 if (n > 0) continue;
                 if (n == 0) break;
                 if (errno == EINTR) continue;
@@ -267,13 +280,16 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 std::optional<std::string> saveFileAtomically(
     const std::filesystem::path& path,
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
-    const std::filesystem::path target = finalTarget(path);
+    struct stat info {};
+    bool present = false;
+    const std::filesystem::path target = finalTarget(path, info, present);
     const std::filesystem::path folder = folderOf(target);
     FolderSaveLock folderLock(folder);
     lockFolderFor(folderLock, folder, target);
     WrittenTemporary written;
     std::optional<mode_t> umaskRead;
-    if (auto error = writeTemporary(target, fillFrom(produce), true, written, umaskRead)) return error;
+    if (auto error = writeTemporary(target, present, info, fillFrom(produce), false, true, written, umaskRead))
+        return error;
     if (auto error = renameIntoPlace(written)) return error;
     noteFilesChanged();
     return std::nullopt;
@@ -296,17 +312,20 @@ AtomicSaveBatch::~AtomicSaveBatch() {
 std::optional<std::string> AtomicSaveBatch::add(
     const std::filesystem::path& path,
     const std::function<std::optional<std::string>(const AtomicWrite&)>& produce) {
-    return addWith(path, fillFrom(produce));
+    return addWith(path, fillFrom(produce), false);
 }
 
 std::optional<std::string> AtomicSaveBatch::addCopy(const std::filesystem::path& source,
                                                     const std::filesystem::path& path, bool followLinks,
                                                     bool sourceMode) {
-    return addWith(path, fillCopyOf(source, followLinks, sourceMode));
+    return addWith(path, fillCopyOf(source, followLinks, sourceMode), sourceMode);
 }
 
-std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path& path, const Fill& fill) {
-    const std::filesystem::path target = finalTarget(path);
+std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path& path, const Fill& fill,
+                                                    bool fillSetsMode) {
+    struct stat info {};
+    bool present = false;
+    const std::filesystem::path target = finalTarget(path, info, present);
     const std::filesystem::path folder = folderOf(target);
     auto& lock = state->locks[folder];
     if (!lock) {
@@ -314,7 +333,8 @@ std::optional<std::string> AtomicSaveBatch::addWith(const std::filesystem::path&
         lockFolderFor(*lock, folder, target);
     }
     WrittenTemporary written;
-    if (auto error = writeTemporary(target, fill, false, written, state->umaskRead)) return error;
+    if (auto error = writeTemporary(target, present, info, fill, fillSetsMode, false, written, state->umaskRead))
+        return error;
     state->written.push_back(std::move(written));
     return std::nullopt;
 }

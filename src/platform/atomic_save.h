@@ -59,7 +59,8 @@ public:
 private:
     struct State;
     std::optional<std::string> addWith(const std::filesystem::path& path,
-                                       const std::function<std::optional<std::string>(int, int&)>& fill);
+                                       const std::function<std::optional<std::string>(int, int&)>& fill,
+                                       bool fillSetsMode);
     std::unique_ptr<State> state;
 };
 
