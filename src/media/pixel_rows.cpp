@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KIT_PIXEL_ROWS_AVX2 1
+#endif
 
 namespace pixel_rows {
 
@@ -15,6 +19,36 @@ namespace {
 
 // x / 255 rounded down for 0 <= x <= 255 * 255, without a division.
 inline unsigned divide255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+#if defined(KIT_PIXEL_ROWS_AVX2)
+// blendRow's arithmetic on eight pixels a step, where the processor has AVX2 (a translucent
+// window's background is blended over the whole of it every frame); the pixels done. `a` is the
+// opacity, tb, tg and tr the tint's channels times it over 255.
+__attribute__((target("avx2"))) int blendRowAvx2(uint8_t* pixels, int count, short a, short tb, short tg, short tr) {
+    const __m256i factor = _mm256_setr_epi16(a, a, a, 0, a, a, a, 0, a, a, a, 0, a, a, a, 0);
+    const __m256i tint = _mm256_setr_epi16(tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0, tb, tg, tr, 0);
+    const __m256i reciprocal = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint8_t* p = pixels + static_cast<ptrdiff_t>(i) * 4;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i low = _mm256_unpacklo_epi8(v, zero);
+        const __m256i high = _mm256_unpackhi_epi8(v, zero);
+        const __m256i lowQ = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(low, factor), reciprocal), 7);
+        const __m256i highQ = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(high, factor), reciprocal), 7);
+        const __m256i lowOut = _mm256_add_epi16(_mm256_sub_epi16(low, lowQ), tint);
+        const __m256i highOut = _mm256_add_epi16(_mm256_sub_epi16(high, highQ), tint);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lowOut, highOut));
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 }  // namespace
 
@@ -41,6 +75,9 @@ void blendRow(uint8_t* pixels, int count, uint32_t color, int alpha) {
     // x / 255 rounded down is the high word of x * 0x8081 shifted right by 7, for every 16-bit x.
     const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
     const __m128i zero = _mm_setzero_si128();
+#if defined(KIT_PIXEL_ROWS_AVX2)
+    if (hasAvx2()) i = blendRowAvx2(pixels, count, a, tb, tg, tr);
+#endif
     auto half = [&](__m128i v) {
         const __m128i x = _mm_mullo_epi16(v, factor);
         const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(x, reciprocal), 7);
