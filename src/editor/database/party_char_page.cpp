@@ -64,6 +64,9 @@ bool MyrPartyCharDialog::onInitDialog() {
     const int abilityTop = y + 8;
     abilityList.setRange(3, 99);
     abilityList.build(m_hWnd, StringTable::getNarrow("Ability"), 138, abilityTop, 144, 88);
+    for (int i = 0; i < AbilityListView::kCount; ++i) {
+        if (toolkit::UpDownTextField* field = abilityList.getField(i)) field->addEventListener(&abilityEdits);
+    }
     for (int type = 0; type < kSpellTypes; ++type) {
         const int rowY = abilityTop + 120 + 22 * type;
         spellCaptions[size_t(type)] = toolkit::createStaticText(m_hWnd, spellRowCaption(type), 138, rowY, 64, 20);
@@ -201,7 +204,8 @@ MyrPartyCharDialog::Shown MyrPartyCharDialog::readControls() {
 
 void MyrPartyCharDialog::storeData(MyrCharacter& record) {
     const Shown shown = readControls();
-    if (shown == shownAtStart) return;
+    const bool madeByCount = madeHere.erase(&record) != 0;
+    if (shown == shownAtStart && !madeByCount) return;
     record.setName(shown.name);
     record.setName2(shown.name2);
     form.store(shown.values, stateBoxMask(), record);
@@ -217,6 +221,19 @@ void MyrPartyCharDialog::storeData(MyrCharacter& record) {
     }
     CharacterForm::finish(record);
     shownAtStart = shown;
+}
+
+void MyrPartyCharDialog::setDataCount(int count) {
+    const MyrCharacterList& list = MyrCharacterList::getInstance();
+    const int before = list.size();
+    DatabaseSheetPage::setDataCount(count);
+    // The records the count kept or added; a removed one's address is not in the list.
+    std::set<const MyrCharacter*> made;
+    for (int i = 0; i < list.size(); ++i) {
+        const MyrCharacter* record = list.get(i);
+        if (i >= before || madeHere.count(record)) made.insert(record);
+    }
+    madeHere = std::move(made);
 }
 
 void MyrPartyCharDialog::tableChanged(toolkit::TableModelEvent& event) {

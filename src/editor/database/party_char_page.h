@@ -5,6 +5,7 @@
 // skills and states; values the controls cannot show are held by a CharacterForm.
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void showData(MyrCharacter& record) override;
     void storeData(MyrCharacter& record) override;
     void onCommand(toolkit::HWND control, int id, int code) override;
+    // The characters the count button adds are the page's until stored: each is stored as its
+    // page shows it (alive, level, age and maximum HP 1, the abilities at 3), touched or not.
+    void setDataCount(int count) override;
     // A tick in the skill table is an edit of the record.
     void tableChanged(toolkit::TableModelEvent& event) override;
 
@@ -70,6 +74,15 @@ private:
         std::vector<bool> skills;
         bool operator==(const Shown&) const = default;
     };
+    // An ability typed or stepped is an edit of the record (its fields tell their grid, not
+    // the page).
+    struct AbilityEdits : toolkit::EventListener {
+        explicit AbilityEdits(MyrPartyCharDialog& page) : page(page) {}
+        void onEvent(toolkit::EventObject&) override {
+            if (!page.showing) page.notifyModified();
+        }
+        MyrPartyCharDialog& page;
+    };
     Shown readControls();
     void refillChoices();
     uint32_t stateBoxMask() const;
@@ -78,6 +91,7 @@ private:
     toolkit::ComboBox alignmentChoice, raceChoice, classChoice;
     toolkit::UpDownTextField levelField, ageField, maxHpField, expField, goldField;
     AbilityListView abilityList;
+    AbilityEdits abilityEdits{*this};
     std::array<std::array<toolkit::UpDownTextField, kSpellLevels>, kSpellTypes> spellFields;
     std::array<toolkit::HWND, kSpellTypes> spellCaptions{};
     TableToolWindow itemTable;
@@ -87,6 +101,9 @@ private:
     // What the controls held right after the record was shown: a store that finds the same
     // leaves the record alone, so browsing never normalises a character.
     Shown shownAtStart;
+    // Characters the count button made that were not stored yet: never left as created (the
+    // record's zeros and an age of -1, which the game reads as a dead character).
+    std::set<const MyrCharacter*> madeHere;
     bool showing = false;
 };
 
