@@ -1,5 +1,8 @@
 #include "editor/map/myr_ded_ozozor.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
 
 #include "editor/grid/myr_map_tile_pane2.h"
@@ -8,6 +11,7 @@
 #include "toolkit/key_table.h"
 #include "toolkit/menu.h"
 #include "toolkit/messages.h"
+#include "toolkit/window_registry.h"
 
 namespace editor {
 
@@ -343,9 +347,33 @@ void MyrDedOzozor::takeFocus() {
 
 // Input
 
+namespace {
+
+// Whether the keyboard is with a control that takes text (Delete and Ctrl+Z are the text's).
+bool textHasFocus() {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (const toolkit::WindowRecord* record = toolkit::findRecord(widget))
+            return record->className == "EDIT" || record->className == "TextEditor";
+    }
+    return false;
+}
+
+}  // namespace
+
+// The map keys (Delete, Ctrl+C and Ctrl+V here, Ctrl+Z and Ctrl+Y through the menu) act on the
+// floor whenever the pointer is over the grid: the pane takes the keyboard from the other
+// panes of its window (a fly-out's table, the map tree) when the pointer comes over the grid.
+// A text field or script editor keeps it, so neither Delete nor Ctrl+Z acts on the floor
+// while the author types; another window in front keeps it too.
+void MyrDedOzozor::takeFocusFromPointer() {
+    if (focused || !getHWND() || !getHWND()->isActiveWindow() || textHasFocus()) return;
+    setFocus();
+}
+
 void MyrDedOzozor::pointerMoved(int x, int y) {
     const Rect before = floorCursorBox(controller);
     controller.mouseMove(x, y);
+    if (controller.isOverGrid(x, y)) takeFocusFromPointer();
     if (needsFullRedraw) return;
     const Rect box = unite(before, floorCursorBox(controller));
     compose(box);

@@ -161,6 +161,8 @@ private:
 
     void compose(const Rect& region);
     void pointerMoved(int x, int y);
+    // The pointer over the grid gives the pane the keyboard (see the .cpp).
+    void takeFocusFromPointer();
     int previewLeft() const;
     // The bars follow the controller's cell size, pages and position; the preview, pad and
     // script view stand right of the grid.

@@ -216,14 +216,19 @@ void FloorEditController::cancelStroke() {
     view->refreshAll();
 }
 
+bool FloorEditController::isOverGrid(int x, int y) const {
+    const int qx = x - originX;
+    const int qy = y - originY;
+    return qx >= 0 && qy >= 0 && qx < std::min(floor.getWidth(), kGridCells) * cellSize &&
+           qy < std::min(floor.getHeight(), kGridCells) * cellSize;
+}
+
 void FloorEditController::mouseMove(int x, int y) {
     pointerX = x;
     pointerY = y;
+    if (!isOverGrid(x, y)) return;
     const int qx = x - originX;
     const int qy = y - originY;
-    if (qx < 0 || qy < 0 || qx >= std::min(floor.getWidth(), kGridCells) * cellSize ||
-        qy >= std::min(floor.getHeight(), kGridCells) * cellSize)
-        return;
     cursor.setPosition(x, y);
     if (mode != EventLayer) {
         const int state = buttons.getState();
