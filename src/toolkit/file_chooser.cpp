@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -105,6 +106,18 @@ QAbstractItemView* shellView(QFileDialog* dialog) {
     return list;
 }
 
+// The detail view's size, type and date columns as wide as their texts, following the rows as
+// the file system model lists them; the name column takes the rest. Qt's fixed widths cut the
+// sizes, the types and the dates ("Og...io", "18 Dec...:03:48") at the dialog's first size.
+void fitDetailColumns(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree) return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 }  // namespace
 
 std::vector<std::string> extensionsOfPattern(const std::string& patterns) {
@@ -155,6 +168,7 @@ bool runFileDialog(FileDialogData& data, bool save) {
     }
     if (!data.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(data.defaultExtension));
     if (!data.fileName.empty()) dialog.selectFile(QString::fromStdString(data.fileName));
+    fitDetailColumns(dialog);
 
     CommonDialogWindow common;
     bindWindow(&dialog, &common, "#32770");

@@ -2,7 +2,11 @@
 // question and the report, Open's refusals, the buttons and boxes that follow the selection,
 // removal and moves, Cancel's restore, OK's save and a catalogue that could not be read.
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +38,13 @@ void writeText(const fs::path& path, const std::string& text) {
 std::u16string catalogueText() { return GameResourceManager::getInstance().toXmlElement()->writeElement(); }
 
 struct ResourceManagerTest : ::testing::Test {
+    // The chooser the editor ships, as it was before any test replaced it.
+    static const GameResourceManagerDialog::FileChooser& shippedFileChooser() {
+        static const GameResourceManagerDialog::FileChooser shipped = GameResourceManagerDialog::fileChooser();
+        return shipped;
+    }
     void SetUp() override {
+        shippedFileChooser();
         folder = fs::temp_directory_path() / ("resource-manager-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "Data");
@@ -60,7 +70,7 @@ struct ResourceManagerTest : ::testing::Test {
     }
     void TearDown() override {
         dialog.reset();
-        GameResourceManagerDialog::fileChooser() = nullptr;
+        GameResourceManagerDialog::fileChooser() = shippedFileChooser();
         GameResourceManagerDialog::folderChooser() = nullptr;
         picture_io::setProjectFolder(fs::current_path());
         GameResourceManager::getInstance().load();
@@ -212,6 +222,41 @@ TEST_F(ResourceManagerTest, KindChangesAndSelectionsAreRepainted) {
     QTest::mouseClick(shown_picture::viewportOf(items.getHWND()), Qt::LeftButton, {}, rowCentre(items, 2));
     ASSERT_EQ(items.getSelectedIndex(), 2);
     EXPECT_TRUE(shown_picture::showsCurrentPicture(items.getHWND())) << "selected file";
+}
+
+// "Import" opens the file dialog on the kind's folder; at its first size its detail view shows
+// every column whole (the files' sizes and dates were cut to "96...es" and "17 Dec...:14:23").
+TEST_F(ResourceManagerTest, ImportFileDialogShowsItsColumnsWhole) {
+    open(1);
+    std::vector<std::string> cut = {"no file dialog"};
+    int waited = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* tree = files ? files->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!tree) return;
+        // The folder's rows come from a worker thread; the columns follow them.
+        cut.clear();
+        const QModelIndex root = tree->rootIndex();
+        const int rows = tree->model()->rowCount(root);
+        if (rows < 2) cut.push_back("rows not listed");
+        const QHeaderView* header = tree->header();
+        for (int column = 0; column < header->count(); ++column) {
+            int needed = header->sectionSizeHint(column);
+            for (int row = 0; row < rows; ++row)
+                needed = std::max(needed, tree->sizeHintForIndex(tree->model()->index(row, column, root)).width());
+            if (header->sectionSize(column) < needed) {
+                cut.push_back(header->model()->headerData(column, Qt::Horizontal).toString().toStdString() + " " +
+                              std::to_string(header->sectionSize(column)) + " < " + std::to_string(needed));
+            }
+        }
+        if (cut.empty() || ++waited > 1000) files->reject();
+    });
+    poll.start();
+    QTest::mouseClick(dialog->getImportButton().getHWND(), Qt::LeftButton);
+    poll.stop();
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 TEST_F(ResourceManagerTest, OkKeepsTheDialogOpenWhenTheCatalogueCannotBeWritten) {
