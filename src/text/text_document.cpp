@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_writer.h"
@@ -19,6 +23,25 @@ int WrapInfo::getRowOf(int column) const {
 }
 
 namespace {
+
+// The first position from `from` on whose unit is at most CR (a line end or another control
+// character), or n. Eight units a step where SSE2 is there: opening a large file is mostly this
+// search.
+size_t firstAtMostCr(const char16_t* d, size_t from, size_t n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(static_cast<short>(u'\r'));
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 8 <= n; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+        // A unit is at most CR exactly when subtracting CR with unsigned saturation leaves 0.
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, cr), zero));
+        if (found != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
+    }
+#endif
+    for (; from < n; ++from)
+        if (d[from] <= u'\r') return from;
+    return n;
+}
 
 LineEndings lineEndingsOf(int loneCr, int loneLf, int pairs) {
     LineEndings endings;
@@ -120,9 +143,8 @@ void TextDocument::rebuildIndex() {
     int loneCr = 0, loneLf = 0, pairs = 0;
     const size_t n = text.size();
     const char16_t* d = text.data();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = firstAtMostCr(d, 0, n); i < n; i = firstAtMostCr(d, i + 1, n)) {
         const char16_t c = d[i];
-        if (c > u'\r') continue;
         if (c == u'\r') {
             if (i + 1 < n && d[i + 1] == u'\n') {
                 ++pairs;
