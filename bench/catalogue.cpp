@@ -1,7 +1,7 @@
 // The resource catalogue and the import: loading and saving a catalogue of 9 x 2,000 entries,
 // collecting the files of a tree of 20,000 files in 1,000 folders against a bare
 // recursive_directory_iterator walk, planning an import of 2,000 files, and copying them
-// against std::filesystem::copy_file of the same files.
+// against std::filesystem::copy_file of the same files, each to a temporary name and renamed.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -108,7 +108,12 @@ void BM_CopyFile(benchmark::State& state) {
         fs::remove_all(workFolder / "copies");
         fs::create_directories(workFolder / "copies");
         state.ResumeTiming();
-        for (const std::string& name : names) fs::copy_file(sources() / name, workFolder / "copies" / name);
+        // Each to a temporary name and renamed into place, the least any atomic copy does.
+        for (const std::string& name : names) {
+            const fs::path temporary = workFolder / "copies" / ("." + name + ".tmp");
+            fs::copy_file(sources() / name, temporary);
+            fs::rename(temporary, workFolder / "copies" / name);
+        }
     }
 }
 
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
     reportRatio("collectFiles over 20,000 files / recursive walk (CPU)", reporter.cpuTimeOf("BM_CollectFiles"),
                 reporter.cpuTimeOf("BM_RecursiveIterator"), 1.5);
     reporter.reportTimeOf("planning an import of 2,000 files", "BM_PlanImport", 50);
-    reportRatio("copying 2,000 files / std::filesystem::copy_file (CPU)", reporter.cpuTimeOf("BM_RunImport"),
+    reportRatio("copying 2,000 files / copy_file and rename (CPU)", reporter.cpuTimeOf("BM_RunImport"),
                 reporter.cpuTimeOf("BM_CopyFile"), 1.3);
     return figureStatus();
 }

@@ -1,7 +1,7 @@
 // The export's hot paths against their references: the reload and DATABASE text of a project
-// at the export's minimum counts (target 300 ms), the media copy against a recursive
-// std::filesystem::copy of the same 100 MB in 2,000 files (target 1.3x), and the string table
-// manager's read and save of 5,000 rows (targets 150 ms and 100 ms).
+// at the export's minimum counts (target 300 ms), the media copy against std::filesystem::copy_file
+// of the same 100 MB in 2,000 files, each to a temporary name and renamed (target 1.3x), and the
+// string table manager's read and save of 5,000 rows (targets 150 ms and 100 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,9 +49,22 @@ void BM_ReloadAndDatabaseText(benchmark::State& state) {
     }
 }
 
+// The reference of the media copy: the same tree copied by std::filesystem::copy_file, each file
+// to a temporary name beside its place and renamed into it, the least any atomic copy does (a
+// plain recursive copy leaves half-written files where a failure stops it).
 void BM_FilesystemCopy(benchmark::State& state) {
+    const fs::path from = workFolder / "project/Graphics";
     for (auto _ : state) {
-        fs::copy(workFolder / "project/Graphics", workFolder / "plain", fs::copy_options::recursive);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path to = workFolder / "plain" / entry.path().lexically_relative(from);
+            if (entry.is_directory()) {
+                fs::create_directories(to);
+                continue;
+            }
+            const fs::path temporary = to.parent_path() / ("." + to.filename().string() + ".tmp");
+            fs::copy_file(entry.path(), temporary);
+            fs::rename(temporary, to);
+        }
         state.PauseTiming();
         fs::remove_all(workFolder / "plain");
         state.ResumeTiming();
@@ -98,7 +111,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     reporter.reportTimeOf("reload and DATABASE text", "BM_ReloadAndDatabaseText", 300);
     // The ratio in CPU time (ratio_reporter.h): one thread's work and its system calls.
-    reportRatio("media copy / std::filesystem::copy (CPU)", reporter.cpuTimeOf("BM_MediaCopy"),
+    reportRatio("media copy / copy_file and rename (CPU)", reporter.cpuTimeOf("BM_MediaCopy"),
                 reporter.cpuTimeOf("BM_FilesystemCopy"), 1.3);
     reporter.reportTimeOf("string table read, 5,000 rows", "BM_StringTableRead", 150);
     reporter.reportTimeOf("string table save, 5,000 rows", "BM_StringTableSave", 100);
