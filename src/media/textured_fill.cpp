@@ -6,26 +6,55 @@
 
 #include "media/graphics.h"
 
+namespace {
+
+// The inversion of one quad: the terms that depend on neither the point nor its row are worked
+// out once, and those of a row once per row, so that a fill solves each pixel with the same
+// arithmetic, bit for bit, as a lone call of solveQuadCoordinates.
+class QuadInversion {
+public:
+    explicit QuadInversion(const double p[8])
+        : x0(p[0]), y0(p[1]), ex(p[2] - p[0]), ey(p[3] - p[1]), fx(p[6] - p[0]), fy(p[7] - p[1]),
+          gx(p[4] - p[6] - p[2] + p[0]), gy(p[5] - p[7] - p[3] + p[1]), a(gx * ey - gy * ex),
+          exfy(ex * fy), eyfx(ey * fx), fourA(4 * a), twoA(2 * a) {}
+
+    // The points of one row (py).
+    class Row {
+    public:
+        Row(const QuadInversion& quad, double py)
+            : q(quad), hy(py - quad.y0), gxhy(quad.gx * hy), hyfx(hy * quad.fx) {}
+        bool solve(double px, double& s, double& t) const {
+            const double hx = px - q.x0;
+            const double b = q.gy * hx - q.exfy + q.eyfx - gxhy;
+            const double c = hx * q.fy - hyfx;
+            if (q.a != 0) {
+                const double d = b * b - q.fourA * c;
+                if (d < 0) return false;
+                t = (std::sqrt(d) - b) / q.twoA;
+            } else if (b != 0) {
+                t = -c / b;
+            } else {
+                t = 0;
+            }
+            const double denominator = q.fx + q.gx * t;
+            s = denominator != 0 ? (hx - q.ex * t) / denominator : 0;
+            return true;
+        }
+
+    private:
+        const QuadInversion& q;
+        const double hy, gxhy, hyfx;
+    };
+
+private:
+    const double x0, y0, ex, ey, fx, fy, gx, gy, a, exfy, eyfx, fourA, twoA;
+};
+
+}  // namespace
+
 bool solveQuadCoordinates(const double p[8], double px, double py, double& s, double& t) {
-    const double ex = p[2] - p[0], ey = p[3] - p[1];
-    const double fx = p[6] - p[0], fy = p[7] - p[1];
-    const double gx = p[4] - p[6] - p[2] + p[0], gy = p[5] - p[7] - p[3] + p[1];
-    const double hx = px - p[0], hy = py - p[1];
-    const double a = gx * ey - gy * ex;
-    const double b = gy * hx - ex * fy + ey * fx - gx * hy;
-    const double c = hx * fy - hy * fx;
-    if (a != 0) {
-        const double d = b * b - 4 * a * c;
-        if (d < 0) return false;
-        t = (std::sqrt(d) - b) / (2 * a);
-    } else if (b != 0) {
-        t = -c / b;
-    } else {
-        t = 0;
-    }
-    const double denominator = fx + gx * t;
-    s = denominator != 0 ? (hx - ex * t) / denominator : 0;
-    return true;
+    const QuadInversion quad(p);
+    return QuadInversion::Row(quad, py).solve(px, s, t);
 }
 
 namespace {
@@ -80,14 +109,16 @@ void fillTexturedQuad(const Image& texture, Image& target, bool copyMode, double
     uint8_t keyPixel[4];
     storeColor(keyPixel, key, 0);
 
+    const QuadInversion quad(corners);
     for (int i = firstRow; i < endRow; ++i) {
+        const QuadInversion::Row points(quad, i);
         uint8_t* row = copyMode ? pixels + static_cast<ptrdiff_t>(i) * targetStride
                                 : pixels + static_cast<ptrdiff_t>(minY + i) * targetStride;
         for (int j = firstColumn; j < endColumn; ++j) {
             uint8_t* out = row + static_cast<ptrdiff_t>(copyMode ? j : minX + j) * 4;
             double s = 0, t = 0;
             const uint8_t* texel = nullptr;
-            if (solveQuadCoordinates(corners, j, i, s, t)) {
+            if (points.solve(j, s, t)) {
                 const double u = s * (textureWidth - 1), v = t * (textureHeight - 1);
                 if (u >= 0 && v >= 0) {
                     const int64_t tu = static_cast<int64_t>(u + 0.5), tv = static_cast<int64_t>(v + 0.5);
