@@ -70,6 +70,7 @@ struct FlagTableRow {
     std::u16string idCell;
     std::u16string nameCell;
     std::u16string valueCell;
+    bool operator==(const FlagTableRow&) const = default;
 };
 
 // Writes the table to the data folder + the flag list's file name: root "FlagList", one "Flag"

@@ -250,7 +250,7 @@ TEST_F(NpcDialogTest, MessageRowsAndTheRowsOfEachType) {
 
 // Add copies the shown message (not its flag test) to the end with the largest id + 1; the
 // type decides the conditions written; the item pane appends the chosen item and price.
-TEST_F(NpcDialogTest, AddCopiesTheShownMessageAndTheItemPaneAppendsARow) {
+TEST_F(NpcDialogTest, AddAppendsAnEmptyMessageAndTheItemPaneAppendsARow) {
     open();
     selectNpc(0);
     pane().addMessage();
@@ -273,7 +273,7 @@ TEST_F(NpcDialogTest, AddCopiesTheShownMessageAndTheItemPaneAppendsARow) {
     const NPC::Message& tip = guard.getMessages()[1];
     EXPECT_EQ(toMultiByte(tip.toElement()->writeElement()),
               "<message id=\"2\" novel=\"-1\" name=\"Tip\" name2=\"\" type=\"2\" memorizable=\"0\">\r\n"
-              "\t<Condition id=\"10\" />\r\n\t<Condition id=\"20\" gold=\"50\" />\r\n\t<![CDATA[Halt!]]>\r\n"
+              "\t<Condition id=\"10\" />\r\n\t<Condition id=\"20\" gold=\"50\" />\r\n\t<![CDATA[]]>\r\n"
               "\t<![CDATA[]]>\r\n</message>");
 }
 

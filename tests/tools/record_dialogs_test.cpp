@@ -78,9 +78,9 @@ protected:
     fs::path project;
 };
 
-// Opening, browsing and OK without edits write every file with the bytes it had, also where
-// a stored value has no control that can show it (gold 150000, item 77, class 40, enemy 77,
-// the tune "lost.ogg", flag 9).
+// Opening, browsing and OK without edits leave every file untouched, also where a stored
+// value has no control that can show it (gold 150000, item 77, class 40, enemy 77, the tune
+// "lost.ogg", flag 9).
 TEST_F(RecordDialogs, OkWithoutEditsKeepsEveryFile) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
         {"Types.xml", {"types", "row:2", "pick:tab=1", "row:1", "pick:tab=0", "ok"}},
@@ -94,9 +94,8 @@ TEST_F(RecordDialogs, OkWithoutEditsKeepsEveryFile) {
         const std::string before = readBytes(project / "Data" / file);
         const DkitResult result = drive(steps);
         ASSERT_EQ(result.status, 0) << file << ": " << result.err;
-        EXPECT_TRUE(inOrder(textLines(result.out), {"saved Data/" + file + " (same bytes)", "closed " + steps[0] + " ok"}))
-            << result.out;
-        EXPECT_EQ(result.out.find("saved Data/" + file + "\n"), std::string::npos) << result.out;
+        EXPECT_TRUE(inOrder(textLines(result.out), {"closed " + steps[0] + " ok"})) << result.out;
+        EXPECT_EQ(result.out.find("saved "), std::string::npos) << result.out;
         EXPECT_EQ(readBytes(project / "Data" / file), before) << file;
     }
 }
@@ -273,6 +272,25 @@ TEST_F(RecordDialogs, Npcs) {
           "\t<message id=\"2\" novel=\"-1\" name=\"Tip\" name2=\"\" type=\"2\" memorizable=\"1\">\r\n"
           "\t\t<Condition id=\"10\" />\r\n\t\t<Condition id=\"20\" gold=\"50\" />\r\n\t\t<![CDATA[Thanks]]>\r\n"
           "\t\t<![CDATA[]]>\r\n\t</message>\r\n</NPC>"}},
+        // The Guard's enemy is -1, as a new NPC's: the box shows no enemy and the record keeps
+        // -1 until an enemy is picked.
+        {"no enemy shows as none and is kept",
+         {"npcs", "maximum:4", "row:3", "print:enemy", "set:name=Smith", "row:0", "print:enemy", "set:name=Guard2",
+          "row:2", "print:enemy", "row:0", "pick:enemy=1", "print:enemy", "ok"},
+         {"value enemy (none)", "value enemy (none)", "value enemy 077: ", "value enemy 001: Bat", "saved Data/NPCs.xml"},
+         "NPCs.xml",
+         {"\t<NPC name=\"Guard2\" name2=\"\" id=\"0\" enemyId=\"1\">",
+          "\t<NPC name=\"Smith\" name2=\"\" id=\"3\" enemyId=\"-1\"></NPC>"}},
+        // The controls still show the Guard's "Halt!" when the new NPC without messages is shown.
+        {"a new message starts empty",
+         {"npcs", "row:0", "maximum:4", "row:3", "click:messages.add", "print:message.id", "print:message.name",
+          "print:message.text0", "print:message.text1", "ok"},
+         {"value message.id 1", "value message.name ", "value message.text0 ", "value message.text1 ",
+          "saved Data/NPCs.xml"},
+         "NPCs.xml",
+         {"\t<NPC name=\"\" name2=\"\" id=\"3\" enemyId=\"-1\">\r\n"
+          "\t<message id=\"1\" novel=\"-1\" name=\"\" name2=\"\" type=\"0\" memorizable=\"0\">\r\n"
+          "\t\t<Condition id=\"10\" />\r\n\t\t<![CDATA[]]>\r\n\t\t<![CDATA[]]>\r\n\t</message>\r\n</NPC>"}},
         {"two messages of one id are refused",
          {"npcs", "row:1", "row:messages.table=1", "set:message.id=1", "print:message.id.label", "ok", "set:message.id=4",
           "ok"},
@@ -332,18 +350,35 @@ TEST_F(RecordDialogs, RefusesKeysTheDialogLacks) {
     }
 }
 
-// OK without edits on the starter project keeps every record: its hand-written UTF-8 lists
-// come back in the writers' form, and the game reads the same data from them.
-TEST_F(RecordDialogs, OkOnTheStarterProjectChangesNothing) {
+// OK without edits on the starter project writes nothing: its hand-written UTF-8 lists keep
+// their bytes and their times (the writers would turn them into UTF-16 in their own form).
+TEST_F(RecordDialogs, OkOnTheStarterProjectWritesNothing) {
     const fs::path starter = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "starter");
-    const std::string before = runDkit({"db", "dump", (starter / "Data").string()}).out;
-    for (const char* what : {"types", "treasure-boxes", "markers", "flags", "npcs"}) {
-        const DkitResult result = runDkit({"editor", "dialog", "--project", starter.string(), "--settings",
-                                           (folder / "editor.ini").string(), what, "ok"});
-        ASSERT_EQ(result.status, 0) << what << ": " << result.err;
-        EXPECT_TRUE(inOrder(textLines(result.out), {std::string("closed ") + what + " ok"})) << result.out;
+    const std::vector<std::pair<std::string, std::string>> dialogs = {
+        {"tile-settings", "EventFloor.xml"}, {"flags", "FlagList.xml"}, {"markers", "Markers.xml"},
+        {"types", "Types.xml"},  {"system", "System.xml"}, {"treasure-boxes", "TreasureBoxList.xml"},
+        {"npcs", "NPCs.xml"}};
+    std::vector<std::vector<std::string>> calls;
+    for (const auto& [what, file] : dialogs) {
+        calls.push_back({"editor", "dialog", "--project", starter.string(), "--settings", (folder / "editor.ini").string(),
+                         what, "ok"});
     }
-    EXPECT_EQ(runDkit({"db", "dump", (starter / "Data").string()}).out, before);
+    std::vector<std::pair<std::string, fs::file_time_type>> before;
+    for (const auto& [what, file] : dialogs) {
+        const fs::path path = starter / "Data" / file;
+        before.emplace_back(readBytes(path), fs::last_write_time(path));
+    }
+    const std::vector<DkitResult> results = runDkitSeries(calls);
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        const auto& [what, file] = dialogs[i];
+        SCOPED_TRACE(what);
+        ASSERT_EQ(results[i].status, 0) << results[i].err;
+        EXPECT_TRUE(inOrder(textLines(results[i].out), {"opened " + what, "closed " + what + " ok"})) << results[i].out;
+        EXPECT_EQ(results[i].out.find("saved "), std::string::npos) << results[i].out;
+        const fs::path path = starter / "Data" / file;
+        EXPECT_EQ(readBytes(path), before[i].first);
+        EXPECT_EQ(fs::last_write_time(path), before[i].second);
+    }
 }
 
 // The dialogs against goldens looked at by eye: each at its start, the spell page, an On Fight

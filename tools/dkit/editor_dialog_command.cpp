@@ -73,8 +73,8 @@ int dialogCommand(const std::vector<std::string>& args) {
 const Registration dialogRegistration(
     {kCommand,
      "editor dialog --project DIR [--settings FILE] [--language PATH] [--size WxH] WHAT [STEP]...",
-     "Opens WHAT (message-table, novel-scripts, npcs, types, treasure-boxes, markers, flags) through\n"
-     "its menu command, offscreen, and feeds the steps as the author's input: row:N row:KEY=N\n"
+     "Opens WHAT (message-table, novel-scripts, npcs, types, treasure-boxes, markers, flags,\n"
+     "tile-settings, system) through its menu command, offscreen, and feeds the steps as the author's input: row:N row:KEY=N\n"
      "rows:KEY=N,M type:KEY=TEXT set:KEY=TEXT pick:KEY=N (pick:tab=N: a tab of the sheet)\n"
      "check:KEY=0|1 click:KEY colour:KEY=#rrggbb caret:KEY=P select:KEY=A,B paste:KEY=TEXT\n"
      "key:KEY=CHORD menu:KEY=ID maximum:N answer:yes|no open:WHAT ok apply cancel close block:PATH\n"

@@ -32,6 +32,8 @@
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/frame/editor_main.h"
+#include "editor/frame/system_dialog.h"
+#include "editor/map/event_tile_dialog.h"
 #include "editor/text/text_editor.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/check_box.h"
@@ -108,6 +110,8 @@ const std::vector<DrivenDialog>& drivenDialogs() {
             {"treasure-boxes", 226, {"list", "name", "item", "type", "gold", "open", "new", "delete", "ok", "cancel"}},
             {"markers", 237, {"list", "name", "id", "colour", "ok", "cancel"}},
             {"flags", 223, {"table", "name", "new", "delete", "up", "down", "ok", "cancel"}},
+            {"tile-settings", 225, {"ok", "cancel", "apply"}},
+            {"system", 227, {"ok", "cancel"}},
         };
     }();
     return dialogs;
@@ -330,12 +334,12 @@ private:
         });
     }
 
-    static bool isTypeSheet(QWidget* top) {
+    // A sheet's window is the toolkit's sheet, known by its pages.
+    template <class... Page>
+    static bool isSheetOf(QWidget* top) {
         for (QWidget* child : toolkit::getChildWindows(top)) {
             auto* page = toolkit::findObject(child);
-            if (dynamic_cast<editor::TypeDatabaseDialog*>(page) || dynamic_cast<editor::SpellTypeDatabaseDialog*>(page)) {
-                return true;
-            }
+            if ((dynamic_cast<Page*>(page) || ...)) return true;
         }
         return false;
     }
@@ -371,8 +375,11 @@ private:
             if (auto* boxes = dynamic_cast<editor::TreasureBoxListDialog*>(object)) found(top, "treasure-boxes", boxes);
             if (auto* markers = dynamic_cast<editor::MarkerDatabaseDialog*>(object)) found(top, "markers", markers);
             if (auto* flags = dynamic_cast<editor::FlagListDialog*>(object)) found(top, "flags", flags);
-            // The type sheet's window is the toolkit's sheet, known by its pages.
-            if (auto* sheet = dynamic_cast<toolkit::Dialog*>(object); sheet && isTypeSheet(top)) found(top, "types", sheet);
+            if (auto* system = dynamic_cast<editor::SystemDialog*>(object)) found(top, "system", system);
+            if (auto* sheet = dynamic_cast<toolkit::Dialog*>(object)) {
+                if (isSheetOf<editor::TypeDatabaseDialog, editor::SpellTypeDatabaseDialog>(top)) found(top, "types", sheet);
+                if (isSheetOf<editor::BaseEventTileDialog>(top)) found(top, "tile-settings", sheet);
+            }
         }
     }
 

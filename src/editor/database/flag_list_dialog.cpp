@@ -64,6 +64,7 @@ bool FlagListDialog::onInitDialog() {
                   flag->getValue() ? u"true" : u"false");
     }
     table.endUpdate();
+    shownRows = tableRows();
     centerOn(360, 500, nullptr);
     updateButtons();
     setControlKey(table.getHWND(), "table");
@@ -221,6 +222,7 @@ LRESULT FlagListDialog::onNotify(WPARAM wParam, LPARAM lParam) {
 
 bool FlagListDialog::onOk() {
     const std::vector<FlagTableRow> rows = tableRows();
+    if (rows == shownRows) return true;
     if (!saveRecordFile(std::string("Data/") + kFileName, [&rows] { return writeFlagTable(rows); })) return false;
     FlagDatabase::getInstance().load(kFileName, 0);
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // "Flag Manager": every flag of the flag list in one table (No, ID, Name, Value). The table
 // holds the edits while the dialog runs; OK writes Data/FlagList.xml from it and reloads the
-// list. Names are shown and kept raw (the writer escapes them once). A failed write shows one
+// list; a table left as it was shown writes nothing, so the file keeps its bytes. Names are
+// shown and kept raw (the writer escapes them once). A failed write shows one
 // message and keeps the dialog open with its table; a list that could not be read is never
 // overwritten. Cancel leaves the list and the file alone.
 #include <string>
@@ -68,6 +69,8 @@ private:
     toolkit::TextField nameField;
     // Tells the dialog of a right click (NM_RCLICK) once, when the button is released.
     toolkit::TableComponent table;
+    // The table as it was filled: OK on the same rows writes nothing.
+    std::vector<FlagTableRow> shownRows;
 };
 
 }  // namespace editor

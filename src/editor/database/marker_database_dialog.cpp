@@ -54,6 +54,7 @@ void MarkerDatabaseDialog::readMarkers() {
     MarkerDatabase& markers = MarkerDatabase::getInstance();
     beyond.clear();
     markers.load(kFileName, 0);
+    savedText.take(markers.writeListText());
     const int count = markers.size();
     if (count <= kMaxMarkers) return;
     // The records past the rows the dialog has are kept aside, as read, and written back after
@@ -80,7 +81,9 @@ bool MarkerDatabaseDialog::save() {
         copy->fromXmlElement(*record->toXmlElement());
         markers.insert(std::move(copy), markers.size());
     }
-    const bool saved = saveRecordFile(kFilePath, [] { return MarkerDatabase::getInstance().save(); });
+    const bool saved = savedText.saveIfChanged(markers.writeListText(), [] {
+        return saveRecordFile(kFilePath, [] { return MarkerDatabase::getInstance().save(); });
+    });
     while (markers.size() > shown) markers.remove(markers.size() - 1);
     return saved;
 }

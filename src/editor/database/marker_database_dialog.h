@@ -1,8 +1,8 @@
 #pragma once
 // "MarkerDatabase": the named colours with which rows of every record dialog are tagged
 // (Data/Markers.xml, at most 30 rows). Each opening reads the file and starts on row 0; OK stores
-// the shown marker and writes the file (a failure shows one message and keeps the dialog
-// open); Cancel and the close box read the file again, dropping every unsaved edit. A file of
+// the shown marker and writes the file when the list differs from the file (a failure shows one
+// message and keeps the dialog open); Cancel and the close box read the file again, dropping every unsaved edit. A file of
 // more than 30 records: the opening says so, and a save writes the records past the rows back
 // unchanged after them.
 #include <memory>
@@ -11,6 +11,7 @@
 #include "database/editor_lists.h"
 #include "database/marker_list_load.h"
 #include "editor/database/game_database_dialog.h"
+#include "editor/database/record_save.h"
 #include "toolkit/color_picker.h"
 #include "toolkit/events.h"
 
@@ -44,6 +45,8 @@ private:
 
     toolkit::ColorPicker colorPicker;
     std::vector<std::unique_ptr<MarkerModel>> beyond;
+    // Every record's text, the ones kept aside included.
+    SavedListText savedText;
 };
 
 // Runs the dialog modally over owner.

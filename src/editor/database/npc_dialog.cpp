@@ -37,6 +37,7 @@ NPCDialog::NPCDialog() = default;
 NPCDialog::~NPCDialog() = default;
 
 bool NPCDialog::onInitDialog() {
+    savedText.take(NPCList::getInstance().writeListText());
     init();
     filling = true;
     HWND window = getHWND();
@@ -127,15 +128,19 @@ bool NPCDialog::onSetActive() {
     const bool wasFilling = filling;
     filling = true;
     const NPC* shown = getSelectedData();
-    const MyrEnemyList& enemies = MyrEnemyList::getInstance();
-    int keep = shown ? enemies.indexOf(shown->getEnemyId()) : enemyCombo.getSelectedIndex();
-    enemyCombo.removeAllItems();
-    for (int i = 0; i < enemies.size(); ++i) enemyCombo.addItem(npcChoiceText(i, enemies.get(i)->getLocalizedName()));
-    enemyCombo.setSelectedIndex(std::max(keep, 0));
+    fillEnemies(shown ? MyrEnemyList::getInstance().indexOf(shown->getEnemyId()) : enemyCombo.getSelectedIndex());
     itemPane.refreshItemList();
     messagePane.refreshItemLists();
     filling = wasFilling;
     return true;
+}
+
+void NPCDialog::fillEnemies(int selected) {
+    const MyrEnemyList& enemies = MyrEnemyList::getInstance();
+    // Emptying is what leaves the box without a selection (a combo of this kind ignores -1).
+    enemyCombo.removeAllItems();
+    for (int i = 0; i < enemies.size(); ++i) enemyCombo.addItem(npcChoiceText(i, enemies.get(i)->getLocalizedName()));
+    enemyCombo.setSelectedIndex(selected);
 }
 
 void NPCDialog::showData(NPC& record) {
@@ -144,8 +149,10 @@ void NPCDialog::showData(NPC& record) {
     getIdLabel().setText("ID: " + std::to_string(record.getId()));
     setName(record.getName(0));
     secondNameField.setText(toMultiByte(record.getName(1)));
+    // An enemy the list lacks (a new NPC's -1 among them) shows as no enemy and is kept.
     const int enemy = MyrEnemyList::getInstance().indexOf(record.getEnemyId());
-    enemyCombo.setSelectedIndex(std::max(enemy, 0));
+    if (enemy >= 0) enemyCombo.setSelectedIndex(enemy);
+    else if (enemyCombo.getSelectedIndex() >= 0) fillEnemies(-1);
     enemyHeld = enemy < 0;
     messagePane.showData(record);
     itemPane.showItems(record);
@@ -219,7 +226,10 @@ bool NPCDialog::save() {
         }
         return false;
     }
-    if (!saveRecordFile(kFilePath, [] { return NPCList::getInstance().save(); })) return false;
+    if (!savedText.saveIfChanged(NPCList::getInstance().writeListText(), [] {
+            return saveRecordFile(kFilePath, [] { return NPCList::getInstance().save(); });
+        }))
+        return false;
     setDirty(false);
     return true;
 }

@@ -3,15 +3,17 @@
 // the left; names, enemy and the items for sale in the middle; the messages on the right. OK
 // and Apply store the shown record and write the file; they refuse while an NPC has two
 // messages of one id (that NPC is selected) and a failed write shows one message and keeps
-// the dialog open. Apply is enabled exactly while the author has edits not yet saved. Values
-// the controls cannot show (an enemy the enemy list lacks) are kept until the author changes
-// that control. Cancel writes nothing; the next opening reads the file again.
+// the dialog open; a list the author left as read is not written. Apply is enabled exactly
+// while the author has edits not yet saved. Values the controls cannot show (an enemy the
+// enemy list lacks, a new NPC's -1: the Enemy box shows no entry) are kept until the author
+// changes that control. Cancel writes nothing; the next opening reads the file again.
 #include <string>
 
 #include "database/npc_list.h"
 #include "editor/database/game_database_dialog.h"
 #include "editor/database/npc_item_pane.h"
 #include "editor/database/npc_message_pane.h"
+#include "editor/database/record_save.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/events.h"
 #include "toolkit/text_area.h"
@@ -55,12 +57,15 @@ public:
 
 private:
     void setDirty(bool value);
+    // One entry per enemy of the enemy list; `selected` below 0 leaves the box without a selection.
+    void fillEnemies(int selected);
     void nameControls();
 
     toolkit::SecondLanguageTextField secondNameField;
     toolkit::ComboBoxLight enemyCombo;
     NpcMessagePane messagePane;
     NpcItemPane itemPane;
+    SavedListText savedText;
     bool dirty = false;
     bool filling = false;
     bool enemyHeld = false;

@@ -385,19 +385,17 @@ bool NpcMessagePane::storeMessage(int i) {
 }
 
 void NpcMessagePane::addMessage() {
-    NPC::Message message(nullptr, 0);
-    storeInto(message);
     storeShown();
+    // A new message starts empty (the controls may still show another NPC's message).
+    NPC::Message message(nullptr, 0);
+    int largest = 0;
+    for (const NPC::Message& other : messages) largest = std::max(largest, other.getId());
+    message.setId(largest + 1);
     messages.push_back(std::move(message));
     const int row = table.insertRow(u"", -1);
     setRow(row);
     selectOnly(row);
-    const int id = getUniqueId(propertyPane.getMessageId());
-    filling = true;
-    propertyPane.setMessageId(id);
-    filling = false;
-    held.release(kHeldId);
-    storeMessage(row);
+    if (shownIndex != row) showMessage(row);
     updateButtons();
     reportChange();
 }

@@ -96,6 +96,7 @@ public:
     // Refills the give and take choices ("Any" / "None", then every item).
     void refreshItemLists();
 
+    // An empty message at the end, with the largest id + 1, selected and shown.
     void addMessage();
     void removeSelected();
     void moveMessage(int from, int to);

@@ -4,11 +4,31 @@
 // the reason (the writer's held-back texts).
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace editor {
 
 // True when save answered true; otherwise the one message has been shown (unless
 // showFailure is false: a failure already shown for the same save).
 bool saveRecordFile(const std::string& relativePath, const std::function<bool()>& save, bool showFailure = true);
+
+// The text of a dialog's list as its file holds it (as read, or as last written). A save of
+// the same text writes nothing, so OK without edits leaves the file as it was: its encoding,
+// its attributes' order, its bytes and its time.
+class SavedListText {
+public:
+    void take(std::u16string text) { saved = std::move(text); }
+    // Runs save when text differs from the saved text, and keeps text once save succeeded; true
+    // when nothing needed writing or save succeeded.
+    bool saveIfChanged(std::u16string text, const std::function<bool()>& save) {
+        if (text == saved) return true;
+        if (!save()) return false;
+        saved = std::move(text);
+        return true;
+    }
+
+private:
+    std::u16string saved;
+};
 
 }  // namespace editor

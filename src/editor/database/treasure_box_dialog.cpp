@@ -58,6 +58,7 @@ bool TreasureBoxListDialog::onInitDialog() {
     openedWith.clear();
     openedWith.reserve(boxes.size());
     for (int i = 0; i < boxes.size(); ++i) openedWith.push_back(*boxes.get(i));
+    savedText.take(boxes.writeListText());
 
     HWND window = getHWND();
     createRecordTable(164, 4, 460);
@@ -250,7 +251,9 @@ void TreasureBoxListDialog::onCommand(HWND control, int id, int code) {
 
 bool TreasureBoxListDialog::save() {
     if (TreasureBoxData* box = dataAt(currentIndex)) storeData(*box);
-    return saveRecordFile(kFilePath, [] { return TreasureBoxList::getInstance().save(); });
+    return savedText.saveIfChanged(TreasureBoxList::getInstance().writeListText(), [] {
+        return saveRecordFile(kFilePath, [] { return TreasureBoxList::getInstance().save(); });
+    });
 }
 
 bool TreasureBoxListDialog::onCancel() {

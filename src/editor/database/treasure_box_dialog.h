@@ -11,6 +11,7 @@
 #include "database/treasure_box_list.h"
 #include "editor/database/game_database_dialog.h"
 #include "editor/database/held_fields.h"
+#include "editor/database/record_save.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
@@ -67,6 +68,7 @@ private:
     HeldFields held;
     // The list as it was when the dialog opened, for Cancel.
     std::vector<TreasureBoxData> openedWith;
+    SavedListText savedText;
 };
 
 // What an opened box gives, as the list's Data column names it: the item that has the box's

@@ -35,11 +35,14 @@ int startTab = 0;
 // Set by a failed write until control returns to the event loop: the sheet saves every built
 // page at one OK or Apply, and the author hears of the failure once.
 bool failureShown = false;
+SavedListText savedText;
 
 
 // Both pages write the whole file.
 bool saveTypesFile() {
-    if (saveRecordFile("Data/Types.xml", writeTypesFile, !failureShown)) return true;
+    if (savedText.saveIfChanged(writeTypeDatabases(),
+                                [] { return saveRecordFile("Data/Types.xml", writeTypesFile, !failureShown); }))
+        return true;
     if (failureShown) return false;
     failureShown = true;
     QTimer::singleShot(0, [] { failureShown = false; });
@@ -220,6 +223,7 @@ void setTypeSheetStartTab(int tab) { startTab = tab; }
 
 bool runTypeDatabaseSheet(HWND owner, const std::function<void()>& afterClose) {
     loadTypeDatabases("Types.xml");
+    savedText.take(writeTypeDatabases());
     MyrCharClassList::getInstance().load("Class.dat", 16);
     bool accepted = false;
     {

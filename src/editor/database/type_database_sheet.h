@@ -2,7 +2,7 @@
 // The "Type Database" sheet (command 238): "Weapons" (weapon types: names, hold type, the
 // classes that may equip them) and "Spells" (spell types: names and short names). Both lists
 // live in Data/Types.xml; each built page's save stores its shown record and writes the whole
-// file. Opening reloads the types and the classes; the tab in front at the last close opens
+// file when the types differ from the file's (so OK without edits leaves it as it is). Opening reloads the types and the classes; the tab in front at the last close opens
 // next time. A failed write keeps the sheet open and is shown once per OK or Apply.
 #include <functional>
 #include <memory>

@@ -75,6 +75,7 @@ SystemValues currentSystemValues() {
 }
 
 bool storeSystemValues(const SystemValues& values) {
+    const std::u16string before = SystemDatabase::getInstance().writeListText();
     setSystemTitle(values.title);
     setSystemVersion(values.version);
     setItemLimit(std::clamp(values.itemLimit, kItemLimitMin, kItemLimitMax));
@@ -82,6 +83,8 @@ bool storeSystemValues(const SystemValues& values) {
     setDefaultVisibleDistance(std::clamp(values.visibleDistance, kVisibleDistanceMin, kVisibleDistanceMax));
     setSellingPriceFormulaId(values.sellingPriceFormulaId);
     setAutoSaveEnabled(0, values.autoSave);
+    // Values the author left as they were leave the file as it is (its encoding and form).
+    if (SystemDatabase::getInstance().writeListText() == before) return true;
     return saveSystemDatabase();
 }
 

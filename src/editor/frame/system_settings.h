@@ -41,8 +41,8 @@ constexpr int kVisibleDistanceMin = 1, kVisibleDistanceMax = 5;
 
 // The values the dialog shows for the record now.
 SystemValues currentSystemValues();
-// Stores the values (the spin values clamped to their ranges) and saves; false when the save
-// failed or was refused.
+// Stores the values (the spin values clamped to their ranges) and saves when they changed the
+// record (an unchanged record leaves the file untouched); false when the save failed or was refused.
 bool storeSystemValues(const SystemValues& values);
 // The refusal text when Data/System.xml exists but could not be read (saving is then refused).
 std::optional<std::string> systemFileProblem();

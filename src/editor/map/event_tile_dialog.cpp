@@ -177,6 +177,7 @@ bool BaseEventTileDialog::onInitDialog() {
     HWND self = getHWND();
     // A private copy: Cancel leaves the map editor's kinds as the file has them.
     kinds.load("EventFloor.xml", 0);
+    savedText.take(kinds.writeListText());
     loadPicture();
     SpriteList::getInstance().load();
 
@@ -319,8 +320,8 @@ void BaseEventTileDialog::updateTextureKind() {
 
 bool BaseEventTileDialog::save() {
     if (isShowingKind()) kinds.set(currentIndex, readKind());
-    if (!kinds.save()) return false;
-    // The map editor's kinds follow the file just written.
+    if (!savedText.saveIfChanged(kinds.writeListText(), [this] { return kinds.save(); })) return false;
+    // The map editor's kinds follow the file.
     MyrFloorList& shared = MyrFloorList::getInstance();
     shared.clear();
     for (int i = 0; i < kinds.size(); ++i) shared.insert(std::make_unique<MyrFloorData>(*kinds.get(i)), i);

@@ -3,6 +3,7 @@
 // of the kinds' icons picks the kind; the controls show its name, flags, display position,
 // texture, script type and its header and footer scripts. The page edits a copy of the list of
 // its own: OK and Apply write it (the map editor's list then takes the kinds), Cancel drops it.
+// A list the author left as read is not written, so the file keeps its bytes.
 // A kind is written back exactly as read except for the fields whose controls the author
 // operated, so values the controls cannot show (a treasure box, warp with the edit dialog, an
 // unlisted texture, a position outside floor/wall/ceiling) survive.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "database/event_floor_list.h"
+#include "editor/database/record_save.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/grid/map_tile_pane.h"
 #include "editor/map/resource_list_adapter.h"
@@ -136,6 +138,7 @@ private:
     Touched touched;
     bool showing = false;
     bool fallbackPicture = false;
+    SavedListText savedText;
     // The script texts as the boxes showed them (a box may change line ends).
     std::u16string shownHeader;
     std::u16string shownFooter;
