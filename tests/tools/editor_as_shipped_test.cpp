@@ -319,12 +319,13 @@ TEST_F(EditorAsShipped, AResizedFloorKeepsItsWallsWithItsCells) {
     EXPECT_NE(status[0].find("size(20, 18)"), std::string::npos) << status[0];
     ASSERT_EQ(exportFloor(after).status, 0);
 
-    // The old cells' square with its edges (16-pixel cells from (16, 16)) is the same picture.
+    // The old cells (16-pixel cells from (16, 16)) look as before, up to their bottom and right
+    // seams (drawn there as the sides of the new cells beyond, which the cells below check).
     const QImage old(QString::fromStdString(before.string()));
     const QImage resizedPicture(QString::fromStdString(after.string()));
     ASSERT_FALSE(old.isNull());
     ASSERT_EQ(resizedPicture.size(), QSize(20 * 16 + 32, 18 * 16 + 32));
-    const QRect oldCells(16, 16, 16 * 16 + 1, 16 * 16 + 1);
+    const QRect oldCells(16, 16, 16 * 16 - 4, 16 * 16 - 4);
     EXPECT_EQ(old.copy(oldCells), resizedPicture.copy(oldCells));
 
     // The file as the floor is read: the hall's bottom (columns 5-9) is a wall from both sides,

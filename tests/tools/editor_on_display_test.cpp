@@ -1,12 +1,15 @@
 // The editor program on a real X display with a window manager, driven by the keys and clicks
 // the X server delivers (with the text X11 gives each key): what an offscreen window cannot
-// show: dialogs mapped by the window manager, Delete's DEL text, the dialog keys.
+// show: dialogs mapped by the window manager, Delete's DEL text, the dialog keys, the keyboard
+// going where the pointer points.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/utf.h"
@@ -90,6 +93,34 @@ protected:
         click(dialog, width - 247, height - 19);
     }
 
+    // Ctrl+S and its question answered with Enter (its default, Yes): every edit reaches the
+    // project.
+    void saveAll() {
+        x11::keys({"ctrl+s"});
+        const std::string question = waitForWindow(kQuestionTitle);
+        ASSERT_FALSE(question.empty()) << windowReport();
+        x11::keys({"Return"});
+        ASSERT_TRUE(waitGone(question)) << windowReport();
+    }
+    // The project's file as text (UTF-16 files read as their ASCII characters), once it holds
+    // `wanted` or not (as `present` says), waiting for the save to reach it.
+    std::string waitForFile(const fs::path& file, const std::string& wanted, bool present) {
+        std::string text;
+        x11::waitUntil(
+            [&] {
+                text = asciiOfUtf16(readBytes(file));
+                return (text.find(wanted) != std::string::npos) == present;
+            },
+            kDialogMs);
+        return text;
+    }
+    // The centre of a floor cell in the main window's client area (the starter's window, cells
+    // of 16 pixels at its first zoom).
+    void pointAtCell(int column, int row) {
+        x11::tool({"xdotool", "mousemove", "--window", main, std::to_string(52 + 16 * column),
+                   std::to_string(70 + 16 * row)});
+    }
+
     fs::path scratch = makeScratchFolder("editor-on-display");
     fs::path project;
     std::unique_ptr<x11::Program> editor;
@@ -121,7 +152,8 @@ TEST_F(EditorOnDisplay, DeleteDeletesAndStoresNoControlCharacter) {
 
 // Each modal dialog opens mapped every time under the window manager (a dialog shown, hidden by
 // new window flags and shown again at once could stay unmapped, the editor frozen behind it), and
-// the dialog keys reach it: Escape cancels, Enter presses OK. Opened through the menus and keys.
+// the dialog keys reach it: Escape cancels, Enter presses OK (also on a check box, which Space
+// ticks). Opened through the menus and keys.
 TEST_F(EditorOnDisplay, ModalDialogsShowEveryTimeAndTakeTheDialogKeys) {
     // About one open in seven stayed unmapped: twenty opens of the dialogs it was seen with catch
     // it all but always.
@@ -150,6 +182,20 @@ TEST_F(EditorOnDisplay, ModalDialogsShowEveryTimeAndTakeTheDialogKeys) {
             ASSERT_TRUE(waitGone(dialog)) << opening.title << ": " << (enter ? "Enter" : "Escape") << " did not close it\n"
                                           << windowReport();
         }
+    }
+
+    // Enter on a focused check box presses the default button and leaves the box alone; Space
+    // ticks it. TreasureBox Manager: Gold, Tab (to "Is Open"), Enter is OK: the box is saved
+    // closed; then Gold, Tab, Space, Enter: saved open.
+    for (const bool space : {false, true}) {
+        x11::keys({"ctrl+t"});
+        const std::string boxes = waitForWindow("TreasureBox Manager");
+        ASSERT_FALSE(boxes.empty()) << windowReport();
+        click(boxes, 100, 125);  // the Gold field
+        x11::keys(space ? std::vector<std::string>{"Tab", "space", "Return"} : std::vector<std::string>{"Tab", "Return"});
+        ASSERT_TRUE(waitGone(boxes)) << "Enter on \"Is Open\" did not press OK\n" << windowReport();
+        const std::string list = waitForFile(project / "Data/TreasureBoxList.xml", "open=\"1\"", space);
+        EXPECT_EQ(list.find("open=\"1\"") != std::string::npos, space) << list;
     }
 
     // Change Maximum over the Message Table (Database > Message Table, the second "M"): Enter is
@@ -181,6 +227,62 @@ TEST_F(EditorOnDisplay, ModalDialogsShowEveryTimeAndTakeTheDialogKeys) {
     x11::keys({"Escape"});
     EXPECT_TRUE(waitGone(question)) << windowReport();
     EXPECT_TRUE(editor->running());
+}
+
+// The floor keeps what the author drew. With the Event fly-out open (it has the keyboard), the
+// map keys act on the event under the pointer: Delete removes the Miner, Ctrl+Z puts it back.
+// Map tree > B1 > Edit..., W x H 16 x 16 to 20 x 18, Enter (OK), Ctrl+S: the Entrance Hall along
+// the old bottom edge keeps its bottom wall towards the new rows, and the new bottom edge is
+// closed where the old one was, in the saved file as the floor is read.
+TEST_F(EditorOnDisplay, TheFloorKeepsWhatTheAuthorDrew) {
+    click(main, 626, 161);  // the "Event" fly-out
+    const fs::path companion = project / "Project/B1.xml";
+    ASSERT_NE(asciiOfUtf16(readBytes(companion)).find("name=\"Miner\""), std::string::npos);
+    pointAtCell(2, 8);  // the Miner
+    x11::keys({"Delete"});
+    saveAll();
+    EXPECT_EQ(waitForFile(companion, "name=\"Miner\"", false).find("name=\"Miner\""), std::string::npos)
+        << "Delete did not act on the event under the pointer";
+    x11::keys({"ctrl+z"});
+    saveAll();
+    EXPECT_NE(waitForFile(companion, "name=\"Miner\"", true).find("name=\"Miner\""), std::string::npos)
+        << "Ctrl+Z did not put the event back";
+    EXPECT_NE(asciiOfUtf16(readBytes(companion)).find("name=\"Chest\""), std::string::npos);
+
+    click(main, 626, 81);  // the "Map" fly-out
+    // B1's context menu (a window of its own), then its first entry, Edit...
+    const size_t shown = editor->windows().size();
+    x11::tool({"xdotool", "mousemove", "--window", main, "481", "105", "click", "3"});
+    ASSERT_TRUE(x11::waitUntil([&] { return editor->windows().size() > shown; }, kDialogMs)) << windowReport();
+    x11::keys({"Down", "Return"});
+    const std::string dialog = waitForWindow("Edit");
+    ASSERT_FALSE(dialog.empty()) << windowReport();
+    click(dialog, 112, 81);  // W
+    x11::keys({"ctrl+a"});
+    x11::tool({"xdotool", "type", "--delay", "30", "20"});
+    click(dialog, 148, 81);  // H
+    x11::keys({"ctrl+a"});
+    x11::tool({"xdotool", "type", "--delay", "30", "18"});
+    x11::keys({"Return"});
+    ASSERT_TRUE(waitGone(dialog)) << windowReport();
+    saveAll();
+    const fs::path map = project / "Project/B1.map";
+    ASSERT_TRUE(x11::waitUntil([&] { return readBytes(map).size() == 4 + 5 * 20 * 18; }, kDialogMs));
+    const DkitResult cells =
+        runDkit({"editor", "floor", "--project", project.string(), "--open", "B1", "--step", "cells 5,15,5,3"});
+    ASSERT_EQ(cells.status, 0) << cells.err;
+    // Columns 5-9: row 15's bottom, row 16's top and row 17's bottom are walls.
+    for (int x = 5; x <= 9; ++x) {
+        for (const auto& [row, side] : {std::pair{15, 2}, {16, 0}, {17, 2}}) {
+            const std::string prefix = "cell " + std::to_string(x) + " " + std::to_string(row) + " ";
+            const size_t at = cells.out.find(prefix);
+            ASSERT_NE(at, std::string::npos) << prefix << cells.out;
+            std::istringstream fields(cells.out.substr(at + prefix.size()));
+            int sides[4] = {};
+            fields >> sides[0] >> sides[1] >> sides[2] >> sides[3];
+            EXPECT_EQ(sides[side], 1) << prefix << "side " << side;
+        }
+    }
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ int runCommand(const std::vector<std::string>& args) {
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
     enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, MenuStep, KeyStep, IdleStep,
-                    DumpAreaPaneStep, BlockStep };
+                    DumpAreaPaneStep, BlockStep, DumpStatusStep };
     std::vector<std::pair<StepKind, std::string>> steps;
     auto notifier = std::make_shared<RunNotifier>();
     // The steps run in command-line order.
@@ -331,6 +331,7 @@ int runCommand(const std::vector<std::string>& args) {
         .values("--key", 1, step(KeyStep))
         .values("--idle", 1, step(IdleStep))
         .values("--dump-area-pane", 0, step(DumpAreaPaneStep))
+        .values("--dump-status", 0, step(DumpStatusStep))
         .values("--block", 1, step(BlockStep))
         .value("--answer",
                [&notifier](const std::string& answer) {
@@ -428,6 +429,8 @@ int runCommand(const std::vector<std::string>& args) {
                     std::printf("idle layouts %d\n", idleLayouts(frame, passes));
                 } else if (kind == DumpAreaPaneStep) {
                     dumpAreaPane(frame);
+                } else if (kind == DumpStatusStep) {
+                    std::printf("status %s\n", escapeLine(frame.getStatusbar().getPartText(1)).c_str());
                 } else if (kind == BlockStep) {
                     // A folder where the file is expected: a later save of it fails, also for root.
                     std::error_code ignored;
@@ -672,7 +675,7 @@ const Registration runRegistration({"editor run",
                                     "editor run --project DIR [--settings FILE] [--language PATH] [--recover]\n"
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
                                     "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--dump-area-pane]\n"
-                                    "    [--game PROGRAM] [--start] [--block PATH]...\n"
+                                    "    [--dump-status] [--game PROGRAM] [--start] [--block PATH]...\n"
                                     "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
@@ -681,7 +684,8 @@ const Registration runRegistration({"editor run",
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
                                     "--dump-tree prints \"tree LINE\" per line of the tree's file text, --list-temp\n"
                                     "\"temp NAME\" per .map and .xml working copy, --dump-area-pane \"area-default TEXT\" (the enemy\n"
-                                    "table box's first entry) and \"area-row TEXT\" per row of the area settings pane.\n"
+                                    "table box's first entry) and \"area-row TEXT\" per row of the area settings pane,\n"
+                                    "--dump-status \"status TEXT\" (the status bar's floor part).\n"
                                     "--menu opens the pop-ups on the path of titles (without their & marks) and chooses\n"
                                     "the entry; --key types a chord (dkit's key names, e.g. Ctrl+N, F9) into the shown\n"
                                     "window, its shortcuts included; --idle runs the event loop PASSES times untouched and\n"
