@@ -132,7 +132,7 @@ TEST_F(RecordDialogs, TypeSheet) {
          "",
          {}},
         {"a failed write keeps the sheet open",
-         {"types", "block:Data/Types.xml", "ok", "cancel"},
+         {"types", "block:Data/Types.xml", "set:name=Blade", "ok", "cancel"},
          {"~message Couldn't save Data/Types\\.xml.*", "closed types cancel"},
          "",
          {}},
@@ -141,7 +141,7 @@ TEST_F(RecordDialogs, TypeSheet) {
     reset();
     const DkitResult spells = drive({"types", "pick:tab=1", "maximum:9", "print:list"});
     EXPECT_EQ(spells.out.find("row list 4 "), std::string::npos) << spells.out;
-    const DkitResult blocked = drive({"types", "block:Data/Types.xml", "pick:tab=1", "ok", "cancel"});
+    const DkitResult blocked = drive({"types", "block:Data/Types.xml", "pick:tab=1", "set:name=Arcane", "ok", "cancel"});
     EXPECT_EQ(textLines(blocked.out).size(), 3u) << blocked.out;  // opened, one message, closed
     EXPECT_EQ(blocked.out.find("closed types ok"), std::string::npos) << blocked.out;
 
@@ -203,7 +203,7 @@ TEST_F(RecordDialogs, Markers) {
          {"\t<data id=\"1\" name=\"Green\" name2=\"\" backgroundColor=\"#00ff00\" />",
           "\t<data id=\"2\" name=\"Blue\" name2=\"\" backgroundColor=\"#0000ff\" />"}},
         {"a failed write keeps the dialog open",
-         {"markers", "block:Data/Markers.xml", "ok", "cancel"},
+         {"markers", "block:Data/Markers.xml", "set:name=Navy", "ok", "cancel"},
          {"~message Couldn't save Data/Markers\\.xml.*", "closed markers cancel"},
          "",
          {}},
