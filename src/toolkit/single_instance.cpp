@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/notifier.h"
 
 namespace toolkit {
 
@@ -55,21 +58,58 @@ bool isValidUtf8(std::string_view text) {
 
 }  // namespace
 
-std::string instanceRuntimeFolder(std::string* error) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return runtime;
-    const std::string folder = QDir::tempPath().toStdString() + "/kit-" + std::to_string(getuid());
+namespace {
+
+// `folder` made with mode 0700 when missing; it must then be a real folder (not a link) of this
+// user, and is left with mode 0700. Empty, with the reason, otherwise.
+std::string privateFolder(const std::string& folder, std::string& reason) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = folder + ": " + std::strerror(errno);
+        reason = folder + ": " + std::strerror(errno);
         return {};
     }
     struct stat info{};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
-        if (error) *error = folder + ": not a folder of this user";
+        reason = folder + ": not a folder of this user";
         return {};
     }
     if ((info.st_mode & 0077) != 0) chmod(folder.c_str(), 0700);
     return folder;
+}
+
+// $XDG_CACHE_HOME when it is absolute, else $HOME/.cache; empty without either.
+std::string userCacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return cache;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache";
+    return {};
+}
+
+}  // namespace
+
+std::string instanceRuntimeFolder(std::string* error) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') return runtime;
+    std::string sharedReason;
+    const std::string shared =
+        privateFolder(QDir::tempPath().toStdString() + "/kit-" + std::to_string(getuid()), sharedReason);
+    if (!shared.empty()) return shared;
+    // Anyone may make that name first in the shared temporary folder. The fallback lies in the
+    // user's own cache folder, where no one else can, under a fixed name, so that a second start
+    // still finds the first.
+    std::string ownReason = "no cache folder (HOME is not set)";
+    const std::string cache = userCacheFolder();
+    if (!cache.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(cache, ignored);
+        const std::string own = privateFolder(cache + "/kit-runtime", ownReason);
+        if (!own.empty()) {
+            platform::warn(sharedReason + "; the instance lock is kept in " + own);
+            return own;
+        }
+    }
+    if (error) *error = sharedReason + "; " + ownReason;
+    return {};
 }
 
 std::string instanceKey(std::string_view name, std::string_view folder) {

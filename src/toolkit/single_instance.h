@@ -20,8 +20,10 @@ namespace toolkit {
 constexpr size_t kInstanceMessageLimit = 64 * 1024;
 constexpr uint32_t kInstanceArgumentLimit = 16;
 
-// $XDG_RUNTIME_DIR, else "kit-<uid>" in the system temporary folder, made with mode 0700;
-// empty (with `error`) when it cannot be made or another user owns it.
+// $XDG_RUNTIME_DIR, else "kit-<uid>" in the system temporary folder, made with mode 0700; when
+// that cannot be made or is not this user's own folder (another user made the name first),
+// "kit-runtime" in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), with a warning;
+// empty (with `error`) when neither can be had.
 std::string instanceRuntimeFolder(std::string* error = nullptr);
 // The first 16 hex digits of SHA-256 over name, a NUL and the folder.
 std::string instanceKey(std::string_view name, std::string_view folder);

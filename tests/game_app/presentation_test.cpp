@@ -120,8 +120,8 @@ TEST(Stretch, NearestNeighbourIntoTheDestinationOnly) {
 }
 
 // Stored numbers of any size give a window on the work area of at least the smallest size,
-// never one cut to a line (a window taller than the work area, or wholly above it, lost all
-// but a line of its height to the top's cut).
+// moved there whole: never one cut to a strip (a window taller than the work area, or wholly
+// above it, lost all but a strip of its height to the top's cut).
 TEST(StoredWindowRect, ExtremeNumbersGiveAWholeWindowOnTheWorkArea) {
     const QRect monitor(0, 0, 1920, 1080);
     const QRect work(0, 40, 1920, 1000);
@@ -131,8 +131,9 @@ TEST(StoredWindowRect, ExtremeNumbersGiveAWholeWindowOnTheWorkArea) {
         QRect expected;
     } cases[] = {
         {lowest, highest, highest, lowest, QRect(0, 40 + 1000 - 120, 1920, 120)},
-        {highest, lowest, lowest, highest, QRect(1920 - 160, 40, 160, 120)},
+        {highest, lowest, lowest, highest, QRect(1920 - 160, 40, 160, 1000)},
         {100, 100, 640, 480, QRect(100, 140, 640, 480)},
+        {100, -1000, 640, 480, QRect(100, 40, 640, 480)},
     };
     for (const auto& c : cases) {
         const QRect rect = storedWindowRect(c.left, c.top, c.width, c.height, monitor, work);
@@ -141,7 +142,7 @@ TEST(StoredWindowRect, ExtremeNumbersGiveAWholeWindowOnTheWorkArea) {
     }
 }
 
-TEST(FitRectToMonitor, ShiftsIntoTheWorkAreaAndCutsTheTop) {
+TEST(FitRectToMonitor, MovesIntoTheWorkAreaAndCutsOnlyWhatCannotFit) {
     const QRect monitor(0, 0, 1920, 1080);
     const QRect work(0, 40, 1920, 1000);
     // Shifted by the work area's offset.
@@ -150,7 +151,9 @@ TEST(FitRectToMonitor, ShiftsIntoTheWorkAreaAndCutsTheTop) {
     EXPECT_EQ(fitRectToMonitor(monitor, work, QRect(1500, 0, 640, 480)), QRect(1280, 40, 640, 480));
     // Wider than the work area: the left edges meet.
     EXPECT_EQ(fitRectToMonitor(monitor, work, QRect(10, 0, 2000, 480)).left(), 0);
-    // Taller than the work area: bottoms meet, then the top is cut.
+    // Above the work area: moved down whole.
+    EXPECT_EQ(fitRectToMonitor(monitor, work, QRect(100, -1000, 640, 480)), QRect(100, 40, 640, 480));
+    // Taller than the work area: the tops meet, the bottom is cut.
     const QRect tall = fitRectToMonitor(monitor, work, QRect(0, 0, 640, 1200));
     EXPECT_EQ(tall.top(), 40);
     EXPECT_EQ(tall.bottom(), work.bottom());

@@ -188,6 +188,48 @@ TEST_F(GameOnDisplay, TheWindowShowsThePictureUnscaledStartAfterStart) {
     }
 }
 
+// A stored placement off the screen (one left on a monitor that is gone, or numbers a hand wrote)
+// opens whole on the screen at its stored size where that fits, and is stored so on closing: a
+// window above the screen once had its top cut after its bottom was moved, and opened and was
+// stored as a strip 120 high.
+TEST_F(GameOnDisplay, AStoredPlacementOffTheScreenOpensWholeOnIt) {
+    const struct {
+        const char* name;
+        const char* placement;
+        std::pair<int, int> size;  // the client's
+    } cases[] = {
+        {"above the screen", "MainLeft=100\r\nMainTop=-1000\r\nMainWidth=640\r\nMainHeight=480\r\n", {640, 480}},
+        {"left of it and below", "MainLeft=-5000\r\nMainTop=5000\r\nMainWidth=800\r\nMainHeight=600\r\n", {800, 600}},
+        {"far up and right, of the largest size",
+         "MainLeft=2147483647\r\nMainTop=-2147483648\r\nMainWidth=2147483647\r\nMainHeight=2147483647\r\n",
+         {1024, 768}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(settings, std::string("[Window]\r\n") + c.placement);
+        start();
+        const std::string window = waitForWindow("Shell Test");
+        ASSERT_FALSE(window.empty()) << game->err();
+        ASSERT_TRUE(
+            x11::waitUntil([&] { return x11::windowName(window).find(" FPS]") != std::string::npos; }, kGameStartMs));
+        const std::pair<int, int> size = clientSize(window);
+        const std::pair<int, int> place = clientPlace(window);
+        EXPECT_EQ(size, c.size) << size.first << "x" << size.second;
+        EXPECT_GE(place.first, 0);
+        EXPECT_GE(place.second, 0);
+        closeByItsBox(window);
+        EXPECT_EQ(game->wait(kGameEndMs), 0) << game->err();
+        const std::string written = readBytes(settings);
+        for (const std::string& line : {"MainWidth=" + std::to_string(c.size.first) + "\r\n",
+                                        "MainHeight=" + std::to_string(c.size.second) + "\r\n"})
+            EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+        const size_t top = written.find("MainTop=");
+        ASSERT_NE(top, std::string::npos) << written;
+        EXPECT_GE(std::atoi(written.c_str() + top + 8), 0) << written;
+        game.reset();
+    }
+}
+
 // A modal box ends with the program when the program is asked to end while it is up: SIGTERM
 // during the start-up's box about a broken save, and the main window's close box during a
 // script's run-time error box (the toolkit drops a close asked of a window a box blocks).

@@ -235,6 +235,49 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
     std::filesystem::remove_all(folder);
 }
 
+// Without a runtime folder, "kit-<uid>" in the temporary folder holds the instance lock; another
+// user may make that name first (or a link there). The game then keeps its lock in the user's
+// cache folder, where a second start finds it, instead of refusing to start. As root the test
+// gives the folder to another user; otherwise a link stands for it (refused the same way).
+TEST(GamePlay, AnotherUsersInstanceFolderDoesNotKeepTheGameFromStarting) {
+    namespace fs = std::filesystem;
+    const fs::path folder = makeScratchFolder("game-foreign-runtime");
+    const fs::path project = folder / "p";
+    fs::copy(shell("title"), project, fs::copy_options::recursive);
+    const fs::path shared = folder / "tmp" / ("kit-" + std::to_string(::getuid()));
+    fs::create_directories(folder / "tmp");
+    if (::geteuid() == 0) {
+        fs::create_directories(shared);
+        ASSERT_EQ(::chown(shared.c_str(), 4242, 4242), 0);
+    } else {
+        fs::create_directories(folder / "elsewhere");
+        fs::create_directory_symlink(folder / "elsewhere", shared);
+    }
+    const std::vector<std::pair<const char*, std::string>> environment = {
+        {"XDG_RUNTIME_DIR", ""}, {"TMPDIR", (folder / "tmp").string()}, {"XDG_CACHE_HOME", (folder / "cache").string()}};
+    std::vector<std::pair<std::string, const char*>> saved;
+    for (const auto& [name, value] : environment) {
+        const char* old = std::getenv(name);
+        saved.emplace_back(old ? old : "", old);
+        if (value.empty()) ::unsetenv(name);
+        else ::setenv(name, value.c_str(), 1);
+    }
+    const DkitResult result =
+        runDkit({"game", "play", "--project", project.string(), "--frames", "12", "--second-start", "10:"});
+    for (size_t i = 0; i < environment.size(); ++i) {
+        if (saved[i].second) ::setenv(environment[i].first, saved[i].first.c_str(), 1);
+        else ::unsetenv(environment[i].first);
+    }
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\n10 instance\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(shared.string() + ": not a folder of this user; the instance lock is kept in " +
+                              (folder / "cache" / "kit-runtime").string()),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(fs::status(folder / "cache" / "kit-runtime").permissions(), fs::perms::owner_all);
+    fs::remove_all(folder);
+}
+
 // The Reset shortcut (Ctrl+R unless the settings file says otherwise) loads the saved game at
 // the start of the frame; a Reset key left empty in the file takes the shortcut away.
 TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
