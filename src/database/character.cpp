@@ -241,6 +241,7 @@ void MyrCharacter::clear() {
     level = 1;
     armorClass = 10;
     name2.clear();
+    secondNameShown = false;
 }
 
 std::u16string MyrCharacter::cutName(std::u16string_view text) {
@@ -250,6 +251,19 @@ std::u16string MyrCharacter::cutName(std::u16string_view text) {
 }
 
 void MyrCharacter::setName(std::u16string_view text) { name = cutName(text); }
+
+void MyrCharacter::showNameIn(int language) {
+    const bool second = language == 1;
+    if (second == secondNameShown || (!secondNameShown && name2.empty())) return;
+    std::swap(name, name2);
+    secondNameShown = second;
+}
+
+void MyrCharacter::rename(std::u16string_view text) {
+    setName(text);
+    name2.clear();
+    secondNameShown = false;
+}
 
 void MyrCharacter::setMaxHP(int32_t value) {
     maxHp = std::min(value, kMaxHp);
@@ -314,6 +328,7 @@ MyrCharClassData* MyrCharacter::getClassRecord() const { return MyrCharClassList
 void MyrCharacter::readXml(const Element& element) {
     setName(element.getAttribute(u"name", u""));
     name2 = element.getAttribute(u"name2", u"");
+    secondNameShown = false;
     race = element.getIntAttribute(u"race", 0);
     classId = element.getIntAttribute(u"class", 0);
     setSex(element.getIntAttribute(u"sex", 0));
@@ -358,8 +373,10 @@ std::unique_ptr<Element> MyrCharacter::toElement() const {
     auto element = std::make_unique<Element>(u"Character");
     element->setShortEmptyTag(true);
     Element& e = *element;
-    e.setAttribute(u"name", name);
-    if (!name2.empty()) e.setAttribute(u"name2", name2);
+    const std::u16string& first = secondNameShown ? name2 : name;
+    const std::u16string& second = secondNameShown ? name : name2;
+    e.setAttribute(u"name", first);
+    if (!second.empty()) e.setAttribute(u"name2", second);
     const std::pair<const char16_t*, int64_t> numbers[] = {
         {u"race", race},   {u"class", classId}, {u"alignment", alignment}, {u"gold", gold},
         {u"exp", exp},     {u"level", level},   {u"HP", hp},               {u"maxHP", maxHp},
@@ -387,6 +404,12 @@ std::u16string MyrCharacter::writeXml() const { return toElement()->writeElement
 MyrCharacterList& MyrCharacterList::getInstance() {
     static MyrCharacterList instance;
     return instance;
+}
+
+void showCharacterNamesInCurrentLanguage() {
+    const int language = LanguageSetting::getInstance().isSecondLanguage() ? 1 : 0;
+    MyrCharacterList& characters = MyrCharacterList::getInstance();
+    for (int i = 0; i < characters.size(); ++i) characters.get(i)->showNameIn(language);
 }
 
 int countCarriedItems(int itemId) {

@@ -159,6 +159,13 @@ public:
     void setParty(int32_t value) { partyIndex = static_cast<int8_t>(static_cast<uint32_t>(value)); }
     const std::u16string& getName2() const { return name2; }
     void setName2(std::u16string text) { name2 = std::move(text); }
+    // Makes getName answer the name of a data language (0 the first, 1 the second) and getName2
+    // the other one; a character without a second-language name keeps its one name. The game
+    // shows its characters in the player's language, also after a switch or a load; toElement
+    // writes the names in their own attributes whichever is shown.
+    void showNameIn(int language);
+    // A name the player gives: the character's one name in every language.
+    void rename(std::u16string_view text);
     void setAbilityByte(int index, int8_t value);
 
     // Spell points of a magic type (0..3) and spell level (0..11); 0 and nothing outside.
@@ -279,6 +286,7 @@ private:
     void forEachEquippedItem(Fn fn) const;
 
     std::u16string name2;
+    bool secondNameShown = false;  // name holds the second-language name, name2 the first
 };
 
 class MyrCharacterList : public GameDataList<MyrCharacter, MyrCharacterList> {
@@ -288,6 +296,10 @@ public:
     // The singleton's readXml.
     static bool readList(const Element* root, int minCount) { return getInstance().readXml(root, minCount); }
 };
+
+// Every character of the character list shows its name in the current data language
+// (MyrCharacter::showNameIn).
+void showCharacterNamesInCurrentLanguage();
 
 // The item slots, over every character of the character list, that hold the item id (compared
 // as the slots store it, one byte).

@@ -4,6 +4,7 @@
 // single edges, and events and areas are added.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/event_floor_list.h"
@@ -47,6 +48,7 @@ struct AreaSpec {
     int number, room, enemyTable;
     char letter;  // every cell of this room letter
     const char16_t* description;  // for a room with an enemy table, a script run on arrival
+    std::vector<std::pair<int, int>> cells = {};  // the cells, when no letter names them
 };
 struct FloorSpec {
     const char* file;
@@ -154,8 +156,10 @@ std::vector<FloorSpec> floors() {
                  {{u"Stairs Up", u"", 1, 1, kStairs, 0, 0, u"stairs(\"B2.map\", 13, 14, 8);"},
                   {u"Guardian", u"", 2, 8, kGuardian, 0, 0, u"guardian();"}},
                  // The game runs a room's description as a script on arrival, and a script that is
-                 // still running there stands in for the room's encounter: so none here.
-                 {{u"Hall of Bones", 1, 1, 2, 'C', u""}}};
+                 // still running there stands in for the room's encounter: so none here. A room
+                 // fights on every step in it until its fight is won: the hall's guards wait on the
+                 // cell inside its north door only.
+                 {{u"Hall of Bones", 1, 1, 2, 0, u"", {{7, 5}}}}};
     return {b1, b2, b3};
 }
 
@@ -217,6 +221,7 @@ bool buildFloor(Output& out, const FloorSpec& spec) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 if (letter(x, y) == a.letter) area.addCell(x, y);
+        for (const auto& [x, y] : a.cells) area.addCell(x, y);
         area.setName(a.name);
         area.setRoom(a.room);
         area.setEnemyTableID(a.enemyTable);

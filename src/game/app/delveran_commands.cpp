@@ -50,6 +50,7 @@ void Delveran::switchLanguage() {
     const bool toSecond = !language.isSecondLanguageSupported() || language.getCurrentLanguage() != 1;
     language.setCurrentLanguage(toSecond ? 1 : 0);
     GameSystem::loadStringTables();
+    showCharacterNamesInCurrentLanguage();
     refreshAllWindowTexts();
     // The title's menu is its script's, written in the language of the moment it was built:
     // the title starts again and builds it in the new one (it holds nothing to lose).
@@ -71,6 +72,7 @@ void Delveran::reloadDatabase() {
         Element& root = *parser.getRootElement();
         readItemStock(root);
         MyrCharacterList::getInstance().readXml(&root, 0);
+        showCharacterNamesInCurrentLanguage();
         readFlags(root);
         readNpcMemos(root);
         readGameLog(root);

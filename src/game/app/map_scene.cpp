@@ -318,6 +318,7 @@ void MapScene::handleInput() {
     player.update();
     const bool stepped = parity != player.getStepParity();
     if (stepped && statusWindow) statusWindow->update();
+    if (const std::u16string fallen = player.takeFallenMessages(); !fallen.empty()) showMessage(fallen);
     if (!ScriptThreadList::getInstance().isEmpty()) {
         setStatusVisible(false);
         return;

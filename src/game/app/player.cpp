@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "database/character.h"
 #include "database/class_database.h"
 #include "database/enemy_database.h"
 #include "database/enemy_table_database.h"
 #include "database/map_history.h"
+#include "database/state_database.h"
 #include "foundation/exception.h"
 #include "foundation/game_resource_file.h"
+#include "foundation/language_setting.h"
 #include "foundation/path_utilities.h"
 #include "foundation/random.h"
+#include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "game/app/delveran.h"
 #include "game/windows/game_audio.h"
@@ -32,6 +36,27 @@
 namespace game::app {
 
 namespace {
+
+// The message of a member who fell outside a fight: its strongest state's message as the
+// battle shows it ("[target] is killed!" without one), with the member as "[target]".
+std::u16string fallMessage(const MyrCharacter& member) {
+    StringTable& strings = StringTable::getInstance();
+    strings.set(u"[target]", member.getName());
+    const StateDatabase& states = StateDatabase::getInstance();
+    std::u16string text = strings.get(u"[target] is killed!");
+    if (const StateModel* state = states.get(states.getDominantState(member.getStates()))) {
+        strings.set(u"[state]", state->getLocalizedName());
+        const std::u16string own = state->getMessage(0, !LanguageSetting::getInstance().isSecondLanguage());
+        text = own.empty() ? strings.get(u"[target] is [state]!") : strings.getAuthorText(own);
+    }
+    strings.expand(text);
+    return text;
+}
+
+void appendLine(std::u16string& lines, const std::u16string& line) {
+    if (!lines.empty()) lines += u'\n';
+    lines += line;
+}
 
 constexpr int kDirections[] = {1, 8, 4, 2};
 
@@ -394,6 +419,8 @@ void Player::afterMove() {
     if (ScriptThreadList::getInstance().isEmpty() && pending == kNothing) countStep();
 }
 
+std::u16string Player::takeFallenMessages() { return std::exchange(fallenMessages, std::u16string()); }
+
 void Player::countStep() {
     if (mapKind != kMaze || floor->getEncounterSteps() <= 0) return;
     if (stepCount++ >= stepsToEncounter) {
@@ -420,7 +447,11 @@ void Player::step(bool withFootstep) {
         party->setPosition(x, y);
         int count = party->getMemberCount();
         for (int i = 0; i < count; ++i)
-            if (MyrCharacter* member = party->getMember(i)) member->recoverStates(2);
+            if (MyrCharacter* member = party->getMember(i)) {
+                const bool alive = member->isAlive();
+                member->recoverStates(2);
+                if (alive && !member->isAlive()) appendLine(fallenMessages, fallMessage(*member));
+            }
         if (const PartyLight* light = party->getLightSource(); light && light->active) {
             auto updated = std::make_unique<PartyLight>(*light);
             if (updated->strength > 0) {

@@ -111,6 +111,9 @@ public:
 
     // Back to the start: no party, no map, cell (10, 10), facing north.
     void reset();
+    // What the steps since the last call did to members who fell on the way (a poisoned one
+    // losing its last hit points), a line each; empty when nobody fell.
+    std::u16string takeFallenMessages();
 
 private:
     void moveAttempt(int direction, bool actionKey, bool wallPass);
@@ -138,6 +141,7 @@ private:
     int pending = 0;
     int mapKind = kNoMap;
     bool dark = false;
+    std::u16string fallenMessages;
     std::unique_ptr<MyrMap> floor;
     std::unique_ptr<Map2D> map2D;
     std::unique_ptr<PlayerCharacter> character;

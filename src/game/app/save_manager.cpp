@@ -455,12 +455,11 @@ void GameSaveManager::apply(Element& root) {
     finishLoad();
 }
 
-void GameSaveManager::applyNoSave() {
-    adoptSecondLanguageNames();
-    finishLoad();
-}
+void GameSaveManager::applyNoSave() { finishLoad(); }
 
 void GameSaveManager::finishLoad() {
+    // A save begun in one language shows its characters in the player's.
+    showCharacterNamesInCurrentLanguage();
     for (const std::u16string& name : MapHistoryList::getInstance().eraseMissing(findMapFile))
         logGameLine("INFO", u"MapHistory::erase " + name);
     Player& player = Player::getInstance();
@@ -482,7 +481,7 @@ void GameSaveManager::reset() {
     reloadGameDatabase(MyrItemList::getInstance().getTagName());
     reloadGameDatabase(NPCList::getInstance().getTagName());
     reloadGameDatabase(MyrCharacterList::getInstance().getTagName());
-    adoptSecondLanguageNames();
+    showCharacterNamesInCurrentLanguage();
     ClearSelection();
     fixPartyMembership();
 }
@@ -581,17 +580,6 @@ std::u16string runSaveDataUpgrade(const std::u16string& oldVersion, const std::u
     const VersionControlDatabase& versions = VersionControlDatabase::getInstance();
     for (int i = 0; i < versions.size(); ++i) report += upgradeSaveData(*versions.get(i), root, oldVersion, newVersion);
     return report;
-}
-
-void adoptSecondLanguageNames() {
-    if (!LanguageSetting::getInstance().isSecondLanguage()) return;
-    MyrCharacterList& characters = MyrCharacterList::getInstance();
-    for (int i = 0; i < characters.size(); ++i) {
-        MyrCharacter& character = *characters.get(i);
-        if (character.getName2().empty()) continue;
-        character.setName(character.getName2());
-        character.setName2(u"");
-    }
 }
 
 void fixPartyMembership() {

@@ -98,7 +98,5 @@ void clearEnemyLog();
 std::u16string runSaveDataUpgrade(const std::u16string& oldVersion, const std::u16string& newVersion, Element& root);
 // Makes characters and parties agree; parties keep their list index as id.
 void fixPartyMembership();
-// Under the second data language, characters take their second-language names.
-void adoptSecondLanguageNames();
 
 }  // namespace game::app

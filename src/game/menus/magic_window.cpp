@@ -222,6 +222,7 @@ void MagicWindow::setPhase(int next) {
         } else if (kind == 3) {
             titleLabel->setText(builtInText(kWhomText));
             focusChild(partyWindow);
+            memberChoiceFresh = true;
         }
         break;
     }
@@ -302,6 +303,11 @@ void MagicWindow::handleTargetPhase() {
         return;
     case 3:
         updatePartyWindow();
+        if (memberChoiceFresh) {
+            memberChoiceFresh = false;
+            partyWindow->resetState();
+            return;
+        }
         if (partyWindow->isFocused()) {
             targetMember = partyWindow->getPickedRow();
             if (targetMember >= 0) finish();

@@ -67,6 +67,9 @@ public:
 private:
     void finish();
     std::u16string reportedRows;
+    // The party table was just given the focus for a target: the press that chose the spell
+    // reaches it too (it is updated again in that frame), and is not the choice of a member.
+    bool memberChoiceFresh = false;
 };
 
 // The names of the spells of a type (0..3, 4 all) and level for the spell book; a spell the

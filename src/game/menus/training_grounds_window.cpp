@@ -268,7 +268,7 @@ void TrainingGroundsWindow::rename(MyrCharacterListWindow& list) {
     const std::u16string name = newUniqueName(field->getRawText());
     MyrCharacter* character = listedCharacter(list);
     if (!name.empty() && character) {
-        character->setName(name);
+        character->rename(name);
         list.setCell(character->getName(), list.cursorIndex, 0);
         reportFacility("roster", u"rename " + toWide(std::to_string(characterListIndex(*character))) + u" " + name);
     }

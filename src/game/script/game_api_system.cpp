@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "database/character.h"
 #include "database/editor_lists.h"
 #include "database/flag_database.h"
 #include "foundation/exception.h"
@@ -87,6 +88,7 @@ void GameScriptApi::toggleLanguages() {
     LanguageSetting& language = LanguageSetting::getInstance();
     language.setCurrentLanguage(language.getCurrentLanguage() == 0 ? 1 : 0);
     GameSystem::loadStringTables();
+    showCharacterNamesInCurrentLanguage();
 }
 
 int GameScriptApi::save(Interpreter& vm) {
