@@ -5,34 +5,19 @@
 #include <cstdlib>
 
 #include "foundation/game_data_io.h"
+#include "platform/path_resolver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool isWithin(const std::string& path, const std::string& root) {
-    if (root == "/") return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
-}
-
-// The project folder the user opened (the folder above the data folder as named, not as a
-// link there leads), with its own links followed: what a data file may lie in.
-std::string projectFolder() {
-    std::error_code ec;
-    const std::string text = fs::weakly_canonical(GameDataIO::getInstance().getProjectFolder(), ec).string();
-    return text.empty() ? std::string("/") : text;
-}
-
-// Whether the folder that holds `path` lies inside the project once links are followed (a data
-// folder linked out of the project does not); true when it cannot be reached.
+// Whether the folder that holds `path` lies inside the project the user opened (the folder above
+// the data folder as named, not as a link there leads) once links are followed; a data folder
+// linked out of the project does not.
 bool folderInsideProject(const fs::path& path) {
     std::error_code ec;
-    const fs::path folder = fs::absolute(path, ec).parent_path();
-    char* real = ::realpath(folder.c_str(), nullptr);
-    if (!real) return true;
-    const bool inside = isWithin(real, projectFolder()) || projectFolder() == real;
-    std::free(real);
-    return inside;
+    return platform::folderWithinProject(fs::absolute(path, ec).parent_path(),
+                                         GameDataIO::getInstance().getProjectFolder());
 }
 
 // Why the name at `path` is not a file a list can be read from or written to; nullopt for a
@@ -44,9 +29,10 @@ std::optional<std::string> refusalOf(const fs::path& path) {
     if (S_ISLNK(link.st_mode)) {
         char* real = ::realpath(path.c_str(), nullptr);
         if (!real) return path.string() + " is a link that leads nowhere";
-        const std::string target = real;
+        const fs::path target = real;
         std::free(real);
-        if (!isWithin(target, projectFolder())) return path.string() + " is a link that leads outside the project folder";
+        if (!platform::folderWithinProject(target, GameDataIO::getInstance().getProjectFolder()))
+            return path.string() + " is a link that leads outside the project folder";
     }
     struct stat target {};
     if (::stat(path.c_str(), &target) != 0) return path.string() + " cannot be reached";

@@ -190,6 +190,15 @@ std::string canonicalText(const std::string& text) {
 
 }  // namespace
 
+bool folderWithinProject(const std::filesystem::path& folder, const std::filesystem::path& project) {
+    return isWithin(canonicalText(withoutTrailingSlashes(folder.string())),
+                    canonicalText(withoutTrailingSlashes(project.string())));
+}
+
+std::string folderOutsideProjectMessage(const std::filesystem::path& folder) {
+    return folder.string() + " leads outside the project folder through a link";
+}
+
 PathResolver::PathResolver(std::filesystem::path rootFolder)
     : root(std::move(rootFolder)), cache(std::make_unique<Cache>()) {
     cache->rootText = withoutTrailingSlashes(root.string());
@@ -254,14 +263,9 @@ PathResult PathResolver::resolvePath(std::string_view stored, bool forWrite) con
     }
     if (parts.empty()) return refuse(stored, "names no file");
 
-    if (!cache->canonicalBound.empty()) {
-        // The root itself may be a link (or lie below one) that leads out of the bound.
-        if (char* real = ::realpath(cache->rootText.c_str(), nullptr)) {
-            const bool inside = isWithin(real, cache->canonicalBound);
-            std::free(real);
-            if (!inside) return refuse(stored, "leads outside the project folder");
-        }
-    }
+    // The root itself may be a link (or lie below one) that leads out of the bound.
+    if (!cache->canonicalBound.empty() && !isWithin(canonicalText(cache->rootText), cache->canonicalBound))
+        return refuse(stored, "leads outside the project folder");
 
     std::lock_guard lock(cache->mutex);
     const uint64_t generation = changeGeneration.load(std::memory_order_acquire);

@@ -73,6 +73,15 @@ private:
     std::unique_ptr<Cache> cache;
 };
 
+// Whether `folder` lies inside `project` (the project folder as the user named it) once the links
+// of both are followed; a folder that does not exist yet is judged by the part of it that does.
+// The one rule for every folder of a project the programs read or write (its data, maps,
+// scripts, media, the sources of an export): a folder that is a link, or lies below one, leading
+// out of the project holds nothing they may read or write.
+bool folderWithinProject(const std::filesystem::path& folder, const std::filesystem::path& project);
+// "<folder> leads outside the project folder through a link": why such a folder is not used.
+std::string folderOutsideProjectMessage(const std::filesystem::path& folder);
+
 // Called after this layer created, replaced or removed a file or folder, so that every resolver
 // rereads listings that may have changed within the file system's time granularity.
 void noteFilesChanged();

@@ -3,6 +3,7 @@
 #include "editor_map/floor_editor_project.h"
 
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "foundation/path_utilities.h"
@@ -16,6 +17,11 @@ using Lines = std::vector<std::string>;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every file of the map folder is a floor file, the hierarchy or an expected backup.
@@ -188,6 +194,33 @@ TEST_F(WorkingCopiesTest, RefusedNamesTouchNothing) {
     }
     EXPECT_TRUE(copies.getDeletedMapNames().empty());
     EXPECT_TRUE(fs::exists(mapFolder() / "E1.map"));
+}
+
+// A map folder that is a link out of the project (the folder above it) holds nothing for the
+// editor: no floor is found there and save-all writes nothing through it; inside the project a
+// floor file that is a link out of it is not found either.
+TEST_F(WorkingCopiesTest, NothingIsReadOrWrittenThroughALinkOutOfTheProject) {
+    const fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside);
+    const std::shared_ptr<void> removed(nullptr, [&](void*) { fs::remove_all(outside); });
+    fs::rename(mapFolder(), outside / "proj");
+    fs::create_directory_symlink(outside / "proj", mapFolder());
+    const std::string before = fileBytes(outside / "proj/E1.map");
+    editor::WorkingCopies copies(tempFolder);
+    copies.setMapFolder(mapFolder());
+    EXPECT_FALSE(copies.mapFileExists("E1"));
+    writeFile(tempFolder / "E1.map", "edited");
+    writeFile(tempFolder / "E1.xml", "edited");
+    copies.noteWritten("E1");
+    const auto report = copies.copyToProject();
+    EXPECT_EQ(report.failures, (std::vector<std::string>{mapFolder().string() + " leads outside the project folder through a link"}));
+    EXPECT_EQ(fileBytes(outside / "proj/E1.map"), before);
+
+    fs::remove(mapFolder());
+    fs::create_directories(mapFolder());
+    fs::remove(tempFolder / "E1.map");
+    fs::create_symlink(outside / "proj/E1.map", mapFolder() / "E1.map");
+    EXPECT_FALSE(copies.mapFileExists("E1"));
 }
 
 TEST_F(WorkingCopiesTest, TheEditorsWorkingCopiesLieInThePrivateTemporaryFolder) {

@@ -25,10 +25,24 @@ WorkingCopies::WorkingCopies(fs::path folder) : tempFolder(std::move(folder)) {}
 
 fs::path WorkingCopies::getTempBase(const std::string& name) const { return tempFolder / name; }
 
+std::optional<std::string> WorkingCopies::mapFolderRefusal() const {
+    if (platform::folderWithinProject(mapFolder, projectFolder())) return std::nullopt;
+    return platform::folderOutsideProjectMessage(mapFolder);
+}
+
+fs::path WorkingCopies::projectFolder() const {
+    std::error_code error;
+    fs::path folder = fs::absolute(mapFolder, error).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();
+    return folder.parent_path();
+}
+
 std::optional<fs::path> WorkingCopies::findProjectFile(const std::string& name, const std::string& extension) const {
-    if (!isSafeMapName(name) || mapFolder.empty()) return std::nullopt;
+    if (!isSafeMapName(name) || mapFolder.empty() || mapFolderRefusal()) return std::nullopt;
+    // A link is looked up through the resolver, which keeps it inside the map folder.
     const fs::path exact = mapFolder / (name + extension);
-    if (isRegularFile(exact)) return exact;
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(exact, error))) return exact;
     const platform::PathResolver resolver(mapFolder);
     const platform::PathResult found = resolver.resolve(name + extension);
     if (found && isRegularFile(found.path())) return found.path();
@@ -105,6 +119,10 @@ bool WorkingCopies::removeProjectPair(const std::string& name, SaveReport& repor
 
 WorkingCopies::SaveReport WorkingCopies::copyToProject() {
     SaveReport report;
+    if (auto refusal = mapFolderRefusal()) {
+        report.failures.push_back(*refusal);
+        return report;
+    }
     std::error_code error;
     if (!fs::is_directory(mapFolder, error)) {
         fs::create_directories(mapFolder, error);

@@ -28,15 +28,19 @@ public:
     explicit WorkingCopies(std::filesystem::path tempFolder);
 
     const std::filesystem::path& getTempFolder() const { return tempFolder; }
+    // The project's map folder; the folder above it, as named, is the project it must lie in.
     void setMapFolder(std::filesystem::path folder) { mapFolder = std::move(folder); }
     const std::filesystem::path& getMapFolder() const { return mapFolder; }
+    // Why the map folder holds nothing to read or write (it is a link, or lies below one, that
+    // leads out of the project), or nullopt.
+    std::optional<std::string> mapFolderRefusal() const;
     void setWriteFault(WriteFault value) { writeFault = std::move(value); }
 
     // "<temp>/<name>" without extension, the base the floor saves to.
     std::filesystem::path getTempBase(const std::string& name) const;
     // The project's file of the name and extension (".map", ".xml"): the exact name, else one
     // differing only in letter case; nullopt when there is none (a regular file, or a link to
-    // one).
+    // one inside the map folder) or the map folder is refused.
     std::optional<std::filesystem::path> findProjectFile(const std::string& name, const std::string& extension) const;
     bool hasWorkingCopy(const std::string& name) const;
     // The working copy's ".map", else the project's; nullopt for a refused name or no file.
@@ -69,6 +73,8 @@ public:
     SaveReport copyToProject();
 
 private:
+    // The folder above the map folder, as named: the project the map folder must lie in.
+    std::filesystem::path projectFolder() const;
     // Adds the copy to the batch; false (the failure reported) when it cannot be written.
     bool addCopy(platform::AtomicSaveBatch& batch, const std::filesystem::path& from, const std::filesystem::path& to,
                  SaveReport& report);
