@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "editor/frame/create_project_dialog.h"
@@ -84,6 +85,53 @@ TEST_F(ProjectCommands, ExportAsksEditorsWithUnsavedEditsFirst) {
     }
     editorExtensions().unregisterUnsavedEditor(id);
     fs::remove_all(out);
+}
+
+// Export into a folder that is not empty asks first, default No, and No exports nothing (the
+// dialog stays open until Cancel); a folder holding a project is named as one, its lists kept.
+TEST_F(ProjectCommands, ExportAsksBeforeAFolderThatIsNotEmptyOrHoldsAProject) {
+    open();
+    const fs::path out = project.parent_path() / ("export-full-" + std::to_string(::getpid()));
+    std::ofstream(paths.program / "Game.ini") << "[Game]\r\n";  // the kit's settings the export packs
+    struct Case {
+        const char* file;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"keep.txt", "The folder [directory] is not empty. Export into it? Its files of the same names are replaced."},
+        {"Data/Items.xml",
+         "The folder [directory] holds a project. Its lists, pictures and game are replaced by this export. "
+         "Replace that project?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(out);
+        fs::create_directories((out / c.file).parent_path());
+        std::ofstream(out / c.file) << "its own";
+        std::string question = c.question;
+        question.replace(question.find("[directory]"), 11, out.string());
+        for (const bool answer : {false, true}) {
+            notifier->takeCalls();
+            notifier->queueAnswer(answer);  // the last question, to open the folder, answers its default No
+            // Export is pressed; a dialog still open after it (No) is cancelled.
+            QTimer::singleShot(0, [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                auto* dialog = dynamic_cast<ExportProjectDialog*>(toolkit::findObject(shown));
+                ASSERT_NE(dialog, nullptr);
+                dialog->getPathField().setText(out.string());
+                dialog->onCommand(nullptr, Dialog::OkId, 0);
+                if (dialog->getHWND()) dialog->onCommand(nullptr, Dialog::CancelId, 0);
+            });
+            command(CmdExportProject);
+            const auto calls = notifier->takeCalls();
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front().text, question);
+            EXPECT_EQ(fs::exists(out / "Data/GameData.gamedata"), answer);
+            if (!answer) EXPECT_EQ(fs::file_size(out / c.file), 7u) << "kept as it was";
+        }
+    }
+    fs::remove_all(out);
+    fs::remove(paths.program / "Game.ini");
 }
 
 TEST_F(ProjectCommands, StringTableManagerOkRebuildsTheEditorsStrings) {

@@ -121,10 +121,11 @@ std::vector<std::string> splitExportList(const std::string& text) {
 int exportCommand(const std::vector<std::string>& args) {
     Options options;
     std::vector<std::string> media;
-    bool rename = false;
+    bool rename = false, replaceProject = false;
     std::optional<std::string> game, gameIni;
     dkit::OptionReader reader;
     reader.flag("--dat", rename)
+        .flag("--replace-project", replaceProject)
         .value("--media",
                [&media](const std::string& value) {
                    for (const std::string& name : splitExportList(value)) {
@@ -151,6 +152,7 @@ int exportCommand(const std::vector<std::string>& args) {
     request.destination = out;
     request.media = media;
     request.rename = rename;
+    request.replaceProject = replaceProject;
     request.gameProgram = gamePath;
     request.gameIni = iniPath;
     request.rememberDestination = [](const fs::path& folder) {
@@ -161,7 +163,10 @@ int exportCommand(const std::vector<std::string>& args) {
     for (const auto& [folder, count] : report.copied) printLine("copied " + folder + " " + std::to_string(count));
     for (const std::string& line : report.leftOut) printLine("left out " + line);
     std::fflush(stdout);
-    if (!report.written) return fail(report.error);
+    if (!report.written) {
+        const bool project = !replaceProject && editor::exportTargetContents(out) == editor::ExportTargetContents::Project;
+        return fail(report.error + (project ? " (--replace-project replaces it)" : ""));
+    }
     printLine("exported " + out.string());
     return 0;
 }
@@ -313,11 +318,12 @@ int htmlCommand(const std::vector<std::string>& args) {
 const Registration exportRegistration(
     {"editor export",
      "editor export --project DIR [--settings FILE] [--media NAME,...] [--dat] [--game PROGRAM]\n"
-     "    [--game-ini FILE|none] OUT",
+     "    [--game-ini FILE|none] [--replace-project] OUT",
      "Exports the project into the folder OUT as the export dialog's OK does (NAME: Audio,\n"
      "Graphics). Prints `entry TEXT|FILE NAME` per archive entry in stored order, `copied FOLDER N`,\n"
      "`left out WHAT` per omission and last `exported OUT`. PROGRAM defaults to the game beside\n"
-     "dkit, FILE to the Game.ini beside dkit.",
+     "dkit, FILE to the Game.ini beside dkit. An OUT that holds a project (a Data folder with\n"
+     "lists) is refused, nothing written, unless --replace-project confirms that it is replaced.",
      exportCommand});
 const Registration databaseTextRegistration(
     {"editor database-text", "editor database-text --project DIR [--settings FILE] OUT",

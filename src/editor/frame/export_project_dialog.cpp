@@ -7,6 +7,7 @@
 #include "editor/frame/media_copy.h"
 #include "editor/frame/project_export.h"
 #include "foundation/string_table.h"
+#include "foundation/utilities.h"
 #include "platform/notifier.h"
 #include "toolkit/base_window.h"
 #include "toolkit/folder_browser.h"
@@ -108,7 +109,20 @@ bool ExportProjectDialog::onOk() {
         tell(*refusal);
         return false;
     }
-    return true;
+    return confirmContents();
+}
+
+bool ExportProjectDialog::confirmContents() {
+    const ExportTargetContents contents = exportTargetContents(destination);
+    replaceProject = contents == ExportTargetContents::Project;
+    if (contents == ExportTargetContents::Empty) return true;
+    const std::string question = replaceAll(StringTable::getNarrow(
+        replaceProject ? "The folder [directory] holds a project. Its lists, pictures and game are replaced by this "
+                         "export. Replace that project?"
+                       : "The folder [directory] is not empty. Export into it? Its files of the same names are "
+                         "replaced."),
+        "[directory]", destination);
+    return platform::notifier().askYesNo(AppFrame::kCaption, question, platform::NotifyIcon::Warning, false);
 }
 
 void ExportProjectDialog::browseFolder() {

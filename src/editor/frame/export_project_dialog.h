@@ -1,7 +1,8 @@
 #pragma once
 // "Exporting Game Data": where the exported game goes, which media folders ("Audio",
 // "Graphics") are copied and whether the graphics get ".dat" names. OK refuses a missing
-// folder and a folder inside the project; the copies are made by the export run afterwards.
+// folder and a folder inside the project, and asks before a folder that is not empty (or holds
+// a project, replaced only on Yes); the copies are made by the export run afterwards.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     // The ticked folders (read from the tree when OK is pressed) and the rename box.
     const std::vector<std::string>& getMedia() const { return media; }
     bool isRename() const { return rename; }
+    // Whether the author confirmed that the project in the destination is replaced.
+    bool isReplaceProject() const { return replaceProject; }
 
     bool onInitDialog() override;
     bool onOk() override;
@@ -36,6 +39,8 @@ public:
     // "%s (%.2fMB)": the folder's name and its bytes in MiB.
     static std::string folderItemText(const std::string& name, uint64_t bytes);
     void browseFolder();
+    // Asks before a destination that is not empty; false when the author said No.
+    bool confirmContents();
 
     toolkit::TreeView& getTree() { return tree; }
     toolkit::TextField& getPathField() { return pathField; }
@@ -56,6 +61,7 @@ private:
     std::string destination;
     std::vector<std::string> media;
     bool rename = false;
+    bool replaceProject = false;
 };
 
 }  // namespace editor

@@ -88,6 +88,7 @@ void AppFrame::exportProject() {
     request.destination = dialog.getPath();
     request.media = dialog.getMedia();
     request.rename = dialog.isRename();
+    request.replaceProject = dialog.isReplaceProject();
     request.gameProgram = paths.game;
     request.gameIni = paths.program / "Game.ini";
     request.saveMapToTemp = [this](std::string* error) { return mapEditor->saveMapToTemp(error); };

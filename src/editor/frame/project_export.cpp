@@ -11,6 +11,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/text_file.h"
 #include "map/map_hierarchy.h"
+#include "platform/path_resolver.h"
 #include "platform/utf.h"
 
 namespace editor {
@@ -43,6 +44,15 @@ fs::path resolvedPath(const fs::path& path) {
     return error ? fs::absolute(path).lexically_normal() : result;
 }
 
+// Whether a source of the export (a folder of the project, or a file in one) may be read: one
+// that is a link, or lies below one, leading out of the project is left out with the reason.
+bool insideProject(const ExportRequest& request, const fs::path& source, const std::string& what,
+                   ExportReport& report) {
+    if (platform::folderWithinProject(source, request.project)) return true;
+    report.leftOut.push_back(what + platform::folderOutsideProjectMessage(source));
+    return false;
+}
+
 // An entry name may not name a path outside its folder, hold control characters or exceed
 // the archive's limit.
 std::optional<std::string> badEntryName(const std::string& name, const std::string& entry) {
@@ -67,6 +77,13 @@ bool isCarriedByArchive(const fs::path& relative) {
     return relative.parent_path().empty() && names.count(relative.filename().string()) > 0;
 }
 
+// A map's file, from the project or from the editor's working copies.
+bool insideProjectOrTemp(const ExportRequest& request, const fs::path& file, const std::string& what,
+                         ExportReport& report) {
+    if (!request.tempFolder.empty() && file.parent_path() == request.tempFolder) return true;
+    return insideProject(request, file, what, report);
+}
+
 void addMaps(const ExportRequest& request, const std::vector<MapListItem>& maps, GameResourceFile& archive,
              ExportReport& report) {
     std::set<std::string> packed;
@@ -89,10 +106,14 @@ void addMaps(const ExportRequest& request, const std::vector<MapListItem>& maps,
             report.leftOut.push_back("map " + item.name + ": no file");
             continue;
         }
+        const fs::path companion = fs::path(file).replace_extension(".xml");
+        if (!insideProjectOrTemp(request, file, "map " + item.name + ": ", report) ||
+            !insideProjectOrTemp(request, companion, "map " + item.name + ": ", report))
+            continue;
         archive.addFileEntry(toWide(entry), file);
         report.entries.emplace_back("FILE", entry);
         std::u16string text;
-        readTextFile(fs::path(file).replace_extension(".xml"), text);
+        readTextFile(companion, text);
         const std::string xmlEntry = "Dungeon/" + item.name + ".xml";
         archive.addTextEntry(toWide(xmlEntry), std::move(text));
         report.entries.emplace_back("TEXT", xmlEntry);
@@ -101,7 +122,7 @@ void addMaps(const ExportRequest& request, const std::vector<MapListItem>& maps,
 
 void addScripts(const ExportRequest& request, GameResourceFile& archive, ExportReport& report) {
     const fs::path folder = request.project / "Scripts";
-    if (!pathExists(folder)) return;
+    if (!pathExists(folder) || !insideProject(request, folder, "", report)) return;
     std::vector<std::string> list;
     listFiles(folder.string(), list, 2);
     const std::string prefix = folder.string() + "/";
@@ -132,7 +153,7 @@ void copyLooseFiles(const ExportRequest& request, ExportReport& report) {
     const std::pair<const char*, bool> folders[] = {{"Data", true}, {"Project2D", false}};
     for (const auto& [name, filtered] : folders) {
         const fs::path source = request.project / name;
-        if (!fs::is_directory(source)) continue;
+        if (!fs::is_directory(source) || !insideProject(request, source, "", report)) continue;
         say(request, std::string("Copying ") + name);
         MediaCopyReport copied = copyMediaFolder(source, request.destination / name, false,
                                                  filtered ? isCarriedByArchive : MediaCopyFilter());
@@ -163,7 +184,8 @@ std::optional<std::string> checkExportDestination(const fs::path& project, const
                    "The export folder lies inside the project folder. Choose a folder outside it.") +
                " (" + destination.string() + ")";
     }
-    if (rename && std::find(media.begin(), media.end(), "Graphics") != media.end()) {
+    if (rename && std::find(media.begin(), media.end(), "Graphics") != media.end() &&
+        platform::folderWithinProject(project / "Graphics", project)) {
         if (auto collision = findDatCollision(project / "Graphics")) {
             const fs::path graphics("Graphics");
             return (graphics / collision->first).string() + " and " + (graphics / collision->second).string() +
@@ -173,6 +195,14 @@ std::optional<std::string> checkExportDestination(const fs::path& project, const
         }
     }
     return std::nullopt;
+}
+
+ExportTargetContents exportTargetContents(const fs::path& destination) {
+    std::error_code error;
+    if (fs::is_empty(destination, error) || error) return ExportTargetContents::Empty;
+    for (const std::string& name : exportDatabaseFiles())
+        if (fs::exists(fs::symlink_status(destination / "Data" / name, error))) return ExportTargetContents::Project;
+    return ExportTargetContents::Files;
 }
 
 namespace {
@@ -207,6 +237,12 @@ ExportReport runProjectExport(const ExportRequest& request) {
         report.error = *refusal;
         return report;
     }
+    if (!request.replaceProject && exportTargetContents(request.destination) == ExportTargetContents::Project) {
+        report.error = request.destination.string() +
+                       " holds a project (its Data folder has lists), which is not replaced without a confirmation; "
+                       "nothing was exported.";
+        return report;
+    }
     say(request, "Reading the databases");
     if (auto unread = reloadProjectDatabases()) {
         report.error = *unread + " could not be read; nothing was exported.";
@@ -219,6 +255,7 @@ ExportReport runProjectExport(const ExportRequest& request) {
             report.leftOut.push_back(name + ": no such folder in the project");
             continue;
         }
+        if (!insideProject(request, source, "", report)) continue;
         say(request, "Copying " + name);
         MediaCopyReport copied = copyMediaFolder(source, request.destination / name, request.rename && name == "Graphics");
         report.copied.emplace_back(name, copied.copied);

@@ -21,6 +21,7 @@ struct ExportRequest {
     std::filesystem::path destination;
     std::vector<std::string> media;    // "Audio", "Graphics"
     bool rename = false;               // files under Graphics get ".dat"
+    bool replaceProject = false;       // the author confirmed that a project in the destination goes
     std::filesystem::path gameProgram;
     std::optional<std::filesystem::path> gameIni;  // the "Game.ini" entry's file, nullopt for none
     // Saves the map being edited into the temporary folder; false with the reason.
@@ -55,6 +56,11 @@ std::vector<MapListItem> mapListOf(const std::string& hierarchy);
 std::optional<std::string> checkExportDestination(const std::filesystem::path& project,
                                                   const std::filesystem::path& destination,
                                                   const std::vector<std::string>& media, bool rename);
+
+// What a destination holds before an export: nothing, other files (asked about first), or a
+// project (a Data folder with lists), which is replaced only when the author confirms it.
+enum class ExportTargetContents { Empty, Files, Project };
+ExportTargetContents exportTargetContents(const std::filesystem::path& destination);
 
 // Runs the whole export. Writes nothing before every check has passed.
 ExportReport runProjectExport(const ExportRequest& request);
