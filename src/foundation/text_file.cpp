@@ -22,6 +22,7 @@
 #include "foundation/runtime_settings.h"
 #include "foundation/text_conversion.h"
 #include "platform/code_page.h"
+#include "platform/notifier.h"
 #include "platform/read_file.h"
 #include "platform/utf.h"
 
@@ -405,10 +406,16 @@ TextEncoding decodeTextInPieces(std::string_view bytes, const std::function<bool
 
 bool readFileBytes(const std::filesystem::path& path, std::string& out) {
     std::optional<std::string> bytes;
+    platform::ReadFailure failure;
     try {
-        bytes = platform::readRegularFile(path, nullptr, std::numeric_limits<uint64_t>::max());
+        bytes = platform::readRegularFile(path, &failure, kMaxTextFileBytes);
     } catch (const std::exception&) {
         errno = ENOMEM;
+        return false;
+    }
+    if (failure.code == EFBIG) {
+        platform::warn(failure.message);
+        errno = EFBIG;
         return false;
     }
     errno = 0;
@@ -449,7 +456,10 @@ bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out) {
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) return false;
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 2) return false;
+    // A file over the bound is left to readFileBytes, which refuses it.
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 2 ||
+        static_cast<uint64_t>(st.st_size) > kMaxTextFileBytes)
+        return false;
     unsigned char mark[2];
     const std::optional<size_t> marked = readSome(file.fd, reinterpret_cast<char*>(mark), 2);
     if (!marked || *marked != 2 || mark[0] != 0xFF || mark[1] != 0xFE) return false;

@@ -39,15 +39,20 @@ const char* getEncodingName(TextEncoding encoding);
 // The code page of an encoding (65001, 932, 950, 20932, 50220), Ansi (0) for the others.
 platform::CodePage getEncodingCodePage(TextEncoding encoding);
 
+// The largest text file read whole (a script, a list, a map's companion, the map tree): some
+// eight hundred times the largest list the kit ships, far beyond any such file an author writes.
+constexpr uint64_t kMaxTextFileBytes = uint64_t{64} << 20;
+
 // The bytes of a regular file. False, with `out` unchanged, when the path is not a regular
-// file, cannot be opened or read, or its contents do not fit in memory (errno is then ENOMEM,
-// else 0).
+// file, cannot be opened or read, is larger than kMaxTextFileBytes (errno is then EFBIG, and
+// a warning names the file and its size) or its contents do not fit in memory (errno is then
+// ENOMEM, else 0).
 bool readFileBytes(const std::filesystem::path& path, std::string& out);
 
 // Reads the whole regular file into `out` and returns the encoding used. Returns Undefined
-// with `out` unchanged when the path is not a regular file, cannot be opened or read, or its
-// contents do not fit in memory (errno is then ENOMEM, else 0). An empty file gives an empty
-// text and the hint (Unicode for Undefined).
+// with `out` unchanged when the path is not a regular file, cannot be opened or read, is
+// larger than kMaxTextFileBytes (errno EFBIG) or its contents do not fit in memory (errno is
+// then ENOMEM, else 0). An empty file gives an empty text and the hint (Unicode for Undefined).
 TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out,
                           TextEncoding hint = TextEncoding::Undefined);
 TextEncoding readTextFile(const std::u16string& path, std::u16string& out,

@@ -1,11 +1,12 @@
 #include "media/picture_io.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 #include "foundation/text_conversion.h"
 #include "foundation/file_logger.h"
 #include "foundation/runtime_settings.h"
+#include "platform/notifier.h"
+#include "platform/read_file.h"
 
 namespace picture_io {
 
@@ -65,10 +66,14 @@ std::filesystem::path outputPath(const std::u16string& path) {
 }
 
 bool readFile(const std::filesystem::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    platform::ReadFailure failure;
+    std::optional<std::string> read = platform::readRegularFile(file, &failure, kMaxPictureFileBytes);
+    if (!read) {
+        if (failure.code == EFBIG) platform::warn(failure.message);
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
 }
 
 bool archiveMode() { return RuntimeSettings::getInstance().isArchiveMode(); }

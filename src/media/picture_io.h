@@ -1,6 +1,7 @@
 #pragma once
 // The few outside services the picture code needs, kept in one place: turning a stored
 // picture path into a file to read, the archive-mode flag, and the error log.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +25,11 @@ std::optional<std::filesystem::path> resolveStored(const std::u16string& storedP
 std::optional<std::filesystem::path> resolveProgramFile(const std::u16string& path);
 // A path the program writes (its own files and the pictures it saves).
 std::filesystem::path outputPath(const std::u16string& path);
-// Reads a whole file; false when it cannot be opened or read.
+// The largest picture file read: the largest picture (2^26 pixels) uncompressed at four bytes a
+// pixel, with room for its headers. No picture file the kit can show is larger.
+constexpr uint64_t kMaxPictureFileBytes = (uint64_t{1} << 28) + (uint64_t{1} << 20);
+// Reads a whole regular file; false when it cannot be opened or read, or is larger than
+// kMaxPictureFileBytes (a warning names the file and its size).
 bool readFile(const std::filesystem::path& file, std::string& bytes);
 bool archiveMode();
 void logError(const std::string& text);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -17,6 +18,14 @@ std::optional<std::string> failWith(ReadFailure* failure, const std::filesystem:
         failure->message = path.string() + ": " + (reason ? reason : strerrordesc_np(code));
     }
     return std::nullopt;
+}
+
+// "file too large (N bytes; at most M)": what a refusal for size says after the path.
+std::optional<std::string> tooLarge(ReadFailure* failure, const std::filesystem::path& path, uint64_t size,
+                                    uint64_t maxBytes) {
+    const std::string reason =
+        "file too large (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")";
+    return failWith(failure, path, EFBIG, reason.c_str());
 }
 
 struct Descriptor {
@@ -34,8 +43,7 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path,
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) return failWith(failure, path, errno);
     if (!S_ISREG(st.st_mode)) return failWith(failure, path, EINVAL, "not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > maxBytes)
-        return failWith(failure, path, EFBIG, "file too large");
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(failure, path, st.st_size, maxBytes);
     std::string bytes;
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
@@ -50,7 +58,7 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path,
             if (extra < 0 && errno == EINTR) continue;
             if (extra < 0) return failWith(failure, path, errno);
             if (done + static_cast<size_t>(extra) > maxBytes)
-                return failWith(failure, path, EFBIG, "file too large");
+                return tooLarge(failure, path, done + static_cast<size_t>(extra), maxBytes);
             bytes.append(probe, static_cast<size_t>(extra));
             done += static_cast<size_t>(extra);
             continue;
