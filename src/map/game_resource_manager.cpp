@@ -87,7 +87,7 @@ void ResourceItemList::add(std::unique_ptr<ResourceItem> item) {
 }
 
 ResourceItem* ResourceItemList::findPath(std::string_view path) const {
-    const auto found = paths.find(std::string(path));
+    const auto found = paths.find(path);
     return found == paths.end() ? nullptr : found->second;
 }
 

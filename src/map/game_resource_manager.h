@@ -75,10 +75,10 @@ public:
 private:
     bool isUsed(int id) const { return ids.count(id) != 0; }
     std::vector<std::unique_ptr<ResourceItem>> items;
-    // The items' ids, and the first item of each path as added: adding or looking up n items
-    // takes time linear in n.
+    // The items' ids, and the first item of each path as added (the key views the item's own
+    // path): adding or looking up n items takes time linear in n.
     std::unordered_set<int> ids;
-    std::unordered_map<std::string, ResourceItem*> paths;
+    std::unordered_map<std::string_view, ResourceItem*> paths;
 };
 
 class GameResourceManager {
