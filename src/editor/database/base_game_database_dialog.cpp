@@ -38,6 +38,11 @@ std::u16string rowPrefix(int row) {
     return toWide(number);
 }
 
+// What row `row` of a record named `name` reads.
+std::u16string rowText(const std::u16string& name, int row) {
+    return rowPrefix(row) + platform::cp932Prefix(name, BaseGameDatabaseDialog::kMaxRowNameBytes);
+}
+
 int smallIconSize() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 16;
     return QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
@@ -101,8 +106,12 @@ void BaseGameDatabaseDialog::onCommand(HWND control, int id, int code) {
     if (control && control == nameField.getHWND() && code == EN_UPDATE) {
         if (currentIndex != -1 && currentIndex < itemTable.getRowCount()) {
             const std::u16string name = nameField.getWideText();
-            setRowText(name, currentIndex);
-            fitNameColumn();
+            // Showing a record puts in the name its row already reads: the row and the column's
+            // width (which measures every row) stay as they are.
+            if (toWide(itemTable.getItemText(currentIndex, 0)) != rowText(name, currentIndex)) {
+                setRowText(name, currentIndex);
+                fitNameColumn();
+            }
             onNameChanged(name);
         }
         return;
@@ -122,7 +131,7 @@ void BaseGameDatabaseDialog::repaintList(FilterPane&) { itemTable.repaint(); }
 
 void BaseGameDatabaseDialog::setRowText(const std::u16string& name, int i) {
     const bool previous = setUpdating(true);
-    itemTable.setItemText(rowPrefix(i) + platform::cp932Prefix(name, kMaxRowNameBytes), i, 0);
+    itemTable.setItemText(rowText(name, i), i, 0);
     setUpdating(previous);
 }
 
