@@ -480,7 +480,9 @@ const Leg kToTheLockedDoor[] = {
 // are fought by Return alone (the front row attacks, the back row defends); each chest after a
 // fight is left alone (the cultist's after asking who would inspect it). No error and no missing
 // text on the way; the ending's novel is shown. Back at the title and in town, the party that won
-// waits where it stood for Restart Adventure.
+// waits where it stood: Enter the Maze says that no party is there to go and offers the town's
+// menu again (the town ended without one, leaving a black view), and Restart Adventure takes the
+// party back.
 TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     for (const char* folder : {"Languages", "Resources"})
@@ -508,7 +510,8 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Return", 40, 15}, {nullptr, 35}, {"Up", 1, 15}, {"Return", 1, 30},  // the boss; leave his chest
         {nullptr, 60}, {"Return", 1, 60}, {"Return", 1, 60},               // the ending's first two pages
         {nullptr, 135}, {"Return", 1, 100}, {"Return", 1, 200},            // its last page; the title: set out
-        {"Down", 6, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
+        {"Down", 5, 20}, {"Return", 2, 30},                                // Enter the Maze: no party goes
+        {"Down", 1, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
     });
     // The chest one cell ahead in the hidden room stands clear of the party table. One Return on
     // "Inspect" asks who inspects: the same press must not also pick the member. B2's fountain
@@ -527,18 +530,21 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
           "position B2.map 2 3 S", "battle end 1:VICTORY", "message 泉の水を飲んだ。傷がすっかり癒えた。",
           "position B3.map 1 2 S", "message 骨の玉座から墓所の王が立ち上がった!", "enemies 墓所の王 x1",
           "battle end 1:VICTORY", "scene Ending", "message 墓所の王は塵に還った。", "message おしまい。", "scene Title",
-          "scene Town", "scene Maze", "position B3.map 2 8 W"}},
+          "scene Town", "message まず酒場で仲間を集めよう。", "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
+          "scene Maze", "position B3.map 2 8 W"}},
         {"[Language]\r\nindex=1\r\n", {},
-         {"scene Maze", "message Found a secret door!", "message You found Bronze Key.",
+         {"scene Maze", "message Found a secret door!", "message You found the bronze key.",
           "message The bronze key turns in the lock.", "position B2.map 2 3 S", "battle end 1:VICTORY",
           "message You drink from the fountain. Your wounds close.", "position B3.map 1 2 S", "message The Crypt Lord rises from his throne of bones!", "enemies The Crypt Lord x1",
           "battle end 1:VICTORY", "scene Ending", "message The Crypt Lord has crumbled to dust.", "message The end.",
-          "scene Title", "scene Town", "scene Maze", "position B3.map 2 8 W"}},
+          "scene Title", "scene Town", "message Gather a party at the tavern first.",
+          "menu Tavern|Inn|Shop|Temple|Training Grounds|Enter the Maze|Restart Adventure|Leave Game", "scene Maze",
+          "position B3.map 2 8 W"}},
     };
     for (const Language& language : languages) {
         writeBytes(scratch / "game.ini", language.ini);
         fs::remove(project / "Data/Save.xml");
-        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6750",
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6810",
                                          "--ini", (scratch / "game.ini").string()};
         addKeysAndShots(args, keyFrames(legs), language.shots, scratch);
         const DkitResult play = runDkit(args);
@@ -571,7 +577,7 @@ TEST_F(Starter, TheChestNamesItsItemInThePlayersLanguage) {
                                                "Pip\\tL:  1　N-Thf　Gno　O.K.|Sera\\tL:  1　G-Pri　Hum　O.K.|"
                                                "Lian\\tL:  1　G-Mag　Elf　O.K.|Nico\\tL:  1　N-Mag　Gno　O.K.",
                                                "message You climb down into the old undercroft.", "message Found a secret door!",
-                                               "message You found Bronze Key.", "message The bronze key turns in the lock."};
+                                               "message You found the bronze key.", "message The bronze key turns in the lock."};
     expectEventsInOrder(play.out, expected, true);
     expectShotsMatchGoldens(shots, scratch);
 }
@@ -757,6 +763,121 @@ TEST_F(Starter, FlameBurnsTheRats) {
     ASSERT_EQ(play.status, 0) << play.err;
     expectEventsInOrder(play.out, {"battle begin", "grid 2|0|0|0|0|0|0|0|0|0|0|0|0|0", "rows 炎の矢|眠りの霧|灯り"}, true);
     expectShotsMatchGoldens(shots, scratch);
+}
+
+// The frame number of the first transcript line at or after `from` whose event is `event`; -1.
+int frameOf(const std::string& transcript, const std::string& event, int from = 0) {
+    for (const std::string& line : linesOf(transcript)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos || line.substr(blank + 1).rfind(event, 0) != 0) continue;
+        const int frame = std::atoi(line.c_str());
+        if (frame >= from) return frame;
+    }
+    return -1;
+}
+
+// The priest's Heal in a fight asks whom it heals: the party table waits for its own press (the
+// press that chose the spell reached the table too, and the first member was healed at once,
+// while Flame waited for its target and the camp's Heal asked).
+TEST_F(Starter, HealInAFightAsksWhom) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {"Return", 4, 20},  // into the maze: rats; their first blows
+        {"Return", 3, 20}, {"Down", 2, 20}, {"Return", 3, 20},  // the front row fights; Sera: Spell, Heal
+        {nullptr, 40}, {"Down", 1, 20}, {"Return", 1, 20},      // her target: Bruna
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 700, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"Giant Rat\");");
+    }, "2"});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"command セラ", "rows 癒し|解毒|~地図", "list 癒し|解毒|地図", "close MagicWindow",
+                                   "command リアン"},
+                        true);
+    const int asked = frameOf(play.out, "list ガルド\\tＧ－戦");
+    ASSERT_GT(asked, 0) << play.out;
+    EXPECT_GE(frameOf(play.out, "close MagicWindow", asked), asked + 60) << "healed before a member was picked\n" << play.out;
+}
+
+// B3's ghost takes no level from a party of level 1 (a drained member of level 1 dies and goes
+// down the death chain to lost, for good: a ghost that drained lost three of six in one fight).
+// The chest after the fight lists the party: nobody is lost.
+TEST_F(Starter, TheGhostLeavesAFirstPartyWhole) {
+    const Leg legs[] = {{"Down", 5, 20}, {"Return", 1, 20}, {"Return", 60, 15}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 1300, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Maze.txt", "say(\"maze.b1\");", "battle(\"Ghost\");");
+    }});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"battle begin", "enemies 亡霊 x1", "chest begin"}, true);
+    EXPECT_EQ(play.out.find("消失"), std::string::npos) << play.out;
+}
+
+// The Hall of Bones fights at the cell inside its north door: a party standing in the hall walks
+// in it freely, meets the guards at the door, runs (stepping back into the hall) and walks on
+// without a fight, and meets them again at the door. (A room over the whole hall fought on every
+// step in it until its fight was won, and again after every load of the floor.)
+TEST_F(Starter, TheHallOfBonesFightsAtItsDoor) {
+    const Leg legs[] = {
+        {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30},                  // into the hall, facing south
+        {"Up", 1, 30}, {"Down", 1, 30}, {"Up", 2, 30},                      // a step; back north to the door
+        {"Return", 1, 30}, {nullptr, 20}, {"Up", 1, 20}, {"Return", 1, 20},  // the gargoyles: run
+        {nullptr, 60}, {"Down", 1, 30}, {"Up", 1, 30}, {"Down", 1, 30}, {"Up", 2, 30},  // in the hall; the door
+    };
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 900, [](const fs::path& project) {
+        replaceFirst(project / "Scripts/Maze.txt", "setLocation(\"B1.map\", 7, 14, 1);\n    say(\"maze.b1\");",
+                     "setLocation(\"B3.map\", 7, 6, 4);");
+    }, "2"});
+    ASSERT_EQ(play.status, 0) << play.err;
+    std::vector<std::string> events = transcriptEvents(play.out, {"position", "battle"}, false);
+    const std::vector<std::string> expected = {
+        "position B3.map 7 6 S", "position B3.map 7 7 S", "position B3.map 7 7 N", "position B3.map 7 6 N",
+        "position B3.map 7 5 N", "battle begin",          "position B3.map 7 6 N", "battle end 2:ESCAPE",
+        "position B3.map 7 6 S", "position B3.map 7 7 S", "position B3.map 7 7 N", "position B3.map 7 6 N",
+        "position B3.map 7 5 N", "battle begin"};
+    if (events.size() > expected.size()) events.resize(expected.size());
+    EXPECT_EQ(events, expected) << play.out;
+}
+
+// A poisoned member who loses his last hit points on a step is told of (he died without a word).
+TEST_F(Starter, APoisonedMemberWhoFallsWalkingIsToldOf) {
+    const Leg legs[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}, {nullptr, 30}, {"Up", 1, 30}};
+    const DkitResult play = playFromTheTavern(scratch, starter, {legs, 480, [](const fs::path& project) {
+        replaceFirst(project / "Data/CharacterList.xml", "level=\"1\" HP=\"14\"", "level=\"1\" HP=\"2\" status=\"64\"");
+    }});
+    ASSERT_EQ(play.status, 0) << play.err;
+    expectEventsInOrder(play.out, {"position B1.map 7 13 N", "message ガルドは死んだ!"}, true);
+}
+
+// Character names follow the player's language: switched in play (Switch Language in town), and
+// in a save begun in the other language. Each time the camp's member list names the party (the
+// names stayed in the language the game began in).
+TEST_F(Starter, CharacterNamesFollowTheLanguage) {
+    const Leg toTheCamp[] = {{nullptr, 20}, {"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20},
+                             {nullptr, 30}, {"X", 1, 20}, {"Down", 1, 20}, {"Return", 1, 20}};
+    const DkitResult switched = playFromTheTavern(scratch, starter, {toTheCamp, 560, {}, "1", {}, {"--command", "240:250"}});
+    ASSERT_EQ(switched.status, 0) << switched.err;
+    expectEventsInOrder(switched.out, {"menu Spell|Inspect|Equip|Reorder|Quit Adventure", "menu Gard|Bruna|Pip|Sera|Lian|Nico"},
+                        true);
+
+    const struct { const char* saved; const char* loaded; const char* members; } cases[] = {
+        {"0", "1", "menu Gard|Bruna|Pip|Sera|Lian|Nico"},
+        {"1", "0", "menu ガルド|ブルーナ|ピップ|セラ|リアン|ニコ"},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = scratch / (std::string("saved-") + c.saved);
+        fs::create_directories(folder);
+        writeBytes(folder / "game.ini", std::string("[Language]\r\nindex=") + c.saved + "\r\n");
+        const Leg toTheMaze[] = {{"Down", 5, 20}, {"Return", 1, 20}, {nullptr, 30}, {"Return", 1, 20}};
+        const DkitResult saved = playFromTheTavern(folder, starter, {toTheMaze, 420, {}, "1", {}, {"--command", "400:100"}});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        writeBytes(folder / "game.ini", std::string("[Language]\r\nindex=") + c.loaded + "\r\n");
+        const fs::path project = folder / "starter";
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--map",
+                                         (project / "Project/B1.map").string(), "--frames", "100",
+                                         "--ini", (folder / "game.ini").string()};
+        addKeysAndShots(args, keyFrames(std::span<const Leg>(toTheCamp + 7, 2)));  // the camp is open: Inspect
+        const DkitResult loaded = runDkit(args);
+        ASSERT_EQ(loaded.status, 0) << loaded.err;
+        expectEventsInOrder(loaded.out, {"load 0", c.members}, false);
+    }
 }
 
 // The text as UTF-16LE bytes (the maps' companion files are UTF-16).
