@@ -108,6 +108,7 @@ TEST_F(MarkerDialogTest, AFailedWriteKeepsTheDialogOpenWithOneMessage) {
     ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, dialog));
     fs::remove(folder / "Data/Markers.xml");
     fs::create_directories(folder / "Data/Markers.xml/blocked");
+    dialog.getNameField().setText("Navy");  // an edit: OK without one writes nothing
     notifier->takeCalls();
     EXPECT_FALSE(dialog.onOk());
     const auto calls = notifier->takeCalls();

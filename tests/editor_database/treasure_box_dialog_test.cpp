@@ -163,6 +163,8 @@ TEST_F(TreasureBoxTest, CancelPutsTheListBackAsTheFileHasIt) {
 TEST_F(TreasureBoxTest, AFailedSaveKeepsTheDialogOpenWithOneMessage) {
     fs::remove(file());
     fs::create_directories(file() / "blocked");
+    select(0);
+    dialog.getGoldField().setValue(5);  // an edit: OK without one writes nothing
     dialog.onCommand(nullptr, toolkit::Dialog::OkId, 0);
     EXPECT_TRUE(dialog.getHWND() && dialog.getHWND()->isVisible());
     const auto calls = notifier->takeCalls();

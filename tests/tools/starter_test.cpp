@@ -113,7 +113,7 @@ TEST_F(Starter, EveryShownTextHasItsSecondLanguage) {
     EXPECT_GT(checked, 100);
 }
 
-// The types and markers dialogs, opened and closed with OK on a copy, write back the ids the
+// The types and markers dialogs, a record renamed and OK pressed on a copy, write back the ids the
 // files hold: the starter numbers these lists from 1 as their loaders do (numbered from 0, the
 // first id was renumbered on load and the editor's OK wrote the new numbers, so items naming a
 // weapon type found another or none). The project check sees no renumbered id either.
@@ -123,9 +123,10 @@ TEST_F(Starter, TypeAndMarkerIdsSurviveTheEditorsOk) {
         {"Data/Types.xml", u"WeaponTypes"}, {"Data/Types.xml", u"SpellTypes"}, {"Data/Markers.xml", u"Markers"}};
     std::vector<std::vector<int>> before;
     for (const auto& l : lists) before.push_back(writtenIds(project / l.file, l.list));
+    // A renamed record makes OK write the list (an untouched one is not written at all).
     for (const char* what : {"types", "markers"}) {
         const DkitResult ok = runDkit({"editor", "dialog", "--project", project.string(), "--settings",
-                                       (scratch / "editor.ini").string(), what, "ok"});
+                                       (scratch / "editor.ini").string(), what, "set:name=Renamed", "ok"});
         ASSERT_EQ(ok.status, 0) << what << ": " << ok.err;
         EXPECT_NE(ok.out.find("saved Data/"), std::string::npos) << ok.out;
     }

@@ -54,7 +54,7 @@ void MarkerDatabaseDialog::readMarkers() {
     MarkerDatabase& markers = MarkerDatabase::getInstance();
     beyond.clear();
     markers.load(kFileName, 0);
-    savedText.take(markers.writeListText());
+    savedText.take(markers.writeListText(), !markers.isUnread());
     const int count = markers.size();
     if (count <= kMaxMarkers) return;
     // The records past the rows the dialog has are kept aside, as read, and written back after

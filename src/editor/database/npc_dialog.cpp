@@ -37,7 +37,7 @@ NPCDialog::NPCDialog() = default;
 NPCDialog::~NPCDialog() = default;
 
 bool NPCDialog::onInitDialog() {
-    savedText.take(NPCList::getInstance().writeListText());
+    savedText.take(NPCList::getInstance().writeListText(), !NPCList::getInstance().isUnread());
     init();
     filling = true;
     HWND window = getHWND();

@@ -58,7 +58,7 @@ bool TreasureBoxListDialog::onInitDialog() {
     openedWith.clear();
     openedWith.reserve(boxes.size());
     for (int i = 0; i < boxes.size(); ++i) openedWith.push_back(*boxes.get(i));
-    savedText.take(boxes.writeListText());
+    savedText.take(boxes.writeListText(), !boxes.isUnread());
 
     HWND window = getHWND();
     createRecordTable(164, 4, 460);

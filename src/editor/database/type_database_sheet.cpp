@@ -223,7 +223,7 @@ void setTypeSheetStartTab(int tab) { startTab = tab; }
 
 bool runTypeDatabaseSheet(HWND owner, const std::function<void()>& afterClose) {
     loadTypeDatabases("Types.xml");
-    savedText.take(writeTypeDatabases());
+    savedText.take(writeTypeDatabases(), !isTypesFileUnread());
     MyrCharClassList::getInstance().load("Class.dat", 16);
     bool accepted = false;
     {

@@ -84,7 +84,9 @@ bool storeSystemValues(const SystemValues& values) {
     setSellingPriceFormulaId(values.sellingPriceFormulaId);
     setAutoSaveEnabled(0, values.autoSave);
     // Values the author left as they were leave the file as it is (its encoding and form).
-    if (SystemDatabase::getInstance().writeListText() == before) return true;
+    // A file that was not read is never passed over: its save refuses and says so.
+    if (!SystemDatabase::getInstance().isUnread() && SystemDatabase::getInstance().writeListText() == before)
+        return true;
     return saveSystemDatabase();
 }
 

@@ -177,7 +177,7 @@ bool BaseEventTileDialog::onInitDialog() {
     HWND self = getHWND();
     // A private copy: Cancel leaves the map editor's kinds as the file has them.
     kinds.load("EventFloor.xml", 0);
-    savedText.take(kinds.writeListText());
+    savedText.take(kinds.writeListText(), !kinds.isUnread());
     loadPicture();
     SpriteList::getInstance().load();
 
