@@ -41,6 +41,7 @@ void appendRecords(const fs::path& file, const char* closing, const std::string&
 
 // The starter with `items` items in all.
 fs::path makeProject(const fs::path& folder, int items) {
+    fs::create_directories(folder);
     fs::copy(fs::path(KIT_RESOURCES_DIR) / "starter", folder, fs::copy_options::recursive);
     const int firstItem = 21, firstEnemy = 13;  // the starter's own records come first
     std::string records;
