@@ -35,7 +35,6 @@
 #include "platform/program_location.h"
 #include "platform/quit_signal.h"
 #include "platform/settings_path.h"
-#include "script/script_budget.h"
 #include "script/script_library.h"
 #include "toolkit/qt_notifier.h"
 #include "toolkit/single_instance.h"
@@ -77,15 +76,11 @@ bool hasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-// The message pump while the main thread waits for a script thread, or a formula or host call
-// computes on it: the main-thread queue and every pending event except user input (keys and
-// mouse wait for the frame). A close asked meanwhile (the close box) becomes the request to
-// end, which ends the scripts and formulas at work (script/script_budget.h), so that the wait
-// ends and the frame loop closes the program.
-bool pumpOneMessage(GameApp& app) {
+// The message pump while the main thread waits for a script thread: the main-thread queue and
+// every pending event except user input (keys and mouse wait for the frame).
+bool pumpOneMessage() {
     const bool served = platform::MainThread::serve();
     pumpEventsWithoutInput();
-    if (app.isCloseRequested()) platform::requestQuit();
     return served;
 }
 
@@ -229,8 +224,7 @@ SessionResult runSession(const SessionOptions& options) {
             app.queueInstanceMessage(std::move(arguments));
         },
         [](const std::string& reason) { logGameLine("WARN", u"instance message refused: " + toWide(reason)); });
-    Thread::setWaitHook([&app] { return pumpOneMessage(app); });
-    setScriptRunPump([&app] { pumpOneMessage(app); });
+    Thread::setWaitHook(pumpOneMessage);
 
     int frame = 0;
     try {
@@ -256,7 +250,7 @@ SessionResult runSession(const SessionOptions& options) {
         app.getView()->setFocus();
         if (driver) driver->started(app);
         while (app.getHWND()) {
-            pumpAllEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (platform::quitSignalled()) app.requestClose();
             if (app.isCloseRequested()) break;
             if (driver) {
@@ -286,7 +280,6 @@ SessionResult runSession(const SessionOptions& options) {
     sceneState().reset();
     GameWindowContainer::reset();
     Thread::setWaitHook({});
-    setScriptRunPump({});
     setTraceSink(nullptr);
     if (!driver) setTextInputDialogHost(nullptr);
     setDebugDialogRunner(nullptr);
