@@ -416,11 +416,13 @@ std::unique_ptr<CodePageFilter> filterFor(TextEncoding encoding) {
     return nullptr;
 }
 
-// The declaration (or "head"), a line end and the tree, in the encoding with its byte-order mark.
-std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, TextEncoding encoding,
-                                          XmlCharFilter* filter) {
+// The declaration (or "head"), a line end and the tree as text, after `first` units (a
+// byte-order mark the text is written with, or none).
+std::u16string documentText(const Element& root, std::u16string_view head, XmlCharFilter* filter,
+                            std::u16string_view first = {}) {
     std::u16string text;
     text.reserve(1 << 16);
+    text += first;
     if (filter) {
         // The declaration holds no references; characters the target cannot hold become "?".
         for (char16_t c : head) {
@@ -433,7 +435,19 @@ std::optional<std::string> encodeDocument(const Element& root, std::u16string_vi
     }
     text += u"\r\n";
     appendElementXml(text, root, filter);
+    return text;
+}
 
+// Whether the document text's own bytes, after a byte-order mark unit, are the file in the encoding.
+bool savesTextAsIs(TextEncoding encoding) {
+    return std::endian::native == std::endian::little &&
+           (encoding == TextEncoding::Unicode || encoding == TextEncoding::Undefined);
+}
+
+// The declaration (or "head"), a line end and the tree, in the encoding with its byte-order mark.
+std::optional<std::string> encodeDocument(const Element& root, std::u16string_view head, TextEncoding encoding,
+                                          XmlCharFilter* filter) {
+    const std::u16string text = documentText(root, head, filter);
     std::string bytes;
     bytes.reserve(text.size() * 2 + 3);
     writeByteOrderMark(bytes, encoding);
@@ -487,6 +501,18 @@ bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy
     const TextEncoding encoding = getSaveEncoding();
     std::unique_ptr<CodePageFilter> filter = filterFor(encoding);
     const std::u16string_view head = declaration.empty() ? kUtf16Declaration : std::u16string_view(declaration);
+    const auto write = [&target](std::string_view bytes) {
+        if (auto error = platform::saveFileAtomically(target, bytes)) {
+            platform::warn(*error);
+            return false;
+        }
+        return true;
+    };
+    if (!filter && savesTextAsIs(encoding)) {
+        // Little-endian UTF-16 is the text's own bytes: written from the text, without a copy.
+        const std::u16string text = documentText(*root, head, nullptr, u"\uFEFF");
+        return write(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)));
+    }
     std::optional<std::string> bytes = encodeDocument(*root, head, encoding, filter.get());
     if (bytes && filter && filter->lossy) {
         if (policy == XmlLossPolicy::Refuse) {
@@ -502,12 +528,7 @@ bool XMLParser::saveAs(const std::filesystem::path& target, XmlLossPolicy policy
         }
         bytes = encodeDocument(*root, utf16Declaration(head), TextEncoding::Unicode, nullptr);
     }
-    if (!bytes) return false;
-    if (auto error = platform::saveFileAtomically(target, *bytes)) {
-        platform::warn(*error);
-        return false;
-    }
-    return true;
+    return bytes && write(*bytes);
 }
 
 bool XMLParser::save() { return saveAs(path); }
