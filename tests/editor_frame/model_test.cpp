@@ -10,6 +10,7 @@
 #include "editor/frame/accelerator_manager.h"
 #include "editor/frame/editor_main.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/language_item_index.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/menu_builder.h"
 #include "editor/frame/menu_reach.h"
@@ -287,6 +288,29 @@ TEST(LanguageFiles, MissedKeysAreThoseNeitherTheFileNorTheTableGives) {
     manager.setRecordingMisses(false);
     EXPECT_EQ(manager.getMissedKeys(), std::vector<std::string>{"Subtype"});
     table.clear();
+}
+
+// Keys past the room asked for, keys that differ in one digit, and a key given twice (the
+// last item wins, in the place of the first).
+TEST(LanguageFiles, TheItemIndexFindsEveryKeyItWasGiven) {
+    std::vector<std::u16string> keys;
+    for (int i = 0; i < 300; ++i) keys.push_back(u"Key " + toWide(std::to_string(i)));
+    std::vector<Element> items(keys.size() + 1);
+    LanguageItemIndex index;
+    index.reset(10);
+    for (size_t i = 0; i < keys.size(); ++i) index.assign(keys[i], &items[i]);
+    index.assign(u"Key 7", &items.back());
+    ASSERT_EQ(index.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(index.find(keys[i]), i == 7 ? &items.back() : &items[i]) << i;
+    EXPECT_EQ(index.find(u"Key 300"), nullptr);
+    EXPECT_EQ(index.find(u""), nullptr);
+    std::vector<std::u16string_view> order;
+    index.forEach([&order](std::u16string_view key, const Element*) { order.push_back(key); });
+    EXPECT_EQ(order[7], u"Key 7");
+    EXPECT_EQ(order.back(), u"Key 299");
+    index.reset(0);
+    EXPECT_EQ(index.find(u"Key 1"), nullptr);
+    EXPECT_EQ(LanguageItemIndex().find(u"Key 1"), nullptr);
 }
 
 TEST(StringTables, ProjectFileWinsAndEnglishReadsTheSecondTables) {

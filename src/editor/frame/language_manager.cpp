@@ -24,13 +24,13 @@ bool isSafeRelative(const std::string& name) {
     return name.find("\\..") == std::string::npos && name.rfind("..\\", 0) != 0;
 }
 
-void collectItems(const Element* element, std::unordered_map<std::string, const Element*>& items) {
+void collectItems(const Element* element, LanguageItemIndex& items) {
     for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         if (child->name16() == u"item") {
             const XmlText* key = child->findAttribute(u"DefaultText");
             if (!key || key->empty()) key = child->findAttribute(u"default");
-            if (key && !key->empty()) items[toMultiByte(*key)] = child;
+            if (key && !key->empty()) items.assign(key->view(), child);
         }
         collectItems(child, items);
     }
@@ -87,10 +87,12 @@ bool LanguageManager::loadItems(const std::string& path) {
     document = std::move(next);
     menuDocument.reset();
     currentPath = path;
-    items.clear();
-    if (const Element* displayText = findFirst(document->getRootElement(), u"DisplayText")) {
-        collectItems(displayText, items);
-    }
+    const Element* displayText = findFirst(document->getRootElement(), u"DisplayText");
+    size_t children = 0;
+    for (const Element* child = displayText ? displayText->getFirstChild() : nullptr; child; child = child->getNextSibling())
+        ++children;
+    items.reset(children);
+    if (displayText) collectItems(displayText, items);
     reapply();
     return true;
 }
@@ -104,13 +106,14 @@ const Element* LanguageManager::bindItem(const std::string& key, toolkit::HWND w
         });
         if (!known) list.push_back({window, serial});
     }
-    const auto found = items.find(key);
-    if (found == items.end()) {
-        if (recordingMisses && !key.empty() && !StringTable::getInstance().contains(toWide(key))) missedKeys.insert(key);
+    const std::u16string wideKey = toWide(key);
+    const Element* found = items.find(wideKey);
+    if (!found) {
+        if (recordingMisses && !key.empty() && !StringTable::getInstance().contains(wideKey)) missedKeys.insert(key);
         return nullptr;
     }
-    const_cast<Element*>(found->second)->setCaseSensitive(false);
-    return found->second;
+    const_cast<Element*>(found)->setCaseSensitive(false);
+    return found;
 }
 
 void LanguageManager::setRecordingMisses(bool on) {
@@ -128,7 +131,7 @@ std::vector<std::string> LanguageManager::getMissedKeys() const {
     for (const auto& [key, text] : table.getTable()) {
         if (!std::binary_search(tableMisses.begin(), tableMisses.end(), key)) given.insert(text);
     }
-    for (const auto& [key, item] : items) given.insert(item->getAttribute(u"text"));
+    items.forEach([&given](std::u16string_view, const Element* item) { given.insert(item->getAttribute(u"text")); });
     std::vector<std::string> result;
     for (const std::string& key : keys) {
         const std::u16string wide = toWide(key);

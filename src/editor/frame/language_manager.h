@@ -12,9 +12,9 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "editor/frame/language_item_index.h"
 #include "toolkit/language_lookup.h"
 
 class Element;
@@ -75,8 +75,8 @@ private:
     std::filesystem::path programFolder;
     std::unique_ptr<XMLParser> document;
     std::unique_ptr<XMLParser> menuDocument;
-    // Looked up by key only, never walked in order.
-    std::unordered_map<std::string, const Element*> items;
+    // Looked up by key only, never walked in order; its keys live in `document`.
+    LanguageItemIndex items;
     std::map<std::string, std::vector<Binding>, std::less<>> bound;
     std::string currentPath;
     std::string lastError;

@@ -1,0 +1,45 @@
+#pragma once
+// The items of a language file by key. The keys are views of the file's document (no string
+// is made per item); the items are kept in file order and found through an open addressing
+// table of 8-byte slots (the key's hash and its item's place), which stays small enough for
+// the cache while a file is indexed. A key given twice keeps the item given last.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class Element;
+
+namespace editor {
+
+class LanguageItemIndex {
+public:
+    // Empties the index, with room for `expected` keys before it grows.
+    void reset(size_t expected);
+    void assign(std::u16string_view key, const Element* item);
+    const Element* find(std::u16string_view key) const;
+    size_t size() const { return entries.size(); }
+    template <class Visit>
+    void forEach(Visit visit) const {
+        for (const Entry& entry : entries) visit(entry.key, entry.item);
+    }
+
+private:
+    struct Entry {
+        std::u16string_view key;
+        const Element* item = nullptr;
+    };
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t place = 0;  // the entry's index + 1; 0 for an empty slot
+    };
+    static uint32_t hashOf(std::u16string_view key);
+    // The slot holding the key, or the empty one where it belongs.
+    size_t slotOf(std::u16string_view key, uint32_t hash) const;
+    void makeSlots(size_t keys);
+
+    std::vector<Entry> entries;
+    std::vector<Slot> slots;
+};
+
+}  // namespace editor
