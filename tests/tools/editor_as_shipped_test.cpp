@@ -300,6 +300,26 @@ TEST_F(EditorAsShipped, ANewCharacterIsSavedAsItsPageShowsIt) {
     }
 }
 
+// Browsing the Database sheet is no edit: selecting rows on any tab (a named record, then a free
+// one at the end of the list, then the first) leaves Apply off; typing into the shown record's
+// name turns it on.
+TEST_F(EditorAsShipped, SelectingRowsLeavesApplyAsItWas) {
+    const struct {
+        const char* tab;
+        const char* freeRow;
+    } cases[] = {{"Chars", "5"},        {"Skills", "254"},     {"Items", "254"},   {"Classes", "15"},
+                 {"Races", "63"},       {"Enemies", "254"},    {"Action", "254"},  {"States", "15"},
+                 {"Attributes", "15"},  {"EnemyTables", "63"}, {"ItemTables", "63"}};
+    for (const auto& c : cases) {
+        const DkitResult run = drive({"--open", std::string("database:") + c.tab, "--select", "1", "--select", c.freeRow,
+                                      "--select", "0", "--select", "1", "--dump", "--set", "nameField=Zed", "--dump",
+                                      "--cancel"});
+        ASSERT_EQ(run.status, 0) << c.tab << run.err << run.out;
+        EXPECT_EQ(linesStarting(run.out, "sheet apply"), (std::vector<std::string>{"sheet apply off", "sheet apply on"}))
+            << c.tab;
+    }
+}
+
 // Resizing B1 in its properties dialog (16 x 16 to 20 x 18) keeps every wall with its cells:
 // the Entrance Hall along the old bottom edge stays closed towards the new rows in the saved
 // file, as the game reads it (its overhead picture shows the old cells as before), and the new

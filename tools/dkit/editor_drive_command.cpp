@@ -733,6 +733,15 @@ private:
 
     void pressSheetButton(const char* text) { pressDialogButton(sheetHost(), text); }
 
+    // "sheet apply on|off": whether the sheet holds edits that Apply would write.
+    void printSheetApply() {
+        for (QWidget* child : toolkit::getChildWindows(sheetHost())) {
+            if (toolkit::getDlgCtrlId(child) != toolkit::Dialog::ApplyId) continue;
+            std::printf("sheet apply %s\n", child->isEnabled() ? "on" : "off");
+            return;
+        }
+    }
+
     void fail(size_t index, const std::string& reason) {
         failed = true;
         error = "step " + std::to_string(index + 1) + " (" + steps[index].text + "): " + reason;
@@ -851,6 +860,8 @@ private:
         if (step.word == "select") {
             const int row = std::atoi(step.value.c_str());
             if (row >= records->getItemTable().getRowCount()) return fail(index, "there is no row " + step.value);
+            // As a click on the row: the record table takes the focus, then the row is selected.
+            records->getItemTable().setFocus();
             records->getItemTable().clearSelection();
             records->getItemTable().selectRow(row);
             return;
@@ -875,6 +886,7 @@ private:
                 const char* state = !window || !window->isVisible() ? "hidden" : window->isEnabled() ? "on" : "off";
                 std::printf("control %s %s %s\n", control.name.c_str(), state, controlValue(control).c_str());
             }
+            if (target.window == Target::Sheet) printSheetApply();
             return;
         }
         std::string name = step.value, value;

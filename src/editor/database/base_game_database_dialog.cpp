@@ -78,6 +78,11 @@ BaseGameDatabaseDialog::BaseGameDatabaseDialog() = default;
 BaseGameDatabaseDialog::~BaseGameDatabaseDialog() { sidePane.reset(); }
 
 LRESULT BaseGameDatabaseDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && propertyPage && filling) {
+        // A page's own handling marks every command as a change; a record being shown is none.
+        onCommand(reinterpret_cast<HWND>(lParam), loWord(wParam), hiWord(wParam));
+        return 1;
+    }
     if (message == WM_NOTIFY && propertyPage) {
         const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
         if (header && header->code == NM_CUSTOMDRAW && itemTable.getHWND() && header->hwndFrom == itemTable.getHWND())

@@ -117,7 +117,17 @@ public:
     void toggleSidePane();
     // Tells the sheet (as a page) and the Apply button that something changed: every edit of the
     // author, the row operations (paste, clear, markers, a changed count, a dropped row) included.
-    virtual void notifyModified() { markChanged(); }
+    // Nothing while the fields are being filled with a record to show.
+    virtual void notifyModified() {
+        if (!filling) markChanged();
+    }
+    // While the fields show a record (showData), the commands their filling sends are no edits:
+    // as a page, they do not tell the sheet that something changed. Answers the previous state.
+    bool setFilling(bool flag) {
+        const bool previous = filling;
+        filling = flag;
+        return previous;
+    }
 
     // The change of the record count through NumberSelectDialog (the count button's command).
     void changeMaximum();
@@ -154,6 +164,7 @@ protected:
     void onDragRelease();
 
     bool updating = false;
+    bool filling = false;
     toolkit::Button maximumButton;
     std::unique_ptr<FilterPane> sidePane;
     toolkit::HamburgerButton filterButton;

@@ -192,7 +192,11 @@ void GameDatabaseDialog<Database, Model>::changeSelection() {
     const int selected = getSelectedIndex();
     if (selected == currentIndex) return;
     currentIndex = selected;
-    if (Model* record = dataAt(selected)) showData(*record);
+    if (Model* record = dataAt(selected)) {
+        const bool previous = setFilling(true);
+        showData(*record);
+        setFilling(previous);
+    }
 }
 
 template <class Database, class Model>
