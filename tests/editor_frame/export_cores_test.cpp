@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "foundation/game_data_io.h"
 #include "platform/recording_notifier.h"
 #include "platform/scratch_folder.h"
+#include "platform/temp_folder.h"
 
 namespace export_cores_test {
 namespace {
@@ -123,6 +125,36 @@ TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
     ASSERT_EQ(list.size(), 5u);
     EXPECT_TRUE(list[0].isFolder);
     EXPECT_FALSE(list[1].isFolder);
+}
+
+// A floor open in the editor is exported from its working copy in the editor's temporary
+// folder (named with a final slash, as the editor has it), as the author's last edit.
+TEST_F(ExportCores, OpenFloorsAreExportedFromTheirWorkingCopies) {
+    const fs::path project = root / "project";
+    dkit::writeText(project / "Project/B1.map", "saved");
+    dkit::writeText(project / "Project/B1.xml", "<Map />");
+    const fs::path temp = platform::getTempFolder();
+    dkit::writeText(temp / "B1.map", "edited");
+    dkit::writeText(temp / "B1.xml", "<Map />");
+    fs::create_directories(root / "out");
+    GameDataIO::getInstance().setDataFolder(project / "Data");
+    platform::ScopedRecordingNotifier notifier;
+    ExportRequest request;
+    request.project = project;
+    request.program = root;
+    dkit::writeText(root / "Resources/StringTable.xml", "<StringTable />");
+    request.mapFolder = project / "Project";
+    request.tempFolder = temp;
+    request.hierarchy = "1 8288 Project\n0 4096 B1\n";
+    request.destination = root / "out";
+    request.gameProgram = root / "no-game";
+    const ExportReport report = runProjectExport(request);
+    fs::remove(temp / "B1.map");
+    fs::remove(temp / "B1.xml");
+    ASSERT_TRUE(report.written) << report.error;
+    EXPECT_EQ(report.leftOut, std::vector<std::string>{"game program " + (root / "no-game").string() + ": missing"});
+    EXPECT_NE(std::find(report.entries.begin(), report.entries.end(), std::pair<std::string, std::string>("FILE", "Dungeon/B1.map")),
+              report.entries.end());
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ bool isCarriedByArchive(const fs::path& relative) {
 // A map's file, from the project or from the editor's working copies.
 bool insideProjectOrTemp(const ExportRequest& request, const fs::path& file, const std::string& what,
                          ExportReport& report) {
-    if (!request.tempFolder.empty() && file.parent_path() == request.tempFolder) return true;
+    // The temporary folder may be named with a final slash (the editor's is): compared as a folder.
+    if (!request.tempFolder.empty() && file.parent_path() == (request.tempFolder / "").parent_path()) return true;
     return insideProject(request, file, what, report);
 }
 
