@@ -168,18 +168,8 @@ int main(int argc, char** argv) {
     writer.reset();
     fs::remove_all(workFolder);
 
-    // A ratio of benchmarks left out by a filter prints as "n/a".
-    auto& t = reporter.times;
-    auto ratio = [&t](const char* measured, const char* reference) {
-        return t.count(measured) && t.count(reference) ? t[measured] / t[reference] : 0.0;
-    };
-    const double loadRatio = ratio("BM_LoadArchive/iterations:10", "BM_ReadWholeFile/iterations:10");
-    const double saveRatio = ratio("BM_SaveArchive/iterations:5", "BM_WriteBytes/iterations:5");
-    const double peakRatio = (double(peakKb) / 1024.0) / archiveMb;
-    auto show = [](double value) { return value > 0 ? std::to_string(value).substr(0, 4) + "x" : "n/a"; };
-    std::printf("load / read whole file: %s (target at most 1.5x)\n", show(loadRatio).c_str());
-    std::printf("load peak resident: %.1f MB = %.2fx the archive (target at most 1.1x)\n",
-                double(peakKb) / 1024.0, peakRatio);
-    std::printf("save / write same bytes: %s (target at most 1.5x)\n", show(saveRatio).c_str());
-    return (loadRatio <= 1.5 && peakRatio <= 1.1 && saveRatio <= 1.5) ? 0 : 1;
+    reporter.reportRatioOf("load / read whole file", "BM_LoadArchive", "BM_ReadWholeFile", 1.5);
+    reportTime("load peak resident / the archive's size", double(peakKb) / 1024.0 / archiveMb, 1.1, "x");
+    reporter.reportRatioOf("save / write same bytes", "BM_SaveArchive", "BM_WriteBytes", 1.5);
+    return figureStatus();
 }

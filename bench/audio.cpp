@@ -328,15 +328,6 @@ struct Scene {
     }
 };
 
-class CpuReporter : public RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> cpuTimes;
-};
-
 bool offlineScene(double& meanMs, double& p99Ms) {
     OfflineRenderer renderer;
     Scene scene;
@@ -363,7 +354,6 @@ struct PacedResult {
     uint64_t underruns = 0;
     bool seamsExact = false;
     double worstCallMs = 0;  // CPU time of the calling thread
-    std::vector<double> wallCallMs;
     int late = 0;
 };
 
@@ -392,12 +382,9 @@ PacedResult pacedScene(int seconds) {
             probes.push_back(std::make_unique<AudioPlayer>(std::make_unique<WavDecoder>()));
             AudioPlayer& probe = *probes.back();
             probe.loop = false;
-            const auto callStart = std::chrono::steady_clock::now();
             const double cpuStart = threadCpuMs();
             probe.play(u"Audio/SE/probe.wav");
             result.worstCallMs = std::max(result.worstCallMs, threadCpuMs() - cpuStart);
-            result.wallCallMs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - callStart).count());
             const uint64_t f0 = mixer.getFramesRendered();
             while (mixer.getFramesRendered() < f0 + 2 * kBufferFrames) std::this_thread::sleep_for(std::chrono::microseconds(500));
             const uint64_t since = mixer.getFramesRendered() - f0;
@@ -443,51 +430,30 @@ int main(int argc, char** argv) {
 
     // Figures are CPU time per iteration: the machine's core is shared, and waiting for it is
     // not the code's cost.
-    CpuReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.cpuTimes;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
-    bool ok = true;
-    auto ratio = [&](const char* label, const char* a, const char* b, double target) {
-        const double r = time(b) > 0 ? time(a) / time(b) : 0;
-        std::printf("%-40s %6.3fx (target at most %.2fx)\n", label, r, target);
-        ok = ok && r > 0 && r <= target;
-    };
-    auto limit = [&](const char* label, double value, double target, const char* unit) {
-        std::printf("%-40s %8.3f %s (target at most %.2f %s)\n", label, value, unit, target, unit);
-        ok = ok && value >= 0 && value <= target;
-    };
-    ratio("OggDecoder::fill / ov_read", "BM_OggFill", "BM_OggBareRead", 1.05);
-    ratio("MP3Decoder fill / mpg123_read", "BM_Mp3Fill", "BM_Mp3BareRead", 1.05);
-    ratio("MIDI voice / FluidSynth direct", "BM_MidiVoice", "BM_FluidDirect", 1.10);
-    limit("MIDI load, 100 KB, 16 tracks", time("BM_MidiLoad"), 5, "ms");
-    limit("first MIDI play", time("BM_FirstMidiPlay/iterations:5"), 100, "ms");
-    limit("MIDI merge, 20,000 tracks", time("BM_MidiMergeManyTracks"), 100, "ms");
-    limit("first play, 8 KB WAV at 8,000 Hz", time("BM_FirstPlayLowRateWav"), 2, "ms");
-    limit("name resolution, cached", time("BM_NameCached"), 5, "us");
-    limit("name resolution, first search", time("BM_NameFirstSearch"), 2, "ms");
-    limit("ring per streaming player", static_cast<double>(kOutputRate) / kOutputRate, 1, "s");
+    reporter.reportCpuRatioOf("OggDecoder::fill / ov_read", "BM_OggFill", "BM_OggBareRead", 1.05);
+    reporter.reportCpuRatioOf("MP3Decoder fill / mpg123_read", "BM_Mp3Fill", "BM_Mp3BareRead", 1.05);
+    reporter.reportCpuRatioOf("MIDI voice / FluidSynth direct", "BM_MidiVoice", "BM_FluidDirect", 1.10);
+    reporter.reportCpuTimeOf("MIDI load, 100 KB, 16 tracks", "BM_MidiLoad", 5);
+    reporter.reportCpuTimeOf("first MIDI play", "BM_FirstMidiPlay", 100);
+    reporter.reportCpuTimeOf("MIDI merge, 20,000 tracks", "BM_MidiMergeManyTracks", 100);
+    reporter.reportCpuTimeOf("first play, 8 KB WAV at 8,000 Hz", "BM_FirstPlayLowRateWav", 2);
+    reporter.reportCpuTimeOf("name resolution, cached", "BM_NameCached", 5, "us");
+    reporter.reportCpuTimeOf("name resolution, first search", "BM_NameFirstSearch", 2);
+    reportFigure("ring per streaming player", static_cast<double>(StreamVoice(kOutputRate).freeFrames()) / kOutputRate, 1, "s");
 
     double meanMs = 0, p99Ms = 0;
-    const bool offlineSeams = offlineScene(meanMs, p99Ms);
-    limit("offline scene, mean per buffer", meanMs, 2.3, "ms");
-    limit("offline scene, 99th percentile", p99Ms, 4.6, "ms");
-    std::printf("%-40s %s\n", "offline loop seams", offlineSeams ? "exact" : "NOT EXACT");
-    ok = ok && offlineSeams;
+    if (!offlineScene(meanMs, p99Ms)) failStep("offline loop seams exact");
+    reportTime("offline scene, mean per buffer", meanMs, 2.3, "ms");
+    reportTime("offline scene, 99th percentile", p99Ms, 4.6, "ms");
 
     const char* secondsText = std::getenv("KIT_AUDIO_BENCH_SECONDS");
     const PacedResult paced = pacedScene(secondsText ? std::atoi(secondsText) : benchSize(60, 1));
-    limit("paced scene, CPU share of one core", paced.cpuShare * 100, 20, "%");
-    limit("paced scene, underruns", static_cast<double>(paced.underruns), 0, "");
-    limit("playSound call, worst CPU time", paced.worstCallMs, 2, "ms");
-    std::vector<double> wall = paced.wallCallMs;
-    std::sort(wall.begin(), wall.end());
-    if (!wall.empty()) {
-        std::printf("%-40s %8.3f ms median, %.3f ms worst (wall, shared core)\n", "playSound call",
-                    wall[wall.size() / 2], wall.back());
-    }
-    limit("effects later than the next buffer", paced.late, 0, "");
-    std::printf("%-40s %s\n", "paced loop seams", paced.seamsExact ? "exact" : "NOT EXACT");
-    ok = ok && paced.seamsExact;
-    return ok ? 0 : 1;
+    reportTime("paced scene, CPU share of one core", paced.cpuShare * 100, 20, "%");
+    reportFigure("paced scene, underruns", static_cast<double>(paced.underruns), 0, "");
+    reportTime("playSound call, worst CPU time", paced.worstCallMs, 2, "ms");
+    reportFigure("effects later than the next buffer", paced.late, 0, "");
+    if (!paced.seamsExact) failStep("paced loop seams exact");
+    return figureStatus();
 }

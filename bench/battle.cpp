@@ -105,7 +105,8 @@ void turns() {
     }
     reportFigure("one headless turn through the harness", seconds * 1e6 / turnCount, 2500.0, "us");
     const double grown = (double(peakResidentBytes()) - double(peakShort)) / (1024.0 * 1024.0);
-    std::printf("%-52s %10.2f MB after %d turns\n", "peak memory growth over the short run", grown, turnCount);
+    // The long run keeps no more than the short one did: what grows per turn leaks.
+    reportFigure("peak memory growth of the long run over the short", grown, 16.0, "MB");
 }
 
 void paint(const char* label, float scale, double aspect, int style, double targetMs) {

@@ -62,6 +62,9 @@ constexpr int kClasses = benchSize(5500, 5);
 constexpr int kItems = benchSize(5000, 5);
 constexpr int kStartupRecords = benchSize(1000, 3);
 constexpr int kNpcs = benchSize(1000, 3);
+// The game's data start-up over 23 lists of 1,000 records, from loose files or the archive (whose
+// database document is held whole while it is read).
+constexpr double kStartupPeakMb = 64;
 constexpr int kMessages = benchSize(1000, 3);
 
 fs::path workFolder;
@@ -334,58 +337,30 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(workFolder);
 
-    // Benchmarks left out by a filter print as "n/a".
-    auto time = [](const std::map<std::string, double>& times, const std::string& name) {
-        const auto it = times.find(name + "/min_time:1.000");
-        return it == times.end() ? 0.0 : it->second;
+    // Judged on CPU time: on a shared machine the real time also counts waiting for the core, for
+    // ours and the reference alike but not in the same measure.
+    const auto list = [&reporter](const std::string& what, const std::string& ours, const std::string& reference,
+                                  double ratioTarget, double msTarget) {
+        reporter.reportCpuTimeOf((what + " (CPU)").c_str(), ours, msTarget);
+        reporter.reportCpuRatioOf((what + " / pugixml (CPU)").c_str(), ours, reference, ratioTarget);
     };
-    // A target is judged on CPU time: on a shared machine the real time also counts waiting
-    // for the core, for ours and the reference alike but not in the same measure.
-    bool missed = false;
-    auto line = [&](const char* what, const std::string& ours, const std::string& reference, double ratioTarget,
-                    double msTarget) {
-        const double o = time(reporter.times, ours), r = time(reporter.times, reference);
-        const double oCpu = time(reporter.cpuTimes, ours), rCpu = time(reporter.cpuTimes, reference);
-        if (o <= 0) {
-            std::printf("%s: n/a\n", what);
-            return;
-        }
-        const bool msMet = oCpu <= msTarget;
-        std::printf("%s: %.1f ms (CPU %.1f ms, target at most %.0f ms%s)", what, o, oCpu, msTarget,
-                    msMet ? "" : ", MISSED");
-        missed = missed || !msMet;
-        if (r > 0 && rCpu > 0) {
-            const bool ratioMet = oCpu / rCpu <= ratioTarget;
-            std::printf(", %.2fx pugixml's %.1f ms (CPU %.2fx, target at most %.1fx%s)", o / r, r, oCpu / rCpu,
-                        ratioTarget, ratioMet ? "" : ", MISSED");
-            missed = missed || !ratioMet;
-        }
-        std::printf("\n");
+    list("Classes load", "BM_ClassesLoadOurs", "BM_ClassesLoadPugixml", 1.0, 300);
+    list("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 1.0, 200);
+    list("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 1.2, 300);
+    list("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 1.2, 200);
+    list("NPCs load", "BM_NpcsLoadOurs", "BM_NpcsLoadPugixml", 4, 300);
+    list("NPCs save", "BM_NpcsSaveOurs", "BM_NpcsSavePugixml", 5, 200);
+    list("Message table load", "BM_MessagesLoadOurs", "BM_MessagesLoadPugixml", 4, 300);
+    list("Message table save", "BM_MessagesSaveOurs", "BM_MessagesSavePugixml", 5, 200);
+    // A growth of -1 (the measuring child failed) misses as not measured.
+    const auto memory = [](const char* what, long kb, double fileMb) {
+        reportTime(what, kb >= 0 ? double(kb) / 1024.0 / fileMb : 0.0, 3.0, "x");
     };
-    std::printf("\n");
-    line("Classes load", "BM_ClassesLoadOurs", "BM_ClassesLoadPugixml", 1.0, 300);
-    line("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 1.0, 200);
-    line("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 1.2, 300);
-    line("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 1.2, 200);
-    line("NPCs load", "BM_NpcsLoadOurs", "BM_NpcsLoadPugixml", 4, 300);
-    line("NPCs save", "BM_NpcsSaveOurs", "BM_NpcsSavePugixml", 5, 200);
-    line("Message table load", "BM_MessagesLoadOurs", "BM_MessagesLoadPugixml", 4, 300);
-    line("Message table save", "BM_MessagesSaveOurs", "BM_MessagesSavePugixml", 5, 200);
-    auto memory = [&](const char* what, long kb, double fileMb) {
-        if (kb < 0) {
-            std::printf("%s: n/a\n", what);
-            return;
-        }
-        const double ratio = double(kb) / 1024.0 / fileMb;
-        std::printf("%s: %.1f MB, %.2fx the file (target at most 3x%s)\n", what, double(kb) / 1024.0, ratio,
-                    ratio <= 3 ? "" : ", MISSED");
-        missed = missed || ratio > 3;
-    };
-    memory("Classes load peak memory growth", classesPeak, classesMb);
-    memory("Items load peak memory growth", itemsPeak, itemsMb);
-    line("Start-up from loose files", "BM_StartupLooseFiles", "", 0, 50);
-    line("Start-up from the archive", "BM_StartupArchive", "", 0, 50);
-    std::printf("Start-up peak memory growth: %.1f MB from loose files, %.1f MB from the archive\n",
-                double(loosePeak) / 1024.0, double(archivePeak) / 1024.0);
-    return missed ? 1 : 0;
+    memory("Classes load peak memory growth / the file", classesPeak, classesMb);
+    memory("Items load peak memory growth / the file", itemsPeak, itemsMb);
+    reporter.reportCpuTimeOf("Start-up from loose files (CPU)", "BM_StartupLooseFiles", 50);
+    reporter.reportCpuTimeOf("Start-up from the archive (CPU)", "BM_StartupArchive", 50);
+    reportFigure("Start-up peak memory growth, loose files", double(loosePeak) / 1024.0, kStartupPeakMb, "MB");
+    reportFigure("Start-up peak memory growth, the archive", double(archivePeak) / 1024.0, kStartupPeakMb, "MB");
+    return figureStatus();
 }

@@ -43,16 +43,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = true;
     for (int size : {100, 20})
         for (int layout : {0, 1})
             for (int mode : {0, 1, 2}) {
                 const std::string name = "BM_Generate/" + std::to_string(size) + "/" + std::to_string(layout) + "/" +
                                          std::to_string(mode);
-                const double target = size == 100 ? 20.0 : 1.0;
-                const double ms = reporter.timeOf(name.c_str());
-                std::printf("%-26s %9.4f ms (target at most %.1f ms)\n", name.c_str(), ms, target);
-                ok = ok && ms > 0 && ms <= target;
+                reporter.reportTimeOf(name.c_str(), name, size == 100 ? 20.0 : 1.0);
             }
     // Peak memory of one 100 x 100 run beyond the floor itself.
     MyrMap floor;
@@ -64,7 +60,6 @@ int main(int argc, char** argv) {
     generator::DungeonGenerator generator(random);
     generator.generate(&floor);
     const double extraMb = static_cast<double>(peakResidentBytes() - before) / (1024.0 * 1024.0);
-    std::printf("%-26s %9.4f MB (target below 4 MB)\n", "generator peak memory", extraMb);
-    ok = ok && extraMb < 4.0;
-    return ok ? 0 : 1;
+    reportFigure("generator peak memory", extraMb, 4.0, "MB");
+    return figureStatus();
 }

@@ -187,27 +187,20 @@ BENCHMARK(BM_RaceRecordSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyFormShowStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrapSwapOver255Tables)->Unit(benchmark::kMillisecond);
 
-bool reportSheetTargets(const RatioReporter& reporter) {
-    const struct {
-        const char* name;
-        double target;
-    } targets[] = {{"BM_SheetOpenToFirstPaint/iterations:3", 300.0}, {"BM_EnemyRecordSwitch", 15.0},
-                   {"BM_RaceRecordSwitch", 10.0}, {"BM_EnemyFormShowStore", 0.03}, {"BM_TrapSwapOver255Tables", 0.1}};
-    bool ok = true;
-    for (const auto& target : targets) {
-        const double ms = reporter.timeOf(target.name);
-        std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    return ok;
+void reportSheetTargets(const RatioReporter& reporter) {
+    reporter.reportTimesOf({{"BM_SheetOpenToFirstPaint", 300.0},
+                            {"BM_EnemyRecordSwitch", 15.0},
+                            {"BM_RaceRecordSwitch", 10.0},
+                            {"BM_EnemyFormShowStore", 0.03},
+                            {"BM_TrapSwapOver255Tables", 0.1}});
 }
 
 }  // namespace
 
 // The item, skill and class pages' figures and the script dialog's (defined at the end of this
 // file).
-bool reportPageTargets(const RatioReporter& reporter);
-bool reportScriptTargets(const RatioReporter& reporter);
+void reportPageTargets(const RatioReporter& reporter);
+void reportScriptTargets(const RatioReporter& reporter);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -219,22 +212,16 @@ int main(int argc, char** argv) {
     fillLists();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* name;
-        double target;
-    } targets[] = {{"BM_BuildToFirstPaint/iterations:5", 150.0}, {"BM_RefreshRows", 40.0},
-                   {"BM_SelectionChange", 2.0},                   {"BM_Paint40Rows", 5.0},
-                   {"BM_SetDataCount", 60.0},                     {"BM_MoveRow1To999", 30.0}};
-    bool ok = true;
-    for (const auto& target : targets) {
-        const double ms = reporter.timeOf(target.name);
-        std::printf("%-36s %9.3f ms (target at most %.1f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    ok = reportSheetTargets(reporter) && ok;
-    ok = reportPageTargets(reporter) && ok;
-    ok = reportScriptTargets(reporter) && ok;
-    return ok ? 0 : 1;
+    reporter.reportTimesOf({{"BM_BuildToFirstPaint", 150.0},
+                            {"BM_RefreshRows", 40.0},
+                            {"BM_SelectionChange", 2.0},
+                            {"BM_Paint40Rows", 5.0},
+                            {"BM_SetDataCount", 60.0},
+                            {"BM_MoveRow1To999", 30.0}});
+    reportSheetTargets(reporter);
+    reportPageTargets(reporter);
+    reportScriptTargets(reporter);
+    return figureStatus();
 }
 
 // ---- the Items, Skills and Classes pages ----
@@ -390,23 +377,18 @@ BENCHMARK(BM_TraitSetTraits64)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-bool reportPageTargets(const RatioReporter& reporter) {
-    const struct {
-        const char* name;
-        double target;
-    } targets[] = {{"BM_ItemPageBuild/iterations:5", 150.0},  {"BM_SkillPageBuild/iterations:5", 100.0},
-                   {"BM_ClassPageBuild/iterations:5", 100.0}, {"BM_ItemRecordSwitch", 10.0},
-                   {"BM_SkillRecordSwitch", 10.0},            {"BM_ClassRecordSwitch", 10.0},
-                   {"BM_ItemFormShowStore", 0.02},            {"BM_MatchesItemFilter255", 0.01},
-                   {"BM_LearningShow100", 10.0},              {"BM_LearningSort100", 2.0},
-                   {"BM_TraitSetTraits64", 5.0}};
-    bool ok = true;
-    for (const auto& target : targets) {
-        const double ms = reporter.timeOf(target.name);
-        std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    return ok;
+void reportPageTargets(const RatioReporter& reporter) {
+    reporter.reportTimesOf({{"BM_ItemPageBuild", 150.0},
+                            {"BM_SkillPageBuild", 100.0},
+                            {"BM_ClassPageBuild", 100.0},
+                            {"BM_ItemRecordSwitch", 10.0},
+                            {"BM_SkillRecordSwitch", 10.0},
+                            {"BM_ClassRecordSwitch", 10.0},
+                            {"BM_ItemFormShowStore", 0.02},
+                            {"BM_MatchesItemFilter255", 0.01},
+                            {"BM_LearningShow100", 10.0},
+                            {"BM_LearningSort100", 2.0},
+                            {"BM_TraitSetTraits64", 5.0}});
 }
 
 // ---- the script database dialog ----
@@ -443,7 +425,7 @@ public:
         GameDataIO::getInstance().setDataFolder(folder);
         ScriptDatabase::getInstance().get(kLongScriptRow)->setScript(longScript());
         // Filled in memory, so the list has no file name yet and saves as "Scripts.xml".
-        if (!ScriptDatabase::getInstance().save()) std::fprintf(stderr, "Scripts.xml not written\n");
+        if (!ScriptDatabase::getInstance().save()) failStep("writing Scripts.xml");
     }
     ~ScriptFolder() {
         std::error_code ignored;
@@ -516,21 +498,12 @@ BENCHMARK(BM_ScriptCancelRestore1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-bool reportScriptTargets(const RatioReporter& reporter) {
+void reportScriptTargets(const RatioReporter& reporter) {
     const double load = reporter.timeOf("BM_ScriptListLoad");
-    const double setText = reporter.timeOf("BM_IdeSetLongScript");
-    const struct {
-        const char* name;
-        double target;
-    } targets[] = {{"BM_ScriptDialogOpen/iterations:5", 1.2 * load + 150.0},
-                   {"BM_ScriptRowSwitchToLongScript", 1.2 * setText},
-                   {"BM_ScriptCancelRestore1000", 20.0}};
-    bool ok = load > 0 && setText > 0;
-    std::printf("%-36s %9.3f ms\n%-36s %9.3f ms\n", "BM_ScriptListLoad", load, "BM_IdeSetLongScript", setText);
-    for (const auto& target : targets) {
-        const double ms = reporter.timeOf(target.name);
-        std::printf("%-36s %9.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    return ok;
+    // Targets built on a reference that did not run are not measured.
+    reportTime("BM_ScriptDialogOpen (1.2x BM_ScriptListLoad + 150)", load > 0 ? reporter.timeOf("BM_ScriptDialogOpen") : 0,
+               1.2 * load + 150.0, "ms");
+    reporter.reportRatioOf("BM_ScriptRowSwitchToLongScript / BM_IdeSetLongScript", "BM_ScriptRowSwitchToLongScript",
+                           "BM_IdeSetLongScript", 1.2);
+    reporter.reportTimeOf("BM_ScriptCancelRestore1000", "BM_ScriptCancelRestore1000", 20.0);
 }

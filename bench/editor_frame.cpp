@@ -154,25 +154,8 @@ int main(int argc, char** argv) {
     toolkit::setLanguageLookup(nullptr);
     platform::setIniFilePath({});
     fs::remove_all(root);
-    auto time = [&reporter](const char* name) { return reporter.times.count(name) ? reporter.times[name] : 0.0; };
-    const struct {
-        const char* name;
-        double target;
-    } targets[] = {{"BM_StartUp/iterations:5", 300.0},
-                   {"BM_LanguageSwitch500", 60.0},
-                   {"BM_UpdateMenuState", 1.0},
-                   {"BM_Settings200", 5.0}};
-    bool ok = true;
-    for (const auto& target : targets) {
-        const double ms = time(target.name);
-        std::printf("%-32s %9.3f ms (target at most %.1f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    // Judged on CPU time (one thread's work; the real time also counts waiting for the core).
-    auto cpu = [&reporter](const char* name) { return reporter.cpuTimes.count(name) ? reporter.cpuTimes[name] : 0.0; };
-    const double ratio = cpu("BM_LoadItems") / std::max(cpu("BM_XmlLoad"), 1e-9);
-    std::printf("%-32s %9.2f x CPU, %.2f x real (target at most 1.2 x)\n", "loadItems / XML reader", ratio,
-                time("BM_LoadItems") / std::max(time("BM_XmlLoad"), 1e-9));
-    ok = ok && ratio <= 1.2;
-    return ok ? 0 : 1;
+    reporter.reportTimesOf({{"BM_StartUp", 300.0}, {"BM_LanguageSwitch500", 60.0}, {"BM_UpdateMenuState", 1.0}, {"BM_Settings200", 5.0}});
+    // In CPU time: one thread's work (the real time also counts waiting for the core).
+    reporter.reportCpuRatioOf("loadItems / XML reader (CPU)", "BM_LoadItems", "BM_XmlLoad", 1.2);
+    return figureStatus();
 }

@@ -233,8 +233,9 @@ int main(int argc, char** argv) {
         reportFigure(target.name, ms, target.target, "ms");
     }
     reportFigure("BM_Undo10000 peak above start", undoPeakBytes / 1e6, 16.0, "MB");
-    const double ratio = time("BM_PointerMoveWholeOverlay") / std::max(time("BM_PointerMove"), 1e-9);
-    std::printf("%-44s %10.2f x   (target at least 5 x)\n", "whole overlay / pointer move", ratio);
-    if (ratio < 5.0) figureStatus() = 1;
+    // A pointer move composes only the cursor's boxes: at least five times cheaper than the
+    // whole overlay (0 when either did not run, which misses).
+    const double pointer = time("BM_PointerMove");
+    reportAtLeast("whole overlay / pointer move", pointer > 0 ? time("BM_PointerMoveWholeOverlay") / pointer : 0, 5.0, "x");
     return figureStatus();
 }

@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
                    shop->paint(screen);
                }), 2000);
         const MyrItemModel& item = *MyrItemList::getInstance().get(1);
-        std::printf("%-60s %10.2f us\n", "  one Shop_sellingPrice call",
-                    medianMicroseconds(101, [&] { benchmark::DoNotOptimize(game::getSellingPrice(item, false)); }));
+        // The sell list asks it for every row each frame: 1,000 rows within a millisecond.
+        report("one Shop_sellingPrice call",
+               medianMicroseconds(101, [&] { benchmark::DoNotOptimize(game::getSellingPrice(item, false)); }), 1);
     }
     std::filesystem::current_path(before);
 

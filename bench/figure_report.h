@@ -33,8 +33,12 @@ inline void failStep(const char* what) {
 inline void reportFigure(const char* measure, double value, double target, const char* unit) {
     const bool met = value >= 0 && value <= target;  // false for NaN
     if (!met) missFigure();
-    std::printf("%-52s %10.3f %-3s target %9.3f %-3s ratio %.3f%s\n", measure, value, unit, target, unit,
-                value / target, met ? "" : "  MISSED");
+    if (target > 0) {
+        std::printf("%-52s %10.3f %-3s target %9.3f %-3s ratio %.3f%s\n", measure, value, unit, target, unit,
+                    value / target, met ? "" : "  MISSED");
+    } else {  // none allowed
+        std::printf("%-52s %10.3f %-3s target %9.3f %s%s\n", measure, value, unit, target, unit, met ? "" : "  MISSED");
+    }
 }
 
 // A time or a ratio, which is never 0 when it was measured: 0 (a benchmark that did not run, a
@@ -43,6 +47,14 @@ inline void reportTime(const char* measure, double value, double target, const c
     if (value > 0 && std::isfinite(value)) return reportFigure(measure, value, target, unit);
     missFigure();
     std::printf("%-52s not measured (target %.3f %s)  MISSED\n", measure, target, unit);
+}
+
+// A figure that must reach `minimum` (a speed-up one way of doing the work must keep over another).
+inline void reportAtLeast(const char* measure, double value, double minimum, const char* unit) {
+    const bool met = value >= minimum;  // false for NaN
+    if (!met) missFigure();
+    std::printf("%-52s %10.3f %-3s target >= %6.3f %-3s ratio %.3f%s\n", measure, value, unit, minimum, unit,
+                value / minimum, met ? "" : "  MISSED");
 }
 
 // `value` over `reference`, measured in the same run, held against the largest ratio allowed.

@@ -178,17 +178,14 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(project);
-    const auto time = [&reporter](const char* name) { return reporter.timeOf(name); };
-    const struct { const char* name; double target; } targets[] = {
-        {"BM_ViewWarm320", 3.0},  {"BM_ViewCold320", 40.0}, {"BM_ViewWarm640", 10.0},
-        {"BM_ViewCold640", 160.0}, {"BM_ViewWarm320Events1000", 5.0}, {"BM_DrawRegion", 10.0},
-        {"BM_Load", 20.0},         {"BM_Save", 20.0},        {"BM_FindAreaAt", 0.020},
-    };
-    bool ok = true;
-    for (const auto& target : targets) {
-        const double ms = time(target.name);
-        std::printf("%-26s %9.4f ms (target at most %.3f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    return ok ? 0 : 1;
+    reporter.reportTimesOf({{"BM_ViewWarm320", 3.0},
+                            {"BM_ViewCold320", 40.0},
+                            {"BM_ViewWarm640", 10.0},
+                            {"BM_ViewCold640", 160.0},
+                            {"BM_ViewWarm320Events1000", 5.0},
+                            {"BM_DrawRegion", 10.0},
+                            {"BM_Load", 20.0},
+                            {"BM_Save", 20.0},
+                            {"BM_FindAreaAt", 0.020}});
+    return figureStatus();
 }

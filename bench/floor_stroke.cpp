@@ -19,6 +19,7 @@
 #include "editor/map/myr_ded_ozozor.h"
 #include "media/picture_io.h"
 #include "platform/notifier.h"
+#include "ratio_reporter.h"
 #include "silent_notifier.h"
 #include "smoke_mode.h"
 #include "stderr_notifier.h"
@@ -149,7 +150,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::setNotifier(std::make_shared<SilentNotifier>());
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(root);
-    return 0;
+    // A stroke keeps up with the pointer when a cell is painted and shown within a quarter of a
+    // 60 Hz frame.
+    reportTime("one cell of a pencil stroke at the largest zoom", reporter.timeOf("BM_StrokeAtLargestZoom") / kStrokeCells,
+               4.0, "ms");
+    return figureStatus();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The paced runs' frame periods: their mean, jitter (standard deviation) and worst, printed
-// with the CPU time over the same run as a share of one core against its target.
+// The paced runs' frame periods: their mean (target 60 FPS within 2 %) and jitter (standard
+// deviation, target 2 ms), with the worst period beside it, and the CPU time over the same run as
+// a share of one core against its target.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +20,9 @@ inline void reportFramePeriods(const std::string& measure, const std::vector<dou
     for (double period : periodsMs) squares += (period - mean) * (period - mean);
     const double jitter = std::sqrt(squares / static_cast<double>(periodsMs.size()));
     const double worst = *std::max_element(periodsMs.begin(), periodsMs.end());
-    std::printf("%-44s %10.2f ms (60 FPS: 16.67)\n", (measure + ": mean frame period").c_str(), mean);
-    std::printf("%-44s %10.2f ms, worst period %.2f ms\n", (measure + ": frame-period jitter").c_str(), jitter, worst);
+    // 60 FPS held within 2 %, and periods that vary by less than an eighth of a frame.
+    reportTime((measure + ": mean frame period").c_str(), mean, 1000.0 / 60 * 1.02, "ms");
+    reportTime((measure + ": frame-period jitter").c_str(), jitter, 2.0, "ms");
+    std::printf("%-52s %10.2f ms\n", (measure + ": the worst period, for the jitter").c_str(), worst);
     reportFigure((measure + ": CPU, % of one core").c_str(), 100.0 * cpuSeconds / (sum / 1000.0), cpuTargetPercent, "%");
 }

@@ -82,8 +82,11 @@ void flags() {
     std::string text = "<FlagList>";
     for (int i = 0; i < kFlags; ++i) text += "<data id=\"" + n(i) + "\" name=\"flag" + n(i) + "\" value=\"" + n(i) + "\"/>";
     fillListFromXml<FlagDatabase>(text + "</FlagList>");
-    reportFigure("getFlag by the name of the last of 2,000 flags", perCall(u"getFlag(\"flag" + toWide(n(kFlags - 1)) + u"\");", 2000), 20.0, "us");
-    std::printf("%-44s %10.2f us\n", "getFlag by id", perCall(u"getFlag(\"" + toWide(n(kFlags - 1)) + u"\");", 2000));
+    const double byName = perCall(u"getFlag(\"flag" + toWide(n(kFlags - 1)) + u"\");", 2000);
+    reportFigure("getFlag by the name of the last of 2,000 flags", byName, 20.0, "us");
+    // By id the lookup costs no more than by name, the number's parse aside.
+    reportRatio("getFlag by the id / by the name, last of 2,000 flags",
+                perCall(u"getFlag(\"" + toWide(n(kFlags - 1)) + u"\");", 2000), byName, 1.2);
 }
 
 void items() {

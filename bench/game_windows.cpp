@@ -199,35 +199,16 @@ int main(int argc, char** argv) {
         window.setText(kPage);
         window.paint(screen);
     });
-    game::MessageWindow laidOut;
-    laidOut.setText(kPage);
-    const double layoutUs = medianMicroseconds(101, [&] { laidOut.layout(); });
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
-    bool ok = true;
-    std::printf("message page (set, layout, paint) %8.3f ms (target at most 1 ms), layout alone %.3f ms: %.2fx\n",
-                pageUs / 1000, layoutUs / 1000, pageUs / 1000);
-    ok = ok && pageUs <= 1000;
-    const struct { const char* name; double target; } targets[] = {
-        {"BM_BuildTablePages", 20.0}, {"BM_NovelParse", 10.0}, {"BM_Frame640", 2.0}, {"BM_Frame1280", 4.0},
-        {"BM_LongMenu", 200.0},       {"BM_LongList", 100.0},
-    };
-    for (const auto& target : targets) {
-        const double ms = time(target.name);
-        std::printf("%-20s %8.3f ms (target at most %.1f ms): %.2fx\n", target.name, ms, target.target, ms / target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    std::printf("novel script: %zu KB\n", novelText.size() * 2 / 1024);
-    const double pugi = time("BM_NovelPugixml");
-    if (pugi > 0) {
-        const double ratio = time("BM_NovelParse") / pugi;
-        std::printf("novel parse / pugixml load_buffer: %.2fx (target at most 3x)\n", ratio);
-        ok = ok && ratio <= 3.0;
-    } else {
-        std::printf("novel parse / pugixml load_buffer: n/a\n");
-    }
-    return ok ? 0 : 1;
+    reportTime("message page (set, layout, paint)", pageUs / 1000, 1.0, "ms");
+    reporter.reportTimesOf({{"BM_BuildTablePages", 20.0},
+                            {"BM_NovelParse", 10.0},
+                            {"BM_Frame640", 2.0},
+                            {"BM_Frame1280", 4.0},
+                            {"BM_LongMenu", 200.0},
+                            {"BM_LongList", 100.0}});
+    reporter.reportRatioOf("novel parse / pugixml load_buffer", "BM_NovelParse", "BM_NovelPugixml", 3.0);
+    return figureStatus();
 }

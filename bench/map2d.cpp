@@ -128,28 +128,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    // Times are in each benchmark's unit: milliseconds here.
-    auto ms = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
-    struct Target {
-        const char* name;
-        double target;
-    };
-    const Target targets[] = {
-        {"BM_DrawViewOutside", 2.0},
-        {"BM_DrawViewUnderRoof", 2.0},
-        {"BM_Update500x500With100Walkers", 1.0},
-        {"BM_LoadBigMap", 50.0},
-    };
-    bool ok = true;
-    for (const Target& target : targets) {
-        const double value = ms(target.name);
-        std::printf("%-32s %8.3f ms (target at most %.1f ms, ratio %.3f)\n", target.name, value, target.target,
-                    value / target.target);
-        ok = ok && value > 0 && value <= target.target;
-    }
-    const double bytes = ms("BM_ReadBigMapBytes");
-    if (bytes > 0) std::printf("load / reading the same files' bytes = %.1fx (for information)\n", ms("BM_LoadBigMap") / bytes);
+    reporter.reportTimesOf({{"BM_DrawViewOutside", 2.0},
+                            {"BM_DrawViewUnderRoof", 2.0},
+                            {"BM_Update500x500With100Walkers", 1.0},
+                            {"BM_LoadBigMap", 50.0}});
     std::filesystem::remove_all(projectFolder);
-    return ok ? 0 : 1;
+    return figureStatus();
 }

@@ -165,27 +165,18 @@ int main(int argc, char** argv) {
     if (jpegBytes.empty() || manyScansBytes.empty()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
-    const struct { const char* name; double target; } targets[] = {
-        {"BM_DrawImageKeyed", 0.5}, {"BM_DrawImageAlpha", 1.0}, {"BM_DrawImageOpacityTint", 1.5},
-        {"BM_FillRectAlpha", 0.3}, {"BM_TexturedFill", 3.0}, {"BM_CreateQuadImage", 2.0},
-        {"BM_Snow", 2.0}, {"BM_PngBitmapLoad", 40.0}, {"BM_JpegManyScansRefused", 1.0},
-    };
-    bool ok = true;
-    for (const auto& target : targets) {
-        const double ms = time(target.name);
-        std::printf("%-26s %8.3f ms (target at most %.2f ms)\n", target.name, ms, target.target);
-        ok = ok && ms > 0 && ms <= target.target;
-    }
-    const double qt = time("BM_PngQImageReader");
-    const double ratio = qt > 0 ? time("BM_PngBitmapLoad") / qt : 0;
-    std::printf("PNG 1024 x 1024 RGBA: Bitmap / QImageReader = %.2fx (target at most 1.25x)\n", ratio);
-    ok = ok && ratio > 0 && ratio <= 1.25;
+    reporter.reportTimesOf({{"BM_DrawImageKeyed", 0.5},
+                            {"BM_DrawImageAlpha", 1.0},
+                            {"BM_DrawImageOpacityTint", 1.5},
+                            {"BM_FillRectAlpha", 0.3},
+                            {"BM_TexturedFill", 3.0},
+                            {"BM_CreateQuadImage", 2.0},
+                            {"BM_Snow", 2.0},
+                            {"BM_PngBitmapLoad", 40.0},
+                            {"BM_JpegManyScansRefused", 1.0}});
+    reporter.reportRatioOf("PNG 1024 x 1024 RGBA: Bitmap / QImageReader", "BM_PngBitmapLoad", "BM_PngQImageReader", 1.25);
     // The scan count walks the file once before Qt decodes it: a few per cent at most.
-    const double qtJpeg = time("BM_JpegQImageReader");
-    const double jpegRatio = qtJpeg > 0 ? time("BM_JpegBitmapLoad") / qtJpeg : 0;
-    std::printf("progressive JPEG 1024 x 1024: Bitmap / QImageReader = %.2fx (target at most 1.25x)\n", jpegRatio);
-    ok = ok && jpegRatio > 0 && jpegRatio <= 1.25;
-    return ok ? 0 : 1;
+    reporter.reportRatioOf("progressive JPEG 1024 x 1024: Bitmap / QImageReader", "BM_JpegBitmapLoad",
+                           "BM_JpegQImageReader", 1.25);
+    return figureStatus();
 }

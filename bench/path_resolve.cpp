@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/path_resolver.h"
+#include "ratio_reporter.h"
 #include "smoke_mode.h"
 
 namespace fs = std::filesystem;
@@ -73,30 +74,15 @@ void BM_ResolveStoredPaths(benchmark::State& state) {
 
 BENCHMARK(BM_ResolveStoredPaths)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) seconds = run.GetAdjustedRealTime() / 1e3;
-    }
-    double seconds = 0;  // per iteration of 100,000 paths
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     generate();
-    TimeReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(root);
-    if (reporter.seconds <= 0) {
-        std::printf("resolve per path: n/a\n");
-        return 0;
-    }
-    const double microseconds = reporter.seconds * 1e6 / double(kPaths);
-    std::printf("resolve per path: %.3f us = %.2fx the target of 2 us (target at most 1x)\n",
-                microseconds, microseconds / 2.0);
-    return microseconds <= 2.0 ? 0 : 1;
+    // Milliseconds per iteration of kPaths paths.
+    reportTime("resolve per path", reporter.timeOf("BM_ResolveStoredPaths") * 1e3 / double(kPaths), 2.0, "us");
+    return figureStatus();
 }

@@ -6,8 +6,10 @@
 // steadier in CPU time.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figure_report.h"
@@ -31,6 +33,24 @@ public:
     // the benchmark's own unit; a benchmark that did not run misses.
     void reportTimeOf(const char* measure, const std::string& name, double target, const char* unit = "ms") const {
         reportTime(measure, timeOf(name), target, unit);
+    }
+    // As reportTimeOf, in CPU time: for one thread's work, which waiting for a shared core does not
+    // make longer.
+    void reportCpuTimeOf(const char* measure, const std::string& name, double target, const char* unit = "ms") const {
+        reportTime(measure, cpuTimeOf(name), target, unit);
+    }
+    // Benchmarks whose measure is their own name, each against its target in `unit`.
+    void reportTimesOf(std::initializer_list<std::pair<const char*, double>> targets, const char* unit = "ms") const {
+        for (const auto& [name, target] : targets) reportTimeOf(name, name, target, unit);
+    }
+    // The real time of benchmark `name` over that of `reference` (both run by this program); a
+    // ratio of which either did not run misses.
+    void reportRatioOf(const char* measure, const std::string& name, const std::string& reference, double target) const {
+        reportRatio(measure, timeOf(name), timeOf(reference), target);
+    }
+    // As reportRatioOf, in CPU time.
+    void reportCpuRatioOf(const char* measure, const std::string& name, const std::string& reference, double target) const {
+        reportRatio(measure, cpuTimeOf(name), cpuTimeOf(reference), target);
     }
     std::map<std::string, double> times;
     std::map<std::string, double> cpuTimes;

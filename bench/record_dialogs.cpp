@@ -185,24 +185,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fs::remove_all(folder);
-    const double flagOk = reporter.timeOf("BM_FlagManagerOk/iterations:5");
-    const double flagList = reporter.timeOf("BM_FlagListSaveAndLoad/iterations:5");
-    const struct {
-        const char* name;
-        double ms;
-        double target;
-    } targets[] = {{"flag manager opening", reporter.timeOf("BM_FlagManagerOpen/iterations:5"), 150.0},
-                   {"flag manager OK", flagOk, 1.5 * flagList},
-                   {"treasure boxes opening", reporter.timeOf("BM_TreasureBoxOpen/iterations:5"), 150.0},
-                   {"treasure box gold edit", reporter.timeOf("BM_TreasureBoxGoldEdit"), 2.0},
-                   {"NPC database opening", reporter.timeOf("BM_NpcDatabaseOpen/iterations:5"), 400.0},
-                   {"NPC record switch", reporter.timeOf("BM_NpcDatabaseSwitch/iterations:50"), 30.0},
-                   {"NPC database OK", reporter.timeOf("BM_NpcDatabaseOk/iterations:5"),
-                    1.3 * reporter.timeOf("BM_NpcListSave/iterations:5") + 5.0}};
-    bool ok = true;
-    for (const auto& target : targets) {
-        std::printf("%-28s %9.3f ms (target at most %.1f ms)\n", target.name, target.ms, target.target);
-        ok = ok && target.ms > 0 && target.ms <= target.target;
-    }
-    return ok ? 0 : 1;
+    reporter.reportTimeOf("flag manager opening", "BM_FlagManagerOpen", 150.0);
+    reporter.reportRatioOf("flag manager OK / the flag list's save and load", "BM_FlagManagerOk",
+                           "BM_FlagListSaveAndLoad", 1.5);
+    reporter.reportTimeOf("treasure boxes opening", "BM_TreasureBoxOpen", 150.0);
+    reporter.reportTimeOf("treasure box gold edit", "BM_TreasureBoxGoldEdit", 2.0);
+    reporter.reportTimeOf("NPC database opening", "BM_NpcDatabaseOpen", 400.0);
+    reporter.reportTimeOf("NPC record switch", "BM_NpcDatabaseSwitch", 30.0);
+    // A target built on a reference that did not run is not measured.
+    const double npcSave = reporter.timeOf("BM_NpcListSave");
+    reportTime("NPC database OK (1.3x BM_NpcListSave + 5)", npcSave > 0 ? reporter.timeOf("BM_NpcDatabaseOk") : 0,
+               1.3 * npcSave + 5.0, "ms");
+    return figureStatus();
 }

@@ -1,5 +1,8 @@
 // Compiling generated scripts of 10,000 and 100,000 lines, and the editor tokenizer over the
-// 10,000-line text. The larger compile should take at most about ten times the smaller one.
+// 10,000-line text, each the median of ten repetitions. Targets: the 10,000 lines compiled within
+// kCompileTargetMs (the script IDE compiles on every Run and check); the compile linear in the text (the larger at most 11 times the smaller: ten
+// times the text, a tenth for its larger working set); the tokenizer, which builds no tree and
+// emits no code, at most kTokenizerShare of the compile of the same text.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,9 +13,13 @@
 #include "script/class_registry.h"
 #include "script/compiler.h"
 #include "script/tokenizer.h"
+#include "ratio_reporter.h"
 #include "smoke_mode.h"
 
 namespace {
+
+constexpr double kCompileTargetMs = 20;
+constexpr double kTokenizerShare = 0.5;
 
 class BenchClass : public ClassInterface {
 public:
@@ -99,7 +106,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("script sizes: 10,000 lines = %zu code units, 100,000 lines = %zu code units\n",
                 script(10000).size(), script(100000).size());
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    // The median of the repetitions (the smoke run makes one run, under the plain name).
+    const auto median = [&reporter](const std::string& name) {
+        return reporter.timeOf(benchSmoke ? name : name + "/repeats:10_median");
+    };
+    const double small = median("BM_Compile/10000");
+    reportTime("compile of 10,000 lines", small, kCompileTargetMs, "ms");
+    reportRatio("compile of 100,000 lines / of 10,000 lines", median("BM_Compile/100000"), small, 11.0);
+    reportRatio("tokenizer over 10,000 lines / their compile", median("BM_Tokenizer"), small, kTokenizerShare);
+    return figureStatus();
 }

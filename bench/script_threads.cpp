@@ -36,12 +36,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = true;
-    for (const char* name : {"BM_StepOneWaitingScript/real_time", "BM_StepTenWaitingScripts/real_time"}) {
-        // Microseconds, the benchmarks' unit.
-        const double ms = reporter.times.count(name) ? reporter.times[name] / 1000.0 : 0.0;
-        std::printf("%-36s %8.4f ms (target at most 0.1 ms, ratio %.3f)\n", name, ms, ms / 0.1);
-        ok = ok && ms > 0 && ms <= 0.1;
-    }
-    return ok ? 0 : 1;
+    // In microseconds, the benchmarks' unit.
+    reporter.reportTimeOf("one waiting script's step", "BM_StepOneWaitingScript", 100.0, "us");
+    reporter.reportTimeOf("ten waiting scripts' step", "BM_StepTenWaitingScripts", 100.0, "us");
+    return figureStatus();
 }

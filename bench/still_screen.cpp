@@ -119,6 +119,12 @@ private:
     std::vector<std::pair<int, Qt::Key>> presses;
 };
 
+// A still screen is neither drawn nor shown again: at most one frame in a hundred.
+void reportRedrawn(const std::string& measure, int drawn, int shown, size_t frames) {
+    reportFigure((measure + ": frames drawn, % of the frames").c_str(), 100.0 * drawn / static_cast<double>(frames), 1.0, "%");
+    reportFigure((measure + ": frames shown, % of the frames").c_str(), 100.0 * shown / static_cast<double>(frames), 1.0, "%");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,8 +161,7 @@ int main(int argc, char** argv) {
                     result.startupFailure.c_str(), result.lastFrame);
         return 1;
     }
-    std::printf("%-44s %10d of %zu frames\n", "still starter title: frames drawn", driver.drawn, driver.periodsMs.size() + 1);
-    std::printf("%-44s %10d of %zu frames\n", "still starter title: frames shown", driver.shown, driver.periodsMs.size() + 1);
+    reportRedrawn("still starter title", driver.drawn, driver.shown, driver.periodsMs.size() + 1);
     reportFramePeriods("still starter title", driver.periodsMs, driver.cpuUsed, 3.0);
 
     fs::create_directories(folder);
@@ -172,8 +177,7 @@ int main(int argc, char** argv) {
                     mazeResult.startupFailure.c_str(), mazeResult.lastFrame, maze.inMaze ? "in the maze" : "not in the maze");
         return 1;
     }
-    std::printf("%-44s %10d of %zu frames\n", "still starter maze: frames drawn", maze.inner.drawn, maze.inner.periodsMs.size() + 1);
-    std::printf("%-44s %10d of %zu frames\n", "still starter maze: frames shown", maze.inner.shown, maze.inner.periodsMs.size() + 1);
+    reportRedrawn("still starter maze", maze.inner.drawn, maze.inner.shown, maze.inner.periodsMs.size() + 1);
     reportFramePeriods("still starter maze", maze.inner.periodsMs, maze.inner.cpuUsed, 3.0);
     return figureStatus();
 }

@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <memory>
 
 #include "toolkit_bench_support.h"
@@ -39,6 +37,10 @@
 namespace {
 
 using namespace toolkit;
+
+// A keystroke into a text area of 1,000 lines: half a millisecond, so that with its paint it stays
+// within the millisecond of a keystroke in the script editor.
+constexpr double kAreaTypingTargetUs = 500;
 
 // A complete paint of the window and all its children (offscreen windows are painted on
 // demand, so this is what a first show costs).
@@ -163,11 +165,9 @@ std::pair<double, double> buttonRepaints() {
 }  // namespace
 
 // The light-combo figures (the block at the end of this file).
-bool reportLightComboTargets(const std::map<std::string, double>& times,
-                             const std::function<void(const char*, double, double, const char*)>& check);
-using Check = std::function<void(const char*, double, double, const char*)>;
+void reportLightComboTargets(const RatioReporter& reporter);
 // Typing, pasting and dragging in the text fields, the numeric field and the slider (below).
-void checkTextFieldsAndDrags(const Check& check);
+void reportTextFieldsAndDrags();
 
 int main(int argc, char** argv) {
     ToolkitBenchApplication application(argc, argv);
@@ -175,34 +175,23 @@ int main(int argc, char** argv) {
     makeTree();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    auto time = [&t](const char* name) { return t.count(name) ? t[name] : 0.0; };
-    bool ok = true;
-    auto check = [&ok](const char* what, double value, double limit, const char* unit) {
-        std::printf("%-48s %9.3f %s (target at most %.2f %s)\n", what, value, unit, limit, unit);
-        ok = ok && value > 0 && value <= limit;
-    };
-    const double own = time("BM_ToolkitDialogFirstPaint");
-    const double qt = time("BM_QtDialogFirstPaint");
-    check("dialog of 100 controls to first paint", own, 100, "ms");
-    check("  / the same layout of Qt widgets", qt > 0 ? own / qt : 0, 2, "x");
-    check("full repaint of the dialog", time("BM_ToolkitDialogFullRepaint"), 10, "ms");
-    check("mouse move over a component", time("BM_MouseMoveOverComponent"), 5, "us");
+    reporter.reportTimeOf("dialog of 100 controls to first paint", "BM_ToolkitDialogFirstPaint", 100);
+    reporter.reportRatioOf("dialog to first paint / the same Qt widgets", "BM_ToolkitDialogFirstPaint", "BM_QtDialogFirstPaint", 2);
+    reporter.reportTimeOf("full repaint of the dialog", "BM_ToolkitDialogFullRepaint", 10);
+    reporter.reportTimeOf("mouse move over a component", "BM_MouseMoveOverComponent", 5, "us");
     const auto [button, pushButton] = buttonRepaints();
-    check("repaint of a hovered 88 x 21 button (median)", button, 50, "us");
-    check("  / a QPushButton", pushButton > 0 ? button / pushButton : 0, 2, "x");
-    const double walk = time("BM_DirectoryIteratorWalk");
-    std::printf("%-48s %9.3f ms\n", "searchFiles over 10,000 files in 200 folders", time("BM_SearchFiles"));
-    check("  / a recursive_directory_iterator walk", walk > 0 ? time("BM_SearchFiles") / walk : 0, 1.5, "x");
-    reportLightComboTargets(t, check);
-    checkTextFieldsAndDrags(check);
-    const double treeFill = time("BM_TreeFillAndFirstPaint");
-    const double qtTreeFill = time("BM_QtTreeFillAndFirstPaint");
-    check("tree: 10,000 items inserted, first paint", treeFill, 100, "ms");
-    check("  / a QTreeWidget filled directly", qtTreeFill > 0 ? treeFill / qtTreeFill : 0, 2, "x");
-    check("tree: deleteAllItems, 10,000 TVN_DELETEITEM", time("BM_TreeDeleteAllItems"), 100, "ms");
+    reportTime("repaint of a hovered 88 x 21 button (median)", button, 50, "us");
+    reportRatio("hovered button repaint / a QPushButton", button, pushButton, 2);
+    reporter.reportRatioOf("searchFiles of 10,000 files / a recursive walk", "BM_SearchFiles", "BM_DirectoryIteratorWalk",
+                           1.5);
+    reportLightComboTargets(reporter);
+    reportTextFieldsAndDrags();
+    reporter.reportTimeOf("tree: 10,000 items inserted, first paint", "BM_TreeFillAndFirstPaint", 100);
+    reporter.reportRatioOf("tree fill and paint / a QTreeWidget filled directly", "BM_TreeFillAndFirstPaint", "BM_QtTreeFillAndFirstPaint",
+                           2);
+    reporter.reportTimeOf("tree: deleteAllItems, 10,000 TVN_DELETEITEM", "BM_TreeDeleteAllItems", 100);
     tree.reset();
-    return ok ? 0 : 1;
+    return figureStatus();
 }
 
 // ---- Light combo: a ComboBoxLight over 5,000 record texts, from the open request (a press on
@@ -368,7 +357,7 @@ double typingMicroseconds() {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(edit, &release);
     });
-    if (field.getTextLength() != 1000 || parent.notifications == 0) std::printf("typing benchmark: wrong text\n");
+    if (field.getTextLength() != 1000 || parent.notifications == 0) failStep("typing into a field");
     return median;
 }
 
@@ -394,7 +383,7 @@ double areaTypingMicroseconds() {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(edit, &release);
     });
-    if (area.getTextLength() != 50000) std::printf("area typing benchmark: wrong text\n");
+    if (area.getTextLength() != 50000) failStep("typing into a text area");
     return median;
 }
 
@@ -417,7 +406,7 @@ double pasteMicroseconds() {
         area.selectAll();
         sendMessage(area.getHWND(), WM_PASTE, 0, 0);
     });
-    if (area.getTextLength() > 50000 || area.getTextLength() < 49990) std::printf("paste benchmark: wrong length\n");
+    if (area.getTextLength() > 50000 || area.getTextLength() < 49990) failStep("pasting into a text area");
     return median;
 }
 
@@ -477,26 +466,19 @@ double numberDragMicroseconds() {
 
 }  // namespace
 
-bool reportLightComboTargets(const std::map<std::string, double>& times,
-                             const std::function<void(const char*, double, double, const char*)>& check) {
-    const auto time = [&times](const char* name) {
-        const auto found = times.find(name);
-        return found == times.end() ? 0.0 : found->second;
-    };
-    const double light = time("BM_LightComboFirstOpening/iterations:20");
-    const double plain = time("BM_QComboBoxFirstOpening/iterations:20");
-    check("light combo of 5,000 texts, first opening", light, 30, "ms");
-    check("  / a QComboBox of the same strings", plain > 0 ? light / plain : 0, 1.5, "x");
-    check("setListAdapter of 5,000 texts (median)", setListAdapterMicroseconds() / 1000.0, 0.05, "ms");
-    return true;
+void reportLightComboTargets(const RatioReporter& reporter) {
+    reporter.reportTimeOf("light combo of 5,000 texts, first opening", "BM_LightComboFirstOpening", 30);
+    reporter.reportRatioOf("light combo opening / a QComboBox of the same texts", "BM_LightComboFirstOpening", "BM_QComboBoxFirstOpening",
+                           1.5);
+    reportTime("setListAdapter of 5,000 texts (median)", setListAdapterMicroseconds() / 1000.0, 0.05, "ms");
 }
 
-void checkTextFieldsAndDrags(const Check& check) {
-    check("typing into a 1,000-character field (median)", typingMicroseconds(), 100, "us");
-    check("pasting 100,000 characters, 50,000-byte limit", pasteMicroseconds() / 1000.0, 20, "ms");
-    std::printf("%-48s %9.3f us\n", "typing into a 1,000-line text area (median)", areaTypingMicroseconds());
-    check("slider drag, one mouse move (median)", sliderMoveMicroseconds() / 1000.0, 1, "ms");
-    check("numeric field arrow drag, one move (median)", numberDragMicroseconds() / 1000.0, 1, "ms");
+void reportTextFieldsAndDrags() {
+    reportTime("typing into a 1,000-character field (median)", typingMicroseconds(), 100, "us");
+    reportTime("pasting 100,000 characters, 50,000-byte limit", pasteMicroseconds() / 1000.0, 20, "ms");
+    reportTime("typing into a 1,000-line text area (median)", areaTypingMicroseconds(), kAreaTypingTargetUs, "us");
+    reportTime("slider drag, one mouse move (median)", sliderMoveMicroseconds() / 1000.0, 1, "ms");
+    reportTime("numeric field arrow drag, one move (median)", numberDragMicroseconds() / 1000.0, 1, "ms");
 }
 // The tree: 10,000 items (100 roots of 99 children) inserted with insertItem between
 // beginUpdate / endUpdate with a state list set, then the first paint of a 300 x 600 tree,

@@ -77,20 +77,25 @@ void BM_TableFill(benchmark::State& state) {
     }
 }
 
-double pageDownMedian(long& rowsOffered) {
+// The median time of a page down with its repaint; `rowsOffered` the rows offered to the parent
+// per page down over the rows a page shows.
+double pageDownMedian(double& rowsOffered) {
     Fixture fixture;
     fixture.fill();
     auto* list = static_cast<QAbstractScrollArea*>(fixture.table.getHWND());
     list->viewport()->repaint();
     const long before = fixture.owner.rowsOffered;
+    long pages = 0;
     const double median = medianMicroseconds(300, [&] {
+        ++pages;
         if (sendMessage(list, LVM_GETTOPINDEX) + 2 * sendMessage(list, LVM_GETCOUNTPERPAGE) >= kRows) {
             sendMessage(list, WM_VSCROLL, SB_TOP, 0);
         }
         sendMessage(list, WM_VSCROLL, SB_PAGEDOWN, 0);
         list->viewport()->repaint();
     });
-    rowsOffered = fixture.owner.rowsOffered - before;
+    const double perPage = static_cast<double>(sendMessage(list, LVM_GETCOUNTPERPAGE));
+    rowsOffered = pages > 0 && perPage > 0 ? static_cast<double>(fixture.owner.rowsOffered - before) / pages / perPage : -1;
     return median / 1000.0;
 }
 
@@ -103,10 +108,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    long rowsOffered = 0;
+    double rowsOffered = 0;
     const double page = pageDownMedian(rowsOffered);
     reportTime("Table: 10,000 x 8 with insertItem + setItemText", reporter.timeOf("BM_TableFill"), 50, "ms");
     reportTime("Table: page down + repaint, NM_CUSTOMDRAW per row", page, 5, "ms");
-    std::printf("rows offered to the parent during the page downs: %ld\n", rowsOffered);
+    // Only the rows shown are drawn (the row partly shown below them counts as one more).
+    reportFigure("Table: rows offered per page down / rows a page shows", rowsOffered, 1.1, "x");
     return figureStatus();
 }

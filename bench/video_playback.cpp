@@ -269,17 +269,9 @@ int main(int argc, char** argv) {
         asPlayed.push_back(cpuSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [] { return playerDecode(0); }));
     const double played = median(asPlayed);
     const Comparison compared = compareWithBareLoop();
-    bool ok = true;
-    auto check = [&ok](const char* what, double value, double limit, const char* unit) {
-        std::printf("%-60s %9.3f %s (target at most %.2f %s)\n", what, value, unit, limit, unit);
-        ok = ok && value > 0 && value <= limit;
-    };
-    std::printf("%-60s %9.3f s\n", "decoding a 20 s 640 x 480 30 fps clip as played: CPU", played);
-    check("CPU per second of clip (share of one core)", played / kClipSeconds * 100, 25, "%");
-    std::printf("%-60s %9.3f s\n", "single-threaded decoders, median of rounds: the player", compared.player);
-    std::printf("%-60s %9.3f s\n", "  a bare FFmpeg loop over the same file", compared.bare);
-    check("  the player / the bare loop (median of the rounds)", compared.ratio, 1.15, "x");
-    check("painting a 640 x 480 picture into 1280 x 960 (median)", windowPaintMs(), 5, "ms");
+    reportTime("CPU per second of clip (share of one core)", played / kClipSeconds * 100, 25, "%");
+    reportTime("the player / the bare loop (median of the rounds)", compared.ratio, 1.15, "x");
+    reportTime("painting a 640 x 480 picture into 1280 x 960 (median)", windowPaintMs(), 5, "ms");
     std::filesystem::remove_all(folder);
-    return ok ? 0 : 1;
+    return figureStatus();
 }
