@@ -447,11 +447,9 @@ std::optional<size_t> readSome(int fd, char* into, size_t size) {
     return done;
 }
 
-// A regular file that starts with FF FE, read straight into the text: the list files are
-// written so, and reading them through a byte copy first would hold them twice. True when
-// done (`out` holds the units up to the first 0 unit, as decodeText gives them); false for
-// any other file or any failure, which the caller then reads and reports the usual way.
-bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out) {
+}  // namespace
+
+bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out, size_t* bodyBytes) {
     if constexpr (std::endian::native != std::endian::little) return false;
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) return false;
@@ -477,10 +475,9 @@ bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out) {
     }
     text.resize(unitsBeforeZero(reinterpret_cast<const Byte*>(text.data()), bytes / 2));
     out = std::move(text);
+    if (bodyBytes) *bodyBytes = bytes;
     return true;
 }
-
-}  // namespace
 
 TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out, TextEncoding hint) {
     try {

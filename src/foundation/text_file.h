@@ -49,6 +49,13 @@ constexpr uint64_t kMaxTextFileBytes = uint64_t{64} << 20;
 // ENOMEM, else 0).
 bool readFileBytes(const std::filesystem::path& path, std::string& out);
 
+// A regular file of at most kMaxTextFileBytes that starts with FF FE, read straight into the
+// text (reading it through a byte copy first would hold it twice). True when done: `out`
+// holds the units up to the first 0 unit, as decodeText gives them, and `bodyBytes` (when
+// given) the count of bytes after the mark. False for any other file or any failure, which
+// the caller then reads and reports the usual way.
+bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out, size_t* bodyBytes = nullptr);
+
 // Reads the whole regular file into `out` and returns the encoding used. Returns Undefined
 // with `out` unchanged when the path is not a regular file, cannot be opened or read, is
 // larger than kMaxTextFileBytes (errno EFBIG) or its contents do not fit in memory (errno is

@@ -43,6 +43,31 @@ size_t firstAtMostCr(const char16_t* d, size_t from, size_t n) {
     return n;
 }
 
+// At least the number of line ends in d[0, n) and at most twice it (a text of only lone CRs
+// and LFs), and exact for a text with one kind of line end: the larger of the counts of CR
+// and LF units, sixteen units a step where SSE2 is there. The line table of a large text is
+// sized once from it, not grown through copies of itself.
+size_t lineEndEstimate(const char16_t* d, size_t n) {
+    size_t cr = 0, lf = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi16(static_cast<short>(u'\r'));
+    const __m128i lfs = _mm_set1_epi16(static_cast<short>(u'\n'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        // Two mask bits per matching unit.
+        cr += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, crs)))));
+        lf += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, lfs)))));
+    }
+    cr /= 2;
+    lf /= 2;
+#endif
+    for (; i < n; ++i) {
+        cr += d[i] == u'\r';
+        lf += d[i] == u'\n';
+    }
+    return std::max(cr, lf);
+}
+
 LineEndings lineEndingsOf(int loneCr, int loneLf, int pairs) {
     LineEndings endings;
     endings.mask = (loneCr ? 1 : 0) | (loneLf ? 2 : 0) | (pairs ? 4 : 0);
@@ -138,7 +163,7 @@ void TextDocument::rebuildIndex() {
     pendingShift = 0;
     rowBreaks = RowBreaks();
     const std::u16string& text = buffer;
-    lines.reserve(text.size() / 100 + 2);
+    lines.reserve(lineEndEstimate(text.data(), text.size()) + 2);
     size_t lineStart = 0;
     int loneCr = 0, loneLf = 0, pairs = 0;
     const size_t n = text.size();

@@ -182,6 +182,10 @@ protected:
     void notifyRepaint(const RepaintArea& area);
     void shiftBookmarks(int line, int delta);
     void resetForNewText();
+    // The opened file's text becomes the document: bookmarks, layout, history and the
+    // read-only state start over (`narrow`: the path as the file system takes it).
+    FileResult assignOpened(std::u16string&& decoded, TextEncoding encoding, const std::u16string& path,
+                            const std::string& narrow);
 
     TextDocument document;
     HistoryManager history;

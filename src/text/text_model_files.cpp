@@ -18,6 +18,13 @@ namespace {
 
 constexpr size_t kMaxUnits = (size_t{1} << 31) - 2;
 
+// Why `units` decoded from `body` bytes of UTF-16 are not the whole of them, or "".
+std::string utf16Incompleteness(size_t units, size_t body) {
+    if (units < body / 2) return "it holds a 0 character";
+    if (body % 2) return "it ends in an odd byte";
+    return {};
+}
+
 // Why a decoded text is not the whole file, or "" when saving it unchanged gives back the
 // same bytes (a missing byte-order mark that the writer would add does not count).
 std::string incompleteness(const std::string& bytes, const std::u16string& decoded, TextEncoding encoding) {
@@ -28,11 +35,7 @@ std::string incompleteness(const std::string& bytes, const std::u16string& decod
         writeByteOrderMark(mark, encoding);
     const bool marked = !mark.empty() && bytes.compare(0, mark.size(), mark) == 0;
     const size_t body = bytes.size() - (marked ? mark.size() : 0);
-    if (encoding == TextEncoding::Unicode || encoding == TextEncoding::Utf16Be) {
-        if (decoded.size() < body / 2) return "it holds a 0 character";
-        if (body % 2) return "it ends in an odd byte";
-        return {};
-    }
+    if (encoding == TextEncoding::Unicode || encoding == TextEncoding::Utf16Be) return utf16Incompleteness(decoded.size(), body);
     if (std::memchr(bytes.data(), 0, bytes.size())) return "it holds a 0 character";
     std::string again = marked ? mark : std::string();
     writeWideText(again, decoded, encoding);
@@ -50,6 +53,15 @@ bool isWritable(const std::string& path) {
 
 FileResult TextModel::open(const std::u16string& path, TextEncoding hint) {
     const std::string narrow = toMultiByte(path);
+    // A file marked as little-endian UTF-16 is read straight into its text, whatever the hint
+    // (the mark decides, as decodeText would): no copy of its bytes first.
+    std::u16string marked;
+    size_t markedBody = 0;
+    if (readMarkedUtf16(narrow, marked, &markedBody)) {
+        if (marked.size() > kMaxUnits) return {FileError::TooLarge, narrow + ": too large", -1};
+        incompleteReason = utf16Incompleteness(marked.size(), markedBody);
+        return assignOpened(std::move(marked), TextEncoding::Unicode, path, narrow);
+    }
     platform::ReadFailure failure;
     const std::optional<std::string> bytes = platform::readRegularFile(narrow, &failure, uint64_t{1} << 32);
     if (!bytes) {
@@ -65,7 +77,11 @@ FileResult TextModel::open(const std::u16string& path, TextEncoding hint) {
         return {FileError::Unreadable, narrow + ": no such encoding", -1};
     if (decoded.size() > kMaxUnits) return {FileError::TooLarge, narrow + ": too large", -1};
     incompleteReason = incompleteness(*bytes, decoded, encoding);
+    return assignOpened(std::move(decoded), encoding, path, narrow);
+}
 
+FileResult TextModel::assignOpened(std::u16string&& decoded, TextEncoding encoding, const std::u16string& path,
+                                   const std::string& narrow) {
     document.assignFile(std::move(decoded), encoding, path);
     bookmarks.selectFile(path);
     if (listener) listener->bookmarksChanged();
