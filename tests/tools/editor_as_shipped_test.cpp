@@ -99,21 +99,27 @@ TEST_F(EditorAsShipped, CreateAndTreasureBoxesOpenFromTheirShortcuts) {
     }
 }
 
-// Help > Website says what it opens in the language of the editor, with the settings file named.
-TEST_F(EditorAsShipped, HelpWebsiteSpeaksTheEditorsLanguage) {
+// Help > Website says what it opens in the language of the editor, with the settings file named;
+// the Database sheet's title is in that language too, as its tabs and buttons are.
+TEST_F(EditorAsShipped, HelpWebsiteAndTheDatabaseSheetSpeakTheEditorsLanguage) {
     const struct {
         const char* language;
         const char* menu;
         const char* words;
-    } cases[] = {{"Languages/English.xml", "Help/Website", "None is set: the kit has no website."},
-                 {"Languages/Japanese.xml", "ヘルプ(H)/ウェブサイト", "このキットにウェブサイトはありません。"}};
+        const char* sheetMenu;
+        const char* sheet;
+    } cases[] = {{"Languages/English.xml", "Help/Website", "None is set: the kit has no website.", "Database/Database...",
+                  "dialog Database cancel"},
+                 {"Languages/Japanese.xml", "ヘルプ(H)/ウェブサイト", "このキットにウェブサイトはありません。",
+                  "データベース(D)/データベース...", "dialog データベース cancel"}};
     for (const auto& c : cases) {
-        const DkitResult shown = run({"--menu", c.menu}, c.language);
+        const DkitResult shown = run({"--menu", c.menu, "--menu", c.sheetMenu}, c.language);
         ASSERT_EQ(shown.status, 0) << shown.err;
         const std::vector<std::string> messages = linesStarting(shown.out, "message ");
         ASSERT_EQ(messages.size(), 1u) << c.language << shown.out;
         EXPECT_NE(messages[0].find(c.words), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find((scratch / "editor.ini").string()), std::string::npos) << messages[0];
+        EXPECT_EQ(linesStarting(shown.out, "dialog "), std::vector<std::string>{c.sheet}) << c.language << shown.out;
     }
 }
 

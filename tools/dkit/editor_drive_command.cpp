@@ -604,7 +604,7 @@ private:
         case Target::Formulas: return StringTable::getNarrow("FormulaDatabase");
         case Target::Sheet: break;
         }
-        return "Database";
+        return StringTable::getNarrow("Database");
     }
 
     // The window the drive opened, while it shows.

@@ -211,7 +211,7 @@ std::optional<std::string> shootSheet(editor::AppFrame& frame, const std::string
         return std::nullopt;
     };
     std::optional<std::string> error = grabModal(
-        "Database", [&] { frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0); }, selectRow,
+        StringTable::getNarrow("Database").c_str(), [&] { frame.onCommand(static_cast<toolkit::WPARAM>(editor::makeCommand(221, 0)), 0); }, selectRow,
         picture);
     editor::setDatabaseStartTab(startTab);
     return error;

@@ -124,7 +124,7 @@ bool runDatabaseSheet(toolkit::HWND owner, const std::function<void()>& afterClo
     bool accepted = false;
     {
         toolkit::PropertySheetDialog sheet;
-        sheet.initialize(owner, "Database", "IDD_DIALOG");
+        sheet.initialize(owner, StringTable::getNarrow("Database").c_str(), "IDD_DIALOG");
         for (size_t i = 0; i < pages.size(); ++i) sheet.addPage(*pages[i], StringTable::getNarrow(keys[i]));
         startTab = sheet.show(startTab);
         accepted = sheet.wasAccepted();
