@@ -103,6 +103,12 @@ std::vector<std::string> keyFrames(std::span<const Leg> legs) {
     return keys;
 }
 
+int framesOf(std::span<const Leg> legs) {
+    int frame = 20;
+    for (const Leg& leg : legs) frame += leg.key ? leg.count * leg.gap : leg.count;
+    return frame;
+}
+
 DkitResult playFromTheTavern(const fs::path& scratch, const fs::path& starter, const TavernPlay& play) {
     static const Leg kTheTavernsSix[] = {{"Return", 3, 20}, {"Return", 6, 20}, {nullptr, 10}, {"X", 1, 20}};
     const fs::path project = copyFolder(starter, scratch, "starter");

@@ -50,6 +50,8 @@ struct Leg {
 
 // The frames of a key script that starts at frame 20, as "FRAME:KEY".
 std::vector<std::string> keyFrames(std::span<const Leg> legs);
+// The frame after a key script's last leg (its last press plus that leg's gap).
+int framesOf(std::span<const Leg> legs);
 
 // Plays a copy of the starter with the program's resources: the tavern's party of six first
 // (the town's menu comes back with its cursor on the tavern), then `after`; `change` edits the

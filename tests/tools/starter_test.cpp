@@ -53,7 +53,7 @@ TEST_F(Starter, ListsConvertWithTheirCountsAndLoseNothing) {
     const struct { const char* list; int count; } expected[] = {
         {"Attributes", 6}, {"Actions", 8}, {"Races", 4}, {"States", 9}, {"Skills", 20}, {"Classes", 4},
         {"Enemies", 13},   {"EnemyTables", 4}, {"Items", 21}, {"ItemTables", 4}, {"TileSettings", 1}, {"EventFloor", 16},
-        {"TrapList", 4},   {"FlagList", 4}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
+        {"TrapList", 4},   {"FlagList", 6}, {"NPCs", 1}, {"CharacterList", 6}, {"Scripts", 1}, {"NovelScripts", 2},
         {"Formulas", 3},   {"TreasureBoxList", 2}, {"Markers", 2}};
     for (const auto& e : expected) {
         const std::string line = std::string(e.list) + ": " + std::to_string(e.count) + " records from ";
@@ -483,7 +483,8 @@ const Leg kToTheLockedDoor[] = {
 // text on the way; the ending's novel is shown. Back at the title and in town, the party that won
 // waits where it stood: Enter the Maze says that no party is there to go and offers the town's
 // menu again (the town ended without one, leaving a black view), and Restart Adventure takes the
-// party back.
+// party back. A save made there and loaded keeps the Hall of Bones won: walking back through its
+// door meets no fight.
 TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
     const fs::path project = copyFolder(starter, scratch, "starter");
     for (const char* folder : {"Languages", "Resources"})
@@ -514,6 +515,17 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
         {"Down", 5, 20}, {"Return", 2, 30},                                // Enter the Maze: no party goes
         {"Down", 1, 20}, {"Return", 1, 30}, {"Return", 1, 30},             // Restart Adventure: the party
     });
+    // The camp that the restart opens has saved the game; loaded again (the town) and restarted,
+    // the party walks back from the throne and through the Hall of Bones' north door, where its
+    // won fight does not come back (the hall's room returns with every load of the floor).
+    const int loaded = framesOf(legs) + 60;
+    legs.insert(legs.end(), {
+        {nullptr, 80}, {"Down", 6, 20}, {"Return", 2, 30}, {nullptr, 30},  // Restart Adventure again
+        {"X", 1, 30}, {"Return", 1, 30},                                   // close the camp; "The throne stands empty"
+        {"Down", 1, 20}, {"Up", 3, 20}, {"Return", 1, 30}, {"Up", 1, 20},  // east through the door
+        {"Left", 1, 20}, {"Up", 3, 20}, {nullptr, 30},                     // north to the hall's door
+        {"Down", 1, 20}, {"Up", 1, 20}, {"Down", 1, 20}, {"Up", 1, 20}, {nullptr, 60},  // out and in again
+    });
     // The chest one cell ahead in the hidden room stands clear of the party table. One Return on
     // "Inspect" asks who inspects: the same press must not also pick the member. B2's fountain
     // and its stairs down show on their floors one cell ahead, the stairs in front of the wall
@@ -532,7 +544,8 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
           "position B3.map 1 2 S", "message 骨の玉座から墓所の王が立ち上がった!", "enemies 墓所の王 x1",
           "battle end 1:VICTORY", "scene Ending", "message 墓所の王は塵に還った。", "message おしまい。", "scene Title",
           "scene Town", "message まず酒場で仲間を集めよう。", "menu 酒場|宿屋|商店|寺院|訓練場|迷宮へ|冒険を再開|ゲームを終える",
-          "scene Maze", "position B3.map 2 8 W"}},
+          "scene Maze", "position B3.map 2 8 W", "save 0", "load 0", "scene Town",
+          "message 玉座にはもう誰もいない。", "position B3.map 7 5 N", "position B3.map 7 6 S", "position B3.map 7 5 N"}},
         {"[Language]\r\nindex=1\r\n", {},
          {"scene Maze", "message Found a secret door!", "message You found the bronze key.",
           "message The bronze key turns in the lock.", "position B2.map 2 3 S", "battle end 1:VICTORY",
@@ -540,17 +553,20 @@ TEST_F(Starter, TheTourPlaysFromTheTitleToTheEnding) {
           "battle end 1:VICTORY", "scene Ending", "message The Crypt Lord has crumbled to dust.", "message The end.",
           "scene Title", "scene Town", "message Gather a party at the tavern first.",
           "menu Tavern|Inn|Shop|Temple|Training Grounds|Enter the Maze|Restart Adventure|Leave Game", "scene Maze",
-          "position B3.map 2 8 W"}},
+          "position B3.map 2 8 W", "save 0", "load 0", "scene Town",
+          "message The throne stands empty.", "position B3.map 7 5 N", "position B3.map 7 6 S", "position B3.map 7 5 N"}},
     };
     for (const Language& language : languages) {
         writeBytes(scratch / "game.ini", language.ini);
         fs::remove(project / "Data/Save.xml");
-        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames", "6810",
-                                         "--ini", (scratch / "game.ini").string()};
+        std::vector<std::string> args = {"game", "play", "--project", project.string(), "--seed", "1", "--frames",
+                                         std::to_string(framesOf(legs)), "--ini", (scratch / "game.ini").string(),
+                                         "--command", std::to_string(loaded) + ":101"};
         addKeysAndShots(args, keyFrames(legs), language.shots, scratch);
         const DkitResult play = runDkit(args);
         ASSERT_EQ(play.status, 0) << play.err;
         expectEventsInOrder(play.out, language.expected, true);
+        EXPECT_EQ(play.out.find("battle begin", play.out.find(std::to_string(loaded) + " load 0")), std::string::npos) << play.out;
         // The starter's scripts read no member a value does not hold (Town's party count, the
         // fountain's members).
         EXPECT_EQ(play.err.find("reads a member"), std::string::npos) << play.err;

@@ -155,11 +155,11 @@ std::vector<FloorSpec> floors() {
                  {},
                  {{u"Stairs Up", u"", 1, 1, kStairs, 0, 0, u"stairs(\"B2.map\", 13, 14, 8);"},
                   {u"Guardian", u"", 2, 8, kGuardian, 0, 0, u"guardian();"}},
-                 // The game runs a room's description as a script on arrival, and a script that is
-                 // still running there stands in for the room's encounter: so none here. A room
-                 // fights on every step in it until its fight is won: the hall's guards wait on the
-                 // cell inside its north door only.
-                 {{u"Hall of Bones", 1, 1, 2, 0, u"", {{7, 5}}}}};
+                 // A room fights on every step in it until its fight is won: the hall's guards wait
+                 // on the cell inside its north door only. The game runs a room's description as a
+                 // script on arrival, and a script still running there stands in for the room's
+                 // encounter: hallOfBones (Scripts/Global.txt) keeps a won hall quiet after a load.
+                 {{u"Hall of Bones", 1, 1, 2, 0, u"hallOfBones();", {{7, 5}}}}};
     return {b1, b2, b3};
 }
 
