@@ -240,6 +240,14 @@ PathResult PathResolver::resolveForWrite(std::u16string_view stored) const {
     return resolvePath(utf16ToUtf8(stored), true);
 }
 
+const char* PathResolver::linkRefusal(const std::string& path) const {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return "leads through a symbolic link that cannot be followed";
+    const bool inside = isWithin(real, cache->canonicalRoot);
+    std::free(real);
+    return inside ? nullptr : "leads outside the project folder";
+}
+
 PathResult PathResolver::resolvePath(std::string_view stored, bool forWrite) const {
     if (stored.empty()) return refuse(stored, "is empty");
     if (stored.find('\0') != std::string_view::npos)
@@ -320,18 +328,18 @@ PathResult PathResolver::resolvePath(std::string_view stored, bool forWrite) con
         }
         current += match->real;
         if (match->type == DT_UNKNOWN) match->type = typeOf(current);
-        if (match->type == DT_LNK) linkPrefix = current.size();
-        else if (match->type != DT_DIR) walking = false;
+        if (match->type == DT_LNK) {
+            linkPrefix = current.size();
+            // A link is followed only inside the root: the folder it leads to is not even listed.
+            if (!last)
+                if (auto refusal = linkRefusal(current)) return refuse(stored, refusal);
+        } else if (match->type != DT_DIR) {
+            walking = false;
+        }
     }
 
-    if (linkPrefix != std::string::npos) {
-        const std::string prefix = current.substr(0, linkPrefix);
-        char* real = ::realpath(prefix.c_str(), nullptr);
-        if (!real) return refuse(stored, "leads through a symbolic link that cannot be followed");
-        const bool inside = isWithin(real, cache->canonicalRoot);
-        std::free(real);
-        if (!inside) return refuse(stored, "leads outside the project folder");
-    }
+    if (linkPrefix != std::string::npos)
+        if (auto refusal = linkRefusal(current.substr(0, linkPrefix))) return refuse(stored, refusal);
     return PathResult::success(std::filesystem::path(std::move(current)));
 }
 

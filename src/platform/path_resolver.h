@@ -68,6 +68,9 @@ public:
 private:
     struct Cache;
     PathResult resolvePath(std::string_view stored, bool forWrite) const;
+    // Why the path, which passes through a link, may not be used (it cannot be followed, or
+    // leads out of the root once followed); null when it stays inside.
+    const char* linkRefusal(const std::string& path) const;
 
     std::filesystem::path root;
     std::unique_ptr<Cache> cache;

@@ -213,7 +213,9 @@ TEST_F(WorkingCopiesTest, NothingIsReadOrWrittenThroughALinkOutOfTheProject) {
     writeFile(tempFolder / "E1.xml", "edited");
     copies.noteWritten("E1");
     const auto report = copies.copyToProject();
-    EXPECT_EQ(report.failures, (std::vector<std::string>{mapFolder().string() + " leads outside the project folder through a link"}));
+    EXPECT_EQ(report.failures, (std::vector<std::string>{"The map folder " + mapFolder().string() +
+                                                         " leads outside the project folder through a link. Its maps "
+                                                         "and map tree are not read or written."}));
     EXPECT_EQ(fileBytes(outside / "proj/E1.map"), before);
 
     fs::remove(mapFolder());

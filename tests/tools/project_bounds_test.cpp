@@ -2,6 +2,8 @@
 // starter: a map folder or an export's source folder linked out of it is neither read nor
 // written, and an export never replaces another project unless the author says so.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -42,17 +44,114 @@ std::string listing(const fs::path& root) {
     return text;
 }
 
+// Every file and folder below the folder with its modification time, and the files' bytes.
+std::string listingWithTimes(const fs::path& root) {
+    std::string text = listing(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        text += entry.path().string() + " " + std::to_string(entry.last_write_time().time_since_epoch().count()) + "\n";
+    return text;
+}
+
+// Watches a folder and the folders below it for any file opened, read or changed in them.
+class OpenWatch {
+public:
+    explicit OpenWatch(const fs::path& root) : handle(inotify_init1(IN_NONBLOCK)) {
+        constexpr uint32_t kEvents = IN_OPEN | IN_ACCESS | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_TO;
+        // The folders are listed before any is watched: the listing itself opens them.
+        std::vector<fs::path> folders = {root};
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_directory()) folders.push_back(entry.path());
+        for (const fs::path& watched : folders) inotify_add_watch(handle, watched.c_str(), kEvents);
+    }
+    ~OpenWatch() { ::close(handle); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    // What was opened or touched since the watch began: "NAME MASK" per event; empty when nothing.
+    std::string touched() const {
+        alignas(inotify_event) char events[4096];
+        std::string text;
+        for (ssize_t got; (got = ::read(handle, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                text += std::string(event->len ? event->name : ".") + " " + std::to_string(event->mask) + "\n";
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return text;
+    }
+
+private:
+    int handle;
+};
+
 }  // namespace
 
 // The editor's floor commands on a map folder linked out of the project: the floor is not read
-// from there, and nothing is saved there.
+// from there, saying why, and nothing is saved there.
 TEST_F(ProjectBounds, AMapFolderLinkedOutOfTheProjectIsNeitherReadNorWritten) {
     linkOut("Project", "proj");
     const std::string before = listing(outside / "proj");
     const DkitResult edit = runDkit({"editor", "floor", "--project", project.string(), "--open", "B1", "--step", "layer 1",
                                      "--step", "tile 5", "--step", "stroke left @1,1 @2,1 @3,1", "--step", "save-all"});
     EXPECT_NE(edit.out.find("open B1 false"), std::string::npos) << edit.out << edit.err;
+    // The author is told why the floor does not open.
+    EXPECT_NE(edit.out.find((project / "Project").string() + " leads outside the project folder through a link."),
+              std::string::npos)
+        << edit.out;
     EXPECT_EQ(listing(outside / "proj"), before);
+}
+
+// The editor started on a project whose map folder is a link out of it tells the author so, in
+// the chosen language; its map tree shows nothing from there, a save writes nothing there and says
+// why. Nothing there is opened.
+TEST_F(ProjectBounds, TheEditorNeitherReadsNorWritesAMapFolderLinkedOutOfTheProject) {
+    linkOut("Project", "proj");
+    const std::string before = listingWithTimes(outside);
+    const OpenWatch watch(outside);
+    const struct {
+        const char* language;
+        const char* told;
+    } languages[] = {
+        {"Languages/English.xml", " leads outside the project folder through a link. Its maps and map tree are not read or written."},
+        {"Languages/Japanese.xml", " はリンクでプロジェクトフォルダの外を指しています。"},
+    };
+    for (const auto& [language, told] : languages) {
+        SCOPED_TRACE(language);
+        const DkitResult run = runDkit({"editor", "run", "--project", project.string(), "--settings",
+                                        (folder / "editor.ini").string(), "--language", language, "--dump-tree",
+                                        "--select", "B1", "--command", "save", "--answer", "yes"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string named = (project / "Project").string() + told;
+        // Told once as the editor opens, once more when the save lists what it could not write.
+        size_t shown = 0;
+        for (const std::string& line : starter_support::linesOf(run.out))
+            if (line.rfind("message ", 0) == 0 && line.find(named) != std::string::npos) ++shown;
+        EXPECT_EQ(shown, 2u) << run.out;
+        EXPECT_TRUE(has(run.out, "message no tree item is named B1")) << run.out;
+    }
+    EXPECT_EQ(watch.touched(), "") << "a file of the linked map folder was opened";
+    EXPECT_EQ(listingWithTimes(outside), before);
+}
+
+// With any one folder of the project linked out of it, neither program opens anything there: the
+// game played from its title into the town, the editor started on a floor and saved.
+TEST_F(ProjectBounds, NeitherProgramOpensAFolderLinkedOutOfTheProject) {
+    for (const char* name : {"Data", "Project", "Project2D", "Scripts", "Audio", "Graphics", "Movies"}) {
+        SCOPED_TRACE(name);
+        const fs::path copy = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, name);
+        const fs::path away = outside / name;
+        fs::create_directories(copy / name);
+        writeBytes(copy / name / "kept.txt", "kept");
+        fs::rename(copy / name, away);
+        fs::create_directory_symlink(away, copy / name);
+        const std::string before = listingWithTimes(away);
+        const OpenWatch watch(away);
+        runDkit({"game", "play", "--project", copy.string(), "--frames", "60", "--key", "20:Return"});
+        runDkit({"editor", "run", "--project", copy.string(), "--settings", (folder / (std::string(name) + ".ini")).string(),
+                 "--select", "B1", "--command", "save", "--answer", "yes"});
+        EXPECT_EQ(watch.touched(), "") << "a file of the linked folder was opened";
+        EXPECT_EQ(listingWithTimes(away), before);
+    }
 }
 
 // The export's sources linked out of the project (Scripts with a file of its own, Audio) are left

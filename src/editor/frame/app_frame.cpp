@@ -14,6 +14,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/xml_element.h"
 #include "platform/notifier.h"
+#include "platform/path_resolver.h"
 #include "platform/program_location.h"
 #include "toolkit/handles.h"
 #include "toolkit/list_view_messages.h"
@@ -165,11 +166,20 @@ void AppFrame::loadSettings() {
     } else {
         folder = paths.project / "Project";
         storedMapFolder = kDefaultMapFolder;
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
     }
     mapEditor->setMapFolder(folder);
-    if (!mapTree->loadHierarchy(folder / "MapHierarchy.ini")) mapTree->insertItem("Project", true);
+    // A map folder that leads out of the project through a link is neither read nor written:
+    // the map tree starts empty and refuses to save, and the floor editor refuses its maps.
+    if (!platform::folderWithinProject(folder, paths.project)) {
+        const std::string refusal = mapFolderOutsideProjectText(folder);
+        mapTree->refuseFolder(refusal);
+        mapTree->insertItem("Project", true);
+        showMessage(refusal);
+    } else {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        if (!mapTree->loadHierarchy(folder / "MapHierarchy.ini")) mapTree->insertItem("Project", true);
+    }
 
     int layer = getSettingInt("Editor", "SelectedLayer", kDefaultLayer);
     if (layer < 0 || layer > 4) layer = kDefaultLayer;

@@ -21,6 +21,7 @@
 #include "database/state_database.h"
 #include "database/system_database.h"
 #include "database/type_databases.h"
+#include "editor/frame/project_data_file.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -107,10 +108,10 @@ std::u16string stringTableText(const fs::path& project, const fs::path& program,
     std::error_code error;
     StringTable table(fs::exists(project / editorFile, error) ? project / editorFile : program / editorFile);
     table.load();
-    const fs::path projectFile = project / "Data" / fileName;
-    if (fs::exists(projectFile, error)) {
+    const auto projectFile = projectDataFile(project, fileName);
+    if (projectFile && fs::exists(*projectFile, error)) {
         XMLParser parser;
-        if (parser.load(projectFile)) {
+        if (parser.load(*projectFile)) {
             if (const Element* element = parser.findElement(u"StringTable")) table.readElement(element);
         }
     }

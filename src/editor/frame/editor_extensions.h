@@ -108,6 +108,9 @@ class MapTreePort : public PanePort {
 public:
     virtual void setListener(MapTreePaneListener* listener) = 0;
     virtual bool loadHierarchy(const std::filesystem::path& path) = 0;
+    // The map folder is not used (REASON says why, in the editor's language): the tree reads
+    // nothing, and a save writes nothing and answers the reason.
+    virtual void refuseFolder(const std::string& reason) { (void)reason; }
     virtual void insertItem(const std::string& text, bool isFolder) = 0;
     virtual bool saveHierarchy(std::string* error) = 0;
     virtual std::string writeHierarchy() const = 0;

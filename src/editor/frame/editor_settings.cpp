@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/string_table.h"
+#include "foundation/utilities.h"
 #include "platform/ini_file.h"
+#include "platform/path_resolver.h"
 #include "platform/notifier.h"
 #include "platform/settings_path.h"
 #include "platform/utf.h"
@@ -11,6 +14,9 @@
 namespace editor {
 
 namespace {
+
+constexpr const char* kMapFolderOutsideProject =
+    "The map folder [folder] leads outside the project folder through a link. Its maps and map tree are not read or written.";
 
 bool& writeFailureShown() {
     static bool shown = false;
@@ -134,11 +140,15 @@ std::optional<std::filesystem::path> resolveMapFolder(const std::filesystem::pat
     if (path.is_relative()) path = project / path;
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::weakly_canonical(path, error);
-    const std::filesystem::path base = std::filesystem::weakly_canonical(project, error);
     if (error || !std::filesystem::is_directory(folder, error)) return std::nullopt;
-    const auto relative = folder.lexically_relative(base);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    if (!platform::folderWithinProject(folder, project)) return std::nullopt;
     return folder;
+}
+
+std::string mapFolderOutsideProjectText(const std::filesystem::path& folder) {
+    std::string name = folder.string();
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    return replaceAll(StringTable::getNarrow(kMapFolderOutsideProject), "[folder]", name);
 }
 
 }  // namespace editor

@@ -40,9 +40,13 @@ Rect restorePlacement(const Rect& screen, const Rect& workArea);
 void savePlacement(const Rect& normal, bool maximized);
 
 // The map folder a stored [Path] Project value names: relative values against the project,
-// absolute ones only inside it, "\" read as "/". nullopt when the value is empty or names no
-// folder inside the project.
+// absolute ones only inside it (links followed, as platform::folderWithinProject judges every
+// folder of a project), "\" read as "/". nullopt when the value is empty or names no folder
+// inside the project.
 std::optional<std::filesystem::path> resolveMapFolder(const std::filesystem::path& project, const std::string& stored);
+// Why the map folder is not used, in the editor's language: it leads out of the project
+// through a link, so neither its maps nor its map tree are read or written.
+std::string mapFolderOutsideProjectText(const std::filesystem::path& folder);
 
 constexpr const char* kDefaultMapFolder = "Project\\";
 constexpr int kDefaultLayer = 3;

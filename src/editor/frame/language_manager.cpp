@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/frame/project_data_file.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
@@ -256,7 +257,8 @@ void reloadStringTables(const std::filesystem::path& project, const std::filesys
     if (const Element* own = language.getStringTableElement()) table.readElement(own);
     const bool english = language.getCurrentPath().find("English.xml") != std::string::npos;
     if (english) loadOwnStringTable(table, findResourceFile(project, program, "Resources/StringTable2.xml"));
-    mergeStringTableFile(table, project / (english ? "Data/StringTable2.xml" : "Data/StringTable.xml"));
+    if (const auto file = projectDataFile(project, english ? "StringTable2.xml" : "StringTable.xml"))
+        mergeStringTableFile(table, *file);
 }
 
 }  // namespace editor

@@ -8,10 +8,12 @@
 
 #include "editor/frame/app_frame.h"
 #include "editor/frame/language_manager.h"
+#include "editor/frame/project_data_file.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
 #include "platform/notifier.h"
+#include "platform/path_resolver.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 #include "toolkit/list_view_messages.h"
@@ -51,7 +53,7 @@ StringTableDialog::StringTableDialog(fs::path project, fs::path program, bool se
     : project(std::move(project)),
       program(std::move(program)),
       secondLanguage(secondLanguage),
-      filePath(this->project / (secondLanguage ? "Data/StringTable2.xml" : "Data/StringTable.xml")) {}
+      filePath(projectDataFile(this->project, secondLanguage ? "StringTable2.xml" : "StringTable.xml").value_or(fs::path())) {}
 
 StringTableDialog::~StringTableDialog() = default;
 
@@ -95,7 +97,7 @@ void StringTableDialog::loadDefaults() {
     defaults = std::make_unique<StringTable>(findResourceFile(project, program, "Resources/StringTable.xml"));
     if (secondLanguage) {
         defaults->clear();
-        mergeStringTableFile(*defaults, project / "Data/StringTable.xml");
+        if (const auto file = projectDataFile(project, "StringTable.xml")) mergeStringTableFile(*defaults, *file);
         mergeStringTableFile(*defaults, findResourceFile(project, program, "Resources/StringTable2.xml"));
     } else if (!defaults->getFilePath().empty()) {
         defaults->load();
@@ -260,6 +262,11 @@ LRESULT StringTableDialog::onNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 bool StringTableDialog::save() {
+    if (filePath.empty()) {
+        // The data folder leads out of the project: nothing is written there.
+        platform::notifier().showMessage(AppFrame::kCaption, platform::folderOutsideProjectMessage(project / "Data"), platform::NotifyIcon::Warning);
+        return false;
+    }
     StringTableFile file;
     for (int row = 0; row < table.getRowCount(); ++row)
         file.getRows().push_back({table.getValueAt(row, 1), table.getValueAt(row, 2)});

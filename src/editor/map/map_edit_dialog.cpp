@@ -12,6 +12,7 @@
 #include "foundation/xml_element.h"
 #include "map/game_resource_manager.h"
 #include "media/picture_io.h"
+#include "platform/path_resolver.h"
 #include "platform/utf.h"
 #include "toolkit/base_window.h"
 #include "toolkit/file_search.h"
@@ -228,7 +229,10 @@ void MapEditDialog::fillImagePicker(int slot) {
     if (slot == 1 || slot == 2) {
         picker.removeAllItems();
         std::vector<std::string> files;
-        searchFiles(files, (picture_io::projectResolver().getRoot() / imageFolder).string(), imageExtensions);
+        // A picture folder linked out of the project is not listed.
+        const std::filesystem::path project = picture_io::projectResolver().getRoot();
+        if (platform::folderWithinProject(project / imageFolder, project))
+            searchFiles(files, (project / imageFolder).string(), imageExtensions);
         for (const std::string& file : files) picker.addItem(file);
         int index = -1;
         for (int i = 0; i < picker.getItemCount() && index < 0; ++i)

@@ -89,6 +89,7 @@ void MapTreePane::mirror() {
 bool MapTreePane::loadHierarchy(const std::filesystem::path& path) {
     hierarchyPath = path;
     unreadFile = false;
+    folderRefusal.clear();
     std::error_code code;
     if (!std::filesystem::exists(path, code)) {
         document.clear();
@@ -108,8 +109,21 @@ bool MapTreePane::loadHierarchy(const std::filesystem::path& path) {
     return true;
 }
 
+void MapTreePane::refuseFolder(const std::string& reason) {
+    hierarchyPath.clear();
+    unreadFile = false;
+    folderRefusal = reason;
+    document.clear();
+    mirror();
+}
+
 bool MapTreePane::saveHierarchy(std::string* error) {
     if (error) error->clear();
+    if (!folderRefusal.empty()) {
+        if (error) *error = folderRefusal;
+        else showMessage(folderRefusal);
+        return false;
+    }
     if (unreadFile && !platform::notifier().askYesNo(
                           "Quarnix", hierarchyPath.string() + " could not be read. Replace it with the current map list?",
                           platform::NotifyIcon::Question, false))

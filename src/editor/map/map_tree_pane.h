@@ -50,6 +50,8 @@ public:
     // be read (the next save then asks before replacing it); false without a message when there
     // is no file.
     bool loadHierarchy(const std::filesystem::path& path) override;
+    // Empties the tree; until the next load a save writes nothing and reports REASON.
+    void refuseFolder(const std::string& reason) override;
     void insertItem(const std::string& text, bool isFolder) override;
     // Shows "Couldn't save <path>: <reason>" itself and answers false when the save failed.
     bool saveHierarchy(std::string* error) override;
@@ -105,6 +107,8 @@ private:
     std::filesystem::path hierarchyPath;
     // The file exists but could not be read: the first save asks before replacing it.
     bool unreadFile = false;
+    // Why the map folder is not used; empty when it is.
+    std::string folderRefusal;
     bool mirroring = false;
     std::string newFolderLabel;
 };

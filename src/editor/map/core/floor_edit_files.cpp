@@ -40,7 +40,11 @@ std::string floorFileFault(const std::string& bytes) {
 
 bool FloorEditController::openMap(const std::string& name) {
     const std::optional<std::filesystem::path> file = copies.resolveMapFile(name);
-    if (!file) return false;
+    if (!file) {
+        // Said at once: a floor of a map folder that is not used otherwise fails to open unexplained.
+        if (const auto refusal = copies.mapFolderRefusal()) showMessage(*refusal);
+        return false;
+    }
     const bool fromProject = !copies.hasWorkingCopy(name);
     // Read first, so that a file the floor cannot load leaves the open floor as it is.
     const std::optional<std::string> bytes = platform::readRegularFile(*file);

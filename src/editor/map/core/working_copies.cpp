@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "editor/frame/editor_settings.h"
 #include "map/map_hierarchy.h"
 #include "platform/atomic_save.h"
 #include "platform/path_resolver.h"
@@ -27,7 +28,7 @@ fs::path WorkingCopies::getTempBase(const std::string& name) const { return temp
 
 std::optional<std::string> WorkingCopies::mapFolderRefusal() const {
     if (platform::folderWithinProject(mapFolder, projectFolder())) return std::nullopt;
-    return platform::folderOutsideProjectMessage(mapFolder);
+    return mapFolderOutsideProjectText(mapFolder);
 }
 
 fs::path WorkingCopies::projectFolder() const {
@@ -120,7 +121,8 @@ bool WorkingCopies::removeProjectPair(const std::string& name, SaveReport& repor
 WorkingCopies::SaveReport WorkingCopies::copyToProject() {
     SaveReport report;
     if (auto refusal = mapFolderRefusal()) {
-        report.failures.push_back(*refusal);
+        // Nothing to write or delete is no failure; the author was told of the folder already.
+        if (!written.empty() || !deletedMapNames.empty()) report.failures.push_back(*refusal);
         return report;
     }
     std::error_code error;
