@@ -33,10 +33,9 @@ std::optional<std::filesystem::path> findFloorFile(const std::string& path) { re
 // The bytes of a floor file that its cells can use (the header and at most kMaxSize x kMaxSize
 // cells): a stray large file costs no more than the largest floor.
 bool readFloorBytes(const std::filesystem::path& file, std::string& bytes) {
-    constexpr size_t kMostBytes = 4 + 5 * size_t{MyrMap::kMaxSize} * MyrMap::kMaxSize;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    bytes.resize(kMostBytes);
+    bytes.resize(MyrMap::kMaxFileBytes);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
     return !in.bad();

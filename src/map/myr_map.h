@@ -61,6 +61,9 @@ struct FaceQuad {
 class MyrMap : public AbstractMap, public MyrMapImage {
 public:
     static constexpr int kMaxSize = 100;
+    // The largest floor file: its size (two 16-bit numbers) and five bytes for each of at most
+    // kMaxSize x kMaxSize cells. No floor the kit writes or plays is larger.
+    static constexpr size_t kMaxFileBytes = 4 + 5 * size_t{kMaxSize} * kMaxSize;
     using CellGrid = std::array<FloorCell, kMaxSize * kMaxSize>;
 
     MyrMap();

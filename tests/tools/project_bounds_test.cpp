@@ -208,18 +208,38 @@ TEST_F(ProjectBounds, AnExportReplacesAnotherProjectOnlyWhenConfirmed) {
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
-// A picture, a script or a list of 3 GB (a sparse file of zeros) is refused by its size before it
-// is read, with a warning naming the file: the game reaches its title at once, or refuses to
-// start on a list it could not read.
+// A file larger than any of its kind (a sparse file of zeros) is refused by its size before it
+// is read, with a warning naming the file: a picture, a script or a list of 3 GB, and music,
+// a sound or a floor of 1 GB, below the bound every read has. The game reaches its title at
+// once, or refuses to start on a list it could not read; the sound channel plays nothing; the
+// editor does not open the floor.
 TEST_F(ProjectBounds, FilesNoFileOfTheirKindCanBeAreRefusedUnread) {
-    for (const char* name : {"Graphics/Pictures/title.png", "Scripts/Game.txt", "Data/Items.xml"}) {
+    const std::vector<std::string> play = {"game", "play", "--project", project.string(), "--frames", "3"};
+    const std::vector<std::string> playSound = {"audio", "render", "--project", project.string(), "--seconds", "0.2",
+                                                "--at", "0", "se cursor_move", (folder / "sound.wav").string()};
+    const std::vector<std::string> editFloor = {"editor", "floor", "--project", project.string(), "--open", "B1"};
+    const struct {
+        const char* name;
+        uint64_t size;
+        const std::vector<std::string>& run;
+    } files[] = {
+        {"Graphics/Pictures/title.png", uint64_t{3} << 30, play},
+        {"Scripts/Game.txt", uint64_t{3} << 30, play},
+        {"Data/Items.xml", uint64_t{3} << 30, play},
+        {"Audio/BGM/title.mid", uint64_t{1} << 30, play},
+        {"Audio/SE/cursor_move.wav", uint64_t{1} << 30, playSound},
+        {"Project/B1.map", uint64_t{1} << 30, editFloor},
+    };
+    for (const auto& [name, size, run] : files) {
         SCOPED_TRACE(name);
         const fs::path file = project / name;
         const std::string kept = readBytes(file);
-        fs::resize_file(file, uint64_t{3} << 30);
-        const DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "3"});
-        EXPECT_NE(play.err.find(file.string() + ": file too large (3221225472 bytes; at most "), std::string::npos)
-            << play.err;
+        fs::resize_file(file, size);
+        const DkitResult result = runDkit(run);
+        // Named as the program resolved it: relative to the project, or whole.
+        EXPECT_NE((result.err + result.out).find(std::string(name) + ": file too large (" + std::to_string(size) + " bytes; at most "),
+                  std::string::npos)
+            << result.err << result.out;
         writeBytes(file, kept);
     }
 }

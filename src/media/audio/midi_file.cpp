@@ -1,6 +1,7 @@
 #include "media/audio/midi_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <new>
 #include <queue>
@@ -291,8 +292,12 @@ MidiSong readMidiFile(const std::u16string& path) {
     std::string reason;
     std::optional<std::filesystem::path> file = resolveAudioFile(path, reason);
     if (!file) throw MidiFileException(2, path);
-    std::optional<std::string> bytes = platform::readRegularFile(*file);
-    if (!bytes) throw MidiFileException(2, path);
+    platform::ReadFailure failure;
+    std::optional<std::string> bytes = platform::readRegularFile(*file, &failure, kMaxMidiFileBytes);
+    if (!bytes) {
+        if (failure.code == EFBIG) platform::warn(failure.message);
+        throw MidiFileException(2, path);
+    }
     return parseMidi(*bytes, path);
 }
 

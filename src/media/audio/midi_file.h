@@ -22,6 +22,10 @@ struct MidiEvent {
 // Events a file may hold in all its tracks: far past any real song, and a bound on the memory
 // and time a crafted file can take.
 constexpr size_t kMaxMidiEvents = 1000000;
+// The largest MIDI file read: 64 MiB. Every channel event of a song of kMaxMidiEvents fits in
+// 7 MB (a delta of at most four bytes, a status and two data bytes); the rest leaves room for
+// system-exclusive and meta data far beyond what a song sends its synthesizer.
+constexpr uint64_t kMaxMidiFileBytes = uint64_t{64} << 20;
 
 // Code 1 "Failed to allocate heep.", 2 "Failed to open your file", 3 "The file you have tried to
 // open is not a midi file.", 4 "Found an invalid track in the midi file", 5 "The midi file has

@@ -1,8 +1,10 @@
 #include "media/audio/wav_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "platform/notifier.h"
 #include "platform/read_file.h"
 
 namespace audio {
@@ -39,8 +41,11 @@ void WavDecoder::close() {
 bool WavDecoder::openFile(const std::filesystem::path& file) {
     close();
     platform::ReadFailure failure;
-    std::optional<std::string> bytes = platform::readRegularFile(file, &failure);
-    if (!bytes) return fail(failure.message);
+    std::optional<std::string> bytes = platform::readRegularFile(file, &failure, kMaxWavFileBytes);
+    if (!bytes) {
+        if (failure.code == EFBIG) platform::warn(failure.message);
+        return fail(failure.message);
+    }
     return parse(std::move(*bytes));
 }
 

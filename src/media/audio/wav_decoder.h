@@ -17,6 +17,11 @@ struct WaveFormat {
     uint16_t bitsPerSample = 0;
 };
 
+// The largest WAV file read: 257 MiB. A WAV is held whole in memory while it plays, its samples
+// copied once as it opens, so this costs at most about half a gigabyte. It holds over 23 minutes
+// of 48 kHz 16-bit stereo, longer than any effect or loop; longer music is Ogg, which streams.
+constexpr uint64_t kMaxWavFileBytes = (uint64_t{1} << 28) + (uint64_t{1} << 20);
+
 class WavDecoder : public PCMDecoder {
 public:
     ~WavDecoder() override { close(); }

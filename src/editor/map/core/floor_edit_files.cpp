@@ -1,5 +1,6 @@
 // The controller's files: opening a floor from its working copy or the project, saving it to
 // its working copy, save-all, and the names of maps.
+#include <cerrno>
 #include <exception>
 
 #include "editor/map/core/floor_edit_controller.h"
@@ -46,10 +47,12 @@ bool FloorEditController::openMap(const std::string& name) {
         return false;
     }
     const bool fromProject = !copies.hasWorkingCopy(name);
-    // Read first, so that a file the floor cannot load leaves the open floor as it is.
-    const std::optional<std::string> bytes = platform::readRegularFile(*file);
+    // Read first, so that a file the floor cannot load leaves the open floor as it is. A file
+    // larger than any floor is refused unread: a save would drop what lies past the cells.
+    platform::ReadFailure failure;
+    const std::optional<std::string> bytes = platform::readRegularFile(*file, &failure, MyrMap::kMaxFileBytes);
     if (!bytes) {
-        showMessage("Couldn't open " + file->string());
+        showMessage(failure.code == EFBIG ? "Couldn't open " + failure.message : "Couldn't open " + file->string());
         return false;
     }
     if (const std::string fault = floorFileFault(*bytes); !fault.empty()) {
