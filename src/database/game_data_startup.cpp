@@ -23,7 +23,9 @@
 #include "foundation/game_data_io.h"
 #include "foundation/game_resource_file.h"
 #include "foundation/runtime_settings.h"
+#include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_report_capture.h"
 
 namespace {
 
@@ -128,9 +130,21 @@ void openGameArchiveFile(const std::filesystem::path& archivePath) {
         archive.clear();
         return;
     }
-    RuntimeSettings::getInstance().setArchiveMode(true);
     const std::u16string text = archive.getText(u"DATABASE");
-    if (!text.empty()) parser.parse(text);
+    if (!text.empty()) {
+        // An entry that does not parse is an archive that was not read: the lists it holds would
+        // start empty, and a game played on them would write its save from them.
+        XmlReportCapture capture;
+        if (!parser.parse(text)) {
+            archive.clear();
+            parser.clear();
+            std::u16string message = u"The gamedata is broken: its DATABASE entry does not parse, so it was not read. " +
+                                     toWide(archivePath.string());
+            if (!capture.text().empty()) message += u"\r\n" + capture.text();
+            throw Exception(message);
+        }
+    }
+    RuntimeSettings::getInstance().setArchiveMode(true);
 }
 
 std::vector<GameDatabaseOutcome> loadGameDatabases(const GameDatabaseOptions& options) {

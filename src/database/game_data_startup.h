@@ -93,8 +93,9 @@ const std::vector<GameDatabase>& gameDatabases();
 // Loads "GameData.gamedata" of the data folder into the archive singleton, parses its
 // "DATABASE" text into GameDataIO's shared parser and turns archive mode on. A missing archive
 // leaves both empty and archive mode off. A damaged archive throws the archive reader's
-// Exception (archive mode stays off, the parser empty). A document that does not parse is
-// reported by the XML reader; archive mode stays on and the parser stays empty.
+// Exception, and so does one whose "DATABASE" text does not parse (its message names the file
+// and holds the XML reader's report, which is not shown on its own): archive mode stays off,
+// the archive and the parser empty, as for an archive cut short.
 void openGameArchive(const std::filesystem::path& dataFolder);
 // The same for an archive file of any name.
 void openGameArchiveFile(const std::filesystem::path& archivePath);

@@ -183,12 +183,24 @@ TEST_F(StartupTest, StarterListsReadTheSamePackedAndLoose) {
 
 TEST_F(StartupTest, BrokenArchivesFallBackToFiles) {
     writeFile("FlagList.xml", listFile("FlagList", {"<Flag name=\"a\"/>"}));
-    // A document that does not parse: reported, archive mode on, every list from its file.
+    // A document that does not parse: the archive was not read, as one cut short (the start-up
+    // then refuses to play); its message names the file and holds the XML reader's report, which
+    // is not shown by itself. Archive mode stays off, the archive and the document empty.
     writeArchive(u"<Database><FlagList><Flag>");
-    openGameArchive(folder);
-    EXPECT_TRUE(RuntimeSettings::getInstance().isArchiveMode());
-    EXPECT_FALSE(messages().empty());
+    try {
+        openGameArchive(folder);
+        ADD_FAILURE() << "a document that does not parse was taken as read";
+    } catch (const Exception& failure) {
+        const std::string message = toMultiByte(failure.getMessage());
+        EXPECT_NE(message.find("DATABASE entry does not parse"), std::string::npos) << message;
+        EXPECT_NE(message.find("GameData.gamedata"), std::string::npos) << message;
+        EXPECT_NE(message.find("Row:"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(RuntimeSettings::getInstance().isArchiveMode());
+    EXPECT_TRUE(messages().empty());
     EXPECT_EQ(GameDataIO::getInstance().getParser().getRootElement(), nullptr);
+    EXPECT_TRUE(GameResourceFile::getInstance().getEntries().empty());
+    EXPECT_TRUE(GameResourceFile::getInstance().getResources().empty());
     auto outcomes = loadGameDatabases({});
     EXPECT_EQ(find(outcomes, u"FlagList")->source, GameDatabaseOutcome::Source::File);
     EXPECT_EQ(FlagDatabase::getCount(), 1);

@@ -1,0 +1,117 @@
+// An exported game whose archive keeps its layout but whose database text does not parse,
+// against the programs as shipped (a copy of the starter): the game is not played and the save
+// keeps its bytes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "run_dkit.h"
+#include "starter_support.h"
+
+namespace unparsed_archive {
+
+namespace fs = std::filesystem;
+
+class UnparsedArchive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeScratchFolder("unparsed_archive");
+        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Starts the game program headless on `projectFolder`; its stderr goes to game.err.
+    pid_t startGame(const fs::path& projectFolder, const fs::path& ini = {}) {
+        const char* bin = std::getenv("KIT_BIN_DIR");
+        const std::string program = std::string(bin ? bin : "build/bin") + "/game";
+        const std::string errors = (folder / "game.err").string();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "r", stdin);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen(errors.c_str(), "w", stderr);
+            ::setenv("KIT_HEADLESS", "1", 1);
+            ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+            if (ini.empty())
+                ::execl(program.c_str(), program.c_str(), "--project", projectFolder.c_str(), static_cast<char*>(nullptr));
+            else
+                ::execl(program.c_str(), program.c_str(), "--project", projectFolder.c_str(), "--settings", ini.c_str(),
+                        static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return child;
+    }
+
+    // Polls with a generous cap, so that a program that does not answer fails the test instead
+    // of holding it.
+    static bool waitFor(const std::function<bool()>& done, int seconds = 120) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            if (done()) return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
+
+    fs::path folder;
+    fs::path project;
+};
+
+// An exported game whose archive keeps its layout but whose DATABASE text no longer parses (one
+// ">" of it turned into "<") is an archive that was not read: the game says so and does not
+// start, so the save with its party, shop stock, flags and NPC states keeps its bytes and gets
+// no .bak; `dkit game play`, the program and `dkit db dump` alike. The game played on empty lists
+// and wrote the save from them.
+TEST_F(UnparsedArchive, AnArchiveWhoseDatabaseDoesNotParseIsNotPlayed) {
+    const fs::path exported = folder / "E";
+    fs::create_directories(exported);
+    const DkitResult exportRun = runDkit({"editor", "export", "--project", project.string(), exported.string()});
+    ASSERT_EQ(exportRun.status, 0) << exportRun.err;
+    const fs::path archive = exported / "Data" / "GameData.gamedata";
+    ASSERT_TRUE(fs::exists(archive));
+    writeBytes(exported / "Data" / "Save.xml", readBytes(fixturePath("game/town/Data/Save.xml")));
+    const std::string save = readBytes(exported / "Data" / "Save.xml");
+
+    const fs::path entries = folder / "entries";
+    ASSERT_EQ(runDkit({"gres", "extract", archive.string(), entries.string()}).status, 0);
+    std::string database = readBytes(entries / "DATABASE");
+    const size_t items = database.find("<Items>");
+    ASSERT_NE(items, std::string::npos);
+    const size_t close = database.find('>', database.find("<data", items));
+    ASSERT_NE(close, std::string::npos);
+    database[close] = '<';
+    writeBytes(entries / "DATABASE", database);
+    ASSERT_EQ(runDkit({"gres", "pack", "--text-ext", "ini,txt,xml", entries.string(), archive.string()}).status, 0);
+    ASSERT_EQ(runDkit({"gres", "list", archive.string()}).status, 0) << "the archive's layout is whole";
+
+    const DkitResult play = runDkit({"game", "play", "--project", exported.string(), "--frames", "60", "--key",
+                                     "20:Return", "--command", "40:100"});
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find("GameData.gamedata"), std::string::npos) << play.err;
+    EXPECT_NE(play.out.find("DATABASE entry does not parse"), std::string::npos) << play.out;
+    EXPECT_EQ(play.out.find(" scene "), std::string::npos) << play.out;
+    EXPECT_EQ(play.out.find(" save "), std::string::npos) << play.out;
+    EXPECT_EQ(readBytes(exported / "Data" / "Save.xml"), save);
+    EXPECT_FALSE(fs::exists(exported / "Data" / "Save.xml.bak"));
+
+    const pid_t game = startGame(exported);
+    ASSERT_GT(game, 0);
+    int status = 0;
+    ASSERT_TRUE(waitFor([&] { return ::waitpid(game, &status, WNOHANG) == game; }));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(readBytes(folder / "game.err").find("GameData.gamedata"), std::string::npos) << readBytes(folder / "game.err");
+    EXPECT_EQ(readBytes(exported / "Data" / "Save.xml"), save);
+    EXPECT_FALSE(fs::exists(exported / "Data" / "Save.xml.bak"));
+
+    const DkitResult dump = runDkit({"db", "dump", archive.string()});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_NE(dump.err.find("DATABASE entry does not parse"), std::string::npos) << dump.err;
+}
+
+}  // namespace unparsed_archive
