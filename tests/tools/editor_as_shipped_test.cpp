@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -153,6 +154,24 @@ TEST_F(EditorAsShipped, ShiftTheMapGoesTheWayItsEntrySays) {
         EXPECT_EQ(attributeOf(saved, "Event", 1, "name"), "Sign");
         EXPECT_EQ(attributeOf(saved, "Event", 1, "x"), std::to_string(c.x)) << c.entry;
         EXPECT_EQ(attributeOf(saved, "Event", 1, "y"), std::to_string(c.y)) << c.entry;
+    }
+}
+
+// Ctrl+S with floors open that nobody edited writes none of their files: each keeps its bytes
+// and its time, as every file nobody changed does.
+TEST_F(EditorAsShipped, SavingFloorsNobodyEditedRewritesNone) {
+    const std::vector<std::string> names = {"B1.map", "B1.xml", "B2.map", "B2.xml"};
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::string& name : names) fs::last_write_time(project / "Project" / name, earlier);
+    std::vector<std::string> before;
+    for (const std::string& name : names) before.push_back(readBytes(project / "Project" / name));
+    const DkitResult saved = run({"--select", "B2", "--select", "B1", "--key", "Ctrl+S", "--answer", "yes"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(linesStarting(saved.out, "message").empty()) << saved.out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const fs::path file = project / "Project" / names[i];
+        EXPECT_EQ(readBytes(file), before[i]) << names[i];
+        EXPECT_EQ(fs::last_write_time(file), earlier) << names[i] << " was written again";
     }
 }
 

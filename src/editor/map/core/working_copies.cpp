@@ -1,5 +1,8 @@
 #include "editor/map/core/working_copies.h"
 
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <system_error>
 
 #include "editor/frame/editor_settings.h"
@@ -19,6 +22,23 @@ bool isRegularFile(const fs::path& path) {
 }
 
 std::string describe(const std::error_code& error) { return error.message(); }
+
+// Whether the file `to` already holds the bytes of `from`: a save leaves such a file as it is, so
+// a floor nobody edited keeps its file and its time.
+bool holdsSameBytes(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(to, error))) return false;
+    const auto size = fs::file_size(from, error);
+    if (error || fs::file_size(to, error) != size || error) return false;
+    std::ifstream a(from, std::ios::binary), b(to, std::ios::binary);
+    std::array<char, 1 << 16> left{}, right{};
+    while (a && b) {
+        a.read(left.data(), left.size());
+        b.read(right.data(), right.size());
+        if (a.gcount() != b.gcount() || !std::equal(left.begin(), left.begin() + a.gcount(), right.begin())) return false;
+    }
+    return a.eof() && b.eof();
+}
 
 }  // namespace
 
@@ -158,6 +178,10 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
         std::vector<fs::path> targets;
         std::vector<std::pair<Pair*, bool>> added;  // the pair, and whether the entry is its map (else its backup)
         for (Pair& pair : pairs) {
+            if (!pair.backup && holdsSameBytes(fs::path(pair.base).concat(".map"), pair.mapTarget)) {
+                pair.mapReplaced = true;
+                continue;
+            }
             if (!addCopy(batch, fs::path(pair.base).concat(".map"), pair.mapTarget, report)) continue;
             targets.push_back(pair.mapTarget);
             added.emplace_back(&pair, true);
@@ -180,7 +204,13 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
         std::vector<Pair*> added;
         for (Pair& pair : pairs) {
             // A companion that did not parse is replaced only once its copy is kept.
-            if (!pair.mapReplaced || !pair.backupKept || !addCopy(batch, fs::path(pair.base).concat(".xml"), pair.xmlTarget, report)) continue;
+            if (!pair.mapReplaced || !pair.backupKept) continue;
+            const fs::path companion = fs::path(pair.base).concat(".xml");
+            if (!pair.backup && holdsSameBytes(companion, pair.xmlTarget)) {
+                report.copied.push_back(pair.name);
+                continue;
+            }
+            if (!addCopy(batch, companion, pair.xmlTarget, report)) continue;
             targets.push_back(pair.xmlTarget);
             added.push_back(&pair);
         }
