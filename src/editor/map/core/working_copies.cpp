@@ -163,6 +163,7 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
         std::optional<fs::path> backup;
         bool mapReplaced = false;
         bool backupKept = true;
+        bool companionInPlace = false;  // the project holds the working copy's companion
     };
     std::vector<Pair> pairs;
     for (const std::string& name : written) {
@@ -207,7 +208,7 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
             if (!pair.mapReplaced || !pair.backupKept) continue;
             const fs::path companion = fs::path(pair.base).concat(".xml");
             if (!pair.backup && holdsSameBytes(companion, pair.xmlTarget)) {
-                report.copied.push_back(pair.name);
+                pair.companionInPlace = true;
                 continue;
             }
             if (!addCopy(batch, companion, pair.xmlTarget, report)) continue;
@@ -217,9 +218,11 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
         const std::vector<bool> replaced = commitBatch(batch, targets, report);
         for (size_t i = 0; i < replaced.size(); ++i) {
             if (!replaced[i]) continue;
-            report.copied.push_back(added[i]->name);
+            added[i]->companionInPlace = true;
             if (added[i]->backup) unreadableCompanions.erase(added[i]->name);
         }
+        for (const Pair& pair : pairs)
+            if (pair.companionInPlace) report.copied.push_back(pair.name);
     }
     platform::noteFilesChanged();
     if (!report.ok()) return report;
