@@ -30,6 +30,21 @@ protected:
         fs::create_directories(root);
     }
     void TearDown() override { fs::remove_all(root); }
+
+    // An export of `project` into root/out with the kit's string table and no game program.
+    ExportRequest exportOf(const fs::path& project) const {
+        fs::create_directories(root / "out");
+        GameDataIO::getInstance().setDataFolder(project / "Data");
+        dkit::writeText(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
+        ExportRequest request;
+        request.project = project;
+        request.program = root;
+        request.mapFolder = project / "Project";
+        request.destination = root / "out";
+        request.gameProgram = root / "no-game";
+        return request;
+    }
+
     fs::path root;
 };
 
@@ -100,17 +115,9 @@ TEST_F(ExportCores, MapNamesThatCouldLeaveTheFolderOrRepeatAreLeftOut) {
     const fs::path project = root / "project";
     for (const char* name : {"Town", "B1"}) dkit::writeText(project / "Project" / (std::string(name) + ".map"), name);
     dkit::writeText(root / "evil.map", "evil");
-    fs::create_directories(root / "out");
-    GameDataIO::getInstance().setDataFolder(project / "Data");
     platform::ScopedRecordingNotifier notifier;
-    ExportRequest request;
-    request.project = project;
-    request.program = root;
-    dkit::writeText(root / "Resources/StringTable.xml", "<StringTable />");  // the kit's table the game needs
-    request.mapFolder = project / "Project";
+    ExportRequest request = exportOf(project);
     request.hierarchy = "4 8288 Project\n0 4096 Town\n0 4096 ../evil\n0 4096 Town\n0 4096 B1\n";
-    request.destination = root / "out";
-    request.gameProgram = root / "no-game";
     const ExportReport report = runProjectExport(request);
     ASSERT_TRUE(report.written) << report.error;
     std::vector<std::string> maps;
@@ -136,18 +143,10 @@ TEST_F(ExportCores, OpenFloorsAreExportedFromTheirWorkingCopies) {
     const fs::path temp = platform::getTempFolder();
     dkit::writeText(temp / "B1.map", "edited");
     dkit::writeText(temp / "B1.xml", "<Map />");
-    fs::create_directories(root / "out");
-    GameDataIO::getInstance().setDataFolder(project / "Data");
     platform::ScopedRecordingNotifier notifier;
-    ExportRequest request;
-    request.project = project;
-    request.program = root;
-    dkit::writeText(root / "Resources/StringTable.xml", "<StringTable />");
-    request.mapFolder = project / "Project";
+    ExportRequest request = exportOf(project);
     request.tempFolder = temp;
     request.hierarchy = "1 8288 Project\n0 4096 B1\n";
-    request.destination = root / "out";
-    request.gameProgram = root / "no-game";
     const ExportReport report = runProjectExport(request);
     fs::remove(temp / "B1.map");
     fs::remove(temp / "B1.xml");
