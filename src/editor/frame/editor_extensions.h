@@ -17,7 +17,7 @@ namespace editor {
 
 class AppFrame;
 
-// What the map editor tells the main window (the piece's listener names).
+// What the map editor tells the main window.
 class DedOzozorListener {
 public:
     virtual ~DedOzozorListener() = default;

@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in of a pane a later part of the editor builds: it draws "<name>: not available yet".
+// The stand-in of a pane another library of the editor builds: it draws "<name>: not available yet".
 #include <string>
 
 #include "editor/frame/editor_extensions.h"

@@ -26,7 +26,7 @@ ScriptDialog::~ScriptDialog() = default;
 bool ScriptDialog::onInitDialog() {
     HWND window = getHWND();
     setTitleString(StringTable::getNarrow("Script Editor"));
-    // Wider than the 30 pixels of the original layout, so the caption is not clipped.
+    // 40 pixels wide: at 30 the caption is clipped.
     createStaticText(window, "Script:", 4, 6, 40, 14);
     textArea.createEdit(window, 0, kScriptAreaStyle);
     textArea.setBounds(0, 20, 100, 16);
