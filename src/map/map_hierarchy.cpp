@@ -672,7 +672,10 @@ bool MapHierarchy::moveBefore(Item* item, Item* target) {
 }
 
 std::vector<MapHierarchy::MapListEntry> MapHierarchy::mapList(const Item* item) const {
+    const std::vector<Item*> items = preOrder(item);
+    // Sized once: grown entry by entry, a list of thousands is copied into fresh pages at each doubling.
     std::vector<MapListEntry> entries;
-    for (const Item* current : preOrder(item)) entries.push_back({std::u16string(current->name()), current->hasFolderImage()});
+    entries.reserve(items.size());
+    for (const Item* current : items) entries.push_back({std::u16string(current->name()), current->hasFolderImage()});
     return entries;
 }
