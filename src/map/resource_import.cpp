@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "map/game_resource_manager.h"
 #include "platform/atomic_save.h"
@@ -132,18 +133,20 @@ struct Walk {
     // False once a limit stopped the walk.
     bool folder(const fs::path& path, const std::string& prefix, int depth) {
         std::error_code error;
-        std::vector<fs::directory_entry> entries;
-        for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
-            if (it->path().filename().native()[0] != '.') entries.push_back(*it);
+        // Each entry with its name, taken once: sorting by names made from the paths at every
+        // comparison cost more than listing the folder.
+        std::vector<std::pair<std::string, fs::directory_entry>> entries;
+        for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+            std::string name = it->path().filename().native();
+            if (name[0] != '.') entries.emplace_back(std::move(name), *it);
+        }
         if (error) {
             result.errors.push_back(path.string() + ": " + systemReason(error));
             return true;
         }
-        std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
-            return a.path().filename().native() < b.path().filename().native();
-        });
-        for (const fs::directory_entry& entry : entries) {
-            const std::string name = entry.path().filename().native();
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [name, entry] : entries) {
             std::error_code statusError;
             if (entry.is_symlink(statusError)) {
                 // Links to files are listed like the files they name; links to folders are not entered.
