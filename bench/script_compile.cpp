@@ -77,6 +77,10 @@ void BM_Compile(benchmark::State& state) {
         found = u"function helper(x) { return x + 1; }\n";
         return true;
     });
+    // One compile before the timed ones: the first fills the compiler's node blocks and tables,
+    // and their fresh pages, counted in a repetition's few compiles of the large script but
+    // spread over many of the small one, made the ratio of the two a measure of page faults.
+    compiler.compile(text);
     for (auto _ : state) {
         compiler.compile(text);
         benchmark::DoNotOptimize(compiler.getOutput().code.data());
@@ -109,13 +113,17 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    // The median of the repetitions (the smoke run makes one run, under the plain name).
-    const auto median = [&reporter](const std::string& name) {
-        return reporter.timeOf(benchSmoke ? name : name + "/repeats:10_median");
+    // The median of the repetitions (the smoke run makes one run, under the plain name); the
+    // ratios in CPU time, which waiting for the shared core does not lengthen (ratio_reporter.h).
+    const auto name = [](const std::string& benchmark) {
+        return benchSmoke ? benchmark : benchmark + "/repeats:10_median";
     };
-    const double small = median("BM_Compile/10000");
+    const double small = reporter.timeOf(name("BM_Compile/10000"));
+    const double smallCpu = reporter.cpuTimeOf(name("BM_Compile/10000"));
     reportTime("compile of 10,000 lines", small, kCompileTargetMs, "ms");
-    reportRatio("compile of 100,000 lines / of 10,000 lines", median("BM_Compile/100000"), small, 11.0);
-    reportRatio("tokenizer over 10,000 lines / their compile", median("BM_Tokenizer"), small, kTokenizerShare);
+    reportRatio("compile of 100,000 lines / of 10,000 lines (CPU)", reporter.cpuTimeOf(name("BM_Compile/100000")),
+                smallCpu, 11.0);
+    reportRatio("tokenizer over 10,000 lines / their compile (CPU)", reporter.cpuTimeOf(name("BM_Tokenizer")), smallCpu,
+                kTokenizerShare);
     return figureStatus();
 }

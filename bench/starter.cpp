@@ -5,6 +5,8 @@
 // Prints figure, target and ratio; exits 1 when a figure misses.
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,22 +66,37 @@ std::string bytesOf(const fs::path& path) {
     return bytes;
 }
 
-double parseMicroseconds(const std::string& bytes) {
-    return medianMicroseconds(21, [&] {
-        std::u16string text;
-        decodeText(bytes, text);
-        XMLParser parser;
-        // As a load does: the decoded text becomes the document's own (no copy).
-        if (!parser.parse(std::move(text))) std::exit(2);
-    });
+#ifdef KIT_HAVE_PUGIXML
+void parseOnce(const std::string& bytes) {
+    std::u16string text;
+    decodeText(bytes, text);
+    XMLParser parser;
+    // As a load does: the decoded text becomes the document's own (no copy).
+    if (!parser.parse(std::move(text))) std::exit(2);
 }
 
-#ifdef KIT_HAVE_PUGIXML
-double pugixmlMicroseconds(const std::string& bytes) {
-    return medianMicroseconds(21, [&] {
-        pugi::xml_document document;
-        if (!document.load_buffer(bytes.data(), bytes.size())) std::exit(2);
-    });
+void pugixmlOnce(const std::string& bytes) {
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size())) std::exit(2);
+}
+
+double median(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// Our parse over pugixml's of the same bytes: medians of single parses timed in turn, so that
+// the shared machine's load, which drifts over the milliseconds a run of samples takes, falls
+// on both alike (timed one run after the other, a file of tens of microseconds swung the
+// ratio by a tenth between two runs of the program).
+double parseRatio(const std::string& bytes) {
+    const int samples = benchSmoke ? 1 : 201;
+    std::vector<double> ours, reference;
+    for (int i = 0; i < samples; ++i) {
+        ours.push_back(medianMicroseconds(1, [&] { parseOnce(bytes); }));
+        reference.push_back(medianMicroseconds(1, [&] { pugixmlOnce(bytes); }));
+    }
+    return median(std::move(ours)) / median(std::move(reference));
 }
 #endif
 
@@ -119,8 +136,7 @@ int main(int argc, char** argv) {
 #ifdef KIT_HAVE_PUGIXML
     for (const char* file : {"Languages/Japanese.xml", "Resources/BuiltinClass.xml"}) {
         const std::string bytes = bytesOf(resources / file);
-        const double ratio = parseMicroseconds(bytes) / pugixmlMicroseconds(bytes);
-        reportFigure((std::string("parse ") + file + " / pugixml").c_str(), ratio, 3.0, "x");
+        reportFigure((std::string("parse ") + file + " / pugixml").c_str(), parseRatio(bytes), 3.0, "x");
     }
 #endif
 
