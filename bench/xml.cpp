@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +116,12 @@ BENCHMARK(BM_ParseManyAttributes)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed blocks stay with the allocator: by default it hands blocks of this document's size
+    // back to the system and takes them again, fresh pages each time, by thresholds that move
+    // with what was freed before; so the same write took 10 ms or 230 ms (half its time in
+    // page faults) depending on which benchmarks the random order ran before it.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // Seven rounds of each benchmark in random order, compared by their medians: the load of
     // this shared machine drifts over seconds, and the reference and ours timed one after
     // the other saw different loads (the ratio swung from 0.8x to 1.4x between two runs).
