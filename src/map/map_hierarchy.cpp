@@ -361,6 +361,8 @@ int MapHierarchy::Item::indexInParent() const {
 MapHierarchy::~MapHierarchy() { destroyItems(); }
 
 void MapHierarchy::clear() {
+    loadedFrom.clear();
+    asLoaded.reset();
     selectedItem = nullptr;
     rootItem = nullptr;
     freeItems.clear();
@@ -531,7 +533,20 @@ bool MapHierarchy::load(const std::filesystem::path& path, std::string* error) {
         }
         return false;
     }
-    return readBytes(bytes, error);
+    if (!readBytes(bytes, error)) return false;
+    loadedFrom = path;
+    return true;
+}
+
+void MapHierarchy::noteEdit() {
+    if (!loadedFrom.empty() && !asLoaded) asLoaded = write();
+}
+
+bool MapHierarchy::holdsFile(const std::filesystem::path& path) const {
+    if (loadedFrom.empty() || path != loadedFrom) return false;
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) return false;
+    return !asLoaded || write() == *asLoaded;
 }
 
 int MapHierarchy::stateOf(const Item* item) const {
@@ -574,17 +589,21 @@ std::optional<std::string> MapHierarchy::fileBytes(std::string* error) const {
     return platform::encodeCodePage(text, platform::CodePage::ShiftJis).value_or(std::string());
 }
 
-bool MapHierarchy::save(const std::filesystem::path& path, std::string* error) const {
+bool MapHierarchy::save(const std::filesystem::path& path, std::string* error) {
+    if (holdsFile(path)) return true;
     const std::optional<std::string> bytes = fileBytes(error);
     if (!bytes) return false;
     if (const std::optional<std::string> failure = platform::saveFileAtomically(path, *bytes)) {
         if (error) *error = *failure;
         return false;
     }
+    loadedFrom = path;
+    asLoaded.reset();
     return true;
 }
 
 void MapHierarchy::select(Item* item) {
+    noteEdit();
     selectedItem = item;
     for (Item* ancestor = item ? item->parent : nullptr; ancestor; ancestor = ancestor->parent)
         if (!ancestor->expanded) expand(ancestor);
@@ -603,6 +622,7 @@ MapHierarchy::Item* MapHierarchy::detach(Item* item) {
 }
 
 MapHierarchy::Item* MapHierarchy::insertAfter(Item* sibling, std::u16string_view name, bool folder) {
+    noteEdit();
     Item* item = newItem(name, folder ? 2 : 1);
     if (!rootItem) {
         item->image = 2;
@@ -624,17 +644,20 @@ MapHierarchy::Item* MapHierarchy::insertInto(Item* folder, std::u16string_view n
 
 void MapHierarchy::remove(Item* item) {
     if (!item || !item->parent) return;
+    noteEdit();
     for (const Item* inside = selectedItem; inside; inside = inside->parent)
         if (inside == item) selectedItem = nullptr;
     release(detach(item));
 }
 
 void MapHierarchy::expand(Item* item) {
+    noteEdit();
     if (item->hasFolderImage()) item->image = 3;
     item->expanded = item->expandedOnce = true;
 }
 
 void MapHierarchy::collapse(Item* item) {
+    noteEdit();
     if (item->hasFolderImage()) item->image = 2;
     item->expanded = false;
 }
@@ -648,6 +671,7 @@ bool MapHierarchy::canMove(const Item* item, const Item* target) {
 
 bool MapHierarchy::moveInto(Item* item, Item* folder) {
     if (!canMove(item, folder)) return false;
+    noteEdit();
     Item* selection = selectedItem;
     detach(item);
     for (Item* below : preOrder(item)) below->expandedOnce = false;
@@ -658,6 +682,7 @@ bool MapHierarchy::moveInto(Item* item, Item* folder) {
 
 bool MapHierarchy::moveBefore(Item* item, Item* target) {
     if (!canMove(item, target) || !target->parent) return false;
+    noteEdit();
     Item* selection = selectedItem;
     Item* parent = target->parent;
     const int targetIndex = target->indexInParent();

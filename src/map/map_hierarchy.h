@@ -116,8 +116,11 @@ public:
     // The file's bytes: the whole tree in CP932 with CR LF. Nullopt, with the reason naming
     // the item, when a name cannot be stored in code page 932.
     std::optional<std::string> fileBytes(std::string* error = nullptr) const;
-    // Writes fileBytes atomically; false with the reason (the old file stays).
-    bool save(const std::filesystem::path& path, std::string* error = nullptr) const;
+    // Writes fileBytes atomically; false with the reason (the old file stays). The file the tree
+    // was loaded from or last saved to is left as it is (bytes and time) while the tree is as it
+    // was then: a file nobody changed is not rewritten, also when its lines are not in the form
+    // this writer gives them.
+    bool save(const std::filesystem::path& path, std::string* error = nullptr);
 
     Item* root() const { return rootItem; }
     bool empty() const { return !rootItem; }
@@ -138,7 +141,10 @@ public:
     void remove(Item* item);
     // The new name goes to the name store (the old one's room comes back when the tree is read
     // again or cleared).
-    void rename(Item* item, std::u16string_view name) { item->setName(names.add(name)); }
+    void rename(Item* item, std::u16string_view name) {
+        noteEdit();
+        item->setName(names.add(name));
+    }
     // The author's expansion: folders take picture 3 (2 when collapsed); expanding sets
     // 0x20 and 0x40, collapsing clears 0x20.
     void expand(Item* item);
@@ -176,6 +182,11 @@ private:
     [[gnu::noinline]] void addBlock();
     // Every item of the blocks destroyed, their storage freed.
     void destroyItems();
+    // Called before each change: the first after a load or save keeps the tree's lines as they
+    // were, so that a save can tell whether the tree still is as its file holds it.
+    void noteEdit();
+    // Whether `path` is the tree's file and the tree has not changed since it was read or written.
+    bool holdsFile(const std::filesystem::path& path) const;
 
     // Items live in blocks owned here: a file of thousands of lines costs a few allocations,
     // and taking a tree down runs no recursion however deep it is. Blocks stay well below the
@@ -189,4 +200,8 @@ private:
     NameStore names;
     Item* rootItem = nullptr;
     Item* selectedItem = nullptr;
+    // The file the tree was loaded from or saved to (empty: none), and the tree's lines as they
+    // were then, taken at the first change after it (none: unchanged since).
+    std::filesystem::path loadedFrom;
+    std::optional<std::string> asLoaded;
 };

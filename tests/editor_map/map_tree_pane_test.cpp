@@ -221,9 +221,16 @@ TEST_F(MapTree, NewFoldersAndTheirLabels) {
 TEST_F(MapTree, SavingProtectsFilesItCouldNotReadOrWrite) {
     ASSERT_TRUE(load(example, {"B1"}));
     take();
+    // A tree nobody changed leaves its file as it is; a changed one is written in the editor's form.
     ASSERT_TRUE(pane->saveHierarchy(nullptr));
-    EXPECT_EQ(readAll(file()), "2 8288 Project\r\n0 4096 Town\r\n2 12384 Cave\r\n0 4098 B1\r\n0 4096 B2\r\n");
+    EXPECT_EQ(readAll(file()), example);
+    pane->selectItem(item("B2"));
+    take();
+    ASSERT_TRUE(pane->saveHierarchy(nullptr));
+    EXPECT_EQ(readAll(file()), "2 8288 Project\r\n0 4096 Town\r\n2 12384 Cave\r\n0 4096 B1\r\n0 4098 B2\r\n");
     if (geteuid() != 0) {
+        pane->selectItem(item("B1"));
+        take();
         chmod(recorder->folder.c_str(), 0555);
         EXPECT_FALSE(pane->saveHierarchy(nullptr));
         chmod(recorder->folder.c_str(), 0755);

@@ -157,10 +157,11 @@ TEST_F(EditorAsShipped, ShiftTheMapGoesTheWayItsEntrySays) {
     }
 }
 
-// Ctrl+S with floors open that nobody edited writes none of their files: each keeps its bytes
-// and its time, as every file nobody changed does.
+// Ctrl+S with floors open that nobody edited writes none of their files, nor the map tree's
+// (whose root line is not in the form the editor writes it): each keeps its bytes and its time,
+// as every file nobody changed does. A tree the author changed is saved.
 TEST_F(EditorAsShipped, SavingFloorsNobodyEditedRewritesNone) {
-    const std::vector<std::string> names = {"B1.map", "B1.xml", "B2.map", "B2.xml"};
+    const std::vector<std::string> names = {"B1.map", "B1.xml", "B2.map", "B2.xml", "MapHierarchy.ini"};
     const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(24);
     for (const std::string& name : names) fs::last_write_time(project / "Project" / name, earlier);
     std::vector<std::string> before;
@@ -173,6 +174,10 @@ TEST_F(EditorAsShipped, SavingFloorsNobodyEditedRewritesNone) {
         EXPECT_EQ(readBytes(file), before[i]) << names[i];
         EXPECT_EQ(fs::last_write_time(file), earlier) << names[i] << " was written again";
     }
+    const DkitResult changed = run({"--select", "B2", "--key", "Ctrl+S", "--answer", "yes"});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    const std::string tree = readBytes(project / "Project/MapHierarchy.ini");
+    EXPECT_NE(tree.find("\r\n0 4098 B2\r\n"), std::string::npos) << tree;
 }
 
 // Test Play from the shipped menu hands the game program the edited floor's working copy (with
