@@ -188,9 +188,25 @@ std::string canonicalText(const std::string& text) {
     return result;
 }
 
+// Whether the first part of the path that does not exist is a link (to nothing, or in a loop):
+// a folder made or written through it would land wherever the link leads.
+bool throughBrokenLink(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (ec || std::filesystem::exists(std::filesystem::status(whole, ec))) return false;
+    std::filesystem::path part;
+    for (const std::filesystem::path& name : whole) {
+        part /= name;
+        if (std::filesystem::exists(std::filesystem::status(part, ec))) continue;
+        return std::filesystem::is_symlink(std::filesystem::symlink_status(part, ec));
+    }
+    return false;
+}
+
 }  // namespace
 
 bool folderWithinProject(const std::filesystem::path& folder, const std::filesystem::path& project) {
+    if (throughBrokenLink(folder)) return false;
     return isWithin(canonicalText(withoutTrailingSlashes(folder.string())),
                     canonicalText(withoutTrailingSlashes(project.string())));
 }

@@ -77,7 +77,9 @@ private:
 };
 
 // Whether `folder` lies inside `project` (the project folder as the user named it) once the links
-// of both are followed; a folder that does not exist yet is judged by the part of it that does.
+// of both are followed; a folder that does not exist yet is judged by the part of it that does,
+// and counts as outside when that part ends at a link leading nowhere (its target missing, or
+// links in a loop): what would be made through it could land anywhere.
 // The one rule for every folder of a project the programs read or write (its data, maps,
 // scripts, media, the sources of an export): a folder that is a link, or lies below one, leading
 // out of the project holds nothing they may read or write.

@@ -86,19 +86,26 @@ private:
 
 }  // namespace
 
-// The editor's floor commands on a map folder linked out of the project: the floor is not read
-// from there, saying why, and nothing is saved there.
+// The editor's floor commands on a map folder linked out of the project, or linked to a folder
+// that does not exist (which a save would make there): the floor is not read from there, saying
+// why, and nothing is saved or made there.
 TEST_F(ProjectBounds, AMapFolderLinkedOutOfTheProjectIsNeitherReadNorWritten) {
     linkOut("Project", "proj");
-    const std::string before = listing(outside / "proj");
-    const DkitResult edit = runDkit({"editor", "floor", "--project", project.string(), "--open", "B1", "--step", "layer 1",
-                                     "--step", "tile 5", "--step", "stroke left @1,1 @2,1 @3,1", "--step", "save-all"});
-    EXPECT_NE(edit.out.find("open B1 false"), std::string::npos) << edit.out << edit.err;
-    // The author is told why the floor does not open.
-    EXPECT_NE(edit.out.find((project / "Project").string() + " leads outside the project folder through a link."),
-              std::string::npos)
-        << edit.out;
-    EXPECT_EQ(listing(outside / "proj"), before);
+    for (const char* target : {"proj", "missing"}) {
+        SCOPED_TRACE(target);
+        fs::remove(project / "Project");
+        fs::create_directory_symlink(outside / target, project / "Project");
+        const std::string before = listingWithTimes(outside);
+        const DkitResult edit = runDkit({"editor", "floor", "--project", project.string(), "--open", "B1", "--step",
+                                         "layer 1", "--step", "tile 5", "--step", "stroke left @1,1 @2,1 @3,1", "--step",
+                                         "save-all"});
+        EXPECT_NE(edit.out.find("open B1 false"), std::string::npos) << edit.out << edit.err;
+        // The author is told why the floor does not open.
+        EXPECT_NE(edit.out.find((project / "Project").string() + " leads outside the project folder through a link."),
+                  std::string::npos)
+            << edit.out;
+        EXPECT_EQ(listingWithTimes(outside), before);
+    }
 }
 
 // The editor started on a project whose map folder is a link out of it tells the author so, in
@@ -134,7 +141,8 @@ TEST_F(ProjectBounds, TheEditorNeitherReadsNorWritesAMapFolderLinkedOutOfTheProj
 }
 
 // With any one folder of the project linked out of it, neither program opens anything there: the
-// game played from its title into the town, the editor started on a floor and saved.
+// game played from its title into the town, the editor started on a floor and saved, its message
+// table opened with its list of music.
 TEST_F(ProjectBounds, NeitherProgramOpensAFolderLinkedOutOfTheProject) {
     for (const char* name : {"Data", "Project", "Project2D", "Scripts", "Audio", "Graphics", "Movies"}) {
         SCOPED_TRACE(name);
@@ -149,6 +157,8 @@ TEST_F(ProjectBounds, NeitherProgramOpensAFolderLinkedOutOfTheProject) {
         runDkit({"game", "play", "--project", copy.string(), "--frames", "60", "--key", "20:Return"});
         runDkit({"editor", "run", "--project", copy.string(), "--settings", (folder / (std::string(name) + ".ini")).string(),
                  "--select", "B1", "--command", "save", "--answer", "yes"});
+        runDkit({"editor", "dialog", "--project", copy.string(), "--settings", (folder / (std::string(name) + ".ini")).string(),
+                 "message-table", "pick:tag=4", "items:src", "cancel"});
         EXPECT_EQ(watch.touched(), "") << "a file of the linked folder was opened";
         EXPECT_EQ(listingWithTimes(away), before);
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/game_data_io.h"
+#include "platform/path_resolver.h"
 #include "toolkit/file_search.h"
 #include "toolkit/handles.h"
 #include "toolkit/message_dispatch.h"
@@ -38,8 +39,11 @@ void AudioPane::setFolder(const std::string& newFolder) {
     if (!noneText.empty()) comboBox.addItem(noneText);
     if (!folder.empty()) {
         std::vector<std::string> files;
-        const std::filesystem::path root = std::filesystem::path(projectFolder()) / folder;
-        searchFilesIgnoringCase(files, root.string(), {".mid", ".wav", ".mp3", ".ogg"});
+        const std::filesystem::path project = projectFolder();
+        const std::filesystem::path root = project / folder;
+        // A folder linked out of the project is not listed: nothing there is offered or read.
+        if (platform::folderWithinProject(root, project))
+            searchFilesIgnoringCase(files, root.string(), {".mid", ".wav", ".mp3", ".ogg"});
         for (const std::string& file : files) comboBox.addItem(file);
     }
     comboBox.setSelectedIndex(0);
