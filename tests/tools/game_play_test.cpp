@@ -305,13 +305,15 @@ TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
                   loads)
             << result.out;
     }
-    // The pop-up menu's Save says that it saved (in a copy: the save goes into the project).
+    // The pop-up menu's Save says that it saved (in a copy: the save goes into the project), in a
+    // box titled with the game's name, as the Reset question is.
     const auto copy = folder / "saving";
     std::filesystem::copy(shell("title"), copy, std::filesystem::copy_options::recursive);
-    const DkitResult saved = runDkit({"game", "play", "--project", copy.string(), "--frames", "4", "--ini", cleared,
-                                      "--command", "3:100"});
+    const DkitResult saved = runDkit({"game", "play", "--project", copy.string(), "--frames", "5", "--titles",
+                                      "--command", "3:100", "--key", "4:Ctrl+R"});
     EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_NE(saved.out.find("\n3 save 0\n3 box セーブしました。\n"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\n3 save 0\n3 title Shell Test\n3 box セーブしました。\n"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\n4 title Shell Test\n4 ask "), std::string::npos) << saved.out;
     std::filesystem::remove_all(folder);
 }
 

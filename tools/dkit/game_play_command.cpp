@@ -56,7 +56,7 @@ const char* const kUsage =
     "game play --project DIR [--seed N] [--frames N] [--key FRAME[-LAST]:KEY]... [--shot FRAME:FILE.png]... "
     "[--until-scene NAME] [--ini FILE] [--window WxH] [--shot-window FRAME:FILE.png]... [--drop FRAME:FILE]... "
     "[--second-start FRAME:ARG]... [--command FRAME:ID]... [--popup FRAME]... [--novel NAME] [--text-speed N] "
-    "[--dialog-answer TEXT]... [--map FILE] [--save FILE] [--delay FRAME:MS]... [--tap FRAME:KEY]...";
+    "[--dialog-answer TEXT]... [--map FILE] [--save FILE] [--delay FRAME:MS]... [--tap FRAME:KEY]... [--titles]";
 
 bool parseNumber(const std::string& text, long long& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -103,16 +103,26 @@ private:
 
 class TranscriptNotifier : public platform::Notifier {
 public:
-    void showMessage(const std::string&, const std::string& text, platform::NotifyIcon) override {
+    explicit TranscriptNotifier(bool titles) : titles(titles) {}
+    void showMessage(const std::string& title, const std::string& text, platform::NotifyIcon) override {
         if (game::isReportingScriptError()) return;
+        reportTitle(title);
         // A running script's error is an `error` line, as under `dkit game script`.
         game::reportPlayEvent(isReportingScriptErrorBox() ? "error" : "box", toWide(text));
     }
-    bool askYesNo(const std::string&, const std::string& text, platform::NotifyIcon, bool defaultAnswer) override {
+    bool askYesNo(const std::string& title, const std::string& text, platform::NotifyIcon, bool defaultAnswer) override {
+        reportTitle(title);
         game::reportPlayEvent("ask", toWide(text));
         return defaultAnswer;
     }
     bool openWithDesktop(const std::string&) override { return false; }
+
+private:
+    // With --titles each box's title comes on a line of its own, before the box.
+    void reportTitle(const std::string& title) {
+        if (titles) game::reportPlayEvent("title", toWide(title));
+    }
+    bool titles;
 };
 
 struct KeySpan {
@@ -145,6 +155,7 @@ struct Options {
     // Frames that start late (a busy machine): the clock of that frame and every later one
     // runs MS further on.
     std::map<int, uint32_t> delays;
+    bool titles = false;  // --titles: each box's title printed before it
 };
 
 class Driver : public game::app::PlayDriver {
@@ -359,6 +370,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
     dkit::OptionReader reader;
     reader.text("--project", options.project)
+        .flag("--titles", options.titles)
         .numberIn("--seed", options.seed, 0, 0xFFFFFFFFLL)
         .numberIn("--frames", options.frames, 1, 1000000)
         .value("--key", [&options](const std::string& value) { return parseKeyOption(value, options); })
@@ -456,7 +468,7 @@ int runPlay(const std::vector<std::string>& args) {
     Transcript transcript;
     transcript.untilScene = options.untilScene;
     game::setPlayEventSink(&transcript);
-    auto previousNotifier = platform::setNotifier(std::make_shared<TranscriptNotifier>());
+    auto previousNotifier = platform::setNotifier(std::make_shared<TranscriptNotifier>(options.titles));
     auto clock = std::make_shared<platform::FakeClock>(0);
     platform::setCurrentClock(clock);
     setRandomState({123456789, 362436069, 521288629, options.seed});
@@ -501,7 +513,8 @@ const dkit::Registration gamePlayRegistration({
     "`novel log TEXT` when it closes; --text-speed sets the message text speed (0-10); each input dialog\n"
     "takes the next --dialog-answer (cancelled when none is left). --map gives the map file the game program\n"
     "takes on its command line (the editor's test play). --delay starts FRAME MS milliseconds late on\n"
-    "the clock (as on a busy machine), and every later frame with it.",
+    "the clock (as on a busy machine), and every later frame with it. --titles prints `title TITLE` before\n"
+    "each box and question: the title its window has.",
     runPlay,
 });
 

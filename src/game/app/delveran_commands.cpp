@@ -4,7 +4,6 @@
 #include "database/system_database.h"
 #include "database/typing_word_list.h"
 #include "foundation/language_setting.h"
-#include "foundation/message_box.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
@@ -34,8 +33,10 @@ bool Delveran::confirmReset() {
 
 void Delveran::saveFromMenu() {
     SaveManager* saves = getSaveManager();
-    // A failed save has told why already.
-    if (saves && saves->save(0)) showMessage(StringTable::getNarrow("The game was saved."));
+    // A failed save has told why already. The box is the game's, titled as its reset question is.
+    if (saves && saves->save(0))
+        platform::notifier().showMessage(toMultiByte(getGameTitle()), StringTable::getNarrow("The game was saved."),
+                                         platform::NotifyIcon::None);
 }
 
 bool hasSecondLanguage(bool archiveMode) {
