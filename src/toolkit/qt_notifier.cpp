@@ -1,5 +1,6 @@
 #include "toolkit/qt_notifier.h"
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,13 +13,26 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "foundation/string_table.h"
 #include "platform/main_thread.h"
 #include "platform/quit_signal.h"
 
 namespace toolkit {
 
 namespace {
+
+BoxObserver boxObserver;
+
+// The box's buttons in the language of the program's string table.
+void labelButtons(QMessageBox& box) {
+    static constexpr std::pair<QMessageBox::StandardButton, const char*> kLabels[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
+    for (const auto& [which, key] : kLabels) {
+        if (QAbstractButton* button = box.button(which)) button->setText(QString::fromStdString(StringTable::getNarrow(key)));
+    }
+}
 
 QMessageBox::Icon iconOf(platform::NotifyIcon icon) {
     switch (icon) {
@@ -85,6 +99,8 @@ private:
 // waits when SIGTERM or SIGINT arrives or a window it blocks is closed: it answers
 // `quitAnswer` then, the choice that does nothing, and the program ends as it was asked.
 int runBox(QMessageBox& box, QMessageBox::StandardButton quitAnswer) {
+    labelButtons(box);
+    if (boxObserver) boxObserver(box);
     if (!platform::quitSignalsInstalled()) return box.exec();
     if (platform::quitSignalled()) return quitAnswer;
     bool quit = false;
@@ -104,6 +120,8 @@ int runBox(QMessageBox& box, QMessageBox::StandardButton quitAnswer) {
 }
 
 }  // namespace
+
+void setBoxObserver(BoxObserver observer) { boxObserver = std::move(observer); }
 
 void QtNotifier::showMessage(const std::string& title, const std::string& text, platform::NotifyIcon icon) {
     onMainThread([&] {

@@ -124,6 +124,59 @@ TEST_F(EditorAsShipped, HelpWebsiteAndTheDatabaseSheetSpeakTheEditorsLanguage) {
     }
 }
 
+// The Japanese editor shows no English word where it once did: the event dialog's title and its
+// script box's tab; after a switch of language while the editor runs, the status bar's wall kind
+// and the area list's types; the message boxes' buttons and the headers of a failed save's
+// message. Each case's texts come in this order, others between them.
+TEST_F(EditorAsShipped, TheJapaneseEditorShowsNoEnglishWords) {
+    const std::string japanese = "Languages/Japanese.xml";
+    const auto editorRun = [&](const std::string& language, std::vector<std::string> steps) {
+        std::vector<std::string> args = {"editor", "run"};
+        for (const std::string& word : common(language)) args.push_back(word);
+        args.insert(args.end(), steps.begin(), steps.end());
+        return args;
+    };
+    const struct {
+        const char* place;
+        std::vector<std::string> args;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"event dialog",
+         {"editor", "place-event", "--project", project.string(), "--language", japanese, "--map", "B1", "--kind", "1",
+          "--tabs", "--cancel", "12,12"},
+         {"title 作成: 12, 12 人物\n", "side-tab アウトライン\n"}},
+        {"after a switch",
+         editorRun("Languages/English.xml", {"--select", "B1", "--command", "layer2", "--key", "3", "--menu",
+                                             "View/Language/Japanese.xml", "--dump-status", "--dump-area-pane"}),
+         {"tile:3(南西側の扉)]\n", "area-row 01: (地下一階) Entrance Hall | エリア\n",
+          "area-row 02: (地下一階) Hidden Room | 部屋\n"}},
+        // Last: the floor blocked here opens no more.
+        {"boxes",
+         editorRun(japanese, {"--select", "B1", "--block", "Project/B1.map", "--key", "Ctrl+S", "--real-boxes"}),
+         {"box すべての変更を保存しますか?\nbuttons はい いいえ\n",
+          "box 保存できなかった変更があります。保存できなかったものはエディタで開いたままです:\\n",
+          "\\n保存できなかったマップがあります。作業用のコピーは残し、プロジェクトのファイルは削除していません:\\n",
+          "box すべての変更を保存して終了しますか?\nbuttons キャンセル はい いいえ\n"}},
+    };
+    for (const auto& c : cases) {
+        const DkitResult shown = runDkit(c.args);
+        ASSERT_EQ(shown.status, 0) << c.place << shown.err;
+        size_t at = 0;
+        for (const std::string& text : c.shown) {
+            at = shown.out.find(text, at);
+            ASSERT_NE(at, std::string::npos) << c.place << ": " << text << "\n" << shown.out;
+        }
+    }
+}
+
+// After a switch of language the window's title names the floor that is open, not one opened
+// before it.
+TEST_F(EditorAsShipped, TheTitleNamesTheOpenFloorAfterASwitchOfLanguage) {
+    const DkitResult switched = run({"--select", "B2", "--select", "B1", "--menu", "View/Language/Japanese.xml"});
+    ASSERT_EQ(switched.status, 0) << switched.err;
+    EXPECT_EQ(linesStarting(switched.out, "title ").back(), "title B1 - editor") << switched.out;
+}
+
 // Shift the Map moves the floor (and its events) the way its entry says; the command's
 // arguments 0 to 3 shift up, down, right and left.
 TEST_F(EditorAsShipped, ShiftTheMapGoesTheWayItsEntrySays) {

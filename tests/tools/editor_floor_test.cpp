@@ -145,9 +145,9 @@ TEST_F(DkitFloorEditor, TheAreaPaneFollowsTheFloorsPropertiesAndANewMap) {
     for (const std::string& line : starter_support::linesOf(run.out))
         if (line.starts_with("area-")) shown.push_back(line);
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         "area-default Default(地下一階)", "area-row 01: (地下一階) Entrance Hall",
-                         "area-row 02: (地下一階) Hidden Room", "area-default Default(地下二階)",
-                         "area-row 01: (地下二階) Entrance Hall", "area-row 02: (地下二階) Hidden Room",
+                         "area-default Default(地下一階)", "area-row 01: (地下一階) Entrance Hall | Area",
+                         "area-row 02: (地下一階) Hidden Room | Room", "area-default Default(地下二階)",
+                         "area-row 01: (地下二階) Entrance Hall | Area", "area-row 02: (地下二階) Hidden Room | Room",
                          "area-default Default(地下二階)"}))
         << run.out;
 }

@@ -1,9 +1,13 @@
 // dkit editor shot|run|menu|shortcut|strings|about|fixtures: the editor frame's real code,
 // offscreen, with fonts pinned, a settings file of its own and no single-instance lock.
+#include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +62,7 @@
 #include "toolkit/handles.h"
 #include "toolkit/language_lookup.h"
 #include "toolkit/message_dispatch.h"
+#include "toolkit/qt_notifier.h"
 #include "toolkit_command.h"
 #include "toolkit_gallery.h"
 
@@ -288,6 +293,20 @@ std::optional<std::pair<int, int>> parseCommand(const std::string& text) {
     }
 }
 
+// Prints a box the program shows and presses its default button (its first without one) once
+// it runs.
+void answerRealBox(QMessageBox& box) {
+    std::printf("box %s\nbuttons", escapeLine(box.text().toStdString()).c_str());
+    for (QAbstractButton* button : box.buttons()) std::printf(" %s", button->text().toStdString().c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+    QTimer::singleShot(0, &box, [&box] {
+        QAbstractButton* chosen = box.defaultButton();
+        if (!chosen && !box.buttons().isEmpty()) chosen = box.buttons().front();
+        if (chosen) chosen->click();
+    });
+}
+
 // The area settings pane's default entry and rows.
 void dumpAreaPane(editor::AppFrame& frame) {
     auto* pane = dynamic_cast<editor::AreaSettingPane*>(&frame.getAreaPane());
@@ -296,12 +315,13 @@ void dumpAreaPane(editor::AppFrame& frame) {
         std::printf("area-default %s\n", escapeLine(pane->getEnemyTableBox().getItemText(0)).c_str());
     toolkit::TableComponent& rows = pane->getAreaTable();
     for (int row = 0; row < rows.getRowCount(); ++row)
-        std::printf("area-row %s\n", escapeLine(rows.getItemText(row, 0)).c_str());
+        std::printf("area-row %s | %s\n", escapeLine(rows.getItemText(row, 0)).c_str(),
+                    escapeLine(rows.getItemText(row, 1)).c_str());
 }
 
 int runCommand(const std::vector<std::string>& args) {
     Common common;
-    bool recover = false, start = false, dumpMenu = false;
+    bool recover = false, start = false, dumpMenu = false, realBoxes = false;
     std::optional<std::string> game;
     // (kind, text): a selection, a command, a map tree operation or the tree's lines.
     enum StepKind { SelectStep, CommandStep, TreeStep, DumpTreeStep, ListTempStep, MenuStep, KeyStep, IdleStep,
@@ -321,6 +341,7 @@ int runCommand(const std::vector<std::string>& args) {
     reader.flag("--recover", recover)
         .flag("--start", start)
         .flag("--dump-menu", dumpMenu)
+        .flag("--real-boxes", realBoxes)
         .values("--select", 1, step(SelectStep))
         .values("--command", 1, step(CommandStep))
         .values("--tree", 1, step(TreeStep))
@@ -352,7 +373,11 @@ int runCommand(const std::vector<std::string>& args) {
     const std::optional<fs::path> gameProgram = game ? std::optional<fs::path>(fs::absolute(*game)) : std::nullopt;
     Session session(common);
     if (gameProgram) session.paths.game = *gameProgram;
-    auto previous = platform::setNotifier(notifier);
+    auto previous = realBoxes ? platform::setNotifier(std::make_shared<toolkit::QtNotifier>())
+                              : platform::setNotifier(notifier);
+    // The program's own boxes, each printed ("box TEXT", then "buttons" and their texts) and
+    // answered with its default button.
+    if (realBoxes) toolkit::setBoxObserver(answerRealBox);
     std::fflush(stdout);
     if (recover) {
         for (const editor::RecoveredFolder& moved :
@@ -449,6 +474,7 @@ int runCommand(const std::vector<std::string>& args) {
         }
     }
     toolkit::setBeepHook({});
+    toolkit::setBoxObserver({});
     editor::AppFrame::setProcessLauncher(nullptr);
     platform::setNotifier(previous);
     return status;
@@ -676,7 +702,8 @@ const Registration runRegistration({"editor run",
                                     "    [--select NAME]... [--command ID|NAME[:ARG]]... [--answer yes|no|cancel]...\n"
                                     "    [--tree OP]... [--map-set KEY=VALUE]... [--dump-tree] [--list-temp] [--dump-area-pane]\n"
                                     "    [--dump-status] [--game PROGRAM] [--start] [--block PATH]...\n"
-                                    "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]",
+                                    "    [--menu TITLE/TITLE...]... [--key CHORD]... [--idle PASSES]... [--dump-menu]\n"
+                                    "    [--real-boxes]",
                                     "Starts the main window offscreen, runs the steps in order, then closes it.\n"
                                     "Prints title, message, question, beep, start/arg/cwd, open and recovered lines,\n"
                                     "the menu with --dump-menu, and closed or still open. --tree runs a map tree\n"
@@ -684,7 +711,7 @@ const Registration runRegistration({"editor run",
                                     "open-location, export-html, rename:TEXT, drop:NAME, expand, collapse);\n"
                                     "--dump-tree prints \"tree LINE\" per line of the tree's file text, --list-temp\n"
                                     "\"temp NAME\" per .map and .xml working copy, --dump-area-pane \"area-default TEXT\" (the enemy\n"
-                                    "table box's first entry) and \"area-row TEXT\" per row of the area settings pane,\n"
+                                    "table box's first entry) and \"area-row TEXT | TYPE\" per row of the area settings pane,\n"
                                     "--dump-status \"status TEXT\" (the status bar's floor part).\n"
                                     "--menu opens the pop-ups on the path of titles (without their & marks) and chooses\n"
                                     "the entry; --key types a chord (dkit's key names, e.g. Ctrl+N, F9) into the shown\n"
@@ -694,7 +721,10 @@ const Registration runRegistration({"editor run",
                                     "--map-set sets a control of the next map properties dialog (name, display,\n"
                                     "display2, width, height, steps; level, distance, table as row indexes; fog,\n"
                                     "fill, teleportable, displayable as 0/1; bgm, bgs, footstep, door, image0-8 as\n"
-                                    "the row's shown text); edit and create-map print its \"data ELEMENT\", then OK.",
+                                    "the row's shown text); edit and create-map print its \"data ELEMENT\", then OK.\n"
+                                    "--real-boxes shows the program's own message boxes instead of printing message and\n"
+                                    "question lines: each prints \"box TEXT\" and \"buttons\" with its buttons' texts and is\n"
+                                    "answered with its default button (--answer is not used then).",
                                     runCommand});
 const Registration shotRegistration({"editor shot",
                                      "editor shot --project DIR [--settings FILE] [--language PATH] [--select NAME]\n"

@@ -34,6 +34,7 @@ namespace {
 
 struct PlaceEventOptions {
     std::string project;
+    std::string language;  // the editor's language file; empty: as the settings say
     std::string map;
     int kind = -1;
     std::pair<int, int> cell{-1, -1};
@@ -46,6 +47,7 @@ struct PlaceEventOptions {
     int condition = -1;
     int flag = -1;
     bool cancel = false;
+    bool tabs = false;  // --tabs: the script box's side tabs printed
     bool save = false;
     std::vector<std::string> presses;  // the script box's tool-bar buttons, in order
     int box = -1;                      // a chest's treasure box (list row)
@@ -82,8 +84,10 @@ bool parsePlaceEvent(const std::vector<std::string>& args, PlaceEventOptions& o)
     std::optional<int> kind, flag;
     OptionReader reader;
     reader.flag("--cancel", o.cancel)
+        .flag("--tabs", o.tabs)
         .flag("--save", o.save)
         .text("--project", o.project)
+        .text("--language", o.language)
         .text("--map", o.map)
         .number("--kind", kind)
         .value("--warp-click", cell(o.warpClick))
@@ -176,6 +180,11 @@ void tick(editor::EventDialog& dialog, toolkit::CheckBox& box, int on) {
 void driveEvent(editor::EventDialog& dialog, const PlaceEventOptions& o) {
     std::printf("dialog event\ntitle %s\nname %s\n", dialog.getTitleText().c_str(),
                 escapeActionText(dialog.getNameField(0).getDocumentText()).c_str());
+    if (o.tabs) {
+        const toolkit::TabbedPane& side = dialog.getScriptEditor().getSidePane();
+        for (int i = 0; i < side.getTabCount(); ++i)
+            std::printf("side-tab %s\n", platform::utf16ToUtf8(side.getTab(i)->title).c_str());
+    }
     std::fflush(stdout);
     if (o.name) dialog.getNameField(0).setText(std::u16string_view(*o.name));
     if (o.name2) dialog.getNameField(1).setText(std::u16string_view(*o.name2));
@@ -243,7 +252,9 @@ void printEvents(const EventManager& events) {
 int placeEventCommand(const std::vector<std::string>& args) {
     PlaceEventOptions o;
     if (!parsePlaceEvent(args, o)) return usageError("editor place-event");
-    return runInEditorFrame({"--project", o.project}, {}, [&](editor::AppFrame& frame) {
+    std::vector<std::string> common = {"--project", o.project};
+    if (!o.language.empty()) common.insert(common.end(), {"--language", o.language});
+    return runInEditorFrame(common, {}, [&](editor::AppFrame& frame) {
         // The project's lists as the program loads them at start (the flags among them).
         editor::preloadDatabases();
         auto* editor = dynamic_cast<editor::MyrDedOzozor*>(&frame.getMapEditor());
@@ -294,10 +305,10 @@ int placeEventCommand(const std::vector<std::string>& args) {
 
 const Registration placeEventRegistration(
     {"editor place-event",
-     "editor place-event --project DIR --map NAME --kind K [--warp-click X,Y | --warp-type X,Y]\n"
+     "editor place-event --project DIR [--language PATH] --map NAME --kind K [--warp-click X,Y | --warp-type X,Y]\n"
      "    [--name TEXT] [--name2 TEXT] [--priority default|floor|wall|ceiling]\n"
      "    [--direction none|north|east|south|west] [--trigger 0|1|2] [--hitbox 0|1] [--condition on|off]\n"
-     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--new-box] [--cancel]\n"
+     "    [--flag INDEX] [--script TEXT] [--press run|stop|menu]... [--box N] [--open-boxes] [--new-box] [--cancel] [--tabs]\n"
      "    [--then undo|redo]... [--save] X,Y",
      "Opens NAME in the map editor on the event layer with kind K and places or edits the event on\n"
      "X,Y as a double click does. The dialog that opens is driven (docs/events.md), then OK (Cancel\n"
@@ -306,7 +317,8 @@ const Registration placeEventRegistration(
      "\"output TEXT\", after menu each entry of its pop-up as \"popup ENTRY\". A chest's box list prints\n"
      "as \"box N TEXT\" lines: --open-boxes first runs its \"...\" (the manager, cancelled), --new-box runs it\n"
      "and presses its New and OK, --box picks row N. Each --then afterwards undoes or redoes one step\n"
-     "(Ctrl+Z, Ctrl+Y) and prints the events again.",
+     "(Ctrl+Z, Ctrl+Y) and prints the events again. --tabs prints the script box's side tabs as\n"
+     "\"side-tab TITLE\" lines after the dialog's name.",
      placeEventCommand});
 
 }  // namespace

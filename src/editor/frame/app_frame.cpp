@@ -211,6 +211,8 @@ void AppFrame::rebuildMenu() {
     PanePort* const panes[] = {areaPane.get(), mapEditor.get(), tilePalette.get(), mapTree.get(), eventTable.get()};
     for (PanePort* pane : panes)
         if (pane) pane->recaption();
+    // The status bar names the tile in the language too.
+    if (!mapEditor->getMapName().empty()) statusChanged();
     LanguageManager& language = LanguageManager::getInstance();
     const Element* menu = language.getMenuElement();
     if (!menu) return;

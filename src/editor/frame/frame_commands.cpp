@@ -250,7 +250,8 @@ bool AppFrame::saveEdits() {
         if (!editor->saveEdits(&error)) unsaved.push_back(error);
     }
     if (unsaved.empty()) return true;
-    std::string message = "Not every edit could be saved; what was not saved is still open in the editor:";
+    std::string message =
+        StringTable::getNarrow("Not every edit could be saved; what was not saved is still open in the editor:");
     for (const std::string& line : unsaved) message += "\n" + line;
     showMessage(message);
     return false;

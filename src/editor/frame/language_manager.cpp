@@ -99,13 +99,11 @@ bool LanguageManager::loadItems(const std::string& path) {
 }
 
 const Element* LanguageManager::bindItem(const std::string& key, toolkit::HWND window) {
+    // A window shows one text: the key it asks for now is the one a new file renews it with.
     if (window) {
-        auto& list = bound[key];
-        const uint64_t serial = toolkit::getWindowSerial(window);
-        const bool known = std::any_of(list.begin(), list.end(), [&](const Binding& binding) {
-            return binding.window == window && binding.serial == serial;
-        });
-        if (!known) list.push_back({window, serial});
+        Binding& binding = bound[window];
+        binding.serial = toolkit::getWindowSerial(window);
+        binding.key = key;
     }
     const std::u16string wideKey = toWide(key);
     const Element* found = items.find(wideKey);
@@ -149,20 +147,15 @@ std::vector<std::string> LanguageManager::getMissedKeys() const {
 }
 
 void LanguageManager::reapply() {
-    std::vector<std::pair<std::string, Binding>> live;
-    for (auto& [key, list] : bound) {
-        std::erase_if(list, [](const Binding& binding) {
-            return !binding.window || toolkit::getWindowSerial(binding.window) != binding.serial;
-        });
-        for (const Binding& binding : list) live.emplace_back(key, binding);
-    }
-    std::erase_if(bound, [](const auto& entry) { return entry.second.empty(); });
-    for (const auto& [key, binding] : live) {
-        if (toolkit::getWindowSerial(binding.window) != binding.serial) continue;
-        auto* window = dynamic_cast<toolkit::BaseWindow*>(toolkit::findObject(binding.window));
+    std::erase_if(bound, [](const auto& entry) { return toolkit::getWindowSerial(entry.first) != entry.second.serial; });
+    // Localizing binds again: the windows are walked over a copy.
+    const std::vector<std::pair<toolkit::HWND, Binding>> live(bound.begin(), bound.end());
+    for (const auto& [handle, binding] : live) {
+        if (toolkit::getWindowSerial(handle) != binding.serial) continue;
+        auto* window = dynamic_cast<toolkit::BaseWindow*>(toolkit::findObject(handle));
         if (!window) continue;
-        window->localize(key);
-        toolkit::invalidateRect(binding.window);
+        window->localize(binding.key);
+        toolkit::invalidateRect(handle);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The language file: the texts of the editor's windows by key, the menu description and a
-// string table of its own. Windows that localize a key are remembered (every live window per
-// key, found in the current file or not) and get their new texts when another file loads.
+// string table of its own. Windows that localize a key are remembered (every live window with
+// the key it asked for last, found in the current file or not) and get their new texts when
+// another file loads.
 //
 // Language and menu files are looked up as "Languages/<name>" in the project folder, then in
 // the program folder; names that are absolute or hold ".." are refused.
@@ -12,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/frame/language_item_index.h"
@@ -66,8 +68,8 @@ public:
 
 private:
     struct Binding {
-        toolkit::HWND window = nullptr;
-        uint64_t serial = 0;
+        std::string key;
+        uint64_t serial = 0;  // the window's, so that a handle used again is not taken for it
     };
     void reapply();
 
@@ -77,7 +79,7 @@ private:
     std::unique_ptr<XMLParser> menuDocument;
     // Looked up by key only, never walked in order; its keys live in `document`.
     LanguageItemIndex items;
-    std::map<std::string, std::vector<Binding>, std::less<>> bound;
+    std::unordered_map<toolkit::HWND, Binding> bound;
     std::string currentPath;
     std::string lastError;
     std::vector<std::string> fileNames;

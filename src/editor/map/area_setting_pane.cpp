@@ -79,6 +79,8 @@ void AreaSettingPane::recaption() {
     layOutFields();
     areaTable.setColumnTitle(0, StringTable::getNarrow("Area"));
     areaTable.setColumnTitle(1, StringTable::getNarrow("Type"));
+    // The rows' types ("Area", "Room") are words of the language too.
+    for (int row = 0; areaManager && row < areaManager->getAreaCount(); ++row) updateAreaRow(row);
     // Its first entry is "Default" in the language.
     refreshEnemyTables();
 }

@@ -95,10 +95,11 @@ bool EventDialog::onInitDialog() {
     char title[160];
     if (event) {
         showEvent();
-        std::snprintf(title, sizeof title, "Edit: %s, %d, %d ", platform::utf16ToUtf8(nameAtOpening).c_str(), column, row);
+        std::snprintf(title, sizeof title, "%s: %s, %d, %d ", text("Edit").c_str(),
+                      platform::utf16ToUtf8(nameAtOpening).c_str(), column, row);
     } else {
         nameFields[0].setText(makeUniqueEventName(*events, u"No"));
-        std::snprintf(title, sizeof title, "Create: %d, %d ", column, row);
+        std::snprintf(title, sizeof title, "%s: %d, %d ", text("Create").c_str(), column, row);
     }
     const MyrFloorData* kindData = MyrFloorList::getInstance().get(kind);
     titleText = title + (kindData ? platform::utf16ToUtf8(kindData->getName()) : std::string());

@@ -131,7 +131,7 @@ bool MapTreePane::saveHierarchy(std::string* error) {
     std::string reason;
     if (!document.save(hierarchyPath, &reason)) {
         // A caller that takes the reason reports it with the other files it could not save.
-        const std::string message = "Couldn't save " + hierarchyPath.string() + ": " + reason;
+        const std::string message = StringTable::getNarrow("Couldn't save ") + hierarchyPath.string() + ": " + reason;
         if (error) *error = message;
         else showMessage(message);
         return false;

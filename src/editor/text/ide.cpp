@@ -9,6 +9,7 @@
 
 #include "editor/text/build_threads.h"
 #include "editor/text/error_line.h"
+#include "editor/text/ui_text.h"
 #include "foundation/text_conversion.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread.h"
@@ -236,7 +237,7 @@ bool IDE::onCreate() {
     tabs.setClosable(true);
     toolWindow.create(self);
     outline.setFindText(toMultiByte(kOutlinePattern));
-    sidePane.addTab(u"Outline", &outline);
+    sidePane.addTab(toWide(text("Outline")), &outline);
     resultArea.setReadOnly(true);
     resultArea.setCaretBlinking(false);
     resultArea.setForegroundColor(0xE6E6E6);

@@ -22,6 +22,7 @@ constexpr int kLayer2 = 10;
 constexpr int kEventLayer = 12;
 constexpr int kAreaLayer = 13;
 
+// The wall kinds by number: keys of the string table.
 const char* const kWallKindNames[] = {"None",         "Wall",           "Door",           "SW Door",
                                       "NE Door",      "Secret Door",    "SW Secret Door", "NE Secret Door",
                                       "1/2 Door",     "1/2 SW Door",    "1/2 NE Door",    "Invisible Wall",
@@ -104,10 +105,12 @@ std::string FloorEditController::getStatusText() const {
     } else if (mode == AreaLayer) {
         name.clear();
     } else if (!layer1Selected) {
-        name = t >= 0 && t < static_cast<int>(std::size(kWallKindNames)) ? kWallKindNames[t] : "Undefined Door";
+        name = StringTable::getNarrow(t >= 0 && t < static_cast<int>(std::size(kWallKindNames)) ? kWallKindNames[t]
+                                                                                               : "Undefined Door");
     } else {
         const MyrFloorData* kind = MyrFloorList::getInstance().get(t);
-        name = kind && kind->isSyncWithLayer1() ? toMultiByte(kind->getName()) : "Unsynchronized tile";
+        name = kind && kind->isSyncWithLayer1() ? toMultiByte(kind->getName())
+                                                : StringTable::getNarrow("Unsynchronized tile");
     }
     char text[160];
     if (name.empty())

@@ -100,7 +100,7 @@ bool FloorEditController::saveMapToTemp() {
     floor.setPath(base);
     if (!floor.save()) {
         floor.setPath(previous);
-        showMessage("Couldn't save the .map file: " + base);
+        showMessage(StringTable::getNarrow("Couldn't save the .map file: ") + base);
         return false;
     }
     copies.noteWritten(mapName);
@@ -120,7 +120,7 @@ bool FloorEditController::saveAll(bool show) {
     lastSaveReport = {};
     saveAllMessage.clear();
     if (!mapName.empty() && !saveMapToTemp()) {
-        saveAllMessage = "Couldn't save the .map file: " + copies.getTempBase(mapName).string();
+        saveAllMessage = StringTable::getNarrow("Couldn't save the .map file: ") + copies.getTempBase(mapName).string();
         return false;
     }
     lastSaveReport = copies.copyToProject();
