@@ -130,6 +130,7 @@ TEST_F(EditorAsShipped, HelpWebsiteAndTheDatabaseSheetSpeakTheEditorsLanguage) {
 // message. Each case's texts come in this order, others between them.
 TEST_F(EditorAsShipped, TheJapaneseEditorShowsNoEnglishWords) {
     const std::string japanese = "Languages/Japanese.xml";
+    const std::string tree = (project / "Project/MapHierarchy.ini").string();
     const auto editorRun = [&](const std::string& language, std::vector<std::string> steps) {
         std::vector<std::string> args = {"editor", "run"};
         for (const std::string& word : common(language)) args.push_back(word);
@@ -150,13 +151,19 @@ TEST_F(EditorAsShipped, TheJapaneseEditorShowsNoEnglishWords) {
                                              "View/Language/Japanese.xml", "--dump-status", "--dump-area-pane"}),
          {"tile:3(南西側の扉)]\n", "area-row 01: (地下一階) Entrance Hall | エリア\n",
           "area-row 02: (地下一階) Hidden Room | 部屋\n"}},
-        // Last: the floor blocked here opens no more.
+        // Last: the floor and the map tree blocked here cannot be read any more.
         {"boxes",
-         editorRun(japanese, {"--select", "B1", "--block", "Project/B1.map", "--key", "Ctrl+S", "--real-boxes"}),
+         editorRun(japanese, {"--select", "B1", "--block", "Project/B1.map", "--block", "Project/MapHierarchy.ini",
+                              "--key", "Ctrl+S", "--real-boxes"}),
          {"box すべての変更を保存しますか?\nbuttons はい いいえ\n",
-          "box 保存できなかった変更があります。保存できなかったものはエディタで開いたままです:\\n",
+          "box 保存できなかった変更があります。保存できなかったものはエディタで開いたままです:\\n保存できませんでした: " + tree +
+              ": not a regular file",
           "\\n保存できなかったマップがあります。作業用のコピーは残し、プロジェクトのファイルは削除していません:\\n",
           "box すべての変更を保存して終了しますか?\nbuttons キャンセル はい いいえ\n"}},
+        {"unread map tree",
+         editorRun(japanese, {"--key", "Ctrl+S", "--real-boxes"}),
+         {"box 読み込めませんでした: " + tree + ": Is a directory\n",
+          "box " + tree + " を読み込めませんでした。今のマップ一覧で置き換えますか?\nbuttons はい いいえ\n"}},
     };
     for (const auto& c : cases) {
         const DkitResult shown = runDkit(c.args);

@@ -82,8 +82,7 @@ TEST_F(DkitEditorMapTree, SaveAllTriesEveryFileAndNamesTheOnesNotSaved) {
     ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
     EXPECT_EQ(lines[3], "question Save all edits? -> yes");
     EXPECT_EQ(lines[4], "message Not every edit could be saved; what was not saved is still open in the editor:\\n"
-                        "Couldn't save " + hierarchy.string() + ": " + hierarchy.string() +
-                            ": not a regular file; it was not replaced");
+                        "Couldn't save " + hierarchy.string() + ": not a regular file; it was not replaced");
     EXPECT_TRUE(fs::exists(project / "Project" / "Cellar1.map"));
     EXPECT_TRUE(fs::is_directory(hierarchy));
 }

@@ -6,6 +6,7 @@
 #include "editor/map/map_names.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
+#include "foundation/utilities.h"
 #include "platform/case_fold.h"
 #include "platform/notifier.h"
 #include "platform/utf.h"
@@ -99,7 +100,7 @@ bool MapTreePane::loadHierarchy(const std::filesystem::path& path) {
     std::string reason;
     if (!document.load(path, &reason)) {
         unreadFile = true;
-        showMessage("Couldn't read " + path.string() + ": " + reason);
+        showMessage(StringTable::getNarrow("Couldn't read ") + path.string() + ": " + reason);
         mirror();
         return false;
     }
@@ -125,13 +126,18 @@ bool MapTreePane::saveHierarchy(std::string* error) {
         return false;
     }
     if (unreadFile && !platform::notifier().askYesNo(
-                          "Quarnix", hierarchyPath.string() + " could not be read. Replace it with the current map list?",
+                          "Quarnix",
+                          replaceAll(StringTable::getNarrow("[file] could not be read. Replace it with the current map list?"),
+                                     "[file]", hierarchyPath.string()),
                           platform::NotifyIcon::Question, false))
         return false;
     std::string reason;
     if (!document.save(hierarchyPath, &reason)) {
-        // A caller that takes the reason reports it with the other files it could not save.
-        const std::string message = StringTable::getNarrow("Couldn't save ") + hierarchyPath.string() + ": " + reason;
+        // A caller that takes the reason reports it with the other files it could not save. A
+        // write's reason names the file already.
+        const std::string named = hierarchyPath.string() + ": ";
+        const std::string message =
+            StringTable::getNarrow("Couldn't save ") + (reason.starts_with(named) ? reason : named + reason);
         if (error) *error = message;
         else showMessage(message);
         return false;
