@@ -48,8 +48,6 @@ public:
     virtual void copyEvent(GameEvent* event) { (void)event; }
     virtual void pasteEvent(int column, int row) { (void)column, (void)row; }
     virtual void deleteEvent(GameEvent* event) { (void)event; }
-    // An editor that cannot do a thing says so and answers false.
-    bool notImplemented();
 
     // MapEditorPort
     bool isToolAvailable(int tool) const override { return tool != kPaintTool || isPaintToolAvailable(); }
