@@ -138,7 +138,8 @@ public:
     const std::filesystem::path& getProjectFolder() const { return projectFolder; }
     void setBuildClock(std::function<int64_t()> clock) { buildClock = std::move(clock); }
     void setBuildHook(std::function<void()> hook) { buildHook = std::move(hook); }
-    // Called after a build made a program (the editor's frame stops its music there).
+    // Called after a build made a program: where a build stops the background music. The editor
+    // plays no music, so its frame sets none; benchmarks mark the end of a build with it.
     void setStopMusicHook(std::function<void()> hook) { stopMusicHook = std::move(hook); }
 
     ScriptEditor* getCurrentEditor() const { return currentEditor; }
