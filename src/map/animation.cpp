@@ -11,9 +11,10 @@ AnimationSoundSink& soundSink() {
 
 void setAnimationSoundSink(AnimationSoundSink sink) { soundSink() = std::move(sink); }
 
-void playAnimationSoundsOnEffectChannel() {
-    setAnimationSoundSink([](const std::u16string& sound, int mode) {
+void playAnimationSoundsOnEffectChannel(std::function<void(const std::u16string& sound)> started) {
+    setAnimationSoundSink([started = std::move(started)](const std::u16string& sound, int mode) {
         audio::AudioManager::getInstance().getSe().playSound(sound, mode != 0);
+        if (started) started(sound);
     });
 }
 

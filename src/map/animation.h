@@ -17,8 +17,9 @@ struct AnimationData {
 using AnimationSoundSink = std::function<void(const std::u16string& sound, int mode)>;
 void setAnimationSoundSink(AnimationSoundSink sink);
 // Points the sink at the sound-effect channel; a non-zero mode starts the effect without
-// waiting, so an animation never holds up drawing. The programs call this at start-up.
-void playAnimationSoundsOnEffectChannel();
+// waiting, so an animation never holds up drawing. `started`, when given, hears the name of each
+// sound handed to the channel. The game calls this at start-up.
+void playAnimationSoundsOnEffectChannel(std::function<void(const std::u16string& sound)> started = {});
 
 class AnimationList {
 public:

@@ -21,11 +21,13 @@
 #include "game/app/save_manager.h"
 #include "game/app/script_dialog.h"
 #include "game/app/scenes.h"
+#include "game/app/script_window_host.h"
 #include "game/script/dungeon_game_system.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
 #include "game/windows/window_style.h"
+#include "map/animation.h"
 #include "media/effect.h"
 #include "media/script_threads.h"
 #include "platform/ini_file.h"
@@ -68,6 +70,9 @@ void Delveran::initialize() {
     LanguageSetting::getInstance().setCurrentLanguage(platform::getProfileInt(u"Language", u"index", 0, ini));
     initScriptLibrary();
     setScriptProjectFolder(projectFolder);
+    setScriptWindowHost(std::make_shared<MainWindowScriptHost>(getHWND()));
+    // Sprite animations start their sounds on the effect channel; a scripted run lists them.
+    playAnimationSoundsOnEffectChannel([](const std::u16string& sound) { reportPlayEvent("sound", sound); });
     // The API's host makes the save manager and loads slot 0 during the start-up.
     setGameApiHost(std::make_shared<AppGameApiHost>(saveFile.empty() ? projectFolder / "Data" / "Save.xml" : saveFile,
                                                     [this] { requestClose(); }));
@@ -120,6 +125,8 @@ void Delveran::loadGamepadSettings() { game::app::loadGamepadSettings(getIniPath
 
 void Delveran::shutdown() {
     ScriptThreadList::getInstance().stopAll();
+    setScriptWindowHost(nullptr);
+    setAnimationSoundSink(nullptr);
     setMenuDialog(300, nullptr);
     setMenuDialog(301, nullptr);
     if (configDialog && configDialog->getHWND()) configDialog->close(0);
