@@ -9,13 +9,40 @@
 #include "foundation/text_conversion.h"
 #include "script/parser_glue.h"
 
+namespace {
+uint32_t textHash(std::u16string_view text) {
+    const size_t hash = std::hash<std::u16string_view>()(text);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+}  // namespace
+
 int CodeGenerator::stringIndex(std::u16string_view text) {
-    auto it = stringLookup.find(text);
-    if (it != stringLookup.end()) return it->second;
-    const int index = static_cast<int>(strings.size());
-    strings.emplace_back(text);
-    stringLookup.emplace(strings.back(), index);
-    return index;
+    if ((strings.size() + 1) * 2 > slots.size()) makeSlots(strings.size() + 1);
+    const uint32_t hash = textHash(text);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots[i];
+        if (slot.place == 0) {
+            const int index = static_cast<int>(strings.size());
+            strings.emplace_back(text);
+            slot = Slot{hash, static_cast<uint32_t>(index) + 1};
+            return index;
+        }
+        if (slot.hash == hash && strings[slot.place - 1] == text) return static_cast<int>(slot.place - 1);
+    }
+}
+
+void CodeGenerator::makeSlots(size_t texts) {
+    size_t size = 64;
+    while (size < texts * 2) size *= 2;
+    slots.assign(size, Slot{});
+    const size_t mask = size - 1;
+    for (size_t index = 0; index < strings.size(); ++index) {
+        const uint32_t hash = textHash(strings[index]);
+        size_t i = hash & mask;
+        while (slots[i].place != 0) i = (i + 1) & mask;
+        slots[i] = Slot{hash, static_cast<uint32_t>(index) + 1};
+    }
 }
 
 int CodeGenerator::addNumber(double value) {
@@ -38,7 +65,7 @@ void CodeGenerator::clear() {
     numbers.clear();
     code.clear();
     frameParameters.clear();
-    stringLookup.clear();
+    slots.clear();
 }
 
 void CodeGenerator::reserveFor(size_t textLength) {
@@ -46,7 +73,8 @@ void CodeGenerator::reserveFor(size_t textLength) {
     // per fifty; the instruction estimate is generous because untouched capacity costs nothing.
     code.reserve(textLength / 2 + 16);
     strings.reserve(textLength / 40 + 16);
-    stringLookup.reserve(textLength / 40 + 16);
+    const size_t texts = std::max(strings.size(), textLength / 40 + 16);
+    if (slots.size() < texts * 2) makeSlots(texts);
 }
 
 Compiler::Compiler() {
@@ -65,6 +93,10 @@ void Compiler::reset() {
     declKind = 3;
     inFunction = false;
     blocks.clear();
+    if (!sources.empty()) {
+        spareText = std::move(sources.front().text);
+        spareText.clear();
+    }
     sources.clear();
     text = {};
     output.clear();
@@ -93,12 +125,13 @@ void Compiler::pushSource(std::u16string sourceText, std::u16string path) {
     line = 0;
 }
 
-void Compiler::setSource(std::u16string sourceText, std::u16string path) {
+void Compiler::setSource(std::u16string_view sourceText, std::u16string path) {
     reset();
     errors.clear();
     if (!path.empty()) path = resolvePath(path);
     output.reserveFor(sourceText.size());
-    pushSource(std::move(sourceText), std::move(path));
+    spareText.assign(sourceText);
+    pushSource(std::move(spareText), std::move(path));
     // The result variable "_ret" is global slot 0.
     Symbol* ret = symbols.intern("_ret");
     const int slot = nextSlot++;
@@ -251,8 +284,8 @@ int Compiler::parse() {
     return result;
 }
 
-void Compiler::compile(std::u16string sourceText, std::u16string path) {
-    setSource(std::move(sourceText), std::move(path));
+void Compiler::compile(std::u16string_view sourceText, std::u16string path) {
+    setSource(sourceText, std::move(path));
     parse();
     generate();
 }

@@ -54,11 +54,16 @@ public:
     void reserveFor(size_t textLength);
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+    // The string table's index: open addressing over 8-byte slots (a text's hash and its index
+    // + 1, 0 when empty), at most half full. No entry is allocated or copied on its own, so a
+    // large script's tens of thousands of labels cost neither a node each nor, at the next
+    // compile, a walk over cold nodes to free them.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t place = 0;
     };
-    std::unordered_map<std::u16string, int, TextHash, std::equal_to<>> stringLookup;
+    void makeSlots(size_t texts);
+    std::vector<Slot> slots;
 };
 
 // One open loop while its body is compiled.
@@ -100,7 +105,8 @@ public:
     Compiler& operator=(const Compiler&) = delete;
 
     void reset();
-    void setSource(std::u16string text, std::u16string path);
+    // Copies the text into the buffer the previous compile's main source leaves behind.
+    void setSource(std::u16string_view text, std::u16string path);
     // Pushes a source: the given text, or the file found for `name` (read at once).
     bool includeScript(std::u16string_view name, std::u16string text);
     // The file of a script name: the archive entries name, "Scripts/" + name and "Scripts/" +
@@ -119,7 +125,7 @@ public:
     // Compiles the parsed trees; throws CompileException with every error found.
     void generate();
     // reset, setSource, parse, generate.
-    void compile(std::u16string text, std::u16string path = {});
+    void compile(std::u16string_view text, std::u16string path = {});
 
     // The folder relative include names are searched from (the current folder by default).
     void setWorkingFolder(std::filesystem::path folder) { workingFolder = std::move(folder); }
@@ -241,6 +247,10 @@ private:
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameLookup;
     std::vector<IncludedScript> sources;
+    // The main source's buffer between two compiles: the next text is copied into pages the
+    // process already has, where a fresh buffer of a large script paid its page faults (a
+    // third of the copy) at every compile.
+    std::u16string spareText;
     std::u16string_view text;  // the text of sources[current]
     int current = -1;
     int line = 0;

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "foundation/text_conversion.h"
 #include "script_test_support.h"
 
 using Lines = std::vector<std::string>;
@@ -140,4 +141,34 @@ TEST(CodeGenerator, CompilersOnTwoThreadsDoNotMeet) {
     second.join();
     EXPECT_EQ(mismatches[0], 0);
     EXPECT_EQ(mismatches[1], 0);
+}
+
+TEST(CodeGenerator, StringTableKeepsFirstPlacesAsItGrows) {
+    // Far more distinct texts than the room made for the source, each used again in reverse
+    // order: every text keeps the place of its first use, before and after the table grew, and
+    // a smaller script compiled next starts from an empty table.
+    std::u16string text = u"var t;\n";
+    for (int i = 0; i < 600; ++i) text += u"t = \"s" + toWide(std::to_string(i)) + u"\";";
+    for (int i = 599; i >= 0; --i) text += u"t = \"s" + toWide(std::to_string(i)) + u"\";";
+    const std::u16string large = text;
+    const std::u16string small = u"var t; t = \"s7\"; t = \"x\"; t = \"s7\";";
+    Compiler compiler;
+    for (const std::u16string* script : {&large, &small, &large}) {
+        compiler.compile(*script);
+        const CodeGenerator& output = compiler.getOutput();
+        std::vector<std::u16string> expected;
+        std::vector<int> pushed;
+        if (script == &small) {
+            expected = {u"s7", u"x"};
+            pushed = {0, 1, 0};
+        } else {
+            for (int i = 0; i < 600; ++i) expected.push_back(u"s" + toWide(std::to_string(i)));
+            for (int i = 0; i < 1200; ++i) pushed.push_back(i < 600 ? i : 1199 - i);
+        }
+        EXPECT_EQ(output.strings, expected);
+        std::vector<int> pushes;
+        for (const INSTR& instr : output.code)
+            if (instr.opcode == OP_PUSHS) pushes.push_back(instr.b);
+        EXPECT_EQ(pushes, pushed);
+    }
 }
