@@ -176,6 +176,20 @@ TEST_F(EditorAsShipped, TheJapaneseEditorShowsNoEnglishWords) {
     }
 }
 
+// The status bar names the tile of the layer in front: at start (the event layer), on layer 2,
+// and on the area layer, where it names none.
+TEST_F(EditorAsShipped, TheStatusBarFollowsTheLayerInFront) {
+    const DkitResult shown =
+        run({"--select", "B1", "--dump-status", "--command", "layer2", "--dump-status", "--command", "areaLayer",
+             "--dump-status"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(linesStarting(shown.out, "status "),
+              (std::vector<std::string>{"status [x:-001 y:-001 size(16, 16) tile:0(通路)]",
+                                        "status [x:-001 y:-001 size(16, 16) tile:0(None)]",
+                                        "status [x:-001 y:-001 size(16, 16) tile:0]"}))
+        << shown.out;
+}
+
 // After a switch of language the window's title names the floor that is open, not one opened
 // before it.
 TEST_F(EditorAsShipped, TheTitleNamesTheOpenFloorAfterASwitchOfLanguage) {

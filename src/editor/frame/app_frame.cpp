@@ -211,8 +211,7 @@ void AppFrame::rebuildMenu() {
     PanePort* const panes[] = {areaPane.get(), mapEditor.get(), tilePalette.get(), mapTree.get(), eventTable.get()};
     for (PanePort* pane : panes)
         if (pane) pane->recaption();
-    // The status bar names the tile in the language too.
-    if (!mapEditor->getMapName().empty()) statusChanged();
+    renewStatus();
     LanguageManager& language = LanguageManager::getInstance();
     const Element* menu = language.getMenuElement();
     if (!menu) return;

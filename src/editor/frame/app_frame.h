@@ -122,6 +122,9 @@ public:
 private:
     void switchLayer(int command, toolkit::WPARAM wParam, toolkit::LPARAM lParam);
     void switchToAreaLayer(toolkit::WPARAM wParam, toolkit::LPARAM lParam);
+    // The status bar's floor part made again, with a floor open: after a switch of layer or of
+    // language it named the tile of the layer before, in the language before.
+    void renewStatus();
     void setCoordinateMode();
     void testPlay();
     void saveMapAsImage();

@@ -219,7 +219,12 @@ void AppFrame::switchLayer(int command, WPARAM wParam, LPARAM lParam) {
         mapEditor->onCommand(wParam, lParam);
         updateToolBarState();
         layout();
+        renewStatus();
     }
+}
+
+void AppFrame::renewStatus() {
+    if (!mapEditor->getMapName().empty()) statusChanged();
 }
 
 void AppFrame::switchToAreaLayer(WPARAM wParam, LPARAM lParam) {
@@ -233,6 +238,7 @@ void AppFrame::switchToAreaLayer(WPARAM wParam, LPARAM lParam) {
         layout();
     }
     mapEditor->onCommand(wParam, lParam);
+    renewStatus();
 }
 
 bool AppFrame::saveEdits() {
