@@ -1,9 +1,14 @@
 // Five small programs (bench/script/NAME.txt) run through the machine, each against the same
 // program written for Lua 5.4 (NAME.lua) run by the lua5.4 binary. Only the run is timed, not the
-// compile; the figure is the median of 5 runs in processor time (clock()), which both sides
-// measure the same way and which a busy machine disturbs less than wall time. The target is the
-// largest ratio to Lua's time; a result that differs from Lua's or a missed target (not in the
-// smoke run) makes the run exit 1. Without lua5.4 the Lua column prints "skipped".
+// compile, in processor time (clock()), which both sides measure the same way. Each side runs
+// kRuns times in each of kRounds rounds, the rounds of the two sides taking turns, and its
+// figure is its least time: what another process on the core or a slower moment of the machine
+// adds never lowers a time, so the least is the figure that least depends on the machine's load
+// (a median of one block of runs each moved the ratio by a third from one sweep to the next).
+// The machine runs as in the game, with the waitless budget on (5000 ms: a look at the clock
+// every slice of instructions). The target is the largest ratio to Lua's time; a result that
+// differs from Lua's or a missed target (not in the smoke run) makes the run exit 1. Without
+// lua5.4 the Lua column prints "skipped".
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -15,11 +20,13 @@
 #include "foundation/text_file.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
+#include "script/waitless_limit.h"
 #include "smoke_mode.h"
 
 namespace {
 
 const int kRuns = benchSize(5, 1);
+const int kRounds = benchSize(3, 1);
 
 struct BenchProgram {
     const char* name;
@@ -31,10 +38,7 @@ struct Result {
     std::string value;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+double least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 Result runOurs(const std::filesystem::path& file) {
     std::u16string text;
@@ -51,17 +55,18 @@ Result runOurs(const std::filesystem::path& file) {
         times.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     }
     setTraceSink(nullptr);
-    return {median(times), last};
+    return {least(times), last};
 }
 
-// Each run loads (compiles) the chunk first and times only its call; the chunk returns the result.
+// Each run loads (compiles) the chunk first and times only its call; the chunk returns the result
+// and the least time of the runs.
 Result runLua(const std::filesystem::path& file) {
     const std::string harness =
         "local times = {} local r "
         "for k = 1, " + std::to_string(kRuns) + " do "
         "local f = assert(loadfile('" + file.string() + "')) "
         "local t = os.clock() r = f() times[k] = os.clock() - t end "
-        "table.sort(times) print(string.format('%.6f', times[" + std::to_string(kRuns / 2 + 1) + "]), tostring(r))";
+        "table.sort(times) print(string.format('%.6f', times[1]), tostring(r))";
     const std::string command = "lua5.4 -e \"" + harness + "\" 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {};
@@ -80,12 +85,21 @@ Result runLua(const std::filesystem::path& file) {
 int main() {
     const std::filesystem::path folder = SCRIPT_BENCH_DIR;
     initScriptLibrary();
+    // The smoke run's sanitized machine takes near the game's budget for the text program, so
+    // there the budget is an hour: the watched path still runs, and no slow core trips it.
+    setScriptWaitlessLimitMs(benchSmoke ? 3'600'000 : kLongestWaitlessLimitMs);
     const BenchProgram programs[] = {{"fib", 1.0}, {"loop", 1.0}, {"strings", 1.0}, {"arrays", 1.0}, {"dict", 1.0}};
     std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
     int status = 0;
     for (const BenchProgram& program : programs) {
-        const Result ours = runOurs(folder / (std::string(program.name) + ".txt"));
-        const Result lua = runLua(folder / (std::string(program.name) + ".lua"));
+        Result ours;
+        Result lua;
+        for (int round = 0; round < kRounds; ++round) {
+            const Result oursNow = runOurs(folder / (std::string(program.name) + ".txt"));
+            const Result luaNow = runLua(folder / (std::string(program.name) + ".lua"));
+            if (round == 0 || (oursNow.seconds >= 0 && (ours.seconds < 0 || oursNow.seconds < ours.seconds))) ours = oursNow;
+            if (round == 0 || (luaNow.seconds >= 0 && (lua.seconds < 0 || luaNow.seconds < lua.seconds))) lua = luaNow;
+        }
         if (ours.seconds < 0) {
             std::printf("%-8s cannot read or run the script\n", program.name);
             status = 1;

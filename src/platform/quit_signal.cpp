@@ -8,10 +8,13 @@ namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t quitRequested = 0;
+// Read by every thread (a script's budget looks at it): an atomic, lock-free and so safe to set
+// from the signal handler.
+std::atomic<int> quitRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> installed{false};
 
-void onQuitSignal(int) { quitRequested = 1; }
+void onQuitSignal(int) { quitRequested.store(1, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -29,10 +32,10 @@ void installQuitSignals() {
 
 bool quitSignalsInstalled() { return installed; }
 
-bool quitSignalled() { return quitRequested != 0; }
+bool quitSignalled() { return quitRequested.load(std::memory_order_relaxed) != 0; }
 
-void requestQuit() { quitRequested = 1; }
+void requestQuit() { quitRequested.store(1, std::memory_order_relaxed); }
 
-void clearQuitSignal() { quitRequested = 0; }
+void clearQuitSignal() { quitRequested.store(0, std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
 #include "script/reserved_words.h"
+#include "script/script_budget.h"
 #include "script/script_library.h"
 
 namespace {
@@ -35,6 +36,7 @@ void CalculatorManager::clear() {
     interpreters.clear();
     shared.reset();
     sharedTried = false;
+    overTime.clear();
 }
 
 std::u16string CalculatorManager::makeScriptText(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
@@ -80,8 +82,19 @@ int32_t CalculatorManager::calculate(int32_t id, const std::vector<FormulaArg>& 
 
 int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std::vector<FormulaArg>& args,
                                     const std::u16string& extraText) {
+    // A formula that ran past the time budget once is not run again (a novel's condition is
+    // asked every frame): it counts as -1 at once.
+    if (overTime.count(formulaText)) return -1;
     Interpreter* interpreter = getInterpreter(makeScriptText(formulaText, args, extraText));
     if (!interpreter) return -1;
+    // A formula evaluated again while it runs (from the window the game serves during a long
+    // run, script/script_budget.h) would reset the stack under itself: it counts as -1.
+    if (!running.insert(interpreter).second) return -1;
+    struct Done {
+        std::set<Interpreter*>& running;
+        Interpreter* interpreter;
+        ~Done() { running.erase(interpreter); }
+    } done{running, interpreter};
     interpreter->resetStack();
     for (const FormulaArg& arg : args) {
         if (!arg.instance || !findScriptClass(toMultiByte(arg.className))) {
@@ -91,6 +104,7 @@ int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std
         }
         interpreter->args().push_back(interpreter->makeUserPointer(toMultiByte(arg.className), arg.instance));
     }
+    const bool outermost = scriptbudget::Watch::current() == nullptr;
     try {
         if (interpreter->runSteps(stepBudget) == Interpreter::kStepsUsedUp) {
             if (overBudget.insert(formulaText).second)
@@ -98,6 +112,11 @@ int32_t CalculatorManager::evaluate(const std::u16string& formulaText, const std
             interpreter->resetStack();
             return -1;
         }
+    } catch (const ScriptBudgetSpent&) {
+        // Reported where it happened. A formula inside a script's run may have met the budget
+        // that script spent: only one that had the budget to itself is not run again.
+        if (outermost) overTime.insert(formulaText);
+        return -1;
     } catch (const ScriptAbort&) {
         return -1;  // reported where it happened
     } catch (const Exception& e) {
@@ -116,6 +135,8 @@ Interpreter* CalculatorManager::getSharedInterpreter() {
     try {
         if (!interpreter->compileFile(u"Scripts/Formula.txt")) return nullptr;
         interpreter->runToEnd();
+    } catch (const ScriptAbort&) {
+        return nullptr;  // reported where it happened (or the program is ending)
     } catch (const Exception& e) {
         showMessage(e.getMessage());
         return nullptr;

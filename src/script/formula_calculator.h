@@ -49,7 +49,10 @@ public:
     void clear();
 
     // Instructions a formula may run (10,000,000 by default): project data must not freeze
-    // the game with a formula that never ends.
+    // the game with a formula that never ends. Formulas also run under the scripts' time budget
+    // (script/script_budget.h): one that computes past it is ended with its box and counts as
+    // -1, then and every time it is asked again (until clear), without running; one running
+    // when the program is asked to end counts as -1 without a box.
     static constexpr uint64_t kDefaultStepBudget = 10'000'000;
     void setStepBudget(uint64_t steps) { stepBudget = steps; }
     uint64_t getStepBudget() const { return stepBudget; }
@@ -60,4 +63,6 @@ private:
     bool sharedTried = false;
     uint64_t stepBudget = kDefaultStepBudget;
     std::set<std::u16string> overBudget;  // formula texts already reported
+    std::set<Interpreter*> running;       // formulas being evaluated
+    std::set<std::u16string> overTime;    // formula texts ended by the time budget (-1 from then on)
 };

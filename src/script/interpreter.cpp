@@ -4,17 +4,15 @@
 #include "script/interpreter.h"
 #include "script/script_error_report.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <limits>
 
 #include "foundation/message_box.h"
-#include "foundation/thread_suspensions.h"
 #include "script/bound_class.h"
 #include "script/compiler.h"
+#include "script/script_budget.h"
 #include "script/script_containers.h"
 #include "script/waitless_limit.h"
 
@@ -145,9 +143,13 @@ ObjectRecord* Interpreter::addObject(ClassInterface* cls, void* instance, int32_
             type = VM_TABLE;
     }
     ObjectRecord* record = state->heap.addObject(cls, instance, values);
-    if (state->heap.collectionDueAfterObject()) {
+    // Collected when the heap has reached its threshold, and when script memory grew by an
+    // eighth of its bound since the last collection: arrays no longer reachable give their
+    // element buffers back before the bound is met.
+    if (state->heap.collectionDueAfterObject() || scriptMemoryCollectionDue()) {
         state->pendingRoot = record;
         collectGarbage();
+        noteScriptMemoryCollected();
         state->pendingRoot = nullptr;
         // The script's heap cap: it ends the script instead of the machine's memory.
         if (state->heap.overLimit()) fail(u"Exception: out of memory");
@@ -224,11 +226,13 @@ namespace {
 thread_local bool reportingError = false;
 }
 
-void Interpreter::reportError(const std::u16string& text) {
+void reportScriptError(const std::u16string& text) {
     reportingError = true;
     showMessage(text);
     reportingError = false;
 }
+
+void Interpreter::reportError(const std::u16string& text) { reportScriptError(text); }
 
 bool isReportingScriptErrorBox() { return reportingError; }
 
@@ -265,39 +269,24 @@ namespace {
 
 std::atomic<uint32_t> waitlessLimitMs{0};
 
-// Processor time of the calling thread, in milliseconds: a loaded machine does not make a
-// script look slow, and the waits of other threads do not count.
-uint64_t threadCpuMs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
-}
-
-// Runs `slice` (an execute with a budget) until the program leaves the loop for another reason
-// than the budget; once the script has computed longer than the waitless limit since it last
-// waited, `overrun` receives the run-time error text and kStepsUsedUp is answered.
-int32_t runWatched(const std::function<int32_t(uint64_t)>& slice, std::u16string& overrun) {
-    const uint32_t limit = waitlessLimitMs.load();
-    if (limit == 0) return slice(std::numeric_limits<uint64_t>::max());
-    constexpr uint64_t kSlice = 1 << 16;  // instructions between two looks at the clock
-    uint64_t waits = suspensionsOfCurrentWorker();
-    uint64_t since = threadCpuMs();
-    for (;;) {
-        const int32_t result = slice(kSlice);
-        if (result != Interpreter::kStepsUsedUp) return result;
-        const uint64_t now = threadCpuMs();
-        if (const uint64_t count = suspensionsOfCurrentWorker(); count != waits) {
-            waits = count;
-            since = now;
-        } else if (now - since > limit) {
-            overrun = u"Exception: the script computed for more than " + toWide(std::to_string(limit)) +
-                      u" ms without waiting for a frame (a loop without waitFrame?), so it was ended.";
-            return result;
-        }
-    }
-}
+// Instructions between two looks at the budget (a fraction of a millisecond).
+constexpr uint64_t kSlice = 1 << 16;
 
 }  // namespace
+
+int32_t Interpreter::executeWatched(const platform::StopFlag& stop, uint64_t steps) {
+    scriptbudget::Watch watch;
+    const bool counted = steps != std::numeric_limits<uint64_t>::max();
+    uint64_t left = steps;
+    for (;;) {
+        const uint64_t slice = counted ? std::min(left, kSlice) : kSlice;
+        const int32_t result = execute(stop, slice, counted);
+        if (result != kStepsUsedUp) return result;
+        if (counted && (left -= slice) == 0) return kStepsUsedUp;
+        const scriptbudget::Verdict verdict = watch.check();
+        if (verdict != scriptbudget::Verdict::Go) watch.raise(verdict);
+    }
+}
 
 void setScriptWaitlessLimitMs(uint32_t milliseconds) { waitlessLimitMs.store(milliseconds); }
 
@@ -319,9 +308,9 @@ int32_t Interpreter::runBody() {
     bool aborted = false;
     int32_t result = kFinished;
     try {
-        std::u16string overrun;
-        result = runWatched([&](uint64_t budget) { return execute(flag, budget); }, overrun);
-        if (!overrun.empty()) fail(overrun);
+        result = executeWatched(flag, std::numeric_limits<uint64_t>::max());
+    } catch (const ScriptInterrupted&) {
+        result = kStopped;  // the program is ending: no box
     } catch (const ScriptAbort&) {
         aborted = true;
     } catch (const std::exception& e) {
@@ -356,11 +345,7 @@ int32_t Interpreter::executeSynchronously(uint64_t budget, const char* where) {
     state->syncStop.clear();
     RunMode mode(state->synchronous, state->activeStop, true, &state->syncStop);
     try {
-        std::u16string overrun;
-        const int32_t result = budget == std::numeric_limits<uint64_t>::max()
-                                   ? runWatched([&](uint64_t slice) { return execute(state->syncStop, slice); }, overrun)
-                                   : execute(state->syncStop, budget);
-        if (!overrun.empty()) fail(overrun);
+        const int32_t result = executeWatched(state->syncStop, budget);
         unpinAll();
         return result;
     } catch (const ScriptAbort&) {

@@ -43,6 +43,19 @@ public:
     using interpreter::InterpreterException::InterpreterException;
 };
 
+// The waitless budget of the run was spent (script/script_budget.h); reported where it happened.
+class ScriptBudgetSpent : public ScriptAbort {
+public:
+    using ScriptAbort::ScriptAbort;
+};
+
+// The program was asked to end (platform::quitSignalled) while a script ran: the script ends
+// at once, as one stopped from outside, with no report.
+class ScriptInterrupted : public ScriptAbort {
+public:
+    using ScriptAbort::ScriptAbort;
+};
+
 // A block of the host program's own carried in the interpreter's state, so that every view of
 // that state (the object and its running thread body) answers the same one.
 class InterpreterHostExtension {
@@ -263,13 +276,18 @@ private:
     // run() on the body's own object.
     int32_t runBody();
 
-    // kFinished, kStopped or kStepsUsedUp.
-    int32_t execute(const platform::StopFlag& stop, uint64_t budget);
+    // kFinished, kStopped or kStepsUsedUp. `exact`: every instruction of a fused sequence
+    // counts against the budget (else a sequence counts as one).
+    int32_t execute(const platform::StopFlag& stop, uint64_t budget, bool exact);
+    // execute in slices under a watch of the budget (script/script_budget.h), at most `steps`
+    // instructions in all (the largest value: no count). A spent budget ends the run with
+    // its report and ScriptAbort, the program's request to end with ScriptInterrupted.
+    int32_t executeWatched(const platform::StopFlag& stop, uint64_t steps);
     // execute on the calling thread; an error that ends the script is passed on as ScriptAbort
     // (named after `where`), after it was reported.
     int32_t executeSynchronously(uint64_t budget, const char* where);
-    // The instruction loop; only a Limited loop counts the budget.
-    template <bool Limited>
+    // The instruction loop; only a Counted loop counts the budget (see interpreter_loop.cpp).
+    template <bool Counted, bool Exact>
     int32_t executeLoop(const platform::StopFlag& stop, uint64_t budget);
     void growFor(int64_t slot);
     void growTo(int64_t size);

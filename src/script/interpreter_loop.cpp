@@ -10,6 +10,7 @@
 #include "platform/notifier.h"
 #include "script/bound_class.h"
 #include "script/interpreter.h"
+#include "script/script_budget.h"
 #include "script/script_containers.h"
 
 namespace {
@@ -96,19 +97,31 @@ void warnIgnoredMember(const std::u16string& holderPath, const std::string& memb
 
 }  // namespace
 
-int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget) {
+int32_t Interpreter::execute(const platform::StopFlag& stop, uint64_t budget, bool exact) {
     // Script code runs: whatever it changes, the game must not take its frame for a still one.
     Thread::noteActivity();
-    if (budget == std::numeric_limits<uint64_t>::max()) return executeLoop<false>(stop, budget);
-    return executeLoop<true>(stop, budget);
+    if (budget == std::numeric_limits<uint64_t>::max()) return executeLoop<false, false>(stop, budget);
+    if (exact) return executeLoop<true, true>(stop, budget);
+    return executeLoop<true, false>(stop, budget);
 }
 
-template <bool Limited>
+// Counted: the loop leaves once `budget` instructions ran. Exact: each instruction of a fused
+// sequence counts (runSteps), so the sequences run one instruction at a time; a slice of a
+// watched run counts a fused sequence as one and keeps them, and there the stop flag is read
+// after every call out of the loop (the only way a script reaches the host) and at the slice's
+// end instead of before every instruction.
+template <bool Counted, bool Exact>
 int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget) {
     Program& built = *state->program;
     const Instr* const code = built.instructions();
     const int32_t size = built.size();
+    // A program counter from outside the program (the state, a return address on the stack)
+    // goes to the instruction after the program's end (OP_PROGRAM_END), or before its start to
+    // OP_BAD_JUMP; one within it needs no check before each instruction.
+#define CLAMP_PC() \
+    if (static_cast<uint32_t>(p) > static_cast<uint32_t>(size)) p = p < 0 ? size + 1 : size
     int32_t p = state->pc;
+    CLAMP_PC();
     int32_t t = state->top;
     int32_t m = state->mark;
     OperandData* S = state->stack.data();
@@ -117,11 +130,19 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     int32_t loadSlot = 0;
     int32_t callEntry = 0;
     int64_t valueSlot = 0;
+    // The instructions a Counted loop may still run (a slice is at most 65,536): below 0 it leaves.
+    int64_t left = Counted ? static_cast<int64_t>(budget) : 0;
 
     // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
     // back before anything that reads the members or may throw, LOAD takes them up again.
 #define SAVE() (state->pc = p, state->top = t, state->mark = m)
-#define LOAD() (p = state->pc, t = state->top, m = state->mark, S = state->stack.data(), cap = static_cast<int32_t>(state->stack.size()))
+#define LOAD()                                                                                       \
+    do {                                                                                             \
+        p = state->pc, t = state->top, m = state->mark, S = state->stack.data();                     \
+        cap = static_cast<int32_t>(state->stack.size());                                             \
+        CLAMP_PC();                                                                                  \
+        if (Counted && !Exact && stop.isSet()) left = 0;                                               \
+    } while (0)
 #define ENSURE(n)                  \
     if (t + (n) >= cap) {          \
         SAVE();                    \
@@ -150,6 +171,7 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
         &&op_FUSED_ARG_PLUS_CONST, &&op_FUSED_ARG_MINUS_CONST,
         &&op_FUSED_LOCAL_RET, &&op_FUSED_ARG_RET,
         &&op_FUSED_LOAD_ELEMENT_LOCAL, &&op_FUSED_JUMP_SETSP,
+        &&op_PROGRAM_END, &&op_BAD_JUMP,
     };
     static_assert(sizeof(table) / sizeof(table[0]) == OP_INTERNAL_COUNT);
 #define DISPATCH_OP(o) goto* table[o]
@@ -165,11 +187,10 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
 #endif
     // Every instruction ends with its own check and dispatch, so each has its own indirect
     // jump for the branch predictor. The stop flag is read before every instruction (a fused
-    // sequence counts as one).
+    // sequence counts as one), but in a watched slice (see above).
 #define NEXT                                                                          \
     do {                                                                              \
-        if (stop.isSet() || (Limited && budget-- == 0) ||                             \
-            static_cast<uint32_t>(p) >= static_cast<uint32_t>(size))                  \
+        if ((!(Counted && !Exact) && stop.isSet()) || (Counted && --left < 0))        \
             goto leave;                                                               \
         in = code + p++;                                                              \
         DISPATCH_OP(in->op);                                                          \
@@ -577,18 +598,19 @@ frameReturn: {
         m = S[m].u.i;
         S[result] = S[valueSlot];
         t = result;
+        CLAMP_PC();
         NEXT;
     }
     CASE(FUSED_LOCAL_RET) {
         // LOADL x, RET.
-        if (Limited || !soundFrame(S, m, t) || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        if (Exact || !soundFrame(S, m, t) || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
         valueSlot = int64_t(m) + 1 + in->b;
         if (static_cast<uint64_t>(valueSlot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(in->base);
         goto frameReturn;
     }
     CASE(FUSED_ARG_RET) {
         // LOADA x, RET.
-        if (Limited || !soundFrame(S, m, t) || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        if (Exact || !soundFrame(S, m, t) || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
         valueSlot = int64_t(m) - S[m - 2].u.i - 2 + in->b;
         if (static_cast<uint64_t>(valueSlot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(in->base);
         goto frameReturn;
@@ -715,7 +737,7 @@ loadVariable:
     CASE(FUSED_PUSHI_CALL) {
         // PUSHI n, CALL of a script function in a local or global variable.
         {
-            if (Limited) DISPATCH_OP(in->base);
+            if (Exact) DISPATCH_OP(in->base);
             const Instr& call = in[1];
             const int64_t slot = call.a == 2 ? int64_t(m) + call.b + 1 : call.b;
             const int32_t n = in->b;
@@ -749,7 +771,7 @@ loadVariable:
 enterFunction:
     ENSURE(2);
     S[++t].set(VM_INT, p);
-    if (!Limited && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME &&
+    if (!Exact && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME &&
         code[callEntry + 1].a <= S[t - 1].u.i && t + 101 < cap) {
         S[++t].set(VM_INT, m);
         m = t;
@@ -760,7 +782,7 @@ enterFunction:
     NEXT;
     CASE(FUSED_LOAD_ARITH_CONST) {
         // load x, PUSHI k, ADD or SUB: pushes x + k or x - k.
-        if ((Limited && budget < 2) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        if ((Counted && left < 2) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot >= cap) DISPATCH_OP(in->base);
         const int32_t k = in[1].b;
@@ -786,13 +808,13 @@ enterFunction:
         S[t].type = type;
         S[t].u = value;
         S[t].nameIndex = name;
-        if (Limited) budget -= 2;
+        if (Counted) left -= 2;
         p += 2;
         NEXT;
     }
     CASE(FUSED_TEST_CONST) {
         // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
-        if ((Limited && budget < 3) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        if ((Counted && left < 3) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot >= cap) DISPATCH_OP(in->base);
         const OperandData& x = S[slot];
@@ -804,13 +826,13 @@ enterFunction:
             result = relate(in[2].b, x.u.d, static_cast<double>(k));
         else
             DISPATCH_OP(in->base);
-        if (Limited) budget -= 3;
+        if (Counted) left -= 3;
         p = result ? p + 3 : in[3].b;
         NEXT;
     }
     CASE(FUSED_ADD_CONST) {
         // load x, PUSHI k, ADD, store x, POP: adds k to x in place.
-        if ((Limited && budget < 4) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        if ((Counted && left < 4) || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot > t || slot >= cap || VARIABLE_SLOT(in[3]) != slot) DISPATCH_OP(in->base);
         OperandData& x = S[slot];
@@ -824,19 +846,19 @@ enterFunction:
             DISPATCH_OP(in->base);
         }
         x.nameIndex = in[3].a;
-        if (Limited) budget -= 4;
+        if (Counted) left -= 4;
         p += 4;
         NEXT;
     }
     CASE(FUSED_STORE_POP) {
         // store x, POP.
-        if ((Limited && budget < 1) || t < 0 || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
+        if ((Counted && left < 1) || t < 0 || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(in->base);
         const int64_t slot = VARIABLE_SLOT(*in);
         if (slot < 0 || slot > t) DISPATCH_OP(in->base);
         if (slot != t) S[slot] = S[t];
         S[slot].nameIndex = in->a;
         --t;
-        if (Limited) budget -= 1;
+        if (Counted) left -= 1;
         p += 1;
         NEXT;
     }
@@ -844,11 +866,11 @@ enterFunction:
     // The fused sequences on a local of a function frame (m > 0, where LOADL and STOREL name
     // the same slot) or on an argument; anything else takes the general form of the sequence.
 #define LOCAL_SLOT(fallback)                                                           \
-    if (Limited || m == 0) DISPATCH_OP(fallback);                                      \
+    if (Exact || m == 0) DISPATCH_OP(fallback);                                      \
     const int64_t slot = int64_t(m) + 1 + in->b;                                       \
     if (static_cast<uint64_t>(slot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(fallback);
 #define ARG_SLOT(fallback)                                                             \
-    if (Limited || m < 2 || m > t || !S[m - 2].isIntLike()) DISPATCH_OP(fallback);     \
+    if (Exact || m < 2 || m > t || !S[m - 2].isIntLike()) DISPATCH_OP(fallback);     \
     const int64_t slot = int64_t(m) - S[m - 2].u.i - 2 + in->b;                        \
     if (static_cast<uint64_t>(slot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(fallback);
     // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
@@ -952,7 +974,7 @@ enterFunction:
     CASE(FUSED_ADD_LOCAL) {
         // LOADL x, PUSHI k, ADD, STOREL x, POP.
     addLocal:
-        if (Limited || m == 0) DISPATCH_OP(OP_FUSED_ADD_CONST);
+        if (Exact || m == 0) DISPATCH_OP(OP_FUSED_ADD_CONST);
         const int64_t slot = int64_t(m) + 1 + in->b;
         if (static_cast<uint64_t>(slot) > static_cast<uint64_t>(t) || S[t].type == VM_INDEXCOUNT)
             DISPATCH_OP(OP_FUSED_ADD_CONST);
@@ -968,7 +990,7 @@ enterFunction:
         }
         x.nameIndex = in[3].a;
         p += 4;
-        if (static_cast<uint32_t>(p) < static_cast<uint32_t>(size) && code[p].op == OP_FUSED_ADD_LOCAL) {
+        if (code[p].op == OP_FUSED_ADD_LOCAL) {
             // Another one straight after ("x = x + 1; i = i + 1;"): one fused sequence.
             in = code + p++;
             goto addLocal;
@@ -977,7 +999,7 @@ enterFunction:
     }
     CASE(FUSED_LOAD_ELEMENT_LOCAL) {
         // LOADL i, ARRAYD 1, LOADL a: pushes a copy of the element i of the Array a.
-        if (Limited || m == 0 || t + 2 >= cap || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
+        if (Exact || m == 0 || t + 2 >= cap || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(in->base);
         const int64_t keySlot = int64_t(m) + 1 + in->b;
         const int64_t arraySlot = int64_t(m) + 1 + in[2].b;
         if (static_cast<uint64_t>(keySlot) >= static_cast<uint64_t>(cap) ||
@@ -995,13 +1017,13 @@ enterFunction:
     }
     CASE(FUSED_JUMP_SETSP) {
         // A jump to a SETSP, which runs at once.
-        if (Limited) {
+        if (Exact) {
             p = in->b;
             NEXT;
         }
         const Instr* target = code + in->b;
         p = in->b + 1;
-        if (int64_t(m) + target->b == t && static_cast<uint32_t>(p) < static_cast<uint32_t>(size)) {
+        if (int64_t(m) + target->b == t) {
             // The usual case at the head of a loop: the stack already has that height, and the
             // loop's test follows at once.
             in = code + p++;
@@ -1009,6 +1031,15 @@ enterFunction:
         }
         in = target;
         goto setStackPointer;
+    }
+
+    CASE(PROGRAM_END) {
+        p = size;
+        goto leave;
+    }
+    CASE(BAD_JUMP) {
+        p = -1;
+        goto leave;
     }
 
 #if !defined(__GNUC__)
@@ -1019,7 +1050,7 @@ enterFunction:
 leave:
     SAVE();
     if (stop.isSet()) return kStopped;
-    if (Limited && budget == std::numeric_limits<uint64_t>::max()) return kStepsUsedUp;
+    if (Counted && left < 0) return kStepsUsedUp;
     if (p < 0) fail(u"Exception: program counter out of range");
     return kFinished;
 
@@ -1027,6 +1058,7 @@ underflow:
     SAVE();
     fail(u"Exception: stack underflow");
 
+#undef CLAMP_PC
 #undef SAVE
 #undef LOAD
 #undef ENSURE
@@ -1229,6 +1261,8 @@ void Interpreter::doCallNative(const Instr& instr) {
             cache.native(*this);
         } catch (const ScriptAbort&) {
             throw;
+        } catch (const ScriptMemoryExhausted& e) {
+            fail(u"Exception: " + toWide(e.what()));
         } catch (const Exception& e) {
             reportError(u"GlobalFunctionCallException: " + toWide(name) + u"()\r\n" + e.getMessage());
         } catch (const std::exception& e) {
@@ -1322,6 +1356,8 @@ void Interpreter::doMethodCall(const Instr& instr) {
         }
     } catch (const ScriptAbort&) {
         throw;
+    } catch (const ScriptMemoryExhausted& e) {
+        fail(u"Exception: " + toWide(e.what()));
     } catch (const Exception& e) {
         failed = true;
         reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className) + u"." + toWide(method) +
@@ -1384,6 +1420,8 @@ void Interpreter::doNew(const Instr& instr) {
         throw;
     } catch (const Exception& e) {
         fail(u"Exception: " + e.getMessage());
+    } catch (const ScriptMemoryExhausted& e) {
+        fail(u"Exception: " + toWide(e.what()));
     } catch (const std::exception& e) {
         fail(toWide(e.what()));
     }

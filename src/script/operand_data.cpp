@@ -1,5 +1,6 @@
 #include "script/operand_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
 #include "script/class_interface.h"
+#include "script/script_budget.h"
 #include "script/script_containers.h"
 
 void throwArrayTooLarge() { throw std::length_error("Exception: array is too large"); }
@@ -17,15 +19,32 @@ void throwStringTooLong() { throw std::length_error("string is too long"); }
 
 // ---- SCString -------------------------------------------------------------------------
 
+namespace {
+
+// What a text of that length holds of script memory: its block and the allocator's word.
+size_t heldBytes(size_t length) { return sizeof(SCString) + length * sizeof(char16_t) + 16; }
+
+}  // namespace
+
 SCString* SCString::allocate(size_t length) {
     if (length > kMaxStringLength) throwStringTooLong();
-    void* memory = ::operator new(sizeof(SCString) + length * sizeof(char16_t));
+    // The copy into the new text is charged to the run's budget, its bytes to script memory.
+    chargeScriptWork(length);
+    chargeScriptMemory(heldBytes(length));
+    void* memory;
+    try {
+        memory = ::operator new(sizeof(SCString) + length * sizeof(char16_t));
+    } catch (...) {
+        releaseScriptMemory(heldBytes(length));
+        throw;
+    }
     SCString* text = new (memory) SCString();
     text->size = static_cast<uint32_t>(length);
     return text;
 }
 
 void SCString::destroy(SCString* text) {
+    releaseScriptMemory(heldBytes(text->size));
     text->~SCString();
     ::operator delete(static_cast<void*>(text));
 }
@@ -54,12 +73,55 @@ std::u16string SCString::charAt(int32_t i) const {
     return std::u16string(1, data()[i]);
 }
 
+namespace {
+
+// Starting places a search looks at between two charges: with the needle's length, the most a
+// chunk may compare.
+constexpr size_t kSearchChunk = 1 << 16;
+
+size_t searchSpan(size_t needleLength) { return std::max<size_t>(1, kSearchChunk / needleLength); }
+
+}  // namespace
+
+size_t findScriptText(std::u16string_view text, std::u16string_view needle, size_t from) {
+    if (from > text.size()) return std::u16string_view::npos;
+    if (needle.empty()) return from;
+    if (needle.size() > text.size() - from) return std::u16string_view::npos;
+    const size_t last = text.size() - needle.size();
+    const size_t span = searchSpan(needle.size());
+    for (size_t start = from; start <= last; start += span) {
+        const size_t count = std::min(span, last - start + 1);
+        // The chunk's worst case (every place compared in full) is charged before it is searched.
+        chargeScriptWork(count * needle.size());
+        const size_t found = text.substr(start, count + needle.size() - 1).find(needle);
+        if (found != std::u16string_view::npos) return start + found;
+        if (last - start < span) break;
+    }
+    return std::u16string_view::npos;
+}
+
+size_t findScriptTextBackward(std::u16string_view text, std::u16string_view needle, size_t from) {
+    if (needle.size() > text.size()) return std::u16string_view::npos;
+    size_t top = std::min(from, text.size() - needle.size());
+    if (needle.empty()) return top;
+    const size_t span = searchSpan(needle.size());
+    for (;;) {
+        const size_t low = top >= span - 1 ? top - (span - 1) : 0;
+        const size_t count = top - low + 1;
+        chargeScriptWork(count * needle.size());
+        const size_t found = text.substr(low, count + needle.size() - 1).rfind(needle);
+        if (found != std::u16string_view::npos) return low + found;
+        if (low == 0) return std::u16string_view::npos;
+        top = low - 1;
+    }
+}
+
 int32_t SCString::indexOf(const std::u16string& s) const { return indexOfFrom(s, 0); }
 
 int32_t SCString::indexOfFrom(const std::u16string& s, int32_t from) const {
     if (from < 0) from = 0;
     if (from > length()) return -1;
-    const size_t found = view().find(s, static_cast<size_t>(from));
+    const size_t found = findScriptText(view(), s, static_cast<size_t>(from));
     return found == std::u16string_view::npos ? -1 : static_cast<int32_t>(found);
 }
 
@@ -67,7 +129,7 @@ int32_t SCString::lastIndexOf(const std::u16string& s) const { return lastIndexO
 
 int32_t SCString::lastIndexOfFrom(const std::u16string& s, int32_t from) const {
     if (from < 0) return -1;
-    const size_t found = view().rfind(s, static_cast<size_t>(from));
+    const size_t found = findScriptTextBackward(view(), s, static_cast<size_t>(from));
     return found == std::u16string_view::npos ? -1 : static_cast<int32_t>(found);
 }
 
@@ -245,7 +307,7 @@ double OperandData::otherToNumber() const {
     switch (type) {
     case VM_UNDEF_INT:
     case VM_INT: return u.i;
-    case VM_STRING: return parseScriptNumber(u.s->view());
+    case VM_STRING: chargeScriptWork(u.s->view().size()); return parseScriptNumber(u.s->view());
     case VM_NUMBER: return u.d;
     case VM_BOOL: return u.b ? 1.0 : 0.0;
     case VM_ARRAY: return static_cast<double>(getArray()->elements.size());
@@ -265,14 +327,32 @@ int64_t OperandData::toInt64() const {
 }
 
 namespace {
-std::u16string decimal(int32_t i) { return toWide(intToString(i)); }
+
+// The decimal digits of i written at the end of a buffer of 11 units; the first unit's place.
+char16_t* writeDecimal(int32_t i, char16_t* end) {
+    uint32_t magnitude = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+    char16_t* at = end;
+    do {
+        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (i < 0) *--at = u'-';
+    return at;
+}
+
+std::u16string decimal(int32_t i) {
+    char16_t buffer[11];
+    const char16_t* first = writeDecimal(i, buffer + 11);
+    return std::u16string(first, static_cast<size_t>(buffer + 11 - first));
+}
+
 }  // namespace
 
 std::u16string OperandData::toString() const {
     switch (type) {
     case VM_UNDEF_INT: return u"0";
     case VM_INT: return decimal(u.i);
-    case VM_STRING: return std::u16string(u.s->view());
+    case VM_STRING: chargeScriptWork(u.s->view().size()); return std::u16string(u.s->view());
     case VM_NUMBER: return formatScriptNumber(u.d);
     case VM_BOOL: return u.b ? u"true" : u"false";
     case VM_ARRAY:
@@ -384,8 +464,17 @@ void scriptAdd(OperandData& s, const OperandData& t) {
         return;
     }
     case VM_STRING: {
-        SCString* joined = t.type == VM_STRING ? SCString::concat(s.u.s->view(), t.u.s->view())
-                                               : SCString::concat(s.u.s->view(), t.toString());
+        SCString* joined;
+        if (t.type == VM_STRING) {
+            joined = SCString::concat(s.u.s->view(), t.u.s->view());
+        } else if (t.isIntLike()) {
+            // An int's digits without a text of their own ("ab" + j).
+            char16_t digits[11];
+            const char16_t* first = writeDecimal(t.u.i, digits + 11);
+            joined = SCString::concat(s.u.s->view(), std::u16string_view(first, static_cast<size_t>(digits + 11 - first)));
+        } else {
+            joined = SCString::concat(s.u.s->view(), t.toString());
+        }
         const int32_t name = s.nameIndex;
         s = OperandData::adopt(joined);
         s.nameIndex = name;
@@ -406,7 +495,11 @@ bool scriptEquals(const OperandData& s, const OperandData& t) {
         return t.toNumber() == static_cast<double>(s.u.i);
     }
     if (s.type == VM_STRING && !numericOperand(t)) {
-        if (t.type == VM_STRING) return s.stringView() == t.stringView();
+        if (t.type == VM_STRING) {
+            if (s.u.s == t.u.s) return true;
+            chargeScriptWork(std::min(s.stringView().size(), t.stringView().size()));
+            return s.stringView() == t.stringView();
+        }
         return s.stringView() == t.toString();
     }
     if ((s.type == VM_OBJECT || s.type == VM_USERPTR) && s.u.o->classDef) {
@@ -425,6 +518,7 @@ int scriptCompare(const OperandData& s, const OperandData& t, bool& unordered) {
     if (s.type == VM_STRING && !numericOperand(t)) {
         const std::u16string other = t.type == VM_STRING ? std::u16string() : t.toString();
         const std::u16string_view b = t.type == VM_STRING ? t.stringView() : std::u16string_view(other);
+        chargeScriptWork(std::min(s.stringView().size(), b.size()));
         const int c = s.stringView().compare(b);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }

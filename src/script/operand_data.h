@@ -244,6 +244,12 @@ double parseScriptNumber(std::u16string_view text);
 // "%.16f" without the C locale, at most 64 characters; "nan", "inf", "-inf".
 std::u16string formatScriptNumber(double d);
 
+// The first / last place of `needle` in `text` at or after / at or before `from` (npos when
+// none), as std::u16string_view's find and rfind answer, with the work charged to the running
+// script's budget as it goes (a search of a long text ends with the budget).
+size_t findScriptText(std::u16string_view text, std::u16string_view needle, size_t from);
+size_t findScriptTextBackward(std::u16string_view text, std::u16string_view needle, size_t from);
+
 // Operator rules of the instruction set; S is changed in place.
 void scriptAdd(OperandData& s, const OperandData& t);
 bool scriptEquals(const OperandData& s, const OperandData& t);

@@ -95,6 +95,18 @@ std::unique_ptr<Program> Program::build(const CodeGenerator& output, const std::
         if (frame >= 0 && index < p.code.size() && p.code[index].op == OP_FRAME) p.code[index].a = parameters;
     }
     p.fuse();
+    p.count = static_cast<int32_t>(p.code.size());
+    // A jump outside the program goes to one of the two instructions after it: past its end to
+    // the end, before its start to the error the machine reports for it.
+    for (Instr& in : p.code) {
+        const bool jump = in.op == OP_JUMP_RESOLVED || in.op == OP_FUSED_JUMP_SETSP || in.base == OP_JUMP ||
+                          in.base == OP_LAND || in.base == OP_LOR || in.base == OP_BEQ0 || in.base == OP_BNE;
+        if (!jump) continue;
+        if (in.b < 0) in.b = p.count + 1;
+        else if (in.b > p.count) in.b = p.count;
+    }
+    p.code.push_back(Instr{OP_PROGRAM_END, OP_PROGRAM_END, 0, 0, 0});
+    p.code.push_back(Instr{OP_BAD_JUMP, OP_BAD_JUMP, 0, 0, 0});
     return program;
 }
 
@@ -155,7 +167,7 @@ void Program::fuse() {
 }
 
 bool Program::isEntry(int32_t index) const {
-    return index >= 0 && index < size() && code[static_cast<size_t>(index)].op == OP_ENTRY;
+    return index >= 0 && index < count && code[static_cast<size_t>(index)].op == OP_ENTRY;
 }
 
 int32_t Program::findFunction(std::u16string_view functionName) const {

@@ -56,6 +56,11 @@ enum InternalOpcode : uint8_t {
     OP_FUSED_LOAD_ELEMENT_LOCAL,
     // A jump (or GOTO) to a SETSP: does the SETSP too.
     OP_FUSED_JUMP_SETSP,
+    // After the last instruction: the program has ended. And where a jump outside the program
+    // leads: the program counter is out of range. The machine needs no bounds check before an
+    // instruction.
+    OP_PROGRAM_END,
+    OP_BAD_JUMP,
     OP_INTERNAL_COUNT
 };
 
@@ -94,8 +99,10 @@ public:
     // longer than kMaxStringLength throws CompileException.
     static std::unique_ptr<Program> build(const CodeGenerator& output, const std::vector<std::string>& names);
 
-    bool empty() const { return code.empty(); }
-    int32_t size() const { return static_cast<int32_t>(code.size()); }
+    bool empty() const { return count == 0; }
+    // The program's instructions; instructions()[size()] is OP_PROGRAM_END and the one after
+    // it OP_BAD_JUMP, where every jump outside the program was turned.
+    int32_t size() const { return count; }
     const Instr* instructions() const { return code.data(); }
     // Where a host call returns to: the last instruction.
     int32_t endIndex() const { return size() - 1; }
@@ -130,6 +137,7 @@ private:
     void fuse();
 
     std::vector<Instr> code;
+    int32_t count = 0;
     std::vector<CallCache> caches;
     std::vector<Label> labels;
     std::vector<SCString*> strings;

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "script/operand_data.h"
+#include "script/script_budget.h"
 
 // The element storage of an Array: a growable buffer of values, with the part of the
 // std::vector interface the natives use. A value holds no pointer into itself, so its bytes
 // may move: the buffer grows with realloc, which moves a large buffer by remapping its pages
-// instead of copying them into freshly faulted ones.
+// instead of copying them into freshly faulted ones. The buffer's bytes count as script memory
+// (script_budget.h), and copying or moving elements is charged to the running script's budget.
 template <class V>
 class ValueVector {
 public:
@@ -37,6 +39,7 @@ public:
     ~ValueVector() {
         clear();
         std::free(static_cast<void*>(items));
+        releaseScriptMemory(capacity * sizeof(V));
     }
 
     size_t size() const { return count; }
@@ -53,8 +56,13 @@ public:
 
     void reserve(size_t wanted) {
         if (wanted <= capacity) return;
+        chargeScriptWork(count);
+        chargeScriptMemory((wanted - capacity) * sizeof(V));
         void* moved = std::realloc(static_cast<void*>(items), wanted * sizeof(V));
-        if (!moved) throw std::bad_alloc();
+        if (!moved) {
+            releaseScriptMemory((wanted - capacity) * sizeof(V));
+            throw std::bad_alloc();
+        }
         items = static_cast<V*>(moved);
         capacity = wanted;
     }
@@ -83,6 +91,7 @@ public:
         if (n > count) {
             const V copy(value);
             reserve(n);
+            chargeScriptWork(n - count);
             while (count < n) new (items + count++) V(copy);
         }
     }
@@ -102,7 +111,8 @@ public:
         copies.append(first, last);
         const size_t n = copies.count;
         if (n == 0) return items + at;
-        reserve(std::max(count + n, 2 * capacity));
+        if (count + n > capacity) reserve(std::max(count + n, 2 * capacity));
+        chargeScriptWork(count - at);
         std::memmove(static_cast<void*>(items + at + n), static_cast<const void*>(items + at), (count - at) * sizeof(V));
         std::memcpy(static_cast<void*>(items + at), static_cast<const void*>(copies.items), n * sizeof(V));
         copies.count = 0;  // the bytes moved over
@@ -112,6 +122,7 @@ public:
     V* erase(const V* first, const V* last) {
         const size_t from = static_cast<size_t>(first - items);
         const size_t to = static_cast<size_t>(last - items);
+        chargeScriptWork(count - from);
         for (size_t i = from; i < to; ++i) items[i].~V();
         std::memmove(static_cast<void*>(items + from), static_cast<const void*>(items + to), (count - to) * sizeof(V));
         count -= to - from;
@@ -122,7 +133,9 @@ private:
     void grow(size_t needed) { reserve(std::max<size_t>({needed, 2 * capacity, 8})); }
     template <class It>
     void append(It first, It last) {
-        reserve(count + static_cast<size_t>(std::distance(first, last)));
+        const size_t n = static_cast<size_t>(std::distance(first, last));
+        reserve(count + n);
+        chargeScriptWork(n);
         for (; first != last; ++first) new (items + count++) V(*first);
     }
 
@@ -144,9 +157,11 @@ constexpr size_t kMaxStringLength = 16777216;
 // Raised (std::length_error "string is too long") when a text would grow past kMaxStringLength.
 [[noreturn]] void throwStringTooLong();
 
-// Appends to a text that becomes a script String, within kMaxStringLength.
+// Appends to a text that becomes a script String, within kMaxStringLength (the copy charged to
+// the running script's budget).
 inline void appendScriptText(std::u16string& out, std::u16string_view piece) {
     if (piece.size() > kMaxStringLength || out.size() > kMaxStringLength - piece.size()) throwStringTooLong();
+    chargeScriptWork(piece.size() + 1);
     out += piece;
 }
 
@@ -238,12 +253,35 @@ public:
         for (const auto& entry : entries) visit(entry.second, context);
     }
 
-    V get(const std::u16string& key) { return entries[key]; }
-    void set(const std::u16string& key, const V& value) { entries.insert_or_assign(key, value); }
+    ~Map() override { releaseScriptMemory(held); }
+
+    // A key not there yet is added with the int 0. Each new entry counts as script memory
+    // (its key and the tree's node), and a key's comparisons are charged to the budget.
+    V get(const std::u16string& key) { return entry(key); }
+    void set(const std::u16string& key, const V& value) { entry(key) = value; }
     int32_t size() { return static_cast<int32_t>(entries.size()); }
     std::u16string toText() { return toString(); }
 
     std::map<std::u16string, V> entries;
+
+private:
+    static size_t entryBytes(const std::u16string& key) { return key.size() * sizeof(char16_t) + 96; }
+    V& entry(const std::u16string& key) {
+        chargeScriptWork(key.size() * 8 + 8);
+        auto it = entries.lower_bound(key);
+        if (it != entries.end() && it->first == key) return it->second;
+        const size_t bytes = entryBytes(key);
+        chargeScriptMemory(bytes);
+        try {
+            it = entries.emplace_hint(it, key, V());
+        } catch (...) {
+            releaseScriptMemory(bytes);
+            throw;
+        }
+        held += bytes;
+        return it->second;
+    }
+    size_t held = 0;
 };
 
 template <class V>

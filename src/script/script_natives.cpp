@@ -15,6 +15,8 @@
 #include "platform/path_resolver.h"
 #include "platform/settings_path.h"
 #include "script/interpreter.h"
+#include "script/script_budget.h"
+#include "script/script_containers.h"
 #include "script/script_library.h"
 
 // ---- waits ---------------------------------------------------------------------------------
@@ -80,7 +82,7 @@ int scriptSplit(SCString& self, Interpreter& vm) {
         size_t start = 0;
         int64_t count = 0;
         while (count < limit) {
-            const size_t found = text.find(separator, start);
+            const size_t found = findScriptText(text, separator, start);
             if (found == std::u16string_view::npos) break;
             result->elements.emplace_back(text.substr(start, found - start));
             ++count;
@@ -99,12 +101,26 @@ int scriptReplaceAll(SCString& self, Interpreter& vm) {
     const std::u16string replacement = vm.getString(1);
     regex::RegularExpression expression(pattern, 0);
     if (!expression.isValid()) throw std::invalid_argument(expression.getError().message);
+    // RegularExpression::replaceAll's walk, one search at a time: a search may take up to the
+    // engine's step limit whatever the text's length, so the budget is looked at before each.
+    const std::u16string_view subject = self.view();
     std::u16string out;
-    size_t count = 0;
-    if (expression.replaceAll(self.view(), replacement, out, count, kMaxStringLength) == regex::Outcome::Failed) {
-        if (expression.getError().tooLong) throwStringTooLong();
-        throw std::invalid_argument(expression.getError().message);
+    size_t position = 0;
+    size_t copied = 0;
+    regex::Match match;
+    while (position <= subject.size()) {
+        scriptBudgetCheckpoint();
+        const regex::Outcome outcome = expression.find(subject, position, match);
+        if (outcome == regex::Outcome::Failed) throw std::invalid_argument(expression.getError().message);
+        if (outcome == regex::Outcome::NotFound) break;
+        chargeScriptWork(match.end() - position + 1);
+        appendScriptText(out, subject.substr(copied, match.start() - copied));
+        appendScriptText(out, regex::expandReplacement(replacement, subject, match));
+        copied = match.end();
+        position = match.end() == match.start() ? regex::stepPastEmptyMatch(subject, match.end()) : match.end();
+        if (match.end() == match.start() && match.end() >= subject.size()) break;
     }
+    if (copied < subject.size()) appendScriptText(out, subject.substr(copied));
     vm.push(OperandData(std::u16string_view(out)));
     return 0;
 }
@@ -134,6 +150,7 @@ int scriptArrayIndexOf(Array<OperandData>& self, Interpreter& vm) {
     int64_t from = 0;
     if (n == 2 && vm.argument(1).isIntLike()) from = std::max(0, vm.argument(1).getInt());
     const OperandData& value = vm.argument(0);
+    if (static_cast<size_t>(from) < self.elements.size()) chargeScriptWork((self.elements.size() - static_cast<size_t>(from)) * 4);
     for (size_t i = static_cast<size_t>(from); i < self.elements.size(); ++i)
         if (scriptEquals(self.elements[i], value)) return static_cast<int>(i);
     return -1;

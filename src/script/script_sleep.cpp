@@ -10,6 +10,7 @@
 #include "platform/quit_signal.h"
 #include "platform/stop_flag.h"
 #include "script/interpreter.h"
+#include "script/script_budget.h"
 #include "script/waitless_limit.h"
 
 namespace {
@@ -25,13 +26,19 @@ struct SleepAccount {
 thread_local SleepAccount account;
 
 // Sleeps in short slices on the current clock; false when the stop flag or a request to end
-// cut it short.
-bool sleepInPlace(int64_t ms, const platform::StopFlag& flag) {
+// cut it short. A synchronous run's sleep holds the caller's thread: it is counted into the
+// run's budget slice by slice, and each slice ends at a checkpoint of the budget (on the main
+// thread the game serves its window there, so that its close box is heard).
+bool sleepInPlace(int64_t ms, const platform::StopFlag& flag, bool synchronous) {
     while (ms > 0) {
         if (platform::quitSignalled()) return false;
         const int64_t slice = std::min(ms, kSliceMs);
         if (!platform::sleepInterruptibly(static_cast<uint32_t>(slice), flag)) return false;
         ms -= slice;
+        if (synchronous) {
+            noteScriptSleptMs(static_cast<uint64_t>(slice));
+            scriptBudgetCheckpoint();
+        }
     }
     return true;
 }
@@ -53,7 +60,7 @@ int systemSleep(Interpreter& vm) {
         const platform::StopFlag& flag = active ? *active : neverStopped;
         const int64_t limit = scriptWaitlessLimitMs();
         if (vm.isSynchronous()) {
-            if (limit > 0 && ms > limit) {
+            if (limit > 0 && static_cast<int64_t>(scriptBudgetUsedMs()) + ms > limit) {
                 // Ended as the waitless budget ends a run: the box, then the abort.
                 const std::u16string text = u"Exception: the script asked to sleep " + toWide(std::to_string(ms)) +
                                             u" ms, longer than a script may hold the program without waiting for a "
@@ -61,7 +68,7 @@ int systemSleep(Interpreter& vm) {
                 showMessage(text);
                 throw ScriptAbort(text, "System.sleep", 0, 1);
             }
-            sleepInPlace(ms, flag);
+            sleepInPlace(ms, flag, true);
         } else {
             const uint64_t suspensions = suspensionsOfCurrentWorker();
             if (account.suspensions != suspensions) account = {suspensions, 0};
@@ -69,7 +76,7 @@ int systemSleep(Interpreter& vm) {
                 waitFrames(vm, ms);
             } else {
                 account.sleptMs += ms;
-                sleepInPlace(ms, flag);
+                sleepInPlace(ms, flag, false);
             }
             // The program was asked to end: its loop runs again only once the script waits.
             if (platform::quitSignalled()) vm.suspend();

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -348,5 +350,43 @@ inline void keys(const std::vector<std::string>& names, int delayMs = 30) {
     args.insert(args.end(), names.begin(), names.end());
     tool(args);
 }
+
+// Sends `window` a client message of `type` whose data are the numbers, then the atoms named: to
+// the window itself, or to the root window, where the window manager takes requests about it.
+// It ends with a round trip: the server drops the requests of a client that hung up before it
+// read them, so a message sent just before hanging up was now and then never delivered.
+inline void sendClientMessage(const std::string& window, const char* type, const std::vector<std::string>& atoms,
+                              const std::vector<uint32_t>& numbers, bool toWindowManager) {
+    xcb_connection_t* connection = xcb_connect(Session::shared()->display().c_str(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        throw std::runtime_error("no connection to the display " + Session::shared()->display());
+    }
+    const auto atom = [connection](const std::string& name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : 0;
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(std::stoul(window));
+    event.type = atom(type);
+    size_t at = 0;
+    for (const uint32_t number : numbers) event.data.data32[at++] = number;
+    for (const std::string& name : atoms) event.data.data32[at++] = atom(name);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t to = toWindowManager ? root : event.window;
+    const uint32_t mask = toWindowManager ? XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY
+                                          : XCB_EVENT_MASK_NO_EVENT;
+    xcb_send_event(connection, 0, to, mask, reinterpret_cast<const char*>(&event));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+// What the window manager sends when the close box of `window` is pressed.
+inline void pressCloseBox(const std::string& window) { sendClientMessage(window, "WM_PROTOCOLS", {"WM_DELETE_WINDOW"}, {}, false); }
 
 }  // namespace x11

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -84,40 +83,9 @@ protected:
     std::unique_ptr<x11::Program> game;
 };
 
-// Sends `window` a client message of `type` whose data are the numbers, then the atoms named: to
-// the window itself, or to the root window, where the window manager takes requests about it.
-void sendClientMessage(const std::string& window, const char* type, std::vector<std::string> atoms,
-                       std::vector<uint32_t> numbers, bool toWindowManager) {
-    xcb_connection_t* connection = xcb_connect(x11::Session::shared()->display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(connection));
-    const auto atom = [connection](const std::string& name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : 0;
-        std::free(reply);
-        return value;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(std::stoul(window));
-    event.type = atom(type);
-    size_t at = 0;
-    for (const uint32_t number : numbers) event.data.data32[at++] = number;
-    for (const std::string& name : atoms) event.data.data32[at++] = atom(name);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_window_t to = toWindowManager ? root : event.window;
-    const uint32_t mask = toWindowManager ? XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY
-                                          : XCB_EVENT_MASK_NO_EVENT;
-    xcb_send_event(connection, 0, to, mask, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
-    xcb_disconnect(connection);
-}
-
 void GameOnDisplay::closeByItsBox(const std::string& window) {
     for (int waited = 0; waited < kGameEndMs && game->running(); waited += 5000) {
-        // What the window manager sends when the close box of a window is pressed.
-        sendClientMessage(window, "WM_PROTOCOLS", {"WM_DELETE_WINDOW"}, {}, false);
+        x11::pressCloseBox(window);
         x11::waitUntil([&] { return !game->running(); }, 5000);
     }
 }
@@ -171,7 +139,7 @@ TEST_F(GameOnDisplay, TheWindowShowsThePictureUnscaledStartAfterStart) {
             // loaded machine may drop a request that comes while the window is new.
             bool maximised = false;
             for (int waited = 0; waited < 20000 && !maximised; waited += 2000) {
-                sendClientMessage(window, "_NET_WM_STATE",
+                x11::sendClientMessage(window, "_NET_WM_STATE",
                                   {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, {1}, true);
                 maximised = x11::waitUntil([&] { return clientSize(window).first > 640; }, 2000);
             }

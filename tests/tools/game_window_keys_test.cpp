@@ -97,7 +97,8 @@ protected:
 
 // The game's loop on a window of its own, in a child process with Qt on the X display: Down is
 // typed while the main thread waits for a script (it pumps every event but the player's input,
-// as the game does for half a second), then frames pump every event. The child's exit code: 0
+// as the game does for half a second: past a quarter of a second it takes them and holds them),
+// then frames pump every event. The child's exit code: 0
 // when the frames got the key's press and release once each, 1 when the window never became
 // active, 2 when the input was not held back during the wait, 3 when the frames missed it.
 int typeWhileAScriptRuns(const std::string& display) {
@@ -109,7 +110,8 @@ int typeWhileAScriptRuns(const std::string& display) {
     QApplication application(argc, argv);
     const auto frames = [](int count) {
         for (int i = 0; i < count; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            // The frame's full pump, as the game's loop runs it (it hands on what a long wait held).
+            game::app::pumpAllEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
     };

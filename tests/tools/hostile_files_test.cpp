@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_game.h"
 #include "run_dkit.h"
 #include "starter_support.h"
 
@@ -139,20 +140,9 @@ TEST_F(HostileFiles, AProjectThatCannotLoadIsNotPlayed) {
     EXPECT_EQ(play.out.find(" save "), std::string::npos) << play.out;
     EXPECT_FALSE(fs::exists(data("Save.xml")));
 
-    const char* bin = std::getenv("KIT_BIN_DIR");
-    const std::string program = std::string(bin ? bin : "build/bin") + "/game";
     const std::string errors = (folder / "game.err").string();
-    const pid_t child = ::fork();
+    const pid_t child = startHeadlessGame(project, folder);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::freopen("/dev/null", "r", stdin);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen(errors.c_str(), "w", stderr);
-        ::setenv("KIT_HEADLESS", "1", 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), "--project", project.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));

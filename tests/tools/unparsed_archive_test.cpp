@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "headless_game.h"
 #include "run_dkit.h"
 #include "starter_support.h"
 
@@ -25,38 +26,6 @@ protected:
         project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
     }
     void TearDown() override { fs::remove_all(folder); }
-
-    // Starts the game program headless on `projectFolder`; its stderr goes to game.err.
-    pid_t startGame(const fs::path& projectFolder, const fs::path& ini = {}) {
-        const char* bin = std::getenv("KIT_BIN_DIR");
-        const std::string program = std::string(bin ? bin : "build/bin") + "/game";
-        const std::string errors = (folder / "game.err").string();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::freopen("/dev/null", "r", stdin);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen(errors.c_str(), "w", stderr);
-            ::setenv("KIT_HEADLESS", "1", 1);
-            ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-            if (ini.empty())
-                ::execl(program.c_str(), program.c_str(), "--project", projectFolder.c_str(), static_cast<char*>(nullptr));
-            else
-                ::execl(program.c_str(), program.c_str(), "--project", projectFolder.c_str(), "--settings", ini.c_str(),
-                        static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        return child;
-    }
-
-    // Polls with a generous cap, so that a program that does not answer fails the test instead
-    // of holding it.
-    static bool waitFor(const std::function<bool()>& done, int seconds = 120) {
-        for (int i = 0; i < seconds * 100; ++i) {
-            if (done()) return true;
-            ::usleep(10000);
-        }
-        return false;
-    }
 
     fs::path folder;
     fs::path project;
@@ -99,10 +68,10 @@ TEST_F(UnparsedArchive, AnArchiveWhoseDatabaseDoesNotParseIsNotPlayed) {
     EXPECT_EQ(readBytes(exported / "Data" / "Save.xml"), save);
     EXPECT_FALSE(fs::exists(exported / "Data" / "Save.xml.bak"));
 
-    const pid_t game = startGame(exported);
+    const pid_t game = startHeadlessGame(exported, folder);
     ASSERT_GT(game, 0);
     int status = 0;
-    ASSERT_TRUE(waitFor([&] { return ::waitpid(game, &status, WNOHANG) == game; }));
+    ASSERT_TRUE(pollUntil([&] { return ::waitpid(game, &status, WNOHANG) == game; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(readBytes(folder / "game.err").find("GameData.gamedata"), std::string::npos) << readBytes(folder / "game.err");

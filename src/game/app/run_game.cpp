@@ -35,6 +35,7 @@
 #include "platform/program_location.h"
 #include "platform/quit_signal.h"
 #include "platform/settings_path.h"
+#include "script/script_budget.h"
 #include "script/script_library.h"
 #include "toolkit/qt_notifier.h"
 #include "toolkit/single_instance.h"
@@ -76,11 +77,15 @@ bool hasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-// The message pump while the main thread waits for a script thread: the main-thread queue and
-// every pending event except user input (keys and mouse wait for the frame).
-bool pumpOneMessage() {
+// The message pump while the main thread waits for a script thread, or a formula or host call
+// computes on it: the main-thread queue and every pending event except user input (keys and
+// mouse wait for the frame). A close asked meanwhile (the close box) becomes the request to
+// end, which ends the scripts and formulas at work (script/script_budget.h), so that the wait
+// ends and the frame loop closes the program.
+bool pumpOneMessage(GameApp& app) {
     const bool served = platform::MainThread::serve();
     pumpEventsWithoutInput();
+    if (app.isCloseRequested()) platform::requestQuit();
     return served;
 }
 
@@ -224,7 +229,8 @@ SessionResult runSession(const SessionOptions& options) {
             app.queueInstanceMessage(std::move(arguments));
         },
         [](const std::string& reason) { logGameLine("WARN", u"instance message refused: " + toWide(reason)); });
-    Thread::setWaitHook(pumpOneMessage);
+    Thread::setWaitHook([&app] { return pumpOneMessage(app); });
+    setScriptRunPump([&app] { pumpOneMessage(app); });
 
     int frame = 0;
     try {
@@ -250,7 +256,7 @@ SessionResult runSession(const SessionOptions& options) {
         app.getView()->setFocus();
         if (driver) driver->started(app);
         while (app.getHWND()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            pumpAllEvents();
             if (platform::quitSignalled()) app.requestClose();
             if (app.isCloseRequested()) break;
             if (driver) {
@@ -280,6 +286,7 @@ SessionResult runSession(const SessionOptions& options) {
     sceneState().reset();
     GameWindowContainer::reset();
     Thread::setWaitHook({});
+    setScriptRunPump({});
     setTraceSink(nullptr);
     if (!driver) setTextInputDialogHost(nullptr);
     setDebugDialogRunner(nullptr);

@@ -1,7 +1,10 @@
 // Compiles arbitrary bytes as script_compile does and runs a program that compiles on the calling
 // thread for at most 100,000 instructions: library registered, message boxes recorded, a fixed
 // random seed, a virtual clock (so sleeps cost nothing) and a scratch project folder with its own
-// ini file, so that File and IniFile never touch anything outside it.
+// ini file, so that File and IniFile never touch anything outside it. Instructions may cost a
+// great deal each (searches of long texts, copies of long arrays): the run has the scripts'
+// waitless budget (kBudgetMs of its thread's time) and a script memory bound of kMemoryBytes,
+// so one input stays well within the driver's bound on an input's time.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,11 +19,15 @@
 #include "platform/recording_notifier.h"
 #include "script/compile_exception.h"
 #include "script/interpreter.h"
+#include "script/script_budget.h"
 #include "script/script_library.h"
+#include "script/waitless_limit.h"
 
 namespace {
 
 constexpr uint64_t kStepLimit = 100000;
+constexpr uint32_t kBudgetMs = 1000;
+constexpr size_t kMemoryBytes = size_t(64) << 20;
 
 // The process-wide setup, made once; the scratch folder is removed when the process ends.
 struct Environment {
@@ -35,6 +42,8 @@ struct Environment {
         setTraceSink(nullptr);
         initScriptLibrary();
         registerGlobalWaits();
+        setScriptWaitlessLimitMs(kBudgetMs);
+        setScriptMemoryLimit(kMemoryBytes);
     }
     ~Environment() {
         std::error_code error;
