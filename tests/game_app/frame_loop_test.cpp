@@ -151,3 +151,28 @@ TEST(FrameLimiter, SleepsUntilTheFrameIsDueAndAtLeastOneMillisecond) {
         EXPECT_EQ(rate.limit(clock, false), 100 + c.workMs);
     }
 }
+
+// Frames are due a period after the one before was due: on a millisecond clock, 60 FPS is 60
+// frames a second (frames of 17, 17 and 16 ms), and a late frame starts the count again.
+TEST(FrameLimiter, HoldsTheRateOnAMillisecondClock) {
+    for (const int fps : {60, 96, 144}) {
+        platform::FakeClock clock(0);
+        game::app::FrameRate rate;
+        rate.setRate(fps);
+        rate.begin(0);
+        uint32_t now = 0;
+        for (int frame = 0; frame < fps; ++frame) {
+            clock.advance(3);  // the frame's work
+            now = rate.limit(clock, true);
+        }
+        EXPECT_EQ(now, 1000u) << fps;
+    }
+    platform::FakeClock clock(0);
+    game::app::FrameRate rate;
+    rate.setRate(60);
+    rate.begin(0);
+    EXPECT_EQ(rate.limit(clock, true), 17u);
+    clock.advance(30);  // late: its 1 ms of rest, and the next frame is due 16.67 ms after it
+    EXPECT_EQ(rate.limit(clock, true), 48u);
+    EXPECT_EQ(rate.limit(clock, true), 65u);
+}

@@ -17,7 +17,9 @@ public:
     float getRate() const { return rate; }
 
     // Sleeps until the frame is due when `sleep` is set (the harness skips it), at least
-    // 1 ms, then counts the frame. Returns the time read last.
+    // 1 ms, then counts the frame. Frames are due at whole periods from the start of a
+    // schedule, so that the rate holds on a millisecond clock; a late frame starts a new one.
+    // Returns the time read last.
     uint32_t limit(platform::Clock& clock, bool sleep);
     // Once a second has passed since the count began: the frames counted (truncated), and
     // the count starts again.
@@ -28,6 +30,10 @@ public:
 private:
     float rate = 30.0f;
     uint32_t lastFrame = 0;
+    // The frames since the schedule started at scheduleStart, at scheduleRate.
+    uint32_t scheduleStart = 0;
+    uint32_t scheduled = 0;
+    float scheduleRate = 0;
     uint32_t secondStart = 0;
     float frames = 0;
 };
