@@ -22,11 +22,6 @@ int WrapInfo::getRowOf(int column) const {
     return rowCount;
 }
 
-namespace {
-
-// The first position from `from` on whose unit is at most CR (a line end or another control
-// character), or n. Eight units a step where SSE2 is there: opening a large file is mostly this
-// search.
 size_t firstAtMostCr(const char16_t* d, size_t from, size_t n) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi16(static_cast<short>(u'\r'));
@@ -43,23 +38,47 @@ size_t firstAtMostCr(const char16_t* d, size_t from, size_t n) {
     return n;
 }
 
+size_t firstLineBreak(const char16_t* d, size_t from, size_t n) {
+    size_t at = firstAtMostCr(d, from, n);
+    while (at < n && !isLineBreak(d[at])) at = firstAtMostCr(d, at + 1, n);
+    return at;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The sum of the eight 16-bit lanes (each at most 32767).
+size_t laneSum(__m128i counts) {
+    alignas(16) int32_t sums[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), _mm_madd_epi16(counts, _mm_set1_epi16(1)));
+    return static_cast<size_t>(sums[0]) + static_cast<size_t>(sums[1]) + static_cast<size_t>(sums[2]) +
+           static_cast<size_t>(sums[3]);
+}
+#endif
+
 // At least the number of line ends in d[0, n) and at most twice it (a text of only lone CRs
 // and LFs), and exact for a text with one kind of line end: the larger of the counts of CR
-// and LF units, sixteen units a step where SSE2 is there. The line table of a large text is
+// and LF units, eight units a step where SSE2 is there. The line table of a large text is
 // sized once from it, not grown through copies of itself.
 size_t lineEndEstimate(const char16_t* d, size_t n) {
     size_t cr = 0, lf = 0, i = 0;
 #if defined(__SSE2__)
     const __m128i crs = _mm_set1_epi16(static_cast<short>(u'\r'));
     const __m128i lfs = _mm_set1_epi16(static_cast<short>(u'\n'));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        // Two mask bits per matching unit.
-        cr += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, crs)))));
-        lf += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, lfs)))));
+    // Each lane counts its matches (a match compares as -1, subtracted), summed every
+    // kBlock steps before a lane could pass the 32767 the sum reads.
+    constexpr size_t kBlock = 4096;
+    while (i + 8 <= n) {
+        __m128i crCounts = _mm_setzero_si128();
+        __m128i lfCounts = _mm_setzero_si128();
+        for (size_t steps = 0; steps < kBlock && i + 8 <= n; ++steps, i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            crCounts = _mm_sub_epi16(crCounts, _mm_cmpeq_epi16(units, crs));
+            lfCounts = _mm_sub_epi16(lfCounts, _mm_cmpeq_epi16(units, lfs));
+        }
+        cr += laneSum(crCounts);
+        lf += laneSum(lfCounts);
     }
-    cr /= 2;
-    lf /= 2;
 #endif
     for (; i < n; ++i) {
         cr += d[i] == u'\r';

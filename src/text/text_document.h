@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/text_file.h"
+#include "text/row_starts.h"
 
 namespace text {
 
@@ -30,7 +31,7 @@ struct WrapInfo {
     int start = 0;
     int firstRow = 0;
     int rowCount = 0;
-    std::vector<int> rowStarts;
+    RowStarts rowStarts;
 
     WrapInfo() = default;
     explicit WrapInfo(int lineStart) : start(lineStart) {}
@@ -48,6 +49,13 @@ struct LineEndings {
 std::u16string getLineEndingName(LineEndings endings);
 
 inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// The first position from `from` on whose unit is at most CR (a line end or another control
+// character), or n. Eight units a step where SSE2 is there: opening a large file is mostly this
+// search.
+size_t firstAtMostCr(const char16_t* d, size_t from, size_t n);
+// The first position from `from` on that holds CR or LF, or n.
+size_t firstLineBreak(const char16_t* d, size_t from, size_t n);
 
 class TextDocument {
 public:

@@ -25,8 +25,7 @@ int layoutLine(std::u16string_view lineText, WrapInfo& line, const TextMetrics& 
     const char16_t* d = lineText.data();
     const int length = static_cast<int>(lineText.size());
     const int start = 0;
-    int end = start;
-    while (end < length && !isLineBreak(d[end])) ++end;
+    const int end = static_cast<int>(firstLineBreak(d, static_cast<size_t>(start), static_cast<size_t>(length)));
     line.rowStarts.clear();
     line.rowStarts.push_back(0);
     line.rowCount = 1;

@@ -31,6 +31,8 @@ public:
     int getWidth(char16_t unit);
     // The table entry of a unit (0: not measured yet or no table).
     int getEntry(char16_t unit) const { return table ? table[unit] : 0; }
+    // The table's 65,536 entries, null before it exists.
+    const int* getTable() const { return table.get(); }
     void setEntry(char16_t unit, int width);
     int measure(char16_t unit) const;
     int measurePair(char16_t high, char16_t low) const;

@@ -273,6 +273,24 @@ int TextEditor::getPairWidth(char16_t high, char16_t low) const { return widths.
 
 int TextEditor::getRunWidth(std::u16string_view units) const {
     int width = 0;
+    // Laying out a large text measures every unit of it: with the table made, a unit it holds
+    // (other than those treated apart below, whose entries it never holds or may change) is
+    // read straight from it, the table found once for the whole run.
+    if (const int* table = widths.getTable()) {
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t unit = units[i];
+            const int cached = table[unit];
+            if (cached != 0 && unit > u'\r' && unit != 0x3000 && (unit < 0xD800 || unit > 0xDBFF)) {
+                width += cached;
+            } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
+                width += getPairWidth(unit, units[i + 1]);
+                ++i;
+            } else {
+                width += getCharWidth(unit);
+            }
+        }
+        return width;
+    }
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
