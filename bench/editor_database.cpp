@@ -399,11 +399,13 @@ void reportPageTargets(const RatioReporter& reporter) {
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "editor/database/list_snapshot.h"
 #include "editor/database/script_database_dialog.h"
 #include "editor/text/ide.h"
 #include "foundation/game_data_io.h"
+#include "thread_cpu_time.h"
 
 namespace {
 
@@ -490,6 +492,49 @@ void BM_ScriptCancelRestore1000(benchmark::State& state) {
     for (auto _ : state) snapshot.restore();
 }
 
+// The row switch onto the long script over the IDE's setScriptText of it, as the two
+// benchmarks above do them: medians of single runs timed in turn in thread CPU time, so that the
+// shared machine's load, which drifts over the seconds each benchmark takes, falls on both alike
+// (timed one benchmark after the other, the two swung between 2.6 and 7.9 ms from run to run of
+// the program and the ratio from 1.0x to 1.3x).
+double scriptSwitchRatio() {
+    prepareScripts();
+    editor::ScriptDatabaseDialog dialog;
+    toolkit::Dialog::showModeless(nullptr, dialog);
+    toolkit::Table& table = dialog.getItemTable();
+    const std::u16string text = longScript();
+    QWidget parent;
+    parent.resize(editor::ScriptDatabaseDialog::kClientWidth, editor::ScriptDatabaseDialog::kClientHeight);
+    editor::IDE ide;
+    ide.setIniPath({});
+    ide.create(&parent);
+    ide.setBounds(editor::ScriptDatabaseDialog::kFieldX, 48, 666, 508);
+    parent.show();
+    const auto timed = [](const auto& work) {
+        const double start = threadCpuMilliseconds();
+        work();
+        return threadCpuMilliseconds() - start;
+    };
+    std::vector<double> switches, sets;
+    for (int i = 0; i < (benchSmoke ? 1 : 101); ++i) {
+        table.clearSelection();
+        table.selectRow(kLongScriptRow + 1);
+        switches.push_back(timed([&] {
+            table.clearSelection();
+            table.selectRow(kLongScriptRow);
+        }));
+        ide.setScriptText(u"short();");
+        sets.push_back(timed([&] { ide.setScriptText(text); }));
+    }
+    dialog.close(0);
+    const auto median = [](std::vector<double>& times) {
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    const double set = median(sets);
+    return set > 0 ? median(switches) / set : 0.0;
+}
+
 BENCHMARK(BM_ScriptListLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptDialogOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScriptRowSwitchToLongScript)->Unit(benchmark::kMillisecond);
@@ -503,7 +548,6 @@ void reportScriptTargets(const RatioReporter& reporter) {
     // Targets built on a reference that did not run are not measured.
     reportTime("BM_ScriptDialogOpen (1.2x BM_ScriptListLoad + 150)", load > 0 ? reporter.timeOf("BM_ScriptDialogOpen") : 0,
                1.2 * load + 150.0, "ms");
-    reporter.reportRatioOf("BM_ScriptRowSwitchToLongScript / BM_IdeSetLongScript", "BM_ScriptRowSwitchToLongScript",
-                           "BM_IdeSetLongScript", 1.2);
+    reportTime("script row switch / IDE setScriptText, in turn (CPU)", scriptSwitchRatio(), 1.2, "x");
     reporter.reportTimeOf("BM_ScriptCancelRestore1000", "BM_ScriptCancelRestore1000", 20.0);
 }
