@@ -1,8 +1,9 @@
 // What the game switches on at its start, seen in the game as shipped on a copy of the starter:
-// the main window that a script's WinAPI functions find, read and retitle, and the sounds of
-// the sprite animations on the effect channel.
+// the main window that a script's WinAPI functions find, read and retitle, the sounds of the
+// sprite animations on the effect channel, and the windows' sounds on the process's channels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ TEST_F(GameStartUp, EachWalkSoundsWhenItStarts) {
     EXPECT_EQ(transcriptEvents(played.out, {"sound"}, true),
               (std::vector<std::string>{"11 sound footstep", "120 sound door"}))
         << played.out;
+}
+
+// The title menu's cursor sound reaches the effect channel: with a cursor sound that is no
+// WAV file, a move of the cursor has the channel log the file it cannot play (the game's log,
+// switched on by the settings, is UTF-16; its ASCII lines are read without the zero bytes).
+TEST_F(GameStartUp, TheTitleMenusCursorSoundReachesTheEffectChannel) {
+    writeBytes(project / "Audio/SE/cursor_move.wav", "RIFF and no more");
+    writeBytes(scratch / "game.ini", "[Logger]\r\nOutputType=1\r\n");
+    const DkitResult played = runDkit({"game", "play", "--project", project.string(), "--frames", "30", "--ini",
+                                       (scratch / "game.ini").string(), "--key", "20:Down"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::string log = readBytes(scratch / "Game.log");
+    log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
+    EXPECT_NE(log.find("ERROR: cannot play Audio/SE/cursor_move.wav: not a RIFF/WAVE file"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/app/scenes.h"
 #include "game/app/script_window_host.h"
 #include "game/script/dungeon_game_system.h"
+#include "game/windows/audio_manager_game_audio.h"
 #include "game/windows/game_window_container.h"
 #include "game/windows/input_state.h"
 #include "game/windows/play_events.h"
@@ -71,6 +72,8 @@ void Delveran::initialize() {
     initScriptLibrary();
     setScriptProjectFolder(projectFolder);
     setScriptWindowHost(std::make_shared<MainWindowScriptHost>(getHWND()));
+    // The windows' cursor and message sounds, doors, footsteps, battle sounds and fight music.
+    setGameAudio(std::make_shared<AudioManagerGameAudio>());
     // Sprite animations start their sounds on the effect channel; a scripted run lists them.
     playAnimationSoundsOnEffectChannel([](const std::u16string& sound) { reportPlayEvent("sound", sound); });
     // The API's host makes the save manager and loads slot 0 during the start-up.
@@ -127,6 +130,7 @@ void Delveran::shutdown() {
     ScriptThreadList::getInstance().stopAll();
     setScriptWindowHost(nullptr);
     setAnimationSoundSink(nullptr);
+    setGameAudio(nullptr);
     setMenuDialog(300, nullptr);
     setMenuDialog(301, nullptr);
     if (configDialog && configDialog->getHWND()) configDialog->close(0);
