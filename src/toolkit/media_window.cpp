@@ -4,7 +4,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
+#include "foundation/file_logger.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "media/video/video_frame_painter.h"
@@ -31,6 +33,8 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyX = 88;
 // How often the frame timer looks again while no picture is queued yet.
 constexpr int kPollMs = 5;
+// The longest a frame waits for the decoder under a clock that moves only when told.
+constexpr std::chrono::milliseconds kDecoderCatchUpLimit{2000};
 
 bool isOkKey(WPARAM key) { return key == kKeyEnter || key == kKeySpace || key == kKeyZ; }
 bool isCancelKey(WPARAM key) { return key == kKeyEscape || key == kKeyX; }
@@ -158,6 +162,14 @@ LRESULT MediaWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void MediaWindow::update() {
     if (!player) return;
+    // Under a clock that moves only when told (headless runs), a frame's time passes in no real
+    // time: the decoder first fills its queues (or reaches the end), so that a movie starts,
+    // shows its pictures and ends on the same frames however busy the machine is, instead of
+    // its clock running ahead of pictures not decoded yet.
+    if (dynamic_cast<platform::FakeClock*>(&platform::currentClock()) != nullptr &&
+        !player->waitForDecoder(kDecoderCatchUpLimit)) {
+        logError("Movie: the decoder did not catch up within %d ms", static_cast<int>(kDecoderCatchUpLimit.count()));
+    }
     handlePlayerEvents();
     if (keySource && player) {
         if (keySource->cancelTyped()) onKeyDown(kKeyX, 0);

@@ -350,4 +350,12 @@ TEST_F(HostileFiles, ACutOffMovieEndsByItself) {
     EXPECT_EQ(play.status, 0) << play.err;
     EXPECT_TRUE(inOrder(transcriptEvents(play.out, {"trace"}, false), {"trace before", "trace true", "trace after"}))
         << play.out;
+    // It ends on the game's clock after its third of a second (about 21 frames and the frame or
+    // two it takes to start), however long the machine took to decode it.
+    int endFrame = -1;
+    for (const std::string& line : transcriptEvents(play.out, {"trace"}, true)) {
+        if (line.size() > 11 && line.compare(line.size() - 11, 11, " trace true") == 0) endFrame = std::stoi(line);
+    }
+    EXPECT_GT(endFrame, 15) << play.out;
+    EXPECT_LE(endFrame, 30) << play.out;
 }

@@ -91,6 +91,14 @@ struct CPlayer::Shared {
         return sink != nullptr && source->hasAudio() && soundWritten - sink->playedFrames() >= kMaxSoundAhead;
     }
 
+    // Nothing to do until pictures or sound are taken: queues full, the file at its end, or
+    // the thread gone.
+    bool isIdle() {
+        if (ended) return true;
+        if (rewindRequested) return false;
+        return demuxerEnded || frames.size() >= kMaxQueuedFrames || soundFull() || hasPendingSound();
+    }
+
     static void body(std::shared_ptr<Shared> self) {
         Shared& s = *self;
         std::unique_lock lock(s.mutex);
@@ -110,6 +118,7 @@ struct CPlayer::Shared {
                 continue;
             }
             if (s.demuxerEnded || s.frames.size() >= kMaxQueuedFrames || s.soundFull()) {
+                s.wake.notify_all();  // a main thread waiting for the queues to fill (waitForDecoder)
                 s.wake.wait_for(lock, std::chrono::milliseconds(5));
                 continue;
             }
@@ -149,7 +158,9 @@ struct CPlayer::Shared {
                 }
                 continue;
             }
-            if (!s.readyQueued && decoded.kind != DecodeResult::Kind::End) {
+            // Ready once there is something to play, or once it is clear there is nothing: a
+            // movie that decodes nothing starts, and ends at once, instead of waiting forever.
+            if (!s.readyQueued) {
                 s.readyQueued = true;
                 s.queueEvent(lock, PlayerEvent{kEventTopologyStatus, result::S_OK, kTopologyReady});
             }
@@ -227,10 +238,13 @@ bool CPlayer::isDecoding() const {
 bool CPlayer::isDecoderIdle() const {
     if (shared == nullptr) return true;
     std::lock_guard lock(shared->mutex);
-    if (shared->ended) return true;
-    if (shared->rewindRequested) return false;
-    return shared->demuxerEnded || shared->frames.size() >= kMaxQueuedFrames || shared->soundFull() ||
-           shared->hasPendingSound();
+    return shared->isIdle();
+}
+
+bool CPlayer::waitForDecoder(std::chrono::milliseconds limit) {
+    if (shared == nullptr) return true;
+    std::unique_lock lock(shared->mutex);
+    return shared->wake.wait_for(lock, limit, [this] { return shared->isIdle(); });
 }
 
 int64_t CPlayer::positionMs() {

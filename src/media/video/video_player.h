@@ -3,6 +3,7 @@
 // 8 pictures and 1 s of sound ahead), presented on the main thread by its clock. The decode
 // thread changes no state: it queues events {type, status, value} and rings the doorbell (the
 // window posts itself a message); the main thread drains them with handleEvent.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -99,6 +100,10 @@ public:
     // its queues are full or the demuxer is at its end (tests wait for this to step playback
     // deterministically).
     bool isDecoderIdle() const;
+    // Waits (real time, at most `limit`) until the decoder is idle; false when the limit passed.
+    // For a clock that stands still while the machine works (headless runs): there a frame's
+    // time passes in no real time, and a movie would otherwise play ahead of its decoding.
+    bool waitForDecoder(std::chrono::milliseconds limit);
 
     struct Shared;
 

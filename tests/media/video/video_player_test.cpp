@@ -240,6 +240,20 @@ TEST_F(VideoPlayer, ErrorsAndRefusals) {
     }
     EXPECT_TRUE(told);
 
+    // Cut before its first whole picture: it opens, nothing decodes, and it is ready and ends at
+    // once, on the clock where it started.
+    std::string header;
+    for (size_t size = 256; size < clip.size() && header.empty(); size += 64) {
+        if (video::VideoSource::openMemory(clip.substr(0, size), reason) != nullptr) header = clip.substr(0, size);
+    }
+    ASSERT_FALSE(header.empty());
+    ASSERT_EQ(video::VideoSource::openMemory(header, reason)->decode().kind, video::DecodeResult::Kind::End);
+    ASSERT_EQ(player.openFile(writeBytes("h.mkv", header), reason), video::result::S_OK);
+    EXPECT_FALSE(pumpEvents(player, video::kEventTopologyStatus));
+    EXPECT_EQ(player.getState(), CPlayer::Started);
+    EXPECT_TRUE(pumpEvents(player, video::kEventPresentationEnded));
+    EXPECT_EQ(player.present(), nullptr);
+
     // A failed status tells the waiter whatever the type.
     EXPECT_TRUE(player.handleEvent(PlayerEvent{video::kEventTopologyStatus, video::result::E_FAIL, 100}));
     // Closing joins the thread, also while it waits on full queues.
