@@ -61,10 +61,14 @@ TEST_F(CostlyScripts, CostlyScriptsAndFormulasEndWithinTheirBudget) {
     writeBytes(project / "Scripts" / "Game.txt",
                doubling + "var a = new Array(0);\ni = 0;\nwhile (i < 200) { a.push(s + i); i = i + 1; }\n" + title);
     Clock::time_point started = Clock::now();
-    // At the default budget (5 s): the copies of 16 MB meet the memory bound first.
+    // At the default budget (5 s) the copies of 16 MB meet the memory bound first; on a machine
+    // loaded enough that they take 5 s, the budget ends them (BudgetTest.ScriptMemoryIsBounded
+    // pins the bound itself). Either way a script error, not gigabytes.
     DkitResult play = runDkit({"game", "play", "--project", project.string(), "--frames", "20"});
     EXPECT_EQ(play.status, 0) << play.err;
-    EXPECT_TRUE(anyHas(boxesAndScenes(play.out), "out of memory: the script's strings, arrays and dictionaries would hold")) << play.out;
+    EXPECT_TRUE(anyHas(boxesAndScenes(play.out), "out of memory: the script's strings, arrays and dictionaries would hold") ||
+                anyHas(boxesAndScenes(play.out), "without waiting for a frame"))
+        << play.out;
     EXPECT_TRUE(anyHas(boxesAndScenes(play.out), "scene Town")) << play.out;
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(120));
 
@@ -115,8 +119,11 @@ TEST_F(CostlyScripts, TheGamesMemoryStaysBoundedWhenAScriptKeepsLongTexts) {
                "while (i < 200) { a.push(s + i); i = i + 1; }\n" + title);
     const pid_t game = startHeadlessGame(project, folder);
     ASSERT_GT(game, 0);
-    EXPECT_TRUE(pollUntil([&] { return readBytes(folder / "game.err").find("out of memory") != std::string::npos; }))
-        << readBytes(folder / "game.err");
+    // The memory bound ends the script, or on a loaded machine its budget (see above).
+    EXPECT_TRUE(pollUntil([&] {
+        const std::string errors = readBytes(folder / "game.err");
+        return errors.find("out of memory") != std::string::npos || errors.find("without waiting for a frame") != std::string::npos;
+    })) << readBytes(folder / "game.err");
     ::kill(game, SIGTERM);
     int status = 0;
     rusage usage{};
