@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "run_dkit.h"
-#include "support/x11_session.h"
+#include "game_on_display_fixture.h"
 
 namespace {
 
@@ -26,21 +25,12 @@ constexpr int kGameStartMs = 90000;
 // build; a program that ignores the request stays until killed.
 constexpr int kGameEndMs = 60000;
 
-class GameOnDisplay : public testing::Test {
+class GameOnDisplay : public GameOnDisplayFixture {
 protected:
+    GameOnDisplay() : GameOnDisplayFixture("game-on-display") {}
     void SetUp() override {
-        ASSERT_TRUE(x11::Session::shared()) << x11::Session::missing();
+        GameOnDisplayFixture::SetUp();
         fs::copy(fixturePath("game/shell/title"), project, fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        if (game) game->stop();
-        fs::remove_all(scratch);
-    }
-
-    void start() {
-        const std::string bin = std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin";
-        game = std::make_unique<x11::Program>(
-            std::vector<std::string>{bin + "/game", "--settings", settings.string(), "--project", project.string()});
     }
 
     // The first visible window of the game titled `title` (a pattern), or empty.
@@ -76,11 +66,6 @@ protected:
     // Presses the main window's close box; as a user clicks again when nothing happened, a close
     // that reaches a loaded machine's game before it listens is asked again, within the same minute.
     void closeByItsBox(const std::string& window);
-
-    fs::path scratch = makeScratchFolder("game-on-display");
-    fs::path project = scratch / "project";
-    fs::path settings = scratch / "Game.ini";
-    std::unique_ptr<x11::Program> game;
 };
 
 void GameOnDisplay::closeByItsBox(const std::string& window) {

@@ -15,9 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "run_dkit.h"
+#include "game_on_display_fixture.h"
 #include "starter_support.h"
-#include "support/x11_session.h"
 
 namespace script_waits {
 
@@ -35,21 +34,12 @@ constexpr int kAnswerMs = 3000;
 const std::string kDoubling = "var s = \"x\"; var i = 0; while (i < 23) { s = s + s; i = i + 1; }";
 const std::string kSearchForever = "while (true) { s.indexOf(\"y\"); }";
 
-class ScriptWaitsOnDisplay : public testing::Test {
+class ScriptWaitsOnDisplay : public GameOnDisplayFixture {
 protected:
+    ScriptWaitsOnDisplay() : GameOnDisplayFixture("script-waits-on-display") {}
     void SetUp() override {
-        ASSERT_TRUE(x11::Session::shared()) << x11::Session::missing();
-        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", scratch, "P");
-    }
-    void TearDown() override {
-        if (game) game->stop();
-        fs::remove_all(scratch);
-    }
-
-    void start() {
-        const std::string bin = std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin";
-        game = std::make_unique<x11::Program>(
-            std::vector<std::string>{bin + "/game", "--settings", settings.string(), "--project", project.string()});
+        GameOnDisplayFixture::SetUp();
+        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", scratch, "project");
     }
 
     // Waits until the script or formula under test has begun its endless part (it writes
@@ -85,11 +75,6 @@ protected:
             kGameStartMs);
         return found;
     }
-
-    fs::path scratch = makeScratchFolder("script-waits-on-display");
-    fs::path project;
-    fs::path settings = scratch / "Game.ini";
-    std::unique_ptr<x11::Program> game;
 };
 
 // The title script computes without end (the main thread waits on its thread), or the opening
