@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,9 +37,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x11::Session::shared()) << x11::Session::missing();
         project = copyFolder(resourcesFolder() / "starter", scratch, "project");
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
         const std::string bin = std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin";
-        editor = std::make_unique<x11::Program>(std::vector<std::string>{
-            bin + "/editor", "--settings", (scratch / "editor.ini").string(), project.string()});
+        editor = std::make_unique<x11::Program>(
+            std::vector<std::string>{bin + "/editor", "--settings", (scratch / "editor.ini").string(), project.string()},
+            std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime.string()}});
         ASSERT_TRUE(x11::waitUntil([this] { return !editor->windows(kMainTitle).empty() || !editor->running(); },
                                    kStartMs))
             << "the main window did not show\n" << editor->err();
@@ -122,6 +128,8 @@ protected:
     }
 
     fs::path scratch = makeScratchFolder("editor-on-display");
+    // The editor's runtime folder: its lock and its temporary folder.
+    fs::path runtime = scratch / "runtime";
     fs::path project;
     std::unique_ptr<x11::Program> editor;
     std::string main;
@@ -283,6 +291,42 @@ TEST_F(EditorOnDisplay, TheFloorKeepsWhatTheAuthorDrew) {
             EXPECT_EQ(sides[side], 1) << prefix << "side " << side;
         }
     }
+}
+
+// SIGTERM (a logout, `kill`) cannot ask about the edits: the editor ends, and the floors the author
+// edited stay in its temporary folder, where the next start offers them for recovery; floors
+// opened but not edited are not kept, and the project is not written. Its handler removed the
+// folder, working copies and all, and the open floor's edits were never written.
+TEST_F(EditorOnDisplay, SigtermKeepsTheEditedFloorsForTheNextStart) {
+    click(main, 626, 81);  // the "Map" fly-out: B2, then B1 again (each leaves a working copy)
+    for (const auto& [y, name] : {std::pair{122, "B2 - editor"}, {105, kMainTitle}}) {
+        click(main, 481, y);
+        const std::string title = name;
+        ASSERT_TRUE(x11::waitUntil([&] { return x11::windowName(main) == title; }, kDialogMs)) << windowReport();
+    }
+    click(main, 626, 161);  // the "Event" fly-out
+    pointAtCell(2, 8);      // the Miner
+    x11::keys({"Delete"});
+    // A dialog opened and closed after the key: the key was handled before it.
+    x11::keys({"ctrl+t"});
+    const std::string boxes = waitForWindow("TreasureBox Manager");
+    ASSERT_FALSE(boxes.empty()) << windowReport();
+    x11::keys({"Escape"});
+    ASSERT_TRUE(waitGone(boxes)) << windowReport();
+
+    ASSERT_EQ(::kill(editor->id(), SIGTERM), 0);
+    ASSERT_NE(editor->wait(kDialogMs), -1) << "SIGTERM did not end the editor";
+    std::vector<fs::path> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(runtime))
+        if (entry.is_directory()) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "no temporary folder was kept for recovery";
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept.front()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"B1.map", "B1.xml", "owner.ini"}));
+    EXPECT_EQ(asciiOfUtf16(readBytes(kept.front() / "B1.xml")).find("name=\"Miner\""), std::string::npos);
+    EXPECT_NE(asciiOfUtf16(readBytes(project / "Project/B1.xml")).find("name=\"Miner\""), std::string::npos);
 }
 
 }  // namespace

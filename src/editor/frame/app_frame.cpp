@@ -9,6 +9,7 @@
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
+#include "editor/frame/temp_recovery.h"
 #include "editor/text/game_api_declarations.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -16,6 +17,7 @@
 #include "platform/notifier.h"
 #include "platform/path_resolver.h"
 #include "platform/program_location.h"
+#include "platform/temp_folder.h"
 #include "toolkit/handles.h"
 #include "toolkit/list_view_messages.h"
 #include "toolkit/window_registry.h"
@@ -421,6 +423,12 @@ bool AppFrame::onClose() {
     }
     saveSettings();
     return true;
+}
+
+bool AppFrame::keepEditsOnQuit() {
+    std::string error;
+    if (!mapEditor->getMapName().empty() && !mapEditor->saveMapToTemp(&error)) platform::warn("editor: " + error);
+    return keepEditsForRecovery(platform::getTempFolder(), mapEditor->getMapFolder());
 }
 
 }  // namespace editor

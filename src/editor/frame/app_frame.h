@@ -113,6 +113,10 @@ public:
     // After OK the author may open the new project: the window then closes as Exit closes it
     // (asking about the edits), and getProjectToOpen names it once it is closed.
     void openCreateProjectDialog();
+    // For an end where nobody can be asked (a quit signal): the open floor goes to its working
+    // copy; true when the temporary folder then holds edits, which it keeps for the next start
+    // to offer for recovery.
+    bool keepEditsOnQuit();
     // The project to start the editor on after this window has closed; empty for none.
     const std::filesystem::path& getProjectToOpen() const { return projectToOpen; }
     // "StringTable Manager" on Data/StringTable.xml (Data/StringTable2.xml with secondLanguage);

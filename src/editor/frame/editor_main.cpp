@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QPointer>
+#include <QTimer>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -55,6 +58,33 @@ bool isHeadless() {
 
 bool hasDisplay() {
     return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// SIGTERM, SIGINT and SIGHUP only set this flag, which the window's loop reads (a handler that
+// removed the temporary folder took the floors' unsaved working copies with it). The editor
+// keeps a flag of its own: the toolkit's boxes take the close box of any window they block as
+// the game's request to end, and an author closing a dialog behind a box has not asked that.
+std::atomic<int> quitRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void takeQuitSignals() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = [](int) { quitRequested.store(1, std::memory_order_relaxed); };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// Nobody can be asked: the edits stay in the temporary folder for the next start to offer for
+// recovery (a folder without any is removed), and the program ends at once, also from within a
+// dialog's or a box's loop, without saving into the project or showing anything.
+[[noreturn]] void endOnQuitRequest(AppFrame* frame) {
+    platform::setNotifier(nullptr);
+    if (!frame || !frame->keepEditsOnQuit()) platform::removeTempFolder();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 bool isValidUtf8(const std::string& text) { return platform::utf16ToUtf8(platform::utf8ToUtf16(text)) == text; }
@@ -178,6 +208,14 @@ int runEditor(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("editor"));
     toolkit::start();
+    // The request to end is read in every loop the thread runs (a modal dialog's or box's too,
+    // the start-up's recovery question among them) until the main window is gone.
+    AppFrame* quitFrame = nullptr;
+    QTimer quitWatch;
+    QObject::connect(&quitWatch, &QTimer::timeout, [&quitFrame] {
+        if (quitRequested.load(std::memory_order_relaxed) != 0) endOnQuitRequest(quitFrame);
+    });
+    quitWatch.start(50);
     if (!isHeadless()) platform::setNotifier(std::make_shared<toolkit::QtNotifier>());
 
     std::string error;
@@ -197,6 +235,7 @@ int runEditor(int argc, char** argv) {
         return fail("another editor (process " + std::to_string(pid) + ") holds " + instance.lockPath() +
                     " but does not answer");
     }
+    takeQuitSignals();
     if (!prepareTempFolder(project, &error)) return fail(error);
     recoverStaleFolders(std::filesystem::path(platform::userSettingsFolder()) / "Recovered");
 
@@ -207,6 +246,7 @@ int runEditor(int argc, char** argv) {
     const std::unique_ptr<AppFrame> made = openMainWindow(paths);
     if (!made) return fail("the main window could not be made");
     AppFrame& frame = *made;
+    quitFrame = &frame;
     QApplication::setWindowIcon(editorIcon());
     frame.getHWND()->setWindowIcon(editorIcon());
     UndoKeyFilter undoKeys;
@@ -235,7 +275,9 @@ int runEditor(int argc, char** argv) {
     window->show();
     // The status bar has its height once shown: lay the window out again.
     toolkit::postMessage(window, toolkit::WM_SIZE, 0, 0);
+    QObject::connect(window, &QObject::destroyed, &quitWatch, &QTimer::stop);
     loop.exec();
+    quitWatch.stop();
     toolkit::setLanguageLookup(nullptr);
     platform::removeTempFolder();
     // A project made with "Create a Project" and chosen to be opened: this editor lets go of its

@@ -10,6 +10,7 @@
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/language_manager.h"
+#include "editor/frame/temp_recovery.h"
 #include "foundation/string_table.h"
 #include "foundation/utilities.h"
 #include "platform/notifier.h"
@@ -282,7 +283,7 @@ void AppFrame::testPlay() {
     }
     // The game's save stays in the temporary folder, out of the project, and each test play
     // starts without one: it plays the project as edited, not a party saved by an earlier one.
-    const std::string save = platform::getTempFolder() + "test-play.sav";
+    const std::string save = platform::getTempFolder() + kTestPlaySave;
     std::error_code ignored;
     std::filesystem::remove(save, ignored);
     arguments.insert(arguments.end(), {"--save", save});

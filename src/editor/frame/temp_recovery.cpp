@@ -6,6 +6,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/notifier.h"
+#include "platform/read_file.h"
 #include "platform/temp_folder.h"
 
 namespace editor {
@@ -45,6 +46,14 @@ bool moveFolder(const fs::path& from, const fs::path& to, std::string& reason) {
     }
     fs::remove_all(from, error);
     return true;
+}
+
+// Whether both files can be read and hold the same bytes (floors are small: read whole).
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    const std::optional<std::string> left = platform::readRegularFile(a);
+    if (!left) return false;
+    const std::optional<std::string> right = platform::readRegularFile(b);
+    return right && *left == *right;
 }
 
 }  // namespace
@@ -123,6 +132,23 @@ std::vector<RecoveredFolder> recoverStaleFolders(const fs::path& recoveredBase) 
     if (!failures.empty()) report += (report.empty() ? "" : "\n") + std::string("These could not be moved:") + failures;
     if (!report.empty()) platform::notifier().showMessage("Quarnix", report, platform::NotifyIcon::Information);
     return moved;
+}
+
+bool keepEditsForRecovery(const fs::path& tempFolder, const fs::path& mapFolder) {
+    std::error_code error;
+    fs::remove(tempFolder / kTestPlaySave, error);
+    std::vector<fs::path> unchanged;
+    for (fs::directory_iterator it(tempFolder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& map = it->path();
+        if (map.extension() != ".map" || !it->is_regular_file(error)) continue;
+        const fs::path companion = fs::path(map).replace_extension(".xml");
+        if (sameBytes(map, mapFolder / map.filename()) &&
+            sameBytes(companion, mapFolder / companion.filename())) {
+            unchanged.insert(unchanged.end(), {map, companion});
+        }
+    }
+    for (const fs::path& file : unchanged) fs::remove(file, error);
+    return countFiles(tempFolder) > 0;
 }
 
 }  // namespace editor

@@ -10,6 +10,8 @@ namespace editor {
 
 // The name prefix of the editor's temporary folders (and of its single-instance files).
 constexpr const char* kInstanceFileName = "Vorn-s-DedOzozor";
+// The game's save of a test play, in the temporary folder (not the author's data).
+constexpr const char* kTestPlaySave = "test-play.sav";
 
 // Makes the temporary folder (stale ones kept) and writes owner.ini: [Owner] Project, Started.
 bool prepareTempFolder(const std::filesystem::path& project, std::string* error);
@@ -29,5 +31,11 @@ struct RecoveredFolder {
 // Removes stale folders without files; asks once about the others and on Yes moves each below
 // `recoveredBase`/<YYYY-MM-DD_HH-MM-SS>/ (links moved as links). Returns what was moved.
 std::vector<RecoveredFolder> recoverStaleFolders(const std::filesystem::path& recoveredBase);
+
+// For an end where nobody can be asked (SIGTERM, SIGINT, SIGHUP): drops from the temporary folder
+// the floors' working copies whose ".map" and ".xml" both hold what `mapFolder` holds, and the test
+// play's save, then answers whether it still holds files: the edits, which the folder keeps for
+// the next start to offer for recovery.
+bool keepEditsForRecovery(const std::filesystem::path& tempFolder, const std::filesystem::path& mapFolder);
 
 }  // namespace editor
