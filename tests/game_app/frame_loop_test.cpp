@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
 #include <filesystem>
 #include <memory>
@@ -175,4 +176,30 @@ TEST(FrameLimiter, HoldsTheRateOnAMillisecondClock) {
     clock.advance(30);  // late: its 1 ms of rest, and the next frame is due 16.67 ms after it
     EXPECT_EQ(rate.limit(clock, true), 48u);
     EXPECT_EQ(rate.limit(clock, true), 65u);
+}
+
+// The trace pane is made the first time the player shows it (most sessions never do, and the
+// first frame does not wait for its text control), and then holds the lines traced before.
+TEST_F(FrameLoopTest, TheTracePaneIsMadeWhenFirstShownWithTheLinesTracedBefore) {
+    app.getView()->window()->show();
+    app.createChildren();
+    const auto panes = [this] { return app.getHWND()->findChildren<QPlainTextEdit*>(); };
+    app.queueTraceLine(u"first line");
+    clock->set(0);
+    app.gameLoop();
+    EXPECT_TRUE(panes().isEmpty());
+    EXPECT_FALSE(app.isTracePaneShown());
+
+    app.setTracePaneShown(true);
+    ASSERT_EQ(panes().size(), 1);
+    EXPECT_TRUE(app.isTracePaneShown());
+    EXPECT_TRUE(panes().front()->toPlainText().contains("first line"));
+    app.queueTraceLine(u"second line");
+    clock->set(16);
+    app.gameLoop();
+    EXPECT_TRUE(panes().front()->toPlainText().contains("first line\nsecond line")) << panes().front()->toPlainText().toStdString();
+
+    app.setTracePaneShown(false);
+    EXPECT_FALSE(app.isTracePaneShown());
+    EXPECT_EQ(panes().size(), 1);
 }

@@ -96,12 +96,6 @@ void GameApp::createChildren() {
         pad->setListener(this);
         pad->setVisible(false);
     }
-    tracePane = std::make_unique<toolkit::TextArea>();
-    if (tracePane->createPane(getHWND(), 0, 0, 210, 96)) {
-        tracePane->setForegroundColor(0xFFFFFF);
-        tracePane->setBackgroundColor(0x181818);
-        tracePane->setVisible(false);
-    }
     mediaWindow = std::make_unique<toolkit::MediaWindow>();
     if (mediaWindow->createWindow(getHWND(), 0, 0, view->width(), view->height())) mediaWindow->setVisible(false);
     video::setVideoHost(std::make_shared<toolkit::MainWindowVideoHost>(getHWND()));
@@ -175,6 +169,17 @@ void GameApp::appendQueuedTrace() {
 bool GameApp::isTracePaneShown() const { return tracePane && tracePane->getHWND() && tracePane->isVisible(); }
 
 void GameApp::setTracePaneShown(bool on) {
+    // The pane (a text control and its font) is made the first time it is shown, not at start-up:
+    // most sessions never show it, and the first frame does not wait for it.
+    if (on && !tracePane && getHWND() && view) {
+        tracePane = std::make_unique<toolkit::TextArea>();
+        if (tracePane->createPane(getHWND(), 0, 0, 210, 96)) {
+            tracePane->setForegroundColor(0xFFFFFF);
+            tracePane->setBackgroundColor(0x181818);
+            tracePane->setText(toMultiByte(traceText));
+            layoutChildren(view->width(), view->height());
+        }
+    }
     if (tracePane && tracePane->getHWND()) tracePane->setVisible(on);
 }
 
