@@ -504,7 +504,7 @@ int32_t normalizeStatusMask(int32_t mask) {
 }
 
 int stateIndexOf(std::u16string_view key) {
-    return findIndexByNameOrId(StateDatabase::getInstance(), key, [](const StateModel& state, int language) {
+    return findIndexByNameOrId(StateDatabase::getInstance(), key, [](const StateModel& state, int language) -> decltype(auto) {
         return language == 0 ? state.getName() : state.getName2();
     });
 }

@@ -330,7 +330,9 @@ int stateIndexOf(std::u16string_view key);
 std::array<int8_t, 6> getRaceBaseAbility(int32_t raceId);
 
 // The list index of a record given by its name (first language, then second) or its id text
-// ("0" is id 0; any other text that reads 0 finds nothing), through the list's indexOf.
+// ("0" is id 0; any other text that reads 0 finds nothing), through the list's indexOf. A
+// `nameOf` declared `-> decltype(auto)` over a getter that answers a reference compares each
+// name where it lies instead of copying it (a name past seven units is an allocation).
 template <class List, class NameOf>
 int findIndexByNameOrId(const List& list, std::u16string_view key, NameOf nameOf) {
     for (int language = 0; language < 2; ++language)

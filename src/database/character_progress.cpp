@@ -41,7 +41,7 @@ std::u16string expandedProgressText(std::u16string_view key) {
 // The skill of a name or id text, or null.
 const SkillModel* findSkill(std::u16string_view key) {
     auto& skills = SkillDatabase::getInstance();
-    const int index = findIndexByNameOrId(skills, key, [](const SkillModel& skill, int language) {
+    const int index = findIndexByNameOrId(skills, key, [](const SkillModel& skill, int language) -> decltype(auto) {
         return skill.getName(language);
     });
     return skills.get(index);

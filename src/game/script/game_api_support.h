@@ -27,7 +27,9 @@ inline GameWindowContainer& root() { return GameWindowContainer::getInstance().g
 // The list index of a record named in either language or by id; -1 when there is none.
 template <class List>
 int findRecord(const List& list, std::u16string_view key) {
-    return findIndexByNameOrId(list, key, [](const auto& record, int language) { return record.getName(language); });
+    // decltype(auto): a name the record keeps is compared where it lies, not copied for each record.
+    return findIndexByNameOrId(list, key,
+                               [](const auto& record, int language) -> decltype(auto) { return record.getName(language); });
 }
 
 // A native may wait only on a script thread that is not stopped.

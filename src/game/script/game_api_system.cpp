@@ -31,7 +31,9 @@ int slotArgument(const Interpreter& vm) { return vm.getTop() >= 1 ? argInt(vm, 0
 int flagIndex(Interpreter& vm) {
     const std::u16string key = vm.getString(0);
     const FlagDatabase& flags = FlagDatabase::getInstance();
-    const int index = findIndexByNameOrId(flags, key, [](const FlagModel& flag, int language) { return flag.getName(language); });
+    const int index = findIndexByNameOrId(flags, key, [](const FlagModel& flag, int language) -> decltype(auto) {
+        return flag.getName(language);
+    });
     if (index < 0 || index >= flags.size()) throwNotFound(key, " <- Coundn't find this flag.");
     return index;
 }

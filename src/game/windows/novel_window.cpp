@@ -43,7 +43,7 @@ bool startsWith(std::u16string_view text, std::u16string_view prefix) {
 
 template <class List>
 int findByNameOrId(const List& list, std::u16string_view key) {
-    return findIndexByNameOrId(list, key, [](const auto& record, int language) { return record.getName(language); });
+    return findIndexByNameOrId(list, key, [](const auto& record, int language) -> decltype(auto) { return record.getName(language); });
 }
 
 [[noreturn]] void throwNotFound(std::u16string_view key, std::u16string_view what) {
