@@ -12,7 +12,12 @@ AST* NodeArena::make() {
         used = 0;
     }
     if (block == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockSize * sizeof(AST)));
-    AST* node = new (blocks[block].get() + used++ * sizeof(AST)) AST{};
+    unsigned char* place = blocks[block].get() + used * sizeof(AST);
+    // The blocks of a large script's tree are out of the cache when a parse reaches them
+    // again; the node a few places on is asked for now, so its line is there when it is made.
+    if (used + kWriteAhead < kBlockSize) __builtin_prefetch(place + kWriteAhead * sizeof(AST), 1);
+    ++used;
+    AST* node = new (place) AST{};
     ++live;
     return node;
 }
@@ -24,18 +29,30 @@ void NodeArena::releaseAll() {
     live = 0;
 }
 
-AST* appendToList(NodeArena& arena, AST* list, AST* item) {
+void NodeArena::prefetch(int64_t first, int64_t end) const {
+    end = std::min({end, live, first + kMaxPrefetchBytes / static_cast<int64_t>(sizeof(AST))});
+    constexpr int64_t kLine = 64;
+    while (first < end) {
+        const size_t index = static_cast<size_t>(first) / kBlockSize;
+        const int64_t inBlock = std::min(end - first, static_cast<int64_t>(kBlockSize - static_cast<size_t>(first) % kBlockSize));
+        const unsigned char* start = blocks[index].get() + static_cast<size_t>(first) % kBlockSize * sizeof(AST);
+        const int64_t bytes = inBlock * static_cast<int64_t>(sizeof(AST));
+        for (int64_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(start + offset);
+        first += inBlock;
+    }
+}
+
+ListBuild appendToList(NodeArena& arena, ListBuild list, AST* item) {
     AST* cell = arena.make();
     cell->type = NODE_LIST;
     cell->left = item;
     cell->level = item ? item->level : 0;
-    if (!list) return cell;
-    AST* last = list->tail ? list->tail : list;
+    if (!list.head) return ListBuild{cell, cell};
+    AST* last = list.last ? list.last : list.head;
     while (last->right) last = last->right;
     last->right = cell;
-    list->tail = cell;
-    list->level = std::max(list->level, cell->level);
-    return list;
+    list.head->level = std::max(list.head->level, cell->level);
+    return ListBuild{list.head, cell};
 }
 
 AST* listNth(AST* cell, int n) {

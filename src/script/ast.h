@@ -74,10 +74,15 @@ struct AST {
     Symbol* symbol = nullptr;
     AST* left = nullptr;
     AST* right = nullptr;
-    // Last cell appended to the chain that starts here, so appending stays linear.
-    AST* tail = nullptr;
 };
-static_assert(sizeof(AST) <= 48, "nodes are kept small: a large script makes millions of them");
+static_assert(sizeof(AST) <= 40, "nodes are kept small: a large script makes millions of them");
+
+// A chain while the parser builds it: its first node and the last cell appended (null when
+// the chain is a lone node), so appending stays linear without a field in every node.
+struct ListBuild {
+    AST* head;
+    AST* last;
+};
 
 // Highest nesting level a node records; anything deeper is already too deep.
 constexpr int kMaxRecordedLevel = 1001;
@@ -88,10 +93,15 @@ class NodeArena {
 public:
     AST* make();
     void releaseAll();
+    // Asks the processor to fetch the nodes numbered [first, end) in the order they were made
+    // (at most the first kMaxPrefetchBytes of them) while other work goes on.
+    void prefetch(int64_t first, int64_t end) const;
     int64_t liveCount() const { return live; }
 
 private:
     static constexpr size_t kBlockSize = 4096;
+    static constexpr int64_t kMaxPrefetchBytes = 32 * 1024;
+    static constexpr size_t kWriteAhead = 16;
     // Raw storage; make() constructs each node in place, so no block is cleared in advance.
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
     size_t block = 0;
@@ -100,8 +110,9 @@ private:
 };
 
 // Appends a LIST cell holding `item` behind the last node reached from `list` through the
-// right links; a null `list` gives the new cell. Answers the head.
-AST* appendToList(NodeArena& arena, AST* list, AST* item);
+// right links (from its last cell when known); a null head gives the new cell. Answers the
+// chain with the new cell last.
+ListBuild appendToList(NodeArena& arena, ListBuild list, AST* item);
 // Item of the n-th cell; throws CompileException("bad access to list\n") on a non-list node.
 AST* listNth(AST* cell, int n);
 // Deep copy, with every copied node taken from the arena.

@@ -4,14 +4,6 @@
 #include "script/class_registry.h"
 #include "script/compiler.h"
 
-namespace {
-std::u16string label(char16_t prefix, int n) {
-    std::u16string out(1, prefix);
-    for (char c : std::to_string(n)) out += static_cast<char16_t>(c);
-    return out;
-}
-}  // namespace
-
 int Compiler::emitOp(int op, int b, int x) {
     INSTR instr;
     instr.opcode = static_cast<uint8_t>(op);
@@ -22,7 +14,11 @@ int Compiler::emitOp(int op, int b, int x) {
     return output.count() - 1;
 }
 
-int Compiler::emitLabelOp(int op, std::u16string_view name) { return emitOp(op, output.stringIndex(name)); }
+int Compiler::emitLabelOp(int op, char16_t prefix) {
+    const int instr = emitOp(op, 0);
+    output.requestLabel(instr, prefix, blocks.back().labelNumber);
+    return instr;
+}
 
 int Compiler::emitSimple(int op) { return emitOp(op, 0); }
 
@@ -34,22 +30,21 @@ int Compiler::addEnvironment(Symbol* symbol, int kind, int slot) {
     env.kind = kind;
     env.slot = slot;
     env.depth = depth;
-    symbol->environments.push_back(envCount);
+    env.hidden = symbol->environment;
+    symbol->environment = envCount;
     return envCount++;
 }
 
 void Compiler::setEnvCount(int count) {
     while (envCount > count) {
         --envCount;
-        Symbol* symbol = environments[static_cast<size_t>(envCount)].symbol;
-        if (symbol && !symbol->environments.empty() && symbol->environments.back() == envCount)
-            symbol->environments.pop_back();
+        const Environment& env = environments[static_cast<size_t>(envCount)];
+        if (env.symbol && env.symbol->environment == envCount) env.symbol->environment = env.hidden;
     }
 }
 
 int Compiler::findEnvironment(const Symbol* symbol) const {
-    if (!symbol || symbol->environments.empty()) return -1;
-    return symbol->environments.back();
+    return symbol ? symbol->environment : -1;
 }
 
 int Compiler::storageHeight() const { return inFunction ? nextSlot : nextSlot - 1; }
@@ -67,8 +62,7 @@ void Compiler::leaveScope(const Scope& scope) {
 
 AST* Compiler::defineFunction(AST* name, AST* params, AST* body) {
     AST* node = makeAST(NODE_FUNCTION, name, nullptr);
-    append(node, params);
-    append(node, body);
+    append(append(ListBuild{node, nullptr}, params), body);
     Symbol* symbol = SymbolTable::getAt(name);
     const int index = addEnvironment(symbol, declKind, nextSlot++);
     Environment& env = environments[static_cast<size_t>(index)];
@@ -85,14 +79,20 @@ void Compiler::generate() {
     declKind = 3;
     inFunction = false;
     try {
-        for (AST* element : topLevel) compileStatement(element);
+        for (size_t k = 0; k < topLevel.size(); ++k) {
+            if (k + 1 < topLevel.size()) arena.prefetch(topLevelEnds[k], topLevelEnds[k + 1]);
+            compileStatement(topLevel[k]);
+        }
     } catch (...) {
         topLevel.clear();
+        topLevelEnds.clear();
         arena.releaseAll();
         throw;
     }
     topLevel.clear();
+    topLevelEnds.clear();
     arena.releaseAll();
+    output.resolveRequests();
     for (int i = 0; i < static_cast<int>(environments.size()); ++i) environments[static_cast<size_t>(i)].node = nullptr;
     emitSimple(OP_HALT);
     if (!errors.empty()) throw CompileException(errorText());
@@ -147,20 +147,17 @@ void Compiler::compileIf(AST* condition, AST* thenPart, AST* elsePart) {
 }
 
 void Compiler::pushBlock(int kind) {
-    const int n = output.count();
     BreakContinueBlock block;
     block.kind = kind;
-    block.startLabel = label(u's', n);
-    block.continueLabel = label(u'c', n);
-    block.endLabel = label(u'e', n);
+    block.labelNumber = output.count();
     block.storageHeight = storageHeight();
-    blocks.push_back(std::move(block));
+    blocks.push_back(block);
 }
 
 void Compiler::popBlock() {
     // However the loop is left, the storage height is the one it started with, so
     // declarations inside the loop do not pile up on the stack.
-    emitLabelOp(OP_LABEL, blocks.back().endLabel);
+    emitLabelOp(OP_LABEL, u'e');
     emitOp(OP_SETSP, blocks.back().storageHeight);
     blocks.pop_back();
 }
@@ -168,12 +165,12 @@ void Compiler::popBlock() {
 void Compiler::compileWhile(AST* condition, AST* body) {
     const Scope scope = enterScope();
     pushBlock(NODE_WHILE);
-    emitLabelOp(OP_LABEL, blocks.back().continueLabel);
+    emitLabelOp(OP_LABEL, u'c');
     emitOp(OP_SETSP, blocks.back().storageHeight);
     compileExpr(condition);
     const int j = emitOp(OP_BEQ0, -1);
     compileStatement(body);
-    emitLabelOp(OP_GOTO, blocks.back().continueLabel);
+    emitLabelOp(OP_GOTO, u'c');
     popBlock();
     output.patch(j, output.count(), true);
     leaveScope(scope);
@@ -183,7 +180,7 @@ void Compiler::compileFor(AST* init, AST* condition, AST* step, AST* body) {
     const Scope scope = enterScope();
     compileStatement(init);
     pushBlock(NODE_FOR);
-    emitLabelOp(OP_LABEL, blocks.back().startLabel);
+    emitLabelOp(OP_LABEL, u's');
     const int top = output.count();
     emitOp(OP_SETSP, blocks.back().storageHeight);
     int j = -1;
@@ -192,7 +189,7 @@ void Compiler::compileFor(AST* init, AST* condition, AST* step, AST* body) {
         j = emitOp(OP_BEQ0, -1);
     }
     compileStatement(body);
-    emitLabelOp(OP_LABEL, blocks.back().continueLabel);
+    emitLabelOp(OP_LABEL, u'c');
     if (step) {
         compileExpr(step);
         emitSimple(OP_POP);
@@ -205,13 +202,13 @@ void Compiler::compileFor(AST* init, AST* condition, AST* step, AST* body) {
 
 bool Compiler::compileBreak() {
     if (blocks.empty()) return false;
-    emitLabelOp(OP_GOTO, blocks.back().endLabel);
+    emitLabelOp(OP_GOTO, u'e');
     return true;
 }
 
 bool Compiler::compileContinue() {
     if (blocks.empty()) return false;
-    emitLabelOp(OP_GOTO, blocks.back().continueLabel);
+    emitLabelOp(OP_GOTO, u'c');
     return true;
 }
 
@@ -248,7 +245,7 @@ void Compiler::compileFunction(AST* node) {
     declKind = 2;
     nextSlot = 0;
     const int j = emitOp(OP_JUMP, -1);
-    emitLabelOp(OP_ENTRY, toWide(symbol->name));
+    output.requestString(emitOp(OP_ENTRY, 0), toWide(symbol->name));
     const int frame = emitSimple(OP_FRAME);
     bool compiled = true;
     int k = 0;

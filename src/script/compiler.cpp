@@ -18,7 +18,10 @@ uint32_t textHash(std::u16string_view text) {
 
 int CodeGenerator::stringIndex(std::u16string_view text) {
     if ((strings.size() + 1) * 2 > slots.size()) makeSlots(strings.size() + 1);
-    const uint32_t hash = textHash(text);
+    return indexOf(text, textHash(text));
+}
+
+int CodeGenerator::indexOf(std::u16string_view text, uint32_t hash) {
     const size_t mask = slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = slots[i];
@@ -45,6 +48,46 @@ void CodeGenerator::makeSlots(size_t texts) {
     }
 }
 
+void CodeGenerator::requestString(int instr, std::u16string_view text) {
+    requests.push_back(Request{instr, static_cast<uint32_t>(requestText.size()), static_cast<uint32_t>(text.size()), 0});
+    requestText += text;
+}
+
+void CodeGenerator::requestLabel(int instr, char16_t prefix, int number) {
+    const size_t start = requestText.size();
+    requestText += prefix;
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0) requestText += static_cast<char16_t>(digits[--count]);
+    requests.push_back(Request{instr, static_cast<uint32_t>(start), static_cast<uint32_t>(requestText.size() - start), 0});
+}
+
+void CodeGenerator::resolveRequests() {
+    const size_t total = requests.size();
+    if ((strings.size() + total + 1) * 2 > slots.size()) makeSlots(strings.size() + total + 1);
+    const std::u16string_view texts = requestText;
+    for (Request& request : requests) request.hash = textHash(texts.substr(request.start, request.length));
+    // Each lookup's slot and instruction are fetched a few lookups ahead, so that their misses
+    // overlap instead of following one another.
+    constexpr size_t kAhead = 16;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = 0; i < total; ++i) {
+        if (i + kAhead < total) {
+            const Request& later = requests[i + kAhead];
+            __builtin_prefetch(&slots[later.hash & mask]);
+            __builtin_prefetch(&code[static_cast<size_t>(later.instr)], 1);
+        }
+        const Request& request = requests[i];
+        code[static_cast<size_t>(request.instr)].b = indexOf(texts.substr(request.start, request.length), request.hash);
+    }
+    requests.clear();
+    requestText.clear();
+}
+
 int CodeGenerator::addNumber(double value) {
     numbers.push_back(value);
     return static_cast<int>(numbers.size()) - 1;
@@ -66,6 +109,8 @@ void CodeGenerator::clear() {
     code.clear();
     frameParameters.clear();
     slots.clear();
+    requests.clear();
+    requestText.clear();
 }
 
 void CodeGenerator::reserveFor(size_t textLength) {
@@ -102,9 +147,9 @@ void Compiler::reset() {
     output.clear();
     symbols.clear();
     names.clear();
-    nameLookup.clear();
     environments.clear();
     topLevel.clear();
+    topLevelEnds.clear();
     arena.releaseAll();
     parseError.clear();
     parseErrorLine = -1;
@@ -193,13 +238,14 @@ void Compiler::addError(const AST* node, int code, std::string_view name) {
     errors.push_back(std::move(error));
 }
 
-int Compiler::nameIndex(std::string_view name) {
-    auto it = nameLookup.find(name);
-    if (it != nameLookup.end()) return it->second;
-    const int index = static_cast<int>(names.size());
-    names.emplace_back(name);
-    nameLookup.emplace(names.back(), index);
-    return index;
+int Compiler::nameIndex(std::string_view name) { return nameIndex(*symbols.intern(name)); }
+
+int Compiler::nameIndex(Symbol& symbol) {
+    if (symbol.nameIndex < 0) {
+        symbol.nameIndex = static_cast<int>(names.size());
+        names.push_back(symbol.name);
+    }
+    return symbol.nameIndex;
 }
 
 namespace {
@@ -242,15 +288,15 @@ AST* Compiler::makeLiteralNode(int value, int type) {
 AST* Compiler::makeSymbolNode(std::string_view name) {
     AST* node = makeLiteralNode(0, NODE_SYMBOL);
     Symbol* symbol = symbols.intern(name);
-    if (symbol->nameIndex < 0) symbol->nameIndex = nameIndex(name);
+    nameIndex(*symbol);
     node->symbol = symbol;
     return node;
 }
 
-AST* Compiler::append(AST* list, AST* item) {
-    AST* head = appendToList(arena, list, item);
-    if (head->level > kMaxNesting) tooDeep = true;
-    return head;
+ListBuild Compiler::append(ListBuild list, AST* item) {
+    const ListBuild longer = appendToList(arena, list, item);
+    if (longer.head->level > kMaxNesting) tooDeep = true;
+    return longer;
 }
 
 void Compiler::setParseError(std::u16string message) {
@@ -267,6 +313,7 @@ int Compiler::parse() {
     } catch (...) {
         // Only allocation failures can get here; the parse state is dropped all the same.
         topLevel.clear();
+        topLevelEnds.clear();
         arena.releaseAll();
         throw;
     }
@@ -276,6 +323,7 @@ int Compiler::parse() {
         const int reportedLine = (parseErrorLine >= 0 ? parseErrorLine : line) + 1;
         std::u16string report = reportLine(101, currentFileName(), reportedLine, parseError);
         topLevel.clear();
+        topLevelEnds.clear();
         arena.releaseAll();
         parseError.clear();
         parseErrorLine = -1;

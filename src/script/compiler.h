@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "script/ast.h"
@@ -45,6 +44,14 @@ public:
     int stringIndex(std::u16string_view text);
     // Appends a number (equal numbers are not merged) and answers its index.
     int addNumber(double value);
+    // Asks for the index of `text` (copied at once) for the b of the instruction at `instr`;
+    // resolveRequests() writes it.
+    void requestString(int instr, std::u16string_view text);
+    // The same for the text of `prefix` followed by the decimal digits of `number` (>= 0).
+    void requestLabel(int instr, char16_t prefix, int number);
+    // Looks up the requested texts in the order they were asked for, which numbers the new ones
+    // as asking for each at once would have, and fills in their instructions.
+    void resolveRequests();
     // Writes `target` into the b of the jump at `index`; with `follow`, also into the jumps
     // chained through b until a negative b or a self-reference.
     void patch(int index, int target, bool follow);
@@ -63,15 +70,30 @@ private:
         uint32_t place = 0;
     };
     void makeSlots(size_t texts);
+    // The index of a text of the given hash, added when absent; the slots have room for it.
+    int indexOf(std::u16string_view text, uint32_t hash);
     std::vector<Slot> slots;
+
+    // The code generator's texts (labels, function entries, static method names) wait here
+    // until the end of the generation: a large script's tree pushes the index out of the cache
+    // while it is walked, so that looking each text up on its own paid a miss to memory for
+    // nearly every new label; together, the lookups are fetched ahead of time.
+    // A text is requestText[start, start + length); its hash is filled in when it is looked up.
+    struct Request {
+        int32_t instr;
+        uint32_t start;
+        uint32_t length;
+        uint32_t hash;
+    };
+    std::vector<Request> requests;
+    std::u16string requestText;
 };
 
-// One open loop while its body is compiled.
+// One open loop while its body is compiled. Its labels are 's', 'c' and 'e' (start, continue,
+// end) followed by `labelNumber`, the instruction count where the loop began.
 struct BreakContinueBlock {
     int kind = 0;
-    std::u16string startLabel;
-    std::u16string continueLabel;
-    std::u16string endLabel;
+    int labelNumber = 0;
     int storageHeight = 0;
 };
 
@@ -85,6 +107,8 @@ public:
         int slot = 0;
         int valueInstr = 0;
         int depth = 0;
+        // The declaration of the same name this one hides, -1 when none.
+        int hidden = -1;
     };
 
     struct IncludedScript {
@@ -117,7 +141,10 @@ public:
     std::u16string resolvePath(std::u16string_view path) const;
     std::u16string currentFileName() const;
     void addError(const AST* node, int code, std::string_view name);
+    // The place of a name in the name table, added when absent (names are numbered in the order
+    // they are first asked for).
     int nameIndex(std::string_view name);
+    int nameIndex(Symbol& symbol);
     std::u16string errorText() const;
 
     // Parses every pushed source; throws CompileException with the 101 report on failure.
@@ -148,10 +175,13 @@ public:
     AST* makeAST(int type, AST* left, AST* right);
     AST* makeLiteralNode(int value, int type);
     AST* makeSymbolNode(std::string_view name);
-    AST* append(AST* list, AST* item);
+    ListBuild append(ListBuild list, AST* item);
     AST* copy(const AST* node) { return copyAST(arena, node); }
     AST* defineFunction(AST* name, AST* params, AST* body);
-    void addTopLevel(AST* element) { topLevel.push_back(element); }
+    void addTopLevel(AST* element) {
+        topLevel.push_back(element);
+        topLevelEnds.push_back(arena.liveCount());
+    }
     void setParseError(std::u16string message);
     bool hasParseError() const { return !parseError.empty(); }
     int findEnvironment(const Symbol* symbol) const;
@@ -183,7 +213,8 @@ private:
 
     // Code generation: emit operations.
     int emitOp(int op, int b, int x = 0);
-    int emitLabelOp(int op, std::u16string_view label);
+    // Emits `op` whose b is the string index of the loop label `prefix` of the innermost loop.
+    int emitLabelOp(int op, char16_t prefix);
     int emitSimple(int op);
     int addEnvironment(Symbol* symbol, int kind, int slot);
     void setEnvCount(int count);
@@ -233,6 +264,10 @@ private:
     std::vector<Environment> environments;
     int declKind = 3;
     std::vector<AST*> topLevel;
+    // The node count after each top-level element was made, so that the generator can fetch
+    // the next element's nodes (made long before, in a large script out of the cache) while
+    // it compiles the current one.
+    std::vector<int64_t> topLevelEnds;
     std::vector<BreakContinueBlock> blocks;
     std::vector<CompilerError> errors;
     int envCount = 0;
@@ -241,11 +276,6 @@ private:
     bool inFunction = false;
     SymbolTable symbols;
     std::vector<std::string> names;
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameLookup;
     std::vector<IncludedScript> sources;
     // The main source's buffer between two compiles: the next text is copied into pages the
     // process already has, where a fresh buffer of a large script paid its page faults (a

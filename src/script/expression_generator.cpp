@@ -279,7 +279,6 @@ void Compiler::compileMethodCall(AST* chain, AST* arguments) {
         before->right = nullptr;
     else
         chain->right = nullptr;
-    chain->tail = nullptr;
     const AST* member = last->left;
     if (!member || member->type != NODE_SYMBOL) {
         addError(chain, 330, "compile error compileMethodCall()");
@@ -306,7 +305,7 @@ void Compiler::compileMethodCall(AST* chain, AST* arguments) {
             addError(chain, 206, method);
             return;
         }
-        emitOp(OP_PUSHS, output.stringIndex(toWide(receiver + "." + method)));
+        output.requestString(emitOp(OP_PUSHS, 0), toWide(receiver + "." + method));
         type = receiver;
     } else {
         if (type.empty()) type = "Object";

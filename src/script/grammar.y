@@ -9,7 +9,7 @@
 %expect 1
 
 %code requires {
-struct AST;
+#include "script/ast.h"
 class Compiler;
 }
 
@@ -18,13 +18,17 @@ class Compiler;
 #include "script/parser_glue.h"
 
 #define MK(type, left, right) compiler->makeAST((type), (left), (right))
-#define LIST(item) compiler->append(nullptr, (item))
+/* Lists are built as ListBuild values (head and last cell); HEAD takes the tree out of one. */
+#define LIST(item) compiler->append(ListBuild{nullptr, nullptr}, (item))
 #define APPEND(list, item) compiler->append((list), (item))
+#define CHAIN(node) ListBuild{(node), nullptr}
+#define HEAD(list) ((list).head)
 #define DECL(name, type, value) MK(NODE_DECLARATOR, MK(NODE_NAME_TYPE, (name), (type)), (value))
 }
 
 %union {
     AST* node;
+    ListBuild list;
     int op;
 }
 
@@ -40,9 +44,9 @@ class Compiler;
 %token T_VOID 318 T_TYPE_319 319 T_TYPE_320 320 T_TYPE_321 321 T_TYPE_322 322 T_TYPE_323 323
 %token T_TYPE_325 325 T_DEC 329 T_INC 330
 
-%type <node> element function_def args params block var_statement declarators object_entries
-%type <node> return_type statements statement for_part for_cond switch_statement cases
-%type <node> case_clause expr expr_list primary reference
+%type <node> element function_def params block var_statement return_type statement for_part
+%type <node> for_cond switch_statement case_clause expr primary
+%type <list> args declarators object_entries statements cases expr_list reference
 
 /* Lowest first. */
 %right '=' T_ASSIGNOP
@@ -84,23 +88,23 @@ function_def
     ;
 
 args
-    : %empty                        { $$ = nullptr; }
+    : %empty                        { $$ = ListBuild{nullptr, nullptr}; }
     | expr                          { $$ = LIST($1); }
     | args ',' expr                 { $$ = APPEND($1, $3); }
     ;
 
 params
     : '(' ')'                       { $$ = nullptr; }
-    | '(' declarators ')'           { $$ = $2; }
+    | '(' declarators ')'           { $$ = HEAD($2); }
     ;
 
 block
-    : '{' statements '}'            { $$ = MK(NODE_BLOCK, $2, nullptr); }
+    : '{' statements '}'            { $$ = MK(NODE_BLOCK, HEAD($2), nullptr); }
     | '{' '}'                       { $$ = MK(NODE_BLOCK, nullptr, nullptr); }
     ;
 
 var_statement
-    : T_VAR declarators ';'         { $$ = MK(NODE_VAR, $2, nullptr); }
+    : T_VAR declarators ';'         { $$ = MK(NODE_VAR, HEAD($2), nullptr); }
     ;
 
 declarators
@@ -152,16 +156,16 @@ statement
                                     { $$ = MK(NODE_WHILE, $3, $5); }
     | T_BREAK ';'                   { $$ = MK(NODE_BREAK, nullptr, nullptr); }
     | T_CONTINUE ';'                { $$ = MK(NODE_CONTINUE, nullptr, nullptr); }
-    | T_IF '(' expr ')' statement   { $$ = MK(NODE_IF, $3, APPEND(LIST($5), nullptr)); }
+    | T_IF '(' expr ')' statement   { $$ = MK(NODE_IF, $3, HEAD(APPEND(LIST($5), nullptr))); }
     | T_IF '(' expr ')' statement T_ELSE statement
-                                    { $$ = MK(NODE_IF, $3, APPEND(LIST($5), $7)); }
+                                    { $$ = MK(NODE_IF, $3, HEAD(APPEND(LIST($5), $7))); }
     | T_FOR '(' for_part ';' for_cond ';' for_part ')' statement
-                                    { $$ = MK(NODE_FOR, APPEND(APPEND(LIST($3), $5), $7), $9); }
+                                    { $$ = MK(NODE_FOR, HEAD(APPEND(APPEND(LIST($3), $5), $7)), $9); }
     ;
 
 for_part
     : %empty                        { $$ = nullptr; }
-    | T_VAR declarators             { $$ = MK(NODE_VAR, $2, nullptr); }
+    | T_VAR declarators             { $$ = MK(NODE_VAR, HEAD($2), nullptr); }
     | expr                          { $$ = $1; }
     ;
 
@@ -172,7 +176,7 @@ for_cond
 
 switch_statement
     : T_SWITCH '(' expr ')' '{' cases '}'
-                                    { $$ = MK(NODE_SWITCH, $3, $6); }
+                                    { $$ = MK(NODE_SWITCH, $3, HEAD($6)); }
     ;
 
 cases
@@ -181,23 +185,23 @@ cases
     ;
 
 case_clause
-    : T_CASE T_INT ':' statements   { $$ = MK(NODE_CASE, $2, $4); }
+    : T_CASE T_INT ':' statements   { $$ = MK(NODE_CASE, $2, HEAD($4)); }
     | T_CASE T_STRING ':' statements
-                                    { $$ = MK(NODE_CASE, $2, $4); }
-    | T_DEFAULT ':' statements      { $$ = MK(NODE_DEFAULT, $3, nullptr); }
+                                    { $$ = MK(NODE_CASE, $2, HEAD($4)); }
+    | T_DEFAULT ':' statements      { $$ = MK(NODE_DEFAULT, HEAD($3), nullptr); }
     ;
 
 expr
     : primary                       { $$ = $1; }
     | T_NEW T_IDENTIFIER '(' args ')'
-                                    { $$ = MK(NODE_NEW, $2, $4); }
-    | T_INC reference               { $$ = MK(NODE_INC, nullptr, $2); }
-    | T_DEC reference               { $$ = MK(NODE_DEC, nullptr, $2); }
-    | reference T_INC               { $$ = MK(NODE_INC, $1, nullptr); }
-    | reference T_DEC               { $$ = MK(NODE_DEC, $1, nullptr); }
+                                    { $$ = MK(NODE_NEW, $2, HEAD($4)); }
+    | T_INC reference               { $$ = MK(NODE_INC, nullptr, HEAD($2)); }
+    | T_DEC reference               { $$ = MK(NODE_DEC, nullptr, HEAD($2)); }
+    | reference T_INC               { $$ = MK(NODE_INC, HEAD($1), nullptr); }
+    | reference T_DEC               { $$ = MK(NODE_DEC, HEAD($1), nullptr); }
     | T_ADDOP expr %prec PREFIX     { $$ = MK($1, $2, nullptr); }
-    | reference '=' expr            { $$ = MK(NODE_ASSIGN, $1, $3); }
-    | reference T_ASSIGNOP expr     { $$ = MK(NODE_ASSIGN, $1, MK($2, compiler->copy($1), $3)); }
+    | reference '=' expr            { $$ = MK(NODE_ASSIGN, HEAD($1), $3); }
+    | reference T_ASSIGNOP expr     { $$ = MK(NODE_ASSIGN, HEAD($1), MK($2, compiler->copy(HEAD($1)), $3)); }
     | expr T_ADDOP expr             { $$ = MK($2, $1, $3); }
     | expr T_MULOP expr             { $$ = MK($2, $1, $3); }
     | expr T_RELOP expr             { $$ = MK($2, $1, $3); }
@@ -221,23 +225,23 @@ expr_list
 
 primary
     : '(' expr ')'                  { $$ = $2; }
-    | '[' expr_list ']'             { $$ = $2; }
-    | '{' object_entries '}'        { $$ = $2; }
+    | '[' expr_list ']'             { $$ = HEAD($2); }
+    | '{' object_entries '}'        { $$ = HEAD($2); }
     | T_INT                         { $$ = $1; }
     | T_NUMBER                      { $$ = $1; }
     | T_STRING                      { $$ = $1; }
     | T_BOOL                        { $$ = $1; }
     | T_NULL                        { $$ = $1; }
     | T_STRING '.' T_IDENTIFIER '(' args ')'
-                                    { $$ = MK(NODE_METHOD_CALL, APPEND(MK(NODE_REF, $1, nullptr), $3), $5); }
-    | T_IDENTIFIER '(' args ')'     { $$ = MK(NODE_CALL, $1, $3); }
-    | reference                     { $$ = $1; }
+                                    { $$ = MK(NODE_METHOD_CALL, HEAD(APPEND(CHAIN(MK(NODE_REF, $1, nullptr)), $3)), HEAD($5)); }
+    | T_IDENTIFIER '(' args ')'     { $$ = MK(NODE_CALL, $1, HEAD($3)); }
+    | reference                     { $$ = HEAD($1); }
     | reference '.' T_IDENTIFIER '(' args ')'
-                                    { $$ = MK(NODE_METHOD_CALL, APPEND($1, $3), $5); }
+                                    { $$ = MK(NODE_METHOD_CALL, HEAD(APPEND($1, $3)), HEAD($5)); }
     ;
 
 reference
-    : T_IDENTIFIER                  { $$ = MK(NODE_REF, $1, nullptr); }
+    : T_IDENTIFIER                  { $$ = CHAIN(MK(NODE_REF, $1, nullptr)); }
     | reference '[' expr ']'        { $$ = APPEND($1, MK(NODE_INDEX, $3, nullptr)); }
     | reference '.' T_IDENTIFIER    { $$ = APPEND($1, $3); }
     ;

@@ -127,7 +127,7 @@ TEST(Parser, DepthLimits) {
 
 TEST(SyntaxTree, ListAccessAndSymbols) {
     NodeArena arena;
-    AST* list = appendToList(arena, nullptr, arena.make());
+    AST* list = appendToList(arena, ListBuild{nullptr, nullptr}, arena.make()).head;
     list->left->type = NODE_INT;
     EXPECT_EQ(listNth(list, 0)->type, NODE_INT);
     try {
