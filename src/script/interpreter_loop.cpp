@@ -36,7 +36,7 @@ bool relate(int32_t kind, X a, X b) {
 // The slot a load or store instruction names, when the plain path can take it (for LOADA and
 // STOREA only in a sound frame); -1 otherwise.
 template <class I>
-[[gnu::always_inline]] inline int64_t variableSlot(const I& x, int32_t m, int32_t t, const OperandData* S) {
+[[gnu::always_inline]] inline int64_t variableSlot(const I& x, int64_t m, int64_t t, const OperandData* S) {
     switch (x.base) {
     case OP_LOADG:
     case OP_STOREG: return x.b;
@@ -50,18 +50,22 @@ template <class I>
 
 // Whether the frame at mark m is one RET can leave on the plain path: saved mark, return
 // address and argument count are ints, and the count and the saved mark lie below the frame.
-[[gnu::always_inline]] inline bool soundFrame(const OperandData* S, int32_t m, int32_t t) {
+[[gnu::always_inline]] inline bool soundFrame(const OperandData* S, int64_t m, int64_t t) {
     if (m < 3 || m > t) return false;
     const OperandData& savedMark = S[m];
     const OperandData& returnPc = S[m - 1];
     const OperandData& count = S[m - 2];
-    return savedMark.isIntLike() && returnPc.isIntLike() && count.isIntLike() && count.u.i >= 0 &&
-           count.u.i <= m - 2 && savedMark.u.i >= 0 && savedMark.u.i <= m - 3;
+    // An int-like type less VM_UNDEF_INT is 0 or 1: so is the bitwise or of the three exactly
+    // when all three are int-like. With m >= 3 the ranges compare as unsigned.
+    const uint32_t kinds = static_cast<uint32_t>(savedMark.type - VM_UNDEF_INT) |
+                           static_cast<uint32_t>(returnPc.type - VM_UNDEF_INT) |
+                           static_cast<uint32_t>(count.type - VM_UNDEF_INT);
+    return kinds <= 1 && static_cast<uint32_t>(count.u.i) <= m - 2 && static_cast<uint32_t>(savedMark.u.i) <= m - 3;
 }
 
 // The element fast path of LOADL and LOADG with an index-count marker on top: one int key of
 // an Array, in range; key and marker make way for a copy of the element.
-[[gnu::always_inline]] inline bool loadElement(OperandData* S, int32_t& t, int64_t slot) {
+[[gnu::always_inline]] inline bool loadElement(OperandData* S, int64_t& t, int64_t slot) {
     if (t < 1 || S[t].u.i != 1) return false;
     const OperandData& key = S[t - 1];
     const OperandData& base = S[slot];
@@ -115,17 +119,24 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     Program& built = *state->program;
     const Instr* const code = built.instructions();
     const int32_t size = built.size();
-    // A program counter from outside the program (the state, a return address on the stack)
-    // goes to the instruction after the program's end (OP_PROGRAM_END), or before its start to
-    // OP_BAD_JUMP; one within it needs no check before each instruction.
-#define CLAMP_PC() \
-    if (static_cast<uint32_t>(p) > static_cast<uint32_t>(size)) p = p < 0 ? size + 1 : size
-    int32_t p = state->pc;
-    CLAMP_PC();
-    int32_t t = state->top;
-    int32_t m = state->mark;
+    // The program counter is a pointer to the next instruction (ip), its index PC(). A program
+    // counter from outside the program (the state, a return address on the stack) goes to the
+    // instruction after the program's end (OP_PROGRAM_END), or before its start to
+    // OP_BAD_JUMP; one within it needs no check before each instruction. The built program's
+    // jumps lead within it.
+#define PC() static_cast<int32_t>(ip - code)
+#define SET_PC(index)                                                                   \
+    do {                                                                                \
+        const int32_t pc_ = (index);                                                    \
+        ip = code + (static_cast<uint32_t>(pc_) <= static_cast<uint32_t>(size) ? pc_ : pc_ < 0 ? size + 1 : size); \
+    } while (0)
+    const Instr* ip = code;
+    SET_PC(state->pc);
+    // Top and mark are held 64 bits wide: they index the stack without a sign extension each.
+    int64_t t = state->top;
+    int64_t m = state->mark;
     OperandData* S = state->stack.data();
-    int32_t cap = static_cast<int32_t>(state->stack.size());
+    int64_t cap = static_cast<int64_t>(state->stack.size());
     const Instr* in = nullptr;
     int32_t loadSlot = 0;
     int32_t callEntry = 0;
@@ -133,14 +144,14 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     // The instructions a Counted loop may still run (a slice is at most 65,536): below 0 it leaves.
     int64_t left = Counted ? static_cast<int64_t>(budget) : 0;
 
-    // The registers p (program counter), t (top) and m (mark) live in locals; SAVE writes them
+    // The registers ip (program counter), t (top) and m (mark) live in locals; SAVE writes them
     // back before anything that reads the members or may throw, LOAD takes them up again.
-#define SAVE() (state->pc = p, state->top = t, state->mark = m)
+#define SAVE() (state->pc = PC(), state->top = t, state->mark = m)
 #define LOAD()                                                                                       \
     do {                                                                                             \
-        p = state->pc, t = state->top, m = state->mark, S = state->stack.data();                     \
-        cap = static_cast<int32_t>(state->stack.size());                                             \
-        CLAMP_PC();                                                                                  \
+        t = state->top, m = state->mark, S = state->stack.data();                                    \
+        cap = static_cast<int64_t>(state->stack.size());                                             \
+        SET_PC(state->pc);                                                                           \
         if (Counted && !Exact && stop.isSet()) left = 0;                                               \
     } while (0)
 #define ENSURE(n)                  \
@@ -188,11 +199,20 @@ int32_t Interpreter::executeLoop(const platform::StopFlag& stop, uint64_t budget
     // Every instruction ends with its own check and dispatch, so each has its own indirect
     // jump for the branch predictor. The stop flag is read before every instruction (a fused
     // sequence counts as one), but in a watched slice (see above).
+    // A few instructions go straight on to the one that usually follows them when it does
+    // (a sum returned, an argument computed for a call): the pair counts as one, like a fused
+    // sequence, and skips a dispatch.
+#define CHAIN_TO(opcode, label)                \
+    if (!Exact && ip->op == (opcode)) {        \
+        in = ip++;                             \
+        goto label;                            \
+    }
+#define CHECK_BUDGET()                                                                \
+    if ((!(Counted && !Exact) && stop.isSet()) || (Counted && --left < 0)) goto leave
 #define NEXT                                                                          \
     do {                                                                              \
-        if ((!(Counted && !Exact) && stop.isSet()) || (Counted && --left < 0))        \
-            goto leave;                                                               \
-        in = code + p++;                                                              \
+        CHECK_BUDGET();                                                               \
+        in = ip++;                                                                    \
         DISPATCH_OP(in->op);                                                          \
     } while (0)
 
@@ -236,6 +256,7 @@ dispatch:
             scriptAdd(s, v);
         }
         --t;
+        CHAIN_TO(OP_RET, returnTop);
         NEXT;
     }
     // Numbers and ints straight from their values; anything else through its number form.
@@ -335,7 +356,7 @@ dispatch:
     CASE(LAND) {
         NEED(1);
         if (S[t].isZero())
-            p = in->b;
+            ip = code + in->b;
         else
             --t;
         NEXT;
@@ -343,7 +364,7 @@ dispatch:
     CASE(LOR) {
         NEED(1);
         if (!S[t].isZero())
-            p = in->b;
+            ip = code + in->b;
         else
             --t;
         NEXT;
@@ -427,7 +448,7 @@ dispatch:
     }
     CASE(JUMP)
     CASE(JUMP_RESOLVED) {
-        p = in->b;
+        ip = code + in->b;
         NEXT;
     }
     CASE(COMP) {
@@ -442,14 +463,14 @@ dispatch:
         NEED(1);
         const bool zero = S[t].isZero();
         --t;
-        if (zero) p = in->b;
+        if (zero) ip = code + in->b;
         NEXT;
     }
     CASE(BNE) {
         NEED(1);
         const bool zero = S[t].isZero();
         --t;
-        if (!zero) p = in->b;
+        if (!zero) ip = code + in->b;
         NEXT;
     }
     CASE(REL) {
@@ -581,6 +602,7 @@ dispatch:
         NEXT;
     }
     CASE(RET) {
+    returnTop:
         if (soundFrame(S, m, t)) {
             valueSlot = t;
             goto frameReturn;
@@ -593,12 +615,11 @@ dispatch:
     // Returns S[valueSlot] from a frame soundFrame has accepted: the result takes the place of
     // the first argument.
 frameReturn: {
-        const int32_t result = m - 2 - S[m - 2].u.i;
-        p = S[m - 1].u.i;
+        const int64_t result = m - 2 - S[m - 2].u.i;
+        SET_PC(S[m - 1].u.i);
         m = S[m].u.i;
         S[result] = S[valueSlot];
         t = result;
-        CLAMP_PC();
         NEXT;
     }
     CASE(FUSED_LOCAL_RET) {
@@ -736,27 +757,38 @@ loadVariable:
 
     CASE(FUSED_PUSHI_CALL) {
         // PUSHI n, CALL of a script function in a local or global variable.
+    pushiCall:
         {
             if (Exact) DISPATCH_OP(in->base);
             const Instr& call = in[1];
             const int64_t slot = call.a == 2 ? int64_t(m) + call.b + 1 : call.b;
+            // Neither the count nor the slot is negative: the build fuses no other call.
             const int32_t n = in->b;
             // The count goes to slot t + 1, which must not be the function's own slot.
-            if (slot < 0 || slot > t || n < 0 || n > t + 1) DISPATCH_OP(in->base);
+            if (slot > t || n > t + 1) DISPATCH_OP(in->base);
             const OperandData& target = S[slot];
             if (target.type != VM_FUNCTION || static_cast<uint32_t>(target.u.i) >= static_cast<uint32_t>(size) ||
                 code[target.u.i].op != OP_ENTRY)
                 DISPATCH_OP(in->base);
             callEntry = target.u.i;
-            if (code[callEntry].c == 1 && code[callEntry + 1].a <= n && int64_t(t) + 103 < cap) {
-                // The count, the return address and the FRAME's saved mark in one go.
-                S[t + 1].set(VM_INT, n);
-                S[t + 1].nameIndex = -1;
-                S[t + 2].set(VM_INT, p + 1);
-                S[t + 3].set(VM_INT, m);
+            if (code[callEntry].c - 1 <= n && code[callEntry].c > 0 && int64_t(t) + 103 < cap) {
+                // The count, the return address and the FRAME's saved mark in one go: three
+                // ints over what the slots held (a text there is let go first, as set does).
+                OperandData* frame = S + t + 1;
+                if ((frame[0].type == VM_STRING) | (frame[1].type == VM_STRING) | (frame[2].type == VM_STRING))
+                    [[unlikely]] {
+                    for (int k = 0; k < 3; ++k) frame[k].set(VM_INT, 0);
+                }
+                frame[0].type = VM_INT;
+                frame[0].nameIndex = -1;
+                frame[0].u.raw = static_cast<uint32_t>(n);
+                frame[1].type = VM_INT;
+                frame[1].u.raw = static_cast<uint32_t>(PC() + 1);
+                frame[2].type = VM_INT;
+                frame[2].u.raw = static_cast<uint32_t>(m);
                 t += 3;
                 m = t;
-                p = callEntry + 2;
+                ip = code + callEntry + 2;
                 NEXT;
             }
         }
@@ -764,20 +796,20 @@ loadVariable:
         ++t;
         S[t].set(VM_INT, in->b);
         S[t].nameIndex = -1;
-        ++p;
+        ++ip;
     }
-    // Pushes the return address p and jumps past the ENTRY at callEntry, also doing the FRAME
+    // Pushes the return address PC() and jumps past the ENTRY at callEntry, also doing the FRAME
     // that follows it.
 enterFunction:
     ENSURE(2);
-    S[++t].set(VM_INT, p);
+    S[++t].set(VM_INT, PC());
     if (!Exact && callEntry + 1 < size && code[callEntry + 1].base == OP_FRAME &&
         code[callEntry + 1].a <= S[t - 1].u.i && t + 101 < cap) {
         S[++t].set(VM_INT, m);
         m = t;
-        p = callEntry + 2;
+        ip = code + callEntry + 2;
     } else {
-        p = callEntry + 1;
+        ip = code + callEntry + 1;
     }
     NEXT;
     CASE(FUSED_LOAD_ARITH_CONST) {
@@ -809,7 +841,7 @@ enterFunction:
         S[t].u = value;
         S[t].nameIndex = name;
         if (Counted) left -= 2;
-        p += 2;
+        ip += 2;
         NEXT;
     }
     CASE(FUSED_TEST_CONST) {
@@ -827,7 +859,7 @@ enterFunction:
         else
             DISPATCH_OP(in->base);
         if (Counted) left -= 3;
-        p = result ? p + 3 : in[3].b;
+        ip = result ? ip + 3 : code + in[3].b;
         NEXT;
     }
     CASE(FUSED_ADD_CONST) {
@@ -847,7 +879,7 @@ enterFunction:
         }
         x.nameIndex = in[3].a;
         if (Counted) left -= 4;
-        p += 4;
+        ip += 4;
         NEXT;
     }
     CASE(FUSED_STORE_POP) {
@@ -859,24 +891,26 @@ enterFunction:
         S[slot].nameIndex = in->a;
         --t;
         if (Counted) left -= 1;
-        p += 1;
+        ip += 1;
         NEXT;
     }
 
     // The fused sequences on a local of a function frame (m > 0, where LOADL and STOREL name
-    // the same slot) or on an argument; anything else takes the general form of the sequence.
+    // the same slot) or on an argument; anything else, an index-count marker on top included
+    // (the load is an element's), takes the general form of the sequence.
 #define LOCAL_SLOT(fallback)                                                           \
-    if (Exact || m == 0) DISPATCH_OP(fallback);                                      \
+    if (Exact || m == 0 || (t >= 0 && S[t].type == VM_INDEXCOUNT)) DISPATCH_OP(fallback); \
     const int64_t slot = int64_t(m) + 1 + in->b;                                       \
     if (static_cast<uint64_t>(slot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(fallback);
+    // The marker's test reads S[t] once m >= 2 and t >= m are known.
 #define ARG_SLOT(fallback)                                                             \
-    if (Exact || m < 2 || m > t || !S[m - 2].isIntLike()) DISPATCH_OP(fallback);     \
+    if (Exact || m < 2 || m > t || !S[m - 2].isIntLike() || S[t].type == VM_INDEXCOUNT) \
+        DISPATCH_OP(fallback);                                                         \
     const int64_t slot = int64_t(m) - S[m - 2].u.i - 2 + in->b;                        \
     if (static_cast<uint64_t>(slot) >= static_cast<uint64_t>(cap)) DISPATCH_OP(fallback);
     // load x, PUSHI k, REL, BEQ0: branches when "x relation k" is false.
 #define TEST_CONST(SLOT, relation)                                                     \
     do {                                                                               \
-        if (t >= 0 && S[t].type == VM_INDEXCOUNT) DISPATCH_OP(OP_FUSED_TEST_CONST);    \
         SLOT(OP_FUSED_TEST_CONST)                                                      \
         const OperandData& x = S[slot];                                                \
         const int32_t k = in[1].b;                                                     \
@@ -887,7 +921,7 @@ enterFunction:
             result = x.u.d relation static_cast<double>(k);                            \
         else                                                                           \
             DISPATCH_OP(in->base);                                                     \
-        p = result ? p + 3 : in[3].b;                                                  \
+        ip = result ? ip + 3 : code + in[3].b;                                         \
         NEXT;                                                                          \
     } while (0)
     CASE(FUSED_TEST_LOCAL_LT) {
@@ -927,11 +961,13 @@ enterFunction:
         TEST_CONST(ARG_SLOT, >);
     }
 #undef TEST_CONST
-    // load x, PUSHI k, ADD or SUB: pushes x + k (an int for an int x) or x - k (a Number).
+    // load x, PUSHI k, ADD or SUB: pushes x + k (an int for an int x) or x - k (a Number). The
+    // room for the result is made first (as the load would make it), so that nothing computed
+    // lives across a growth of the stack.
 #define ARITH_CONST(SLOT, add)                                                         \
     do {                                                                               \
-        if (t >= 0 && S[t].type == VM_INDEXCOUNT) DISPATCH_OP(OP_FUSED_LOAD_ARITH_CONST); \
         SLOT(OP_FUSED_LOAD_ARITH_CONST)                                                \
+        ENSURE(1);                                                                     \
         const OperandData& x = S[slot];                                                \
         const int32_t k = in[1].b;                                                     \
         int32_t type;                                                                  \
@@ -947,13 +983,13 @@ enterFunction:
             DISPATCH_OP(in->base);                                                     \
         }                                                                              \
         const int32_t name = x.nameIndex;                                              \
-        ENSURE(1);                                                                     \
         ++t;                                                                           \
         S[t].set(VM_INT, 0);                                                           \
         S[t].type = type;                                                              \
         S[t].u = value;                                                                \
         S[t].nameIndex = name;                                                         \
-        p += 2;                                                                        \
+        ip += 2;                                                                       \
+        CHAIN_TO(OP_FUSED_PUSHI_CALL, pushiCall);                                      \
         NEXT;                                                                          \
     } while (0)
     CASE(FUSED_LOCAL_PLUS_CONST) {
@@ -973,11 +1009,12 @@ enterFunction:
 #undef LOCAL_SLOT
     CASE(FUSED_ADD_LOCAL) {
         // LOADL x, PUSHI k, ADD, STOREL x, POP.
+        if (Exact || m == 0 || t < 0 || S[t].type == VM_INDEXCOUNT) DISPATCH_OP(OP_FUSED_ADD_CONST);
+        // Each one of a chain finds these as the first did: it changes neither the mark nor the
+        // top, and leaves an int or a Number where it adds.
     addLocal:
-        if (Exact || m == 0) DISPATCH_OP(OP_FUSED_ADD_CONST);
         const int64_t slot = int64_t(m) + 1 + in->b;
-        if (static_cast<uint64_t>(slot) > static_cast<uint64_t>(t) || S[t].type == VM_INDEXCOUNT)
-            DISPATCH_OP(OP_FUSED_ADD_CONST);
+        if (static_cast<uint64_t>(slot) > static_cast<uint64_t>(t)) DISPATCH_OP(OP_FUSED_ADD_CONST);
         OperandData& x = S[slot];
         const int32_t k = in[1].b;
         if (x.isIntLike()) [[likely]] {
@@ -989,12 +1026,9 @@ enterFunction:
             DISPATCH_OP(in->base);
         }
         x.nameIndex = in[3].a;
-        p += 4;
-        if (code[p].op == OP_FUSED_ADD_LOCAL) {
-            // Another one straight after ("x = x + 1; i = i + 1;"): one fused sequence.
-            in = code + p++;
-            goto addLocal;
-        }
+        ip += 4;
+        // Another one straight after ("x = x + 1; i = i + 1;"): one fused sequence.
+        CHAIN_TO(OP_FUSED_ADD_LOCAL, addLocal);
         NEXT;
     }
     CASE(FUSED_LOAD_ELEMENT_LOCAL) {
@@ -1012,34 +1046,36 @@ enterFunction:
         if (static_cast<uint32_t>(key.u.i) >= elements.size()) DISPATCH_OP(in->base);
         ++t;
         S[t] = elements[static_cast<size_t>(key.u.i)];
-        p += 2;
+        ip += 2;
         NEXT;
     }
     CASE(FUSED_JUMP_SETSP) {
         // A jump to a SETSP, which runs at once.
         if (Exact) {
-            p = in->b;
+            ip = code + in->b;
             NEXT;
         }
-        const Instr* target = code + in->b;
-        p = in->b + 1;
-        if (int64_t(m) + target->b == t) {
+        ip = code + in->b + 1;
+        if (int64_t(m) + in->c == t) {
             // The usual case at the head of a loop: the stack already has that height, and the
-            // loop's test follows at once.
-            in = code + p++;
+            // loop's test follows at once. The jump makes a check of its own, so that every turn
+            // of a loop has one whatever its head and body are made of.
+            CHECK_BUDGET();
+            in = ip++;
             DISPATCH_OP(in->op);
         }
-        in = target;
+        in = code + in->b;
         goto setStackPointer;
     }
 
     CASE(PROGRAM_END) {
-        p = size;
+        ip = code + size;
         goto leave;
     }
     CASE(BAD_JUMP) {
-        p = -1;
-        goto leave;
+        SAVE();
+        state->pc = -1;
+        goto leaveSaved;
     }
 
 #if !defined(__GNUC__)
@@ -1049,22 +1085,26 @@ enterFunction:
 
 leave:
     SAVE();
+leaveSaved:
     if (stop.isSet()) return kStopped;
     if (Counted && left < 0) return kStepsUsedUp;
-    if (p < 0) fail(u"Exception: program counter out of range");
+    if (state->pc < 0) fail(u"Exception: program counter out of range");
     return kFinished;
 
 underflow:
     SAVE();
     fail(u"Exception: stack underflow");
 
-#undef CLAMP_PC
+#undef PC
+#undef SET_PC
 #undef SAVE
 #undef LOAD
 #undef ENSURE
 #undef NEED
 #undef VARIABLE_SLOT
 #undef NEXT
+#undef CHECK_BUDGET
+#undef CHAIN_TO
 #undef DISPATCH_OP
 #undef CASE
 }

@@ -1,5 +1,6 @@
 #include "script/program.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "foundation/text_conversion.h"
@@ -130,9 +131,10 @@ void Program::fuse() {
         }
     }
     auto opAt = [&](size_t i) -> int { return i < count ? code[i].base : -1; };
-    // An ENTRY followed by its FRAME is marked, so a call can do both at once.
+    // An ENTRY followed by its FRAME is marked with the FRAME's parameter count plus one, so a
+    // call can do both at once (and tell from the ENTRY alone whether it may).
     for (size_t i = 0; i < count; ++i)
-        if (code[i].op == OP_ENTRY) code[i].c = opAt(i + 1) == OP_FRAME ? 1 : 0;
+        if (code[i].op == OP_ENTRY) code[i].c = opAt(i + 1) == OP_FRAME ? std::max(code[i + 1].a, 0) + 1 : 0;
     for (size_t i = 0; i < count; ++i) {
         Instr& in = code[i];
         if (isLoad(in.base) && opAt(i + 1) == OP_PUSHI && opAt(i + 2) == OP_REL && opAt(i + 3) == OP_BEQ0 &&
@@ -155,13 +157,17 @@ void Program::fuse() {
                 in.op = OP_FUSED_LOAD_ARITH_CONST;
         } else if (isStore(in.base) && opAt(i + 1) == OP_POP) {
             in.op = OP_FUSED_STORE_POP;
-        } else if (in.base == OP_PUSHI && opAt(i + 1) == OP_CALL && (code[i + 1].a == 2 || code[i + 1].a == 3)) {
+        } else if (in.base == OP_PUSHI && in.b >= 0 && opAt(i + 1) == OP_CALL && (code[i + 1].a == 2 || code[i + 1].a == 3) &&
+                   code[i + 1].b >= 0) {
             in.op = OP_FUSED_PUSHI_CALL;
         } else if ((in.base == OP_LOADL || in.base == OP_LOADA) && opAt(i + 1) == OP_RET) {
             in.op = in.base == OP_LOADL ? OP_FUSED_LOCAL_RET : OP_FUSED_ARG_RET;
         } else if ((in.op == OP_JUMP_RESOLVED || in.op == OP_JUMP) && in.b >= 0 && static_cast<size_t>(in.b) < count &&
                    code[static_cast<size_t>(in.b)].base == OP_SETSP) {
             in.op = OP_FUSED_JUMP_SETSP;
+            // The height the SETSP sets, next to the jump: a loop's back jump reads no other
+            // instruction when the stack has that height already.
+            in.c = code[static_cast<size_t>(in.b)].b;
         }
     }
 }

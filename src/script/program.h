@@ -74,7 +74,8 @@ public:
         int32_t a;
         int32_t b;
         // The call-site cache of CCALL, NEW and native CALL; the storage kind of INC and DEC;
-        // 1 on an ENTRY followed by its FRAME.
+        // on an ENTRY followed by its FRAME the FRAME's parameter count plus one (else 0); on a
+        // jump to a SETSP that SETSP's operand.
         int32_t c;
     };
     // What a call site last looked up, valid while the registries keep their generation.

@@ -54,6 +54,17 @@ protected:
         return static_cast<int64_t>(threadCpuMs() - start);
     }
 
+    // Runs the text, which the budget must end: within its limit and the slack of one look at
+    // the clock, with the budget's report. The budget's first milliseconds, before its first look
+    // at the processor clock, count as the wall time they took, so a thread preempted then (a
+    // loaded machine) is ended that much early; never at its first look.
+    void expectEndedByTheBudget(const std::u16string& text) {
+        const int64_t used = runUntilEnded(text);
+        EXPECT_GE(used, static_cast<int64_t>(kLimitMs) / 2);
+        EXPECT_LT(used, static_cast<int64_t>(kLimitMs) + 1000);
+        EXPECT_THAT(messages(), ElementsAre(HasSubstr("without waiting for a frame")));
+    }
+
     static constexpr uint32_t kLimitMs = 300;
 };
 
@@ -84,13 +95,23 @@ TEST_F(BudgetTest, CostlyInstructionsEndWithinTheBudget) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int64_t used = runUntilEnded(std::u16string(kLongText) + c.loop);
-        // The budget's first milliseconds, before its first look at the processor clock, count
-        // as the wall time they took, so a thread preempted then (a loaded machine) is ended that
-        // much early; never at its first look.
-        EXPECT_GE(used, static_cast<int64_t>(kLimitMs) / 2);
-        EXPECT_LT(used, static_cast<int64_t>(kLimitMs) + 1000);
-        EXPECT_THAT(messages(), ElementsAre(HasSubstr("without waiting for a frame")));
+        expectEndedByTheBudget(std::u16string(kLongText) + c.loop);
+    }
+}
+
+// Loops of the machine's fused sequences only (sums into a function's locals, the jump back,
+// calls with a computed argument, a sum returned) hold to the budget as well: the jump back to a
+// loop's head looks at it even where it goes straight on to the loop's test.
+TEST_F(BudgetTest, LoopsOfFusedSequencesEndWithinTheBudget) {
+    for (const char16_t* script : {
+             u"function f() { var x = 0; while (true) { x = x + 1; } } f();",
+             u"function f() { var x = 0; var i = 0; while (true) { x = x + 1; i = i + 1; } } f();",
+             u"function f() { var x = 0; var i = 0; while (i < 2000000000) { x = x + 1; i = i + 1; } } f();",
+             u"function f() { var x = 0; for (;;) { x = x + 1; } } f();",
+             u"function g(n) { return n + 1; } function f(n) { while (true) { n = g(n - 1); } } f(0);",
+         }) {
+        SCOPED_TRACE(toMultiByte(script));
+        expectEndedByTheBudget(script);
     }
 }
 
