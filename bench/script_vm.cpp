@@ -88,7 +88,7 @@ int main() {
     // The smoke run's sanitized machine takes near the game's budget for the text program, so
     // there the budget is an hour: the watched path still runs, and no slow core trips it.
     setScriptWaitlessLimitMs(benchSmoke ? 3'600'000 : kLongestWaitlessLimitMs);
-    const BenchProgram programs[] = {{"fib", 1.0}, {"loop", 1.0}, {"strings", 1.0}, {"arrays", 1.0}, {"dict", 1.0}};
+    const BenchProgram programs[] = {{"fib", 0.8}, {"loop", 0.8}, {"strings", 0.8}, {"arrays", 0.8}, {"dict", 0.8}};
     std::printf("%-8s %12s %12s %8s %8s  %s\n", "program", "ours ms", "lua5.4 ms", "ratio", "target", "results");
     int status = 0;
     for (const BenchProgram& program : programs) {
