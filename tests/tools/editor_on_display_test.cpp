@@ -108,6 +108,14 @@ protected:
         x11::keys({"Return"});
         ASSERT_TRUE(waitGone(question)) << windowReport();
     }
+    // A UTF-16 file with its byte-order mark as UTF-8.
+    static std::string storedText(const fs::path& file) {
+        const std::string bytes = readBytes(file);
+        if (bytes.size() < 2) return {};
+        std::u16string units((bytes.size() - 2) / 2, u'\0');
+        std::memcpy(units.data(), bytes.data() + 2, units.size() * 2);
+        return platform::utf16ToUtf8(units);
+    }
     // The project's file as text (UTF-16 files read as their ASCII characters), once it holds
     // `wanted` or not (as `present` says), waiting for the save to reach it.
     std::string waitForFile(const fs::path& file, const std::string& wanted, bool present) {
@@ -148,11 +156,7 @@ TEST_F(EditorOnDisplay, DeleteDeletesAndStoresNoControlCharacter) {
     x11::keys({"ctrl+Home", "Delete"});
     clickOk(dialog);
     ASSERT_TRUE(waitGone(dialog)) << windowReport();
-    const std::string bytes = readBytes(project / "Data/Scripts.xml");
-    ASSERT_GE(bytes.size(), 2u);
-    std::u16string units((bytes.size() - 2) / 2, u'\0');
-    std::memcpy(units.data(), bytes.data() + 2, units.size() * 2);
-    const std::string stored = platform::utf16ToUtf8(units);
+    const std::string stored = storedText(project / "Data/Scripts.xml");
     EXPECT_EQ(stored.find('\x7f'), std::string::npos) << stored;
     EXPECT_NE(stored.find("name=\"\xE3\x83\xB3\xE3\x82\xBF\xE3\x83\xB3\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("<![CDATA[laySound(\"spell\");]]>"), std::string::npos) << stored;
@@ -327,6 +331,32 @@ TEST_F(EditorOnDisplay, SigtermKeepsTheEditedFloorsForTheNextStart) {
     EXPECT_EQ(files, (std::vector<std::string>{"B1.map", "B1.xml", "owner.ini"}));
     EXPECT_EQ(asciiOfUtf16(readBytes(kept.front() / "B1.xml")).find("name=\"Miner\""), std::string::npos);
     EXPECT_NE(asciiOfUtf16(readBytes(project / "Project/B1.xml")).find("name=\"Miner\""), std::string::npos);
+}
+
+// Escape and the close box are easily pressed: in a record dialog holding edits not applied yet
+// they ask first, and No (Escape on the question) keeps the dialog and its edits, which OK then
+// saves. Both closed the dialog at once, dropping the edits.
+TEST_F(EditorOnDisplay, EscapeAndTheCloseBoxAskBeforeADialogDropsItsEdits) {
+    x11::keys({"alt+d", "s"}, 150);
+    const std::string dialog = waitForWindow("ScriptDatabase");
+    ASSERT_FALSE(dialog.empty()) << windowReport();
+    // The name field has the focus.
+    x11::keys({"End"});
+    x11::tool({"xdotool", "type", "--delay", "30", "X"});
+    for (const bool closeBox : {false, true}) {
+        if (closeBox) x11::pressCloseBox(dialog);
+        else x11::keys({"Escape"});
+        const std::string question = waitForWindow(kQuestionTitle);
+        ASSERT_FALSE(question.empty()) << (closeBox ? "the close box" : "Escape") << " dropped the edits unasked\n"
+                                       << windowReport();
+        x11::keys({"Escape"});
+        ASSERT_TRUE(waitGone(question)) << windowReport();
+        EXPECT_EQ(x11::mapState(dialog), "IsViewable");
+    }
+    clickOk(dialog);
+    ASSERT_TRUE(waitGone(dialog)) << windowReport();
+    const std::string stored = storedText(project / "Data/Scripts.xml");
+    EXPECT_NE(stored.find("name=\"\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xBF\xE3\x83\xB3X\""), std::string::npos) << stored;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "foundation/text_conversion.h"
 #include "media/color_swatch.h"
 #include "platform/code_page.h"
+#include "platform/notifier.h"
 #include "toolkit/base_window.h"
 #include "toolkit/beep.h"
 #include "toolkit/component.h"
@@ -77,7 +78,17 @@ BaseGameDatabaseDialog::BaseGameDatabaseDialog() = default;
 
 BaseGameDatabaseDialog::~BaseGameDatabaseDialog() { sidePane.reset(); }
 
+bool BaseGameDatabaseDialog::keepsEditsOnEscapeOrClose(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool escape = message == WM_COMMAND && loWord(wParam) == IDCANCEL && lParam == 0;
+    if (propertyPage || !(escape || message == WM_CLOSE)) return false;
+    const HWND apply = applyButton.getHWND();
+    if (!apply || !isWindowEnabled(apply)) return false;
+    return !platform::notifier().askYesNo("Quarnix", StringTable::getNarrow("Discard the edits not applied yet?"),
+                                          platform::NotifyIcon::Question, false);
+}
+
 LRESULT BaseGameDatabaseDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam)) return 1;
     if (message == WM_COMMAND && propertyPage && filling) {
         // A page's own handling marks every command as a change; a record being shown is none.
         onCommand(reinterpret_cast<HWND>(lParam), loWord(wParam), hiWord(wParam));
