@@ -445,7 +445,13 @@ private:
         }
         if (word == "close") {
             open->closeWord = "close";
-            if (finishing) say("open " + open->what);
+            if (finishing) {
+                say("open " + open->what);
+                // The run ends: the dialog is dropped as its Cancel button drops it (its close box
+                // asks about edits not yet applied, and nobody is there to answer).
+                QWidget* cancel = control("cancel");
+                if (cancel && cancel->isVisible() && cancel->isEnabled()) return clickCentre(cancel);
+            }
             open->host->close();
             return;
         }
