@@ -53,6 +53,11 @@ void CodeGenerator::requestString(int instr, std::u16string_view text) {
     requestText += text;
 }
 
+int CodeGenerator::requestLiteral(std::u16string_view text) {
+    requestString(-1, text);
+    return static_cast<int>(literalIndices.size() + requests.size()) - 1;
+}
+
 void CodeGenerator::requestLabel(int instr, char16_t prefix, int number) {
     const size_t start = requestText.size();
     requestText += prefix;
@@ -79,10 +84,14 @@ void CodeGenerator::resolveRequests() {
         if (i + kAhead < total) {
             const Request& later = requests[i + kAhead];
             __builtin_prefetch(&slots[later.hash & mask]);
-            __builtin_prefetch(&code[static_cast<size_t>(later.instr)], 1);
+            if (later.instr >= 0) __builtin_prefetch(&code[static_cast<size_t>(later.instr)], 1);
         }
         const Request& request = requests[i];
-        code[static_cast<size_t>(request.instr)].b = indexOf(texts.substr(request.start, request.length), request.hash);
+        const int index = indexOf(texts.substr(request.start, request.length), request.hash);
+        if (request.instr < 0)
+            literalIndices.push_back(index);
+        else
+            code[static_cast<size_t>(request.instr)].b = index;
     }
     requests.clear();
     requestText.clear();
@@ -111,6 +120,7 @@ void CodeGenerator::clear() {
     slots.clear();
     requests.clear();
     requestText.clear();
+    literalIndices.clear();
 }
 
 void CodeGenerator::reserveFor(size_t textLength) {
@@ -154,6 +164,8 @@ void Compiler::reset() {
     parseError.clear();
     parseErrorLine = -1;
     tooDeep = false;
+    parsing = false;
+    literalsDeferred = false;
 }
 
 void Compiler::pushSource(std::u16string sourceText, std::u16string path) {
@@ -308,15 +320,21 @@ int Compiler::parse() {
     parseErrorLine = -1;
     tooDeep = false;
     int result = 0;
+    parsing = true;
     try {
         result = scriptyyparse(this);
     } catch (...) {
         // Only allocation failures can get here; the parse state is dropped all the same.
+        parsing = false;
         topLevel.clear();
         topLevelEnds.clear();
         arena.releaseAll();
         throw;
     }
+    parsing = false;
+    // Even a failed parse leaves the string table as it read it.
+    output.resolveRequests();
+    literalsDeferred = true;
     if (result == 0 && tooDeep) setParseError(u"expression is nested too deeply");
     if (result != 0 || !parseError.empty()) {
         if (parseError.empty()) parseError = u"syntax error";

@@ -49,8 +49,12 @@ public:
     void requestString(int instr, std::u16string_view text);
     // The same for the text of `prefix` followed by the decimal digits of `number` (>= 0).
     void requestLabel(int instr, char16_t prefix, int number);
+    // Asks for the index of a string literal (copied at once) and answers the literal's number;
+    // after resolveRequests(), literalIndex(number) is its index.
+    int requestLiteral(std::u16string_view text);
+    int literalIndex(int number) const { return literalIndices[static_cast<size_t>(number)]; }
     // Looks up the requested texts in the order they were asked for, which numbers the new ones
-    // as asking for each at once would have, and fills in their instructions.
+    // as asking for each at once would have, and fills in their instructions and literals.
     void resolveRequests();
     // Writes `target` into the b of the jump at `index`; with `follow`, also into the jumps
     // chained through b until a negative b or a self-reference.
@@ -74,10 +78,12 @@ private:
     int indexOf(std::u16string_view text, uint32_t hash);
     std::vector<Slot> slots;
 
-    // The code generator's texts (labels, function entries, static method names) wait here
-    // until the end of the generation: a large script's tree pushes the index out of the cache
-    // while it is walked, so that looking each text up on its own paid a miss to memory for
-    // nearly every new label; together, the lookups are fetched ahead of time.
+    // The parser's string literals wait here until the end of the parse, and the code
+    // generator's texts (labels, function entries, static method names) until the end of the
+    // generation: a large script's tree pushes the index out of the cache while it is made and
+    // walked, so that looking each text up on its own paid a miss to memory for nearly every new
+    // one; together, the lookups are fetched ahead of time. A literal's request has no
+    // instruction (-1); its index goes to literalIndices, in the order of the requests.
     // A text is requestText[start, start + length); its hash is filled in when it is looked up.
     struct Request {
         int32_t instr;
@@ -87,6 +93,7 @@ private:
     };
     std::vector<Request> requests;
     std::u16string requestText;
+    std::vector<int> literalIndices;
 };
 
 // One open loop while its body is compiled. Its labels are 's', 'c' and 'e' (start, continue,
@@ -174,6 +181,8 @@ public:
     int nextToken(SCRIPTYYSTYPE* value);
     AST* makeAST(int type, AST* left, AST* right);
     AST* makeLiteralNode(int value, int type);
+    // The string-table index of a STRING node.
+    int stringOf(const AST* node) const { return literalsDeferred ? output.literalIndex(node->value) : node->value; }
     AST* makeSymbolNode(std::string_view name);
     ListBuild append(ListBuild list, AST* item);
     AST* copy(const AST* node) { return copyAST(arena, node); }
@@ -293,6 +302,11 @@ private:
     std::u16string parseError;
     int parseErrorLine = -1;
     bool tooDeep = false;
+    // While parse() runs, the lexer's string literals are requested (their nodes hold the
+    // literal's number) and looked up together when the parse ends; a lexer driven on its own
+    // looks each one up at once.
+    bool parsing = false;
+    bool literalsDeferred = false;
     std::filesystem::path workingFolder;
     std::shared_ptr<const platform::PathResolver> pathResolver;
     IncludeLoader includeLoader;

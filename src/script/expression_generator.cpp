@@ -94,7 +94,7 @@ void Compiler::compileExpr(AST* node) {
     case NODE_INT: emitOp(OP_PUSHI, node->value); return;
     case NODE_NUMBER: emitOp(OP_PUSHD, node->value); return;
     case NODE_BOOL: emitOp(OP_PUSHB, node->value); return;
-    case NODE_STRING: emitOp(OP_PUSHS, node->value); return;
+    case NODE_STRING: emitOp(OP_PUSHS, stringOf(node)); return;
     case NODE_NULL: emitOp(OP_PUSHI, 0); return;
     case NODE_INC: case NODE_DEC:
         if (node->left) {
@@ -293,7 +293,7 @@ void Compiler::compileMethodCall(AST* chain, AST* arguments) {
         receiver = head->symbol->name;
         type = head->symbol->typeName;
     } else if (head->type == NODE_STRING) {
-        emitOp(OP_PUSHS, head->value);
+        emitOp(OP_PUSHS, stringOf(head));
         type = "String";
     } else {
         addError(chain, 330, "compile error compileMethodCall()");

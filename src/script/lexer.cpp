@@ -245,7 +245,7 @@ int Compiler::nextToken(SCRIPTYYSTYPE* value) {
             const int quoteLine = line;
             std::u16string literal;
             if (!readStringLiteral(literal)) return lexFailure(u"string literal is not closed", quoteLine);
-            value->node = makeLiteralNode(output.stringIndex(literal), NODE_STRING);
+            value->node = makeLiteralNode(parsing ? output.requestLiteral(literal) : output.stringIndex(literal), NODE_STRING);
             return T_STRING;
         }
         case '#': {
