@@ -4,8 +4,8 @@
 #include "foundation/game_resource_file.h"
 #include "foundation/text_file.h"
 #include "foundation/text_body.h"
+#include "media/picture_io.h"
 #include "platform/utf.h"
-#include "script/script_library.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,6 +23,7 @@
 #include "foundation/file_logger.h"
 #include "platform/atomic_save.h"
 #include "platform/code_page.h"
+#include "platform/path_resolver.h"
 
 namespace {
 
@@ -301,10 +302,11 @@ std::u16string readGameHierarchyText() {
             data = data.substr(0, data.find('\0'));
             decodeText(data, text);
         }
-    } else {
-        const std::filesystem::path path = getScriptProjectFolder() / "Project" / "MapHierarchy.ini";
+    } else if (const auto path = picture_io::resolveStored(u"Project/MapHierarchy.ini")) {
+        // Through the project resolver: a Project folder or a file that is a link out of the
+        // project gives no hierarchy (its lines would show as map names in the game's menus).
         std::string bytes;
-        if (readFileBytes(path, bytes)) decodeText(bytes, text);
+        if (readFileBytes(*path, bytes)) decodeText(bytes, text);
     }
     return text;
 }
@@ -521,8 +523,24 @@ bool MapHierarchy::readBytes(std::string_view bytes, std::string* error) {
         error);
 }
 
+namespace {
+
+// Whether the file, its links followed, lies in the folder that holds it (a file not made yet
+// counts by its folder; a link to nowhere counts as outside).
+bool withinItsFolder(const std::filesystem::path& path, std::string* error) {
+    if (platform::folderWithinProject(path, path.parent_path())) return true;
+    if (error) *error = MapHierarchy::kLeadsOutside;
+    return false;
+}
+
+}  // namespace
+
 bool MapHierarchy::load(const std::filesystem::path& path, std::string* error) {
     std::string bytes;
+    if (!withinItsFolder(path, error)) {
+        clear();
+        return false;
+    }
     if (!readFileBytes(path, bytes)) {
         clear();
         std::error_code code;
@@ -591,6 +609,7 @@ std::optional<std::string> MapHierarchy::fileBytes(std::string* error) const {
 
 bool MapHierarchy::save(const std::filesystem::path& path, std::string* error) {
     if (holdsFile(path)) return true;
+    if (!withinItsFolder(path, error)) return false;
     const std::optional<std::string> bytes = fileBytes(error);
     if (!bytes) return false;
     if (const std::optional<std::string> failure = platform::saveFileAtomically(path, *bytes)) {

@@ -108,7 +108,11 @@ public:
     bool read(std::u16string_view text, std::string* error = nullptr);
     // read() over a file's bytes, the encoding detected as readTextFile detects it.
     bool readBytes(std::string_view bytes, std::string* error = nullptr);
-    // readBytes() over a file; a missing or unreadable file fails with the system's reason.
+    // readBytes() over a file; a missing or unreadable file fails with the system's reason. A
+    // file that is a link leading out of its folder is neither read nor written (load and save
+    // fail with kLeadsOutside): a downloaded project's map tree could otherwise name any file of
+    // the machine, show its lines as maps and have the map list saved over it.
+    static constexpr const char* kLeadsOutside = "the file is a link that leads outside the project folder";
     bool load(const std::filesystem::path& path, std::string* error = nullptr);
     // The lines ("%d %d %s\n", UTF-8) of the item and everything below it; the whole tree for
     // null.

@@ -5,10 +5,14 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/utf.h"
 #include "run_dkit.h"
 #include "starter_support.h"
 
@@ -84,6 +88,47 @@ private:
     int handle;
 };
 
+
+// The ways a name stored in a project can point at outside/FILE, whatever folder of the project
+// it is taken in: up with "..", up with backslashes, absolute, with a drive letter.
+std::vector<std::string> namesLeadingTo(const fs::path& outside, const std::string& file) {
+    std::string up;
+    for (int i = 0; i < 24; ++i) up += "../";
+    const std::string relative = (outside / file).relative_path().string();
+    std::string back = up + relative;
+    std::replace(back.begin(), back.end(), '/', '\\');
+    std::string drive = "C:\\" + relative;
+    std::replace(drive.begin(), drive.end(), '/', '\\');
+    return {up + relative, back, (outside / file).string(), drive};
+}
+
+// A link at AT (a file of the project, replaced when it exists) to TARGET; answers the name of
+// the link as stored (relative to `base`).
+std::string linkOutAt(const fs::path& base, const std::string& at, const fs::path& target) {
+    fs::create_directories((base / at).parent_path());
+    fs::remove(base / at);
+    fs::create_symlink(target, base / at);
+    return at;
+}
+
+// A script string literal of the text.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The UTF-16 companion of a floor as UTF-8 text, and back into the file as UTF-8.
+std::string companionText(const fs::path& file) {
+    const std::string bytes = readBytes(file);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return platform::utf16ToUtf8(text);
+}
 }  // namespace
 
 // The editor's floor commands on a map folder linked out of the project, or linked to a folder
@@ -161,6 +206,150 @@ TEST_F(ProjectBounds, NeitherProgramOpensAFolderLinkedOutOfTheProject) {
                  "message-table", "pick:tag=4", "items:src", "cancel"});
         EXPECT_EQ(watch.touched(), "") << "a file of the linked folder was opened";
         EXPECT_EQ(listingWithTimes(away), before);
+    }
+}
+
+// Names stored in a project that lead out of it (up with "..", with backslashes, absolute, with
+// a drive letter, a link of the project to a file outside), in each kind of data that names a
+// file: the resource catalogue, a floor's companion (pictures and sounds), the floor's own files
+// and the map tree linked out, the
+// sprite list, and the game's scripts (music, sounds, movies, pictures read and written, text
+// files read and written, scripts of the script bridge, maps). Neither program opens, reads or
+// writes anything outside, and each run ends normally: the game played from its title into the
+// town and on the floor, the editor started on the floor and saved, its message table with its
+// list of music, the floor editor drawing on another floor, renaming it to the floor's name and
+// saving, then opening the floor.
+TEST_F(ProjectBounds, StoredNamesLeadingOutOfTheProjectReachNothingThere) {
+    for (const char* file : {"evil.mid", "evil.wav", "evil.png", "evil.txt", "evil.js"})
+        writeBytes(outside / file, readBytes(project / (std::string(file) == "evil.mid"   ? "Audio/BGM/title.mid"
+                                                        : std::string(file) == "evil.wav" ? "Audio/SE/door.wav"
+                                                        : std::string(file) == "evil.png" ? "Graphics/cloud.png"
+                                                                                           : "Scripts/Global.txt")));
+    fs::copy_file(project / "Project/B1.map", outside / "Evil.map");
+    fs::copy_file(project / "Project/B1.xml", outside / "Evil.xml");
+    fs::copy_file(project / "Project/MapHierarchy.ini", outside / "MapHierarchy.ini");
+    // Every name of a kind in turn: the four ways up and out, then the link.
+    const auto names = [&](const std::string& file, const fs::path& base, const std::string& link) {
+        std::vector<std::string> all = namesLeadingTo(outside, file);
+        all.push_back(linkOutAt(base, link, outside / file));
+        return all;
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& copy)> spoil;
+    } kinds[] = {
+        {"the resource catalogue",
+         [&](const fs::path& copy) {
+             const fs::path catalogue = copy / "Data/ResourceManager.xml";
+             std::string text = readBytes(catalogue);
+             const std::regex path("path=\"[^\"]*\\.(mid|ogg|wav|png)\"");
+             std::string spoilt;
+             size_t at = 0;
+             int index = 0;
+             for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator(); ++it, ++index) {
+                 const std::string kind = (*it)[1];
+                 const std::string file = kind == "png" ? "evil.png" : kind == "wav" ? "evil.wav" : "evil.mid";
+                 const std::vector<std::string> ways = namesLeadingTo(outside, file);
+                 spoilt += text.substr(at, size_t(it->position()) - at) + "path=\"" + ways[size_t(index) % ways.size()] + "\"";
+                 at = size_t(it->position() + it->length());
+             }
+             writeBytes(catalogue, spoilt + text.substr(at));
+             linkOutAt(copy, "Audio/BGM/title.mid", outside / "evil.mid");
+             linkOutAt(copy, "Graphics/Enemies/rat.png", outside / "evil.png");
+         }},
+        {"a floor's companion",
+         [&](const fs::path& copy) {
+             std::string text = companionText(copy / "Project/B1.xml");
+             text = std::regex_replace(text, std::regex("encoding=\"UTF-16\""), "encoding=\"UTF-8\"");
+             const std::vector<std::string> pictures = names("evil.png", copy, "Graphics/link.png");
+             const std::vector<std::string> sounds = names("evil.wav", copy, "Audio/SE/link.wav");
+             int index = 0;
+             for (const char* key : {"bgm", "bgs", "footstep", "doorSe", "floor2D", "wall2D", "background", "floor", "ceiling",
+                                     "wall", "door"}) {
+                 const bool sound = index < 4;
+                 const std::string value = (sound ? sounds : pictures)[size_t(index) % 5];
+                 text = std::regex_replace(text, std::regex(std::string(" ") + key + "=\"[^\"]*\""), " " + std::string(key) + "=\"" + value + "\"",
+                                           std::regex_constants::format_first_only);
+                 ++index;
+             }
+             writeBytes(copy / "Project/B1.xml", text);
+         }},
+        {"a floor's files",
+         [&](const fs::path& copy) {
+             for (const char* extension : {".map", ".xml"})
+                 linkOutAt(copy, std::string("Project/B1") + extension, outside / (std::string("Evil") + extension));
+         }},
+        {"the map tree",
+         [&](const fs::path& copy) {
+             writeBytes(outside / "MapHierarchy.ini", readBytes(copy / "Project/MapHierarchy.ini") + "0 4096 Evil\r\n");
+             linkOutAt(copy, "Project/MapHierarchy.ini", outside / "MapHierarchy.ini");
+             // The game reads the map tree to find the floor a number names.
+             const fs::path game = copy / "Scripts/Game.txt";
+             writeBytes(game, "setLocation(1);\n" + readBytes(game));
+         }},
+        {"the sprite list",
+         [&](const fs::path& copy) {
+             const std::vector<std::string> pictures = names("evil.png", copy, "Graphics/Characters/link.png");
+             std::string text = readBytes(copy / "Data/SpriteList.xml");
+             for (const std::string& name : {pictures[0], pictures[4]})
+                 text = std::regex_replace(text, std::regex("image=\"[^\"]*\""), "image=\"" + name + "\"", std::regex_constants::format_first_only);
+             writeBytes(copy / "Data/SpriteList.xml", text);
+         }},
+        {"the game's scripts",
+         [&](const fs::path& copy) {
+             std::string calls;
+             // One call a line (a refused write is a script error that does not end the script),
+             // each with variables of its own.
+             int line = 0;
+             const auto each = [&](const std::vector<std::string>& all, const std::string& call) {
+                 for (const std::string& name : all) {
+                     const std::string numbered = std::regex_replace(call, std::regex("VAR"), "v" + std::to_string(line++));
+                     calls += std::regex_replace(numbered, std::regex("NAME"), quoted(name)) + ";\n";
+                 }
+             };
+             each(names("evil.mid", copy, "Audio/BGM/link.mid"), "playBGM(NAME)");
+             each(names("evil.mid", copy, "Audio/BGM/link2.mid"), "Audio.playMusic(NAME)");
+             each(names("evil.wav", copy, "Audio/SE/link.wav"), "playSound(NAME)");
+             each(names("evil.png", copy, "Movies/link.mkv"), "playVideo(NAME)");
+             each(names("evil.png", copy, "Graphics/link.png"), "var VAR = new Image(); VAR.load(NAME)");
+             each(names("evil.txt", copy, "link.txt"), "trace(File.readText(NAME))");
+             each(names("evil.js", copy, "link.js"), "var VAR = new JScript(); VAR.load(NAME)");
+             each(names("Evil.map", copy, "Project/Link.map"), "setLocation(NAME, 1, 1, 1)");
+             each(namesLeadingTo(outside, "written.txt"), "File.writeText(NAME, \"x\", \"UTF-8\")");
+             each({linkOutAt(copy, "dangling.txt", outside / "written.txt"), linkOutAt(copy, "existing.txt", outside / "evil.txt")},
+                  "File.writeText(NAME, \"x\", \"UTF-8\")");
+             each(namesLeadingTo(outside, "written.png"), "var VAR = new Graphics(4, 4); var VARi = VAR.getImage(); VARi.saveAs(NAME)");
+             each({linkOutAt(copy, "dangling.png", outside / "written.png"), linkOutAt(copy, "existing.png", outside / "evil.png")},
+                  "var VAR = new Graphics(4, 4); var VARi = VAR.getImage(); VARi.saveAs(NAME)");
+             const fs::path game = copy / "Scripts/Game.txt";
+             writeBytes(game, calls + "trace(\"calls done\");\n" + readBytes(game));
+         }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const fs::path copy = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, kind.name);
+        kind.spoil(copy);
+        const std::string before = listingWithTimes(outside);
+        const fs::path settings = folder / (std::string(kind.name) + ".ini");
+        const OpenWatch watch(outside);
+        const std::vector<std::vector<std::string>> runs = {
+            {"game", "play", "--project", copy.string(), "--frames", "90", "--key", "40:Return"},
+            {"game", "play", "--project", copy.string(), "--map", "B1", "--frames", "40"},
+            {"editor", "run", "--project", copy.string(), "--settings", settings.string(), "--select", "B1", "--command", "save",
+             "--answer", "yes"},
+            {"editor", "dialog", "--project", copy.string(), "--settings", settings.string(), "message-table", "pick:tag=4",
+             "items:src", "cancel"},
+            {"editor", "floor", "--project", copy.string(), "--open", "B2", "--step", "layer 1", "--step", "tile 5", "--step",
+             "stroke left @1,1 @2,1", "--step", "rename B1", "--step", "save-all", "--step", "open B1"},
+        };
+        for (const std::vector<std::string>& run : runs) {
+            const DkitResult result = runDkit(run);
+            EXPECT_TRUE(result.status == 0 || result.status == 1) << run[0] << " " << run[1] << ": " << result.status << "\n" << result.err;
+            if (std::string(kind.name) == "the game's scripts" && run[0] == "game" && run[4] == "--frames")
+                EXPECT_NE(result.out.find("trace calls done"), std::string::npos) << result.out;
+        }
+        EXPECT_EQ(watch.touched(), "") << "a file outside the project was opened";
+        EXPECT_EQ(listingWithTimes(outside), before);
     }
 }
 

@@ -227,13 +227,14 @@ size_t hashBytes(const fs::path& path) {
 }
 
 // Every file under the folder by its path relative to it; the bytes are read again only for
-// files whose size, time or node differ from before.
+// files whose size, time or node differ from before. Links are not followed: what a link of the
+// project leads to, maybe outside it, is none of the dialog's files.
 std::map<std::string, FileState> fileStates(const fs::path& folder, const std::map<std::string, FileState>& before = {}) {
     std::map<std::string, FileState> states;
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
-        if (!it->is_regular_file(error)) continue;
+        if (!fs::is_regular_file(it->symlink_status(error))) continue;
         FileState state;
         state.size = it->file_size(error);
         state.time = it->last_write_time(error);

@@ -44,6 +44,7 @@ bool FloorEditController::openMap(const std::string& name) {
     if (!file) {
         // Said at once: a floor of a map folder that is not used otherwise fails to open unexplained.
         if (const auto refusal = copies.mapFolderRefusal()) showMessage(*refusal);
+        else if (const auto link = copies.linkRefusal(name, ".map")) showMessage(*link);
         return false;
     }
     const bool fromProject = !copies.hasWorkingCopy(name);

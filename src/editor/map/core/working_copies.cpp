@@ -70,6 +70,14 @@ std::optional<fs::path> WorkingCopies::findProjectFile(const std::string& name, 
     return std::nullopt;
 }
 
+std::optional<std::string> WorkingCopies::linkRefusal(const std::string& name, const std::string& extension) const {
+    if (!isSafeMapName(name) || mapFolder.empty()) return std::nullopt;
+    const fs::path exact = mapFolder / (name + extension);
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(exact, error)) || findProjectFile(name, extension)) return std::nullopt;
+    return exact.string() + " is a link that leads out of the map folder or to nothing: it is neither read nor written";
+}
+
 bool WorkingCopies::hasWorkingCopy(const std::string& name) const {
     return isSafeMapName(name) && isRegularFile(getTempBase(name).concat(".map"));
 }
@@ -167,6 +175,13 @@ WorkingCopies::SaveReport WorkingCopies::copyToProject() {
     };
     std::vector<Pair> pairs;
     for (const std::string& name : written) {
+        // The targets are the map folder's own files: a link out of it is not saved through.
+        std::optional<std::string> refusal = linkRefusal(name, ".map");
+        if (!refusal) refusal = linkRefusal(name, ".xml");
+        if (refusal) {
+            report.failures.push_back(*refusal);
+            continue;
+        }
         Pair pair{name, getTempBase(name), {}, {}, std::nullopt, false, true};
         pair.mapTarget = findProjectFile(name, ".map").value_or(mapFolder / (name + ".map"));
         const auto oldXml = findProjectFile(name, ".xml");

@@ -42,6 +42,10 @@ public:
     // differing only in letter case; nullopt when there is none (a regular file, or a link to
     // one inside the map folder) or the map folder is refused.
     std::optional<std::filesystem::path> findProjectFile(const std::string& name, const std::string& extension) const;
+    // Why the project's file of the name and extension is neither read nor written: it is a link
+    // that leads out of the map folder or to nothing (findProjectFile does not take it, and a
+    // save through it would replace whatever it leads to); nullopt when it is no such link.
+    std::optional<std::string> linkRefusal(const std::string& name, const std::string& extension) const;
     bool hasWorkingCopy(const std::string& name) const;
     // The working copy's ".map", else the project's; nullopt for a refused name or no file.
     std::optional<std::filesystem::path> resolveMapFile(const std::string& name) const;
