@@ -19,6 +19,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
 #include "platform/ini_file.h"
+#include "platform/recording_notifier.h"
 #include "platform/settings_path.h"
 #include "editor_fixtures.h"
 
@@ -267,6 +268,23 @@ TEST(LanguageFiles, LanguagesOnlyBesideTheProgramStillSwitch) {
     fs::remove_all(empty);
 }
 
+// The project's file is the one read even when it does not parse; a folder named like a
+// language file is no file, and the program's file of that name is read.
+TEST(LanguageFiles, TheProjectsFileWinsAndAFolderByItsNameIsPassedOver) {
+    const platform::ScopedRecordingNotifier notifier;
+    const fs::path project = fs::temp_directory_path() / ("editor-frame-shadow-" + std::to_string(::getpid()));
+    fs::create_directories(project / "Languages/Japanese.xml");
+    std::ofstream(project / "Languages/English.xml") << "<Language><DisplayText>";
+    LanguageManager& manager = LanguageManager::getInstance();
+    manager.setFolders(project, fixtureProject());
+    EXPECT_TRUE(manager.loadItems("Languages/Japanese.xml"));
+    EXPECT_GT(manager.getItemCount(), 0u);
+    EXPECT_FALSE(manager.loadItems("Languages/English.xml"));
+    EXPECT_EQ(manager.getLastError(), "Languages/English.xml: the file could not be read as XML");
+    EXPECT_EQ(manager.getCurrentPath(), "Languages/Japanese.xml");
+    fs::remove_all(project);
+}
+
 TEST(LanguageFiles, MissedKeysAreThoseNeitherTheFileNorTheTableGives) {
     LanguageManager& manager = LanguageManager::getInstance();
     manager.setFolders(fixtureProject(), {});
@@ -290,16 +308,17 @@ TEST(LanguageFiles, MissedKeysAreThoseNeitherTheFileNorTheTableGives) {
     table.clear();
 }
 
-// Keys past the room asked for, keys that differ in one digit, and a key given twice (the
-// last item wins, in the place of the first).
+// Keys of five to seven units (the hash takes four a step), keys that differ in one digit, and a
+// key given twice (the last item wins, in the place of the first; the keys after it move up).
 TEST(LanguageFiles, TheItemIndexFindsEveryKeyItWasGiven) {
     std::vector<std::u16string> keys;
     for (int i = 0; i < 300; ++i) keys.push_back(u"Key " + toWide(std::to_string(i)));
     std::vector<Element> items(keys.size() + 1);
     LanguageItemIndex index;
-    index.reset(10);
-    for (size_t i = 0; i < keys.size(); ++i) index.assign(keys[i], &items[i]);
-    index.assign(u"Key 7", &items.back());
+    index.reset();
+    for (size_t i = 0; i < keys.size(); ++i) index.add(keys[i], &items[i]);
+    index.add(u"Key 7", &items.back());
+    index.finish();
     ASSERT_EQ(index.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(index.find(keys[i]), i == 7 ? &items.back() : &items[i]) << i;
     EXPECT_EQ(index.find(u"Key 300"), nullptr);
@@ -308,7 +327,7 @@ TEST(LanguageFiles, TheItemIndexFindsEveryKeyItWasGiven) {
     index.forEach([&order](std::u16string_view key, const Element*) { order.push_back(key); });
     EXPECT_EQ(order[7], u"Key 7");
     EXPECT_EQ(order.back(), u"Key 299");
-    index.reset(0);
+    index.reset();
     EXPECT_EQ(index.find(u"Key 1"), nullptr);
     EXPECT_EQ(LanguageItemIndex().find(u"Key 1"), nullptr);
 }

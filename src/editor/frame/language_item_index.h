@@ -14,9 +14,15 @@ namespace editor {
 
 class LanguageItemIndex {
 public:
-    // Empties the index, with room for `expected` keys before it grows.
-    void reset(size_t expected);
-    void assign(std::u16string_view key, const Element* item);
+    // Empties the index (keeping its room for the next file's keys).
+    void reset();
+    // Adds an item under its key. The items are found once `finish` has run: the table is
+    // built in one pass after the walk of the document, so the walk reads only the document
+    // and the table's probes do not wait behind it.
+    void add(std::u16string_view key, const Element* item);
+    // Makes the keys added since `reset` findable; a key given twice keeps the item given
+    // last, in the place of the first.
+    void finish();
     const Element* find(std::u16string_view key) const;
     size_t size() const { return entries.size(); }
     template <class Visit>
@@ -28,6 +34,7 @@ private:
     struct Entry {
         std::u16string_view key;
         const Element* item = nullptr;
+        uint32_t hash = 0;
     };
     struct Slot {
         uint32_t hash = 0;
@@ -36,7 +43,6 @@ private:
     static uint32_t hashOf(std::u16string_view key);
     // The slot holding the key, or the empty one where it belongs.
     size_t slotOf(std::u16string_view key, uint32_t hash) const;
-    void makeSlots(size_t keys);
 
     std::vector<Entry> entries;
     std::vector<Slot> slots;

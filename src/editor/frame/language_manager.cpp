@@ -16,6 +16,8 @@ namespace editor {
 
 namespace {
 
+using namespace std::literals;
+
 bool isSafeRelative(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
     const std::filesystem::path path(name);
@@ -25,15 +27,29 @@ bool isSafeRelative(const std::string& name) {
     return name.find("\\..") == std::string::npos && name.rfind("..\\", 0) != 0;
 }
 
+// The item's key: its DefaultText, or when that is missing or empty its "default". One pass
+// over the attributes as the reader left them (names unique and compared exactly).
+std::u16string_view itemKey(const Element& item) {
+    std::u16string_view fallback;
+    for (const XmlAttribute& attribute : item.getAttributes()) {
+        const std::u16string_view name = attribute.name.view();
+        if (name == u"DefaultText"sv) {
+            if (!attribute.value.empty()) return attribute.value.view();
+        } else if (name == u"default"sv) {
+            fallback = attribute.value.view();
+        }
+    }
+    return fallback;
+}
+
 void collectItems(const Element* element, LanguageItemIndex& items) {
     for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
-        if (child->name16() == u"item") {
-            const XmlText* key = child->findAttribute(u"DefaultText");
-            if (!key || key->empty()) key = child->findAttribute(u"default");
-            if (key && !key->empty()) items.assign(key->view(), child);
+        if (child->name16() == u"item"sv) {
+            const std::u16string_view key = itemKey(*child);
+            if (!key.empty()) items.add(key, child);
         }
-        collectItems(child, items);
+        if (child->hasChildren()) collectItems(child, items);
     }
 }
 
@@ -61,27 +77,47 @@ void LanguageManager::setFolders(std::filesystem::path project, std::filesystem:
     programFolder = std::move(program);
 }
 
-std::optional<std::filesystem::path> LanguageManager::locate(const std::string& relative) const {
+std::optional<std::string> LanguageManager::lookupName(const std::string& relative) {
     if (!isSafeRelative(relative)) return std::nullopt;
     std::string name = relative;
     std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+std::optional<std::filesystem::path> LanguageManager::locate(const std::string& relative) const {
+    const std::optional<std::string> name = lookupName(relative);
+    if (!name) return std::nullopt;
     std::error_code error;
     for (const std::filesystem::path* folder : {&projectFolder, &programFolder}) {
         if (folder->empty()) continue;
-        const std::filesystem::path candidate = *folder / name;
+        const std::filesystem::path candidate = *folder / *name;
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
     return std::nullopt;
 }
 
 bool LanguageManager::loadItems(const std::string& path) {
-    const auto file = locate(path);
-    if (!file) {
+    // The file is the first of the two that is a regular file, as `locate` finds it; the
+    // reader's own look at the file tells a missing one, and reads regular files only, so
+    // the folders are only asked about a file the reader refused.
+    const std::optional<std::string> name = lookupName(path);
+    auto next = std::make_unique<XMLParser>();
+    bool loaded = false;
+    bool found = false;
+    std::error_code error;
+    for (const std::filesystem::path* folder : {&projectFolder, &programFolder}) {
+        if (!name || folder->empty()) continue;
+        const std::filesystem::path candidate = *folder / *name;
+        loaded = next->load(candidate);
+        found = loaded || (next->getLoadStatus() != XmlLoadStatus::Missing &&
+                           std::filesystem::is_regular_file(candidate, error));
+        if (found) break;
+    }
+    if (!found) {
         lastError = path.empty() ? std::string("no language file named") : path + ": no such language file";
         return false;
     }
-    auto next = std::make_unique<XMLParser>();
-    if (!next->load(*file)) {
+    if (!loaded) {
         lastError = path + ": the file could not be read as XML";
         return false;
     }
@@ -89,11 +125,9 @@ bool LanguageManager::loadItems(const std::string& path) {
     menuDocument.reset();
     currentPath = path;
     const Element* displayText = findFirst(document->getRootElement(), u"DisplayText");
-    size_t children = 0;
-    for (const Element* child = displayText ? displayText->getFirstChild() : nullptr; child; child = child->getNextSibling())
-        ++children;
-    items.reset(children);
+    items.reset();
     if (displayText) collectItems(displayText, items);
+    items.finish();
     reapply();
     return true;
 }

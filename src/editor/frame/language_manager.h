@@ -72,6 +72,8 @@ private:
         uint64_t serial = 0;  // the window's, so that a handle used again is not taken for it
     };
     void reapply();
+    // The name a lookup takes below a folder ("\\" as "/"), or nullopt for a refused one.
+    static std::optional<std::string> lookupName(const std::string& relative);
 
     std::filesystem::path projectFolder;
     std::filesystem::path programFolder;
