@@ -22,26 +22,19 @@ int WrapInfo::getRowOf(int column) const {
     return rowCount;
 }
 
-size_t firstAtMostCr(const char16_t* d, size_t from, size_t n) {
+size_t firstLineBreak(const char16_t* d, size_t from, size_t n) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi16(static_cast<short>(u'\r'));
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi16(static_cast<short>(u'\n'));
     for (; from + 8 <= n; from += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
-        // A unit is at most CR exactly when subtracting CR with unsigned saturation leaves 0.
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, cr), zero));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
         if (found != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
     }
 #endif
     for (; from < n; ++from)
-        if (d[from] <= u'\r') return from;
+        if (isLineBreak(d[from])) return from;
     return n;
-}
-
-size_t firstLineBreak(const char16_t* d, size_t from, size_t n) {
-    size_t at = firstAtMostCr(d, from, n);
-    while (at < n && !isLineBreak(d[at])) at = firstAtMostCr(d, at + 1, n);
-    return at;
 }
 
 namespace {
@@ -187,19 +180,16 @@ void TextDocument::rebuildIndex() {
     int loneCr = 0, loneLf = 0, pairs = 0;
     const size_t n = text.size();
     const char16_t* d = text.data();
-    for (size_t i = firstAtMostCr(d, 0, n); i < n; i = firstAtMostCr(d, i + 1, n)) {
-        const char16_t c = d[i];
-        if (c == u'\r') {
+    for (size_t i = firstLineBreak(d, 0, n); i < n; i = firstLineBreak(d, i + 1, n)) {
+        if (d[i] == u'\r') {
             if (i + 1 < n && d[i + 1] == u'\n') {
                 ++pairs;
                 ++i;
             } else {
                 ++loneCr;
             }
-        } else if (c == u'\n') {
-            ++loneLf;
         } else {
-            continue;
+            ++loneLf;
         }
         lines.emplace_back(static_cast<int>(lineStart));
         lineStart = i + 1;

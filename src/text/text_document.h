@@ -50,11 +50,9 @@ std::u16string getLineEndingName(LineEndings endings);
 
 inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// The first position from `from` on whose unit is at most CR (a line end or another control
-// character), or n. Eight units a step where SSE2 is there: opening a large file is mostly this
-// search.
-size_t firstAtMostCr(const char16_t* d, size_t from, size_t n);
-// The first position from `from` on that holds CR or LF, or n.
+// The first position from `from` on that holds CR or LF, or n. Eight units a step where SSE2 is
+// there: opening a large file is mostly this search (a TAB or another control unit does not
+// stop it).
 size_t firstLineBreak(const char16_t* d, size_t from, size_t n);
 
 class TextDocument {

@@ -82,6 +82,21 @@ TEST_F(EditorTest, WidthsOfSpecialUnits) {
                            editor->getCharWidth(0xD842);
         EXPECT_EQ(editor->getRunWidth(run), summed) << mark;
     }
+    // The same from every start in a longer run, where plain units come eight at a time: the
+    // special units fall at each place of such a block, a pair across two of them, and units
+    // the table holds no width for yet (measured only by the first run asked) in a plain block.
+    const std::u16string longer = u"\u4E01\u4E02plain text" + run + u"0123456789" + run + u"\u4E03abcdefgh";
+    for (size_t start = 0; start < longer.size(); ++start) {
+        const std::u16string_view part = std::u16string_view(longer).substr(start);
+        const int width = editor->getRunWidth(part);
+        int summed = 0;
+        for (size_t i = 0; i < part.size(); ++i) {
+            const bool pair = part[i] >= 0xD800 && part[i] <= 0xDBFF && i + 1 < part.size();
+            summed += pair ? editor->getPairWidth(part[i], part[i + 1]) : editor->getCharWidth(part[i]);
+            i += pair;
+        }
+        EXPECT_EQ(width, summed) << start;
+    }
 }
 
 TEST_F(EditorTest, SingleLineEditorKeepsNoWidthTable) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/text/plain_run_width.h"
 #include "editor/text/text_editor_view.h"
 #include "foundation/file_logger.h"
 #include "foundation/text_conversion.h"
@@ -278,6 +279,19 @@ int TextEditor::getRunWidth(std::u16string_view units) const {
     // read straight from it, the table found once for the whole run.
     if (const int* table = widths.getTable()) {
         for (size_t i = 0; i < units.size(); ++i) {
+#if defined(__SSE2__)
+            // Up to eight at a time; a unit of the ways below goes through them alone, and the
+            // blocks go on after it.
+            if (i + kPlainBlockUnits <= units.size()) {
+                const PlainRun run = plainRun(table, units.data() + i);
+                width += run.width;
+                i += run.units;
+                if (run.units == kPlainBlockUnits) {
+                    --i;
+                    continue;
+                }
+            }
+#endif
             const char16_t unit = units[i];
             const int cached = table[unit];
             if (cached != 0 && unit > u'\r' && unit != 0x3000 && (unit < 0xD800 || unit > 0xDBFF)) {
