@@ -405,6 +405,7 @@ void reportPageTargets(const RatioReporter& reporter) {
 #include "editor/database/script_database_dialog.h"
 #include "editor/text/ide.h"
 #include "foundation/game_data_io.h"
+#include "median_time.h"
 #include "thread_cpu_time.h"
 
 namespace {
@@ -466,21 +467,28 @@ void BM_ScriptRowSwitchToLongScript(benchmark::State& state) {
     dialog.close(0);
 }
 
-// The same IDE as the dialog's, at its size, given the long text after a short one.
+// The same IDE as the script page's, at its place in a parent of the dialog's size.
+struct DialogSizedIde {
+    QWidget parent;
+    editor::IDE ide;
+    DialogSizedIde() {
+        parent.resize(editor::ScriptDatabaseDialog::kClientWidth, editor::ScriptDatabaseDialog::kClientHeight);
+        ide.setIniPath({});
+        ide.create(&parent);
+        ide.setBounds(editor::ScriptDatabaseDialog::kFieldX, 48, 666, 508);
+        parent.show();
+    }
+};
+
+// That IDE given the long text after a short one.
 void BM_IdeSetLongScript(benchmark::State& state) {
     const std::u16string text = longScript();
-    QWidget parent;
-    parent.resize(editor::ScriptDatabaseDialog::kClientWidth, editor::ScriptDatabaseDialog::kClientHeight);
-    editor::IDE ide;
-    ide.setIniPath({});
-    ide.create(&parent);
-    ide.setBounds(editor::ScriptDatabaseDialog::kFieldX, 48, 666, 508);
-    parent.show();
+    DialogSizedIde sized;
     for (auto _ : state) {
         state.PauseTiming();
-        ide.setScriptText(u"short();");
+        sized.ide.setScriptText(u"short();");
         state.ResumeTiming();
-        ide.setScriptText(text);
+        sized.ide.setScriptText(text);
     }
 }
 
@@ -503,36 +511,21 @@ double scriptSwitchRatio() {
     toolkit::Dialog::showModeless(nullptr, dialog);
     toolkit::Table& table = dialog.getItemTable();
     const std::u16string text = longScript();
-    QWidget parent;
-    parent.resize(editor::ScriptDatabaseDialog::kClientWidth, editor::ScriptDatabaseDialog::kClientHeight);
-    editor::IDE ide;
-    ide.setIniPath({});
-    ide.create(&parent);
-    ide.setBounds(editor::ScriptDatabaseDialog::kFieldX, 48, 666, 508);
-    parent.show();
-    const auto timed = [](const auto& work) {
-        const double start = threadCpuMilliseconds();
-        work();
-        return threadCpuMilliseconds() - start;
-    };
+    DialogSizedIde sized;
     std::vector<double> switches, sets;
     for (int i = 0; i < (benchSmoke ? 1 : 101); ++i) {
         table.clearSelection();
         table.selectRow(kLongScriptRow + 1);
-        switches.push_back(timed([&] {
+        switches.push_back(threadCpuMillisecondsOf([&] {
             table.clearSelection();
             table.selectRow(kLongScriptRow);
         }));
-        ide.setScriptText(u"short();");
-        sets.push_back(timed([&] { ide.setScriptText(text); }));
+        sized.ide.setScriptText(u"short();");
+        sets.push_back(threadCpuMillisecondsOf([&] { sized.ide.setScriptText(text); }));
     }
     dialog.close(0);
-    const auto median = [](std::vector<double>& times) {
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-        return times[times.size() / 2];
-    };
-    const double set = median(sets);
-    return set > 0 ? median(switches) / set : 0.0;
+    const double set = medianOf(sets);
+    return set > 0 ? medianOf(switches) / set : 0.0;
 }
 
 BENCHMARK(BM_ScriptListLoad)->Unit(benchmark::kMillisecond);

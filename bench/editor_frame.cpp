@@ -1,6 +1,6 @@
 // The editor frame's hot paths, offscreen: start-up to the first painted 800 x 600 main window
 // (target 300 ms), a 2,000-item language file through LanguageManager::loadItems against the
-// XML reader alone (target 1.2x), a language switch with 500 bound windows (target 60 ms), the
+// XML reader alone (target 1.2x, medians of loads timed in turn), a language switch with 500 bound windows (target 60 ms), the
 // menu state update of a pop-up (target 1 ms) and a load and save of a 200-key settings file
 // (target 5 ms).
 #include <QApplication>
@@ -20,7 +20,9 @@
 #include "foundation/xml_parser.h"
 #include "platform/recording_notifier.h"
 #include "platform/settings_path.h"
+#include "median_time.h"
 #include "ratio_reporter.h"
+#include "thread_cpu_time.h"
 #include "toolkit/base_window.h"
 #include "toolkit/language_lookup.h"
 #include "smoke_mode.h"
@@ -133,6 +135,30 @@ void BM_Settings200(benchmark::State& state) {
     frame.destroy();
 }
 
+// loadItems over the XML reader's load of the same file: medians of single loads timed in
+// turn in thread CPU time, after a few untimed rounds, so that the shared machine's load, which
+// drifts over the second each benchmark takes, falls on both alike (timed one benchmark after
+// the other, the ratio of the same build swung from 1.06x to 1.26x between runs).
+double loadItemsRatio() {
+    constexpr int kWarmRounds = benchSize(5, 0);
+    constexpr int kRounds = benchSize(201, 1);
+    editor::LanguageManager& language = editor::LanguageManager::getInstance();
+    const fs::path file = root / "project/Languages/English.xml";
+    std::vector<double> loads, reads;
+    for (int i = 0; i < kWarmRounds + kRounds; ++i) {
+        const double load = threadCpuMillisecondsOf([&] { benchmark::DoNotOptimize(language.loadItems("Languages/English.xml")); });
+        const double read = threadCpuMillisecondsOf([&] {
+            XMLParser parser;
+            benchmark::DoNotOptimize(parser.load(file));
+        });
+        if (i < kWarmRounds) continue;
+        loads.push_back(load);
+        reads.push_back(read);
+    }
+    const double read = medianOf(reads);
+    return read > 0 ? medianOf(loads) / read : 0.0;
+}
+
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlLoad)->Unit(benchmark::kMillisecond);
@@ -151,11 +177,11 @@ int main(int argc, char** argv) {
     generate();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double itemsRatio = loadItemsRatio();
     toolkit::setLanguageLookup(nullptr);
     platform::setIniFilePath({});
     fs::remove_all(root);
     reporter.reportTimesOf({{"BM_StartUp", 300.0}, {"BM_LanguageSwitch500", 60.0}, {"BM_UpdateMenuState", 1.0}, {"BM_Settings200", 5.0}});
-    // In CPU time: one thread's work (the real time also counts waiting for the core).
-    reporter.reportCpuRatioOf("loadItems / XML reader (CPU)", "BM_LoadItems", "BM_XmlLoad", 1.2);
+    reportTime("loadItems / XML reader, in turn (CPU)", itemsRatio, 1.2, "x");
     return figureStatus();
 }

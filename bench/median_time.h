@@ -1,10 +1,21 @@
 #pragma once
-// The median wall time of one call, for benchmark programs that print their own figures.
+// Medians, and the median wall time of one call, for benchmark programs that print their own
+// figures.
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "smoke_mode.h"
+
+// The median of the values (0 for none).
+inline double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 // Median wall time of one call of fn over `samples` calls (one in the smoke run), in microseconds.
 template <class Fn>
@@ -18,6 +29,5 @@ double medianMicroseconds(int samples, Fn fn) {
         const auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + samples / 2, times.end());
-    return times[static_cast<size_t>(samples / 2)];
+    return medianOf(std::move(times));
 }
