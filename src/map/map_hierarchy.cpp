@@ -4,8 +4,8 @@
 #include "foundation/game_resource_file.h"
 #include "foundation/text_file.h"
 #include "foundation/text_body.h"
-#include "media/picture_io.h"
 #include "platform/utf.h"
+#include "script/script_library.h"
 
 #include <algorithm>
 #include <bit>
@@ -302,11 +302,12 @@ std::u16string readGameHierarchyText() {
             data = data.substr(0, data.find('\0'));
             decodeText(data, text);
         }
-    } else if (const auto path = picture_io::resolveStored(u"Project/MapHierarchy.ini")) {
-        // Through the project resolver: a Project folder or a file that is a link out of the
-        // project gives no hierarchy (its lines would show as map names in the game's menus).
+    } else if (const platform::PathResult path =
+                   platform::PathResolver(getScriptProjectFolder()).resolve(std::string_view("Project/MapHierarchy.ini"))) {
+        // Through a resolver of the game's project: a Project folder or a file that is a link
+        // out of the project gives no hierarchy (its lines would show as map names in the menus).
         std::string bytes;
-        if (readFileBytes(*path, bytes)) decodeText(bytes, text);
+        if (readFileBytes(path.path(), bytes)) decodeText(bytes, text);
     }
     return text;
 }
