@@ -171,10 +171,20 @@ std::atomic<int64_t> memoryTaken{0};
 std::atomic<int64_t> takenAtCollection{0};
 std::atomic<size_t> memoryLimit{kDefaultScriptMemoryLimit};
 
+// What is held after a give-back is the new low mark the next collection counts its growth from:
+// a script that held much and ended must not leave a mark the next script's values cannot
+// outgrow before the bound (its garbage would never be collected).
+void lowerCollectionMark(int64_t held) noexcept {
+    int64_t mark = takenAtCollection.load(std::memory_order_relaxed);
+    while (mark > held && !takenAtCollection.compare_exchange_weak(mark, held, std::memory_order_relaxed)) {
+    }
+}
+
 // Gives the thread's unused bytes back when it ends.
 struct CreditReturn {
     ~CreditReturn() {
-        memoryTaken.fetch_sub(scriptbudget::memoryCredit, std::memory_order_relaxed);
+        const int64_t back = scriptbudget::memoryCredit;
+        lowerCollectionMark(memoryTaken.fetch_sub(back, std::memory_order_relaxed) - back);
         scriptbudget::memoryCredit = 0;
     }
 };
@@ -202,7 +212,7 @@ void refillMemory(size_t bytes) {
 
 void returnMemory() noexcept {
     const int64_t back = memoryCredit - kMemoryChunk;
-    memoryTaken.fetch_sub(back, std::memory_order_relaxed);
+    lowerCollectionMark(memoryTaken.fetch_sub(back, std::memory_order_relaxed) - back);
     memoryCredit -= back;
 }
 

@@ -97,7 +97,7 @@ inline void releaseScriptMemory(size_t bytes) noexcept {
 // thread that made values).
 size_t scriptMemoryHeld();
 // Whether the bytes held grew by an eighth of the bound since the last collection that was
-// noted: the heap collects then, so that Arrays no longer reachable give their bytes back
+// noted, or since the least held after it (values given back lower the mark): the heap collects then, so that Arrays no longer reachable give their bytes back
 // before the bound is met.
 bool scriptMemoryCollectionDue();
 void noteScriptMemoryCollected();

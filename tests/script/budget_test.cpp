@@ -205,6 +205,14 @@ TEST_F(BudgetTest, ScriptMemoryIsBounded) {
                                                       "would hold more than 16 MB")));
         EXPECT_LE(scriptMemoryHeld(), before + 4096) << "the values of the ended script were not given back";
     }
+    // A script that held nearly all of the bound while it made objects ends well and gives its
+    // values back; the next script's garbage arrays are still collected before the bound is met
+    // (the growth that makes a collection due counts from what is held now, not from the high
+    // mark of the script before).
+    EXPECT_TRUE(run(u"var s = \"x\"; var i = 0; while (i < 19) { s = s + s; i = i + 1; }\n"
+                    u"var a = new Array(0); i = 0; while (i < 14) { a.push(s + i); var o = new Array(1); i = i + 1; }"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_LE(scriptMemoryHeld(), before + 4096);
     // Garbage arrays are collected before they count against the bound.
     EXPECT_TRUE(run(u"var i = 0; while (i < 200) { var g = new Array(20000); i = i + 1; } trace(\"done\");"));
     EXPECT_THAT(traces(), ElementsAre("done"));
