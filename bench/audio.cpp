@@ -1,7 +1,7 @@
 // The hot paths of sound: decoding against bare library loops, the MIDI voice against FluidSynth
-// fed directly, MIDI loading (also of 20,000 tracks) and the first play (also of a low-rate
-// WAV), name resolution, and the reference scene (16 effects retriggered every 250 ms, two
-// looping Ogg streams, one at 48 kHz, and a 16-channel MIDI
+// fed directly (each timed in turn with its reference), MIDI loading (also of 20,000 tracks) and
+// the first play (also of a low-rate WAV), name resolution, and the reference scene (16 effects
+// retriggered every 250 ms, two looping Ogg streams, one at 48 kHz, and a 16-channel MIDI
 // piece) rendered offline and paced in real time on the dummy driver. KIT_AUDIO_BENCH_SECONDS
 // shortens the paced run (default 60).
 #include <benchmark/benchmark.h>
@@ -37,6 +37,7 @@
 #include "media/audio/stream_voice.h"
 #include "media/audio/wav_decoder.h"
 #include "media/picture_io.h"
+#include "in_turn.h"
 #include "ratio_reporter.h"
 #include "smoke_mode.h"
 
@@ -111,15 +112,14 @@ double processCpuMs() {
 
 // ---- decoding ----
 
-void BM_OggFill(benchmark::State& state) {
+// Decodes the whole Ogg file through our decoder (one call).
+void oggFill() {
     std::vector<uint8_t> buffer(8192);
-    for (auto _ : state) {
-        OggDecoder decoder;
-        decoder.openMemory(oggBytes);
-        size_t produced = 0;
-        bool ended = false;
-        while (decoder.fill(buffer.data(), buffer.size(), produced, ended, false) && !ended) {
-        }
+    OggDecoder decoder;
+    decoder.openMemory(oggBytes);
+    size_t produced = 0;
+    bool ended = false;
+    while (decoder.fill(buffer.data(), buffer.size(), produced, ended, false) && !ended) {
     }
 }
 
@@ -143,44 +143,41 @@ int memorySeek(void* data, ogg_int64_t offset, int whence) {
 }
 long memoryTell(void* data) { return static_cast<long>(static_cast<MemoryReader*>(data)->at); }
 
-void BM_OggBareRead(benchmark::State& state) {
+// The library's bare read of the same file.
+void oggBareRead() {
     std::vector<char> buffer(8192);
-    for (auto _ : state) {
-        MemoryReader reader{&oggBytes};
-        OggVorbis_File file;
-        ov_open_callbacks(&reader, &file, nullptr, 0, ov_callbacks{memoryRead, memorySeek, nullptr, memoryTell});
-        int link = 0;
-        while (ov_read(&file, buffer.data(), 4096, 0, 2, 1, &link) > 0) {
-        }
-        ov_clear(&file);
+    MemoryReader reader{&oggBytes};
+    OggVorbis_File file;
+    ov_open_callbacks(&reader, &file, nullptr, 0, ov_callbacks{memoryRead, memorySeek, nullptr, memoryTell});
+    int link = 0;
+    while (ov_read(&file, buffer.data(), 4096, 0, 2, 1, &link) > 0) {
     }
+    ov_clear(&file);
 }
 
-void BM_Mp3Fill(benchmark::State& state) {
+// Decodes the whole MP3 file through our decoder (one call).
+void mp3Fill() {
     std::vector<uint8_t> buffer(8192);
-    for (auto _ : state) {
-        MP3Decoder decoder;
-        decoder.openMemory(mp3Bytes);
-        size_t produced = 0;
-        bool ended = false;
-        while (decoder.fill(buffer.data(), buffer.size(), produced, ended, false) && !ended) {
-        }
+    MP3Decoder decoder;
+    decoder.openMemory(mp3Bytes);
+    size_t produced = 0;
+    bool ended = false;
+    while (decoder.fill(buffer.data(), buffer.size(), produced, ended, false) && !ended) {
     }
 }
 
-void BM_Mp3BareRead(benchmark::State& state) {
+// The library's bare read of the same file.
+void mp3BareRead() {
     std::vector<unsigned char> buffer(8192);
-    for (auto _ : state) {
-        mpg123_handle* handle = mpg123_new(nullptr, nullptr);
-        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-        mpg123_open_feed(handle);
-        mpg123_feed(handle, reinterpret_cast<const unsigned char*>(mp3Bytes.data()), mp3Bytes.size());
-        size_t done = 0;
-        int code = MPG123_OK;
-        while ((code = mpg123_read(handle, buffer.data(), 4096, &done)) == MPG123_OK || code == MPG123_NEW_FORMAT) {
-        }
-        mpg123_delete(handle);
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    mpg123_open_feed(handle);
+    mpg123_feed(handle, reinterpret_cast<const unsigned char*>(mp3Bytes.data()), mp3Bytes.size());
+    size_t done = 0;
+    int code = MPG123_OK;
+    while ((code = mpg123_read(handle, buffer.data(), 4096, &done)) == MPG123_OK || code == MPG123_NEW_FORMAT) {
     }
+    mpg123_delete(handle);
 }
 
 // ---- MIDI ----
@@ -216,42 +213,50 @@ void BM_FirstMidiPlay(benchmark::State& state) {
     }
 }
 
-constexpr int kMidiSeconds = benchSize(10, 1);
+// Two seconds of the scene's MIDI a call (a short sample: several are timed in turn).
+constexpr int kMidiSeconds = benchSize(2, 1);
 
-void BM_MidiVoice(benchmark::State& state) {
-    std::string error;
-    std::shared_ptr<MidiSynth> synth = createFluidSynth(error);
-    auto song = std::make_shared<const MidiSong>(parseMidi(sceneMidiBytes, u"s.mid"));
-    std::vector<float> out(kBufferFrames * 2);
-    for (auto _ : state) {
-        synth->reset();
-        MidiSequencer sequencer(song, synth, true, 100);
-        for (size_t f = 0; f < kMidiSeconds * 44100u; f += kBufferFrames) sequencer.render(out.data(), kBufferFrames, f, false);
-    }
+// Our voice: the sequencer playing the scene's MIDI into the synthesiser.
+void midiVoice(const std::shared_ptr<MidiSynth>& synth, const std::shared_ptr<const MidiSong>& song,
+               std::vector<float>& out) {
+    synth->reset();
+    MidiSequencer sequencer(song, synth, true, 100);
+    for (size_t f = 0; f < kMidiSeconds * 44100u; f += kBufferFrames) sequencer.render(out.data(), kBufferFrames, f, false);
 }
 
-void BM_FluidDirect(benchmark::State& state) {
-    // The same notes, sent straight to the synth at their frames.
-    std::string error;
-    std::shared_ptr<MidiSynth> synth = createFluidSynth(error);
-    std::vector<float> out(kBufferFrames * 2);
-    for (auto _ : state) {
-        synth->reset();
-        for (uint8_t c = 0; c < 16; ++c) synth->shortMessage(static_cast<uint8_t>(0xC0 | c), static_cast<uint8_t>(c * 7), 0);
-        size_t frame = 0;
-        for (int bar = 0; bar < kMidiSeconds * 2; ++bar) {
-            for (uint8_t c = 0; c < 16; ++c)
-                for (int k = 0; k < 4; ++k) synth->shortMessage(static_cast<uint8_t>(0x90 | c), static_cast<uint8_t>(48 + k * 4 + bar % 5), 80);
-            for (size_t f = 0; f < 22050; f += kBufferFrames) {
-                const size_t n = std::min<size_t>(kBufferFrames, 22050 - f);
-                synth->render(out.data(), n);
-                frame += n;
-            }
-            for (uint8_t c = 0; c < 16; ++c)
-                for (int k = 0; k < 4; ++k) synth->shortMessage(static_cast<uint8_t>(0x80 | c), static_cast<uint8_t>(48 + k * 4 + bar % 5), 0);
+// The same notes, sent straight to the synthesiser at their frames.
+void fluidDirect(MidiSynth& synth, std::vector<float>& out) {
+    synth.reset();
+    for (uint8_t c = 0; c < 16; ++c) synth.shortMessage(static_cast<uint8_t>(0xC0 | c), static_cast<uint8_t>(c * 7), 0);
+    size_t frame = 0;
+    for (int bar = 0; bar < kMidiSeconds * 2; ++bar) {
+        for (uint8_t c = 0; c < 16; ++c)
+            for (int k = 0; k < 4; ++k) synth.shortMessage(static_cast<uint8_t>(0x90 | c), static_cast<uint8_t>(48 + k * 4 + bar % 5), 80);
+        for (size_t f = 0; f < 22050; f += kBufferFrames) {
+            const size_t n = std::min<size_t>(kBufferFrames, 22050 - f);
+            synth.render(out.data(), n);
+            frame += n;
         }
-        benchmark::DoNotOptimize(frame);
+        for (uint8_t c = 0; c < 16; ++c)
+            for (int k = 0; k < 4; ++k) synth.shortMessage(static_cast<uint8_t>(0x80 | c), static_cast<uint8_t>(48 + k * 4 + bar % 5), 0);
     }
+    benchmark::DoNotOptimize(frame);
+}
+
+// The voice against the synthesiser fed directly, each with a synthesiser of its own, timed in
+// turn.
+InTurnTimes midiVoiceInTurn() {
+    std::string error;
+    const std::shared_ptr<MidiSynth> voiceSynth = createFluidSynth(error);
+    const std::shared_ptr<MidiSynth> directSynth = createFluidSynth(error);
+    if (!voiceSynth || !directSynth) {
+        failStep("the synthesiser");
+        return {};
+    }
+    const auto song = std::make_shared<const MidiSong>(parseMidi(sceneMidiBytes, u"s.mid"));
+    std::vector<float> out(kBufferFrames * 2);
+    return timeInTurn(2, 9, [&] { midiVoice(voiceSynth, song, out); },
+                      [&] { fluidDirect(*directSynth, out); });
 }
 
 // ---- names ----
@@ -270,16 +275,10 @@ void BM_NameFirstSearch(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_OggFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OggBareRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mp3Fill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mp3BareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MidiLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MidiMergeManyTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPlayLowRateWav)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstMidiPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MidiVoice)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FluidDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameCached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameFirstSearch)->Unit(benchmark::kMillisecond);
 
@@ -432,9 +431,12 @@ int main(int argc, char** argv) {
     // not the code's cost.
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.reportCpuRatioOf("OggDecoder::fill / ov_read", "BM_OggFill", "BM_OggBareRead", 1.05);
-    reporter.reportCpuRatioOf("MP3Decoder fill / mpg123_read", "BM_Mp3Fill", "BM_Mp3BareRead", 1.05);
-    reporter.reportCpuRatioOf("MIDI voice / FluidSynth direct", "BM_MidiVoice", "BM_FluidDirect", 1.10);
+    // Each decoder against the library's bare read, and the voice against the synthesiser fed
+    // directly, timed in turn (bench/in_turn.h): one sample a side, taken one benchmark after the
+    // other, swung with the machine's drift (the voice's ratio from 0.99x to 1.44x between runs).
+    reportTime("OggDecoder::fill / ov_read, in turn (CPU)", timeInTurn(2, 9, oggFill, oggBareRead).ratio(), 1.05, "x");
+    reportTime("MP3Decoder fill / mpg123_read, in turn (CPU)", timeInTurn(2, 15, mp3Fill, mp3BareRead).ratio(), 1.05, "x");
+    reportTime("MIDI voice / FluidSynth direct, in turn (CPU)", midiVoiceInTurn().ratio(), 1.10, "x");
     reporter.reportCpuTimeOf("MIDI load, 100 KB, 16 tracks", "BM_MidiLoad", 5);
     reporter.reportCpuTimeOf("first MIDI play", "BM_FirstMidiPlay", 100);
     reporter.reportCpuTimeOf("MIDI merge, 20,000 tracks", "BM_MidiMergeManyTracks", 100);

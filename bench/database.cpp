@@ -2,9 +2,9 @@
 // names in both languages and full experience and skill lists) and "Items.xml" (about 5,000
 // items with both descriptions and four traits each). Each file must first come back byte for
 // byte from a load and a save. Then: load and save against pugixml (a reference only, never
-// linked into the programs) on the same file, peak memory growth during a load, and the game's
-// data start-up over every start-up list with 1,000 records, from loose files and from an
-// archive holding the same data. The editor's NPC file (1,000 NPCs of twenty messages each, about
+// linked into the programs) on the same file, timed in turn, peak memory growth during a load,
+// and the game's data start-up over every start-up list with 1,000 records, from loose files and
+// from an archive holding the same data. The editor's NPC file (1,000 NPCs of twenty messages each, about
 // 10 MB) and a message table of 1,000 entries with 2 KB texts are loaded and saved the same way.
 //
 // Peak memory is measured in a fresh process (this program run again with --peak), so that
@@ -43,6 +43,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/game_resource_file.h"
 #include "generated_list_files.h"
+#include "in_turn.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
 #include "smoke_mode.h"
@@ -81,37 +82,11 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// ---- our lists
+// ---- our lists against pugixml (a reference only): the same files, every attribute read and
+// every number converted; each load and each save timed in turn with pugixml's (bench/in_turn.h)
 
-template <class List>
-void loadOurs(benchmark::State& state, const char* file) {
-    GameDataIO::getInstance().setDataFolder(listFolder());
-    for (auto _ : state) {
-        List list;
-        if (!list.load(file, 0)) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(list.get(0));
-    }
-}
-
-template <class List>
-void saveOurs(benchmark::State& state, const char* file) {
-    GameDataIO::getInstance().setDataFolder(listFolder());
-    List list;
-    list.load(file, 0);
-    for (auto _ : state)
-        if (!list.save()) state.SkipWithError("save failed");
-}
-
-void BM_ClassesLoadOurs(benchmark::State& state) { loadOurs<MyrCharClassList>(state, "Classes.xml"); }
-void BM_ClassesSaveOurs(benchmark::State& state) { saveOurs<MyrCharClassList>(state, "Classes.xml"); }
-void BM_ItemsLoadOurs(benchmark::State& state) { loadOurs<MyrItemList>(state, "Items.xml"); }
-void BM_ItemsSaveOurs(benchmark::State& state) { saveOurs<MyrItemList>(state, "Items.xml"); }
-void BM_NpcsLoadOurs(benchmark::State& state) { loadOurs<NPCList>(state, "NPCs.xml"); }
-void BM_NpcsSaveOurs(benchmark::State& state) { saveOurs<NPCList>(state, "NPCs.xml"); }
-void BM_MessagesLoadOurs(benchmark::State& state) { loadOurs<MessageTable>(state, "MessageTable.xml"); }
-void BM_MessagesSaveOurs(benchmark::State& state) { saveOurs<MessageTable>(state, "MessageTable.xml"); }
-
-// ---- pugixml: the same files, every attribute read and every number converted
+constexpr int kWarmRounds = 3;
+constexpr int kRounds = 21;
 
 #ifdef KIT_HAVE_PUGIXML
 // Reads every attribute of the element and its descendants: texts are touched, numbers and
@@ -135,53 +110,55 @@ long walk(const pugi::xml_node& node) {
     for (const pugi::xml_node& child : node.children()) sum += walk(child);
     return sum;
 }
-
-void loadPugixml(benchmark::State& state, const char* file) {
-    const std::string path = (listFolder() / file).string();
-    for (auto _ : state) {
-        pugi::xml_document document;
-        if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf16_le))
-            state.SkipWithError("pugixml load failed");
-        benchmark::DoNotOptimize(walk(document.document_element()));
-    }
-}
-
-void savePugixml(benchmark::State& state, const char* file) {
-    const std::string path = (listFolder() / file).string();
-    const std::string target = (workFolder / "pugixml.xml").string();
-    pugi::xml_document document;
-    document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf16_le);
-    for (auto _ : state)
-        if (!document.save_file(target.c_str(), "\t", pugi::format_default, pugi::encoding_utf16_le))
-            state.SkipWithError("pugixml save failed");
-}
-
-void BM_ClassesLoadPugixml(benchmark::State& state) { loadPugixml(state, "Classes.xml"); }
-void BM_ClassesSavePugixml(benchmark::State& state) { savePugixml(state, "Classes.xml"); }
-void BM_ItemsLoadPugixml(benchmark::State& state) { loadPugixml(state, "Items.xml"); }
-void BM_ItemsSavePugixml(benchmark::State& state) { savePugixml(state, "Items.xml"); }
-void BM_NpcsLoadPugixml(benchmark::State& state) { loadPugixml(state, "NPCs.xml"); }
-void BM_NpcsSavePugixml(benchmark::State& state) { savePugixml(state, "NPCs.xml"); }
-void BM_MessagesLoadPugixml(benchmark::State& state) { loadPugixml(state, "MessageTable.xml"); }
-void BM_MessagesSavePugixml(benchmark::State& state) { savePugixml(state, "MessageTable.xml"); }
-BENCHMARK(BM_NpcsLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_NpcsSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_MessagesLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_MessagesSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ClassesLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ClassesSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ItemsLoadPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ItemsSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 #endif
 
-BENCHMARK(BM_ClassesLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ClassesSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ItemsLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ItemsSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_NpcsLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_NpcsSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_MessagesLoadOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_MessagesSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+struct ListTimes {
+    InTurnTimes load;
+    InTurnTimes save;
+};
+
+// Our load of the list against pugixml's load and walk of the same file, then our save of the
+// loaded list against pugixml's save of its document (without pugixml, ours alone: its ratios
+// are not measured).
+template <class List>
+ListTimes timeList(const char* file) {
+    GameDataIO::getInstance().setDataFolder(listFolder());
+    const std::string path = (listFolder() / file).string();
+    const std::string pugixmlCopy = (workFolder / "pugixml.xml").string();
+    const auto loadOurs = [file] {
+        List list;
+        if (!list.load(file, 0)) failStep("our load");
+        benchmark::DoNotOptimize(list.get(0));
+    };
+    List loaded;
+    loaded.load(file, 0);
+    const auto saveOurs = [&loaded] {
+        if (!loaded.save()) failStep("our save");
+    };
+#ifdef KIT_HAVE_PUGIXML
+    const auto loadPugixml = [&path] {
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf16_le))
+            failStep("pugixml load");
+        benchmark::DoNotOptimize(walk(document.document_element()));
+    };
+    pugi::xml_document document;
+    document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf16_le);
+    const auto savePugixml = [&document, &pugixmlCopy] {
+        if (!document.save_file(pugixmlCopy.c_str(), "\t", pugi::format_default, pugi::encoding_utf16_le))
+            failStep("pugixml save");
+    };
+#else
+    const auto loadPugixml = [] {};
+    const auto savePugixml = [] {};
+#endif
+    ListTimes times{timeInTurn(kWarmRounds, kRounds, loadOurs, loadPugixml),
+                    timeInTurn(kWarmRounds, kRounds, saveOurs, savePugixml)};
+#ifndef KIT_HAVE_PUGIXML
+    times.load.reference = times.save.reference = 0;
+#endif
+    return times;
+}
 
 // ---- the data start-up
 
@@ -335,23 +312,21 @@ int main(int argc, char** argv) {
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    fs::remove_all(workFolder);
 
-    // Judged on CPU time: on a shared machine the real time also counts waiting for the core, for
-    // ours and the reference alike but not in the same measure.
-    const auto list = [&reporter](const std::string& what, const std::string& ours, const std::string& reference,
-                                  double ratioTarget, double msTarget) {
-        reporter.reportCpuTimeOf((what + " (CPU)").c_str(), ours, msTarget);
-        reporter.reportCpuRatioOf((what + " / pugixml (CPU)").c_str(), ours, reference, ratioTarget);
+    // The lists after the start-up's benchmarks, each load and save in turn with pugixml's, in
+    // CPU time: on a shared machine the real time also counts waiting for the core.
+    const auto list = [](const std::string& what, const InTurnTimes& times, double ratioTarget, double msTarget) {
+        reportTime((what + " (CPU)").c_str(), times.ours, msTarget, "ms");
+        reportTime((what + " / pugixml, in turn (CPU)").c_str(), times.ratio(), ratioTarget, "x");
     };
-    list("Classes load", "BM_ClassesLoadOurs", "BM_ClassesLoadPugixml", 1.0, 300);
-    list("Classes save", "BM_ClassesSaveOurs", "BM_ClassesSavePugixml", 1.0, 200);
-    list("Items load", "BM_ItemsLoadOurs", "BM_ItemsLoadPugixml", 1.2, 300);
-    list("Items save", "BM_ItemsSaveOurs", "BM_ItemsSavePugixml", 1.2, 200);
-    list("NPCs load", "BM_NpcsLoadOurs", "BM_NpcsLoadPugixml", 4, 300);
-    list("NPCs save", "BM_NpcsSaveOurs", "BM_NpcsSavePugixml", 5, 200);
-    list("Message table load", "BM_MessagesLoadOurs", "BM_MessagesLoadPugixml", 4, 300);
-    list("Message table save", "BM_MessagesSaveOurs", "BM_MessagesSavePugixml", 5, 200);
+    const auto lists = [&list](const char* name, const ListTimes& times, double loadTarget, double saveTarget) {
+        list(std::string(name) + " load", times.load, loadTarget, 300);
+        list(std::string(name) + " save", times.save, saveTarget, 200);
+    };
+    lists("Classes", timeList<MyrCharClassList>("Classes.xml"), 1.0, 1.0);
+    lists("Items", timeList<MyrItemList>("Items.xml"), 1.2, 1.2);
+    lists("NPCs", timeList<NPCList>("NPCs.xml"), 4, 5);
+    lists("Message table", timeList<MessageTable>("MessageTable.xml"), 4, 5);
     // A growth of -1 (the measuring child failed) misses as not measured.
     const auto memory = [](const char* what, long kb, double fileMb) {
         reportTime(what, kb >= 0 ? double(kb) / 1024.0 / fileMb : 0.0, 3.0, "x");
@@ -362,5 +337,6 @@ int main(int argc, char** argv) {
     reporter.reportCpuTimeOf("Start-up from the archive (CPU)", "BM_StartupArchive", 50);
     reportFigure("Start-up peak memory growth, loose files", double(loosePeak) / 1024.0, kStartupPeakMb, "MB");
     reportFigure("Start-up peak memory growth, the archive", double(archivePeak) / 1024.0, kStartupPeakMb, "MB");
+    fs::remove_all(workFolder);
     return figureStatus();
 }

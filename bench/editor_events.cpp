@@ -28,6 +28,7 @@
 #include "figure_report.h"
 #include "foundation/game_data_io.h"
 #include "foundation/text_conversion.h"
+#include "in_turn.h"
 #include "map/area_manager.h"
 #include "map/event_manager.h"
 #include "map/myr_map.h"
@@ -117,22 +118,20 @@ void newFloor(MyrMap& floor) {
     floor.setHeight(100);
 }
 
-void BM_PhotoQImageReader(benchmark::State& state) {
-    for (auto _ : state) {
-        QImageReader reader(QString::fromStdString(photoPath.string()), "png");
-        benchmark::DoNotOptimize(reader.read());
-    }
+// Qt's own decoding of the photo (one call).
+void readWithQt() {
+    QImageReader reader(QString::fromStdString(photoPath.string()), "png");
+    benchmark::DoNotOptimize(reader.read());
 }
 
-void BM_PhotoLoadGridConvert(benchmark::State& state) {
-    for (auto _ : state) {
-        editor::PhotoImageWindow pane;
-        loadPhoto(pane);
-        MyrMap floor;
-        newFloor(floor);
-        convertPhoto(pane.getPixels(), pane.getRemovedColors(), pane.getGrid(), 2, floor);
-        benchmark::DoNotOptimize(floor.getCell(5, 5));
-    }
+// The picture pane's load of the photo, its grid and the conversion onto a new floor (one call).
+void loadGridConvert() {
+    editor::PhotoImageWindow pane;
+    loadPhoto(pane);
+    MyrMap floor;
+    newFloor(floor);
+    convertPhoto(pane.getPixels(), pane.getRemovedColors(), pane.getGrid(), 2, floor);
+    benchmark::DoNotOptimize(floor.getCell(5, 5));
 }
 
 void BM_PhotoConvert(benchmark::State& state) {
@@ -223,8 +222,6 @@ BENCHMARK(BM_TileSettingsOpen256)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TileSettingsOk256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorListSave256)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_PhotoQImageReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhotoLoadGridConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoPanePaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaPaneUpdate161)->Unit(benchmark::kMillisecond);
@@ -253,6 +250,9 @@ int main(int argc, char** argv) {
     writeKinds();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The load, grid and conversion against Qt's decoding alone, timed in turn (bench/in_turn.h):
+    // timed one benchmark after the other, the ratio of the same build swung from 1.03x to 1.34x.
+    const double photoRatio = timeInTurn(5, 51, loadGridConvert, readWithQt).ratio();
     fs::remove_all(root);
     const auto time = [&reporter](const char* name) { return reporter.timeOf(name); };
     const struct { const char* name; double target; } targets[] = {
@@ -264,8 +264,7 @@ int main(int argc, char** argv) {
         if (ms <= 0) figureStatus() = 1;
         reportFigure(target.name, ms, target.target, "ms");
     }
-    const double ratio = time("BM_PhotoLoadGridConvert") / std::max(time("BM_PhotoQImageReader"), 1e-9);
-    reportFigure("photo load + grid + convert / QImageReader", ratio, 1.3, "x");
+    reportTime("photo load + grid + convert / QImageReader, in turn (CPU)", photoRatio, 1.3, "x");
     // Both writes wait on the disk's flush, which varies far more than the work: CPU time.
     const auto cpu = [&reporter](const char* name) { return reporter.cpuTimes[name]; };
     const double okRatio = cpu("BM_TileSettingsOk256") / std::max(cpu("BM_FloorListSave256"), 1e-9);

@@ -20,9 +20,8 @@
 #include "foundation/xml_parser.h"
 #include "platform/recording_notifier.h"
 #include "platform/settings_path.h"
-#include "median_time.h"
+#include "in_turn.h"
 #include "ratio_reporter.h"
-#include "thread_cpu_time.h"
 #include "toolkit/base_window.h"
 #include "toolkit/language_lookup.h"
 #include "smoke_mode.h"
@@ -135,28 +134,19 @@ void BM_Settings200(benchmark::State& state) {
     frame.destroy();
 }
 
-// loadItems over the XML reader's load of the same file: medians of single loads timed in
-// turn in thread CPU time, after a few untimed rounds, so that the shared machine's load, which
-// drifts over the second each benchmark takes, falls on both alike (timed one benchmark after
-// the other, the ratio of the same build swung from 1.06x to 1.26x between runs).
+// loadItems over the XML reader's load of the same file, timed in turn (bench/in_turn.h) after
+// a few untimed rounds (timed one benchmark after the other, the ratio of the same build swung
+// from 1.06x to 1.26x between runs).
 double loadItemsRatio() {
-    constexpr int kWarmRounds = benchSize(5, 0);
-    constexpr int kRounds = benchSize(201, 1);
     editor::LanguageManager& language = editor::LanguageManager::getInstance();
     const fs::path file = root / "project/Languages/English.xml";
-    std::vector<double> loads, reads;
-    for (int i = 0; i < kWarmRounds + kRounds; ++i) {
-        const double load = threadCpuMillisecondsOf([&] { benchmark::DoNotOptimize(language.loadItems("Languages/English.xml")); });
-        const double read = threadCpuMillisecondsOf([&] {
-            XMLParser parser;
-            benchmark::DoNotOptimize(parser.load(file));
-        });
-        if (i < kWarmRounds) continue;
-        loads.push_back(load);
-        reads.push_back(read);
-    }
-    const double read = medianOf(reads);
-    return read > 0 ? medianOf(loads) / read : 0.0;
+    return timeInTurn(
+               5, 201, [&] { benchmark::DoNotOptimize(language.loadItems("Languages/English.xml")); },
+               [&] {
+                   XMLParser parser;
+                   benchmark::DoNotOptimize(parser.load(file));
+               })
+        .ratio();
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
