@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/editor_lists.h"
 #include "figure_report.h"
@@ -16,6 +17,7 @@
 #include "game/script/script_engine.h"
 #include "game/windows/game_settings.h"
 #include "game/windows/novel_window.h"
+#include "in_turn.h"
 #include "media/bitmap.h"
 #include "media/graphics.h"
 #include "media/picture_io.h"
@@ -77,21 +79,33 @@ void sprites() {
     reportFigure("script / native", script / native, 1.5, "x");
 }
 
-double loopNs(const std::u16string& setup, const std::u16string& call) {
-    const std::u16string text = setup + u"function frame() { for (var i = 0; i < 1000000; i++) { " + call + u" } }";
-    return frameMs(text);  // milliseconds per million calls are nanoseconds per call
+// A compiled script whose function frame() makes `call` a million times.
+std::unique_ptr<Script> loopScript(const std::u16string& setup, const std::u16string& call) {
+    auto script = std::make_unique<Script>();
+    script->setIncludeGlobalScript(false);
+    script->compileScript(setup + u"function frame() { for (var i = 0; i < 1000000; i++) { " + call + u" } }");
+    script->runToEnd();
+    return script;
 }
 
 void callOverhead() {
     registerGlobalFunction(&answerOne, "answerOne");
-    const double empty = loopNs(u"", u"");
-    const double bound = loopNs(u"var r = new Rectangle(1, 2, 3, 4);", u"r.getX();") - empty;
-    const double native = loopNs(u"", u"answerOne();") - empty;
-    const double key = loopNs(u"", u"Key.isDown(65);") - empty;
+    const std::unique_ptr<Script> loops[] = {loopScript(u"", u""),
+                                             loopScript(u"var r = new Rectangle(1, 2, 3, 4);", u"r.getX();"),
+                                             loopScript(u"", u"answerOne();"), loopScript(u"", u"Key.isDown(65);")};
+    const auto frame = [](Script& script) { return [&script] { script.callFunction(u"frame", {}, false); }; };
+    // The empty loop and the three calls timed in turn (bench/in_turn.h): timed one after the
+    // other, each saw another moment of the shared machine, and the bound call's ratio, a
+    // difference of two such times over another, moved by twice as much as either.
+    const std::vector<double> ms =
+        timeEachInTurn(1, 11, {frame(*loops[0]), frame(*loops[1]), frame(*loops[2]), frame(*loops[3])});
+    // Milliseconds per million calls are nanoseconds per call.
+    const double bound = ms[1] - ms[0];
+    const double native = ms[2] - ms[0];
     std::printf("%-44s %10.2f ns\n", "bound member r.getX()", bound);
     std::printf("%-44s %10.2f ns\n", "bare global native", native);
-    std::printf("%-44s %10.2f ns\n", "Key.isDown(65)", key);
-    reportFigure("bound / native", bound / native, 2.0, "x");
+    std::printf("%-44s %10.2f ns\n", "Key.isDown(65)", ms[3] - ms[0]);
+    reportTime("bound / native, in turn (CPU)", native > 0 ? bound / native : 0.0, 2.0, "x");
 }
 
 void displayList() {
