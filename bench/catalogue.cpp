@@ -15,6 +15,7 @@
 #include "map/game_resource_manager.h"
 #include "map/resource_import.h"
 #include "media/picture_io.h"
+#include "in_turn.h"
 #include "platform/notifier.h"
 #include "ratio_reporter.h"
 #include "smoke_mode.h"
@@ -70,17 +71,16 @@ void BM_CatalogueLoadSave(benchmark::State& state) {
     }
 }
 
-void BM_CollectFiles(benchmark::State& state) {
-    const std::vector<std::string>& extensions = resourceExtensions(1);
-    for (auto _ : state) benchmark::DoNotOptimize(collectFiles(tree(), extensions).files.size());
+// Collects the tree's files (one call).
+void collectTree() {
+    benchmark::DoNotOptimize(collectFiles(tree(), resourceExtensions(1)).files.size());
 }
 
-void BM_RecursiveIterator(benchmark::State& state) {
-    for (auto _ : state) {
-        size_t n = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(tree())) n += entry.is_regular_file();
-        benchmark::DoNotOptimize(n);
-    }
+// A bare walk of the same tree (one call).
+void walkTree() {
+    size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree())) n += entry.is_regular_file();
+    benchmark::DoNotOptimize(n);
 }
 
 void BM_PlanImport(benchmark::State& state) {
@@ -118,8 +118,6 @@ void BM_CopyFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CatalogueLoadSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CollectFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RecursiveIterator)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanImport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RunImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -134,13 +132,15 @@ int main(int argc, char** argv) {
     generate();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // collectFiles and the bare walk timed in turn (bench/in_turn.h): timed one benchmark after
+    // the other, the ratio moved from 1.36x to 1.43x with the shared machine's load.
+    const InTurnTimes collect = timeInTurn(3, 31, collectTree, walkTree);
     fs::remove_all(workFolder);
 
     std::printf("\n");
     reporter.reportTimeOf("catalogue of 9 x 2,000 entries, load + save", "BM_CatalogueLoadSave", 50);
     // The ratios in CPU time (ratio_reporter.h): the work of one thread and its system calls.
-    reportRatio("collectFiles over 20,000 files / recursive walk (CPU)", reporter.cpuTimeOf("BM_CollectFiles"),
-                reporter.cpuTimeOf("BM_RecursiveIterator"), 1.5);
+    reportTime("collectFiles over 20,000 files / recursive walk, in turn (CPU)", collect.ratio(), 1.5, "x");
     reporter.reportTimeOf("planning an import of 2,000 files", "BM_PlanImport", 50);
     reportRatio("copying 2,000 files / copy_file and rename (CPU)", reporter.cpuTimeOf("BM_RunImport"),
                 reporter.cpuTimeOf("BM_CopyFile"), 1.3);
