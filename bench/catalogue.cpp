@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,39 +89,40 @@ void BM_PlanImport(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(planResourceImport(project(), 1, sources(), names).sources.size());
 }
 
-void BM_RunImport(benchmark::State& state) {
+// The import's copy of the 2,000 files against copy_file of the same files, each to a temporary
+// name and renamed into place (the least any atomic copy does); each call starts from an empty
+// destination, made untimed (with the import's plan and catalogue).
+InTurnTimes copyInTurn() {
     const std::vector<std::string> names = importNames();
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(project() / "Audio");
-        ImportPlan plan = planResourceImport(project(), 1, sources(), names);
-        GameResourceManager catalogue;
-        state.ResumeTiming();
-        if (!runResourceImport(plan, catalogue, [](const ImportSource&) { return ClashAnswer::Skip; }))
-            state.SkipWithError("import failed");
-    }
-}
-
-void BM_CopyFile(benchmark::State& state) {
-    const std::vector<std::string> names = importNames();
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(workFolder / "copies");
-        fs::create_directories(workFolder / "copies");
-        state.ResumeTiming();
-        // Each to a temporary name and renamed into place, the least any atomic copy does.
-        for (const std::string& name : names) {
-            const fs::path temporary = workFolder / "copies" / ("." + name + ".tmp");
-            fs::copy_file(sources() / name, temporary);
-            fs::rename(temporary, workFolder / "copies" / name);
-        }
-    }
+    std::optional<ImportPlan> plan;
+    std::optional<GameResourceManager> catalogue;
+    const TimedSide import(
+        [&] {
+            if (!runResourceImport(*plan, *catalogue, [](const ImportSource&) { return ClashAnswer::Skip; }))
+                failStep("the import");
+        },
+        [&] {
+            fs::remove_all(project() / "Audio");
+            plan = planResourceImport(project(), 1, sources(), names);
+            catalogue.emplace();
+        });
+    const TimedSide copy(
+        [&] {
+            for (const std::string& name : names) {
+                const fs::path temporary = workFolder / "copies" / ("." + name + ".tmp");
+                fs::copy_file(sources() / name, temporary);
+                fs::rename(temporary, workFolder / "copies" / name);
+            }
+        },
+        [] {
+            fs::remove_all(workFolder / "copies");
+            fs::create_directories(workFolder / "copies");
+        });
+    return timeInTurn(1, 9, import, copy);
 }
 
 BENCHMARK(BM_CatalogueLoadSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanImport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RunImport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
 }  // namespace
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
     // collectFiles and the bare walk timed in turn (bench/in_turn.h): timed one benchmark after
     // the other, the ratio moved from 1.36x to 1.43x with the shared machine's load.
     const InTurnTimes collect = timeInTurn(3, 31, collectTree, walkTree);
+    // So are the copies (three of each, one benchmark after the other, gave 1.12x to 1.37x).
+    const InTurnTimes copying = copyInTurn();
     fs::remove_all(workFolder);
 
     std::printf("\n");
@@ -142,7 +146,6 @@ int main(int argc, char** argv) {
     // The ratios in CPU time (ratio_reporter.h): the work of one thread and its system calls.
     reportTime("collectFiles over 20,000 files / recursive walk, in turn (CPU)", collect.ratio(), 1.5, "x");
     reporter.reportTimeOf("planning an import of 2,000 files", "BM_PlanImport", 50);
-    reportRatio("copying 2,000 files / copy_file and rename (CPU)", reporter.cpuTimeOf("BM_RunImport"),
-                reporter.cpuTimeOf("BM_CopyFile"), 1.3);
+    reportTime("copying 2,000 files / copy_file and rename, in turn (CPU)", copying.ratio(), 1.3, "x");
     return figureStatus();
 }

@@ -8,29 +8,40 @@
 // the same build's ratio swung by a third from one run to the next. In turn, every round finds
 // both sides in the same state, and the machine's drift falls on both alike.
 #include <functional>
-#include <initializer_list>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "median_time.h"
 #include "smoke_mode.h"
 #include "thread_cpu_time.h"
 
+// One side of a comparison: `work` is timed; `prepare`, when set, runs untimed before each call of
+// it (a folder emptied, a plan made).
+struct TimedSide {
+    template <class Work>
+        requires(!std::is_same_v<std::decay_t<Work>, TimedSide>)
+    TimedSide(Work&& work, std::function<void()> prepare = {})
+        : work(std::forward<Work>(work)), prepare(std::move(prepare)) {}
+
+    std::function<void()> work;
+    std::function<void()> prepare;
+};
+
 // The median CPU time of one call of each of `sides`, in milliseconds, in their order, timed in
 // turn: `warmRounds` untimed rounds, then `rounds` timed ones (one round, untimed rounds none, in
 // the smoke run).
-inline std::vector<double> timeEachInTurn(int warmRounds, int rounds,
-                                          std::initializer_list<std::function<void()>> sides) {
+inline std::vector<double> timeEachInTurn(int warmRounds, int rounds, const std::vector<TimedSide>& sides) {
     if (benchSmoke) {
         warmRounds = 0;
         rounds = 1;
     }
     std::vector<std::vector<double>> times(sides.size());
     for (int round = 0; round < warmRounds + rounds; ++round) {
-        size_t side = 0;
-        for (const std::function<void()>& call : sides) {
-            const double time = threadCpuMillisecondsOf(call);
+        for (size_t side = 0; side < sides.size(); ++side) {
+            if (sides[side].prepare) sides[side].prepare();
+            const double time = threadCpuMillisecondsOf(sides[side].work);
             if (round >= warmRounds) times[side].push_back(time);
-            ++side;
         }
     }
     std::vector<double> medians;
@@ -46,8 +57,7 @@ struct InTurnTimes {
 };
 
 // Our side and the reference, timed in turn as timeEachInTurn times them.
-inline InTurnTimes timeInTurn(int warmRounds, int rounds, std::function<void()> ours,
-                              std::function<void()> reference) {
+inline InTurnTimes timeInTurn(int warmRounds, int rounds, TimedSide ours, TimedSide reference) {
     const std::vector<double> medians = timeEachInTurn(warmRounds, rounds, {std::move(ours), std::move(reference)});
     return {medians[0], medians[1]};
 }
