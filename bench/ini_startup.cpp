@@ -2,11 +2,12 @@
 // missing, thousands of other keys), read and written key by key through the single profile
 // calls in the order the start-up makes them (one read before, then the settings read and
 // written back normalised inside one write batch). Printed: the processor time of that start-up
-// (the median of five, each on its own copy of the file, last changed seconds before, as a
+// (the median of eleven, each on its own copy of the file, last changed seconds before, as a
 // player's file is) against the same reads and writes made by hand on one IniDocument loaded
-// once and saved once (target 2), and the start-up's peak memory above what was resident
-// before (target 4 times the file), and 30 reads right after a save of the calls' own against
-// the by-hand reference (target 1: the saved file is not read again). Exits 1 when one misses.
+// once and saved once (the median of eleven, the two timed in turn; target 2), and the
+// start-up's peak memory above what was resident before (target 4 times the file), and 30 reads
+// right after a save of the calls' own against the by-hand reference (target 1: the saved file is
+// not read again). Exits 1 when one misses.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "figure_report.h"
+#include "median_time.h"
 #include "peak_memory.h"
 #include "platform/ini_file.h"
 #include "platform/ini_write_batch.h"
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kIniBytes = benchSize<size_t>(639u * 1024u, 8u * 1024u);
-constexpr int kStartups = benchSize(5, 1);
+constexpr int kStartups = benchSize(11, 1);
 
 // Sections of twenty keys with values of 12 to 40 characters, CR LF, up to the size.
 std::string largeIniBytes() {
@@ -144,27 +146,21 @@ int main() {
     // A parsed copy is trusted once its file has settled, as a player's Game.ini has.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
 
-    // The by-hand reference on copies of its own, the start-ups on the others.
-    double byHandMs = 1e300;
-    for (int i = kStartups; i < 2 * kStartups; ++i) {
-        const double start = threadCpuMilliseconds();
-        byHandOn(copies[size_t(i)]);
-        byHandMs = std::min(byHandMs, threadCpuMilliseconds() - start);
-    }
-
-    std::vector<double> times;
+    // The by-hand reference on copies of its own, the start-ups on the others, in turn, each the
+    // median of its runs: timed as two blocks one after the other (the least of the reference's,
+    // the median of the start-ups) the ratio read 0.98x to 2.12x from one sweep to the next.
+    std::vector<double> times, byHandTimes;
     size_t peakGrowth = 0;
     for (int i = 0; i < kStartups; ++i) {
+        byHandTimes.push_back(threadCpuMillisecondsOf([&] { byHandOn(copies[size_t(kStartups + i)]); }));
         resetPeak();
         const size_t resident = peakResidentBytes();
-        const double start = threadCpuMilliseconds();
-        startUpOn(copies[size_t(i)]);
-        times.push_back(threadCpuMilliseconds() - start);
+        times.push_back(threadCpuMillisecondsOf([&] { startUpOn(copies[size_t(i)]); }));
         const size_t peak = peakResidentBytes();
         peakGrowth = std::max(peakGrowth, peak > resident ? peak - resident : 0);
     }
-    std::sort(times.begin(), times.end());
-    const double startupMs = times[times.size() / 2];
+    const double byHandMs = medianOf(std::move(byHandTimes));
+    const double startupMs = medianOf(std::move(times));
     if (platform::getProfileString(u"Window", u"AlphaValue", u"", copies[0]) != u"255") {
         std::fprintf(stderr, "the start-up's settings were not written\n");
         return 1;

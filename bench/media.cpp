@@ -1,6 +1,6 @@
 // The hot paths of picture drawing: the compositor (keyed, alpha, opacity with tint), the alpha
 // fill, the textured fill, the pre-warp of a side face, snow, PNG and progressive JPEG decoding
-// against Qt's own reader on the same file, and the refusal of a small JPEG whose thousands of
+// against Qt's own reader on the same file (timed in turn), and the refusal of a small JPEG whose thousands of
 // empty scans over a large frame would take the decoder half a minute. Figures are per call (per
 // frame where the call is per frame).
 #include <QBuffer>
@@ -13,6 +13,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/random.h"
+#include "in_turn.h"
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/textured_fill.h"
@@ -85,40 +86,36 @@ void BM_Snow(benchmark::State& state) {
 
 std::string pngBytes;
 
-void BM_PngBitmapLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        Bitmap bitmap;
-        bitmap.loadPNG(reinterpret_cast<const uint8_t*>(pngBytes.data()), pngBytes.size(), u"bench.png");
-        benchmark::DoNotOptimize(bitmap.getBits());
-    }
-}
-
-// Qt's own reader decoding the same bytes, the reference for our readers.
-void readWithQImageReader(benchmark::State& state, const std::string& encoded, const char* format) {
+// Qt's own reader decoding the same bytes once, the reference for our readers.
+void readWithQImageReader(const std::string& encoded, const char* format) {
     QByteArray bytes = QByteArray::fromRawData(encoded.data(), static_cast<qsizetype>(encoded.size()));
-    for (auto _ : state) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, format);
-        QImage image = reader.read();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    QImage image = reader.read();
+    benchmark::DoNotOptimize(image.constBits());
 }
-
-void BM_PngQImageReader(benchmark::State& state) { readWithQImageReader(state, pngBytes, "png"); }
 
 std::string jpegBytes;
 std::string manyScansBytes;
 
-void BM_JpegBitmapLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        Bitmap bitmap;
-        bitmap.loadGIF(reinterpret_cast<const uint8_t*>(jpegBytes.data()), jpegBytes.size(), u".jpg", u"bench.jpg");
-        benchmark::DoNotOptimize(bitmap.getBits());
-    }
+// Our reader decoding the PNG once.
+void loadPng() {
+    Bitmap bitmap;
+    bitmap.loadPNG(reinterpret_cast<const uint8_t*>(pngBytes.data()), pngBytes.size(), u"bench.png");
+    benchmark::DoNotOptimize(bitmap.getBits());
 }
 
-void BM_JpegQImageReader(benchmark::State& state) { readWithQImageReader(state, jpegBytes, "jpeg"); }
+// Our reader decoding the progressive JPEG once.
+void loadJpeg() {
+    Bitmap bitmap;
+    bitmap.loadGIF(reinterpret_cast<const uint8_t*>(jpegBytes.data()), jpegBytes.size(), u".jpg", u"bench.jpg");
+    benchmark::DoNotOptimize(bitmap.getBits());
+}
+
+void BM_PngBitmapLoad(benchmark::State& state) {
+    for (auto _ : state) loadPng();
+}
 
 // Refused before decoding (a load that decodes it anyway takes the whole half minute).
 void BM_JpegManyScansRefused(benchmark::State& state) {
@@ -141,9 +138,6 @@ BENCHMARK(BM_TexturedFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateQuadImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Snow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngBitmapLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngQImageReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegBitmapLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegQImageReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegManyScansRefused)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -174,9 +168,14 @@ int main(int argc, char** argv) {
                             {"BM_Snow", 2.0},
                             {"BM_PngBitmapLoad", 40.0},
                             {"BM_JpegManyScansRefused", 1.0}});
-    reporter.reportRatioOf("PNG 1024 x 1024 RGBA: Bitmap / QImageReader", "BM_PngBitmapLoad", "BM_PngQImageReader", 1.25);
-    // The scan count walks the file once before Qt decodes it: a few per cent at most.
-    reporter.reportRatioOf("progressive JPEG 1024 x 1024: Bitmap / QImageReader", "BM_JpegBitmapLoad",
-                           "BM_JpegQImageReader", 1.25);
+    // Our readers against Qt's on the same bytes, timed in turn (bench/in_turn.h): timed one
+    // benchmark after the other, the PNG ratio of the same code read 0.76x to 1.37x from one
+    // sweep to the next. The scan count walks the JPEG once before Qt decodes it: a few per cent.
+    const auto qtPng = [] { readWithQImageReader(pngBytes, "png"); };
+    const auto qtJpeg = [] { readWithQImageReader(jpegBytes, "jpeg"); };
+    reportTime("PNG 1024 x 1024 RGBA: Bitmap / QImageReader, in turn (CPU)", timeInTurn(3, 31, loadPng, qtPng).ratio(),
+               1.25, "x");
+    reportTime("progressive JPEG 1024 x 1024: Bitmap / QImageReader, in turn (CPU)",
+               timeInTurn(3, 31, loadJpeg, qtJpeg).ratio(), 1.25, "x");
     return figureStatus();
 }
