@@ -25,17 +25,7 @@ namespace costly_scripts {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class CostlyScripts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = makeScratchFolder("costly_scripts");
-        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-    fs::path project;
-};
+using CostlyScripts = starter_support::StarterCopyTest;
 
 // The events of a transcript that are boxes and scenes, in order.
 std::vector<std::string> boxesAndScenes(const std::string& out) { return transcriptEvents(out, {"box", "error", "scene"}, false); }

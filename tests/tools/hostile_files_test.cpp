@@ -25,15 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public starter_support::StarterCopyTest {
 protected:
     void SetUp() override {
-        folder = makeScratchFolder("hostile_files");
-        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
+        StarterCopyTest::SetUp();
         outside = folder / "outside";
         fs::create_directories(outside);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     fs::path data(const std::string& name) const { return project / "Data" / name; }
 
@@ -44,8 +42,6 @@ protected:
         fs::create_symlink(linkText, data(name));
     }
 
-    fs::path folder;
-    fs::path project;
     fs::path outside;
 };
 

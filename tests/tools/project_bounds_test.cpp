@@ -20,15 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProjectBounds : public ::testing::Test {
+class ProjectBounds : public starter_support::StarterCopyTest {
 protected:
     void SetUp() override {
-        folder = makeScratchFolder("project_bounds");
-        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
+        StarterCopyTest::SetUp();
         outside = folder / "outside";
         fs::create_directories(outside);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Moves the project's folder NAME to <outside>/TARGET and leaves a link to it in its place.
     void linkOut(const std::string& name, const std::string& target) {
@@ -36,8 +34,6 @@ protected:
         fs::create_directory_symlink(outside / target, project / name);
     }
 
-    fs::path folder;
-    fs::path project;
     fs::path outside;
 };
 

@@ -30,6 +30,13 @@ fs::path copyFolder(const fs::path& from, const fs::path& scratch, const std::st
     return to;
 }
 
+void StarterCopyTest::SetUp() {
+    folder = makeScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    project = copyFolder(resourcesFolder() / "starter", folder, "P");
+}
+
+void StarterCopyTest::TearDown() { fs::remove_all(folder); }
+
 std::map<std::string, fs::path> filesBelow(const fs::path& root) {
     std::map<std::string, fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests of the kit's resources share: where resources/ is, a copy of it (tests never
 // write into resources/), and the files of a folder by relative name.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +18,16 @@ namespace starter_support {
 std::filesystem::path resourcesFolder();
 // Copies `from` into a new folder below `scratch` named `name` and answers it.
 std::filesystem::path copyFolder(const std::filesystem::path& from, const std::filesystem::path& scratch, const std::string& name);
+// A test on a copy of the starter of its own: `project` ("P") in `folder`, a scratch folder named
+// after the test suite that the test's end removes.
+class StarterCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path folder;
+    std::filesystem::path project;
+};
 // Every regular file below `root` by its relative name ("starter/Audio/SE/door.wav").
 std::map<std::string, std::filesystem::path> filesBelow(const std::filesystem::path& root);
 // Whether a relative name is one of the files the generator writes.

@@ -19,17 +19,7 @@ namespace unparsed_archive {
 
 namespace fs = std::filesystem;
 
-class UnparsedArchive : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = makeScratchFolder("unparsed_archive");
-        project = starter_support::copyFolder(starter_support::resourcesFolder() / "starter", folder, "P");
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-    fs::path project;
-};
+using UnparsedArchive = starter_support::StarterCopyTest;
 
 // An exported game whose archive keeps its layout but whose DATABASE text no longer parses (one
 // ">" of it turned into "<") is an archive that was not read: the game says so and does not
