@@ -119,12 +119,19 @@ TEST_F(IdeTest, ErrorLinesJumpToTheirFileAndLine) {
         std::string status;
     };
     const std::u16string global = toWide((project / "Scripts/Global.txt").string());
+    // A script of the project that is a link to a file outside it is neither opened nor saved
+    // through; the status bar says why.
+    const std::filesystem::path away = project.string() + "-away.txt";
+    std::ofstream(away, std::ios::binary) << "away\n";
+    std::filesystem::create_symlink(away, project / "Scripts/Away.txt");
     for (const Row& row : {
              Row{u"Error: E206 \"" + toWide(town) + u"\"(2): jump is not declared method\r\n", u"Town.txt", {20, 40}, ""},
              Row{u"Error: E206 \"" + global + u"\"(2): jump is not declared method\r\n", u"Global.txt", {16, 31}, ""},
              Row{u"Error: E206 \"\"(1): x is not declared function\r\n", u"Global.txt", {16, 31},
                  "the error is in the header"},
              Row{u"Error: E206 \"../elsewhere.txt\"(1): x\r\n", u"Global.txt", {16, 31}, ""},
+             Row{u"Error: E206 \"Scripts/Away.txt\"(1): x\r\n", u"Global.txt", {16, 31},
+                 "Stored path \"Scripts/Away.txt\" leads outside the project folder."},
              Row{u"see (0)\r\n", u"Global.txt", {16, 31}, ""},
              Row{u"see (abc)\r\n", u"Global.txt", {16, 31}, ""},
              Row{u"see (1)\r\n", u"Global.txt", {0, 16}, ""},
@@ -142,6 +149,7 @@ TEST_F(IdeTest, ErrorLinesJumpToTheirFileAndLine) {
         EXPECT_EQ(selection(ide->getResultArea()), std::make_pair(0, static_cast<int>(row.line.size())));
     }
     EXPECT_EQ(ide->getEditors().size(), 2u);
+    std::filesystem::remove(away);
 
     // Line numbers are full ints.
     ide->openScript(large);

@@ -440,6 +440,12 @@ void IDE::releaseInterpreter(std::shared_ptr<Interpreter> old) {
     releaseOnBuildThread([old = std::move(old)] {});
 }
 
+const std::shared_ptr<const platform::PathResolver>& IDE::projectResolver() {
+    if (!scriptResolver || scriptResolver->getRoot() != projectFolder)
+        scriptResolver = std::make_shared<const platform::PathResolver>(projectFolder);
+    return scriptResolver;
+}
+
 void IDE::run() {
     if (!currentEditor) return;
     BuildInput input;
@@ -449,9 +455,7 @@ void IDE::run() {
     const std::u16string name = fileNameOf(*currentEditor);
     input.sourceName = name.empty() ? u"Untitled.txt" : name;
     input.workingFolder = projectFolder;
-    if (!scriptResolver || scriptResolver->getRoot() != projectFolder)
-        scriptResolver = std::make_shared<const platform::PathResolver>(projectFolder);
-    input.resolver = scriptResolver;
+    input.resolver = projectResolver();
     input.clock = buildClock;
     input.hook = buildHook;
     building = true;
@@ -544,13 +548,20 @@ void IDE::jumpTo(const std::u16string& outputLine) {
         if (error.line) selectLineIn(*currentEditor, *error.line);
         return;
     }
-    // Another script: only an existing file under the project folder.
+    // Another script: only an existing file the project's resolver finds inside the project
+    // folder, so a name that is a link leading out of it is neither opened nor saved through.
     const std::filesystem::path path(toMultiByte(target));
     const std::filesystem::path root = std::filesystem::path(projectFolder).lexically_normal();
     const std::filesystem::path relative = path.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") return;
+    const platform::PathResult found = projectResolver()->resolve(relative.string());
+    if (!found) {
+        setStatus(found.error());
+        return;
+    }
     std::error_code code;
-    if (relative.empty() || *relative.begin() == ".." || !std::filesystem::is_regular_file(path, code)) return;
-    openScript(path.string());
+    if (!std::filesystem::is_regular_file(found.path(), code)) return;
+    openScript(found.path().string());
     if (error.line && currentEditor) selectLineIn(*currentEditor, *error.line);
 }
 

@@ -175,6 +175,8 @@ private:
     void applyFontSize();
     std::u16string absoluteName(const std::u16string& name) const;
     std::u16string withinProject(std::u16string text) const;
+    // The project folder's resolver (made anew when the folder changed).
+    const std::shared_ptr<const platform::PathResolver>& projectResolver();
 
     Listener* menuListener = nullptr;
     toolkit::Statusbar statusBar;
