@@ -1,13 +1,18 @@
 #include "map/map_lookup.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "foundation/game_resource_file.h"
 #include "foundation/path_utilities.h"
 #include "foundation/text_file.h"
+#include "map/companion_file.h"
 #include "map/map_file_paths.h"
+#include "platform/notifier.h"
+#include "platform/read_file.h"
 #include "platform/utf.h"
 
 namespace {
@@ -70,10 +75,15 @@ void readMapDisplayNames(const std::u16string& mapName, std::u16string& name, st
         if (!prefix.empty() && std::filesystem::path(mapName).is_absolute()) break;
         const auto file = findStoredMapFile(stored);
         if (!file) continue;
-        std::string bytes;
-        // Companion files are small; a bounded read keeps a stray huge file from costing much.
-        if (!readFileBytes(*file, bytes) || bytes.size() > (1u << 20)) continue;
-        decodeText(bytes, text, declaredEncoding(bytes));
+        // No larger than the floor reader reads a companion: a larger file is refused unread,
+        // with a warning naming it.
+        platform::ReadFailure failure;
+        const std::optional<std::string> bytes = platform::readRegularFile(*file, &failure, kMaxCompanionBytes);
+        if (!bytes) {
+            if (failure.code == EFBIG) platform::warn(failure.message);
+            continue;
+        }
+        decodeText(*bytes, text, declaredEncoding(*bytes));
         break;
     }
     const size_t at = text.find(u"<Map name=\"");

@@ -405,11 +405,18 @@ TEST_F(ProjectBounds, AnExportReplacesAnotherProjectOnlyWhenConfirmed) {
 
 // A file larger than any of its kind (a sparse file of zeros) is refused by its size before it
 // is read, with a warning naming the file: a picture, a script or a list of 3 GB, and music,
-// a sound or a floor of 1 GB, below the bound every read has. The game reaches its title at
-// once, or refuses to start on a list it could not read; the sound channel plays nothing; the
-// editor does not open the floor.
+// a sound or a floor of 1 GB, below the bound every read has; the floor of a test play (whose
+// start cell is looked for in it) and its companion (read for its display name in the automap) of
+// 48 MB, below the bound of text files. The game reaches its title at once, or
+// refuses to start on a list it could not read; the sound channel plays nothing; the editor does
+// not open the floor.
 TEST_F(ProjectBounds, FilesNoFileOfTheirKindCanBeAreRefusedUnread) {
     const std::vector<std::string> play = {"game", "play", "--project", project.string(), "--frames", "3"};
+    // A test play of a project without a save, the camp it opens in closed and the automap opened.
+    const std::vector<std::string> testPlay = {"game", "play", "--project", project.string(), "--map",
+                                               (project / "Project/B1.map").string(), "--save",
+                                               (folder / "test-play.sav").string(), "--frames", "60", "--key", "10:X",
+                                               "--key", "30:M"};
     const std::vector<std::string> playSound = {"audio", "render", "--project", project.string(), "--seconds", "0.2",
                                                 "--at", "0", "se cursor_move", (folder / "sound.wav").string()};
     const std::vector<std::string> editFloor = {"editor", "floor", "--project", project.string(), "--open", "B1"};
@@ -424,6 +431,8 @@ TEST_F(ProjectBounds, FilesNoFileOfTheirKindCanBeAreRefusedUnread) {
         {"Audio/BGM/title.mid", uint64_t{1} << 30, play},
         {"Audio/SE/cursor_move.wav", uint64_t{1} << 30, playSound},
         {"Project/B1.map", uint64_t{1} << 30, editFloor},
+        {"Project/B1.map", uint64_t{48} << 20, testPlay},
+        {"Project/B1.xml", uint64_t{48} << 20, testPlay},
     };
     for (const auto& [name, size, run] : files) {
         SCOPED_TRACE(name);

@@ -1,10 +1,10 @@
 #include "game/app/map_scene.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <typeinfo>
@@ -38,11 +38,14 @@
 #include "game/windows/window_types.h"
 #include "map/direction.h"
 #include "map/map2d.h"
+#include "map/map_file_paths.h"
 #include "map/myr_map.h"
 #include "media/effect.h"
 #include "media/graphics.h"
 #include "media/script_threads.h"
 #include "platform/clock.h"
+#include "platform/notifier.h"
+#include "platform/read_file.h"
 #include "rules/battle_rules.h"
 
 namespace game::app {
@@ -541,15 +544,22 @@ static MyrParty* formTestPlayParty() {
 // The first cell, row by row from (0, 0), inside a closed room of the floor at `path`: a cell
 // from which walking through open sides (no wall, door or any other side kind) never leaves the
 // grid. Cells open to the edge lie outside the floor's rooms, in the dark; (0, 0) when the file
-// does not read or the floor has no room.
+// does not read or the floor has no room. The file is found where the floor reader finds it, and
+// one larger than any floor is refused unread, with a warning naming it.
 static std::pair<int, int> firstCellInARoom(const std::u16string& path) {
     std::filesystem::path file(toMultiByte(path));
     if (file.extension() != ".map") file.replace_extension(".map");
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 4) return {0, 0};
+    const std::optional<std::filesystem::path> found = findStoredMapFile(toWide(file.string()));
+    if (!found) return {0, 0};
+    platform::ReadFailure failure;
+    const std::optional<std::string> bytes = platform::readRegularFile(*found, &failure, MyrMap::kMaxFileBytes);
+    if (!bytes) {
+        if (failure.code == EFBIG) platform::warn(failure.message);
+        return {0, 0};
+    }
+    if (bytes->size() < 4) return {0, 0};
     auto floor = std::make_unique<MyrMap>();
-    floor->readCells(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file.string());
+    floor->readCells(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), file.string());
     const int width = floor->getWidth();
     const int height = floor->getHeight();
     const int dx[] = {0, 1, 0, -1};
