@@ -113,6 +113,28 @@ TEST_F(ProjectFiles, TemplateStoreFallsBackToTheDefaultAndSavesOnlyPerUser) {
     EXPECT_EQ(reread.getTemplate(), defaultMapPageTemplate());
 }
 
+// The project's template is read from its Resources folder, but not when that file is a link
+// leading out of the project folder.
+TEST_F(ProjectFiles, TheProjectsTemplateIsNotReadThroughALinkOutOfIt) {
+    const fs::path project = root / "project";
+    const fs::path file = project / "Resources/Settings.xml";
+    fs::create_directories(file.parent_path());
+    dkit::writeText(root / "outside.xml", "<Settings><Export id='maze'><![CDATA[%output% outside]]></Export></Settings>");
+    const struct {
+        bool link;
+        std::u16string expected;
+    } cases[] = {{false, u"%output% inside"}, {true, defaultMapPageTemplate()}};
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.link) fs::create_symlink(root / "outside.xml", file);
+        else dkit::writeText(file, "<Settings><Export id='maze'><![CDATA[%output% inside]]></Export></Settings>");
+        MapPageTemplateStore store;
+        store.setSavePath(root / "user/Settings.xml");
+        store.load(root / "program", project);
+        EXPECT_EQ(store.getTemplate(), c.expected) << c.link;
+    }
+}
+
 TEST_F(ProjectFiles, PagePieces) {
     EXPECT_EQ(escapeHtml(u"<a href=\"x\">'&'</a>"), u"&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
     const std::string tree = "3 8288 Project\n0 4096 Town\n2 12384 Cave\n0 4096 B1\n0 4096 B2\n0 4096 Last\n";

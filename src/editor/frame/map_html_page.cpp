@@ -10,6 +10,7 @@
 #include "map/map_hierarchy.h"
 #include "map/myr_map.h"
 #include "platform/atomic_save.h"
+#include "platform/path_resolver.h"
 #include "platform/settings_path.h"
 #include "platform/utf.h"
 
@@ -138,8 +139,11 @@ MapPageTemplateStore::MapPageTemplateStore() {
 MapPageTemplateStore::~MapPageTemplateStore() = default;
 
 void MapPageTemplateStore::load(const fs::path& program, const fs::path& project) {
+    // The project's file is found through its resolver: one that is a link leading out of the
+    // project folder is not read.
+    const platform::PathResult inProject = platform::PathResolver(project).resolve(std::string_view("Resources/Settings.xml"));
     std::error_code error;
-    for (const fs::path& path : {savePath, program / "Resources/Settings.xml", project / "Resources/Settings.xml"}) {
+    for (const fs::path& path : {savePath, program / "Resources/Settings.xml", inProject ? inProject.path() : fs::path()}) {
         if (path.empty() || !fs::is_regular_file(path, error)) continue;
         XMLParser candidate;
         if (!candidate.load(path) || !candidate.getRootElement()) continue;

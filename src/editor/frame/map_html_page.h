@@ -27,7 +27,8 @@ public:
     MapPageTemplateStore(const MapPageTemplateStore&) = delete;
     MapPageTemplateStore& operator=(const MapPageTemplateStore&) = delete;
 
-    // Reads the first of the files that exists (a file that does not parse counts as none).
+    // Reads the first of the files that exists (a file that does not parse counts as none): the
+    // per-user one, the program's, the project's (not when it is a link leading out of the project).
     void load(const std::filesystem::path& program, const std::filesystem::path& project);
     // Reads one file (a missing or broken one gives the default template).
     void loadFile(const std::filesystem::path& path);
