@@ -349,6 +349,37 @@ TEST_F(ProjectBounds, StoredNamesLeadingOutOfTheProjectReachNothingThere) {
     }
 }
 
+// The files of the program's kind a project may hold to take their place (its language file, the
+// string tables of its Resources folder) and its own string tables in Data, each a link to a
+// copy outside the project, are not read there: the editor's string table read again in English
+// and the export's DATABASE text open nothing there.
+TEST_F(ProjectBounds, TheEditorsLanguageAndStringTableFilesAreNotReadThroughLinksOut) {
+    const fs::path resources = starter_support::resourcesFolder();
+    const struct {
+        const char* name;
+        fs::path from;
+    } files[] = {
+        {"Languages/English.xml", resources / "Languages/English.xml"},
+        {"Resources/StringTable.xml", resources / "Resources/StringTable.xml"},
+        {"Resources/StringTable2.xml", resources / "Resources/StringTable2.xml"},
+        {"Data/StringTable.xml", project / "Data/StringTable.xml"},
+        {"Data/StringTable2.xml", project / "Data/StringTable2.xml"},
+    };
+    for (const auto& [name, from] : files) {
+        std::string flat = name;
+        std::replace(flat.begin(), flat.end(), '/', '-');
+        writeBytes(outside / flat, readBytes(from));
+        linkOutAt(project, name, outside / flat);
+    }
+    const OpenWatch watch(outside);
+    const DkitResult strings = runDkit({"editor", "strings", "--project", project.string(), "--settings",
+                                        (folder / "editor.ini").string(), "--language", "Languages/English.xml"});
+    EXPECT_EQ(strings.status, 0) << strings.err;
+    const DkitResult text = runDkit({"editor", "database-text", "--project", project.string(), (folder / "DATABASE").string()});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(watch.touched(), "") << "a file outside the project was opened";
+}
+
 // The export's sources linked out of the project (Scripts with a file of its own, Audio) are left
 // out and said so; the archive holds no script from there and the export no sound.
 TEST_F(ProjectBounds, AnExportShipsNothingFromFoldersLinkedOutOfTheProject) {

@@ -21,6 +21,7 @@
 #include "database/state_database.h"
 #include "database/system_database.h"
 #include "database/type_databases.h"
+#include "editor/frame/language_manager.h"
 #include "editor/frame/project_data_file.h"
 #include "foundation/game_data_io.h"
 #include "foundation/string_table.h"
@@ -104,10 +105,10 @@ std::optional<std::string> reloadTypes() {
 
 // A string table of the editor's file merged with the project's file of the same name.
 std::u16string stringTableText(const fs::path& project, const fs::path& program, const char* fileName) {
-    const fs::path editorFile = fs::path("Resources") / fileName;
-    std::error_code error;
-    StringTable table(fs::exists(project / editorFile, error) ? project / editorFile : program / editorFile);
+    const fs::path editorFile = findResourceFile(project, program, fs::path("Resources") / fileName);
+    StringTable table(editorFile.empty() ? program / "Resources" / fileName : editorFile);
     table.load();
+    std::error_code error;
     const auto projectFile = projectDataFile(project, fileName);
     if (projectFile && fs::exists(*projectFile, error)) {
         XMLParser parser;

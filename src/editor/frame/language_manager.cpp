@@ -8,6 +8,7 @@
 #include "foundation/text_conversion.h"
 #include "foundation/xml_parser.h"
 #include "platform/notifier.h"
+#include "platform/path_resolver.h"
 #include "toolkit/base_window.h"
 #include "toolkit/handles.h"
 #include "toolkit/window_registry.h"
@@ -87,13 +88,9 @@ std::optional<std::string> LanguageManager::lookupName(const std::string& relati
 std::optional<std::filesystem::path> LanguageManager::locate(const std::string& relative) const {
     const std::optional<std::string> name = lookupName(relative);
     if (!name) return std::nullopt;
-    std::error_code error;
-    for (const std::filesystem::path* folder : {&projectFolder, &programFolder}) {
-        if (folder->empty()) continue;
-        const std::filesystem::path candidate = *folder / *name;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-    }
-    return std::nullopt;
+    std::filesystem::path file = findResourceFile(projectFolder, programFolder, *name);
+    if (file.empty()) return std::nullopt;
+    return file;
 }
 
 bool LanguageManager::loadItems(const std::string& path) {
@@ -108,6 +105,7 @@ bool LanguageManager::loadItems(const std::string& path) {
     for (const std::filesystem::path* folder : {&projectFolder, &programFolder}) {
         if (!name || folder->empty()) continue;
         const std::filesystem::path candidate = *folder / *name;
+        if (folder == &projectFolder && !platform::folderWithinProject(candidate, projectFolder)) continue;
         loaded = next->load(candidate);
         found = loaded || (next->getLoadStatus() != XmlLoadStatus::Missing &&
                            std::filesystem::is_regular_file(candidate, error));
@@ -246,6 +244,8 @@ std::filesystem::path findResourceFile(const std::filesystem::path& project, con
     for (const std::filesystem::path* base : {&project, &program}) {
         if (base->empty()) continue;
         const std::filesystem::path file = *base / relative;
+        // The project's file is not read when it leads out of the project through a link.
+        if (base == &project && !platform::folderWithinProject(file, project)) continue;
         if (std::filesystem::is_regular_file(file, error)) return file;
     }
     return {};

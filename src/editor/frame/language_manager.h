@@ -94,7 +94,8 @@ private:
 // Resources/StringTable2.xml and Data/StringTable2.xml instead), later entries winning.
 void reloadStringTables(const std::filesystem::path& project, const std::filesystem::path& program);
 
-// The first of project/relative and program/relative that is a file; empty when neither is.
+// The first of project/relative and program/relative that is a file; empty when neither is. The
+// project's is passed over when it leads out of the project through a link.
 std::filesystem::path findResourceFile(const std::filesystem::path& project, const std::filesystem::path& program,
                                        const std::filesystem::path& relative);
 // Adds the entries of the file's "StringTable" element to the table; false when the file is

@@ -5,9 +5,9 @@
 namespace editor {
 
 std::optional<std::filesystem::path> projectDataFile(const std::filesystem::path& project, const std::string& name) {
-    const std::filesystem::path folder = project / "Data";
-    if (!platform::folderWithinProject(folder, project)) return std::nullopt;
-    return folder / name;
+    std::filesystem::path file = project / "Data" / name;
+    if (!platform::folderWithinProject(file, project)) return std::nullopt;
+    return file;
 }
 
 }  // namespace editor

@@ -7,8 +7,8 @@
 
 namespace editor {
 
-// PROJECT/Data/NAME, or nullopt when the data folder leads out of the project through a link
-// (platform::folderWithinProject): nothing there is read or written.
+// PROJECT/Data/NAME, or nullopt when the data folder or the file itself leads out of the project
+// through a link (platform::folderWithinProject): nothing there is read or written.
 std::optional<std::filesystem::path> projectDataFile(const std::filesystem::path& project, const std::string& name);
 
 }  // namespace editor
