@@ -1,5 +1,9 @@
 #include "foundation/file_logger.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +69,23 @@ void warningToLog(const std::string& line) {
     FileLogger::getInstance().warn(toWide(line));
 }
 
+// The log file made anew, or null with the reason. Never through a link and only as a regular
+// file: a log file that is a link (in a game folder someone else made) would empty the file it
+// leads to, and a FIFO would hold the program.
+std::FILE* openLogFile(const std::string& name, std::string& reason) {
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) reason = "it is not a regular file";
+    else if (!(file = ::fdopen(descriptor, "wb"))) reason = std::strerror(errno);
+    if (!file) ::close(descriptor);
+    return file;
+}
+
 }  // namespace
 
 FileLogger& FileLogger::getInstance() {
@@ -99,10 +120,10 @@ void FileLogger::setOutputEnabled(bool on) {
     std::lock_guard lock(mutex);
     level.store(on ? 1 : 0);
     if (on && !file) {
-        file = std::fopen(fileName.c_str(), "wb");
+        std::string reason;
+        file = openLogFile(fileName, reason);
         if (!file) {
-            std::fprintf(stderr, "%s: cannot open the log file: %s\n", fileName.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "%s: cannot open the log file: %s\n", fileName.c_str(), reason.c_str());
             return;
         }
         static constexpr char byteOrderMark[2] = {'\xFF', '\xFE'};

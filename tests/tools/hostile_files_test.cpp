@@ -278,6 +278,24 @@ TEST_F(HostileFiles, AScriptedMapOutsideTheProjectIsNotRead) {
     EXPECT_NE(play.out.find("message Couldn't open " + evil), std::string::npos) << play.out;
 }
 
+// A log beside the settings that is a link (a game folder someone else made, its Game.log
+// leading to a file of the player's) is not written through: the game says so and plays, and
+// the file the link leads to keeps its bytes.
+TEST_F(HostileFiles, TheLogIsNotWrittenThroughALink) {
+    const fs::path settings = folder / "game";
+    fs::create_directories(settings);
+    writeBytes(settings / "Game.ini", "[Logger]\r\nOutputType=1\r\n");
+    writeBytes(outside / "own.txt", "the player's own file");
+    fs::create_symlink(outside / "own.txt", settings / "Game.log");
+    const DkitResult play =
+        runDkit({"game", "play", "--project", project.string(), "--ini", (settings / "Game.ini").string(), "--frames", "3"});
+    EXPECT_EQ(play.status, 0) << play.err;
+    EXPECT_NE(play.err.find((settings / "Game.log").string() + ": cannot open the log file: it is a symbolic link"),
+              std::string::npos)
+        << play.err;
+    EXPECT_EQ(readBytes(outside / "own.txt"), "the player's own file");
+}
+
 // Names of pictures and sounds that leave the project (absolute, "..", backslashes going up)
 // are reported as outside the project, not as missing.
 TEST_F(HostileFiles, ProjectCheckNamesPathsOutsideTheProject) {
