@@ -33,8 +33,9 @@ QSize pageSize() {
 // The sheet's own window: tab strip, page area and the sheet's OK, Cancel and Apply.
 class SheetWindow : public Dialog {
 public:
-    SheetWindow(std::vector<Dialog*>& pages, std::vector<std::string>& titles, int start)
-        : pages(pages), titles(titles), current(start) {}
+    SheetWindow(std::vector<Dialog*>& pages, std::vector<std::string>& titles, int start,
+                const PropertySheetDialog::EditGuard& editGuard)
+        : pages(pages), titles(titles), current(start), editGuard(editGuard) {}
 
     bool onInitDialog() override {
         tabs = new QTabBar(m_hWnd);
@@ -81,6 +82,12 @@ public:
     bool onClose() override {
         resetAll();
         return true;
+    }
+
+    LRESULT dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        const HWND apply = applyButton.getHWND();
+        if (editGuard && apply && isWindowEnabled(apply) && editGuard(message, wParam, lParam)) return 1;
+        return Dialog::dispatchMessage(window, message, wParam, lParam);
     }
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -162,6 +169,7 @@ private:
     QRect pageArea;
     // Set while a page is made and shown: its first filling is no edit.
     bool activating = false;
+    const PropertySheetDialog::EditGuard& editGuard;
 };
 
 void PropertySheetDialog::initialize(HWND ownerWindow, const char* sheetCaption, const char* name) {
@@ -178,7 +186,7 @@ void PropertySheetDialog::addPage(Dialog& page, const std::string& title) {
 }
 
 int PropertySheetDialog::show(int startPage) {
-    SheetWindow sheet(pageDialogs, pageTitles, startPage);
+    SheetWindow sheet(pageDialogs, pageTitles, startPage, editGuard);
     sheet.modeless = false;
     accepted = false;
     if (sheet.createHost(owner, false, false, 0x82C80000u)) {

@@ -6,7 +6,9 @@
 // A page that set Dialog::setKeepsSheetOpenOnFailedSave and answers false vetoes: OK leaves
 // the sheet open with that page in front and Apply stays enabled. Cancel and the close box
 // send PSN_RESET.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/dialog.h"
@@ -42,6 +44,11 @@ public:
     size_t getPageCount() const { return pageDialogs.size(); }
     // Whether the last show ended with OK (not Cancel or the close box).
     bool wasAccepted() const { return accepted; }
+    // Offered each message of the sheet's window while the sheet holds edits not applied yet
+    // (Apply enabled), before the sheet handles it; true takes the message. The editor keeps
+    // Escape and the close box from dropping such edits unasked with it.
+    using EditGuard = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
+    void setEditGuard(EditGuard guard) { editGuard = std::move(guard); }
 
 private:
     HWND owner = nullptr;
@@ -50,6 +57,7 @@ private:
     std::vector<std::string> pageTitles;
     std::vector<Dialog*> pageDialogs;
     bool accepted = false;
+    EditGuard editGuard;
 };
 
 enum class PageKey { AsIs, AsTab, Swallow, SendToControl };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,15 +65,18 @@ protected:
         return report;
     }
 
-    // Waits for the visible window titled `title`; its id, or empty (the report says what the
-    // editor shows instead, an unmapped dialog among them).
-    std::string waitForWindow(const std::string& title) {
+    // Waits for the visible window titled `title` (or whose title starts with it, with `prefix`);
+    // its id, or empty (the report says what the editor shows instead, an unmapped dialog among
+    // them).
+    std::string waitForWindow(const std::string& title, bool prefix = false) {
         std::string found;
         x11::waitUntil(
             [&] {
                 const std::vector<std::string> ids = editor->windows(title);
-                for (const std::string& id : ids)
-                    if (x11::windowName(id) == title) found = id;
+                for (const std::string& id : ids) {
+                    const std::string name = x11::windowName(id);
+                    if (prefix ? name.starts_with(title) : name == title) found = id;
+                }
                 return !found.empty();
             },
             kDialogMs);
@@ -97,6 +101,24 @@ protected:
     void clickOk(const std::string& dialog) {
         const auto [width, height] = sizeOf(dialog);
         click(dialog, width - 247, height - 19);
+    }
+    // The Cancel button of a dialog with the standard buttons, with or without Apply.
+    void clickCancel(const std::string& dialog, bool withApply) {
+        const auto [width, height] = sizeOf(dialog);
+        click(dialog, width - (withApply ? 152 : 57), height - 19);
+    }
+
+    // The close box or Escape on a dialog holding edits: the question whether to discard them
+    // shows, and No (Escape on the question) keeps the dialog as it is.
+    void expectTheQuestionKeeps(const std::string& dialog, bool closeBox) {
+        if (closeBox) x11::pressCloseBox(dialog);
+        else x11::keys({"Escape"});
+        const std::string question = waitForWindow(kQuestionTitle);
+        ASSERT_FALSE(question.empty()) << (closeBox ? "the close box" : "Escape") << " dropped the edits unasked\n"
+                                       << windowReport();
+        x11::keys({"Escape"});
+        ASSERT_TRUE(waitGone(question)) << windowReport();
+        EXPECT_EQ(x11::mapState(dialog), "IsViewable");
     }
 
     // Ctrl+S and its question answered with Enter (its default, Yes): every edit reaches the
@@ -343,20 +365,62 @@ TEST_F(EditorOnDisplay, EscapeAndTheCloseBoxAskBeforeADialogDropsItsEdits) {
     // The name field has the focus.
     x11::keys({"End"});
     x11::tool({"xdotool", "type", "--delay", "30", "X"});
-    for (const bool closeBox : {false, true}) {
-        if (closeBox) x11::pressCloseBox(dialog);
-        else x11::keys({"Escape"});
-        const std::string question = waitForWindow(kQuestionTitle);
-        ASSERT_FALSE(question.empty()) << (closeBox ? "the close box" : "Escape") << " dropped the edits unasked\n"
-                                       << windowReport();
-        x11::keys({"Escape"});
-        ASSERT_TRUE(waitGone(question)) << windowReport();
-        EXPECT_EQ(x11::mapState(dialog), "IsViewable");
-    }
+    for (const bool closeBox : {false, true}) ASSERT_NO_FATAL_FAILURE(expectTheQuestionKeeps(dialog, closeBox));
     clickOk(dialog);
     ASSERT_TRUE(waitGone(dialog)) << windowReport();
     const std::string stored = storedText(project / "Data/Scripts.xml");
     EXPECT_NE(stored.find("name=\"\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xBF\xE3\x83\xB3X\""), std::string::npos) << stored;
+}
+
+// Dialogs without an Apply button hold edits too (the record dialogs write their list on OK, the
+// event dialog its event), and so does the database sheet, whose window is the toolkit's: Escape
+// and the close box ask before they drop them, and only when something was edited; No keeps the
+// dialog and its edits, the Cancel button drops them unasked. Both closed such a dialog at once.
+TEST_F(EditorOnDisplay, DialogsWithoutApplyAskBeforeEscapeOrTheCloseBoxDropsTheirEdits) {
+    click(main, 626, 161);  // the "Event" fly-out: a double click on an event edits it
+    const auto type = [](const char* text) { x11::tool({"xdotool", "type", "--delay", "30", text}); };
+    const struct {
+        const char* title;
+        bool prefix;
+        std::function<void()> open;
+        // Changes something, given the dialog's window.
+        std::function<void(const std::string&)> edit;
+        // The sheet has Apply, and Escape in its pages is left to the page (it closes nothing).
+        bool sheet;
+    } dialogs[] = {
+        {"TreasureBox Manager", false, [] { x11::keys({"ctrl+t"}); },
+         [&](const std::string& dialog) { click(dialog, 100, 125), type("7"); }, false},  // the Gold field
+        {"Marker Database", false, [] { x11::keys({"alt+d", "m", "Return"}, 150); },
+         [&](const std::string& dialog) { click(dialog, 200, 34), type("X"); }, false},  // the name field
+        {"Flag Manager", false, [] { x11::keys({"alt+d", "l"}, 150); },
+         [&](const std::string& dialog) { click(dialog, 14, 14); }, false},  // New
+        {"Edit: Miner", true,
+         [&] {
+             pointAtCell(2, 8);
+             x11::tool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+         },
+         [&](const std::string& dialog) { click(dialog, 100, 36), type("X"); }, false},  // the first name
+        {"Database", false, [] { x11::keys({"alt+d", "d"}, 150); },
+         [&](const std::string& dialog) { click(dialog, 216, 66), type("X"); }, true},  // the character's name
+    };
+    for (const auto& entry : dialogs) {
+        SCOPED_TRACE(entry.title);
+        entry.open();
+        std::string dialog = waitForWindow(entry.title, entry.prefix);
+        ASSERT_FALSE(dialog.empty()) << windowReport();
+        if (entry.sheet) x11::pressCloseBox(dialog);
+        else x11::keys({"Escape"});
+        ASSERT_TRUE(waitGone(dialog)) << "it did not close at once without edits\n" << windowReport();
+
+        entry.open();
+        dialog = waitForWindow(entry.title, entry.prefix);
+        ASSERT_FALSE(dialog.empty()) << windowReport();
+        entry.edit(dialog);
+        for (const bool closeBox : {true, false})
+            if (closeBox || !entry.sheet) ASSERT_NO_FATAL_FAILURE(expectTheQuestionKeeps(dialog, closeBox));
+        clickCancel(dialog, entry.sheet);
+        ASSERT_TRUE(waitGone(dialog)) << "Cancel did not drop the edits unasked\n" << windowReport();
+    }
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 
 #include "database/editor_lists.h"
 #include "editor/database/number_select_dialog.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "media/color_swatch.h"
 #include "platform/code_page.h"
-#include "platform/notifier.h"
 #include "toolkit/base_window.h"
 #include "toolkit/beep.h"
 #include "toolkit/component.h"
@@ -78,17 +78,14 @@ BaseGameDatabaseDialog::BaseGameDatabaseDialog() = default;
 
 BaseGameDatabaseDialog::~BaseGameDatabaseDialog() { sidePane.reset(); }
 
-bool BaseGameDatabaseDialog::keepsEditsOnEscapeOrClose(UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool escape = message == WM_COMMAND && loWord(wParam) == IDCANCEL && lParam == 0;
-    if (propertyPage || !(escape || message == WM_CLOSE)) return false;
+bool BaseGameDatabaseDialog::hasEditsNotApplied() {
     const HWND apply = applyButton.getHWND();
-    if (!apply || !isWindowEnabled(apply)) return false;
-    return !platform::notifier().askYesNo("Quarnix", StringTable::getNarrow("Discard the edits not applied yet?"),
-                                          platform::NotifyIcon::Question, false);
+    return apply && isWindowEnabled(apply);
 }
 
 LRESULT BaseGameDatabaseDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (keepsEditsOnEscapeOrClose(message, wParam, lParam)) return 1;
+    if (!propertyPage && keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return hasEditsNotApplied(); }))
+        return 1;
     if (message == WM_COMMAND && propertyPage && filling) {
         // A page's own handling marks every command as a change; a record being shown is none.
         onCommand(reinterpret_cast<HWND>(lParam), loWord(wParam), hiWord(wParam));

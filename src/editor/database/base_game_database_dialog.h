@@ -147,10 +147,10 @@ public:
                                      toolkit::LPARAM lParam) override;
 
 protected:
-    // Escape and the close box (Alt+F4 too) are easily pressed: while the dialog holds edits not
-    // yet applied (its Apply button enabled) they first ask whether to drop them; true when the
-    // author answers No and the dialog stays as it is. The Cancel button drops them unasked.
-    bool keepsEditsOnEscapeOrClose(toolkit::UINT message, toolkit::WPARAM wParam, toolkit::LPARAM lParam);
+    // Whether the dialog holds edits not applied yet (its Apply button enabled): Escape and the
+    // close box then ask before they drop them (keepsEditsOnEscapeOrClose). Dialogs without an
+    // Apply button answer from their list (GameDatabaseDialog).
+    virtual bool hasEditsNotApplied();
     // The colours of row (selection, then the filter tint, then the marker's colour, each
     // blended over the one before); CDRF_NEWFONT when any applies, else 0.
     int paintRowColors(toolkit::NMLVCUSTOMDRAW& draw, int row, bool filterMatch, int markerId);

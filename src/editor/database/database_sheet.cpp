@@ -26,6 +26,7 @@
 #include "editor/database/race_page.h"
 #include "editor/database/skill_page.h"
 #include "editor/database/state_page.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/game_data_io.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
@@ -125,6 +126,7 @@ bool runDatabaseSheet(toolkit::HWND owner, const std::function<void()>& afterClo
     {
         toolkit::PropertySheetDialog sheet;
         sheet.initialize(owner, StringTable::getNarrow("Database").c_str(), "IDD_DIALOG");
+        sheet.setEditGuard(keepsSheetEditsOnEscapeOrClose);
         for (size_t i = 0; i < pages.size(); ++i) sheet.addPage(*pages[i], StringTable::getNarrow(keys[i]));
         startTab = sheet.show(startTab);
         accepted = sheet.wasAccepted();

@@ -3,7 +3,8 @@
 // reloads the type lists, the ten rule lists and the party characters and writes nothing;
 // pages are built when their tab is first shown; OK and Apply let every built page save (a
 // failed save keeps the sheet open); Cancel and the close box reload what opening loaded, so
-// memory equals the files again. The tab in front at the last OK opens next time.
+// memory equals the files again (Escape and the close box ask first while Apply is enabled).
+// The tab in front at the last OK opens next time.
 #include <functional>
 #include <memory>
 #include <string>

@@ -7,6 +7,7 @@
 
 #include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "toolkit/base_window.h"
@@ -218,6 +219,11 @@ LRESULT FlagListDialog::onNotify(WPARAM wParam, LPARAM lParam) {
     }
     updateButtons();
     return 0;
+}
+
+LRESULT FlagListDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return tableRows() != shownRows; })) return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
 }
 
 bool FlagListDialog::onOk() {

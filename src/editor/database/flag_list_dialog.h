@@ -34,6 +34,9 @@ public:
     void onCommand(toolkit::HWND control, int id, int code) override;
     toolkit::LRESULT onNotify(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    // Escape and the close box ask before they drop rows that differ from the rows shown first.
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
 
     // New: a row at the end with the smallest free id, the name field's text and "false".
     void appendFlag();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 // The record classes first: they use Qt's keyword names (slots) as field names, and the
@@ -74,11 +75,26 @@ public:
         updating = false;
         copyBuffer.clear();
     }
-    // The last step of a build: the rows, the dialog's onSetActive, the initial row.
+    // The last step of a build: the rows, the dialog's onSetActive, the initial row (and, in a
+    // dialog without an Apply button, the list's text as shown).
     void initRows() {
         refreshRows();
         onSetActive();
         selectInitialRow();
+        if constexpr (kHasListText) {
+            if (!propertyPage && !applyButton.getHWND()) shownListText = Database::getInstance().writeListText();
+        }
+    }
+    // With an Apply button, whether it is enabled; without one, whether the list (the fields
+    // stored into the current record first) differs from the list as the dialog first showed it.
+    bool hasEditsNotApplied() override {
+        if constexpr (kHasListText) {
+            if (!applyButton.getHWND()) {
+                if (Model* record = dataAt(currentIndex)) storeData(*record);
+                return Database::getInstance().writeListText() != shownListText;
+            }
+        }
+        return BaseGameDatabaseDialog::hasEditsNotApplied();
     }
     void selectInitialRow();
     void changeSelection();
@@ -133,6 +149,10 @@ protected:
     std::vector<Model> copyBuffer;
 
 private:
+    static constexpr bool kHasListText = requires(const Database& list) { list.writeListText(); };
+    // The list's text as the dialog first showed it (dialogs without an Apply button).
+    std::u16string shownListText;
+
     void resizeRecords(int count);
 };
 

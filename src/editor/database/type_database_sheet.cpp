@@ -9,6 +9,7 @@
 #include "database/database_choices.h"
 #include "editor/database/control_keys.h"
 #include "editor/database/record_save.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/language_setting.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -231,6 +232,7 @@ bool runTypeDatabaseSheet(HWND owner, const std::function<void()>& afterClose) {
         SpellTypeDatabaseDialog spells;
         PropertySheetDialog sheet;
         sheet.initialize(owner, text("Type Database").c_str(), "IDD_DIALOG");
+        sheet.setEditGuard(keepsSheetEditsOnEscapeOrClose);
         sheet.addPage(weapons, text("Weapons"));
         sheet.addPage(spells, text("Spells"));
         startTab = sheet.show(startTab);

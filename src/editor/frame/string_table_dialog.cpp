@@ -9,6 +9,7 @@
 #include "editor/frame/app_frame.h"
 #include "editor/frame/language_manager.h"
 #include "editor/frame/project_data_file.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "foundation/utilities.h"
@@ -76,7 +77,22 @@ bool StringTableDialog::onInitDialog() {
     createButtons(OkId | CancelId);
     centerOn(640 + 2 * 20 + 20, 500, nullptr);
     loadFile();
+    textsAtOpening = shownTexts();
     return true;
+}
+
+std::vector<std::u16string> StringTableDialog::shownTexts() {
+    std::vector<std::u16string> texts;
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        texts.push_back(table.getValueAt(row, 1));
+        texts.push_back(table.getValueAt(row, 2));
+    }
+    return texts;
+}
+
+LRESULT StringTableDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return shownTexts() != textsAtOpening; })) return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
 }
 
 void StringTableDialog::onSize(WPARAM wParam, LPARAM lParam) {

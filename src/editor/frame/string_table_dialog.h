@@ -39,6 +39,9 @@ public:
     void onCommand(toolkit::HWND control, int id, int code) override;
     toolkit::LRESULT onNotify(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    // Escape and the close box ask before they drop rows other than the file's.
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
 
     // "+": a row after the selected one (at the end without one) from the two fields.
     void insertRow();
@@ -72,6 +75,8 @@ private:
     };
 
     void loadFile();
+    // Each row's name and value, in row order.
+    std::vector<std::u16string> shownTexts();
     void loadDefaults();
     void appendRow(const StringRow& row, int index);
     void selectOnly(int row);
@@ -92,6 +97,8 @@ private:
     toolkit::TextField valueField;
     CandidateList candidates;
     EntryTable table;
+    // shownTexts() once the file was loaded.
+    std::vector<std::u16string> textsAtOpening;
 };
 
 }  // namespace editor

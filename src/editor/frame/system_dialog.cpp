@@ -6,6 +6,7 @@
 #include "editor/frame/app_frame.h"
 #include "editor/frame/editor_extensions.h"
 #include "editor/frame/system_settings.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "media/graphics.h"
@@ -70,6 +71,7 @@ bool SystemDialog::onInitDialog() {
     setTitleString(text("System Settings"));
     createButtons(OkId | CancelId);
     centerOn(256, 328, nullptr);
+    valuesAtOpening = shownValues();
     if (auto problem = systemFileProblem()) {
         platform::notifier().showMessage(AppFrame::kCaption, *problem, platform::NotifyIcon::Warning);
     }
@@ -80,7 +82,7 @@ void SystemDialog::setAutoSaveMask(uint32_t mask) { autoSaveTable.setCheckedMask
 
 uint32_t SystemDialog::getAutoSaveMask() { return autoSaveTable.getCheckedMask(); }
 
-bool SystemDialog::onOk() {
+SystemValues SystemDialog::shownValues() {
     SystemValues values;
     values.itemLimit = static_cast<int>(itemLimitField.getValue());
     values.title = toWide(titleField.getText());
@@ -89,7 +91,17 @@ bool SystemDialog::onOk() {
     values.visibleDistance = static_cast<int>(visibleDistanceField.getValue());
     values.sellingPriceFormulaId = formulaPane.getFormulaId(0);
     values.autoSave = (getAutoSaveMask() & 1) != 0;
-    if (!storeSystemValues(values)) {
+    return values;
+}
+
+LRESULT SystemDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return shownValues() != valuesAtOpening; }))
+        return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
+}
+
+bool SystemDialog::onOk() {
+    if (!storeSystemValues(shownValues())) {
         platform::notifier().showMessage(AppFrame::kCaption,
                                          systemFileProblem().value_or("Data/System.xml could not be saved."),
                                          platform::NotifyIcon::Warning);

@@ -3,6 +3,7 @@
 // distance, second language, selling-price formula, automatic saves). Reads Data/System.xml
 // when it opens; OK stores and saves, and stays open when the save fails or is refused.
 #include "editor/frame/formula_list_pane.h"
+#include "editor/frame/system_settings.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/dialog.h"
@@ -22,6 +23,9 @@ public:
     bool onInitDialog() override;
     bool onOk() override;
     void onCommand(toolkit::HWND control, int id, int code) override;
+    // Escape and the close box ask before they drop values other than the dialog opened with.
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
 
     void setAutoSaveMask(uint32_t mask);
     uint32_t getAutoSaveMask();
@@ -36,6 +40,9 @@ public:
     toolkit::Table& getAutoSaveTable() { return autoSaveTable; }
 
 private:
+    // The values the controls show, as OK stores them.
+    SystemValues shownValues();
+
     toolkit::TextField titleField;
     toolkit::TextField versionField;
     toolkit::Button versionControlButton;
@@ -45,6 +52,7 @@ private:
     FormulaListPane formulaPane;
     toolkit::Table autoSaveTable;
     int openedVisibleDistance = 0;
+    SystemValues valuesAtOpening;
 };
 
 }  // namespace editor

@@ -35,6 +35,8 @@ struct SystemValues {
     int visibleDistance = 1;
     int sellingPriceFormulaId = -1;
     bool autoSave = false;
+
+    bool operator==(const SystemValues&) const = default;
 };
 constexpr int kItemLimitMin = 8, kItemLimitMax = 16;
 constexpr int kVisibleDistanceMin = 1, kVisibleDistanceMax = 5;

@@ -9,6 +9,7 @@
 #include "database/treasure_box_list.h"
 #include "editor/frame/command_names.h"
 #include "editor/frame/editor_extensions.h"
+#include "editor/frame/unapplied_edits.h"
 #include "editor/map/event_labels.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
@@ -112,7 +113,23 @@ bool EventDialog::onInitDialog() {
     centerOn(kClientWidth, kClientHeight, nullptr);
     updateFlagListEnabled();
     onSize(0, 0);
+    valuesAtOpening = shownValues();
     return true;
+}
+
+std::vector<std::u16string> EventDialog::shownValues() {
+    std::vector<std::u16string> values = {nameFields[0].getDocumentText(), nameFields[1].getDocumentText(),
+                                          scriptEditor.getScriptText()};
+    for (ComboBox* list : {&priorityList, &directionList, &triggerList, &moveList, &flagList, &treasureBoxList})
+        values.push_back(list->getHWND() ? platform::utf8ToUtf16(std::to_string(list->getSelectedIndex())) : u"");
+    for (CheckBox* box : {&hitboxCheckBox, &conditionCheckBox}) values.push_back(isChecked(*box) ? u"1" : u"0");
+    return values;
+}
+
+LRESULT EventDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return shownValues() != valuesAtOpening; }))
+        return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
 }
 
 void EventDialog::fillFlagList() {

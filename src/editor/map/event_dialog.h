@@ -9,6 +9,7 @@
 // that no longer exists is shown as an extra last row of the flag list. Its movement is kept.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "editor/text/ide.h"
 #include "editor/text/text_editor.h"
@@ -41,6 +42,10 @@ public:
     bool onClose() override { return onCancel(); }
     void onCommand(toolkit::HWND control, int id, int code) override;
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    // Escape and the close box ask before they drop edits: controls showing other than they
+    // showed at the opening.
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
     // The script box's "Menu" button: a pop-up with "Open MessageTable".
     virtual void onMenuButton();
     void onIdeEvent() override { onMenuButton(); }
@@ -81,6 +86,8 @@ private:
     int flagIdAt(int index);
     int flagIndexOf(int id);
     void updateFlagListEnabled();
+    // What the controls show: the names, the script, each list's row and each box's state.
+    std::vector<std::u16string> shownValues();
 
     EventManager* events;
     GameEvent* event;
@@ -109,6 +116,8 @@ private:
     bool priorityOperated = false;
     bool directionOperated = false;
     bool triggerOperated = false;
+    // shownValues() once the dialog was filled.
+    std::vector<std::u16string> valuesAtOpening;
 };
 
 // The dialog the dungeon floor editor runs.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/exception.h"
 #include "foundation/file_logger.h"
 #include "foundation/string_table.h"
@@ -381,6 +382,7 @@ bool MyrEventTileDialog::onInitDialog() {
 bool openTileSettings(HWND owner) {
     PropertySheetDialog sheet;
     sheet.initialize(owner, text("Tile Settings").c_str(), "IDD_DIALOG");
+    sheet.setEditGuard(keepsSheetEditsOnEscapeOrClose);
     MyrEventTileDialog page;
     sheet.addPage(page, "EventFloor");
     sheet.show(0);
