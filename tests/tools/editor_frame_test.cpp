@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "run_dkit.h"
+#include "starter_support.h"
 
 namespace {
 
@@ -154,6 +155,18 @@ TEST_F(DkitEditorFrame, RecoverMovesStaleFoldersOnYesOnly) {
     EXPECT_NE(kept.out.find("question Maps edited in an earlier run"), std::string::npos) << kept.out;
     EXPECT_EQ(kept.out.find("recovered "), std::string::npos);
     EXPECT_TRUE(fs::exists(stale / "B1.map"));
+    // Asked in the chosen language, as the editor program asks it (its texts were English only):
+    // the shipped language file, in place of the fixture project's own.
+    fs::copy_file(starter_support::resourcesFolder() / "Languages/Japanese.xml", project / "Languages/Japanese.xml",
+                  fs::copy_options::overwrite_existing);
+    const DkitResult japanese = run({"--recover", "--answer", "no", "--language", "Languages/Japanese.xml"});
+    ASSERT_EQ(japanese.status, 0) << japanese.err;
+    EXPECT_NE(japanese.out.find("question \xE6\xAD\xA3\xE5\xB8\xB8\xE3\x81\xAB\xE7\xB5\x82\xE4\xBA\x86"),
+              std::string::npos)  // "正常に終了"
+        << japanese.out;
+    EXPECT_NE(japanese.out.find(project.string() + ": \xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB 1 "),
+              std::string::npos)  // "<project>: ファイル 1 個"
+        << japanese.out;
 
     const DkitResult moved = run({"--recover", "--answer", "yes"});
     ASSERT_EQ(moved.status, 0) << moved.err;

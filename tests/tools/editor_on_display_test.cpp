@@ -121,6 +121,17 @@ protected:
         EXPECT_EQ(x11::mapState(dialog), "IsViewable");
     }
 
+    // SIGTERM, and the one temporary folder the editor kept for the next start's recovery.
+    void endWithSigterm(fs::path& kept) {
+        ASSERT_EQ(::kill(editor->id(), SIGTERM), 0);
+        ASSERT_NE(editor->wait(kDialogMs), -1) << "SIGTERM did not end the editor";
+        std::vector<fs::path> folders;
+        for (const fs::directory_entry& entry : fs::directory_iterator(runtime))
+            if (entry.is_directory()) folders.push_back(entry.path());
+        ASSERT_EQ(folders.size(), 1u) << "no temporary folder was kept for recovery";
+        kept = folders.front();
+    }
+
     // Ctrl+S and its question answered with Enter (its default, Yes): every edit reaches the
     // project.
     void saveAll() {
@@ -340,18 +351,14 @@ TEST_F(EditorOnDisplay, SigtermKeepsTheEditedFloorsForTheNextStart) {
     x11::keys({"Escape"});
     ASSERT_TRUE(waitGone(boxes)) << windowReport();
 
-    ASSERT_EQ(::kill(editor->id(), SIGTERM), 0);
-    ASSERT_NE(editor->wait(kDialogMs), -1) << "SIGTERM did not end the editor";
-    std::vector<fs::path> kept;
-    for (const fs::directory_entry& entry : fs::directory_iterator(runtime))
-        if (entry.is_directory()) kept.push_back(entry.path());
-    ASSERT_EQ(kept.size(), 1u) << "no temporary folder was kept for recovery";
+    fs::path folder;
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(folder));
     std::vector<std::string> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kept.front()))
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"B1.map", "B1.xml", "owner.ini"}));
-    EXPECT_EQ(asciiOfUtf16(readBytes(kept.front() / "B1.xml")).find("name=\"Miner\""), std::string::npos);
+    EXPECT_EQ(asciiOfUtf16(readBytes(folder / "B1.xml")).find("name=\"Miner\""), std::string::npos);
     EXPECT_NE(asciiOfUtf16(readBytes(project / "Project/B1.xml")).find("name=\"Miner\""), std::string::npos);
 }
 
@@ -421,6 +428,28 @@ TEST_F(EditorOnDisplay, DialogsWithoutApplyAskBeforeEscapeOrTheCloseBoxDropsThei
         clickCancel(dialog, entry.sheet);
         ASSERT_TRUE(waitGone(dialog)) << "Cancel did not drop the edits unasked\n" << windowReport();
     }
+}
+
+// SIGTERM cannot ask: a map tree holding other maps or folders than the project's file goes to the
+// temporary folder, which the next start offers for recovery, as the floors' working copies do;
+// the project's file is not written. It ended with the program.
+TEST_F(EditorOnDisplay, SigtermKeepsTheEditedMapTreeForTheNextStart) {
+    click(main, 626, 81);  // the "Map" fly-out
+    const fs::path hierarchy = project / "Project/MapHierarchy.ini";
+    const std::string before = readBytes(hierarchy);
+    // B1's context menu, its "New Folder", and the folder's name as given.
+    const size_t shown = editor->windows().size();
+    x11::tool({"xdotool", "mousemove", "--window", main, "481", "105", "click", "3"});
+    ASSERT_TRUE(x11::waitUntil([&] { return editor->windows().size() > shown; }, kDialogMs)) << windowReport();
+    x11::keys({"Down", "Down", "Down", "Return"}, 150);
+    x11::keys({"Return"}, 150);
+
+    fs::path folder;
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(folder));
+    const std::string tree = readBytes(folder / "MapHierarchy.ini");
+    EXPECT_NE(tree.find("New folder"), std::string::npos) << tree;
+    EXPECT_NE(tree.find(" B1\r\n"), std::string::npos) << tree;
+    EXPECT_EQ(readBytes(hierarchy), before);
 }
 
 }  // namespace

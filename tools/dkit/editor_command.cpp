@@ -380,6 +380,8 @@ int runCommand(const std::vector<std::string>& args) {
     if (realBoxes) toolkit::setBoxObserver(answerRealBox);
     std::fflush(stdout);
     if (recover) {
+        // The program asks in the chosen language.
+        if (const std::optional<std::string> failure = session.loadLanguage()) return fail(*failure);
         for (const editor::RecoveredFolder& moved :
              editor::recoverStaleFolders(fs::path(platform::userSettingsFolder()) / "Recovered")) {
             std::printf("recovered %s -> %s\n", moved.from.c_str(), moved.to.c_str());

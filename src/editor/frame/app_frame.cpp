@@ -428,6 +428,8 @@ bool AppFrame::onClose() {
 bool AppFrame::keepEditsOnQuit() {
     std::string error;
     if (!mapEditor->getMapName().empty() && !mapEditor->saveMapToTemp(&error)) platform::warn("editor: " + error);
+    if (!keepMapTreeForRecovery(platform::getTempFolder(), mapTree->writeHierarchy(), mapEditor->getMapFolder(), &error))
+        platform::warn("editor: the map tree could not be kept for recovery: " + error);
     return keepEditsForRecovery(platform::getTempFolder(), mapEditor->getMapFolder());
 }
 

@@ -114,8 +114,8 @@ public:
     // (asking about the edits), and getProjectToOpen names it once it is closed.
     void openCreateProjectDialog();
     // For an end where nobody can be asked (a quit signal): the open floor goes to its working
-    // copy; true when the temporary folder then holds edits, which it keeps for the next start
-    // to offer for recovery.
+    // copy and an edited map tree to the temporary folder; true when that folder then holds
+    // edits, which it keeps for the next start to offer for recovery.
     bool keepEditsOnQuit();
     // The project to start the editor on after this window has closed; empty for none.
     const std::filesystem::path& getProjectToOpen() const { return projectToOpen; }

@@ -167,18 +167,26 @@ std::optional<InstanceRequest> readInstanceRequest(const std::vector<std::string
     return InstanceRequest{path};
 }
 
-std::unique_ptr<AppFrame> openMainWindow(const EditorPaths& paths) {
-    registerToolBarPictures();
+void loadEditorLanguage(const EditorPaths& paths) {
     LanguageManager& language = LanguageManager::getInstance();
     language.setFolders(paths.project, paths.program);
     toolkit::setLanguageLookup(&language);
-    // The chosen language before anything is captioned: the lists' messages and every pane.
     loadStartLanguage(paths.language);
     reloadStringTables(paths.project, paths.program);
+}
+
+std::unique_ptr<AppFrame> makeMainWindow(const EditorPaths& paths) {
+    registerToolBarPictures();
     preloadDatabases();
     auto frame = std::make_unique<AppFrame>(paths);
     if (!frame->createWindow() || !frame->getHWND()) return nullptr;
     return frame;
+}
+
+std::unique_ptr<AppFrame> openMainWindow(const EditorPaths& paths) {
+    // The chosen language before anything is captioned: the lists' messages and every pane.
+    loadEditorLanguage(paths);
+    return makeMainWindow(paths);
 }
 
 int runEditor(int argc, char** argv) {
@@ -237,13 +245,15 @@ int runEditor(int argc, char** argv) {
     }
     takeQuitSignals();
     if (!prepareTempFolder(project, &error)) return fail(error);
-    recoverStaleFolders(std::filesystem::path(platform::userSettingsFolder()) / "Recovered");
 
     EditorPaths paths;
     paths.project = project;
     paths.program = platform::getApplicationDirectory();
     paths.game = paths.program / "game";
-    const std::unique_ptr<AppFrame> made = openMainWindow(paths);
+    // The recovery question is asked in the chosen language, as everything after it.
+    loadEditorLanguage(paths);
+    recoverStaleFolders(std::filesystem::path(platform::userSettingsFolder()) / "Recovered");
+    const std::unique_ptr<AppFrame> made = makeMainWindow(paths);
     if (!made) return fail("the main window could not be made");
     AppFrame& frame = *made;
     quitFrame = &frame;

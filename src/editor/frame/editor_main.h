@@ -31,9 +31,13 @@ std::optional<InstanceRequest> readInstanceRequest(const std::vector<std::string
 // files that failed and why; the editor goes on with what loaded.
 void preloadDatabases();
 
-// The main window on paths.project as the editor program opens it: the language lookup
-// installed, the chosen language file (paths.language, else the settings' choice) and the string
-// tables loaded, the databases read, then the window made. Null when the window could not be made.
+// The language lookup installed, the chosen language file (paths.language, else the settings'
+// choice) and the string tables loaded: what every text the editor shows is looked up in.
+void loadEditorLanguage(const EditorPaths& paths);
+// The databases read, then the main window on paths.project made (the language loaded before).
+// Null when the window could not be made.
+std::unique_ptr<AppFrame> makeMainWindow(const EditorPaths& paths);
+// The main window as the editor program opens it: loadEditorLanguage, then makeMainWindow.
 std::unique_ptr<AppFrame> openMainWindow(const EditorPaths& paths);
 
 // Runs the editor; the exit status (0 normal close or handed over, 1 no start, 2 usage).

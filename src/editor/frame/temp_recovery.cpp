@@ -2,18 +2,32 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 
+#include "foundation/string_table.h"
+#include "foundation/utilities.h"
+#include "map/map_hierarchy.h"
 #include "platform/ini_file.h"
 #include "platform/notifier.h"
 #include "platform/read_file.h"
 #include "platform/temp_folder.h"
+#include "platform/utf.h"
 
 namespace editor {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The texts of the recovery question and its report (keys of the language files' string table).
+constexpr const char* kRecoverQuestion =
+    "Maps edited in an earlier run that did not end normally were found. Move them to [folder] so that they are kept?";
+constexpr const char* kFolderLine = "[project]: [count] files, [date]";
+constexpr const char* kUnknownProject = "(unknown project)";
+constexpr const char* kMovedReport = "The maps were moved to [folder].";
+constexpr const char* kNotMovedReport = "These could not be moved:";
+constexpr const char* kMapHierarchyFile = "MapHierarchy.ini";
 
 std::string localTime(std::time_t when, const char* format) {
     std::tm parts{};
@@ -56,6 +70,23 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     return right && *left == *right;
 }
 
+// The items of a map tree's writer text as the author arranged them: per line its child count,
+// whether it is a folder, and its name (the expansion and the selection left out).
+std::vector<std::string> treeShape(const std::string& text) {
+    std::vector<std::string> shape;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        HierarchyLine line;
+        if (parseHierarchyLine(platform::utf8ToUtf16(std::string_view(text).substr(start, end - start)), line)) {
+            shape.push_back(std::to_string(line.children) + (line.state >= 0x2000 ? " folder " : " map ") +
+                            platform::utf16ToUtf8(line.name));
+        }
+        start = end + 1;
+    }
+    return shape;
+}
+
 }  // namespace
 
 bool prepareTempFolder(const fs::path& project, std::string* error) {
@@ -89,7 +120,6 @@ std::vector<StaleFolder> findStaleFolders() {
             const std::u16string started = owner.getString(u"Owner", u"Started", u"");
             folder.date = fs::path(started).string();
         }
-        if (folder.project.empty()) folder.project = "(unknown project)";
         struct stat info {};
         if (folder.date.empty() && ::stat(folder.path.c_str(), &info) == 0) {
             folder.date = localTime(info.st_mtime, "%Y-%m-%dT%H:%M:%S");
@@ -111,10 +141,12 @@ std::vector<RecoveredFolder> recoverStaleFolders(const fs::path& recoveredBase) 
     }
     if (kept.empty()) return {};
     const fs::path target = recoveredBase / localTime(std::time(nullptr), "%Y-%m-%d_%H-%M-%S");
-    std::string text = "Maps edited in an earlier run that did not end normally were found. Move them to " +
-                       target.string() + " so that they are kept?";
+    std::string text = replaceAll(StringTable::getNarrow(kRecoverQuestion), "[folder]", target.string());
     for (const StaleFolder& folder : kept) {
-        text += "\n" + folder.project + ": " + std::to_string(folder.files) + " files, " + folder.date;
+        std::string line = replaceAll(StringTable::getNarrow(kFolderLine), "[project]",
+                                      folder.project.empty() ? StringTable::getNarrow(kUnknownProject) : folder.project);
+        line = replaceAll(line, "[count]", std::to_string(folder.files));
+        text += "\n" + replaceAll(line, "[date]", folder.date);
     }
     if (!platform::notifier().askYesNo("Quarnix", text, platform::NotifyIcon::Question, true)) return {};
     std::vector<RecoveredFolder> moved;
@@ -128,8 +160,9 @@ std::vector<RecoveredFolder> recoverStaleFolders(const fs::path& recoveredBase) 
             failures += "\n" + folder.path.string() + ": " + reason;
         }
     }
-    std::string report = moved.empty() ? std::string() : "The maps were moved to " + target.string() + ".";
-    if (!failures.empty()) report += (report.empty() ? "" : "\n") + std::string("These could not be moved:") + failures;
+    std::string report =
+        moved.empty() ? std::string() : replaceAll(StringTable::getNarrow(kMovedReport), "[folder]", target.string());
+    if (!failures.empty()) report += (report.empty() ? "" : "\n") + StringTable::getNarrow(kNotMovedReport) + failures;
     if (!report.empty()) platform::notifier().showMessage("Quarnix", report, platform::NotifyIcon::Information);
     return moved;
 }
@@ -149,6 +182,16 @@ bool keepEditsForRecovery(const fs::path& tempFolder, const fs::path& mapFolder)
     }
     for (const fs::path& file : unchanged) fs::remove(file, error);
     return countFiles(tempFolder) > 0;
+}
+
+bool keepMapTreeForRecovery(const fs::path& tempFolder, const std::string& tree, const fs::path& mapFolder,
+                            std::string* error) {
+    const std::vector<std::string> shape = treeShape(tree);
+    if (shape.empty()) return true;
+    MapHierarchy project;
+    if (project.load(mapFolder / kMapHierarchyFile) && treeShape(project.write()) == shape) return true;
+    MapHierarchy edited;
+    return edited.read(platform::utf8ToUtf16(tree), error) && edited.save(tempFolder / kMapHierarchyFile, error);
 }
 
 }  // namespace editor
