@@ -64,11 +64,12 @@ TEST_F(EngineScriptTest, GraphicsColoursFontAndSizes) {
                   u"trace(\"\" + g.setTextColor(0xFF0000) + \" \" + g.setTextColor(0x00FF00));"
                   u"trace(\"\" + g.setFillColor(0xFF0000) + \" \" + g.setFillColor(0x80FF0000));"
                   u"trace(\"\" + g.getFontSize() + \" \" + g.setFontSize(12) + \" \" + g.getFontSize() + \" \" + g.setFontSize(100000) + \" \" + g.getFontSize());"
+                  u"g.setFontSize(0); trace(\"\" + g.getFontSize() + \" \" + g.setFontSize(-30) + \" \" + g.getFontSize() + \" \" + g.setFontSize(-100000) + \" \" + g.getFontSize());"
                   u"g.setSize(4, 4); trace(\"\" + g.getWidth() + \" \" + g.getFontSize() + \" \" + g.setTextColor(0));"
                   u"var big = new Graphics(5000, 10); var none = new Graphics(-3, 0); trace(\"\" + big.getWidth() + \" \" + none.getWidth() + \" \" + none.getHeight());"
                   u"var i = new Image(); trace(\"\" + i.getWidth() + \" \" + i.saveAs(\"x.png\"));"),
               "");
-    EXPECT_EQ(take(), (Lines{"16777215 255", "0 255", "20 20 12 12 1024", "4 20 16777215", "4096 0 0", "0 false"}));
+    EXPECT_EQ(take(), (Lines{"16777215 255", "0 255", "20 20 12 12 1024", "0 0 -30 -30 -1024", "4 20 16777215", "4096 0 0", "0 false"}));
 }
 
 TEST_F(EngineScriptTest, UnsignedParametersReduceModulo2To32) {

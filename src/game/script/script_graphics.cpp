@@ -70,7 +70,9 @@ void Graphics::drawScriptBorderString(std::u16string_view text, int x, int y, ui
 int Graphics::setFontSize(int size) {
     LogFont font = getFont();
     const int previous = font.height;
-    font.height = std::clamp(size, 1, 1024);
+    // 0 is the default size and a height below 0 the characters' own height, as for any font;
+    // only the size of the number is bounded.
+    font.height = std::clamp(size, -1024, 1024);
     setFont(font);
     return previous;
 }
