@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -447,56 +448,122 @@ std::optional<size_t> readSome(int fd, char* into, size_t size) {
     return done;
 }
 
+// The bytes of a file that is not marked as UTF-16, read without first clearing their room.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+enum class OneRead { Marked, Bytes, Other };
+
+// Units of a marked file are read this many bytes at a time into a buffer that stays in the
+// cache while it is searched for a 0 unit and appended, so the text is written once.
+constexpr size_t kMarkedChunkUnits = 8192;
+
+// The rest of a file after its FF FE mark, as readMarkedUtf16 gives it. False on a read error
+// or a file that grew over the bound (left to readFileBytes, which refuses it).
+bool readMarkedBody(int fd, uint64_t statSize, std::u16string& text, size_t& bodyBytes) {
+    text.reserve(static_cast<size_t>(statSize - 2) / 2);
+    char16_t chunk[kMarkedChunkUnits];
+    bool ended = false;  // a 0 unit was met: the text ends there, the bytes are still counted
+    bodyBytes = 0;
+    for (;;) {
+        const std::optional<size_t> got = readSome(fd, reinterpret_cast<char*>(chunk), sizeof chunk);
+        if (!got) return false;
+        bodyBytes += *got;
+        if (bodyBytes + 2 > kMaxTextFileBytes) return false;
+        if (!ended) {
+            // A short read is the end of the file, so an odd byte can only be the last one.
+            const size_t units = *got / 2;
+            const size_t length = unitsBeforeZero(reinterpret_cast<const Byte*>(chunk), units);
+            text.append(chunk, length);
+            ended = length < units;
+        }
+        if (*got < sizeof chunk) return true;
+    }
+}
+
+// Reads a file through one open descriptor: a regular file of at least two bytes that starts
+// with FF FE into `text` (Marked; `bodyBytes` counts the bytes after the mark); any other
+// regular file into `bytes` when it is given (Bytes). Other, with nothing read, for whatever
+// readFileBytes answers with its own error: a path that cannot be opened, that is not a
+// regular file or is over the bound, a read error, a file that grew while it was read; and a
+// file that is not marked when no `bytes` are asked for.
+OneRead readOnce(const std::filesystem::path& path, std::u16string& text, size_t& bodyBytes, FileBytes* bytes) {
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return OneRead::Other;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxTextFileBytes)
+        return OneRead::Other;
+    const auto size = static_cast<size_t>(st.st_size);
+    unsigned char mark[2] = {};
+    size_t head = 0;
+    if (size >= 2) {
+        const std::optional<size_t> marked = readSome(file.fd, reinterpret_cast<char*>(mark), 2);
+        if (!marked) return OneRead::Other;
+        head = *marked;
+        if (head == 2 && mark[0] == 0xFF && mark[1] == 0xFE && std::endian::native == std::endian::little)
+            return readMarkedBody(file.fd, static_cast<uint64_t>(size), text, bodyBytes) ? OneRead::Marked
+                                                                                         : OneRead::Other;
+    }
+    if (!bytes) return OneRead::Other;
+    FileBytes read{std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1)), head};
+    std::memcpy(read.data.get(), mark, head);
+    const std::optional<size_t> rest = readSome(file.fd, read.data.get() + head, size - head);
+    if (!rest) return OneRead::Other;
+    read.size += *rest;
+    // A file longer than it was when its size was taken is left to readFileBytes, which reads
+    // on to its end within the bound.
+    char probe;
+    const std::optional<size_t> more = readSome(file.fd, &probe, 1);
+    if (!more || *more != 0) return OneRead::Other;
+    *bytes = std::move(read);
+    return OneRead::Bytes;
+}
+
 }  // namespace
 
 bool readMarkedUtf16(const std::filesystem::path& path, std::u16string& out, size_t* bodyBytes) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) return false;
-    struct stat st {};
-    // A file over the bound is left to readFileBytes, which refuses it.
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 2 ||
-        static_cast<uint64_t>(st.st_size) > kMaxTextFileBytes)
-        return false;
-    unsigned char mark[2];
-    const std::optional<size_t> marked = readSome(file.fd, reinterpret_cast<char*>(mark), 2);
-    if (!marked || *marked != 2 || mark[0] != 0xFF || mark[1] != 0xFE) return false;
     std::u16string text;
-    text.resize(static_cast<size_t>(st.st_size - 2) / 2 + 1);
-    size_t bytes = 0;
-    for (;;) {
-        // The file may have grown since fstat: read on until its end.
-        const size_t room = text.size() * 2 - bytes;
-        const std::optional<size_t> got = readSome(file.fd, reinterpret_cast<char*>(text.data()) + bytes, room);
-        if (!got) return false;
-        bytes += *got;
-        if (*got < room) break;
-        text.resize(text.size() + 2048);
-    }
-    text.resize(unitsBeforeZero(reinterpret_cast<const Byte*>(text.data()), bytes / 2));
+    size_t body = 0;
+    if (readOnce(path, text, body, nullptr) != OneRead::Marked) return false;
     out = std::move(text);
-    if (bodyBytes) *bodyBytes = bytes;
+    if (bodyBytes) *bodyBytes = body;
     return true;
 }
 
-TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out, TextEncoding hint) {
-    try {
-        if (readMarkedUtf16(path, out)) {
-            errno = 0;
-            return TextEncoding::Unicode;
-        }
-    } catch (const std::bad_alloc&) {
-        errno = ENOMEM;
-        return TextEncoding::Undefined;
-    }
-    std::string bytes;
-    if (!readFileBytes(path, bytes)) return TextEncoding::Undefined;
+namespace {
+
+// The text of a whole file's bytes: an empty file gives an empty text and the hint (Unicode
+// for Undefined).
+TextEncoding decodeWhole(std::string_view bytes, std::u16string& out, TextEncoding hint) {
     if (bytes.empty()) {
         out.clear();
         return hint == TextEncoding::Undefined ? TextEncoding::Unicode : hint;
     }
+    return decodeText(bytes, out, hint);
+}
+
+}  // namespace
+
+TextEncoding readTextFile(const std::filesystem::path& path, std::u16string& out, TextEncoding hint) {
     try {
-        return decodeText(bytes, out, hint);
+        std::u16string text;
+        size_t body = 0;
+        FileBytes bytes;
+        switch (readOnce(path, text, body, &bytes)) {
+        case OneRead::Marked:
+            out = std::move(text);
+            errno = 0;
+            return TextEncoding::Unicode;
+        case OneRead::Bytes: errno = 0; return decodeWhole(bytes.view(), out, hint);
+        case OneRead::Other: break;
+        }
+        // Whatever the one reading left: readFileBytes reads it or refuses it with its error.
+        std::string again;
+        if (!readFileBytes(path, again)) return TextEncoding::Undefined;
+        return decodeWhole(again, out, hint);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return TextEncoding::Undefined;

@@ -119,8 +119,10 @@ TEST_F(TextFileOnDisk, MarkedUtf16ReadsAsDecodeTextGivesIt) {
     // of the bytes (up to the first 0 unit, an odd last byte dropped), whatever the hint.
     std::string longText;
     for (int i = 0; i < 5000; ++i) longText += std::string("a\0\x42\x30", 4);
+    // The long ones span the reader's blocks, one with its 0 unit in the second.
     const std::string cases[] = {std::string("\xFF\xFE", 2), std::string("\xFF\xFE" "a\0b\0\0\0c\0", 10),
-                                 std::string("\xFF\xFE" "a\0bx", 6), "\xFF\xFE" + longText};
+                                 std::string("\xFF\xFE" "a\0bx", 6), "\xFF\xFE" + longText,
+                                 "\xFF\xFE" + longText + std::string("\0\0x\0", 4) + longText + "y"};
     for (const std::string& bytes : cases) {
         std::u16string expected, out = u"old";
         decodeText(bytes, expected);
