@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/text_conversion.h"
@@ -152,6 +153,22 @@ void Element::operator delete(void* block, std::size_t size) {
 
 // ---- Node ----------------------------------------------------------------------------------
 
+namespace {
+
+// Deletes a node with no children and no next sibling. A plain Element (every node the
+// reader makes) is destroyed through a direct call the compiler can inline: a document's
+// teardown is mostly this, once per node.
+void deleteLeaf(Element* leaf) {
+    if (typeid(*leaf) == typeid(Element)) {
+        leaf->Element::~Element();
+        Element::operator delete(leaf, sizeof(Element));
+    } else {
+        delete leaf;
+    }
+}
+
+}  // namespace
+
 // A leaf (most nodes of a document) has nothing to tear down.
 Node::~Node() {
     if (firstChild) deleteChildren();
@@ -174,8 +191,9 @@ void Node::deleteChildren() {
             last->nextSibling = std::move(pending);
             pending = std::move(kids);
         } else {
-            std::unique_ptr<Element> next = std::move(head.nextSibling);
-            pending = std::move(next);
+            Element* leaf = pending.release();
+            pending = std::move(head.nextSibling);
+            deleteLeaf(leaf);
         }
     }
 }
@@ -190,22 +208,6 @@ int Node::getDepth() const {
     int depth = 0;
     for (const Node* n = parent; n; n = n->parent) ++depth;
     return depth;
-}
-
-Element* Node::appendChild(std::unique_ptr<Element>&& child) {
-    if (!child || child->parent) return nullptr;
-    if (child->firstChild && isInside(child.get())) return nullptr;
-    if (static_cast<const Node*>(child.get()) == this) return nullptr;
-    Element* raw = child.get();
-    Node& node = *raw;
-    node.parent = self();
-    node.previousSibling = lastChild;
-    if (lastChild)
-        static_cast<Node*>(lastChild)->nextSibling = std::move(child);
-    else
-        firstChild = std::move(child);
-    lastChild = raw;
-    return raw;
 }
 
 Element* Node::appendChild(Element* node) {

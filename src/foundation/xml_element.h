@@ -197,12 +197,29 @@ private:
     // mostly skips the search for an existing one. Rebuilt on first use after the attributes
     // were replaced or removed; the reader never needs it.
     bool nameFilterValid = false;
-    uint64_t nameFilter[4] = {};
+    uint64_t nameFilter[4];  // cleared when it is built: a parsed node never stores it
     // Where the next name lookup starts: just after the attribute found last. Records are read
     // field by field in the order they were written, so each lookup then hits at once. Names
     // are unique, so the starting point never changes which attribute is found.
     mutable std::atomic<uint32_t> lookupStart{0};
 };
+
+// Inline: the reader appends every node it makes.
+inline Element* Node::appendChild(std::unique_ptr<Element>&& child) {
+    if (!child || child->parent) return nullptr;
+    if (child->firstChild && isInside(child.get())) return nullptr;
+    if (static_cast<const Node*>(child.get()) == this) return nullptr;
+    Element* raw = child.get();
+    Node& node = *raw;
+    node.parent = static_cast<Element*>(this);
+    node.previousSibling = lastChild;
+    if (lastChild)
+        static_cast<Node*>(lastChild)->nextSibling = std::move(child);
+    else
+        firstChild = std::move(child);
+    lastChild = raw;
+    return raw;
+}
 
 // The next node after `node` in depth-first pre-order within the subtree of `root`, or null.
 Element* nextInPreOrder(const Element* node, const Element* root);

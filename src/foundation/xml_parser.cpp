@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -67,10 +68,29 @@ inline size_t findEither(const char16_t* s, size_t i, size_t n, char16_t a, char
     return i;
 }
 
-// Whether two names are equal: one library compare of the bytes, where the character traits
-// of char16_t compare a unit at a time.
+// The end of the run of name characters that starts at `i` (`i` itself when there is none).
+// (Eight units at a time with SSE2 was slower: names are short.)
+inline size_t nameEnd(const char16_t* s, size_t i, size_t n) {
+    while (i < n && isNameChar(s[i])) ++i;
+    return i;
+}
+
+// Whether two names are equal, compared inline four units at a time: names are short, and a
+// library call costs more than comparing them.
 inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    if (a.size() != b.size()) return false;
+    const char16_t* p = a.data();
+    const char16_t* q = b.data();
+    size_t left = a.size();
+    for (; left >= 4; left -= 4, p += 4, q += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, p, sizeof x);
+        std::memcpy(&y, q, sizeof y);
+        if (x != y) return false;
+    }
+    for (; left > 0; --left)
+        if (*p++ != *q++) return false;
+    return true;
 }
 
 }  // namespace
@@ -121,6 +141,7 @@ public:
           s(store->text.data()),
           n(store->text.size()),
           checkEncoding(checkEncoding),
+          plainNodes(typeid(parser) == typeid(XMLParser)),
           pending(*store) {}
 
     // Runs over the whole text. Throws ParserException; `pos` is then the failing character.
@@ -132,6 +153,8 @@ public:
     size_t n;
     // Whether the declaration is checked against the encoding `load` detected in these bytes.
     bool checkEncoding;
+    // The reader's own parser makes plain nodes; a subclass's hook is asked for its kind.
+    bool plainNodes;
     size_t pos = 0;
 
     int state = 0;
@@ -230,6 +253,17 @@ private:
     void readAttribute();
     // Forgets the attributes of the previous tag.
     void startTag();
+    // At a "<" that ends character data: the text read so far becomes its node and the tag
+    // is read.
+    void beginTag() {
+        if (!buffer.empty()) addText();
+        buffer.clear();
+        inText = false;
+        startTag();
+        state = 1;
+        ++pos;
+        readPlainTag();
+    }
     // Just after "<": a start tag's name followed by ">" or a blank, or an end tag's name
     // followed by ">", is read at once, as states 1 and 2 would read it; anything else is left
     // to them.
@@ -240,7 +274,8 @@ private:
     // machine.
     void readTagBody();
     // At the start of character data: a run without a reference that ends at "<" becomes its
-    // text node at once; anything else is left to the steps of state 0.
+    // text node at once and the tag after it is begun; anything else is left to the steps of
+    // state 0.
     void readPlainText();
 };
 
@@ -276,9 +311,7 @@ void XmlMachine::data(char16_t c, char16_t terminator) {
 }
 
 std::unique_ptr<Element> XmlMachine::makeNode(std::u16string_view name) {
-    // The reader's own parser makes plain nodes; a subclass's hook is asked for its kind.
-    std::unique_ptr<Element> node =
-        typeid(parser) == typeid(XMLParser) ? std::make_unique<Element>() : parser.createElement(std::u16string());
+    std::unique_ptr<Element> node = plainNodes ? std::make_unique<Element>() : parser.createElement(std::u16string());
     node->store = store;
     node->name.setBorrowed(name);
     return node;
@@ -383,8 +416,7 @@ void XmlMachine::startValue(std::u16string_view name, std::u16string_view first,
 }
 
 void XmlMachine::readAttribute() {
-    size_t end = pos + 1;
-    while (end < n && isNameChar(s[end])) ++end;
+    const size_t end = nameEnd(s, pos + 1, n);
     const std::u16string_view name(s + pos, end - pos);
     if (end >= n || s[end] != u'=') {
         // State 6 reports what follows the name.
@@ -418,9 +450,23 @@ void XmlMachine::readPlainTag() {
     if (pos >= n) return;
     const bool endTag = s[pos] == u'/';
     const size_t start = endTag ? pos + 1 : pos;
-    if (start >= n || !isNameStart(s[start])) return;
-    size_t end = start + 1;
-    while (end < n && isNameChar(s[end])) ++end;
+    if (start >= n) return;
+    if (endTag && current) {
+        // Mostly the end tag of the open element: compared with its name instead of scanned.
+        const std::u16string_view openName = current->name16();
+        const size_t close = start + openName.size();
+        if (close < n && s[close] == u'>' && sameUnits({s + start, openName.size()}, openName)) {
+            kind = 4;
+            tagStart = start;
+            tagName = {s + start, openName.size()};
+            pos = close + 1;
+            state = 0;
+            closeElement();
+            return;
+        }
+    }
+    if (!isNameStart(s[start])) return;
+    const size_t end = nameEnd(s, start + 1, n);
     if (end >= n) return;
     const char16_t next = s[end];
     if (next != u'>' && (endTag || !isXmlBlank(next))) return;
@@ -469,6 +515,7 @@ void XmlMachine::readPlainText() {
     while (end < n && isXmlBlank(s[end])) ++end;
     if (end < n && s[end] == u'<') {
         pos = end;
+        beginTag();
         return;
     }
     const bool blank = end == n || s[end] == u'&';
@@ -483,6 +530,7 @@ void XmlMachine::readPlainText() {
         current->appendChild(std::move(node));
     }
     pos = end;
+    beginTag();
 }
 
 void XmlMachine::openElement() {
@@ -600,13 +648,7 @@ void XmlMachine::run() {
                 dataStart = pos;
             }
             if (c == u'<' && !entityPending) {
-                if (!buffer.empty()) addText();
-                buffer.clear();
-                inText = false;
-                startTag();
-                state = 1;
-                ++pos;
-                readPlainTag();
+                beginTag();
             } else if (!entityPending && c != u'&' && buffer.empty()) {
                 readPlainText();
             } else {
@@ -636,8 +678,7 @@ void XmlMachine::run() {
             break;
         case 2:  // tag name
             if (isNameChar(c)) {
-                size_t end = pos + 1;
-                while (end < n && isNameChar(s[end])) ++end;
+                const size_t end = nameEnd(s, pos + 1, n);
                 buffer.append(s + pos, end - pos);
                 pos = end;
                 break;
@@ -700,8 +741,7 @@ void XmlMachine::run() {
             break;
         case 6:  // attribute name
             if (isNameChar(c)) {
-                size_t end = pos + 1;
-                while (end < n && isNameChar(s[end])) ++end;
+                const size_t end = nameEnd(s, pos + 1, n);
                 buffer.append(s + pos, end - pos);
                 pos = end;
             } else if (c == u'=') {
@@ -932,8 +972,9 @@ size_t firstLineNotUtf8(const std::filesystem::path& file) {
 // it always does (none can hold U+FFFD); a UTF-8 file may hold U+FFFD itself, so its bytes
 // are checked.
 size_t firstUndecodedLine(const std::filesystem::path& file, std::u16string_view text, XmlEncoding encoding) {
-    const size_t replaced = text.find(u'\uFFFD');
-    if (replaced == std::u16string_view::npos) return 0;
+    // Eight units at a time: a whole document is searched on every load.
+    const size_t replaced = findEither(text.data(), 0, text.size(), u'\uFFFD', u'\uFFFD');
+    if (replaced == text.size()) return 0;
     switch (encoding) {
     case XmlEncoding::Utf8: return firstLineNotUtf8(file);
     case XmlEncoding::Ansi:
