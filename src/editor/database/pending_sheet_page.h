@@ -1,6 +1,7 @@
 #pragma once
-// PendingSheetPage: a tab of the database sheet whose page is not built yet: it shows the tab's
-// title and "is not available yet.", saves nothing and is never changed.
+// PendingSheetPage: the page of a database sheet tab the page factory has no page for (every
+// tab of the shipped sheet has one): it shows the tab's title and "is not available yet.",
+// saves nothing and is never changed.
 #include <string>
 
 #include "toolkit/dialog.h"
