@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,11 +164,49 @@ std::optional<std::vector<std::string>> decodeInstanceMessage(std::string_view b
     return arguments;
 }
 
+std::string reachableSocketName(const std::string& path, int& folderFd, std::string& error) {
+    folderFd = -1;
+    if (path.size() <= kSocketPathLimit) return path;
+    // The address holds only so many bytes, and a runtime folder under a long home path passes
+    // them. The kernel follows /proc/self/fd/<fd> to the folder the descriptor holds, so the
+    // socket still lies in the folder that was checked, under its own name.
+    const std::filesystem::path full(path);
+    const std::string folder = full.parent_path().string();
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = folder + ": " + std::strerror(errno);
+        return {};
+    }
+    std::string name = "/proc/self/fd/" + std::to_string(fd) + "/" + full.filename().string();
+    if (name.size() > kSocketPathLimit) {
+        ::close(fd);
+        error = path + ": the socket's file name is too long for a local socket";
+        return {};
+    }
+    folderFd = fd;
+    return name;
+}
+
+namespace {
+
+// Closes a folder descriptor reachableSocketName opened, when the name is no longer used.
+struct SocketFolder {
+    int fd = -1;
+    ~SocketFolder() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
 SingleInstance::SingleInstance(std::string prefix) : prefix(std::move(prefix)) {}
 
 SingleInstance::~SingleInstance() {
+    // The server removes its socket by the name it listened on, which may pass through the
+    // folder's descriptor: that is closed after.
     if (server) server->close();
     server.reset();
+    if (socketFolderFd >= 0) ::close(socketFolderFd);
     if (lock) lock->unlock();
 }
 
@@ -184,11 +223,23 @@ bool SingleInstance::tryLock() {
 }
 
 bool SingleInstance::listen(std::function<void(std::vector<std::string>)> onMessage,
-                            std::function<void(const std::string&)> onRefused) {
+                            std::function<void(const std::string&)> onRefused, std::string* error) {
+    std::string failure;
+    const std::string name = reachableSocketName(socketPath(), socketFolderFd, failure);
+    if (name.empty()) {
+        if (error) *error = failure;
+        return false;
+    }
     server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(QString::fromStdString(socketPath()));
-    if (!server->listen(QString::fromStdString(socketPath()))) return false;
+    if (!server->listen(QString::fromStdString(name))) {
+        if (error) *error = socketPath() + ": " + server->errorString().toStdString();
+        server.reset();
+        if (socketFolderFd >= 0) ::close(socketFolderFd);
+        socketFolderFd = -1;
+        return false;
+    }
     QLocalServer* raw = server.get();
     QObject::connect(raw, &QLocalServer::newConnection, raw, [raw, onMessage, onRefused] {
         while (QLocalSocket* socket = raw->nextPendingConnection()) {
@@ -226,8 +277,12 @@ bool SingleInstance::listen(std::function<void(std::vector<std::string>)> onMess
 
 SingleInstance::SendResult SingleInstance::send(const std::string& socketPath,
                                                 const std::vector<std::string>& arguments, int limitMs) {
+    SocketFolder folder;
+    std::string failure;
+    const std::string name = reachableSocketName(socketPath, folder.fd, failure);
+    if (name.empty()) return SendResult::NoAnswer;
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(socketPath));
+    socket.connectToServer(QString::fromStdString(name));
     if (!socket.waitForConnected(limitMs)) return SendResult::NoAnswer;
     const std::string message = encodeInstanceMessage(arguments);
     socket.write(message.data(), static_cast<qint64>(message.size()));

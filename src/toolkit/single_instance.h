@@ -34,6 +34,15 @@ std::string encodeInstanceMessage(const std::vector<std::string>& arguments);
 std::optional<std::vector<std::string>> decodeInstanceMessage(std::string_view bytes, std::string* reason,
                                                               bool* needMore = nullptr);
 
+// The longest path a local socket's address holds (sun_path less its NUL).
+constexpr size_t kSocketPathLimit = 107;
+
+// A name `path` can be bound or connected under: the path itself when it fits the address,
+// else "/proc/self/fd/<fd>/<file name>" with `folderFd` an open descriptor of its folder, which
+// the caller keeps open while the name is used and closes after. Empty, with `error`, when
+// neither fits or the folder cannot be opened.
+std::string reachableSocketName(const std::string& path, int& folderFd, std::string& error);
+
 class SingleInstance {
 public:
     // prefix: "<runtime>/<program>-<key>"; the lock is prefix + ".lock", the socket + ".sock".
@@ -44,8 +53,11 @@ public:
     bool tryLock();
     // Listens on the socket (call after tryLock); each accepted message is acknowledged and
     // handed to `onMessage` on the main thread; refused ones go to `onRefused` with a reason.
+    // False, with the reason in `error`, when it cannot listen: a second start then cannot
+    // reach this one. A runtime folder of any length serves: a socket path too long for the
+    // address is bound through a descriptor of its folder.
     bool listen(std::function<void(std::vector<std::string>)> onMessage,
-                std::function<void(const std::string&)> onRefused);
+                std::function<void(const std::string&)> onRefused, std::string* error = nullptr);
     std::string lockPath() const { return prefix + ".lock"; }
     std::string socketPath() const { return prefix + ".sock"; }
 
@@ -58,6 +70,7 @@ private:
     std::string prefix;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<QLocalServer> server;
+    int socketFolderFd = -1;  // the socket's folder while a long socket path is listened on
 };
 
 }  // namespace toolkit

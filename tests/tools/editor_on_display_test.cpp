@@ -452,4 +452,41 @@ TEST_F(EditorOnDisplay, SigtermKeepsTheEditedMapTreeForTheNextStart) {
     EXPECT_EQ(readBytes(hierarchy), before);
 }
 
+// A second start on another project hands its request to the running editor and ends; the
+// running editor says, in its language, that the project was not opened. Both run with a runtime
+// folder whose socket path is longer than a local socket's address holds.
+TEST(EditorSecondStart, AnotherProjectIsRefusedInTheEditorsLanguage) {
+    ASSERT_TRUE(x11::Session::shared()) << x11::Session::missing();
+    const fs::path scratch = makeScratchFolder("editor-second-start");
+    const fs::path project = fs::weakly_canonical(copyFolder(resourcesFolder() / "starter", scratch, "project"));
+    const fs::path other = fs::weakly_canonical(scratch) / "other";
+    fs::create_directories(other);
+    const fs::path runtime = scratch / std::string(120, 'r');
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    writeBytes(scratch / "editor.ini", "[View]\r\nLanguage=Languages/Japanese.xml\r\n");
+    const std::string bin = std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin";
+    // Boxes go to stderr, where the test reads them.
+    const std::map<std::string, std::string> environment = {{"XDG_RUNTIME_DIR", runtime.string()},
+                                                            {"KIT_HEADLESS", "1"}};
+    const auto start = [&](const fs::path& folder) {
+        return std::make_unique<x11::Program>(
+            std::vector<std::string>{bin + "/editor", "--settings", (scratch / "editor.ini").string(), folder.string()},
+            environment);
+    };
+    const std::unique_ptr<x11::Program> first = start(project);
+    ASSERT_TRUE(x11::waitUntil([&] { return !first->windows().empty() || !first->running(); }, kStartMs))
+        << "the main window did not show\n" << first->err();
+    ASSERT_TRUE(first->running()) << first->err();
+
+    const std::unique_ptr<x11::Program> second = start(other);
+    EXPECT_EQ(second->wait(kStartMs), 0) << second->err();
+    EXPECT_NE(second->err().find("already running"), std::string::npos) << second->err();
+    const std::string told = other.string() + " は開きませんでした。エディタはすでに " + project.string() + " を開いています。";
+    EXPECT_TRUE(x11::waitUntil([&] { return first->err().find(told) != std::string::npos; }, kDialogMs))
+        << first->err();
+    first->stop();
+    fs::remove_all(scratch);
+}
+
 }  // namespace

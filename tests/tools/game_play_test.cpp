@@ -235,6 +235,51 @@ TEST(GamePlay, SecondStartsHandTheirArgumentsOver) {
     std::filesystem::remove_all(folder);
 }
 
+namespace {
+
+// A play of the project with a second start of the game program at frame 10, both with the
+// environment changed so (an empty value removes the name).
+DkitResult secondStartWith(const std::filesystem::path& project,
+                           const std::vector<std::pair<const char*, std::string>>& environment) {
+    std::vector<std::pair<std::string, const char*>> saved;
+    for (const auto& [name, value] : environment) {
+        const char* old = std::getenv(name);
+        saved.emplace_back(old ? old : "", old);
+        if (value.empty()) ::unsetenv(name);
+        else ::setenv(name, value.c_str(), 1);
+    }
+    const DkitResult result =
+        runDkit({"game", "play", "--project", project.string(), "--frames", "12", "--second-start", "10:"});
+    for (size_t i = 0; i < environment.size(); ++i) {
+        if (saved[i].second) ::setenv(environment[i].first, saved[i].first.c_str(), 1);
+        else ::unsetenv(environment[i].first);
+    }
+    return result;
+}
+
+}  // namespace
+
+// A runtime folder whose socket path passes what a local socket's address holds (a long home
+// folder's cache, say) still lets a second start reach the running game: the listen failed
+// without a word and the second start said "does not answer".
+TEST(GamePlay, ASecondStartReachesTheGameThroughALongRuntimeFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = makeScratchFolder("game-long-runtime");
+    const fs::path project = folder / "p";
+    fs::copy(shell("title"), project, fs::copy_options::recursive);
+    const fs::path runtime = folder / std::string(120, 'r');
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const DkitResult result = secondStartWith(project, {{"XDG_RUNTIME_DIR", runtime.string()}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\n10 instance\n"), std::string::npos) << result.out << result.err;
+    EXPECT_EQ(result.err.find("does not answer"), std::string::npos) << result.err;
+    // The running game removed its socket when it ended.
+    for (const fs::directory_entry& entry : fs::directory_iterator(runtime))
+        EXPECT_NE(entry.path().extension(), ".sock") << entry.path();
+    fs::remove_all(folder);
+}
+
 // Without a runtime folder, "kit-<uid>" in the temporary folder holds the instance lock; another
 // user may make that name first (or a link there). The game then keeps its lock in the user's
 // cache folder, where a second start finds it, instead of refusing to start. As root the test
@@ -253,21 +298,8 @@ TEST(GamePlay, AnotherUsersInstanceFolderDoesNotKeepTheGameFromStarting) {
         fs::create_directories(folder / "elsewhere");
         fs::create_directory_symlink(folder / "elsewhere", shared);
     }
-    const std::vector<std::pair<const char*, std::string>> environment = {
-        {"XDG_RUNTIME_DIR", ""}, {"TMPDIR", (folder / "tmp").string()}, {"XDG_CACHE_HOME", (folder / "cache").string()}};
-    std::vector<std::pair<std::string, const char*>> saved;
-    for (const auto& [name, value] : environment) {
-        const char* old = std::getenv(name);
-        saved.emplace_back(old ? old : "", old);
-        if (value.empty()) ::unsetenv(name);
-        else ::setenv(name, value.c_str(), 1);
-    }
-    const DkitResult result =
-        runDkit({"game", "play", "--project", project.string(), "--frames", "12", "--second-start", "10:"});
-    for (size_t i = 0; i < environment.size(); ++i) {
-        if (saved[i].second) ::setenv(environment[i].first, saved[i].first.c_str(), 1);
-        else ::unsetenv(environment[i].first);
-    }
+    const DkitResult result = secondStartWith(
+        project, {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", (folder / "tmp").string()}, {"XDG_CACHE_HOME", (folder / "cache").string()}});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("\n10 instance\n"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find(shared.string() + ": not a folder of this user; the instance lock is kept in " +

@@ -29,6 +29,7 @@
 #include "foundation/game_data_io.h"
 #include "foundation/runtime_settings.h"
 #include "foundation/string_table.h"
+#include "foundation/utilities.h"
 #include "platform/notifier.h"
 #include "platform/program_location.h"
 #include "platform/settings_path.h"
@@ -45,6 +46,8 @@ namespace editor {
 namespace {
 
 constexpr const char* kUsage = "usage: editor [--settings FILE] [PROJECT]\n";
+// What a second start on another project hears from the running editor (its language's text).
+constexpr const char* kNotOpenedHere = "[requested] was not opened: the editor already has [open] open.";
 
 int fail(const std::string& reason) {
     std::fprintf(stderr, "editor: %s\n", reason.c_str());
@@ -262,7 +265,7 @@ int runEditor(int argc, char** argv) {
     UndoKeyFilter undoKeys;
     application.installEventFilter(&undoKeys);
 
-    instance.listen(
+    const bool listening = instance.listen(
         [&frame, &project](std::vector<std::string> arguments) {
             const std::optional<InstanceRequest> request = readInstanceRequest(arguments);
             if (!request) {
@@ -271,13 +274,14 @@ int runEditor(int argc, char** argv) {
             }
             raiseWindow(frame);
             if (!request->project.empty() && request->project != project.string()) {
-                platform::notifier().showMessage(AppFrame::kCaption,
-                                                 request->project + " was not opened: the editor already has " +
-                                                     project.string() + " open.",
-                                                 platform::NotifyIcon::Information);
+                const std::string text = replaceAll(
+                    replaceAll(StringTable::getNarrow(kNotOpenedHere), "[open]", project.string()), "[requested]",
+                    request->project);
+                platform::notifier().showMessage(AppFrame::kCaption, text, platform::NotifyIcon::Information);
             }
         },
-        [](const std::string& reason) { platform::warn("editor: instance message refused: " + reason); });
+        [](const std::string& reason) { platform::warn("editor: instance message refused: " + reason); }, &error);
+    if (!listening) platform::warn("editor: " + error + "; a second start cannot hand this editor its project");
 
     QEventLoop loop;
     QPointer<QWidget> window = frame.getHWND();

@@ -223,12 +223,14 @@ SessionResult runSession(const SessionOptions& options) {
         app.queueTraceLine(std::u16string(text));
         reportPlayEvent("trace", text);
     });
-    instance.listen(
+    const bool listening = instance.listen(
         [&app](std::vector<std::string> arguments) {
             if (!arguments.empty()) allowMapOutsideProject(arguments.front());
             app.queueInstanceMessage(std::move(arguments));
         },
-        [](const std::string& reason) { logGameLine("WARN", u"instance message refused: " + toWide(reason)); });
+        [](const std::string& reason) { logGameLine("WARN", u"instance message refused: " + toWide(reason)); },
+        &error);
+    if (!listening) platform::warn(error + "; a second start of the game cannot hand this one its map");
     Thread::setWaitHook([&app] { return pumpOneMessage(app); });
     setScriptRunPump([&app] { pumpOneMessage(app); });
 
