@@ -191,6 +191,40 @@ TEST_F(HostileFiles, ADataFolderLinkedOutOfTheProjectIsNeitherReadNorWritten) {
     EXPECT_EQ(listing(), before);
 }
 
+// The debug window's reload reads the save as the load does: a save linked out of the project,
+// or a file that holds no save, is not read again (the reload parsed whatever the name led to),
+// and the log says why.
+TEST_F(HostileFiles, TheDebugReloadReadsTheSaveOnlyAsTheLoadDoes) {
+    const std::string save = readBytes(fixturePath("game/town/Data/Save.xml"));
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"link out",
+         [&] {
+             writeBytes(outside / "Save.xml", save);
+             fs::create_symlink(outside / "Save.xml", data("Save.xml"));
+         },
+         "it is a link that leads outside the project folder"},
+        {"no save",
+         [&] { writeBytes(data("Save.xml"), "<?xml version=\"1.0\"?>\r\n<Settings><Volume/></Settings>\r\n"); },
+         "it holds no save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data("Save.xml"));
+        c.make();
+        const DkitResult play =
+            runDkit({"game", "play", "--project", project.string(), "--frames", "4", "--command", "3:102"});
+        EXPECT_EQ(play.status, 0) << play.err;
+        EXPECT_NE(play.out.find(" log WARN: The save Data/Save.xml is not read again: " + std::string(c.reason)),
+                  std::string::npos)
+            << play.out;
+    }
+    EXPECT_EQ(readBytes(outside / "Save.xml"), save);
+}
+
 // Scripts that compute without waiting are ended with the run-time error box after the budget
 // of the settings file (here 300 ms), and the game goes on: the title falls back to the town
 // as for a script that does not compile; so does a title script ended by a stack overflow.

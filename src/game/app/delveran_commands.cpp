@@ -69,7 +69,12 @@ void Delveran::reloadDatabase() {
     TypingWordFileList::getInstance().load("WordFileList.xml", 16);
     const auto* saves = dynamic_cast<GameSaveManager*>(getSaveManager());
     XMLParser parser;
-    if (saves && parser.load(saves->getSavePath()) && parser.getRootElement()) {
+    std::u16string reason;
+    const GameSaveManager::FileState state =
+        saves ? saves->readSaveFile(parser, reason) : GameSaveManager::FileState::Missing;
+    if (state == GameSaveManager::FileState::Refused || state == GameSaveManager::FileState::Unreadable)
+        logGameLine("WARN", u"The save Data/Save.xml is not read again: " + reason);
+    if (state == GameSaveManager::FileState::Read) {
         Element& root = *parser.getRootElement();
         readItemStock(root);
         MyrCharacterList::getInstance().readXml(&root, 0);

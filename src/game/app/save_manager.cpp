@@ -394,29 +394,39 @@ bool isSaveDocument(const Element* root) {
 
 }  // namespace
 
+GameSaveManager::FileState GameSaveManager::readSaveFile(XMLParser& parser, std::u16string& reason) const {
+    if (const auto refused = saveReadRefusal(savePath)) {
+        reason = toWide(*refused);
+        return FileState::Refused;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(savePath, error)) return FileState::Missing;
+    XmlReportCapture report;
+    if (parser.load(savePath) && isSaveDocument(parser.getRootElement())) return FileState::Read;
+    if (parser.getLoadStatus() == XmlLoadStatus::Empty) return FileState::Missing;
+    reason = report.text().empty() ? u"it holds no save" : report.text();
+    return FileState::Unreadable;
+}
+
 bool GameSaveManager::load(int slot) {
     XMLParser parser;
-    bool parsed = false;
-    std::error_code error;
     unreadable = false;
     upgradeReport.clear();
     const std::u16string shownName = u"Data/Save.xml";
-    if (const auto refused = saveReadRefusal(savePath)) {
-        const std::u16string message = u"The save " + shownName + u" is not read: " + toWide(*refused) +
+    std::u16string reason;
+    const FileState state = readSaveFile(parser, reason);
+    if (state == FileState::Refused) {
+        const std::u16string message = u"The save " + shownName + u" is not read: " + reason +
                                        u". A new adventure starts, and it cannot be saved there.";
         logGameLine("WARN", message);
         showMessage(std::u16string_view(message));
-    } else if (std::filesystem::is_regular_file(savePath, error)) {
-        XmlReportCapture report;
-        parsed = parser.load(savePath) && isSaveDocument(parser.getRootElement());
-        unreadable = !parsed && parser.getLoadStatus() != XmlLoadStatus::Empty;
-        if (unreadable) {
-            const std::u16string reason = report.text().empty() ? u"it holds no save" : report.text();
-            logGameLine("WARN", shownName + u" could not be read: " + reason);
-            showMessage(u"The save " + shownName + u" could not be read. It is kept as " + shownName +
-                        u".bak, and a new adventure starts.");
-        }
+    } else if (state == FileState::Unreadable) {
+        unreadable = true;
+        logGameLine("WARN", shownName + u" could not be read: " + reason);
+        showMessage(u"The save " + shownName + u" could not be read. It is kept as " + shownName +
+                    u".bak, and a new adventure starts.");
     }
+    const bool parsed = state == FileState::Read;
     const std::u16string slotText = toWide(std::to_string(slot));
     if (!parsed) {
         applyNoSave();

@@ -13,6 +13,7 @@
 #include "game/windows/game_window_container.h"
 
 class Element;
+class XMLParser;
 
 namespace game::app {
 
@@ -60,6 +61,13 @@ public:
     const std::u16string& getUpgradeReport() const { return upgradeReport; }
     // Whether the upgrade report may be shown in a box (once per run; dkit turns it off).
     void setShowUpgradeReport(bool value) { showUpgradeReport = value; }
+    // What reading the save file found: a save, none (no file, or an empty one), a file the read
+    // checks refuse (saveReadRefusal: a link out of the project, a folder, a device), or one that
+    // does not parse or holds no save.
+    enum class FileState { Read, Missing, Refused, Unreadable };
+    // Parses the save file into `parser` after the read checks every reader of it goes through;
+    // `reason` says why for Refused and Unreadable.
+    FileState readSaveFile(XMLParser& parser, std::u16string& reason) const;
     // Writes the save text to a path (atomic); the reason on failure.
     std::optional<std::string> writeSave(const std::filesystem::path& path);
     // Applies a parsed save (steps after the parse of the load).
