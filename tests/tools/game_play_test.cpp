@@ -374,59 +374,87 @@ TEST(GameProgram, UsageAndMissingProject) {
     std::filesystem::remove_all(folder);
 }
 
+namespace {
+
+// The built game program in a program folder of its own, bin/ (a hard link, or a copy across
+// file systems), as an exported game ships it, and a copy of the title shell to play, project/, in
+// a scratch folder.
+struct OwnFolderGame {
+    std::filesystem::path folder;
+    std::filesystem::path bin;
+    std::filesystem::path project;
+};
+
+OwnFolderGame ownFolderGame(const std::string& name) {
+    namespace fs = std::filesystem;
+    OwnFolderGame made{makeScratchFolder(name), {}, {}};
+    made.bin = made.folder / "bin";
+    made.project = made.folder / "project";
+    const fs::path built = fs::path(std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin") / "game";
+    fs::create_directories(made.bin);
+    std::error_code linkError;
+    fs::create_hard_link(built, made.bin / "game", linkError);
+    if (linkError) fs::copy_file(built, made.bin / "game");
+    fs::copy(shell("title"), made.project, fs::copy_options::recursive);
+    return made;
+}
+
+// Starts the program of `bin` on `project` (stderr into `errors`), sends `signal` once it runs its
+// session (holds the instance lock) and expects it to end with exit 0.
+void playUntilSignal(const std::filesystem::path& bin, const std::filesystem::path& project, int signal,
+                     const std::filesystem::path& errors) {
+    namespace fs = std::filesystem;
+    std::string error;
+    const std::string lock = game::app::gameInstancePrefix(project, error) + ".lock";
+    ASSERT_TRUE(error.empty()) << error;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string program = (bin / "game").string();
+        const std::string projectArgument = project.string();
+        if (!std::freopen(errors.c_str(), "w", stderr)) _exit(126);
+        execl(program.c_str(), program.c_str(), "--project", projectArgument.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The instance lock is taken once the program runs its session.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    bool ended = false;
+    while (!fs::exists(lock) && std::chrono::steady_clock::now() < deadline && !ended) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(ended) << "the game ended before the signal\n" << readBytes(errors);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(child, signal);
+    const auto quitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < quitDeadline) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the game went on after the signal";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readBytes(errors);
+}
+
+}  // namespace
+
 // The program as shipped, in a program folder of its own (a hard link of the built program with
 // the kit's Game.ini beside it): it reads and writes that Game.ini, and SIGTERM or SIGINT ends
 // it as closing its window does: exit 0, the settings written, no save made.
 TEST(GameProgram, QuitSignalsCloseTheGameWithItsSettingsFile) {
     namespace fs = std::filesystem;
-    const fs::path folder = makeScratchFolder("game-signals");
-    const fs::path built = fs::path(std::getenv("KIT_BIN_DIR") ? std::getenv("KIT_BIN_DIR") : "build/bin") / "game";
-    const fs::path bin = folder / "bin";
-    fs::create_directories(bin);
-    std::error_code linkError;
-    fs::create_hard_link(built, bin / "game", linkError);
-    if (linkError) fs::copy_file(built, bin / "game");
-    const fs::path project = folder / "project";
-    fs::copy(shell("title"), project, fs::copy_options::recursive);
-    std::string error;
-    const std::string lock = game::app::gameInstancePrefix(project, error) + ".lock";
-    ASSERT_TRUE(error.empty()) << error;
+    const auto [folder, bin, project] = ownFolderGame("game-signals");
 
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         // A window width the program would not choose itself, and a key it does not know.
         writeBytes(bin / "Game.ini", "[Window]\r\nMainWidth=700\r\n[Kept]\r\nKey=1\r\n");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const std::string program = (bin / "game").string();
-            const std::string projectArgument = project.string();
-            execl(program.c_str(), program.c_str(), "--project", projectArgument.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // The instance lock is taken once the program runs its session.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        int status = 0;
-        bool ended = false;
-        while (!fs::exists(lock) && std::chrono::steady_clock::now() < deadline && !ended) {
-            ended = waitpid(child, &status, WNOHANG) == child;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ASSERT_FALSE(ended) << "the game ended before the signal";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        kill(child, signal);
-        const auto quitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ended && std::chrono::steady_clock::now() < quitDeadline) {
-            ended = waitpid(child, &status, WNOHANG) == child;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!ended) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
-        ASSERT_TRUE(ended) << "the game went on after the signal";
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_NO_FATAL_FAILURE(playUntilSignal(bin, project, signal, folder / "errors"));
         const std::string settings = readBytes(bin / "Game.ini");
         EXPECT_NE(settings.find("Key=1"), std::string::npos) << settings;
         EXPECT_NE(settings.find("MainWidth=700"), std::string::npos) << settings;
@@ -434,6 +462,45 @@ TEST(GameProgram, QuitSignalsCloseTheGameWithItsSettingsFile) {
         EXPECT_NE(settings.find("Zoomed=0"), std::string::npos) << settings;
         EXPECT_FALSE(fs::exists(bin / "game.ini"));
         EXPECT_FALSE(fs::exists(project / "Data" / "Save.xml"));
+    }
+    fs::remove_all(folder);
+}
+
+// A game folder someone else made (a game downloaded whole) whose Game.ini is a symbolic link
+// out of it, to a file of the player's or to nothing: the game neither reads nor writes through
+// it (its save went over the player's file), says so, and keeps its settings in a file of its
+// own in the folder. A link that stays inside the folder is the author's and is followed.
+TEST(GameProgram, ASettingsFileLinkedOutOfTheGameFolderIsNeitherReadNorWritten) {
+    namespace fs = std::filesystem;
+    const auto [folder, bin, project] = ownFolderGame("game-settings-link");
+    const std::string own = "[Window]\r\nMainWidth=700\r\n; the player's own file\r\n";
+    const struct {
+        const char* name;
+        fs::path target;  // where the link leads
+        bool made;        // whether that file is there
+        bool followed;
+    } cases[] = {
+        {"out", folder / "own.ini", true, false},
+        {"nowhere", folder / "missing.ini", false, false},
+        {"inside", bin / "settings" / "Game.ini", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(bin / "Game.ini");
+        fs::create_directories(bin / "settings");
+        if (c.made) writeBytes(c.target, own);
+        fs::create_symlink(c.target, bin / "Game.ini");
+        ASSERT_NO_FATAL_FAILURE(playUntilSignal(bin, project, SIGTERM, folder / "errors"));
+        const std::string errors = readBytes(folder / "errors");
+        const std::string said = (bin / "Game.ini").string() + " is a symbolic link that leads outside the game folder";
+        EXPECT_EQ(errors.find(said) != std::string::npos, !c.followed) << errors;
+        EXPECT_EQ(fs::is_symlink(bin / "Game.ini"), c.followed);
+        const std::string settings = readBytes(bin / "Game.ini");
+        EXPECT_NE(settings.find("Zoomed=0"), std::string::npos) << settings;
+        // Read through the link only where it is followed.
+        EXPECT_EQ(settings.find("MainWidth=700") != std::string::npos, c.followed) << settings;
+        // What the link led to outside is as it was.
+        if (!c.followed) EXPECT_EQ(fs::exists(c.target) ? readBytes(c.target) : "<none>", c.made ? own : "<none>");
     }
     fs::remove_all(folder);
 }

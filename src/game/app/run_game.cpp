@@ -19,6 +19,7 @@
 #include "game/app/event_pump.h"
 #include "game/app/game_view.h"
 #include "game/app/joystick.h"
+#include "game/app/settings_file_link.h"
 #include "game/app/text_input_dialog.h"
 #include "toolkit/dialog.h"
 #include "game/script/speech_output.h"
@@ -316,6 +317,14 @@ int runGame(int argc, char** argv) {
                                            : platform::locateIniFile(platform::getApplicationDirectory(),
                                                                      platform::getApplicationName(),
                                                                      platform::configHomeFolder(), kSettingsFileName));
+    // A file named with --settings is the player's choice, links and all, and so is one in the
+    // player's own settings folder; the one in the game's folder is not followed out of it.
+    if (!line.settings && std::filesystem::path(platform::getIniFilePath()).parent_path() ==
+                              std::filesystem::path(platform::getApplicationDirectory()).parent_path()) {
+        const SettingsLinkCheck check = dropSettingsLinkOutOfFolder(platform::getIniFilePath());
+        if (check.message) std::fprintf(stderr, "game: %s\n", check.message->c_str());
+        if (check.refused) return 1;
+    }
     const bool display = hasDisplay();
     std::string error;
     const std::filesystem::path project = resolveProject(line, error);
