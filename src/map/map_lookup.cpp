@@ -9,6 +9,9 @@
 #include "foundation/game_resource_file.h"
 #include "foundation/path_utilities.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_element.h"
+#include "foundation/xml_parser.h"
+#include "foundation/xml_report_capture.h"
 #include "map/companion_file.h"
 #include "map/map_file_paths.h"
 #include "platform/notifier.h"
@@ -53,17 +56,21 @@ bool findMapFile(const std::u16string& name) {
 
 namespace {
 
-std::u16string attributeIn(std::u16string_view line, std::u16string_view attribute) {
-    const std::u16string key = std::u16string(attribute) + u"=\"";
-    size_t at = line.find(key);
-    // "name=" must not match the end of "name2=" and the reverse: a match preceded by a letter
-    // belongs to another attribute.
-    while (at != std::u16string_view::npos && at > 0 && line[at - 1] != u' ' && line[at - 1] != u'\t')
-        at = line.find(key, at + 1);
-    if (at == std::u16string_view::npos) return {};
-    const size_t start = at + key.size();
-    const size_t end = line.find(u'"', start);
-    return std::u16string(line.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+// The companion's root start tag from `at` (its "<") to its ">", a ">" inside a quoted value
+// not counting; the rest of the text when it has none.
+std::u16string_view startTagAt(std::u16string_view text, size_t at) {
+    char16_t quote = 0;
+    for (size_t end = at; end < text.size(); ++end) {
+        const char16_t c = text[end];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return text.substr(at, end - at);
+        }
+    }
+    return text.substr(at);
 }
 
 }  // namespace
@@ -86,12 +93,20 @@ void readMapDisplayNames(const std::u16string& mapName, std::u16string& name, st
         decodeText(*bytes, text, declaredEncoding(*bytes));
         break;
     }
-    const size_t at = text.find(u"<Map name=\"");
-    if (at != std::u16string::npos) {
-        const size_t end = text.find(u'\n', at);
-        const std::u16string_view line = std::u16string_view(text).substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
-        if (auto found = attributeIn(line, u"name"); !found.empty() || line.find(u" name=\"") != std::u16string_view::npos) name = found;
-        if (auto found = attributeIn(line, u"name2"); !found.empty() || line.find(u" name2=\"") != std::u16string_view::npos) name2 = found;
+    // The names as the floor reads them (references such as "&amp;" decoded): the root's start
+    // tag alone is read as an empty element. A tag that does not read leaves the names unset,
+    // without a report (the floor's own reading reports the file).
+    if (const size_t at = text.find(u"<Map name=\""); at != std::u16string::npos) {
+        std::u16string tag(startTagAt(text, at));
+        if (tag.ends_with(u'/')) tag.pop_back();
+        tag += u"/>";
+        XmlReportCapture quiet;
+        XMLParser parser;
+        if (parser.parse(tag) && parser.getRootElement()) {
+            const Element& root = *parser.getRootElement();
+            if (root.hasAttribute(u"name")) name = root.getAttribute(u"name");
+            if (root.hasAttribute(u"name2")) name2 = root.getAttribute(u"name2");
+        }
     }
     if (name.empty()) name = mapName;
     if (name2.empty()) name2 = name;

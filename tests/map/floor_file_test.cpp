@@ -245,24 +245,34 @@ TEST_F(FloorFileTest, AbsolutePathsOutsideTheProjectAreReadOnlyWhenHanded) {
     confineMapPathsToProject(false);
 }
 
-// A companion's names are decoded as its XML declaration says when it has no byte-order mark:
-// "Caf\xC3\xA9" is UTF-8 and Shift_JIS alike, and guessing read it as Shift_JIS.
-TEST_F(FloorFileTest, CompanionNamesFollowTheDeclaredEncoding) {
+// A companion's names, shown by the game's map history and script, read as the floor reads them:
+// decoded as its XML declaration says when it has no byte-order mark ("Caf\xC3\xA9" is UTF-8
+// and Shift_JIS alike, and guessing read it as Shift_JIS), with their references decoded (the
+// floor writes "&" as "&amp;", and the names showed "&amp;").
+TEST_F(FloorFileTest, CompanionNamesReadAsTheFloorReadsThem) {
     const fs::path project = copyProject("names");
     const struct {
         const char* bytes;
         std::u16string name;
+        std::u16string name2;
     } cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Map name=\"Caf\xC3\xA9\"/>\r\n", u"Caf\u00E9"},
-        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<Map name=\"\x83\x4E\x83\x8D\"/>\r\n", u"\u30AF\u30ED"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Map name=\"Caf\xC3\xA9\"/>\r\n", u"Caf\u00E9", u"Caf\u00E9"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<Map name=\"\x83\x4E\x83\x8D\"/>\r\n", u"\u30AF\u30ED", u"\u30AF\u30ED"},
+        {"<Map name=\"Fish &amp; &lt;Chips&gt;\" name2=\"&#x30AF;&quot;\" bgm=\"\">\r\n</Map>\r\n", u"Fish & <Chips>",
+         u"\u30AF\""},
+        {"<Map name=\"a>b\" name2='c'\r\n\tbgm=\"\"/>\r\n", u"a>b", u"c"},
+        {"<Map name=\"\" name2=\"Second\"/>", u"Dungeon/B3", u"Second"},
+        {"<Map name=\"Cut", u"Dungeon/B3", u"Dungeon/B3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        std::ofstream(project / "Dungeon/B3.xml", std::ios::binary) << c.bytes;
+        std::ofstream(project / "Dungeon/B3.xml", std::ios::binary | std::ios::trunc) << c.bytes;
         std::u16string name, name2;
         readMapDisplayNames(u"Dungeon/B3", name, name2);
         EXPECT_EQ(name, c.name);
+        EXPECT_EQ(name2, c.name2);
     }
+    EXPECT_TRUE(notifier->takeCalls().empty());
 }
 
 TEST_F(FloorFileTest, UnreadableXmlIsKeptBeforeTheFirstSave) {
