@@ -82,12 +82,12 @@ void Bitmap::loadGIF(const uint8_t* data, size_t size, std::u16string_view exten
     reader.setAutoTransform(false);
     reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)));
     QSize size2 = reader.size();
-    // Qt's GIF reader makes the picture as large as the logical screen of the header, whatever
-    // size it reports first: the checks below take the larger.
+    // Qt's GIF reader makes the picture as wide and as high as the larger of the logical screen
+    // of the header and the size it reports first, side by side (a screen 0 wide and 65,280 high
+    // over a frame of 512 x 526 gives 512 x 65,280): the checks below take the same.
     if (format == "gif") {
         const QSize screen(data[6] | data[7] << 8, data[8] | data[9] << 8);
-        if (!size2.isValid() || int64_t{screen.width()} * screen.height() > int64_t{size2.width()} * size2.height())
-            size2 = screen;
+        size2 = size2.isValid() ? size2.expandedTo(screen) : screen;
     }
     if (size2.isValid() && (size2.width() > MaxSide || size2.height() > MaxSide ||
                             static_cast<int64_t>(size2.width()) * size2.height() > MaxPixels))

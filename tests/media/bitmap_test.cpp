@@ -185,6 +185,23 @@ TEST_F(PictureFiles, GifTransparentPixelsTakeTheProbeColour) {
     EXPECT_EQ(jpeg.getPixel(3, 3) >> 24, 0u);
 }
 
+// A GIF is measured as its reader makes it, side by side the larger of the header's screen and
+// the frame: 28 bytes whose screen is 0 x 65,280 over a 512-wide frame were decoded to 512 x
+// 65,280 (past the largest side) before being refused, and past the pictures' total.
+TEST_F(PictureFiles, GifScreenTallerThanItsFrameIsRefusedBeforeDecoding) {
+    const std::string tall("GIF89a\x00\x00\x00\xff\x21\x00\xef\x2c\x00\x02\x00\x00\x00\x00\x0e\x02\x00\x00\x02\x03\x44\x3b",
+                           28);
+    writeFile(folder / "tall.gif", tall);
+    Bitmap bitmap;
+    try {
+        bitmap.loadProgramFile(u16(folder / "tall.gif"));
+        ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+        EXPECT_THAT(toMultiByte(e.getMessage()), HasSubstr("Picture too large (512 x 65280)"));
+    }
+    EXPECT_TRUE(bitmap.isEmpty());
+}
+
 TEST_F(PictureFiles, DamagedAndMissingFilesThrowWithTheLoaderName) {
     const struct { const char* name; const char* where; } cases[] = {
         {"damaged/truncated.png", "Bitmap::LoadPNGFile"},
