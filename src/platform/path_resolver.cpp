@@ -203,12 +203,43 @@ bool throughBrokenLink(const std::filesystem::path& path) {
     return false;
 }
 
+// Whether `folder` is `project` followed by names that all exist and none of which is a link
+// ("." passed over, ".." never): such a folder lies inside the project whatever the project's own
+// path leads through, as its canonical path is the project's followed by the same names. A look
+// at each name below the project, where making both canonical paths looks at every name of each;
+// false (not known this way) for anything else.
+bool plainlyBelow(const std::string& folder, const std::string& project) {
+    if (folder.size() <= project.size() + 1 || folder.compare(0, project.size(), project) != 0 ||
+        folder[project.size()] != '/')
+        return false;
+    // Each leading part is looked at in place, ended for the moment where its name ends.
+    std::string part = folder;
+    bool named = false;
+    for (size_t end = project.size(); end < part.size();) {
+        const size_t start = end + 1;
+        end = std::min(part.find('/', start), part.size());
+        const std::string_view name(part.data() + start, end - start);
+        if (name == "..") return false;
+        if (name.empty() || name == ".") continue;
+        const char after = part[end];
+        part[end] = '\0';
+        struct stat st {};
+        const bool plain = ::lstat(part.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+        part[end] = after;
+        if (!plain) return false;
+        named = true;
+    }
+    return named;
+}
+
 }  // namespace
 
 bool folderWithinProject(const std::filesystem::path& folder, const std::filesystem::path& project) {
+    const std::string folderText = withoutTrailingSlashes(folder.string());
+    const std::string projectText = withoutTrailingSlashes(project.string());
+    if (plainlyBelow(folderText, projectText)) return true;
     if (throughBrokenLink(folder)) return false;
-    return isWithin(canonicalText(withoutTrailingSlashes(folder.string())),
-                    canonicalText(withoutTrailingSlashes(project.string())));
+    return isWithin(canonicalText(folderText), canonicalText(projectText));
 }
 
 std::string folderOutsideProjectMessage(const std::filesystem::path& folder) {

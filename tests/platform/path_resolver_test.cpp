@@ -146,3 +146,42 @@ TEST_F(PathResolverTest, CachedListingsFollowChanges) {
     resolver.clearCache();
     EXPECT_EQ(resolved(resolver, "graphics/town.png"), "Graphics/Town.PNG");
 }
+
+// The project's rule for a folder or file, judged by its place once links are followed: a path
+// below the project through no link at all is inside without its canonical path being made; one
+// with a link anywhere below the project, a "..", or a part that does not exist yet is judged
+// the long way, and the two must agree.
+TEST_F(PathResolverTest, FolderWithinProjectFollowsEveryLinkBelowTheProject) {
+    ScratchFolder outside;
+    outside.write("Elsewhere/secret.xml", "x");
+    const fs::path project = tree.path();
+    fs::create_directory_symlink(project / "Graphics", project / "Inside");
+    fs::create_directory_symlink(outside / "Elsewhere", project / "Out");
+    fs::create_symlink(outside / "Elsewhere/secret.xml", project / "Scripts/Linked.txt");
+    fs::create_directory_symlink(project / "Nothing", project / "Dangling");
+    fs::create_directory_symlink(project, outside / "ProjectLink");
+    const struct {
+        fs::path project;
+        std::string below;
+        bool inside;
+    } cases[] = {
+        {project, "Graphics/Town.PNG", true},
+        {project, "Graphics/", true},
+        {project, "Graphics/./Town.PNG", true},
+        {project, "Inside/Town.PNG", true},
+        {project, "Out/secret.xml", false},
+        {project, "Out", false},
+        {project, "Scripts/Linked.txt", false},
+        {project, "Graphics/../../" + outside.path().filename().string() + "/Elsewhere", false},
+        {project, "New/Folder", true},
+        {project, "Out/New/Folder", false},
+        {project, "Dangling/New", false},
+        {outside / "ProjectLink", "Graphics/Town.PNG", true},
+        {outside / "ProjectLink/", "Scripts/Linked.txt", false},
+        {outside / "ProjectLink", "Out/secret.xml", false},
+    };
+    for (const auto& [root, below, inside] : cases) {
+        const std::string folder = root.string() + (root.string().back() == '/' ? "" : "/") + below;
+        EXPECT_EQ(platform::folderWithinProject(folder, root), inside) << folder;
+    }
+}
