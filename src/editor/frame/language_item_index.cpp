@@ -1,40 +1,21 @@
 #include "editor/frame/language_item_index.h"
 
-#include <cstring>
-
 namespace editor {
-
-uint32_t LanguageItemIndex::hashOf(std::u16string_view key) {
-    // Four characters a step: one multiplication per eight bytes instead of one per character
-    // (a key is a short phrase, and hashing it was a good part of indexing a file).
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
-    const char16_t* at = key.data();
-    size_t left = key.size();
-    for (; left >= 4; left -= 4, at += 4) {
-        uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
-    }
-    if (left > 0) {
-        uint64_t word = 0;
-        std::memcpy(&word, at, left * sizeof(char16_t));
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-    }
-    // The multiplications carry only upwards: keys that differ in a digit or two would share
-    // their low bits, so the high bits are mixed into them.
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    hash ^= hash >> 29;
-    return static_cast<uint32_t>(hash);
-}
 
 void LanguageItemIndex::reset() {
     entries.clear();
     slots.clear();
 }
 
-void LanguageItemIndex::add(std::u16string_view key, const Element* item) { entries.push_back({key, item, hashOf(key)}); }
+// Defined before its callers, so that each is made with the probe in it (a call for each key
+// was a tenth of indexing a file).
+inline size_t LanguageItemIndex::slotOf(std::u16string_view key, uint32_t hash) const {
+    const size_t mask = slots.size() - 1;
+    size_t slot = hash & mask;
+    while (slots[slot].place != 0 && (slots[slot].hash != hash || entries[slots[slot].place - 1].key != key))
+        slot = (slot + 1) & mask;
+    return slot;
+}
 
 void LanguageItemIndex::finish() {
     // At most half full, so a probe always meets an empty slot.
@@ -56,14 +37,6 @@ void LanguageItemIndex::finish() {
         ++kept;
     }
     entries.resize(kept);
-}
-
-size_t LanguageItemIndex::slotOf(std::u16string_view key, uint32_t hash) const {
-    const size_t mask = slots.size() - 1;
-    size_t slot = hash & mask;
-    while (slots[slot].place != 0 && (slots[slot].hash != hash || entries[slots[slot].place - 1].key != key))
-        slot = (slot + 1) & mask;
-    return slot;
 }
 
 const Element* LanguageItemIndex::find(std::u16string_view key) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "editor/frame/project_data_file.h"
 #include "foundation/string_table.h"
@@ -28,15 +29,22 @@ bool isSafeRelative(const std::string& name) {
     return name.find("\\..") == std::string::npos && name.rfind("..\\", 0) != 0;
 }
 
+// Whether a name is `expected`: its units compared as one block of bytes, which the compiler
+// makes a few wide loads, where comparing strings of char16_t is a loop of one unit a step.
+template <size_t N>
+bool isName(std::u16string_view name, const char16_t (&expected)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), expected, (N - 1) * sizeof(char16_t)) == 0;
+}
+
 // The item's key: its DefaultText, or when that is missing or empty its "default". One pass
 // over the attributes as the reader left them (names unique and compared exactly).
 std::u16string_view itemKey(const Element& item) {
     std::u16string_view fallback;
     for (const XmlAttribute& attribute : item.getAttributes()) {
         const std::u16string_view name = attribute.name.view();
-        if (name == u"DefaultText"sv) {
+        if (isName(name, u"DefaultText")) {
             if (!attribute.value.empty()) return attribute.value.view();
-        } else if (name == u"default"sv) {
+        } else if (isName(name, u"default")) {
             fallback = attribute.value.view();
         }
     }
@@ -46,7 +54,7 @@ std::u16string_view itemKey(const Element& item) {
 void collectItems(const Element* element, LanguageItemIndex& items) {
     for (const Element* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
-        if (child->name16() == u"item"sv) {
+        if (isName(child->name16(), u"item")) {
             const std::u16string_view key = itemKey(*child);
             if (!key.empty()) items.add(key, child);
         }
