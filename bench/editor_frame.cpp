@@ -5,6 +5,7 @@
 // (target 5 ms).
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,6 +168,14 @@ int main(int argc, char** argv) {
     generate();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // From here freed blocks stay with the allocator, as bench_xml keeps them for the same
+    // reader: left to itself it hands a block of a document's size back to the system and maps
+    // it afresh by thresholds that move with what was freed before, so which side of the in-turn
+    // ratio paid the page faults of its text depended on the benchmarks that ran before it
+    // (1.06x after the two loads alone, 1.5-2.2x after the menu state and settings benchmarks,
+    // same build). Set only now, so the benchmarks above are timed as they always were.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const double itemsRatio = loadItemsRatio();
     toolkit::setLanguageLookup(nullptr);
     platform::setIniFilePath({});
