@@ -70,14 +70,18 @@ int lineWidth(const QFontMetrics& metrics, std::u16string_view line) {
 
 // The nearest-neighbour mapping of a destination rectangle onto a source rectangle, shared by
 // the compositor and the block transfer: destination columns jFirst..jEnd−1 lie on the target
-// (mirrored on a negative width); each has its source byte offset, −1 outside the picture.
+// (mirrored on a negative width); each has its source byte offset, −1 outside the picture. When
+// they sample consecutive source pixels (an unscaled picture, the usual case) only the first
+// offset is kept, and a draw allocates nothing.
 struct Sampling {
     bool mirrored = false;
     int height = 0;
     double sy = 0;
     int x0 = 0, y0 = 0;
     int jFirst = 0, jEnd = 0;
-    std::vector<int> columns;
+    bool run = false;
+    int firstColumn = 0;
+    std::vector<int> columns;  // the offsets, when they are not a run
 
     Sampling(const Rect& destination, const Rect& source, int originX, int originY,
              int targetWidth, int sourceWidth) {
@@ -92,11 +96,20 @@ struct Sampling {
         jEnd = mirrored ? std::min(width, x0 + 1)
                         : static_cast<int>(std::min<int64_t>(width, int64_t{targetWidth} - x0));
         if (jFirst >= jEnd) return;
-        columns.resize(static_cast<size_t>(jEnd - jFirst));
-        for (int j = jFirst; j < jEnd; ++j) {
+        const auto offset = [&](int j) {
             const int column = static_cast<int>(source.x + j * sx);
-            columns[static_cast<size_t>(j - jFirst)] = column >= 0 && column < sourceWidth ? column * 4 : -1;
+            return column >= 0 && column < sourceWidth ? column * 4 : -1;
+        };
+        // The columns never fall as j grows unless the source width is negative, so first and
+        // last offsets n − 1 pixels apart inside the picture make every step one pixel.
+        const int first = offset(jFirst);
+        run = !mirrored && first >= 0 && offset(jEnd - 1) == first + 4 * (jEnd - 1 - jFirst);
+        if (run) {
+            firstColumn = first;
+            return;
         }
+        columns.resize(static_cast<size_t>(jEnd - jFirst));
+        for (int j = jFirst; j < jEnd; ++j) columns[static_cast<size_t>(j - jFirst)] = offset(j);
     }
     bool empty() const { return jFirst >= jEnd; }
     // Source row of destination row i, −1 outside the picture.
@@ -106,10 +119,7 @@ struct Sampling {
     }
     // Whether the columns sample consecutive source pixels (left to right, one each): then
     // a destination row is a run of the source row.
-    bool consecutive() const {
-        return !mirrored && !columns.empty() && columns.front() >= 0 &&
-               columns.back() == columns.front() + 4 * static_cast<int>(columns.size() - 1);
-    }
+    bool consecutive() const { return run; }
     // For consecutive columns: calls row(destination bytes, source bytes, pixel count) for every
     // destination row that lies on the target and samples inside the picture.
     template <class RowFunction>
@@ -121,7 +131,7 @@ struct Sampling {
             const int row = sourceRow(i, source, picture.getHeight());
             if (row < 0) continue;
             run(target.getBits() + static_cast<ptrdiff_t>(y) * target.getStride() + (x0 + jFirst) * 4,
-                picture.getBits() + static_cast<ptrdiff_t>(row) * picture.getStride() + columns.front(), count);
+                picture.getBits() + static_cast<ptrdiff_t>(row) * picture.getStride() + firstColumn, count);
         }
     }
     // Calls pixel(destination byte pointer, source byte pointer) for every destination pixel
@@ -137,6 +147,10 @@ struct Sampling {
             const uint8_t* src = picture.getBits() + static_cast<ptrdiff_t>(row) * picture.getStride();
             uint8_t* dst = target.getBits() + static_cast<ptrdiff_t>(y) * target.getStride() +
                            (x0 + (mirrored ? -jFirst : jFirst)) * 4;
+            if (run) {
+                for (int j = jFirst; j < jEnd; ++j, dst += 4) pixel(dst, src + firstColumn + 4 * (j - jFirst));
+                continue;
+            }
             for (int offset : columns) {
                 if (offset >= 0) pixel(dst, src + offset);
                 dst += step;
@@ -368,16 +382,20 @@ void Graphics::drawImage(Image& image, const Rect& destination, const Rect& sour
     const int tintAlpha = static_cast<int>(tint >> 24);
     const int tintBlue = colorBlue(tint), tintGreen = colorGreen(tint), tintRed = colorRed(tint);
     const int keep = 255 - tintAlpha;
+    // The opacity tables of the per-pixel path, made when it is taken.
     uint8_t t[256], u[256];
-    if (a < 255)
-        for (int i = 0; i < 256; ++i) {
-            t[i] = static_cast<uint8_t>(i * a / 255);
-            u[i] = static_cast<uint8_t>(i - t[i]);
-        }
 
     const Sampling sampling(destination, source, originX, originY, target.getWidth(), bitmap.getWidth());
     if (sampling.empty()) return;
     const COLORREF key = bitmap.getColorKey();
+    if (!alphaFlag && tintAlpha == 0 && sampling.consecutive() && &bitmap != &target) {
+        // Unscaled, keyed, untinted: whole runs through the row kernel, which does the key test
+        // and the opacity arithmetic of the per-pixel path below on four pixels at a time.
+        sampling.forEachRun(target, bitmap, source, [key, a](uint8_t* dst, const uint8_t* s, int count) {
+            pixel_rows::pictureRow(dst, s, count, key, a);
+        });
+        return;
+    }
     const auto composite = [&](uint8_t* dst, const uint8_t* s) {
         int pixelAlpha;
         if (alphaFlag) {
@@ -447,6 +465,11 @@ void Graphics::drawImage(Image& image, const Rect& destination, const Rect& sour
         });
         return;
     }
+    if (a < 255)
+        for (int i = 0; i < 256; ++i) {
+            t[i] = static_cast<uint8_t>(i * a / 255);
+            u[i] = static_cast<uint8_t>(i - t[i]);
+        }
     sampling.forEachPixel(target, bitmap, source, composite);
 }
 

@@ -94,6 +94,51 @@ void blendRow(uint8_t* pixels, int count, uint32_t color, int alpha) {
     for (; i < count; ++i) blendPixel(pixels + static_cast<ptrdiff_t>(i) * 4, color, alpha);
 }
 
+void picturePixel(uint8_t* dst, const uint8_t* src, uint32_t key, int alpha) {
+    if (pixelColor(src) == key) return;
+    const auto a = static_cast<unsigned>(alpha);
+    for (int k = 0; k < 3; ++k)
+        dst[k] = alpha == 255 ? src[k] : static_cast<uint8_t>(divide255(src[k] * a) + dst[k] - divide255(dst[k] * a));
+}
+
+void pictureRow(uint8_t* dst, const uint8_t* src, int count, uint32_t key, int alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels a step. The key as the pixels' bytes read it (blue, green, red, then the fourth
+    // byte, which the comparison masks off); with no key, a value no masked pixel reads as.
+    const uint32_t keyBytes = key > 0xFFFFFFu ? 0xFF000000u
+                                              : static_cast<uint32_t>(colorBlue(key)) |
+                                                    static_cast<uint32_t>(colorGreen(key)) << 8 |
+                                                    static_cast<uint32_t>(colorRed(key)) << 16;
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyed = _mm_set1_epi32(static_cast<int>(keyBytes));
+    const auto a = static_cast<short>(alpha);
+    const __m128i factor = _mm_setr_epi16(a, a, a, 0, a, a, a, 0);
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i zero = _mm_setzero_si128();
+    // Each word times the opacity over 255, rounded down (0 for the fourth byte).
+    const auto part = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, factor), reciprocal), 7); };
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* d = dst + static_cast<ptrdiff_t>(i) * 4;
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<ptrdiff_t>(i) * 4));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i left = _mm_cmpeq_epi32(_mm_and_si128(s, colour), keyed);
+        __m128i over;
+        if (alpha == 255) {
+            over = _mm_or_si128(_mm_and_si128(s, colour), _mm_andnot_si128(colour, under));
+        } else {
+            // d - d*a/255 + v*a/255 stays within 0..255 (the first two grow with d to 255 - a).
+            const __m128i low = _mm_unpacklo_epi8(under, zero), high = _mm_unpackhi_epi8(under, zero);
+            const __m128i sourceLow = _mm_unpacklo_epi8(s, zero), sourceHigh = _mm_unpackhi_epi8(s, zero);
+            over = _mm_packus_epi16(_mm_add_epi16(_mm_sub_epi16(low, part(low)), part(sourceLow)),
+                                    _mm_add_epi16(_mm_sub_epi16(high, part(high)), part(sourceHigh)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(left, under), _mm_andnot_si128(left, over)));
+    }
+#endif
+    for (; i < count; ++i) picturePixel(dst + static_cast<ptrdiff_t>(i) * 4, src + static_cast<ptrdiff_t>(i) * 4, key, alpha);
+}
+
 void orRow(uint8_t* dst, const uint8_t* src, int count) {
     const size_t bytes = static_cast<size_t>(count) * 4;
     size_t k = 0;

@@ -40,6 +40,49 @@ TEST(PixelRows, BlendMatchesTheFillArithmeticForEveryRowLength) {
     }
 }
 
+// A picture's row over a surface's row, for rows of every length up to 19 pixels: pixels of the
+// key colour (whatever their fourth byte) are left out, the others laid over with the opacity
+// arithmetic of the per-pixel compositor, t[v] + u[d] with t[x] = x*a/255 and u[x] = x - t[x]
+// (at 255 the picture's bytes); the surface's fourth byte and the bytes past the row untouched.
+TEST(PixelRows, PictureRowKeysAndBlendsLikeThePerPixelCompositor) {
+    const uint32_t key = makeColor(40, 80, 120);
+    const struct {
+        uint32_t key;
+        int alpha;
+    } cases[] = {{key, 255}, {key, 127}, {key, 1}, {key, 254}, {0xFF000000u, 128}, {0, 200}};
+    for (const auto& c : cases) {
+        for (int count = 1; count <= 19; ++count) {
+            std::vector<uint8_t> src(static_cast<size_t>(count) * 4);
+            std::vector<uint8_t> dst(static_cast<size_t>(count) * 4 + 4, 0xAB);
+            for (size_t k = 0; k < src.size(); ++k) {
+                src[k] = static_cast<uint8_t>((k * 53 + 11) & 0xFF);
+                dst[k] = static_cast<uint8_t>((k * 29 + static_cast<size_t>(count)) & 0xFF);
+            }
+            // Every third pixel has the key's colour bytes, with varying fourth bytes.
+            for (int i = 0; i < count; i += 3) {
+                uint8_t* p = src.data() + static_cast<size_t>(i) * 4;
+                p[0] = static_cast<uint8_t>(colorBlue(key));
+                p[1] = static_cast<uint8_t>(colorGreen(key));
+                p[2] = static_cast<uint8_t>(colorRed(key));
+            }
+            const std::vector<uint8_t> before = dst;
+            pixel_rows::pictureRow(dst.data(), src.data(), count, c.key, c.alpha);
+            for (int i = 0; i < count; ++i) {
+                const uint8_t* s = src.data() + static_cast<size_t>(i) * 4;
+                const bool left = c.key <= 0xFFFFFFu && makeColor(s[2], s[1], s[0]) == c.key;
+                for (int k = 0; k < 4; ++k) {
+                    const int d = before[static_cast<size_t>(i * 4 + k)];
+                    const int t = s[k] * c.alpha / 255;
+                    const int expected = left || k == 3 ? d : t + d - d * c.alpha / 255;
+                    ASSERT_EQ(dst[static_cast<size_t>(i * 4 + k)], expected)
+                        << "key " << c.key << " alpha " << c.alpha << " length " << count << " pixel " << i << " byte " << k;
+                }
+            }
+            for (size_t k = src.size(); k < dst.size(); ++k) ASSERT_EQ(dst[k], 0xAB);
+        }
+    }
+}
+
 TEST(PixelRows, OrCombinesEveryByteOfRowsOfAnyLength) {
     for (int count = 1; count <= 11; ++count) {
         std::vector<uint8_t> dst(static_cast<size_t>(count) * 4 + 4, 0x10);
