@@ -1369,19 +1369,27 @@ void Interpreter::doMethodCall(const Instr& instr) {
     const int32_t classIndex = state->stack[static_cast<size_t>(state->top--)].toInt();
     state->callReceiver = state->stack[static_cast<size_t>(state->top--)];
     const int32_t n = argCount();
-    const std::string& method = nameAt(instr.b);
+    // The member's name, made only where the cache does not answer and in reports.
+    const auto method = [&]() -> const std::string& { return nameAt(instr.b); };
     CallCache& cache = state->program->cache(instr.c);
 
-    std::string className = nameAt(classIndex);
-    ClassInterface* cls;
-    if (className == "Object") {
-        className = state->callReceiver.getClassName();
-        cls = lookupClass(cache, className, -1 - state->callReceiver.type, state->callReceiver.getClassDef());
-    } else {
-        cls = lookupClass(cache, className, classIndex, nullptr);
-    }
+    // A site whose declared class is Object resolves the call on the receiver's own class.
+    const bool object = state->program->isObjectName(classIndex);
+    const int32_t keyType = object ? -1 - state->callReceiver.type : classIndex;
+    const void* keyClass = object ? state->callReceiver.getClassDef() : nullptr;
+    // A class the site found before is taken without making its name.
+    ClassInterface* cls =
+        cache.generation == getScriptRegistryGeneration() && cache.keyType == keyType && cache.keyClass == keyClass
+            ? cache.cls
+            : lookupClass(cache, object ? state->callReceiver.getClassName() : nameAt(classIndex), keyType, keyClass);
+    // The class named in error reports: the receiver's own (the class found for it; a receiver
+    // of no class calls nothing, so it is still in callReceiver) or the declared one.
+    const auto className = [&]() -> std::string {
+        if (!object) return nameAt(classIndex);
+        return cls ? cls->getName() : state->callReceiver.getClassName();
+    };
     if (cls && !cache.head) {
-        if (auto* bound = dynamic_cast<BoundClass*>(cls)) cache.head = bound->findFunction(method);
+        if (auto* bound = dynamic_cast<BoundClass*>(cls)) cache.head = bound->findFunction(method());
     }
 
     const int32_t before = state->top;
@@ -1392,7 +1400,7 @@ void Interpreter::doMethodCall(const Instr& instr) {
             void* instance = instanceFor(cls, state->callReceiver);
             for (BoundFunction* f = cache.head; f && !accepted; f = f->next.get()) accepted = f->call(*this, instance);
         } else if (cls) {
-            accepted = cls->call(*this, method, state->callReceiver);
+            accepted = cls->call(*this, method(), state->callReceiver);
         }
     } catch (const ScriptAbort&) {
         throw;
@@ -1400,11 +1408,11 @@ void Interpreter::doMethodCall(const Instr& instr) {
         fail(u"Exception: " + toWide(e.what()));
     } catch (const Exception& e) {
         failed = true;
-        reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className) + u"." + toWide(method) +
+        reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className()) + u"." + toWide(method()) +
                     u"()\r\n===\r\n" + e.getMessage());
     } catch (const std::exception& e) {
         failed = true;
-        reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className) + u"." + toWide(method) +
+        reportError(u"ClassMethodCallException:\r\n===\r\n" + toWide(className()) + u"." + toWide(method()) +
                     u"()\r\n===\r\n" + toWide(e.what()));
     }
     if (failed) state->top = before;
@@ -1416,7 +1424,7 @@ void Interpreter::doMethodCall(const Instr& instr) {
         if (state->callReceiver.type == VM_FUNCTION) {
             function = &state->callReceiver;
         } else if (state->callReceiver.type == VM_TABLE) {
-            function = state->callReceiver.getTable()->findProperty(toWide(method));
+            function = state->callReceiver.getTable()->findProperty(toWide(method()));
         }
         if (function && function->type == VM_FUNCTION && state->program->isEntry(function->u.i)) {
             const int32_t entry = function->u.i;
@@ -1426,13 +1434,13 @@ void Interpreter::doMethodCall(const Instr& instr) {
             return;
         }
     }
-    state->callReceiver = OperandData();
     if (state->top <= before) {
         state->top = before;
         // A member that threw has been reported already.
-        if (!failed) reportError(toWide(className) + u"." + toWide(method) + u" is passed invalidate args");
+        if (!failed) reportError(toWide(className()) + u"." + toWide(method()) + u" is passed invalidate args");
         push(getReturnValue());
     }
+    state->callReceiver = OperandData();
     OperandData result = state->stack[static_cast<size_t>(state->top)];
     state->top = before - n - 1;
     push(result);
