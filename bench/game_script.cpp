@@ -49,34 +49,32 @@ int answerOne(Interpreter& vm) {
     return 0;
 }
 
-// Milliseconds of one call of the script's function frame().
-double frameMs(const std::u16string& text) {
+void sprites() {
     Script script;
     script.setIncludeGlobalScript(false);
-    script.compileScript(text);
-    script.runToEnd();
-    return medianMicroseconds(11, [&] { script.callFunction(u"frame", {}, false); }) / 1000.0;
-}
-
-void sprites() {
-    const std::u16string text =
+    script.compileScript(
         u"var screen = new Graphics(640, 480); var sheet = new Image(); sheet.load(\"sheet.png\");"
         u"sheet.setColorKey(0xFF00FF); var dst = new Rectangle(); var src = new Rectangle(32, 32, 32, 32);"
         u"function frame() { screen.clear(); for (var i = 0; i < 1000; i++) {"
-        u"  dst.set((i * 37) % 608, (i * 53) % 448, 32, 32); screen.drawImage(sheet, dst, src); } }";
-    const double script = frameMs(text);
+        u"  dst.set((i * 37) % 608, (i * 53) % 448, 32, 32); screen.drawImage(sheet, dst, src); } }");
+    script.runToEnd();
     Graphics screen(640, 480);
     Image sheet;
     sheet.load(u"sheet.png");
     sheet.getBitmap().setColorKey(0xFF00FF);
     sheet.setColorKeyEnabled(true);
-    const double native = medianMicroseconds(21, [&] {
-        screen.fillRectAlpha(Rect(0, 0, 640, 480), 0, 255);
-        for (int i = 0; i < 1000; ++i) screen.drawImage(sheet, Rect((i * 37) % 608, (i * 53) % 448, 32, 32), Rect(32, 32, 32, 32));
-    }) / 1000.0;
-    reportFigure("script frame, 1,000 keyed sprites", script, 6.0, "ms");
-    std::printf("%-44s %10.2f ms\n", "the same drawing from C++", native);
-    reportFigure("script / native", script / native, 1.5, "x");
+    // The script's frame and the same drawing from C++ timed in turn (bench/in_turn.h): timed one
+    // after the other in wall time, the two saw different moments of the shared machine and
+    // their ratio, 1.11-1.18x, reached 1.71x in one run of the same build.
+    const InTurnTimes times = timeInTurn(
+        2, 21, {[&] { script.callFunction(u"frame", {}, false); }}, {[&] {
+            screen.fillRectAlpha(Rect(0, 0, 640, 480), 0, 255);
+            for (int i = 0; i < 1000; ++i)
+                screen.drawImage(sheet, Rect((i * 37) % 608, (i * 53) % 448, 32, 32), Rect(32, 32, 32, 32));
+        }});
+    reportFigure("script frame, 1,000 keyed sprites (CPU)", times.ours, 6.0, "ms");
+    std::printf("%-44s %10.2f ms\n", "the same drawing from C++", times.reference);
+    reportRatio("script / native, in turn (CPU)", times.ours, times.reference, 1.5);
 }
 
 // A compiled script whose function frame() makes `call` a million times.
@@ -123,8 +121,11 @@ void displayList() {
         script.getDisplayList().push_back(image);
     }
     Graphics screen(640, 480);
-    const double us = medianMicroseconds(51, [&] { drawDisplayList(script, screen); });
-    reportFigure("drawDisplayList, 100 pictures of 64 x 64", us / 1000.0, 1.5, "ms");
+    // Thread CPU time after untimed draws (bench/in_turn.h with one side): the wall-time median
+    // of the first 51 draws also counted whatever else had the core meanwhile. The timed draws
+    // fault no pages (the screen is cleared when made) and allocate nothing.
+    const double ms = timeEachInTurn(5, 51, {[&] { drawDisplayList(script, screen); }})[0];
+    reportFigure("drawDisplayList, 100 pictures of 64 x 64 (CPU)", ms, 1.5, "ms");
 }
 
 void novelFrame() {
