@@ -141,6 +141,10 @@ uint16_t keyNameToCode(std::u16string_view text) {
             {u"Left", 0x825}, {u"Up", 0x826}, {u"Right", 0x827}, {u"Down", 0x828}, {u"Home", 0x824},
             {u"Pause", 0x813}, {u"End", 0x823}, {u"Insert", 0x82D}, {u"Enter", 0x80D}, {u"Delete", 0x82E},
             {u"Menu", 0x5D}, {u"Separator", 0x6C},
+            // The names keyCodeToName writes for these keys, so that each reads back; "Caps Lock"
+            // and "Scroll Lock" are read by their first word, the "Lock" after it names nothing.
+            {u"Space", 0x20}, {u"Tab", 0x09}, {u"Backspace", 0x08}, {u"Esc", 0x1B}, {u"Caps", 0x14},
+            {u"Scroll", 0x91},
         };
         bool matched = false;
         for (const auto& [word, value] : kWords) {

@@ -136,6 +136,8 @@ TEST_F(KeyFieldsTest, KeyboardFieldNamesKeysAndEmptiesOnKeysItCannotStore) {
         {Qt::Key_X, Qt::NoModifier, u"X", true},
         {Qt::Key_Left, Qt::NoModifier, u"Left", true},
         {Qt::Key_4, Qt::KeypadModifier, u"Num 4", true},
+        {Qt::Key_Space, Qt::NoModifier, u"Space", true},
+        {Qt::Key_Backspace, Qt::NoModifier, u"Backspace", true},
         {Qt::Key_Return, Qt::NoModifier, u"", false},
         {Qt::Key_Escape, Qt::NoModifier, u"", false},
     };

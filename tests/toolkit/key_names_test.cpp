@@ -41,10 +41,10 @@ TEST(KeyNames, EveryNamedPlainCodeReadsBack) {
         const std::u16string name = keyCodeToName(static_cast<uint16_t>(vk));
         if (name.empty() || name == u"LCtrl" || name == u"RCtrl") continue;
         const int back = keyNameToCode(name) & 0xFF;
-        // The keypad's navigation names read back as the keypad digits; a few names are for
-        // showing only (the parser takes "Shift", "Ctrl", "Alt" as modifiers).
-        static const std::u16string shownOnly[] = {u"Space", u"Tab", u"Backspace", u"Esc", u"Shift",
-                                                   u"Ctrl", u"Alt", u"Caps Lock", u"Scroll Lock"};
+        // The keypad's navigation names read back as the keypad digits; "Shift", "Ctrl" and "Alt"
+        // alone are for showing only (the parser takes them as modifiers, and no field stores a
+        // modifier alone).
+        static const std::u16string shownOnly[] = {u"Shift", u"Ctrl", u"Alt"};
         const bool exempt = name.rfind(u"Num ", 0) == 0 ||
                             std::find(std::begin(shownOnly), std::end(shownOnly), name) != std::end(shownOnly);
         if (!exempt) {
