@@ -142,10 +142,12 @@ void BaseWindow::localize(const std::string& key) {
                 return;
             }
         }
-        if (StringTable::getInstance().contains(toWide(key))) {
-            setText(StringTable::getNarrow(key));
-            return;
-        }
+    }
+    // The game installs no language lookup: its windows take the string table's text as well,
+    // so that the standard buttons and captions are in the game's language too.
+    if (StringTable::getInstance().contains(toWide(key))) {
+        setText(StringTable::getNarrow(key));
+        return;
     }
     setText(key);
 }

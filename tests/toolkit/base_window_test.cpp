@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/xml_element.h"
+#include "support/shipped_string_table.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_control.h"
 #include "toolkit/handles.h"
@@ -157,7 +158,7 @@ public:
     std::vector<std::string> boundKeys;
 };
 
-TEST(BaseWindow, LocalizeTakesTheLanguageItemOrShowsTheKey) {
+TEST(BaseWindow, LocalizeTakesTheLanguageItemThenTheStringTableElseTheKey) {
     FakeLanguage language;
     language.item.setAttribute(u"text", u"Hello");
     language.item.setAttribute(u"tooltip", u"one\\ntwo");
@@ -173,6 +174,10 @@ TEST(BaseWindow, LocalizeTakesTheLanguageItemOrShowsTheKey) {
     setLanguageLookup(nullptr);
     window.localize("Greeting");
     EXPECT_EQ(window.getText(), "Greeting");
+    // Without a language file (the game) the string table translates: the shipped Japanese one.
+    test_support::ShippedStringTable japanese("StringTable.xml");
+    window.localize("Cancel");
+    EXPECT_EQ(window.getText(), "キャンセル");
 }
 
 TEST(BaseWindow, CentringUsesWhereTheReferenceLies) {

@@ -23,6 +23,7 @@
 #include "platform/recording_notifier.h"
 #include "script/interpreter.h"
 #include "script/script_library.h"
+#include "support/shipped_string_table.h"
 #include "toolkit_test_support.h"
 #include "video_fixtures.h"
 #include "video_scene.h"
@@ -147,26 +148,38 @@ TEST_F(MovieWindow, OverlayOnlyWhilePausedMatchesItsGolden) {
     EXPECT_EQ(state(), CPlayer::Started);
 }
 
+// Right-clicks window and chooses the menu's item at index; answers the menu's texts.
+std::vector<std::u16string> chooseFromMenu(toolkit::HWND window, int index) {
+    std::vector<std::u16string> texts;
+    QTimer::singleShot(20, [&texts, index] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions()) texts.push_back(action->text().toStdU16String());
+        menu->setActiveAction(menu->actions().at(index));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(100, 100));
+    return texts;
+}
+
 TEST_F(MovieWindow, LeftClickTogglesPauseAndTheMenuSkipsInOneStep) {
+    // The menu's texts are the string table's: the game has no other translation.
+    test_support::ShippedStringTable japanese("StringTable.xml");
     playClip();
     QTest::mouseClick(media().getHWND(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(state(), CPlayer::Paused);
     ASSERT_TRUE(overlayShown());
-    // The click lands on the overlay now, which hands it on.
+    // Clicks land on the overlay now, which hands them on.
+    EXPECT_EQ(chooseFromMenu(media().getControlWindow().getHWND(), 0),
+              (std::vector<std::u16string>{u"動画を再生", u"動画を飛ばす"}));
+    EXPECT_EQ(state(), CPlayer::Started);
+    QTest::mouseClick(media().getHWND(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(state(), CPlayer::Paused);
     QTest::mouseClick(media().getControlWindow().getHWND(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(state(), CPlayer::Started);
     EXPECT_FALSE(waiter->told.load());
 
-    std::vector<std::string> texts;
-    QTimer::singleShot(20, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
-        for (QAction* action : menu->actions()) texts.push_back(action->text().toStdString());
-        menu->setActiveAction(menu->actions().at(1));
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QTest::mouseClick(media().getHWND(), Qt::RightButton, {}, QPoint(100, 100));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Pause Video", "Skip Video"}));
+    EXPECT_EQ(chooseFromMenu(media().getHWND(), 1), (std::vector<std::u16string>{u"動画を一時停止", u"動画を飛ばす"}));
     EXPECT_EQ(state(), CPlayer::Stopped);
     EXPECT_TRUE(waiter->told.load());
     EXPECT_FALSE(overlayShown());

@@ -74,7 +74,7 @@ bool CharacterSettingsDialog::onInitDialog() {
         const int x = i < 5 ? 4 : 113;
         const int y = i < 5 ? 84 + 20 * int(i) : 84 + 20 * int(i - 5);
         fields[i].createPane(window, x, y, 105, 18);
-        fields[i].localize(kFields[i].caption);
+        fields[i].setText(text(kFields[i].caption));
         fields[i].setRange(kFields[i].minimum, kFields[i].maximum);
         fields[i].revalidate();
     }

@@ -1,7 +1,7 @@
 #include "game/app/script_dialog.h"
 
-#include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
+#include "game/app/ui_text.h"
 #include "game/windows/scene.h"
 #include "media/script_threads.h"
 #include "platform/notifier.h"
@@ -25,14 +25,14 @@ ScriptDialog::~ScriptDialog() = default;
 
 bool ScriptDialog::onInitDialog() {
     HWND window = getHWND();
-    setTitleString(StringTable::getNarrow("Script Editor"));
-    // 40 pixels wide: at 30 the caption is clipped.
-    createStaticText(window, "Script:", 4, 6, 40, 14);
+    setTitleString(text("Script Editor"));
+    // Nothing stands right of the caption: it takes room for either language's text.
+    createStaticText(window, text("Script:"), 4, 6, 120, 14);
     textArea.createEdit(window, 0, kScriptAreaStyle);
     textArea.setBounds(0, 20, 100, 16);
     createButtons(OkId | CancelId);
-    getOkButton().setText(StringTable::getNarrow("Execute"));
-    getCancelButton().setText(StringTable::getNarrow("Close"));
+    getOkButton().setText(text("Execute"));
+    getCancelButton().setText(text("Close"));
     setDialogBounds(100, 100, 500, 320);
     centerOnScreen();
     const Rect client = getClientRect(window);
