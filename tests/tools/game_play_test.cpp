@@ -323,6 +323,8 @@ TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
         {{"--key", "3:Ctrl+R", "--ini", cleared}, false},
         {{"--key", "3:Ctrl+R", "--ini", moved}, false},
         {{"--key", "3:Shift+F2", "--ini", moved}, true},
+        // The pop-up menu's Load throws the play away too, and asks the same.
+        {{"--command", "3:101"}, true},
     };
     for (const auto& [extra, loads] : cases) {
         std::vector<std::string> args = {"game", "play", "--project", shell("title"), "--frames", "4"};
@@ -330,7 +332,7 @@ TEST(GamePlay, TheResetShortcutLoadsTheSavedGame) {
         const DkitResult result = runDkit(args);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out.find("\n3 load 0") != std::string::npos, loads) << extra.back() << "\n" << result.out;
-        // The shortcut asks before it throws the play away (the harness answers the default, yes);
+        // Each asks before it throws the play away (the harness answers the default, yes);
         // the project plays in its first language, Japanese, with the shipped string table.
         EXPECT_EQ(result.out.find("\n3 ask 最後のセーブをロードしますか? それからの冒険は失われます。\n3 load 0") !=
                       std::string::npos,

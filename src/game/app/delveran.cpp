@@ -252,7 +252,10 @@ void Delveran::onMenuCommand(int id) {
     if (onDisplayCommand(id)) return;
     switch (id) {
     case 100: saveFromMenu(); break;
-    case 101: loadGame(); break;
+    case 101:
+        // The pop-up's Load throws away the play since the last save, as Reset does: asked the same.
+        if (confirmReset()) loadGame();
+        break;
     case 102: reloadDatabase(); break;
     case 103:
         ScriptThreadList::getInstance().stopAll();
