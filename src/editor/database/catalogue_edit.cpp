@@ -75,4 +75,9 @@ void CatalogueEdit::restore() {
     catalogue.setScale(ResourceEnemyImage, keptScale);
 }
 
+bool CatalogueEdit::hasEdits() const {
+    return catalogue.getScale(ResourceEnemyImage) != keptScale ||
+           catalogue.toXmlElement()->writeElement() != kept->writeElement();
+}
+
 }  // namespace editor

@@ -26,6 +26,9 @@ public:
     bool setOptions(int kind, int row, bool flip, bool aspect);
     // The catalogue as it was when the edit began.
     void restore();
+    // Whether the catalogue differs from what it was when the edit began (an entry moved back
+    // to its place is no edit).
+    bool hasEdits() const;
 
 private:
     GameResourceManager& catalogue;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/message_box.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
@@ -358,8 +359,14 @@ void GameResourceManagerDialog::restore() {
     if (edit) edit->restore();
 }
 
+LRESULT GameResourceManagerDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return edit && edit->hasEdits(); })) return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
+}
+
 bool GameResourceManagerDialog::onOk() {
-    if (!edit->getCatalogue().save()) return false;
+    // A catalogue nobody changed keeps its file and its time.
+    if (edit->hasEdits() && !edit->getCatalogue().save()) return false;
     accepted = true;
     return true;
 }

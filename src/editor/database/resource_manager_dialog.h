@@ -3,8 +3,9 @@
 // sounds and pictures. Nine kinds on the left, the entries of the chosen kind on the right;
 // files and whole folders are imported into the kind's folder, entries are opened, removed and
 // reordered, the enemy-picture scale and two background options are set. OK writes
-// Data/ResourceManager.xml and closes only when that worked; Cancel and the close box give the
-// catalogue back as it was at opening (files already copied stay).
+// Data/ResourceManager.xml when the catalogue was changed and closes only when that worked;
+// Cancel gives the catalogue back as it was at opening (files already copied stay); Escape and
+// the close box do so too, after asking when the catalogue was changed.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     bool onCancel() override;
     bool onClose() override;
     toolkit::LRESULT onNotify(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
     void onCommand(toolkit::HWND control, int id, int code) override;
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
     virtual void updateOptions();
