@@ -56,7 +56,16 @@ TEST_F(RecordDialogTest, VersionControlDialogStoresOnSelectionAndCancelReloads) 
 }
 
 TEST_F(RecordDialogTest, VersionControlMaximumAndOkSave) {
-    writeFile(folder / "Data/VersionControls.xml", "<VersionControls><data id=\"2\" name=\"only\" /></VersionControls>");
+    const std::string file = "<VersionControls><data id=\"2\" name=\"only\" /></VersionControls>";
+    writeFile(folder / "Data/VersionControls.xml", file);
+    {
+        // OK without an edit leaves the file as it is (it was written again, as UTF-16).
+        VersionControlDialog untouched;
+        ASSERT_TRUE(Dialog::showModeless(nullptr, untouched));
+        ASSERT_TRUE(untouched.onOk());
+        EXPECT_EQ(readWholeFile(folder / "Data/VersionControls.xml"), file);
+        untouched.close(0);
+    }
     VersionControlDialog dialog;
     ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
     VersionControlDatabase& records = VersionControlDatabase::getInstance();

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "database/editor_lists.h"
 #include "editor/frame/formula_list_pane.h"
@@ -145,11 +147,48 @@ TEST_F(DataDialogs, StringTableManagerRowCommandsAndSave) {
     // A file that cannot be written keeps the dialog open with the message.
     fs::remove(project / "Data/StringTable2.xml");
     fs::create_directories(project / "Data/StringTable2.xml/x");
+    table.setValueAt(u"changed", 0, 2);
     notifier->takeCalls();
     EXPECT_FALSE(dialog.onOk());
     const auto calls = notifier->takeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "Couldn't save " + (project / "Data/StringTable2.xml").string());
+    dialog.close(0);
+}
+
+// OK writes only what changed: a table as its file holds it leaves the file (bytes and time) and
+// makes none where there was none. A file that does not parse showed as an empty table, and OK
+// wrote that empty table over the author's file: now it is refused and the file kept.
+TEST_F(DataDialogs, StringTableManagerWritesOnlyWhatChanged) {
+    const fs::path file = project / "Data/StringTable.xml";
+    const fs::path second = project / "Data/StringTable2.xml";
+    dkit::writeText(file, "<StringTable><string name=\"kept\">mine</string></StringTable>");
+    const auto old = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, old);
+    for (const bool secondLanguage : {false, true}) {
+        StringTableDialog dialog(project, {}, secondLanguage);
+        ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+        EXPECT_TRUE(dialog.onOk());
+        dialog.close(0);
+    }
+    EXPECT_EQ(fs::last_write_time(file), old);
+    EXPECT_FALSE(fs::exists(second));
+
+    const std::string broken = "<StringTable><string name=\"kept\">mine</str";
+    dkit::writeText(file, broken);
+    notifier->takeCalls();
+    StringTableDialog dialog(project, {}, false);
+    ASSERT_TRUE(Dialog::showModeless(nullptr, dialog));
+    EXPECT_EQ(dialog.getTable().getRowCount(), 0);
+    dialog.getNameField().setText("typed");
+    dialog.insertRow();
+    notifier->takeCalls();
+    EXPECT_FALSE(dialog.onOk());
+    const auto calls = notifier->takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].text.find("could not be read"), std::string::npos) << calls[0].text;
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
     dialog.close(0);
 }
 
@@ -202,6 +241,8 @@ TEST_F(DataDialogs, FormulaPickerButtonRefillsAfterTheFormulaDatabase) {
     formulas.clear();
 }
 
+// The template editor: an empty text brings the default back, a failed save keeps it open, and
+// the close box asks before it drops an edited template.
 TEST_F(DataDialogs, TemplateEditorFallsBackToTheDefaultAndKeepsOpenOnAFailedSave) {
     MapPageTemplateStore store;
     store.setSavePath(project / "user/Settings.xml");
@@ -213,6 +254,23 @@ TEST_F(DataDialogs, TemplateEditorFallsBackToTheDefaultAndKeepsOpenOnAFailedSave
     dialog.getEditor().setText("");
     ASSERT_TRUE(dialog.onOk());
     EXPECT_EQ(store.getTemplate(), defaultMapPageTemplate());
+
+    // The close box asks before it drops an edited template (No keeps the dialog and the text),
+    // and closes at once without an edit. It dropped the edits unasked.
+    dialog.getEditor().setText("<p>half written</p>");
+    notifier->takeCalls();
+    notifier->queueAnswer(false);
+    toolkit::sendMessage(dialog.getHWND(), toolkit::WM_CLOSE);
+    ASSERT_EQ(notifier->takeCalls().size(), 1u);
+    EXPECT_TRUE(toolkit::isWindowVisible(dialog.getHWND()));
+    EXPECT_EQ(dialog.getEditor().getText(), "<p>half written</p>");
+    {
+        MapTemplateDialog unedited(store);
+        ASSERT_TRUE(Dialog::showModeless(nullptr, unedited));
+        toolkit::sendMessage(unedited.getHWND(), toolkit::WM_CLOSE);
+        EXPECT_TRUE(notifier->takeCalls().empty());
+        EXPECT_FALSE(toolkit::isWindowVisible(unedited.getHWND()));
+    }
 
     fs::remove_all(project / "user");
     dkit::writeText(project / "user", "a file where the folder should be");

@@ -98,7 +98,10 @@ void VersionControlDialog::onCommand(HWND control, int id, int code) {
 
 bool VersionControlDialog::onApply() { return save(); }
 
-bool VersionControlDialog::onOk() { return onApply(); }
+bool VersionControlDialog::onOk() {
+    // A list nobody changed keeps its file (its bytes and time; none is made where none was).
+    return !hasEditsNotApplied() || onApply();
+}
 
 bool VersionControlDialog::onCancel() {
     VersionControlDatabase::loadList("VersionControls.xml", 0);

@@ -1,6 +1,7 @@
 #include "editor/frame/map_html_dialogs.h"
 
 #include "editor/frame/app_frame.h"
+#include "editor/frame/unapplied_edits.h"
 #include "foundation/string_table.h"
 #include "foundation/text_conversion.h"
 #include "platform/notifier.h"
@@ -15,10 +16,16 @@ MapTemplateDialog::~MapTemplateDialog() = default;
 bool MapTemplateDialog::onInitDialog() {
     editor.createPane(getHWND(), 0, 8, 500, 400);
     editor.setText(toMultiByte(store.getTemplate()));
+    shownText = editor.getText();
     setTitleString(StringTable::getNarrow("Edit Template"));
     createButtons(OkId | CancelId);
     centerOn(500, 480, nullptr);
     return true;
+}
+
+LRESULT MapTemplateDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return editor.getText() != shownText; })) return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
 }
 
 bool MapTemplateDialog::onOk() {

@@ -22,11 +22,16 @@ public:
     // empty text brings the default template back.
     bool onOk() override;
     void onSize(toolkit::WPARAM wParam, toolkit::LPARAM lParam) override;
+    // Escape and the close box ask before they drop a template that differs from the one shown.
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
     toolkit::TextArea& getEditor() { return editor; }
 
 private:
     MapPageTemplateStore& store;
     toolkit::TextArea editor;
+    // The template as the dialog showed it.
+    std::string shownText;
 };
 
 // The save dialog's chooser: an "Edit Template..." button in the hook row.

@@ -122,7 +122,7 @@ void StringTableDialog::loadDefaults() {
 
 void StringTableDialog::loadFile() {
     StringTableFile file;
-    file.read(filePath);
+    unread = !file.read(filePath);
     table.beginUpdate();
     table.removeAllItems();
     for (const StringRow& row : file.getRows()) appendRow(row, table.getRowCount());
@@ -283,12 +283,26 @@ bool StringTableDialog::save() {
         platform::notifier().showMessage(AppFrame::kCaption, platform::folderOutsideProjectMessage(project / "Data"), platform::NotifyIcon::Warning);
         return false;
     }
+    // Rows as the file holds them leave it as it is (its bytes and time; no file is made).
+    const std::vector<std::u16string> texts = shownTexts();
+    if (texts == textsAtOpening) return true;
+    if (unread) {
+        // The table started empty in place of rows the reader could not take: writing it would
+        // replace the author's file with what little was typed here.
+        platform::notifier().showMessage(AppFrame::kCaption,
+                                         filePath.string() + " could not be read; it is kept as it is and is not written.",
+                                         platform::NotifyIcon::Warning);
+        return false;
+    }
     StringTableFile file;
     for (int row = 0; row < table.getRowCount(); ++row)
         file.getRows().push_back({table.getValueAt(row, 1), table.getValueAt(row, 2)});
     std::error_code error;
     fs::create_directories(filePath.parent_path(), error);
-    if (file.save(filePath)) return true;
+    if (file.save(filePath)) {
+        textsAtOpening = texts;
+        return true;
+    }
     platform::notifier().showMessage(AppFrame::kCaption, "Couldn't save " + filePath.string(),
                                      platform::NotifyIcon::Warning);
     return false;

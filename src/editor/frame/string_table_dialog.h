@@ -97,8 +97,10 @@ private:
     toolkit::TextField valueField;
     CandidateList candidates;
     EntryTable table;
-    // shownTexts() once the file was loaded.
+    // shownTexts() once the file was loaded, and after each save: what the file holds.
     std::vector<std::u16string> textsAtOpening;
+    // The file exists but did not parse: it is never written over (its rows are not shown).
+    bool unread = false;
 };
 
 }  // namespace editor
