@@ -471,6 +471,21 @@ TEST_F(EditorAsShipped, AResizedFloorKeepsItsWallsWithItsCells) {
     }
 }
 
+// A smaller size in the properties dialog leaves out the cells beyond it, and the file keeps
+// only the cells within: Ctrl+Z takes the size back with those cells, so the saved floor is the
+// floor as it was. The new size could not be undone (Ctrl+Z undid the stroke before it).
+TEST_F(EditorAsShipped, UndoTakesANewFloorSizeBack) {
+    const fs::path map = project / "Project/B1.map";
+    const std::string before = readBytes(map);
+    const DkitResult undone = run({"--select", "B1", "--map-set", "width=8", "--map-set", "height=6", "--tree", "edit",
+                                   "--command", "undo", "--dump-status", "--command", "203", "--answer", "yes"});
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    const std::vector<std::string> status = linesStarting(undone.out, "status ");
+    ASSERT_EQ(status.size(), 1u) << undone.out;
+    EXPECT_NE(status[0].find("size(16, 16)"), std::string::npos) << status[0];
+    EXPECT_EQ(readBytes(map), before);
+}
+
 TEST_F(EditorAsShipped, TheScriptDatabasesKeepTheirRecordsOwnScript) {
     // The third formula uses a and b, which the formula dialog's header declares (the first one's
     // pc is no variable there).

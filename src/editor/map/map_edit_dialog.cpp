@@ -5,6 +5,7 @@
 
 #include "database/enemy_table_database.h"
 #include "editor/frame/editor_extensions.h"
+#include "editor/frame/unapplied_edits.h"
 #include "editor/map/map_names.h"
 #include "editor/map/myr_ded_ozozor.h"
 #include "editor/map/resource_list_adapter.h"
@@ -180,7 +181,14 @@ bool MapEditDialog::onInitDialog() {
     fileNameField.setFileNameSafe();
     createButtons(OkId | CancelId);
     centerOn(kClientWidth, kClientHeight, nullptr);
+    shownData = makeData()->writeElement();
     return false;
+}
+
+LRESULT MapEditDialog::dispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keepsEditsOnEscapeOrClose(message, wParam, lParam, [this] { return makeData()->writeElement() != shownData; }))
+        return 1;
+    return Dialog::dispatchMessage(window, message, wParam, lParam);
 }
 
 void MapEditDialog::fillLevels() {

@@ -41,6 +41,9 @@ public:
     bool onClose() override;
     void onCommand(toolkit::HWND control, int id, int code) override;
     void stateChanged(toolkit::ChangeEvent event) override;
+    // Escape and the close box ask before they drop values that differ from those shown.
+    toolkit::LRESULT dispatchMessage(toolkit::HWND window, toolkit::UINT message, toolkit::WPARAM wParam,
+                                     toolkit::LPARAM lParam) override;
 
     // The "Data" element of the controls' values (what OK hands to createMap).
     std::unique_ptr<Element> makeData();
@@ -82,6 +85,8 @@ private:
     void restoreFog();
     void captionFogColor();
 
+    // makeData() as the dialog first showed it.
+    std::u16string shownData;
     toolkit::TextField fileNameField;
     toolkit::TextField displayNameField;
     toolkit::TextField displayName2Field;

@@ -54,7 +54,14 @@ bool FloorEditController::createMap(const Element& data, bool keepMap) {
         history.clear();
         updateCommitted();
     }
+    // A new size of the open map is an undo step, as a whole-floor edit is: Ctrl+Z brings back
+    // the size and the cells a smaller size left out (the file keeps only the cells within it).
+    std::vector<FloorCell> before(committed.begin(), committed.end());
+    const int width = floor.getWidth();
+    const int height = floor.getHeight();
     applyMapProperties(data);
+    if (keepMap && (floor.getWidth() != width || floor.getHeight() != height))
+        history.pushWhole(std::move(before), width, height, static_cast<int>(FloorTransformKind::None), 0, 0);
     if (!saveMapToTempAs(name)) {
         if (!keepMap && !previous.empty()) openMap(previous);
         else if (!keepMap) mapName.clear();
