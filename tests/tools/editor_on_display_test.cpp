@@ -121,6 +121,17 @@ protected:
         EXPECT_EQ(x11::mapState(dialog), "IsViewable");
     }
 
+    // A dialog opened and closed after the keys typed before: the editor has handled them. A
+    // signal does not wait for the keys still queued, and the editor could end before the edit
+    // they make.
+    void waitForKeysHandled() {
+        x11::keys({"ctrl+t"});
+        const std::string boxes = waitForWindow("TreasureBox Manager");
+        ASSERT_FALSE(boxes.empty()) << windowReport();
+        x11::keys({"Escape"});
+        ASSERT_TRUE(waitGone(boxes)) << windowReport();
+    }
+
     // SIGTERM, and the one temporary folder the editor kept for the next start's recovery.
     void endWithSigterm(fs::path& kept) {
         ASSERT_EQ(::kill(editor->id(), SIGTERM), 0);
@@ -216,6 +227,10 @@ TEST_F(EditorOnDisplay, ModalDialogsShowEveryTimeAndTakeTheDialogKeys) {
         {"TreasureBox Manager", {"ctrl+t"}, 1, false},
         {"ScriptDatabase", {"alt+d", "s"}, 1, false},
     };
+    // OK on a dialog nobody edited writes nothing: the files keep their bytes and time.
+    const fs::path unchanged[] = {project / "Data/ResourceManager.xml", project / "Data/NPCs.xml"};
+    std::vector<std::pair<std::string, fs::file_time_type>> before;
+    for (const fs::path& file : unchanged) before.emplace_back(readBytes(file), fs::last_write_time(file));
     for (int round = 0; round < kRounds; ++round) {
         for (const auto& opening : openings) {
             if (round >= opening.rounds) continue;
@@ -227,6 +242,10 @@ TEST_F(EditorOnDisplay, ModalDialogsShowEveryTimeAndTakeTheDialogKeys) {
             ASSERT_TRUE(waitGone(dialog)) << opening.title << ": " << (enter ? "Enter" : "Escape") << " did not close it\n"
                                           << windowReport();
         }
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(readBytes(unchanged[i]), before[i].first) << unchanged[i];
+        EXPECT_EQ(fs::last_write_time(unchanged[i]), before[i].second) << unchanged[i] << " was written again";
     }
 
     // Enter on a focused check box presses the default button and leaves the box alone; Space
@@ -344,12 +363,7 @@ TEST_F(EditorOnDisplay, SigtermKeepsTheEditedFloorsForTheNextStart) {
     click(main, 626, 161);  // the "Event" fly-out
     pointAtCell(2, 8);      // the Miner
     x11::keys({"Delete"});
-    // A dialog opened and closed after the key: the key was handled before it.
-    x11::keys({"ctrl+t"});
-    const std::string boxes = waitForWindow("TreasureBox Manager");
-    ASSERT_FALSE(boxes.empty()) << windowReport();
-    x11::keys({"Escape"});
-    ASSERT_TRUE(waitGone(boxes)) << windowReport();
+    ASSERT_NO_FATAL_FAILURE(waitForKeysHandled());
 
     fs::path folder;
     ASSERT_NO_FATAL_FAILURE(endWithSigterm(folder));
@@ -380,12 +394,14 @@ TEST_F(EditorOnDisplay, EscapeAndTheCloseBoxAskBeforeADialogDropsItsEdits) {
 }
 
 // Dialogs without an Apply button hold edits too (the record dialogs write their list on OK, the
-// event dialog its event), and so does the database sheet, whose window is the toolkit's: Escape
+// event dialog its event, the resource manager its catalogue, the map's properties the floor),
+// and so does the database sheet, whose window is the toolkit's: Escape
 // and the close box ask before they drop them, and only when something was edited; No keeps the
 // dialog and its edits, the Cancel button drops them unasked. Both closed such a dialog at once.
 TEST_F(EditorOnDisplay, DialogsWithoutApplyAskBeforeEscapeOrTheCloseBoxDropsTheirEdits) {
     click(main, 626, 161);  // the "Event" fly-out: a double click on an event edits it
     const auto type = [](const char* text) { x11::tool({"xdotool", "type", "--delay", "30", text}); };
+    bool mapShown = false;
     const struct {
         const char* title;
         bool prefix;
@@ -407,8 +423,26 @@ TEST_F(EditorOnDisplay, DialogsWithoutApplyAskBeforeEscapeOrTheCloseBoxDropsThei
              x11::tool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
          },
          [&](const std::string& dialog) { click(dialog, 100, 36), type("X"); }, false},  // the first name
+        {"Resource Manager", false, [] { x11::keys({"alt+d", "r"}, 150); },
+         [&](const std::string& dialog) {
+             click(dialog, 300, 56);                         // the first piece of music
+             click(dialog, sizeOf(dialog).first - 30, 12);  // Down: it moves below the second
+         },
+         false},
         {"Database", false, [] { x11::keys({"alt+d", "d"}, 150); },
          [&](const std::string& dialog) { click(dialog, 216, 66), type("X"); }, true},  // the character's name
+        {"Edit", false,
+         [&] {
+             // The "Map" fly-out (once: it stays), B1's context menu (a window of its own) and its
+             // first entry.
+             if (!mapShown) click(main, 626, 81);
+             mapShown = true;
+             const size_t shown = editor->windows().size();
+             x11::tool({"xdotool", "mousemove", "--window", main, "481", "105", "click", "3"});
+             x11::waitUntil([&] { return editor->windows().size() > shown; }, kDialogMs);
+             x11::keys({"Down", "Return"});
+         },
+         [&](const std::string& dialog) { click(dialog, 130, 40), type("X"); }, false},  // the display name
     };
     for (const auto& entry : dialogs) {
         SCOPED_TRACE(entry.title);
@@ -443,6 +477,7 @@ TEST_F(EditorOnDisplay, SigtermKeepsTheEditedMapTreeForTheNextStart) {
     ASSERT_TRUE(x11::waitUntil([&] { return editor->windows().size() > shown; }, kDialogMs)) << windowReport();
     x11::keys({"Down", "Down", "Down", "Return"}, 150);
     x11::keys({"Return"}, 150);
+    ASSERT_NO_FATAL_FAILURE(waitForKeysHandled());
 
     fs::path folder;
     ASSERT_NO_FATAL_FAILURE(endWithSigterm(folder));
