@@ -80,6 +80,12 @@ struct ResourceManagerTest : ::testing::Test {
         dialog = std::make_unique<GameResourceManagerDialog>(kind);
         ASSERT_TRUE(toolkit::Dialog::showModeless(nullptr, *dialog));
     }
+    // An edit of the catalogue (the enemy pictures' scale): OK writes only a changed catalogue.
+    void editScale() {
+        dialog->selectKind(4);
+        dialog->getScaleField().setValue(1.7);
+        dialog->onCommand(dialog->getScaleField().getHWND(), 0, toolkit::EN_CHANGE);
+    }
     // A click on the first row and Ctrl+clicks on the others.
     void selectItems(std::initializer_list<int> rows) {
         toolkit::TableComponent& table = dialog->getItemTable();
@@ -264,6 +270,7 @@ TEST_F(ResourceManagerTest, OkKeepsTheDialogOpenWhenTheCatalogueCannotBeWritten)
     // A folder where the file should go: no write can replace it.
     fs::remove(folder / "Data/ResourceManager.xml");
     fs::create_directories(folder / "Data/ResourceManager.xml/x");
+    editScale();
     EXPECT_FALSE(dialog->onOk());
     const auto calls = notifier->takeCalls();
     ASSERT_EQ(calls.size(), 1u);
@@ -277,6 +284,7 @@ TEST_F(ResourceManagerTest, UnreadableCatalogueIsNeverOverwritten) {
     auto calls = notifier->takeCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().text, "Data/ResourceManager.xml could not be read; the catalogue will not be written.");
+    editScale();
     EXPECT_FALSE(dialog->onOk());
     EXPECT_EQ(readWholeFile(folder / "Data/ResourceManager.xml"), "<ResourceManager><BackgroundMusicList>");
 }
