@@ -229,7 +229,10 @@ TEST(MazeCommands, TheFrameRateEntriesSetTheirRates) {
     const DkitResult town = runDkit({"game", "play", "--project", fixturePath("game/shell/title").string(), "--frames", "3",
                                      "--command", "3:101"});
     const Lines lines = eventLines(town.out);
-    EXPECT_EQ(after(lines, "1 trace title"), (Lines{"3 load 0 none", "3 scene Town", "3 box Couldn't run the Scripts/Town.txt"}));
+    // The pop-up's Load asks first, as Reset does; the play's answer is the default, Yes.
+    EXPECT_EQ(after(lines, "1 trace title"),
+              (Lines{"3 ask 最後のセーブをロードしますか? それからの冒険は失われます。", "3 load 0 none", "3 scene Town",
+                     "3 box Couldn't run the Scripts/Town.txt"}));
     std::filesystem::remove_all(folder);
 }
 
